@@ -1,0 +1,322 @@
+#include "module/driverkernel/driverkernel.h"
+
+#include <algorithm>
+
+#include "framework/common/check.h"
+#include "module/controller/support/network/facade.h"
+#include "module/driverkernel/data/factory/factory.h"
+#include "module/driverkernel/data/loader.h"
+#include "module/driverkernel/itemshapetable/itemshapetable.h"
+#include "module/driverkernel/table/optiontable.h"
+#include "module/network/manager/manager.h"
+#include "module/script/lua.h"
+#include "module/system/analysis/network.h"
+#include "module/system/console/console.h"
+#include "module/system/message/eventlistener.h"
+#include "module/system/message/message.h"
+#include "module/system/time/time.h"
+#include "module/system/util/util.h"
+#include "platform/debug.h"
+#include "platform/process.h"
+#include "share/collision/facade.h"
+#include "share/navigator/construct.h"
+#include "share/navigator/map.h"
+#include "share/sequence/construct.h"
+
+namespace {
+
+constexpr const char* kFontFile = "ZozOroz10.eru";
+constexpr std::uint32_t kWindowStyle = Platform::WS_VISIBLE | Platform::WS_CAPTION | Platform::WS_SYSMENU |
+                                       Platform::WS_THICKFRAME | Platform::WS_MINIMIZEBOX;
+constexpr std::uint32_t kFullScreenStyle = Platform::WS_POPUP | Platform::WS_VISIBLE | Platform::WS_SYSMENU;
+constexpr std::uint32_t kIconResource = 131;
+constexpr std::uint32_t kGrayBrush = 2;
+constexpr std::uint16_t kPathGridSize = 512;
+
+CDriverKernel::Parts g_programParts;
+
+Platform::LRESULT MainWndProc(Platform::WindowHandle window, std::uint32_t message, Platform::WPARAM wParam,
+                              Platform::LPARAM lParam)
+{
+    if (IDriverKernel::ms_pInstance != nullptr)
+        return IDriverKernel::ms_pInstance->WndProc(window, message, wParam, lParam);
+    return Platform::DefWindowProc(window, message, wParam, lParam);
+}
+
+template <typename T>
+void DeleteAndClear(T*& pointer)
+{
+    delete pointer;
+    pointer = nullptr;
+}
+
+// Deletes a singleton through its instance pointer; its destructor clears the pointer.
+template <typename T>
+void DeleteInstance()
+{
+    delete T::ms_pInstance;
+}
+
+} // namespace
+
+void CDriverKernel::Parts::CreateDataLoader() { new Framework::DriverKernel::Data::Loader::Blocked::Provider(); }
+
+void CDriverKernel::Parts::CreateDataFactory() { new Framework::DriverKernel::Data::Factory::FactoryImpl(); }
+
+void CDriverKernel::Parts::CreateMessagePool() { new Framework::System::Message::Allocator(); }
+
+void CDriverKernel::Parts::CreateFrameClock() { new Framework::System::Time::Provider(); }
+
+void CDriverKernel::Parts::CreateConsole() { new Framework::System::Support::Console::Provider(); }
+
+void CDriverKernel::Parts::CreatePacketStatistics()
+{
+    new Framework::System::Support::Analysis::Network::Provider();
+}
+
+void CDriverKernel::Parts::CreateOptionTable(const std::string& fileName)
+{
+    new Framework::DriverKernel::Table::OptionTable::Provider(fileName);
+}
+
+Network::IManager* CDriverKernel::Parts::CreateNetworkManager(Platform::WindowHandle window)
+{
+    return new Network::Manager::Provider(window);
+}
+
+Framework::Controller::Support::Network::IFacade* CDriverKernel::Parts::CreateNetworkFacade()
+{
+    return new Framework::Controller::Support::Network::Facade::Provider();
+}
+
+ILua* CDriverKernel::Parts::CreateLua() { return CLuaImpl::Create(); }
+
+Framework::Collision::IFacade* CDriverKernel::Parts::CreateCollisionFacade()
+{
+    return new Framework::Collision::Facade::Provider();
+}
+
+ItemShapeTable::CItemShapeTable* CDriverKernel::Parts::CreateItemShapeTable()
+{
+    return new ItemShapeTable::CItemShapeTable();
+}
+
+Framework::Sequence::SquenceConstruct::Provider* CDriverKernel::Parts::CreateSequenceConstruct()
+{
+    return new Framework::Sequence::SquenceConstruct::Provider();
+}
+
+Framework::Navigator::Construct::Provider* CDriverKernel::Parts::CreateNavigatorConstruct()
+{
+    return new Framework::Navigator::Construct::Provider();
+}
+
+CDriverKernel::CDriverKernel(Parts* parts) : m_pParts(parts != nullptr ? parts : &g_programParts) {}
+
+CDriverKernel::~CDriverKernel()
+{
+    using namespace Framework;
+    Platform::RemoveFontResource(FontPath().c_str());
+    DeleteInstance<DriverKernel::Table::IOptionTable>();
+
+    DeleteAndClear(m_pSequenceConstruct);
+    DeleteAndClear(m_pNavigatorConstruct);
+    DeleteAndClear(m_pLua);
+    DeleteAndClear(m_pCollisionFacade);
+    DeleteAndClear(m_pNetworkFacade);
+    DeleteAndClear(m_pNetworkManager);
+    DeleteAndClear(m_pItemShapeTable);
+
+    DeleteInstance<DriverKernel::IData::IFactory>();
+    DeleteInstance<DriverKernel::Data::ILoader>();
+
+    m_Profiler.Shutdown();
+
+    DeleteInstance<System::IMessage::IAllocator>();
+    DeleteInstance<System::ITime>();
+    DeleteInstance<System::Support::IConsole>();
+    DeleteInstance<System::Support::Analysis::INetwork>();
+
+    m_strMapTileFolder.clear();
+    m_vecWndListeners.clear();
+}
+
+void CDriverKernel::StartUp(Platform::InstanceHandle instance)
+{
+    using namespace Framework;
+    Platform::SetProcessLocale();
+
+    if (DriverKernel::Data::ILoader::ms_pInstance == nullptr)
+        m_pParts->CreateDataLoader();
+    if (DriverKernel::IData::IFactory::ms_pInstance == nullptr)
+        m_pParts->CreateDataFactory();
+
+    if (System::IMessage::IAllocator::ms_pInstance == nullptr)
+        m_pParts->CreateMessagePool();
+    if (System::ITime::ms_pInstance == nullptr)
+        m_pParts->CreateFrameClock();
+    if (System::Support::IConsole::ms_pInstance == nullptr)
+        m_pParts->CreateConsole();
+    if (System::Support::Analysis::INetwork::ms_pInstance == nullptr)
+        m_pParts->CreatePacketStatistics();
+
+    m_IDFactory.Init();
+
+    if (DriverKernel::Table::IOptionTable::ms_pInstance == nullptr)
+        m_pParts->CreateOptionTable("option.txt");
+
+    m_PropertyManager.Load("quorin.txt");
+
+    if (m_PropertyManager.GetValue("PackIO") != "0" && DriverKernel::Data::ILoader::ms_pInstance != nullptr)
+        DriverKernel::Data::ILoader::ms_pInstance->EnablePack();
+
+    m_hWnd = CreateMainWindow(instance);
+    if (m_hWnd == 0) {
+        // A program without its window cannot run: stop the start-up here.
+        Platform::MessageBox("The main window could not be created.", "Fatal Error");
+        return;
+    }
+
+    Platform::AddFontResource(FontPath().c_str());
+
+    m_PropertyManager.SetValue("WindowHandle", Util::Format("%lX", static_cast<unsigned long>(m_hWnd)));
+
+    m_pNetworkManager = m_pParts->CreateNetworkManager(m_hWnd);
+    m_pNetworkFacade = m_pParts->CreateNetworkFacade();
+    m_pLua = m_pParts->CreateLua();
+    m_pCollisionFacade = m_pParts->CreateCollisionFacade();
+    m_pItemShapeTable = m_pParts->CreateItemShapeTable();
+    m_pSequenceConstruct = m_pParts->CreateSequenceConstruct();
+    m_pNavigatorConstruct = m_pParts->CreateNavigatorConstruct();
+
+    if (Navigator::IMap::ms_pInstance != nullptr)
+        Navigator::IMap::ms_pInstance->SetSize(kPathGridSize, kPathGridSize);
+
+    if (System::ITime::ms_pInstance != nullptr)
+        Platform::Srand(m_TimeManager.GetGameTime());
+
+    m_strMapTileFolder = "maptile";
+}
+
+Platform::WindowHandle CDriverKernel::CreateMainWindow(Platform::InstanceHandle instance)
+{
+    using Framework::DriverKernel::Table::IOptionTable;
+    Framework::DriverKernel::Table::OptionRecord option;
+    if (IOptionTable::ms_pInstance != nullptr)
+        option = IOptionTable::ms_pInstance->GetCurrent();
+
+    Platform::WindowClass windowClass;
+    windowClass.style = 0;
+    windowClass.procedure = MainWndProc;
+    windowClass.instance = instance;
+    windowClass.icon = kIconResource;
+    windowClass.background = kGrayBrush;
+    windowClass.className = "Renderer";
+    Platform::RegisterClass(windowClass);
+
+    Platform::Rect rect;
+    rect.left = (Platform::GetSystemMetrics(Platform::SM_CXSCREEN) - option.width) / 2;
+    rect.top = (Platform::GetSystemMetrics(Platform::SM_CYSCREEN) - option.height) / 2;
+    rect.right = rect.left + option.width;
+    rect.bottom = rect.top + option.height;
+    Platform::AdjustWindowRect(rect, kWindowStyle, false);
+
+    const Platform::WindowHandle window =
+        Platform::CreateWindowEx(0, "Renderer", "Talmire", kWindowStyle, rect.left, rect.top,
+                                 rect.right - rect.left, rect.bottom - rect.top, 0, instance);
+    if (window == 0)
+        return 0;
+
+    if (option.mode != 0) {
+        Platform::SetWindowLong(window, Platform::GWL_STYLE, static_cast<std::int32_t>(kFullScreenStyle));
+        Platform::SetMenu(window, 0);
+    } else {
+        Platform::SetWindowLong(window, Platform::GWL_STYLE, static_cast<std::int32_t>(kWindowStyle));
+    }
+    return window;
+}
+
+std::string CDriverKernel::FontPath() { return Util::DirectoryOf(Util::ModulePath()) + kFontFile; }
+
+void CDriverKernel::PostMsg(Framework::System::IMessage* message)
+{
+    if (m_pMsgSink == nullptr) {
+        // Nobody can take it before the message queue exists.
+        REPORT_CHECK();
+        delete message;
+        return;
+    }
+    m_pMsgSink->Post(message);
+}
+
+void CDriverKernel::PrintConsole(const std::string& text)
+{
+    if (Framework::System::Support::IConsole::ms_pInstance != nullptr)
+        Framework::System::Support::IConsole::ms_pInstance->Print(text);
+}
+
+void CDriverKernel::ExecuteConsole(const std::string& line)
+{
+    if (Framework::System::Support::IConsole::ms_pInstance != nullptr)
+        Framework::System::Support::IConsole::ms_pInstance->Execute(line);
+}
+
+void CDriverKernel::SetSystemInfo(const std::string& key, const std::string& value)
+{
+    m_SystemInformation.Set(key, value);
+}
+
+void CDriverKernel::AddWndEventListener(IWndEventListener* listener) { m_vecWndListeners.push_back(listener); }
+
+void CDriverKernel::RemoveWndEventListener(IWndEventListener* listener)
+{
+    auto it = std::find(m_vecWndListeners.begin(), m_vecWndListeners.end(), listener);
+    if (it != m_vecWndListeners.end())
+        m_vecWndListeners.erase(it);
+}
+
+Platform::LRESULT CDriverKernel::WndProc(Platform::WindowHandle window, std::uint32_t message,
+                                         Platform::WPARAM wParam, Platform::LPARAM lParam)
+{
+    // Listeners added or removed while a message is handled count from the next message on.
+    const std::vector<IWndEventListener*> listeners = m_vecWndListeners;
+    for (IWndEventListener* listener : listeners) {
+        if (listener->OnWndMessage(message, wParam, lParam))
+            return 0;
+    }
+    if (m_pNetworkManager != nullptr && m_pNetworkManager->OnWindowMessage({message, wParam, lParam}))
+        return 0;
+    if (message == Platform::WM_DESTROY) {
+        Platform::PostQuitMessage(0);
+        return 0;
+    }
+    return Platform::DefWindowProc(window, message, wParam, lParam);
+}
+
+bool CDriverKernel::PumpMessages()
+{
+    Platform::Msg msg;
+    while (Platform::PeekMessage(msg, 0, 0, 0, Platform::PM_NOREMOVE)) {
+        if (Platform::GetMessage(msg, 0, 0, 0) == 0)
+            return true;
+        if (Platform::TranslateAccelerator(msg.hwnd, nullptr, msg) == 0) {
+            Platform::TranslateMessage(msg);
+            Platform::DispatchMessage(msg);
+        }
+    }
+    return false;
+}
+
+void CDriverKernel::MeasureText(int font, const char* text, int& width, int& height)
+{
+    if (m_pTextMeasurer != nullptr)
+        m_pTextMeasurer->Measure(font, text, width, height);
+}
+
+void PostMessageToKernel(Framework::System::IMessage* message)
+{
+    if (IDriverKernel::ms_pInstance != nullptr)
+        IDriverKernel::ms_pInstance->PostMsg(message);
+    else
+        delete message;
+}

@@ -1,0 +1,22 @@
+// The client's entry point.
+
+#include <cstdio>
+
+#include "module/driverkernel/quorinapp.h"
+#include "platform/backend.h"
+#include "platform/process.h"
+
+int main()
+{
+    auto backend = Platform::CreateSdlBackend();
+    if (!backend) {
+        std::fputs("Talmire needs a display to run.\n", stderr);
+        return 1;
+    }
+    Platform::InstallBackend(std::move(backend));
+    Platform::InstallCloseSignals();
+    InstallCrashGuard();
+    const int code = RunApplication(0);
+    Platform::InstallBackend(nullptr);
+    return code;
+}

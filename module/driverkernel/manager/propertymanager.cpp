@@ -1,0 +1,42 @@
+#include "module/driverkernel/manager/propertymanager.h"
+
+std::string CProperty::GetValue(const std::string& key) const
+{
+    auto it = m_values.find(key);
+    return it == m_values.end() ? std::string() : it->second;
+}
+
+void CProperty::SetValue(const std::string& key, const std::string& value) { m_values[key] = value; }
+
+std::string CPropertyManager::GetValue(std::uint32_t set, const std::string& key) const
+{
+    auto it = m_sets.find(set);
+    return it == m_sets.end() ? std::string() : it->second->GetValue(key);
+}
+
+std::string CPropertyManager::GetValue(const std::string& key) const { return m_default.GetValue(key); }
+
+void CPropertyManager::SetValue(std::uint32_t set, const std::string& key, const std::string& value)
+{
+    auto it = m_sets.find(set);
+    if (it != m_sets.end())
+        it->second->SetValue(key, value);
+}
+
+void CPropertyManager::SetValue(const std::string& key, const std::string& value)
+{
+    m_default.SetValue(key, value);
+}
+
+void CPropertyManager::CreateSet(std::uint32_t set)
+{
+    if (m_sets.find(set) == m_sets.end())
+        m_sets.emplace(set, std::make_unique<CProperty>());
+}
+
+void CPropertyManager::DeleteSet(std::uint32_t set) { m_sets.erase(set); }
+
+void CPropertyManager::Load(const std::string&)
+{
+    // The property file is read through the data loader, which reads no files yet.
+}

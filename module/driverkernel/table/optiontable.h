@@ -1,0 +1,71 @@
+#pragma once
+// The player's display, sound and game options, kept in the option file.
+
+#include <cstdint>
+#include <string>
+
+#include "framework/common/singleton.h"
+
+namespace Framework::DriverKernel::Table {
+
+struct OptionRecord {
+    std::uint8_t shadow = 1;
+    std::uint8_t bloom = 1;
+    std::uint8_t water = 1;
+    std::uint8_t specular = 1;
+    std::uint8_t minihelp = 1;
+    std::int32_t trace = 0;
+    std::int32_t backsound = 0;
+    std::int32_t effectsound = 0;
+    float gamma = 1.0f;
+    std::uint8_t mapalpha = 255;
+    std::uint8_t controltype = 1;
+    std::int32_t width = 1024;
+    std::int32_t height = 768;
+    std::uint8_t depth = 16;
+    std::uint8_t mode = 1;  // 1: full screen
+    std::uint8_t tri_filter = 0;
+    std::uint8_t high_shadow = 0;
+    std::uint8_t trade_mode = 0;
+    std::uint8_t party_mode = 0;
+    std::uint8_t guild_mode = 0;
+    std::uint32_t quality = 2;
+};
+
+class IOptionTable : public Framework::Common::Singleton<IOptionTable> {
+public:
+    virtual ~IOptionTable() = default;
+    // Reads the file into the saved record (writing it when missing), then copies it to current.
+    virtual void Load(const std::string& fileName) = 0;
+    // A copy of the current record.
+    virtual OptionRecord GetCurrent() const = 0;
+    // A copy of the saved record.
+    virtual OptionRecord GetSaved() const = 0;
+    // Replaces the current record; the file is not touched.
+    virtual void SetCurrent(const OptionRecord& record) = 0;
+    // Copies the current record to the saved one and writes the file.
+    virtual void Save() = 0;
+};
+
+} // namespace Framework::DriverKernel::Table
+
+namespace Framework::DriverKernel::Table::OptionTable {
+
+class Provider : public IOptionTable {
+public:
+    // Loads the named option file at once.
+    explicit Provider(const std::string& fileName);
+    ~Provider() override;
+
+    void Load(const std::string& fileName) override;
+    OptionRecord GetCurrent() const override { return m_current; }
+    OptionRecord GetSaved() const override { return m_saved; }
+    void SetCurrent(const OptionRecord& record) override { m_current = record; }
+    void Save() override;
+
+private:
+    OptionRecord m_saved;
+    OptionRecord m_current;
+};
+
+} // namespace Framework::DriverKernel::Table::OptionTable

@@ -1,0 +1,393 @@
+#include "module/system/util/util.h"
+
+#include <cctype>
+#include <cfloat>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "module/driverkernel/idriverkernel.h"
+#include "module/driverkernel/manager/propertymanager.h"
+#include "module/system/runtime.h"
+#include "module/system/time/time.h"
+#include "platform/debug.h"
+#include "platform/filesystem.h"
+#include "platform/process.h"
+
+namespace Util {
+
+namespace {
+
+// The byte value of a character argument (a signed char is taken as its byte); -1 when the value
+// is no byte.
+int ByteOf(int c)
+{
+    if (c < -128 || c > 255)
+        return -1;
+    return static_cast<unsigned char>(c);
+}
+
+std::string FormatList(const char* format, va_list args)
+{
+    char buffer[1024];
+    buffer[0] = '\0';
+    System::FormatV(buffer, sizeof(buffer), format, args);
+    buffer[sizeof(buffer) - 1] = '\0';
+    return buffer;
+}
+
+// A double as a float; values beyond the float range become infinities instead of overflowing.
+float NarrowToFloat(double value)
+{
+    if (value > FLT_MAX)
+        return std::numeric_limits<float>::infinity();
+    if (value < -FLT_MAX)
+        return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
+}
+
+// Whether the byte is in the set, or white space when the set is empty.
+bool InSet(char c, const std::string& set)
+{
+    return set.empty() ? IsSpace(c) != 0 : set.find(c) != std::string::npos;
+}
+
+std::string ConvertAscii(const std::string& text, char first, char last, int shift)
+{
+    std::string result(text.c_str());
+    for (char& c : result) {
+        if (c >= first && c <= last)
+            c = static_cast<char>(c + shift);
+    }
+    return result;
+}
+
+} // namespace
+
+int IsAlpha(int c)
+{
+    const int b = ByteOf(c);
+    return b >= 0 && std::isalpha(b) ? 1 : 0;
+}
+
+int IsDigit(int c)
+{
+    const int b = ByteOf(c);
+    return b >= 0 && std::isdigit(b) ? 1 : 0;
+}
+
+int IsAlnum(int c)
+{
+    const int b = ByteOf(c);
+    return b >= 0 && std::isalnum(b) ? 1 : 0;
+}
+
+int IsLeadByte(int c)
+{
+    const int b = ByteOf(c);
+    return b >= 0xC2 && b <= 0xF4 ? 1 : 0;
+}
+
+int IsGraph(int c)
+{
+    const int b = ByteOf(c);
+    return b >= 0 && std::isgraph(b) ? 1 : 0;
+}
+
+int IsSpace(int c)
+{
+    const int b = ByteOf(c);
+    return b >= 0 && std::isspace(b) ? 1 : 0;
+}
+
+std::size_t CopyBytes(void* destination, const void* source, std::size_t length)
+{
+    return System::CopyBytes(destination, source, length);
+}
+
+int CompareBytes(const void* a, const void* b, std::size_t length)
+{
+    if (length == 0)
+        return 0;
+    const int order = std::memcmp(a, b, length);
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+void FillBytes(void* destination, int value, std::size_t length)
+{
+    System::FillBytes(destination, value, length);
+}
+
+bool HasAllBits(std::uint32_t value, std::uint32_t mask) { return (value & mask) == mask; }
+
+float MinFloat(float a, float b) { return b < a ? b : a; }
+
+float MaxFloat(float a, float b) { return a < b ? b : a; }
+
+std::uint32_t MaxUnsigned(std::uint32_t a, std::uint32_t b) { return a < b ? b : a; }
+
+int ToInt(const std::string& text) { return System::ToInt(text.c_str()); }
+
+std::uint32_t HexToInt(const std::string& text)
+{
+    return static_cast<std::uint32_t>(std::strtoul(text.c_str(), nullptr, 16));
+}
+
+float ToFloat(const std::string& text) { return NarrowToFloat(System::ToDouble(text.c_str())); }
+
+float ToFloatClamped(const std::string& text, float low, float high)
+{
+    float value = ToFloat(text);
+    if (value > high)
+        value = high;
+    if (value < low)
+        value = low;
+    return value;
+}
+
+bool IsNumber(const std::string& text)
+{
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
+bool IsTrue(const std::string& text) { return text == "true"; }
+
+bool HasColon(const std::string& text) { return text.find(':') != std::string::npos; }
+
+int CommonPrefixLength(const std::string& a, const std::string& b)
+{
+    if (a.empty() || b.empty())
+        return -1;
+    std::size_t shared = 0;
+    while (shared < a.size() && shared < b.size() && a[shared] == b[shared])
+        ++shared;
+    return static_cast<int>(shared) - 1;
+}
+
+std::string Format(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string text = FormatList(format, args);
+    va_end(args);
+    return text;
+}
+
+void FormatDebug(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const std::string text = FormatList(format, args);
+    va_end(args);
+    NullLog(text);
+}
+
+void NullLog(const char* text)
+{
+    if (text != nullptr)
+        Platform::Diagnostic(text);
+}
+
+void NullLog(const std::string& text) { NullLog(text.c_str()); }
+
+std::string FormatThousands(std::uint32_t value)
+{
+    const std::string digits = Format("%u", value);
+    std::string result;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i != 0 && (digits.size() - i) % 3 == 0)
+            result += ',';
+        result += digits[i];
+    }
+    return result;
+}
+
+std::string Trim(const std::string& text)
+{
+    const auto kept = [](char c) { return static_cast<unsigned char>(c) > 0x20; };
+    std::size_t start = 0;
+    while (start < text.size() && !kept(text[start]))
+        ++start;
+    std::size_t end = text.size();
+    while (end > start && !kept(text[end - 1]))
+        --end;
+    return text.substr(start, end - start);
+}
+
+std::string ToLower(const std::string& text) { return ConvertAscii(text, 'A', 'Z', 'a' - 'A'); }
+
+std::string ToUpper(const std::string& text) { return ConvertAscii(text, 'a', 'z', 'A' - 'a'); }
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    if (from.empty())
+        return;
+    std::size_t position = text.find(from);
+    while (position != std::string::npos) {
+        text.replace(position, from.size(), to);
+        position = text.find(from, position + to.size());
+    }
+}
+
+std::string ReplaceEach(const std::string& text, const std::vector<std::string>& from,
+                        const std::vector<std::string>& to)
+{
+    std::string result = text;
+    for (std::size_t i = 0; i < from.size() && i < to.size(); ++i)
+        ReplaceAll(result, from[i], to[i]);
+    return result;
+}
+
+std::string DirectoryOf(const std::string& path)
+{
+    const std::size_t separator = path.find_last_of("\\/");
+    return separator == std::string::npos ? "\\" : path.substr(0, separator + 1);
+}
+
+std::string FileNameOf(const std::string& path)
+{
+    const std::size_t separator = path.find_last_of("\\/");
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+std::string ParentDirectoryOf(const std::string& path)
+{
+    if (path.size() < 2)
+        return std::string();
+    const std::size_t separator = path.find_last_of("\\/", path.size() - 2);
+    return separator == std::string::npos ? "\\" : path.substr(0, separator + 1);
+}
+
+std::string StripExtension(const std::string& name)
+{
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::string ExtensionOf(const std::string& name)
+{
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
+std::string ModulePath() { return Platform::ModulePath(); }
+
+void ListFiles(std::vector<std::string>& list, int mode, const std::string& pattern)
+{
+    list.clear();
+    for (const Platform::DirectoryEntry& entry : Platform::ListDirectory(pattern)) {
+        if ((mode == 0 && !entry.folder) || (mode == 1 && entry.folder))
+            continue;
+        list.push_back(entry.name);
+    }
+}
+
+void ListDataFiles(std::vector<std::string>& list, int mode, const std::string& pattern)
+{
+    IDriverKernel* kernel = IDriverKernel::ms_pInstance;
+    const std::string dataPath = kernel != nullptr ? kernel->GetPropertyManager()->GetValue("DataPath") : "";
+    ListFiles(list, mode, dataPath + pattern);
+}
+
+void Tokenize(const std::string& line, std::vector<std::string>& tokens, const std::string& separators)
+{
+    tokens.clear();
+    if (line.empty())
+        return;
+
+    enum class State { Plain, Double, Single, Gap };
+    State state = State::Plain;
+    char token[1024];
+    std::size_t length = 0;
+    const auto append = [&](char c) {
+        if (length < sizeof(token) - 1)
+            token[length++] = c;
+    };
+    const auto add = [&] {
+        tokens.emplace_back(token, length);
+        length = 0;
+    };
+    const auto isSeparator = [&](char c) {
+        return static_cast<unsigned char>(c) < 0x80 && InSet(c, separators);
+    };
+
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (state == State::Gap) {
+            if (isSeparator(c))
+                continue;
+            state = State::Plain;
+        }
+        switch (state) {
+        case State::Plain:
+            if (c == '/' && i + 1 < line.size() && line[i + 1] == '/')
+                return;
+            if (isSeparator(c)) {
+                if (i != 0)
+                    add();
+                state = State::Gap;
+            } else if (c == '"' || c == '\'') {
+                length = 0;
+                state = c == '"' ? State::Double : State::Single;
+            } else {
+                append(c);
+            }
+            break;
+        case State::Double:
+        case State::Single:
+            if (c == (state == State::Double ? '"' : '\'')) {
+                add();
+                state = State::Gap;
+            } else {
+                append(c);
+            }
+            break;
+        case State::Gap:
+            break;
+        }
+    }
+    if (state != State::Gap)
+        add();
+}
+
+void TokenizeLine(const std::string& line, std::vector<std::string>& tokens)
+{
+    Tokenize(line, tokens, std::string());
+}
+
+void Split(const std::string& text, std::vector<std::string>& fields, const std::string& delimiters)
+{
+    std::string field;
+    for (const char c : text) {
+        if (InSet(c, delimiters)) {
+            fields.push_back(field);
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    fields.push_back(field);
+}
+
+} // namespace Util
+
+namespace Clock {
+
+std::uint32_t GameTime()
+{
+    const auto* clock = Framework::System::ITime::ms_pInstance;
+    return clock != nullptr ? clock->GetGameTime() : 0;
+}
+
+std::uint32_t RawTime()
+{
+    const auto* clock = Framework::System::ITime::ms_pInstance;
+    return clock != nullptr ? clock->GetRawTime() : 0;
+}
+
+} // namespace Clock

@@ -1,0 +1,58 @@
+#pragma once
+// The back end below the platform layer: the native window, input, screen, clocks and dialogs.
+// The program installs the SDL back end; tests install the in-memory one. Nothing is installed
+// by default: the first use makes an in-memory back end, so that no test ever opens a display.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/window.h"
+
+namespace Platform {
+
+// Receives input messages from a back end while it is polled.
+class IInputSink {
+public:
+    virtual ~IInputSink() = default;
+    virtual void PushInput(WindowHandle window, std::uint32_t message, WPARAM wParam,
+                           LPARAM lParam) = 0;
+};
+
+class IBackend {
+public:
+    virtual ~IBackend() = default;
+
+    // Makes the native window for a client rectangle in screen coordinates; false on failure.
+    virtual bool CreateNativeWindow(WindowHandle window, const char* title, const Rect& client,
+                                    std::uint32_t style) = 0;
+    virtual void DestroyNativeWindow(WindowHandle window) = 0;
+    // Applies a new style (caption and frame or none) to the native window.
+    virtual void SetNativeStyle(WindowHandle window, std::uint32_t style) = 0;
+
+    // Hands every pending input event to the sink as window messages.
+    virtual void PollInput(IInputSink& sink) = 0;
+    // Waits up to the given time for input (an in-memory back end lets its clock run instead).
+    virtual void WaitInput(std::uint32_t timeoutMs) = 0;
+
+    virtual int ScreenWidth() = 0;
+    virtual int ScreenHeight() = 0;
+
+    // Monotonic clocks: milliseconds wrapping at 2^32, and nanoseconds.
+    virtual std::uint32_t Milliseconds() = 0;
+    virtual std::uint64_t Nanoseconds() = 0;
+
+    // Full path of the running executable.
+    virtual std::string ModulePath() = 0;
+
+    virtual void ShowMessageBox(const char* text, const char* caption) = 0;
+};
+
+// Installs a back end (the layer owns it) and forgets every window of the previous one.
+void InstallBackend(std::unique_ptr<IBackend> backend);
+IBackend& Backend();
+
+// Makes the SDL back end; null when SDL cannot start its video.
+std::unique_ptr<IBackend> CreateSdlBackend();
+
+} // namespace Platform

@@ -1,0 +1,161 @@
+#include "platform/crash.h"
+
+#include <execinfo.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <ucontext.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+extern char** environ;
+
+namespace Platform {
+
+namespace {
+
+CrashFilter g_filter = nullptr;
+alignas(16) char g_alternateStack[64 * 1024];
+
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP};
+
+// Async-signal-safe text output.
+void Put(int fd, const char* text) { (void)!write(fd, text, std::strlen(text)); }
+
+void PutAddress(int fd, std::uintptr_t value)
+{
+    char buffer[19];
+    FormatAddress(buffer, value);
+    Put(fd, buffer);
+}
+
+void PutNumber(int fd, long value)
+{
+    char buffer[24];
+    char* p = buffer + sizeof(buffer);
+    *--p = '\0';
+    const bool negative = value < 0;
+    unsigned long magnitude = negative ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+    do {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative)
+        *--p = '-';
+    Put(fd, p);
+}
+
+std::uintptr_t InstructionAddress(const void* context)
+{
+#if defined(__x86_64__)
+    const auto* uc = static_cast<const ucontext_t*>(context);
+    return static_cast<std::uintptr_t>(uc->uc_mcontext.gregs[REG_RIP]);
+#else
+    (void)context;
+    return 0;
+#endif
+}
+
+void OnFatalSignal(int signal, siginfo_t* info, void* context)
+{
+    CrashReport report;
+    report.signal = signal;
+    report.context = context;
+    report.instructionAddress = InstructionAddress(context);
+    if (signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL)
+        report.faultAddress = reinterpret_cast<std::uintptr_t>(info->si_addr);
+    if (g_filter != nullptr)
+        g_filter(report);
+    _exit(0);
+}
+
+} // namespace
+
+void FormatAddress(char* buffer, std::uintptr_t address)
+{
+    static const char kDigits[] = "0123456789abcdef";
+    char digits[16];
+    int count = 0;
+    do {
+        digits[count++] = kDigits[address & 0xF];
+        address >>= 4;
+    } while (address != 0);
+    while (count < 8)
+        digits[count++] = '0';
+    char* p = buffer;
+    *p++ = '0';
+    *p++ = 'x';
+    while (count > 0)
+        *p++ = digits[--count];
+    *p = '\0';
+}
+
+void InstallCrashFilter(CrashFilter filter)
+{
+    g_filter = filter;
+    // Loads the unwinder now, so that the handler's backtrace does not have to.
+    void* frames[1];
+    backtrace(frames, 1);
+
+    stack_t stack{};
+    stack.ss_sp = g_alternateStack;
+    stack.ss_size = sizeof(g_alternateStack);
+    sigaltstack(&stack, nullptr);
+
+    struct sigaction action {};
+    action.sa_sigaction = OnFatalSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
+    for (int signal : kFatalSignals)
+        sigaction(signal, &action, nullptr);
+}
+
+bool WriteCrashDump(const char* path, const CrashReport& report)
+{
+    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    Put(fd, "signal ");
+    PutNumber(fd, report.signal);
+    Put(fd, "\ninstruction address ");
+    PutAddress(fd, report.instructionAddress);
+    Put(fd, "\nfault address ");
+    PutAddress(fd, report.faultAddress);
+    Put(fd, "\n");
+#if defined(__x86_64__)
+    if (report.context != nullptr) {
+        static const char* const kNames[] = {"r8", "r9", "r10", "r11", "r12", "r13", "r14", "r15",
+                                             "rdi", "rsi", "rbp", "rbx", "rdx", "rax", "rcx", "rsp",
+                                             "rip", "efl"};
+        const auto* uc = static_cast<const ucontext_t*>(report.context);
+        Put(fd, "registers\n");
+        for (int i = 0; i < static_cast<int>(sizeof(kNames) / sizeof(kNames[0])); ++i) {
+            Put(fd, "  ");
+            Put(fd, kNames[i]);
+            Put(fd, " ");
+            PutAddress(fd, static_cast<std::uintptr_t>(uc->uc_mcontext.gregs[i]));
+            Put(fd, "\n");
+        }
+    }
+#endif
+    Put(fd, "backtrace\n");
+    void* frames[64];
+    const int count = backtrace(frames, 64);
+    backtrace_symbols_fd(frames, count, fd);
+    close(fd);
+    return true;
+}
+
+bool SpawnProgram(const char* path, const char* const* argv, int* errorCode)
+{
+    pid_t child = 0;
+    const int result = posix_spawn(&child, path, nullptr, nullptr, const_cast<char* const*>(argv), environ);
+    if (errorCode != nullptr)
+        *errorCode = result;
+    return result == 0;
+}
+
+} // namespace Platform

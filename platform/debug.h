@@ -1,0 +1,32 @@
+#pragma once
+// Diagnostic outputs of the program. Each goes through a hook that a test can replace, so that a
+// trap or a modal box never stops a headless run. Passing an empty hook restores the default.
+
+#include <functional>
+
+namespace Platform {
+
+using TextHook = std::function<void(const char* text)>;
+
+// Writes a text to the debug output (default: standard error). Every failed check reports
+// "File: %s, Line: %d\n" through it.
+void DebugOutput(const char* text);
+void SetDebugOutputHook(TextHook hook);
+
+// Reports a broken invariant with its check text and raises the debug trap (default: SIGTRAP,
+// which ends in the crash handling when no debugger is attached). Returns when resumed.
+void DebugTrap(const char* checkText);
+void SetDebugTrapHook(TextHook hook);
+
+// The sink of diagnostic texts that the release build discards (null log, trace, log manager).
+// Default: dropped.
+void Diagnostic(const char* text);
+void SetDiagnosticHook(TextHook hook);
+
+// Shows a modal message box with a caption ("Fatal Error" for fatal start-up errors).
+// Default: the current back end's message box.
+using MessageBoxHook = std::function<void(const char* text, const char* caption)>;
+void MessageBox(const char* text, const char* caption);
+void SetMessageBoxHook(MessageBoxHook hook);
+
+} // namespace Platform

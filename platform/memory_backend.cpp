@@ -1,0 +1,88 @@
+#include "platform/memory_backend.h"
+
+#include "platform/native_clock.h"
+
+namespace Platform {
+
+MemoryBackend::MemoryBackend() = default;
+
+void MemoryBackend::SetScreenSize(int width, int height)
+{
+    m_screenWidth = width;
+    m_screenHeight = height;
+}
+
+void MemoryBackend::SetTime(std::uint32_t milliseconds)
+{
+    m_nanoseconds = static_cast<std::uint64_t>(milliseconds) * 1000000u;
+}
+
+void MemoryBackend::Advance(std::uint32_t milliseconds)
+{
+    m_nanoseconds += static_cast<std::uint64_t>(milliseconds) * 1000000u;
+}
+
+void MemoryBackend::SetModulePath(std::string path) { m_modulePath = std::move(path); }
+
+void MemoryBackend::FailWindowCreation(bool fail) { m_failWindows = fail; }
+
+void MemoryBackend::QueueInput(WindowHandle window, std::uint32_t message, WPARAM wParam, LPARAM lParam)
+{
+    m_input.push_back(Input{window, message, wParam, lParam});
+}
+
+bool MemoryBackend::CreateNativeWindow(WindowHandle window, const char* title, const Rect& client,
+                                       std::uint32_t style)
+{
+    if (m_failWindows)
+        return false;
+    NativeWindow& record = m_windows[window];
+    record = NativeWindow{};
+    record.title = title;
+    record.client = client;
+    record.style = style;
+    return true;
+}
+
+void MemoryBackend::DestroyNativeWindow(WindowHandle window)
+{
+    auto it = m_windows.find(window);
+    if (it != m_windows.end())
+        it->second.destroyed = true;
+}
+
+void MemoryBackend::SetNativeStyle(WindowHandle window, std::uint32_t style)
+{
+    auto it = m_windows.find(window);
+    if (it == m_windows.end())
+        return;
+    it->second.style = style;
+    it->second.styleChanges.push_back(style);
+}
+
+void MemoryBackend::PollInput(IInputSink& sink)
+{
+    while (!m_input.empty()) {
+        const Input input = m_input.front();
+        m_input.pop_front();
+        sink.PushInput(input.window, input.message, input.wParam, input.lParam);
+    }
+}
+
+void MemoryBackend::WaitInput(std::uint32_t timeoutMs)
+{
+    // Nothing arrives on its own here: waiting means letting the clock run.
+    Advance(timeoutMs == 0 ? 1 : timeoutMs);
+}
+
+std::string MemoryBackend::ModulePath()
+{
+    return m_modulePath.empty() ? NativeModulePath() : m_modulePath;
+}
+
+void MemoryBackend::ShowMessageBox(const char* text, const char* caption)
+{
+    m_boxes.push_back(Box{text, caption});
+}
+
+} // namespace Platform

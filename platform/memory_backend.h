@@ -1,0 +1,75 @@
+#pragma once
+// The in-memory back end: no display, a clock the test sets, input the test pushes, and a record
+// of what the windows got.
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace Platform {
+
+class MemoryBackend final : public IBackend {
+public:
+    struct NativeWindow {
+        std::string title;
+        Rect client;
+        std::uint32_t style = 0;
+        std::vector<std::uint32_t> styleChanges;
+        bool destroyed = false;
+    };
+    struct Box {
+        std::string text, caption;
+    };
+
+    MemoryBackend();
+
+    // Test controls.
+    void SetScreenSize(int width, int height);
+    void SetTime(std::uint32_t milliseconds);
+    void Advance(std::uint32_t milliseconds);
+    void SetModulePath(std::string path);
+    void FailWindowCreation(bool fail);
+    // Queues an input message for the next poll.
+    void QueueInput(WindowHandle window, std::uint32_t message, WPARAM wParam, LPARAM lParam);
+
+    // What happened.
+    const std::map<WindowHandle, NativeWindow>& Windows() const { return m_windows; }
+    const std::vector<Box>& MessageBoxes() const { return m_boxes; }
+
+    bool CreateNativeWindow(WindowHandle window, const char* title, const Rect& client,
+                            std::uint32_t style) override;
+    void DestroyNativeWindow(WindowHandle window) override;
+    void SetNativeStyle(WindowHandle window, std::uint32_t style) override;
+    void PollInput(IInputSink& sink) override;
+    void WaitInput(std::uint32_t timeoutMs) override;
+    int ScreenWidth() override { return m_screenWidth; }
+    int ScreenHeight() override { return m_screenHeight; }
+    std::uint32_t Milliseconds() override { return static_cast<std::uint32_t>(m_nanoseconds / 1000000u); }
+    std::uint64_t Nanoseconds() override { return m_nanoseconds; }
+    std::string ModulePath() override;
+    void ShowMessageBox(const char* text, const char* caption) override;
+
+private:
+    struct Input {
+        WindowHandle window;
+        std::uint32_t message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    int m_screenWidth = 1280;
+    int m_screenHeight = 1024;
+    std::uint64_t m_nanoseconds = 0;
+    std::string m_modulePath;
+    bool m_failWindows = false;
+    std::deque<Input> m_input;
+    std::map<WindowHandle, NativeWindow> m_windows;
+    std::vector<Box> m_boxes;
+};
+
+// Installs a fresh in-memory back end and returns it (owned by the layer).
+MemoryBackend& InstallMemoryBackend();
+
+} // namespace Platform

@@ -1,0 +1,80 @@
+#include "platform/process.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <ctime>
+
+#include "platform/backend.h"
+#include "platform/native_clock.h"
+
+namespace Platform {
+
+namespace {
+
+std::uint32_t g_randomState = 1;
+
+std::vector<std::string>& Fonts()
+{
+    static std::vector<std::string> fonts;
+    return fonts;
+}
+
+} // namespace
+
+std::uint64_t NativeNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u + static_cast<std::uint64_t>(now.tv_nsec);
+}
+
+std::string NativeModulePath()
+{
+    char buffer[1024];
+    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+    if (length <= 0)
+        return std::string();
+    return std::string(buffer, static_cast<std::size_t>(length));
+}
+
+std::uint32_t Milliseconds() { return Backend().Milliseconds(); }
+
+std::uint64_t Nanoseconds() { return Backend().Nanoseconds(); }
+
+std::string ModulePath() { return Backend().ModulePath(); }
+
+void SetProcessLocale() { std::setlocale(LC_ALL, "C.UTF-8"); }
+
+void Srand(std::uint32_t seed) { g_randomState = seed; }
+
+int Rand()
+{
+    g_randomState = g_randomState * 214013u + 2531011u;
+    return static_cast<int>((g_randomState >> 16) & 0x7FFFu);
+}
+
+int AddFontResource(const char* path)
+{
+    if (path == nullptr || access(path, R_OK) != 0)
+        return 0;
+    Fonts().emplace_back(path);
+    return 1;
+}
+
+bool RemoveFontResource(const char* path)
+{
+    if (path == nullptr)
+        return false;
+    auto& fonts = Fonts();
+    auto it = std::find(fonts.begin(), fonts.end(), path);
+    if (it == fonts.end())
+        return false;
+    fonts.erase(it);
+    return true;
+}
+
+std::vector<std::string> RegisteredFonts() { return Fonts(); }
+
+} // namespace Platform

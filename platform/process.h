@@ -1,0 +1,37 @@
+#pragma once
+// Process-wide facilities of the platform layer: clocks, the executable's path, the locale,
+// the original platform's random sequence, close signals and the font registry.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+// Monotonic clock of the current back end: milliseconds wrapping at 2^32, and nanoseconds.
+std::uint32_t Milliseconds();
+std::uint64_t Nanoseconds();
+
+// Full path of the running executable (at most 1023 characters).
+std::string ModulePath();
+
+// Sets the process locale for all categories; texts are UTF-8 (C.UTF-8).
+void SetProcessLocale();
+
+// The C library generator of the original platform, which tables shared with the server depend
+// on: state = state * 214013 + 2531011, result = (state >> 16) & 0x7FFF. Never glibc's rand.
+constexpr int RAND_MAX_VALUE = 32767;
+void Srand(std::uint32_t seed);
+int Rand();
+
+// SIGINT and SIGTERM become a close request (WM_CLOSE) to the main window, delivered by the
+// message queue. Safe to call more than once.
+void InstallCloseSignals();
+
+// Font files registered for the text layer. Adding a file that does not exist registers nothing
+// and returns 0; otherwise returns the number of fonts added (1).
+int AddFontResource(const char* path);
+bool RemoveFontResource(const char* path);
+std::vector<std::string> RegisteredFonts();
+
+} // namespace Platform
