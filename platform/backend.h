@@ -17,6 +17,9 @@ public:
     virtual ~IInputSink() = default;
     virtual void PushInput(WindowHandle window, std::uint32_t message, WPARAM wParam,
                            LPARAM lParam) = 0;
+    // Pushes a WM_IME_COMPOSITION with the GCS_* bits in lParam and the strings it carries.
+    virtual void PushComposition(WindowHandle window, LPARAM bits, const std::string& result,
+                                 const std::string& composition) = 0;
 };
 
 class IBackend {
@@ -29,6 +32,11 @@ public:
     virtual void DestroyNativeWindow(WindowHandle window) = 0;
     // Applies a new style (caption and frame or none) to the native window.
     virtual void SetNativeStyle(WindowHandle window, std::uint32_t style) = 0;
+
+    // Shows or hides the cursor over the program's windows.
+    virtual void SetCursorVisible(bool visible) = 0;
+    // Switches text input (typed characters and composition) of a window on or off.
+    virtual void SetTextInput(WindowHandle window, bool enabled) = 0;
 
     // Hands every pending input event to the sink as window messages.
     virtual void PollInput(IInputSink& sink) = 0;

@@ -1,5 +1,6 @@
 #include "platform/memory_backend.h"
 
+#include "platform/input.h"
 #include "platform/native_clock.h"
 
 namespace Platform {
@@ -28,7 +29,19 @@ void MemoryBackend::FailWindowCreation(bool fail) { m_failWindows = fail; }
 
 void MemoryBackend::QueueInput(WindowHandle window, std::uint32_t message, WPARAM wParam, LPARAM lParam)
 {
-    m_input.push_back(Input{window, message, wParam, lParam});
+    m_input.push_back(Input{window, message, wParam, lParam, {}, {}});
+}
+
+void MemoryBackend::QueueComposition(WindowHandle window, LPARAM bits, std::string result, std::string composition)
+{
+    m_input.push_back(Input{window, WM_IME_COMPOSITION, 0, bits, std::move(result), std::move(composition)});
+}
+
+void MemoryBackend::SetTextInput(WindowHandle window, bool enabled)
+{
+    auto it = m_windows.find(window);
+    if (it != m_windows.end())
+        it->second.textInput = enabled;
 }
 
 bool MemoryBackend::CreateNativeWindow(WindowHandle window, const char* title, const Rect& client,
@@ -65,7 +78,10 @@ void MemoryBackend::PollInput(IInputSink& sink)
     while (!m_input.empty()) {
         const Input input = m_input.front();
         m_input.pop_front();
-        sink.PushInput(input.window, input.message, input.wParam, input.lParam);
+        if (input.message == WM_IME_COMPOSITION)
+            sink.PushComposition(input.window, input.lParam, input.result, input.composition);
+        else
+            sink.PushInput(input.window, input.message, input.wParam, input.lParam);
     }
 }
 

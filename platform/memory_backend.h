@@ -19,6 +19,7 @@ public:
         std::uint32_t style = 0;
         std::vector<std::uint32_t> styleChanges;
         bool destroyed = false;
+        bool textInput = true;
     };
     struct Box {
         std::string text, caption;
@@ -34,15 +35,20 @@ public:
     void FailWindowCreation(bool fail);
     // Queues an input message for the next poll.
     void QueueInput(WindowHandle window, std::uint32_t message, WPARAM wParam, LPARAM lParam);
+    // Queues a WM_IME_COMPOSITION carrying the strings for the GCS_* bits.
+    void QueueComposition(WindowHandle window, LPARAM bits, std::string result, std::string composition);
 
     // What happened.
     const std::map<WindowHandle, NativeWindow>& Windows() const { return m_windows; }
     const std::vector<Box>& MessageBoxes() const { return m_boxes; }
+    bool CursorVisible() const { return m_cursorVisible; }
 
     bool CreateNativeWindow(WindowHandle window, const char* title, const Rect& client,
                             std::uint32_t style) override;
     void DestroyNativeWindow(WindowHandle window) override;
     void SetNativeStyle(WindowHandle window, std::uint32_t style) override;
+    void SetCursorVisible(bool visible) override { m_cursorVisible = visible; }
+    void SetTextInput(WindowHandle window, bool enabled) override;
     void PollInput(IInputSink& sink) override;
     void WaitInput(std::uint32_t timeoutMs) override;
     int ScreenWidth() override { return m_screenWidth; }
@@ -58,12 +64,14 @@ private:
         std::uint32_t message;
         WPARAM wParam;
         LPARAM lParam;
+        std::string result, composition;
     };
     int m_screenWidth = 1280;
     int m_screenHeight = 1024;
     std::uint64_t m_nanoseconds = 0;
     std::string m_modulePath;
     bool m_failWindows = false;
+    bool m_cursorVisible = true;
     std::deque<Input> m_input;
     std::map<WindowHandle, NativeWindow> m_windows;
     std::vector<Box> m_boxes;

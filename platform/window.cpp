@@ -3,13 +3,16 @@
 
 #include "platform/window.h"
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/input.h"
 #include "platform/memory_backend.h"
 #include "platform/process.h"
 
@@ -21,7 +24,16 @@ struct WindowRecord {
     WndProc procedure = nullptr;
     std::uint32_t style = 0;
     Rect outer;
+    ImmContext inputContext = 0;  // 0: text input off
 };
+
+struct Composition {
+    std::string result;
+    std::string composition;
+};
+
+constexpr std::uint8_t kKeyDown = 0x80;
+constexpr std::uint8_t kKeyToggled = 0x01;
 
 struct TimerRecord {
     WindowHandle window;
@@ -43,10 +55,22 @@ struct WindowSystem final : IInputSink {
     bool quitPending = false;
     int quitCode = 0;
     std::vector<TimerRecord> timers;
+    std::uint8_t keys[256] = {};
+    std::deque<Composition> compositions;  // one per queued WM_IME_COMPOSITION, in order
+    Composition currentComposition;
+    std::uintptr_t cursor = 1;
+    int cursorCount = 0;
 
     void PushInput(WindowHandle window, std::uint32_t message, WPARAM wParam, LPARAM lParam) override
     {
         input.push_back(Msg{window, message, wParam, lParam, backend->Milliseconds()});
+    }
+
+    void PushComposition(WindowHandle window, LPARAM bits, const std::string& result,
+                         const std::string& composition) override
+    {
+        compositions.push_back(Composition{result, composition});
+        PushInput(window, WM_IME_COMPOSITION, 0, bits);
     }
 
     void Reset()
@@ -59,6 +83,11 @@ struct WindowSystem final : IInputSink {
         quitPending = false;
         quitCode = 0;
         timers.clear();
+        std::fill(std::begin(keys), std::end(keys), std::uint8_t{0});
+        compositions.clear();
+        currentComposition = Composition{};
+        cursor = 1;
+        cursorCount = 0;
     }
 };
 
@@ -96,6 +125,37 @@ void Gather()
             system.PushInput(system.mainWindow, WM_CLOSE, 0, 0);
     }
     system.backend->PollInput(system);
+}
+
+// Brings the thread's input state up to the message just taken from the queue.
+void Taken(const Msg& msg)
+{
+    WindowSystem& system = State();
+    auto setKey = [&](WPARAM key, bool down) {
+        std::uint8_t& state = system.keys[key & 0xFF];
+        if (down && !(state & kKeyDown))
+            state ^= kKeyToggled;
+        state = down ? (state | kKeyDown) : (state & ~kKeyDown);
+    };
+    switch (msg.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: setKey(msg.wParam, true); break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP: setKey(msg.wParam, false); break;
+    case WM_LBUTTONDOWN: setKey(VK_LBUTTON, true); break;
+    case WM_LBUTTONUP: setKey(VK_LBUTTON, false); break;
+    case WM_RBUTTONDOWN: setKey(VK_RBUTTON, true); break;
+    case WM_RBUTTONUP: setKey(VK_RBUTTON, false); break;
+    case WM_MBUTTONDOWN: setKey(VK_MBUTTON, true); break;
+    case WM_MBUTTONUP: setKey(VK_MBUTTON, false); break;
+    case WM_IME_COMPOSITION:
+        if (!system.compositions.empty()) {
+            system.currentComposition = std::move(system.compositions.front());
+            system.compositions.pop_front();
+        }
+        break;
+    default: break;
+    }
 }
 
 bool TakeFrom(std::deque<Msg>& queue, Msg& msg, WindowHandle filter, std::uint32_t first,
@@ -222,6 +282,7 @@ WindowHandle CreateWindowEx(std::uint32_t, const char* className, const char* ti
     const WindowHandle handle = system.nextHandle;
     system.nextHandle += 0x10;
     WindowRecord record;
+    record.inputContext = handle;
     record.procedure = cls->second.procedure;
     record.style = style;
     record.outer = Rect{x, y, x + width, y + height};
@@ -356,8 +417,11 @@ bool PeekMessage(Msg& msg, WindowHandle filter, std::uint32_t first, std::uint32
     Gather();
     if (TakeFrom(system.posted, msg, filter, first, last, remove))
         return true;
-    if (TakeFrom(system.input, msg, filter, first, last, remove))
+    if (TakeFrom(system.input, msg, filter, first, last, remove)) {
+        if (remove)
+            Taken(msg);
         return true;
+    }
     if (system.quitPending) {
         msg = Msg{0, WM_QUIT, static_cast<WPARAM>(system.quitCode), 0, system.backend->Milliseconds()};
         if (remove)
@@ -375,7 +439,21 @@ int GetMessage(Msg& msg, WindowHandle filter, std::uint32_t first, std::uint32_t
     return msg.message == WM_QUIT ? 0 : 1;
 }
 
-bool TranslateMessage(const Msg&) { return false; }
+bool TranslateMessage(const Msg& msg)
+{
+    if (msg.message != WM_KEYDOWN)
+        return false;
+    switch (msg.wParam) {
+    case VK_BACK:
+    case VK_TAB:
+    case VK_RETURN:
+    case VK_ESCAPE: break;
+    default: return false;
+    }
+    // The character comes next, before anything queued after the key.
+    State().posted.push_front(Msg{msg.hwnd, WM_CHAR, msg.wParam, msg.lParam, msg.time});
+    return true;
+}
 
 int TranslateAccelerator(WindowHandle, const void*, const Msg&) { return 0; }
 
@@ -414,6 +492,79 @@ bool KillTimer(WindowHandle window, std::uintptr_t id)
 {
     auto& timers = State().timers;
     return std::erase_if(timers, [&](const TimerRecord& t) { return t.window == window && t.id == id; }) > 0;
+}
+
+} // namespace Platform
+
+namespace Platform {
+
+std::int16_t GetKeyState(int virtualKey)
+{
+    const std::uint8_t state = State().keys[static_cast<std::uint8_t>(virtualKey)];
+    std::uint16_t result = 0;
+    if (state & kKeyDown)
+        result |= 0x8000u;
+    if (state & kKeyToggled)
+        result |= 1u;
+    return static_cast<std::int16_t>(result);
+}
+
+std::uintptr_t SetCursor(std::uintptr_t cursor)
+{
+    WindowSystem& system = State();
+    const std::uintptr_t previous = system.cursor;
+    system.cursor = cursor;
+    system.backend->SetCursorVisible(cursor != 0 && system.cursorCount >= 0);
+    return previous;
+}
+
+int ShowCursor(bool show)
+{
+    WindowSystem& system = State();
+    system.cursorCount += show ? 1 : -1;
+    system.backend->SetCursorVisible(system.cursor != 0 && system.cursorCount >= 0);
+    return system.cursorCount;
+}
+
+ImmContext ImmGetContext(WindowHandle window)
+{
+    const WindowRecord* record = FindWindow(window);
+    return record == nullptr ? 0 : record->inputContext;
+}
+
+bool ImmReleaseContext(WindowHandle window, ImmContext context)
+{
+    return IsWindow(window) && context != 0;
+}
+
+ImmContext ImmAssociateContext(WindowHandle window, ImmContext context)
+{
+    WindowRecord* record = FindWindow(window);
+    if (record == nullptr)
+        return 0;
+    const ImmContext previous = record->inputContext;
+    record->inputContext = context;
+    State().backend->SetTextInput(window, context != 0);
+    return previous;
+}
+
+long ImmGetCompositionString(ImmContext context, LPARAM index, void* buffer, std::uint32_t size)
+{
+    if (context == 0)
+        return 0;
+    const Composition& current = State().currentComposition;
+    const std::string* text = nullptr;
+    if (index == GCS_RESULTSTR)
+        text = &current.result;
+    else if (index == GCS_COMPSTR)
+        text = &current.composition;
+    else
+        return 0;
+    if (buffer == nullptr || size == 0)
+        return static_cast<long>(text->size());
+    const std::size_t count = text->size() < size ? text->size() : size;
+    std::memcpy(buffer, text->data(), count);
+    return static_cast<long>(count);
 }
 
 } // namespace Platform

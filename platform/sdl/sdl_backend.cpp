@@ -4,8 +4,11 @@
 
 #include <cstdio>
 #include <map>
+#include <string>
 
 #include "platform/backend.h"
+#include "platform/input.h"
+#include "platform/sdl/sdl_keys.h"
 #include "platform/native_clock.h"
 
 namespace Platform {
@@ -33,6 +36,7 @@ public:
         if (native == nullptr)
             return false;
         m_windows[window] = native;
+        SDL_StartTextInput();
         return true;
     }
 
@@ -57,25 +61,21 @@ public:
             SDL_HideWindow(it->second);
     }
 
+    void SetCursorVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+    void SetTextInput(WindowHandle, bool enabled) override
+    {
+        if (enabled)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
+
     void PollInput(IInputSink& sink) override
     {
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            switch (event.type) {
-            case SDL_QUIT:
-                if (!m_windows.empty())
-                    sink.PushInput(m_windows.begin()->first, WM_CLOSE, 0, 0);
-                break;
-            case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-                    const WindowHandle handle = HandleOf(event.window.windowID);
-                    if (handle != 0)
-                        sink.PushInput(handle, WM_CLOSE, 0, 0);
-                }
-                break;
-            default: break;
-            }
-        }
+        while (SDL_PollEvent(&event))
+            Translate(event, sink);
     }
 
     void WaitInput(std::uint32_t timeoutMs) override
@@ -100,6 +100,144 @@ public:
     }
 
 private:
+    void Translate(const SDL_Event& event, IInputSink& sink)
+    {
+        switch (event.type) {
+        case SDL_QUIT:
+            if (!m_windows.empty())
+                sink.PushInput(m_windows.begin()->first, WM_CLOSE, 0, 0);
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                const WindowHandle handle = HandleOf(event.window.windowID);
+                if (handle != 0)
+                    sink.PushInput(handle, WM_CLOSE, 0, 0);
+            }
+            break;
+        case SDL_MOUSEMOTION: {
+            const WindowHandle handle = HandleOf(event.motion.windowID);
+            if (handle == 0)
+                break;
+            sink.PushInput(handle, WM_SETCURSOR, handle, MakeLParam(HTCLIENT, WM_MOUSEMOVE));
+            sink.PushInput(handle, WM_MOUSEMOVE, MouseKeys(), MakeLParam(event.motion.x, event.motion.y));
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const WindowHandle handle = HandleOf(event.button.windowID);
+            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            std::uint32_t message = 0;
+            switch (event.button.button) {
+            case SDL_BUTTON_LEFT: message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
+            case SDL_BUTTON_RIGHT: message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
+            case SDL_BUTTON_MIDDLE: message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
+            default: break;
+            }
+            if (handle != 0 && message != 0)
+                sink.PushInput(handle, message, MouseKeys(), MakeLParam(event.button.x, event.button.y));
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            const WindowHandle handle = HandleOf(event.wheel.windowID);
+            if (handle == 0 || event.wheel.y == 0)
+                break;
+            int delta = event.wheel.y * WHEEL_DELTA;
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
+                delta = -delta;
+            int x = 0, y = 0;
+            SDL_GetGlobalMouseState(&x, &y);
+            const WPARAM wParam = (static_cast<WPARAM>(static_cast<std::uint16_t>(delta)) << 16) | MouseKeys();
+            sink.PushInput(handle, WM_MOUSEWHEEL, wParam, MakeLParam(x, y));
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: TranslateKey(event.key, sink); break;
+        case SDL_TEXTINPUT: TranslateText(event.text, sink); break;
+        case SDL_TEXTEDITING: TranslateEditing(event.edit, sink); break;
+        default: break;
+        }
+    }
+
+    void TranslateKey(const SDL_KeyboardEvent& key, IInputSink& sink)
+    {
+        const WindowHandle handle = HandleOf(key.windowID);
+        const int virtualKey = VirtualKeyOf(key.keysym.scancode);
+        if (handle == 0 || virtualKey == 0)
+            return;
+        const bool down = key.type == SDL_KEYDOWN;
+        const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+        const bool system = alt || virtualKey == VK_MENU || virtualKey == VK_F10;
+        std::uint32_t lParam = 1u | ((static_cast<std::uint32_t>(key.keysym.scancode) & 0xFFu) << 16);
+        if (alt)
+            lParam |= 1u << 29;
+        if (!down || key.repeat)
+            lParam |= 1u << 30;
+        if (!down)
+            lParam |= 1u << 31;
+        const std::uint32_t message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+        sink.PushInput(handle, message, static_cast<WPARAM>(virtualKey), static_cast<LPARAM>(lParam));
+    }
+
+    void TranslateText(const SDL_TextInputEvent& text, IInputSink& sink)
+    {
+        const WindowHandle handle = HandleOf(text.windowID);
+        if (handle == 0)
+            return;
+        const std::string typed = text.text;
+        bool ascii = true;
+        for (unsigned char c : typed)
+            ascii = ascii && c < 0x80;
+        if (ascii && !m_composing) {
+            for (unsigned char c : typed) {
+                if (c >= 0x20)
+                    sink.PushInput(handle, WM_CHAR, c, 1);
+            }
+            return;
+        }
+        // Text outside ASCII is the result of an input-method composition.
+        if (!m_composing)
+            sink.PushInput(handle, WM_IME_STARTCOMPOSITION, 0, 0);
+        sink.PushComposition(handle, GCS_RESULTSTR | (m_composing ? GCS_COMPSTR : 0), typed, std::string());
+        sink.PushInput(handle, WM_IME_ENDCOMPOSITION, 0, 0);
+        m_composing = false;
+    }
+
+    void TranslateEditing(const SDL_TextEditingEvent& edit, IInputSink& sink)
+    {
+        const WindowHandle handle = HandleOf(edit.windowID);
+        if (handle == 0)
+            return;
+        const std::string composition = edit.text;
+        if (!composition.empty()) {
+            if (!m_composing)
+                sink.PushInput(handle, WM_IME_STARTCOMPOSITION, 0, 0);
+            m_composing = true;
+            sink.PushComposition(handle, GCS_COMPSTR, std::string(), composition);
+        } else if (m_composing) {
+            sink.PushComposition(handle, GCS_COMPSTR, std::string(), std::string());
+            sink.PushInput(handle, WM_IME_ENDCOMPOSITION, 0, 0);
+            m_composing = false;
+        }
+    }
+
+    static WPARAM MouseKeys()
+    {
+        const Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
+        const SDL_Keymod mod = SDL_GetModState();
+        WPARAM keys = 0;
+        if (buttons & SDL_BUTTON(SDL_BUTTON_LEFT))
+            keys |= MK_LBUTTON;
+        if (buttons & SDL_BUTTON(SDL_BUTTON_RIGHT))
+            keys |= MK_RBUTTON;
+        if (buttons & SDL_BUTTON(SDL_BUTTON_MIDDLE))
+            keys |= MK_MBUTTON;
+        if (mod & KMOD_SHIFT)
+            keys |= MK_SHIFT;
+        if (mod & KMOD_CTRL)
+            keys |= MK_CONTROL;
+        return keys;
+    }
+
     WindowHandle HandleOf(Uint32 windowId) const
     {
         for (const auto& [handle, window] : m_windows) {
@@ -120,6 +258,7 @@ private:
     }
 
     std::map<WindowHandle, SDL_Window*> m_windows;
+    bool m_composing = false;
 };
 
 } // namespace
