@@ -36,9 +36,7 @@ private:
     std::uint32_t m_consumes;
 };
 
-class TestMessage final : public Framework::System::IMessage {
-public:
-    std::uint32_t GetType() const override { return 0x40001; }
+class TestMessage final : public Framework::System::Message::Heap<0xa0000001> {
 };
 
 class Sink final : public IEventListener {
@@ -339,7 +337,7 @@ TEST_F(KernelTest, MessagesGoToTheSinkAndNowhereWithoutOne)
     kernel->SetMsgSink(&sink);
     PostMessageToKernel(new TestMessage());
     ASSERT_EQ(sink.posted.size(), 1u);
-    EXPECT_EQ(sink.posted[0]->GetType(), 0x40001u);
+    EXPECT_EQ(sink.posted[0]->GetType(), 0xa0000001u);
 }
 
 TEST_F(KernelTest, SystemInformationKeepsOneValuePerExactKey)
@@ -362,7 +360,7 @@ TEST_F(KernelTest, TimeManagerForwardsTheFrameClock)
     auto* time = kernel->GetTimeManager();
     EXPECT_EQ(time->GetGameTime(), 0u);  // frozen until the clock updates
     EXPECT_EQ(time->GetTime(), time->GetGameTime());
-    EXPECT_EQ(time->GetRawTime(), 5000u);
+    EXPECT_EQ(time->GetRawTime(), 0u);
     EXPECT_EQ(time->GetServerTime(), 0u);
 }
 

@@ -1,0 +1,63 @@
+#pragma once
+// The model center: the composition root of the game's models, tables, handlers and windows, and
+// the router of every message that reaches them.
+
+#include <cstdint>
+
+namespace Framework::System {
+class IMessage;
+}
+
+class IModelCenter {
+public:
+    // Takes down everything Construct built.
+    virtual ~IModelCenter() = default;
+    // Builds the models, tables, handlers and windows of the game in their fixed order.
+    virtual void Construct() = 0;
+    // True when the model center or anything below it took the message.
+    virtual bool OnMessage(Framework::System::IMessage* message) = 0;
+};
+
+namespace Model::Center {
+
+class Provider : public IModelCenter {
+public:
+    // Makes and takes down the driver-kernel tables: the effect model, effect scene, effect unit,
+    // text and sky tables. Each maker creates its table only when it is absent; each taker-down
+    // deletes it only when present.
+    class Tables {
+    public:
+        virtual ~Tables() = default;
+        virtual void CreateEffectModelTable();
+        virtual void CreateEffectSceneTable();
+        virtual void CreateEffectUnitTable();
+        virtual void CreateTextTable();
+        virtual void CreateSkyTable();
+        virtual void DestroyEffectModelTable();
+        virtual void DestroyEffectSceneTable();
+        virtual void DestroyEffectUnitTable();
+        virtual void DestroyTextTable();
+        virtual void DestroySkyTable();
+    };
+
+    // The age, and the least time between two purges, of unused resources.
+    static constexpr std::uint32_t kPurgeInterval = 10000;
+
+    // The tables maker is not owned; null means the program's own.
+    explicit Provider(Tables* tables = nullptr);
+    // Destroys the driver-kernel tables, in the order they were made.
+    ~Provider() override;
+
+    // Ends by creating the driver-kernel tables.
+    void Construct() override;
+    // On the tick, purges the resources that have been unused for the interval once more than the
+    // interval has passed since the last purge.
+    bool OnMessage(Framework::System::IMessage* message) override;
+
+private:
+    Tables* m_pTables;
+    std::uint32_t m_dwPurgeInterval = kPurgeInterval;
+    std::uint32_t m_dwLastPurgeTime = 0;
+};
+
+} // namespace Model::Center

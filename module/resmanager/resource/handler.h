@@ -1,0 +1,17 @@
+#pragma once
+// The resource manager's place in the main loop's message dispatch.
+
+#include "module/resmanager/resource.h"
+
+namespace Framework::ResManager::Resource {
+
+class Handler : public IResource::IHandler {
+public:
+    // Registers the instance.
+    Handler();
+    // Clears the instance.
+    ~Handler() override;
+    bool OnMessage(Framework::System::IMessage* message) override;
+};
+
+} // namespace Framework::ResManager::Resource

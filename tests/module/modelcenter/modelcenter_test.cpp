@@ -1,0 +1,107 @@
+#include <gmock/gmock.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "module/controller/message/timemsg.h"
+#include "module/modelcenter/modelcenter.h"
+#include "module/resmanager/resource.h"
+#include "module/system/message/message.h"
+#include "platform_fixture.h"
+
+namespace {
+
+using Framework::ResManager::IResource;
+using testing::ElementsAre;
+
+class RecordingRepository final : public IResource::IRepository {
+public:
+    RecordingRepository() { Register(this); }
+    ~RecordingRepository() override { Unregister(); }
+    void Purge(std::uint32_t age) override { purges.push_back(age); }
+    std::vector<std::uint32_t> purges;
+};
+
+class RecordingTables final : public Model::Center::Provider::Tables {
+public:
+    void CreateEffectModelTable() override { log.push_back("effect model"); }
+    void CreateEffectSceneTable() override { log.push_back("effect scene"); }
+    void CreateEffectUnitTable() override { log.push_back("effect unit"); }
+    void CreateTextTable() override { log.push_back("text"); }
+    void CreateSkyTable() override { log.push_back("sky"); }
+    void DestroyEffectModelTable() override { log.push_back("~effect model"); }
+    void DestroyEffectSceneTable() override { log.push_back("~effect scene"); }
+    void DestroyEffectUnitTable() override { log.push_back("~effect unit"); }
+    void DestroyTextTable() override { log.push_back("~text"); }
+    void DestroySkyTable() override { log.push_back("~sky"); }
+    std::vector<std::string> log;
+};
+
+class ModelCenterTest : public PlatformTest {
+protected:
+    void SetUp() override
+    {
+        PlatformTest::SetUp();
+        center = std::make_unique<Model::Center::Provider>(&tables);
+    }
+    void TearDown() override
+    {
+        center.reset();
+        PlatformTest::TearDown();
+    }
+
+    // Offers a tick at the game time; the model center never keeps it from the handlers after it.
+    void Tick(std::uint32_t gameTime)
+    {
+        CTimeMsg tick(16, gameTime, gameTime + 7);
+        EXPECT_FALSE(center->OnMessage(&tick));
+    }
+
+    RecordingTables tables;
+    std::unique_ptr<Model::Center::Provider> center;
+};
+
+TEST_F(ModelCenterTest, TablesAreMadeLastAndTakenDownInTheSameOrder)
+{
+    center->Construct();
+    EXPECT_THAT(tables.log, ElementsAre("effect model", "effect scene", "effect unit", "text", "sky"));
+    tables.log.clear();
+    center.reset();
+    EXPECT_THAT(tables.log, ElementsAre("~effect model", "~effect scene", "~effect unit", "~text", "~sky"));
+}
+
+TEST_F(ModelCenterTest, UnusedResourcesArePurgedOnceMoreThanTheIntervalHasPassed)
+{
+    RecordingRepository repository;
+    Tick(5000);
+    Tick(10000);  // exactly the interval: not yet
+    EXPECT_TRUE(repository.purges.empty());
+    Tick(10001);
+    EXPECT_THAT(repository.purges, ElementsAre(10000u));
+    Tick(20001);  // the interval again, counted from the last purge
+    Tick(20002);
+    EXPECT_THAT(repository.purges, ElementsAre(10000u, 10000u));
+
+    // Across the wrap of the game time.
+    Tick(0xFFFFF000u);
+    Tick(0x2000u);  // 0x3000 ms later
+    EXPECT_EQ(repository.purges.size(), 4u);
+}
+
+TEST_F(ModelCenterTest, OtherMessagesAndAMissingRepositoryChangeNothing)
+{
+    Tick(10001);  // no repository: the purge time moves on all the same
+    RecordingRepository repository;
+    Tick(20000);
+    EXPECT_TRUE(repository.purges.empty());
+
+    class Other final : public Framework::System::Message::Pooled<Other, 0x40002> {};
+    Other other;
+    EXPECT_FALSE(center->OnMessage(&other));
+    EXPECT_FALSE(center->OnMessage(nullptr));
+    Tick(20002);
+    EXPECT_THAT(repository.purges, ElementsAre(10000u));
+}
+
+} // namespace
