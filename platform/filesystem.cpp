@@ -1,9 +1,16 @@
 #include "platform/filesystem.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <limits>
 
 namespace Platform {
 
@@ -110,6 +117,20 @@ bool IsFolder(DIR* dir, const dirent* entry)
     return ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
 }
 
+std::uint32_t g_granularity = 0;  // 0: the page size
+
+std::uint32_t PageSize()
+{
+    const long size = ::sysconf(_SC_PAGESIZE);
+    return size > 0 ? static_cast<std::uint32_t>(size) : 4096u;
+}
+
+bool IsFolderPath(const std::string& path)
+{
+    struct stat info{};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 } // namespace
 
 std::string ResolvePath(const std::string& name)
@@ -166,6 +187,159 @@ std::vector<DirectoryEntry> ListDirectory(const std::string& pattern)
     }
     ::closedir(dir);
     return entries;
+}
+
+} // namespace Platform
+
+namespace Platform {
+
+bool CreateDirectories(const std::string& name)
+{
+    const std::string path = ResolvePath(name);
+    if (path.empty())
+        return false;
+    // Make each folder from the top down; those that exist already are passed by.
+    std::size_t end = path[0] == '/' ? 1 : 0;
+    while (end < path.size()) {
+        std::size_t slash = path.find('/', end);
+        if (slash == std::string::npos)
+            slash = path.size();
+        const std::string folder = path.substr(0, slash);
+        if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
+            return false;
+        end = slash + 1;
+    }
+    return IsFolderPath(path);
+}
+
+bool ReplaceFile(const std::string& from, const std::string& to)
+{
+    return ::rename(ResolvePath(from).c_str(), ResolvePath(to).c_str()) == 0;
+}
+
+bool RemoveFile(const std::string& name) { return ::unlink(ResolvePath(name).c_str()) == 0; }
+
+std::string TemporaryNameBeside(const std::string& name)
+{
+    return ResolvePath(name) + "." + std::to_string(::getpid()) + ".tmp";
+}
+
+File::~File() { Close(); }
+
+bool File::Open(const std::string& name, FileAccess access, FileMode mode, FileShare share)
+{
+    Close();
+    int flags = O_CLOEXEC;
+    switch (access) {
+    case FileAccess::Read: flags |= O_RDONLY; break;
+    case FileAccess::Write: flags |= O_WRONLY; break;
+    case FileAccess::ReadWrite: flags |= O_RDWR; break;
+    }
+    // An existing file is emptied only once the lock shows that nobody else has it open.
+    if (mode != FileMode::OpenExisting)
+        flags |= O_CREAT;
+    const std::string path = ResolvePath(name);
+    const int descriptor = ::open(path.c_str(), flags, 0666);
+    if (descriptor < 0)
+        return false;
+
+    struct stat info{};
+    const bool shared = share == FileShare::Read && access == FileAccess::Read;
+    if (::fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode) ||
+        ::flock(descriptor, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0 ||
+        (mode == FileMode::CreateAlways && ::ftruncate(descriptor, 0) != 0)) {
+        ::close(descriptor);
+        return false;
+    }
+    m_descriptor = descriptor;
+    return true;
+}
+
+void File::Close()
+{
+    if (m_descriptor >= 0) {
+        ::close(m_descriptor);
+        m_descriptor = -1;
+    }
+}
+
+std::int64_t File::Read(void* destination, std::size_t size)
+{
+    if (m_descriptor < 0)
+        return -1;
+    auto* bytes = static_cast<char*>(destination);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t count = ::read(m_descriptor, bytes + done, size - done);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return -1;
+        if (count == 0)
+            break;
+        done += static_cast<std::size_t>(count);
+    }
+    return static_cast<std::int64_t>(done);
+}
+
+bool File::Write(const void* source, std::size_t size)
+{
+    if (m_descriptor < 0)
+        return false;
+    const auto* bytes = static_cast<const char*>(source);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t count = ::write(m_descriptor, bytes + done, size - done);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        done += static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+bool File::SetPosition(std::uint64_t offset)
+{
+    if (m_descriptor < 0 || offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()))
+        return false;
+    return ::lseek(m_descriptor, static_cast<off_t>(offset), SEEK_SET) >= 0;
+}
+
+bool File::GetSize(std::uint64_t& size) const
+{
+    struct stat info{};
+    if (m_descriptor < 0 || ::fstat(m_descriptor, &info) != 0)
+        return false;
+    size = static_cast<std::uint64_t>(info.st_size);
+    return true;
+}
+
+bool File::Truncate()
+{
+    if (m_descriptor < 0)
+        return false;
+    const off_t position = ::lseek(m_descriptor, 0, SEEK_CUR);
+    return position >= 0 && ::ftruncate(m_descriptor, position) == 0;
+}
+
+std::uint32_t AllocationGranularity() { return g_granularity != 0 ? g_granularity : PageSize(); }
+
+void SetAllocationGranularity(std::uint32_t granularity) { g_granularity = granularity; }
+
+const std::uint8_t* MapView(const File& file, std::uint64_t offset, std::size_t length)
+{
+    std::uint64_t size = 0;
+    if (length == 0 || !file.GetSize(size) || offset > size || length > size - offset)
+        return nullptr;
+    void* view = ::mmap(nullptr, length, PROT_READ, MAP_SHARED | MAP_POPULATE, file.m_descriptor, static_cast<off_t>(offset));
+    return view == MAP_FAILED ? nullptr : static_cast<const std::uint8_t*>(view);
+}
+
+void UnmapView(const std::uint8_t* view, std::size_t length)
+{
+    if (view != nullptr)
+        ::munmap(const_cast<std::uint8_t*>(view), length);
 }
 
 } // namespace Platform

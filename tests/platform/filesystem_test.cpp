@@ -1,11 +1,13 @@
 #include "platform/filesystem.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -133,6 +135,142 @@ TEST_F(FileSystemTest, ListDirectoryWithoutFolderUsesTheCurrentFolder)
     fs::current_path(m_root / "Data" / "Item");
     EXPECT_EQ(Listed("*.txt"), (std::vector<std::pair<std::string, bool>>{{"0001.TXT", false}}));
     fs::current_path(previous);
+}
+
+std::string Contents(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(FileSystemTest, OpenModesFindOrMakeTheFile)
+{
+    using Platform::FileAccess;
+    using Platform::FileMode;
+    using Platform::FileShare;
+    Platform::File file;
+    EXPECT_FALSE(file.Open(Root() + "/Data/new.bin", FileAccess::Read, FileMode::OpenExisting, FileShare::Read));
+    EXPECT_FALSE(file.IsOpen());
+
+    ASSERT_TRUE(file.Open(Root() + "\\data\\New.bin", FileAccess::Write, FileMode::CreateAlways, FileShare::None));
+    EXPECT_TRUE(file.Write("hello world", 11));
+    file.Close();
+    EXPECT_EQ(Contents(m_root / "Data" / "New.bin"), "hello world");
+
+    // Open-always keeps what is there; create-always empties it.
+    ASSERT_TRUE(file.Open(Root() + "/DATA/new.BIN", FileAccess::ReadWrite, FileMode::OpenAlways, FileShare::None));
+    std::uint64_t size = 0;
+    ASSERT_TRUE(file.GetSize(size));
+    EXPECT_EQ(size, 11u);
+    ASSERT_TRUE(file.SetPosition(6));
+    char bytes[16] = {};
+    EXPECT_EQ(file.Read(bytes, sizeof(bytes)), 5);
+    EXPECT_EQ(std::string(bytes, 5), "world");
+    ASSERT_TRUE(file.SetPosition(5));
+    EXPECT_TRUE(file.Truncate());
+    ASSERT_TRUE(file.GetSize(size));
+    EXPECT_EQ(size, 5u);
+    file.Close();
+    EXPECT_EQ(Contents(m_root / "Data" / "New.bin"), "hello");
+
+    ASSERT_TRUE(file.Open(Root() + "/Data/Other.bin", FileAccess::Write, FileMode::OpenAlways, FileShare::None));
+    file.Close();
+    EXPECT_TRUE(fs::exists(m_root / "Data" / "Other.bin"));
+    ASSERT_TRUE(file.Open(Root() + "/Data/new.bin", FileAccess::Write, FileMode::CreateAlways, FileShare::None));
+    file.Close();
+    EXPECT_EQ(fs::file_size(m_root / "Data" / "New.bin"), 0u);
+
+    // Folders are never opened as files, and a closed file does nothing.
+    EXPECT_FALSE(file.Open(Root() + "/Data/sub", FileAccess::Read, FileMode::OpenExisting, FileShare::Read));
+    EXPECT_EQ(file.Read(bytes, 1), -1);
+    EXPECT_FALSE(file.Write("x", 1));
+    EXPECT_FALSE(file.GetSize(size));
+}
+
+TEST_F(FileSystemTest, OnlyReadersShareAFile)
+{
+    using Platform::FileAccess;
+    using Platform::FileMode;
+    using Platform::FileShare;
+    const std::string name = Root() + "/Data/Readme.txt";
+    Platform::File reader, second, writer;
+    ASSERT_TRUE(reader.Open(name, FileAccess::Read, FileMode::OpenExisting, FileShare::Read));
+    EXPECT_TRUE(second.Open(name, FileAccess::Read, FileMode::OpenExisting, FileShare::Read));
+    EXPECT_FALSE(writer.Open(name, FileAccess::Write, FileMode::CreateAlways, FileShare::None));
+    EXPECT_EQ(Contents(name), "x");  // the refused open emptied nothing
+    reader.Close();
+    second.Close();
+    ASSERT_TRUE(writer.Open(name, FileAccess::Write, FileMode::OpenAlways, FileShare::Read));
+    EXPECT_FALSE(reader.Open(name, FileAccess::Read, FileMode::OpenExisting, FileShare::Read));
+    writer.Close();
+    EXPECT_TRUE(reader.Open(name, FileAccess::Read, FileMode::OpenExisting, FileShare::None));
+    EXPECT_FALSE(second.Open(name, FileAccess::Read, FileMode::OpenExisting, FileShare::Read));
+}
+
+TEST_F(FileSystemTest, CreateDirectoriesMakesEveryMissingFolder)
+{
+    EXPECT_TRUE(Platform::CreateDirectories(Root() + "\\data\\ITEM\\new\\deeper\\"));
+    EXPECT_TRUE(fs::is_directory(m_root / "Data" / "Item" / "new" / "deeper"));
+    EXPECT_TRUE(Platform::CreateDirectories(Root() + "/Data/Item"));
+    EXPECT_TRUE(Platform::CreateDirectories(Root() + "/Data/link/inner"));
+    EXPECT_TRUE(fs::is_directory(m_root / "Data" / "sub" / "inner"));
+    EXPECT_FALSE(Platform::CreateDirectories(Root() + "/Data/Readme.txt/below"));
+    EXPECT_FALSE(Platform::CreateDirectories(Root() + "/Data/notes.md"));
+}
+
+TEST_F(FileSystemTest, ReplaceRemoveAndTemporaryNames)
+{
+    const std::string temporary = Platform::TemporaryNameBeside(Root() + "/data/readme.TXT");
+    EXPECT_EQ(temporary.rfind(Root() + "/Data/Readme.txt.", 0), 0u);
+    EXPECT_EQ(temporary.substr(temporary.size() - 4), ".tmp");
+    std::ofstream(temporary) << "new";
+    EXPECT_TRUE(Platform::ReplaceFile(temporary, Root() + "/DATA/README.txt"));
+    EXPECT_FALSE(fs::exists(temporary));
+    EXPECT_EQ(Contents(m_root / "Data" / "Readme.txt"), "new");
+    EXPECT_FALSE(Platform::ReplaceFile(Root() + "/Data/missing", Root() + "/Data/notes.md"));
+    EXPECT_EQ(Contents(m_root / "Data" / "notes.md"), "x");
+    EXPECT_TRUE(Platform::RemoveFile(Root() + "/data/NOTES.md"));
+    EXPECT_FALSE(Platform::RemoveFile(Root() + "/data/notes.md"));
+}
+
+TEST_F(FileSystemTest, MappedViewsShowOnlyBytesTheFileHolds)
+{
+    std::string contents(3 * 65536, '\0');
+    for (std::size_t i = 0; i < contents.size(); ++i)
+        contents[i] = static_cast<char>(i / 65536 + 'a');
+    std::ofstream(m_root / "pack.bin", std::ios::binary) << contents;
+    Platform::File file;
+    ASSERT_TRUE(file.Open(Root() + "/pack.bin", Platform::FileAccess::Read, Platform::FileMode::OpenExisting,
+                          Platform::FileShare::Read));
+
+    const std::uint32_t page = Platform::AllocationGranularity();
+    EXPECT_EQ(page, static_cast<std::uint32_t>(::sysconf(_SC_PAGESIZE)));
+    Platform::SetAllocationGranularity(65536);
+    EXPECT_EQ(Platform::AllocationGranularity(), 65536u);
+
+    const std::uint8_t* view = Platform::MapView(file, 65536, 65536 + 10);
+    ASSERT_NE(view, nullptr);
+    file.Close();  // the view outlives the file
+    EXPECT_EQ(view[0], 'b');
+    EXPECT_EQ(view[65536 + 9], 'c');
+    Platform::UnmapView(view, 65536 + 10);
+
+    ASSERT_TRUE(file.Open(Root() + "/pack.bin", Platform::FileAccess::Read, Platform::FileMode::OpenExisting,
+                          Platform::FileShare::Read));
+    EXPECT_NE(Platform::MapView(file, 2 * 65536, 65536), nullptr);  // up to the last byte
+    struct Case {
+        std::uint64_t offset;
+        std::size_t length;
+    };
+    for (const Case c : {Case{2 * 65536, 65536 + 1}, Case{4 * 65536, 1}, Case{0, 0}, Case{100, 10},
+                         Case{0xFFFFFFFFFFFF0000ull, 0x20000}}) {
+        SCOPED_TRACE(c.offset);
+        EXPECT_EQ(Platform::MapView(file, c.offset, c.length), nullptr);
+    }
+    Platform::SetAllocationGranularity(0);
+    EXPECT_EQ(Platform::AllocationGranularity(), page);
+    file.Close();
+    EXPECT_EQ(Platform::MapView(file, 0, 1), nullptr);
 }
 
 } // namespace

@@ -1,5 +1,11 @@
 #include "module/driverkernel/manager/propertymanager.h"
 
+#include <vector>
+
+#include "module/driverkernel/data/loader.h"
+#include "module/driverkernel/data/text2.h"
+#include "module/system/util/util.h"
+
 std::string CProperty::GetValue(const std::string& key) const
 {
     auto it = m_values.find(key);
@@ -36,7 +42,28 @@ void CPropertyManager::CreateSet(std::uint32_t set)
 
 void CPropertyManager::DeleteSet(std::uint32_t set) { m_sets.erase(set); }
 
-void CPropertyManager::Load(const std::string&)
+void CPropertyManager::Load(const std::string& fileName)
 {
-    // The property file is read through the data loader, which reads no files yet.
+    using namespace Framework::DriverKernel::Data;
+    const std::string binaryFolder = Loader::ExecutableFolder();
+    const std::string dataFolder = Loader::RootFolder() + "Data\\";
+    LoadFile(dataFolder, fileName);
+
+    const bool looseFiles = GetValue("PackIO") == "0";
+    SetValue("BinaryPath", binaryFolder);
+    SetValue("DataPath", looseFiles ? dataFolder : "Data\\");
+    SetValue("RealDataPath", dataFolder);
+}
+
+void CPropertyManager::LoadFile(const std::string& folder, const std::string& fileName)
+{
+    const auto text = Framework::DriverKernel::Data::Loader::LoadText(folder + fileName);
+    if (text == nullptr)
+        return;
+    std::vector<std::string> tokens;
+    for (const std::string& line : text->GetLines()) {
+        Util::TokenizeLine(line, tokens);
+        if (tokens.size() >= 2)
+            SetValue(tokens[0], tokens[1]);
+    }
 }

@@ -61,8 +61,15 @@ public:
     DisplayFlags& GetDisplayFlags() override { return m_displayFlags; }
     const DisplayFlags& GetDisplayFlags() const override { return m_displayFlags; }
 
-    // Reads the property file of the data folder into the default set.
+    // Reads the named property file of the installation's data folder into the default set,
+    // then sets the folders "BinaryPath" (the executable's folder), "RealDataPath" (the data
+    // folder) and "DataPath" (the data folder when "PackIO" is exactly "0", else the relative
+    // "Data\"), replacing values of those keys from the file. A missing file sets nothing else.
     void Load(const std::string& fileName);
+    // Reads one file of key and value lines into the default set: per line the first two tokens
+    // (white space separates, quotes group, "//" starts a comment); lines with fewer are skipped,
+    // and of two lines with the same key the later one counts.
+    void LoadFile(const std::string& folder, const std::string& fileName);
 
 private:
     CProperty m_default;

@@ -1,5 +1,6 @@
 #pragma once
-// The player's display, sound and game options, kept in the option file.
+// The player's display, sound and game options, kept in the option file "bin\option.txt" of the
+// installation: tab-separated key and value lines, rewritten whole when saved.
 
 #include <cstdint>
 #include <string>
@@ -8,6 +9,7 @@
 
 namespace Framework::DriverKernel::Table {
 
+// The option values; flags are 1 (on) or 0 (off).
 struct OptionRecord {
     std::uint8_t shadow = 1;
     std::uint8_t bloom = 1;
@@ -35,7 +37,9 @@ struct OptionRecord {
 class IOptionTable : public Framework::Common::Singleton<IOptionTable> {
 public:
     virtual ~IOptionTable() = default;
-    // Reads the file into the saved record (writing it when missing), then copies it to current.
+    // Reads the named file of the folder "bin" into the saved record (writing the file from the
+    // current record when it cannot be read), then copies the saved record to the current one.
+    // Unknown keys are skipped and keys not given keep their values.
     virtual void Load(const std::string& fileName) = 0;
     // A copy of the current record.
     virtual OptionRecord GetCurrent() const = 0;
@@ -43,7 +47,8 @@ public:
     virtual OptionRecord GetSaved() const = 0;
     // Replaces the current record; the file is not touched.
     virtual void SetCurrent(const OptionRecord& record) = 0;
-    // Copies the current record to the saved one and writes the file.
+    // Copies the current record to the saved one and writes it to "bin\option.txt"; a failed
+    // write is not reported.
     virtual void Save() = 0;
 };
 
@@ -53,7 +58,7 @@ namespace Framework::DriverKernel::Table::OptionTable {
 
 class Provider : public IOptionTable {
 public:
-    // Loads the named option file at once.
+    // Loads the named option file at once, writing it with the defaults when it is missing.
     explicit Provider(const std::string& fileName);
     ~Provider() override;
 

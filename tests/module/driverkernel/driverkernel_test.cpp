@@ -169,9 +169,9 @@ TEST_F(KernelTest, PackOpensUnlessPackIOIsExactlyZero)
         kernel = std::make_unique<CDriverKernel>(parts.get());
         if (c.value != nullptr)
             kernel->GetPropertyManager()->SetValue("PackIO", c.value);
+        log.clear();
         kernel->StartUp(0);
-        EXPECT_EQ(Framework::DriverKernel::Data::ILoader::ms_pInstance->IsPackEnabled(), c.opens)
-            << (c.value ? c.value : "(missing)");
+        EXPECT_EQ(std::count(log.begin(), log.end(), "pack"), c.opens ? 1 : 0) << (c.value ? c.value : "(missing)");
         kernel.reset();
         backend = &InstallMemoryBackend();
         backend->SetModulePath(root + "bin/talmire");

@@ -32,7 +32,18 @@ public:
 
 Framework::Controller::IProcess* MakeLoggedProcess() { return new LoggedProcess(); }
 
-using QuorinAppTest = PlatformTest;
+// The application runs as if installed in a scratch root, so that the files it writes stay there.
+class QuorinAppTest : public PlatformTest {
+protected:
+    void SetUp() override
+    {
+        PlatformTest::SetUp();
+        const std::string root = testing::TempDir() + "quorinapp_root_" + std::to_string(getpid()) + "/";
+        mkdir(root.c_str(), 0755);
+        mkdir((root + "bin").c_str(), 0755);
+        backend->SetModulePath(root + "bin/talmire");
+    }
+};
 
 TEST_F(QuorinAppTest, CloseRequestEndsTheRunAndTearsDownProcessBeforeKernel)
 {

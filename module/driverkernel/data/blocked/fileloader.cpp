@@ -1,0 +1,23 @@
+#include "module/driverkernel/data/blocked/fileloader.h"
+
+namespace Framework::DriverKernel::Data::Loader::Blocked {
+
+DataBlock FileLoader::Read(const std::string& name)
+{
+    DataBlock block;
+    IO::Provider file;
+    std::uint32_t size = 0;
+    if (std::unique_ptr<std::uint8_t[]> bytes = file.ReadWhole(name, size)) {
+        block.size = size;
+        block.data = bytes.release();
+    }
+    return block;
+}
+
+void FileLoader::Release(DataBlock& block)
+{
+    delete[] block.data;
+    block = DataBlock();
+}
+
+} // namespace Framework::DriverKernel::Data::Loader::Blocked
