@@ -39,6 +39,9 @@ public:
     const std::uint8_t* GetData() const { return m_pData; }
     // True once a read was refused.
     bool IsFailed() const { return m_bFailed; }
+    // Marks the buffer failed, without a report, for a reader that found the data damaged in a way
+    // the buffer cannot see; every later read is refused.
+    void Fail() { m_bFailed = true; }
 
     // Moves the cursor to a position before the end; false (and no move) otherwise.
     bool Seek(std::uint32_t position);

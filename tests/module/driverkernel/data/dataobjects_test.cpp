@@ -59,7 +59,7 @@ TEST_F(DataObjectTest, FactoryMakesOneEmptyObjectPerTypeId)
 
 TEST_F(DataObjectTest, SizeIsTheSizeOfTheBufferLoadedFrom)
 {
-    const std::string bytes(1234, '\x01');
+    const std::string bytes(1234, '\0');
     for (std::uint32_t id : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 14u, 15u, 16u}) {
         SCOPED_TRACE(id);
         EXPECT_EQ(Loaded(static_cast<DataTypeId>(id), bytes)->GetSize(), 1234u);
