@@ -34,7 +34,7 @@ std::uint32_t LiveTime()
 
 } // namespace
 
-IMsgQueue* Provider::Parts::CreateMsgQueue() { return nullptr; }
+IMsgQueue* Provider::Parts::CreateMsgQueue() { return new MsgQueue::Provider(); }
 
 void Provider::Parts::StartResourceManager() { ResManager::Initialize(); }
 

@@ -365,15 +365,17 @@ TEST_P(SlowPassTest, APassOfMoreThan500MillisecondsIsReported)
 
 TEST_F(ProcessTest, TheProgramsOwnPartsRunWithoutTheOnesNotYetMade)
 {
-    // The program's parts: no queue and no view center yet; the model center, the sound manager and
-    // the resource handler exist.
+    // The program's parts: no view center yet; the message queue with its sources, the model
+    // center, the sound manager and the resource handler exist.
     auto own = std::make_unique<Provider>();
     own->Init();
     EXPECT_NE(IResource::IHandler::ms_pInstance, nullptr);
+    EXPECT_NE(Framework::Controller::MsgQueue::Event::INetwork::ms_pInstance, nullptr);
     Platform::PostQuitMessage(0);
     own->Run();
     own.reset();
     EXPECT_EQ(IResource::IHandler::ms_pInstance, nullptr);
+    EXPECT_EQ(Framework::Controller::MsgQueue::Event::INetwork::ms_pInstance, nullptr);
 }
 
 } // namespace
