@@ -136,8 +136,8 @@ bool PeekMessage(Msg& msg, WindowHandle filter, std::uint32_t first, std::uint32
                  std::uint32_t options);
 // Waits for a message and takes it; returns 0 for WM_QUIT and non-zero otherwise.
 int GetMessage(Msg& msg, WindowHandle filter, std::uint32_t first, std::uint32_t last);
-// Character messages come from the back end's text input, so there is nothing to translate:
-// returns false.
+// A WM_KEYDOWN of Escape, Enter, Backspace or Tab makes its WM_CHAR, taken next; true when one was
+// made. Other characters come from the back end's text input.
 bool TranslateMessage(const Msg& msg);
 // The program uses no accelerator tables: returns 0 (not translated).
 int TranslateAccelerator(WindowHandle window, const void* table, const Msg& msg);
