@@ -1,5 +1,6 @@
 #include "module/controller/process.h"
 
+#include "framework/services.h"
 #include "module/controller/event/network.h"
 #include "module/controller/msgqueue.h"
 #include "module/driverkernel/idriverkernel.h"
@@ -40,7 +41,7 @@ void Provider::Parts::StartResourceManager() { ResManager::Initialize(); }
 
 IViewCenter* Provider::Parts::CreateViewCenter() { return nullptr; }
 
-void Provider::Parts::CreateBaseServices() {}
+void Provider::Parts::CreateBaseServices() { Framework::CreateServices(); }
 
 IModelCenter* Provider::Parts::CreateModelCenter() { return new Model::Center::Provider(); }
 
@@ -48,7 +49,7 @@ CMssMgr* Provider::Parts::CreateSoundManager() { return new CMssMgr(); }
 
 void Provider::Parts::StopResourceManager() { ResManager::Finalize(); }
 
-void Provider::Parts::DestroyBaseServices() {}
+void Provider::Parts::DestroyBaseServices() { Framework::DestroyServices(); }
 
 Provider::Provider(Parts* parts) : m_pParts(parts != nullptr ? parts : &g_programParts) {}
 

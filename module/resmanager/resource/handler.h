@@ -1,11 +1,12 @@
 #pragma once
-// The resource manager's place in the main loop's message dispatch.
+// The resource manager's place in the main loop's message dispatch: the tick works off the request
+// queue.
 
 #include "module/resmanager/resource.h"
 
 namespace Framework::ResManager::Resource {
 
-class Handler : public IResource::IHandler {
+class Handler final : public IResource::IHandler {
 public:
     // Registers the instance.
     Handler();

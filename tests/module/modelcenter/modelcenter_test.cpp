@@ -7,6 +7,7 @@
 #include "module/controller/message/timemsg.h"
 #include "module/modelcenter/modelcenter.h"
 #include "module/resmanager/resource.h"
+#include "module/resmanager/resource/repository.h"
 #include "module/system/message/message.h"
 #include "platform_fixture.h"
 
@@ -15,10 +16,8 @@ namespace {
 using Framework::ResManager::IResource;
 using testing::ElementsAre;
 
-class RecordingRepository final : public IResource::IRepository {
+class RecordingRepository final : public Framework::ResManager::Resource::Repository {
 public:
-    RecordingRepository() { Register(this); }
-    ~RecordingRepository() override { Unregister(); }
     void Purge(std::uint32_t age) override { purges.push_back(age); }
     std::vector<std::uint32_t> purges;
 };

@@ -1,0 +1,46 @@
+#include "framework/services.h"
+
+#include "framework/console/iconsole.h"
+#include "framework/filelog/ifilelog.h"
+#include "framework/monitor/monitor.h"
+#include "framework/section/section.h"
+#include "framework/storage/storage.h"
+
+namespace Framework {
+
+namespace {
+
+template <typename Interface, typename Implementation>
+void CreateIfAbsent()
+{
+    if (Interface::ms_pInstance == nullptr)
+        new Implementation();
+}
+
+template <typename Interface>
+void DestroyIfPresent()
+{
+    delete Interface::ms_pInstance;
+}
+
+} // namespace
+
+void CreateServices()
+{
+    CreateIfAbsent<ISection, Section::Provider>();
+    CreateIfAbsent<IStorage, Storage::Provider>();
+    CreateIfAbsent<IMonitor, Monitor::Provider>();
+    CreateIfAbsent<IConsole, Console::Provider>();
+    CreateIfAbsent<IFileLog, FileLog::Provider>();
+}
+
+void DestroyServices()
+{
+    DestroyIfPresent<IFileLog>();
+    DestroyIfPresent<IConsole>();
+    DestroyIfPresent<ISection>();
+    DestroyIfPresent<IStorage>();
+    DestroyIfPresent<IMonitor>();
+}
+
+} // namespace Framework
