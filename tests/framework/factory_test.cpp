@@ -8,7 +8,7 @@
 #include "framework/common/factory/element.h"
 #include "framework/common/factory/pointer.h"
 #include "framework/common/factory/segment.h"
-#include "framework/common/factory/vector.h"
+#include "framework/common/vector.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -371,15 +371,15 @@ TEST(VectorTest, BuildsAllElementsAndKeepsTheSizeOfItsOwner)
 {
     Framework::Common::Vector<3, int> values;
     EXPECT_EQ(values.Capacity(), 3u);
-    EXPECT_EQ(values.Size(), 0u);
+    EXPECT_EQ(values.GetCount(), 0u);
     EXPECT_EQ(values[2], 0);
     values[1] = 5;
     values.SetSize(2);
     values.SetSize(7);
-    EXPECT_EQ(values.Size(), 3u);
+    EXPECT_EQ(values.GetCount(), 3u);
 
     Framework::Common::Vector<3, int> copy = values;
-    EXPECT_EQ(copy.Size(), 3u);
+    EXPECT_EQ(copy.GetCount(), 3u);
     EXPECT_EQ(copy[1], 5);
 }
 

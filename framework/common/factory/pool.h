@@ -10,7 +10,7 @@
 
 #include "framework/common/check.h"
 #include "framework/common/factory/ifactory.h"
-#include "framework/common/factory/vector.h"
+#include "framework/common/vector.h"
 
 namespace Framework::Common::Factory::Detail {
 

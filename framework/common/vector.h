@@ -20,7 +20,8 @@ public:
     virtual ~Vector() = default;
 
     static constexpr std::uint32_t Capacity() { return N; }
-    std::uint32_t Size() const { return m_dwSize; }
+    // The count of elements in use, as the owner last set it.
+    std::uint32_t GetCount() const { return m_dwSize; }
     // Sets the count of elements in use; a size above N is taken as N.
     void SetSize(std::uint32_t size) { m_dwSize = size < N ? size : N; }
 
