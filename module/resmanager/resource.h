@@ -169,6 +169,11 @@ public:
     // Pools a new action unit under the normalised name, holding an empty action script whose
     // script name is the text; not loaded, no holders. Nothing when the key is pooled already.
     virtual void CreateAction(const std::string& name, const std::string& text) = 0;
+    // Pools a new blank map-effect, map-object or keep-out unit (width x height cells) under the
+    // normalised name; nothing when the key is pooled already or the blank cannot be made.
+    virtual void CreateMapEffect(const std::string& name) = 0;
+    virtual void CreateMapObject(const std::string& name) = 0;
+    virtual void CreateMapKeepout(const std::string& name, std::uint32_t width, std::uint32_t height) = 0;
 };
 
 // The owner of every unit, keyed by resource key (compared exactly as given).

@@ -8,6 +8,7 @@
 #include "module/resmanager/resmanager.h"
 #include "module/resmanager/resource/units/binary.h"
 #include "module/resmanager/resource/units/bone.h"
+#include "module/resmanager/resource/units/mapside.h"
 #include "module/resmanager/resource/units/property.h"
 #include "module/resmanager/resource/units/script.h"
 #include "module/resmanager/resource/units/string.h"
@@ -137,6 +138,11 @@ std::unique_ptr<IResource> CreateResource(const ResourceKey& key)
     using namespace Resource::Units;
     switch (key.type) {
     case ResourceType::Texture: return Make<Texture>(key.name);
+    case ResourceType::MapObject: return Make<MapObject>(key.name);
+    case ResourceType::MapKeepout: return Make<MapKeepout>(key.name);
+    case ResourceType::MapEffect: return Make<MapEffect>(key.name);
+    case ResourceType::MapPack: return Make<MapPack>(key.name);
+    case ResourceType::ObjectPack: return Make<ObjectPack>(key.name);
     case ResourceType::Action: return Make<Action>(key.name);
     case ResourceType::Bone: return Make<Bone>(key.name);
     case ResourceType::BoneAnimation: return Make<BoneAnimation>(key.name);

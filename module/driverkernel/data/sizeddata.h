@@ -15,19 +15,12 @@ public:
 
 protected:
     // Records the size of the buffer about to be read: the first step of every Load.
-    void BeginLoad(const Buffer& buffer) { m_dwSize = buffer.GetTotal(); }
+    void BeginLoad(const Buffer& buffer) { RecordSize(buffer.GetTotal()); }
+    // Sets the size that GetSize reports, for a data object made in memory.
+    void RecordSize(std::uint32_t size) { m_dwSize = size; }
 
 private:
     std::uint32_t m_dwSize = 0;
-};
-
-// A kind whose file format is not read yet: Load records the file's size and reads nothing, and
-// the kind has no writer. Each such kind derives from it until its format is built.
-template <DataTypeId Id>
-class FormatPending : public SizedData {
-public:
-    DataTypeId GetType() const override { return Id; }
-    void Load(Buffer& buffer) override { BeginLoad(buffer); }
 };
 
 } // namespace Framework::DriverKernel::Data

@@ -6,6 +6,7 @@
 #include "module/driverkernel/data/actionscript.h"
 #include "module/resmanager/queue.h"
 #include "module/resmanager/resmanager.h"
+#include "module/resmanager/resource/units/mapside.h"
 #include "module/resmanager/resource/units/wholefile.h"
 #include "module/system/util/util.h"
 
@@ -157,6 +158,37 @@ void Repository::CreateAction(const std::string& name, const std::string& text)
     std::unique_ptr<IResource> unit = std::make_unique<Units::Action>(working.name);
     unit->GetStock().pData = std::move(script);
     Pool()->Add(working, unit);
+}
+
+void Repository::Adopt(const ResourceKey& key, std::unique_ptr<IResource> unit)
+{
+    if (Pool() == nullptr || unit == nullptr || Pool()->Find(key) != nullptr)
+        return;
+    Pool()->Add(key, unit);
+}
+
+void Repository::CreateMapEffect(const std::string& name)
+{
+    const ResourceKey key{NormalizeName(name), ResourceType::MapEffect};
+    auto unit = std::make_unique<Units::MapEffect>(key.name);
+    if (unit->CreateBlank())
+        Adopt(key, std::move(unit));
+}
+
+void Repository::CreateMapObject(const std::string& name)
+{
+    const ResourceKey key{NormalizeName(name), ResourceType::MapObject};
+    auto unit = std::make_unique<Units::MapObject>(key.name);
+    if (unit->CreateBlank())
+        Adopt(key, std::move(unit));
+}
+
+void Repository::CreateMapKeepout(const std::string& name, std::uint32_t width, std::uint32_t height)
+{
+    const ResourceKey key{NormalizeName(name), ResourceType::MapKeepout};
+    auto unit = std::make_unique<Units::MapKeepout>(key.name);
+    if (unit->CreateBlank(width, height))
+        Adopt(key, std::move(unit));
 }
 
 } // namespace Framework::ResManager::Resource

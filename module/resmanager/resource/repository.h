@@ -23,6 +23,13 @@ public:
     void Remove(const ResourceKey& key) override;
     void Remove(IResource* unit) override;
     void CreateAction(const std::string& name, const std::string& text) override;
+    void CreateMapEffect(const std::string& name) override;
+    void CreateMapObject(const std::string& name) override;
+    void CreateMapKeepout(const std::string& name, std::uint32_t width, std::uint32_t height) override;
+
+private:
+    // Pools a unit under the key when the key is free and the unit was made.
+    void Adopt(const ResourceKey& key, std::unique_ptr<IResource> unit);
 };
 
 } // namespace Framework::ResManager::Resource
