@@ -1,6 +1,11 @@
 #include "module/modelcenter/modelcenter.h"
 
 #include "module/controller/message/timemsg.h"
+#include "module/driverkernel/table/effectmodel.h"
+#include "module/driverkernel/table/effectscene.h"
+#include "module/driverkernel/table/effectunit.h"
+#include "module/driverkernel/table/sky.h"
+#include "module/driverkernel/table/stringrep.h"
 #include "module/resmanager/resource.h"
 
 namespace Model::Center {
@@ -11,16 +16,16 @@ Provider::Tables g_programTables;
 
 } // namespace
 
-void Provider::Tables::CreateEffectModelTable() {}
-void Provider::Tables::CreateEffectSceneTable() {}
-void Provider::Tables::CreateEffectUnitTable() {}
-void Provider::Tables::CreateTextTable() {}
-void Provider::Tables::CreateSkyTable() {}
-void Provider::Tables::DestroyEffectModelTable() {}
-void Provider::Tables::DestroyEffectSceneTable() {}
-void Provider::Tables::DestroyEffectUnitTable() {}
-void Provider::Tables::DestroyTextTable() {}
-void Provider::Tables::DestroySkyTable() {}
+void Provider::Tables::CreateEffectModelTable() { DriverKernelTable::CreateEffectModel(); }
+void Provider::Tables::CreateEffectSceneTable() { DriverKernelTable::CreateEffectScene(); }
+void Provider::Tables::CreateEffectUnitTable() { DriverKernelTable::CreateEffectUnit(); }
+void Provider::Tables::CreateTextTable() { DriverKernelTable::CreateStringRep(); }
+void Provider::Tables::CreateSkyTable() { DriverKernelTable::CreateSky(); }
+void Provider::Tables::DestroyEffectModelTable() { DriverKernelTable::DestroyEffectModel(); }
+void Provider::Tables::DestroyEffectSceneTable() { DriverKernelTable::DestroyEffectScene(); }
+void Provider::Tables::DestroyEffectUnitTable() { DriverKernelTable::DestroyEffectUnit(); }
+void Provider::Tables::DestroyTextTable() { DriverKernelTable::DestroyStringRep(); }
+void Provider::Tables::DestroySkyTable() { DriverKernelTable::DestroySky(); }
 
 Provider::Provider(Tables* tables) : m_pTables(tables != nullptr ? tables : &g_programTables) {}
 

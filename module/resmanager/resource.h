@@ -166,9 +166,18 @@ public:
     virtual void Remove(const ResourceKey& key) = 0;
     // Remove by the key made of the unit's name and type; nothing for null.
     virtual void Remove(IResource* unit) = 0;
+    // Takes the unit away from its key, so that the next Load of the key reads the file into a new
+    // unit. The unit is deleted at once when nobody holds it, else when its last holder gives it
+    // back with Release (by unit). Nothing for null or a unit that is not the one pooled under its
+    // key.
+    virtual void Detach(IResource* unit) = 0;
     // Pools a new action unit under the normalised name, holding an empty action script whose
     // script name is the text; not loaded, no holders. Nothing when the key is pooled already.
     virtual void CreateAction(const std::string& name, const std::string& text) = 0;
+    // Pools a new map unit under the normalised name, filled by its CreateBlank with the three
+    // values (width, height, unused); nothing when the key is pooled already or the blank cannot be
+    // made.
+    virtual void CreateMap(const std::string& name, std::uint32_t width, std::uint32_t height, std::uint32_t third) = 0;
     // Pools a new blank map-effect, map-object or keep-out unit (width x height cells) under the
     // normalised name; nothing when the key is pooled already or the blank cannot be made.
     virtual void CreateMapEffect(const std::string& name) = 0;
@@ -190,6 +199,13 @@ public:
     virtual void RemoveByName(const std::string& name) = 0;
     // Deletes the unit of the key when it is loaded and nobody holds it.
     virtual void Remove(const ResourceKey& key) = 0;
+    // Takes the unit out of the key map when it is the one pooled under the key: deleted at once
+    // when nobody holds it, else kept apart until ReleaseDetached gives back its last holder.
+    virtual void Detach(const ResourceKey& key, const IResource* unit) = 0;
+    // Whether the unit was detached and still lives.
+    virtual bool IsDetached(const IResource* unit) const = 0;
+    // One holder less on a detached unit, which is deleted when none is left; the holders left.
+    virtual int ReleaseDetached(IResource* unit) = 0;
     // Deletes every loaded unit that nobody holds and that was last touched before the game time
     // minus the age (0 when the age is larger).
     virtual void Purge(std::uint32_t age) = 0;
@@ -203,10 +219,22 @@ public:
     virtual int GetId(const std::string& name) = 0;
 };
 
-// The pre-loader, which builds resources ahead in steps.
+// The pre-loader, which builds resources ahead in steps so that the caller can show progress
+// between them. It keeps one reference to every unit it preloaded until Clear.
 class IResource::IPreLoader : public Framework::Common::Singleton<IResource::IPreLoader> {
 public:
     virtual ~IPreLoader() = default;
+    // Preloads the key (name normalised; "jpg" becomes "dds" in texture names) and the keys it
+    // links to: a pooled unit gets one more reference at once, any other key has its file read now
+    // and a build pending. Nothing for an empty name or a key whose build is pending.
+    virtual void Add(const ResourceKey& key) = 0;
+    // The work added since the last Clear; 1 while it is 0.
+    virtual std::uint32_t GetTotal() const = 0;
+    // Advances the first pending build by one step and writes the work done so far; true (progress
+    // untouched) only when nothing was pending.
+    virtual bool Step(std::uint32_t& progress) = 0;
+    // Gives back every unit preloaded and sets the work to 0; pending builds stay.
+    virtual void Clear() = 0;
     // True when no build is pending.
     virtual bool IsIdle() const = 0;
 };

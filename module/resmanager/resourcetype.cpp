@@ -8,10 +8,18 @@
 #include "module/resmanager/resmanager.h"
 #include "module/resmanager/resource/units/binary.h"
 #include "module/resmanager/resource/units/bone.h"
+#include "module/resmanager/resource/units/effectdata.h"
+#include "module/resmanager/resource/units/effectscene.h"
+#include "module/resmanager/resource/units/environment.h"
+#include "module/resmanager/resource/units/map.h"
 #include "module/resmanager/resource/units/mapside.h"
+#include "module/resmanager/resource/units/mesh.h"
+#include "module/resmanager/resource/units/preload.h"
 #include "module/resmanager/resource/units/property.h"
 #include "module/resmanager/resource/units/script.h"
+#include "module/resmanager/resource/units/simpleobject.h"
 #include "module/resmanager/resource/units/string.h"
+#include "module/resmanager/resource/units/texturepack.h"
 #include "module/resmanager/resource/units/wholefile.h"
 
 namespace Framework::ResManager {
@@ -138,6 +146,10 @@ std::unique_ptr<IResource> CreateResource(const ResourceKey& key)
     using namespace Resource::Units;
     switch (key.type) {
     case ResourceType::Texture: return Make<Texture>(key.name);
+    case ResourceType::Map: return Make<Map>(key.name);
+    case ResourceType::MapLight: return Make<MapLight>(key.name);
+    case ResourceType::Water: return Make<Water>(key.name);
+    case ResourceType::SSky: return Make<SSky>(key.name);
     case ResourceType::MapObject: return Make<MapObject>(key.name);
     case ResourceType::MapKeepout: return Make<MapKeepout>(key.name);
     case ResourceType::MapEffect: return Make<MapEffect>(key.name);
@@ -145,6 +157,10 @@ std::unique_ptr<IResource> CreateResource(const ResourceKey& key)
     case ResourceType::ObjectPack: return Make<ObjectPack>(key.name);
     case ResourceType::Action: return Make<Action>(key.name);
     case ResourceType::Bone: return Make<Bone>(key.name);
+    case ResourceType::Mesh: return Make<Mesh>(key.name);
+    case ResourceType::TexturePack: return Make<TexturePack>(key.name);
+    case ResourceType::SimpleObject: return Make<SimpleObject>(key.name);
+    case ResourceType::PreLoad: return Make<PreLoad>(key.name);
     case ResourceType::BoneAnimation: return Make<BoneAnimation>(key.name);
     case ResourceType::Shader: return Make<Shader>(key.name);
     case ResourceType::Binary: return Make<Binary>(key.name);
@@ -152,6 +168,9 @@ std::unique_ptr<IResource> CreateResource(const ResourceKey& key)
     case ResourceType::Script: return Make<Script>(key.name);
     case ResourceType::LuaScript: return Make<LuaScript>(key.name);
     case ResourceType::String: return Make<String>(key.name);
+    case ResourceType::EffectData: return Make<EffectData>(key.name);
+    case ResourceType::EffectScene: return Make<EffectScene>(key.name);
+    case ResourceType::EffectModel: return Make<EffectModel>(key.name);
     case ResourceType::Sound: return Make<Sound>(key.name);
     default: return nullptr;
     }

@@ -6,6 +6,7 @@
 #include "module/driverkernel/data/actionscript.h"
 #include "module/resmanager/queue.h"
 #include "module/resmanager/resmanager.h"
+#include "module/resmanager/resource/units/map.h"
 #include "module/resmanager/resource/units/mapside.h"
 #include "module/resmanager/resource/units/wholefile.h"
 #include "module/system/util/util.h"
@@ -110,6 +111,8 @@ int Repository::Release(IResource* unit)
         REPORT_CHECK();
         return -1;
     }
+    if (Pool() != nullptr && Pool()->IsDetached(unit))
+        return Pool()->ReleaseDetached(unit);
     return Release(ResourceKey{unit->GetStock().strName, unit->GetType()});
 }
 
@@ -148,6 +151,12 @@ void Repository::Remove(IResource* unit)
         Remove(ResourceKey{unit->GetStock().strName, unit->GetType()});
 }
 
+void Repository::Detach(IResource* unit)
+{
+    if (unit != nullptr && Pool() != nullptr)
+        Pool()->Detach(ResourceKey{unit->GetStock().strName, unit->GetType()}, unit);
+}
+
 void Repository::CreateAction(const std::string& name, const std::string& text)
 {
     if (Pool() == nullptr)
@@ -165,6 +174,14 @@ void Repository::Adopt(const ResourceKey& key, std::unique_ptr<IResource> unit)
     if (Pool() == nullptr || unit == nullptr || Pool()->Find(key) != nullptr)
         return;
     Pool()->Add(key, unit);
+}
+
+void Repository::CreateMap(const std::string& name, std::uint32_t width, std::uint32_t height, std::uint32_t third)
+{
+    const ResourceKey key{NormalizeName(name), ResourceType::Map};
+    auto unit = std::make_unique<Units::Map>(key.name);
+    if (unit->CreateBlank(width, height, third))
+        Adopt(key, std::move(unit));
 }
 
 void Repository::CreateMapEffect(const std::string& name)

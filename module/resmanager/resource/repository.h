@@ -22,7 +22,9 @@ public:
     void RemoveByName(const std::string& name) override;
     void Remove(const ResourceKey& key) override;
     void Remove(IResource* unit) override;
+    void Detach(IResource* unit) override;
     void CreateAction(const std::string& name, const std::string& text) override;
+    void CreateMap(const std::string& name, std::uint32_t width, std::uint32_t height, std::uint32_t third) override;
     void CreateMapEffect(const std::string& name) override;
     void CreateMapObject(const std::string& name) override;
     void CreateMapKeepout(const std::string& name, std::uint32_t width, std::uint32_t height) override;

@@ -1,5 +1,6 @@
 #include "module/resmanager/resource/resourcepool.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "module/resmanager/resmanager.h"
@@ -14,8 +15,11 @@ ResourcePool::~ResourcePool()
     // Units give back what they hold through the repository, which still finds them here.
     for (auto& entry : m_Units)
         entry.second->Unload();
+    for (auto& unit : m_Detached)
+        unit->Unload();
     while (!m_Units.empty())
         Erase(m_Units.begin());
+    m_Detached.clear();
     Unregister();
 }
 
@@ -81,6 +85,33 @@ void ResourcePool::Purge(std::uint32_t age)
         Util::NullLog("Remove Resouce " + unit.GetStock().strName);
         entry = Erase(entry);
     }
+}
+
+void ResourcePool::Detach(const ResourceKey& key, const IResource* unit)
+{
+    const auto entry = m_Units.find(key);
+    if (entry == m_Units.end() || entry->second.get() != unit)
+        return;
+    std::unique_ptr<IResource> detached = std::move(entry->second);
+    m_Units.erase(entry);
+    if (detached->GetStock().nRefCount > 0)
+        m_Detached.push_back(std::move(detached));
+}
+
+bool ResourcePool::IsDetached(const IResource* unit) const
+{
+    return std::any_of(m_Detached.begin(), m_Detached.end(), [unit](const auto& held) { return held.get() == unit; });
+}
+
+int ResourcePool::ReleaseDetached(IResource* unit)
+{
+    const auto held = std::find_if(m_Detached.begin(), m_Detached.end(), [unit](const auto& h) { return h.get() == unit; });
+    if (held == m_Detached.end())
+        return -1;
+    const int left = unit->Release();
+    if (left <= 0)
+        m_Detached.erase(held);
+    return left;
 }
 
 } // namespace Framework::ResManager::Resource

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "module/resmanager/resource.h"
 
@@ -23,6 +24,9 @@ public:
     void RemoveByName(const std::string& name) override;
     void Remove(const ResourceKey& key) override;
     void Purge(std::uint32_t age) override;
+    void Detach(const ResourceKey& key, const IResource* unit) override;
+    bool IsDetached(const IResource* unit) const override;
+    int ReleaseDetached(IResource* unit) override;
 
     // The number of units pooled.
     std::size_t GetCount() const { return m_Units.size(); }
@@ -36,6 +40,7 @@ private:
     Units::iterator Erase(Units::iterator entry);
 
     Units m_Units;
+    std::vector<std::unique_ptr<IResource>> m_Detached;  // taken from their keys, still held
 };
 
 } // namespace Framework::ResManager::Resource

@@ -217,6 +217,10 @@ class BusyPreLoader final : public IResource::IPreLoader {
 public:
     BusyPreLoader() { Register(this); }
     ~BusyPreLoader() override { Unregister(); }
+    void Add(const ResourceKey&) override {}
+    std::uint32_t GetTotal() const override { return 1; }
+    bool Step(std::uint32_t&) override { return false; }
+    void Clear() override {}
     bool IsIdle() const override { return false; }
 };
 
