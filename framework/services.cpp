@@ -10,18 +10,8 @@ namespace Framework {
 
 namespace {
 
-template <typename Interface, typename Implementation>
-void CreateIfAbsent()
-{
-    if (Interface::ms_pInstance == nullptr)
-        new Implementation();
-}
-
-template <typename Interface>
-void DestroyIfPresent()
-{
-    delete Interface::ms_pInstance;
-}
+using Framework::Common::CreateIfAbsent;
+using Framework::Common::DestroyIfPresent;
 
 } // namespace
 

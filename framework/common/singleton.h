@@ -2,6 +2,8 @@
 // The singleton bases. Each keeps one static instance pointer `ms_pInstance` per instantiation.
 // None of them creates an object: the composition roots decide what exists and when.
 
+#include <utility>
+
 #include "platform/debug.h"
 
 // Checked base of the older components. Registers in its constructor (before the derived class's
@@ -56,6 +58,22 @@ protected:
     void Register(T* self) { ms_pInstance = self; }
     void Unregister() { ms_pInstance = nullptr; }
 };
+
+// Makes an Implementation when the Interface has no instance; the new object registers itself. The
+// composition roots that create their services only when absent use it.
+template <typename Interface, typename Implementation, typename... Args>
+void CreateIfAbsent(Args&&... args)
+{
+    if (Interface::ms_pInstance == nullptr)
+        new Implementation(std::forward<Args>(args)...);
+}
+
+// Deletes the Interface's instance when there is one; its destructor clears the pointer.
+template <typename Interface>
+void DestroyIfPresent()
+{
+    delete Interface::ms_pInstance;
+}
 
 // The same unchecked base for the logic code shared with the server.
 template <typename T>

@@ -50,12 +50,6 @@ void DeleteAndClear(T*& pointer)
     pointer = nullptr;
 }
 
-// Deletes a singleton through its instance pointer; its destructor clears the pointer.
-template <typename T>
-void DeleteInstance()
-{
-    delete T::ms_pInstance;
-}
 
 } // namespace
 
@@ -117,7 +111,7 @@ CDriverKernel::~CDriverKernel()
 {
     using namespace Framework;
     Platform::RemoveFontResource(FontPath().c_str());
-    DeleteInstance<DriverKernel::Table::IOptionTable>();
+    Common::DestroyIfPresent<DriverKernel::Table::IOptionTable>();
 
     DeleteAndClear(m_pSequenceConstruct);
     DeleteAndClear(m_pNavigatorConstruct);
@@ -127,15 +121,15 @@ CDriverKernel::~CDriverKernel()
     DeleteAndClear(m_pNetworkManager);
     DeleteAndClear(m_pItemShapeTable);
 
-    DeleteInstance<DriverKernel::IData::IFactory>();
-    DeleteInstance<DriverKernel::Data::ILoader>();
+    Common::DestroyIfPresent<DriverKernel::IData::IFactory>();
+    Common::DestroyIfPresent<DriverKernel::Data::ILoader>();
 
     m_Profiler.Shutdown();
 
-    DeleteInstance<System::IMessage::IAllocator>();
-    DeleteInstance<System::ITime>();
-    DeleteInstance<System::Support::IConsole>();
-    DeleteInstance<System::Support::Analysis::INetwork>();
+    Common::DestroyIfPresent<System::IMessage::IAllocator>();
+    Common::DestroyIfPresent<System::ITime>();
+    Common::DestroyIfPresent<System::Support::IConsole>();
+    Common::DestroyIfPresent<System::Support::Analysis::INetwork>();
 
     m_strMapTileFolder.clear();
     m_vecWndListeners.clear();

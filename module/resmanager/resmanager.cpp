@@ -11,18 +11,8 @@ namespace Framework::ResManager {
 
 namespace {
 
-template <typename Interface, typename Implementation>
-void CreateIfAbsent()
-{
-    if (Interface::ms_pInstance == nullptr)
-        new Implementation();
-}
-
-template <typename Interface>
-void DestroyIfPresent()
-{
-    delete Interface::ms_pInstance;
-}
+using Framework::Common::CreateIfAbsent;
+using Framework::Common::DestroyIfPresent;
 
 IResource* LoadOf(const std::string& name, ResourceType type)
 {

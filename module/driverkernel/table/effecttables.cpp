@@ -160,11 +160,11 @@ namespace DriverKernelTable {
 
 namespace Table = Framework::DriverKernel::Table;
 
-void CreateEffectUnit() { Table::CreateTable<Table::IEffectUnit, Table::EffectUnit::EffectUnitImpl>(); }
-void DestroyEffectUnit() { Table::DestroyTable<Table::IEffectUnit>(); }
-void CreateEffectScene() { Table::CreateTable<Table::IEffectScene, Table::EffectScene::EffectSceneImpl>(); }
-void DestroyEffectScene() { Table::DestroyTable<Table::IEffectScene>(); }
-void CreateEffectModel() { Table::CreateTable<Table::IEffectModel, Table::EffectModel::EffectModelImpl>(); }
-void DestroyEffectModel() { Table::DestroyTable<Table::IEffectModel>(); }
+void CreateEffectUnit() { Table::CreateIfAbsent<Table::IEffectUnit, Table::EffectUnit::EffectUnitImpl>(); }
+void DestroyEffectUnit() { Table::DestroyIfPresent<Table::IEffectUnit>(); }
+void CreateEffectScene() { Table::CreateIfAbsent<Table::IEffectScene, Table::EffectScene::EffectSceneImpl>(); }
+void DestroyEffectScene() { Table::DestroyIfPresent<Table::IEffectScene>(); }
+void CreateEffectModel() { Table::CreateIfAbsent<Table::IEffectModel, Table::EffectModel::EffectModelImpl>(); }
+void DestroyEffectModel() { Table::DestroyIfPresent<Table::IEffectModel>(); }
 
 } // namespace DriverKernelTable

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "framework/common/singleton.h"
 #include "module/resmanager/resource.h"
 
 namespace Framework::DriverKernel::Table {
@@ -30,20 +31,9 @@ void ReleaseUnit(Framework::ResManager::IResource* unit);
 // load reads the file again; the unit lives on until its other holders give it back.
 void DetachUnit(Framework::ResManager::IResource* unit);
 
-// Makes the table of the interface when there is none.
-template <typename Interface, typename Implementation>
-void CreateTable()
-{
-    if (Interface::ms_pInstance == nullptr)
-        new Implementation();
-}
-
-// Deletes the table of the interface when there is one.
-template <typename Interface>
-void DestroyTable()
-{
-    delete Interface::ms_pInstance;
-}
+// The tables are made only when absent and deleted through their instances.
+using Framework::Common::CreateIfAbsent;
+using Framework::Common::DestroyIfPresent;
 
 // One unit of a fixed name and type that a table holds, with one reference.
 template <typename Unit>

@@ -48,7 +48,7 @@ namespace DriverKernelTable {
 
 namespace Table = Framework::DriverKernel::Table;
 
-void CreateSky() { Table::CreateTable<Table::ISky, Table::Sky::Provider>(); }
-void DestroySky() { Table::DestroyTable<Table::ISky>(); }
+void CreateSky() { Table::CreateIfAbsent<Table::ISky, Table::Sky::Provider>(); }
+void DestroySky() { Table::DestroyIfPresent<Table::ISky>(); }
 
 } // namespace DriverKernelTable

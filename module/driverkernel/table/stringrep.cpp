@@ -134,7 +134,7 @@ namespace DriverKernelTable {
 
 namespace Table = Framework::DriverKernel::Table;
 
-void CreateStringRep() { Table::CreateTable<Table::IStringRep, Table::StringRep::StringRepImpl>(); }
-void DestroyStringRep() { Table::DestroyTable<Table::IStringRep>(); }
+void CreateStringRep() { Table::CreateIfAbsent<Table::IStringRep, Table::StringRep::StringRepImpl>(); }
+void DestroyStringRep() { Table::DestroyIfPresent<Table::IStringRep>(); }
 
 } // namespace DriverKernelTable
