@@ -1,5 +1,6 @@
 #include "module/controller/process.h"
 
+#include "framework/common/ownership.h"
 #include "framework/services.h"
 #include "module/controller/event/network.h"
 #include "module/controller/msgqueue.h"
@@ -16,16 +17,11 @@
 
 namespace Framework::Controller::Process {
 
+using Framework::Common::DeleteAndClear;
+
 namespace {
 
 Provider::Parts g_programParts;
-
-template <typename T>
-void DeleteAndClear(T*& pointer)
-{
-    delete pointer;
-    pointer = nullptr;
-}
 
 // The frame clock's live reading; 0 while no clock exists.
 std::uint32_t LiveTime()

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/common/check.h"
+#include "framework/common/ownership.h"
 #include "module/controller/support/network/facade.h"
 #include "module/driverkernel/data/factory/factory.h"
 #include "module/driverkernel/data/loader.h"
@@ -23,6 +24,8 @@
 #include "share/navigator/map.h"
 #include "share/sequence/construct.h"
 
+using Framework::Common::DeleteAndClear;
+
 namespace {
 
 constexpr const char* kFontFile = "ZozOroz10.eru";
@@ -42,14 +45,6 @@ Platform::LRESULT MainWndProc(Platform::WindowHandle window, std::uint32_t messa
         return IDriverKernel::ms_pInstance->WndProc(window, message, wParam, lParam);
     return Platform::DefWindowProc(window, message, wParam, lParam);
 }
-
-template <typename T>
-void DeleteAndClear(T*& pointer)
-{
-    delete pointer;
-    pointer = nullptr;
-}
-
 
 } // namespace
 
