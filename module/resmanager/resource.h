@@ -217,6 +217,8 @@ public:
     virtual ~IBoneID() = default;
     // The id of the name (case-sensitive, not normalised); a new name gets the next id.
     virtual int GetId(const std::string& name) = 0;
+    // GetId of the program's registry; 0 while there is none.
+    static int IdOf(const std::string& name) { return ms_pInstance != nullptr ? ms_pInstance->GetId(name) : 0; }
 };
 
 // The pre-loader, which builds resources ahead in steps so that the caller can show progress

@@ -10,7 +10,8 @@
 
 namespace {
 
-using namespace Framework::Common;
+namespace Catalogue = Framework::Common::Catalogue;
+namespace Factory = Framework::Common::Factory;
 
 // A table row as the rule tables hold them.
 struct Row {

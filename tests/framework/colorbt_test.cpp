@@ -22,7 +22,8 @@ class ColorBTTest : public TreeCheck::IntTreeTest<ColorBT> {
 protected:
     Node* FindKey(int key) { return tree.Find(&key); }
 };
-using Node = ColorBTTest::Node;
+using ColorNode = ColorBTTest::Node;
+using TreeCheck::Counted;
 using TreeCheck::Shuffled;
 
 TEST_F(ColorBTTest, AnEmptyTreeHoldsNothingButItsSentinelUsesANode)
@@ -48,12 +49,12 @@ TEST_F(ColorBTTest, AscendingInsertsStayBalancedAndWalkInOrder)
         }
     }
     std::vector<int> walked;
-    for (const Node* n = tree.First(); n != nullptr; n = tree.Next(n))
+    for (const ColorNode* n = tree.First(); n != nullptr; n = tree.Next(n))
         walked.push_back(*n->m_pData);
     ASSERT_EQ(walked.size(), 4096u);
     EXPECT_TRUE(std::is_sorted(walked.begin(), walked.end()));
     std::vector<int> back;
-    for (const Node* n = tree.Last(); n != nullptr; n = tree.Prev(n))
+    for (const ColorNode* n = tree.Last(); n != nullptr; n = tree.Prev(n))
         back.push_back(*n->m_pData);
     EXPECT_EQ(back, std::vector<int>(walked.rbegin(), walked.rend()));
 }
@@ -65,7 +66,7 @@ TEST_F(ColorBTTest, DuplicatesAndSearchesLeaveTheShapeAlone)
     const Tree& view = tree;
     for (int key : {0, 31, 63, 64, -5}) {
         SCOPED_TRACE(key);
-        const Node* found = view.Find(&key);
+        const ColorNode* found = view.Find(&key);
         EXPECT_EQ(found != nullptr, key >= 0 && key < 64);
         EXPECT_EQ(tree.FindLast(&key), found);
         if (found != nullptr) {
@@ -81,11 +82,11 @@ TEST_F(ColorBTTest, DuplicatesAndSearchesLeaveTheShapeAlone)
 TEST_F(ColorBTTest, ErasingANodeWithTwoChildrenMovesTheNextValueIntoIt)
 {
     InsertAll(Shuffled(31, 2));
-    Node* z = FindKey(15);
+    ColorNode* z = FindKey(15);
     while (z->m_pLeft->m_pData == nullptr || z->m_pRight->m_pData == nullptr)
         z = tree.Next(z); // a node whose children are both real
     int* erased = z->m_pData;
-    Node* successor = tree.Next(z);
+    ColorNode* successor = tree.Next(z);
     int* following = successor->m_pData;
 
     EXPECT_EQ(tree.Erase(z), z);
@@ -119,7 +120,7 @@ TEST_F(ColorBTTest, ErasingFromFirstUntilEmptyVisitsAscendingValues)
 {
     InsertAll(Shuffled(100, 3));
     std::vector<int> visited;
-    while (Node* first = tree.First()) {
+    while (ColorNode* first = tree.First()) {
         visited.push_back(*first->m_pData);
         tree.EraseAndRelease(first);
     }
@@ -137,12 +138,12 @@ TEST_F(ColorBTTest, LongRandomSequencesKeepTheRedBlackRules)
         const int key = keyOf(random);
         if (random() % 2 == 0) {
             int* value = Make(key);
-            const Node* held = tree.Insert(value);
+            const ColorNode* held = tree.Insert(value);
             EXPECT_EQ(held == nullptr, model.insert(key).second);
             if (held != nullptr)
                 values.Release(1, value);
-        } else if (Node* node = FindKey(key)) {
-            const Node* next = tree.EraseAndRelease(node);
+        } else if (ColorNode* node = FindKey(key)) {
+            const ColorNode* next = tree.EraseAndRelease(node);
             model.erase(key);
             const auto larger = model.upper_bound(key);
             EXPECT_EQ(next == nullptr ? -1 : *next->m_pData, larger == model.end() ? -1 : *larger);
@@ -168,7 +169,7 @@ TEST_F(ColorBTTest, ReleaseGivesEachValueBackOnceAndClearKeepsThem)
 
     InsertAll({2, 1, 3});
     std::vector<int*> held;
-    for (Node* n = tree.First(); n != nullptr; n = tree.Next(n))
+    for (ColorNode* n = tree.First(); n != nullptr; n = tree.Next(n))
         held.push_back(n->m_pData);
     tree.Clear();
     EXPECT_EQ(tree.First(), nullptr);
@@ -178,24 +179,13 @@ TEST_F(ColorBTTest, ReleaseGivesEachValueBackOnceAndClearKeepsThem)
     InsertAll({7, 8}); // the destructor gives these back
 }
 
-// A value that counts its deletions.
-struct Counted {
-    virtual ~Counted() { ++deleted; }
-    bool operator<(const Counted& other) const { return key < other.key; }
-    int key = 0;
-    static inline int deleted = 0;
-};
-
 TEST(ColorBTNoFactoryTest, ValuesAreDeletedWhenReleased)
 {
     Counted::deleted = 0;
     {
         ColorBT<Counted, Less<Counted>, Segment<4, Counted>> tree;
-        for (int key = 0; key < 10; ++key) {
-            auto* value = new Counted;
-            value->key = key;
-            ASSERT_EQ(tree.Insert(value), nullptr);
-        }
+        for (int key = 0; key < 10; ++key)
+            ASSERT_EQ(tree.Insert(new Counted(key)), nullptr);
         tree.EraseAndRelease(tree.First());
         EXPECT_EQ(Counted::deleted, 1);
     }

@@ -28,7 +28,7 @@ private:
 };
 
 using List = DequeLL<Observer, Heap<Observer>, Segment<16, Observer*>>;
-using Node = List::node;
+using ListNode = List::node;
 
 class DequeLLTest : public testing::Test {
 protected:
@@ -37,14 +37,14 @@ protected:
     std::vector<int> Forward() const
     {
         std::vector<int> ids;
-        for (const Node* n = list.First(); n != nullptr; n = list.Next(n))
+        for (const ListNode* n = list.First(); n != nullptr; n = list.Next(n))
             ids.push_back(n->m_pData->Id());
         return ids;
     }
     std::vector<int> Backward() const
     {
         std::vector<int> ids;
-        for (const Node* n = list.Last(); n != nullptr; n = list.Prev(n))
+        for (const ListNode* n = list.Last(); n != nullptr; n = list.Prev(n))
             ids.push_back(n->m_pData->Id());
         return ids;
     }
@@ -85,8 +85,8 @@ TEST_F(DequeLLTest, FindMatchesTheObjectItselfFromEitherEnd)
     list.Append(twice);
     list.Append(new Observer(3));
 
-    const Node* nearHead = list.Find(twice);
-    const Node* nearTail = list.FindLast(twice);
+    const ListNode* nearHead = list.Find(twice);
+    const ListNode* nearTail = list.FindLast(twice);
     ASSERT_NE(nearHead, nullptr);
     ASSERT_NE(nearTail, nullptr);
     EXPECT_EQ(nearHead, list.Next(list.First()));
@@ -112,7 +112,7 @@ TEST_F(DequeLLTest, EraseUnlinksAndReturnsTheFollowingNode)
     taken.push_back(list.Last()->m_pData);
     EXPECT_EQ(list.Erase(list.Last()), nullptr);
     taken.push_back(list.First()->m_pData);
-    const Node* after = list.Erase(list.First());
+    const ListNode* after = list.Erase(list.First());
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(after->m_pData->Id(), 2);
     EXPECT_THAT(Forward(), ElementsAre(2, 3));
@@ -126,7 +126,7 @@ TEST_F(DequeLLTest, EraseAndReleaseDeletesTheObjectOnce)
 {
     for (int id : {1, 2, 3})
         list.Append(new Observer(id));
-    const Node* after = list.EraseAndRelease(list.Next(list.First()));
+    const ListNode* after = list.EraseAndRelease(list.Next(list.First()));
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(after->m_pData->Id(), 3);
     EXPECT_THAT(Observer::deletions, ElementsAre(std::pair(2, 1)));
@@ -137,7 +137,7 @@ TEST_F(DequeLLTest, AWalkThatErasesGoesOnWithTheReturnedNode)
 {
     for (int id = 0; id < 10; ++id)
         list.Append(new Observer(id));
-    for (Node* n = list.First(); n != nullptr;)
+    for (ListNode* n = list.First(); n != nullptr;)
         n = n->m_pData->Id() % 2 == 0 ? list.EraseAndRelease(n) : list.Next(n);
     EXPECT_THAT(Forward(), ElementsAre(1, 3, 5, 7, 9));
     EXPECT_EQ(Observer::deletions.size(), 5u);

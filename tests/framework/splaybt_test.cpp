@@ -33,7 +33,8 @@ protected:
         return walked;
     }
 };
-using Node = SplayBTTest::Node;
+using SplayNode = SplayBTTest::Node;
+using TreeCheck::Counted;
 using TreeCheck::Shuffled;
 
 TEST_F(SplayBTTest, AnEmptyTreeHoldsNothing)
@@ -66,10 +67,10 @@ TEST_F(SplayBTTest, InsertRaisesTheNewValueToTheRoot)
 }
 
 // The node a search for key ends at, found by walking the links.
-const Node* SearchPathEnd(const Node* root, int key)
+const SplayNode* SearchPathEnd(const SplayNode* root, int key)
 {
-    const Node* last = nullptr;
-    for (const Node* n = root; n != nullptr; n = key < *n->m_pData ? n->m_pLeft : n->m_pRight) {
+    const SplayNode* last = nullptr;
+    for (const SplayNode* n = root; n != nullptr; n = key < *n->m_pData ? n->m_pLeft : n->m_pRight) {
         last = n;
         if (key == *n->m_pData)
             break;
@@ -83,8 +84,8 @@ TEST_F(SplayBTTest, FindRaisesTheMatchOrTheLastNodeOfTheSearchPath)
     const Tree& view = tree;     // the read-only slot restructures as well
     for (int key = -1; key <= 200; ++key) {
         SCOPED_TRACE(key);
-        const Node* end = SearchPathEnd(Root(), key);
-        const Node* found = key % 2 == 0 ? view.Find(&key) : tree.FindLast(&key);
+        const SplayNode* end = SearchPathEnd(Root(), key);
+        const SplayNode* found = key % 2 == 0 ? view.Find(&key) : tree.FindLast(&key);
         if (key % 2 == 0 && key <= 198) {
             ASSERT_NE(found, nullptr);
             EXPECT_EQ(*found->m_pData, key);
@@ -139,10 +140,10 @@ TEST_F(SplayBTTest, EraseReturnsTheNextLargerValue)
     std::set<int> model(keys.begin(), keys.end());
     for (int key : Shuffled(120, 5)) {
         SCOPED_TRACE(key);
-        Node* node = tree.Find(&key);
+        SplayNode* node = tree.Find(&key);
         ASSERT_NE(node, nullptr);
         int* value = node->m_pData;
-        const Node* next = tree.Erase(node);
+        const SplayNode* next = tree.Erase(node);
         model.erase(key);
         const auto larger = model.upper_bound(key);
         if (larger == model.end()) {
@@ -162,14 +163,14 @@ TEST_F(SplayBTTest, EraseReturnsTheNextLargerValue)
 TEST_F(SplayBTTest, ErasingARootWithTwoChildrenRaisesTheSmallestOfItsRightSubtree)
 {
     InsertAll({1, 2, 3, 4, 6, 7, 8, 9, 5}); // 5 last: the root
-    const Node* root = Root();
+    const SplayNode* root = Root();
     ASSERT_EQ(*root->m_pData, 5);
     ASSERT_NE(root->m_pLeft, nullptr);
     ASSERT_NE(root->m_pRight, nullptr);
-    const Node* oldLeft = root->m_pLeft;
+    const SplayNode* oldLeft = root->m_pLeft;
     int* value = root->m_pData;
 
-    const Node* next = tree.Erase(const_cast<Node*>(root));
+    const SplayNode* next = tree.Erase(const_cast<SplayNode*>(root));
     values.Release(1, value);
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(*next->m_pData, 6);
@@ -185,7 +186,7 @@ TEST_F(SplayBTTest, ReleaseGivesEachValueBackToTheValueFactoryOnce)
     EXPECT_EQ(values.Count(), 40u);
 
     int key = 10;
-    const Node* next = tree.EraseAndRelease(tree.Find(&key));
+    const SplayNode* next = tree.EraseAndRelease(tree.Find(&key));
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(*next->m_pData, 11);
     EXPECT_EQ(values.Count(), 39u);
@@ -199,7 +200,7 @@ TEST_F(SplayBTTest, ReleaseGivesEachValueBackToTheValueFactoryOnce)
     // Clear leaves the values with the caller.
     InsertAll({3, 1, 2});
     std::vector<int*> held;
-    for (Node* n = tree.First(); n != nullptr; n = tree.Next(n))
+    for (SplayNode* n = tree.First(); n != nullptr; n = tree.Next(n))
         held.push_back(n->m_pData);
     tree.Clear();
     EXPECT_EQ(tree.Count(), 0u);
@@ -207,15 +208,6 @@ TEST_F(SplayBTTest, ReleaseGivesEachValueBackToTheValueFactoryOnce)
     for (int* value : held)
         values.Release(1, value);
 }
-
-// A value that counts its deletions.
-struct Counted {
-    explicit Counted(int k) : key(k) {}
-    virtual ~Counted() { ++deleted; }
-    bool operator<(const Counted& other) const { return key < other.key; }
-    int key;
-    static inline int deleted = 0;
-};
 
 TEST(SplayBTNoFactoryTest, ValuesAreDeletedWhenReleased)
 {
@@ -273,7 +265,7 @@ TEST_F(SplayBTTest, LongRandomSequencesKeepOrderLinksAndCount)
         switch (random() % 3) {
         case 0: {
             int* value = Make(key);
-            const Node* held = tree.Insert(value);
+            const SplayNode* held = tree.Insert(value);
             EXPECT_EQ(held == nullptr, model.insert(key).second);
             if (held != nullptr)
                 values.Release(1, value);
@@ -283,7 +275,7 @@ TEST_F(SplayBTTest, LongRandomSequencesKeepOrderLinksAndCount)
             EXPECT_EQ(tree.Find(&key) != nullptr, model.count(key) == 1);
             break;
         default:
-            if (Node* node = tree.Find(&key)) {
+            if (SplayNode* node = tree.Find(&key)) {
                 tree.EraseAndRelease(node);
                 model.erase(key);
             }

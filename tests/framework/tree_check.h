@@ -168,4 +168,13 @@ protected:
     Tree tree{&values};
 };
 
+// A value that counts its deletions.
+struct Counted {
+    explicit Counted(int k) : key(k) {}
+    virtual ~Counted() { ++deleted; }
+    bool operator<(const Counted& other) const { return key < other.key; }
+    int key;
+    static inline int deleted = 0;
+};
+
 } // namespace TreeCheck

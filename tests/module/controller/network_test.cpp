@@ -13,7 +13,7 @@ namespace {
 
 using namespace ControllerTesting;
 using Framework::System::TimeSync;
-using Framework::Controller::MsgQueue::Event::Network::Provider;
+using NetworkSource = Framework::Controller::MsgQueue::Event::Network::Provider;
 using testing::ElementsAre;
 using testing::IsEmpty;
 namespace Msg = Controller::Message::Network;
@@ -58,7 +58,7 @@ protected:
         ControllerTest::SetUp();
         delete Framework::System::ITime::ms_pInstance;
         clock = new RecordingClock();  // the kernel deletes it
-        source = std::make_unique<Provider>();
+        source = std::make_unique<NetworkSource>();
     }
 
     void TearDown() override
@@ -105,7 +105,7 @@ protected:
     FakeNetworkManager manager;
     Framework::Controller::Support::Network::Facade::Provider facade;
     RecordingClock* clock = nullptr;
-    std::unique_ptr<Provider> source;
+    std::unique_ptr<NetworkSource> source;
 };
 
 TEST_F(NetworkSourceTest, AConnectRequestPrintsTheServerAndSendsOneControlPacket)
@@ -202,7 +202,7 @@ TEST_F(NetworkSourceTest, OnlyTheSessionOfThePendingConnectIsAccepted)
     for (const Case& c : {Case{"other address", true, Address(10, 1, 2, 4), kPort},
                           Case{"other port", true, kServer, 7001}, Case{"no connect asked for", false, kServer, kPort}}) {
         source.reset();
-        source = std::make_unique<Provider>();
+        source = std::make_unique<NetworkSource>();
         manager.sent.clear();
         if (c.connect)
             Connect();
@@ -255,7 +255,7 @@ TEST_F(NetworkSourceTest, AConnectFailureIsReportedOnceForTheServerAskedFor)
                           Case{"a stale port", true, kServer, 7001, 0, false},
                           Case{"no connect asked for", false, 0, 0, 0, false}}) {
         source.reset();
-        source = std::make_unique<Provider>();
+        source = std::make_unique<NetworkSource>();
         if (c.connect)
             Connect();
         manager.Receive(nullptr, FailureNotice(c.address, c.port, c.ignore));

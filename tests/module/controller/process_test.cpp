@@ -26,7 +26,7 @@
 namespace {
 
 using Framework::Controller::IMsgQueue;
-using Framework::Controller::Process::Provider;
+using ProcessProvider = Framework::Controller::Process::Provider;
 using Framework::ResManager::IResource;
 using Framework::System::IMessage;
 using testing::ElementsAre;
@@ -161,7 +161,7 @@ public:
     bool IsIdle() const override { return true; }
 };
 
-class TestParts final : public Provider::Parts {
+class TestParts final : public ProcessProvider::Parts {
 public:
     IMsgQueue* CreateMsgQueue() override { return queue = new FakeQueue(); }
     void StartResourceManager() override
@@ -205,7 +205,7 @@ protected:
 
     void Start()
     {
-        process = std::make_unique<Provider>(&parts);
+        process = std::make_unique<ProcessProvider>(&parts);
         process->Init();
         world.log.clear();
     }
@@ -232,12 +232,12 @@ protected:
     TestParts parts;
     std::unique_ptr<CDriverKernel> kernel;
     Framework::System::Message::Allocator* pool = nullptr;
-    std::unique_ptr<Provider> process;
+    std::unique_ptr<ProcessProvider> process;
 };
 
 TEST_F(ProcessTest, InitAndTeardownKeepTheirOrders)
 {
-    process = std::make_unique<Provider>(&parts);
+    process = std::make_unique<ProcessProvider>(&parts);
     process->Init();
     EXPECT_THAT(world.log, ElementsAre("queue", "resources start", "view", "base services", "model",
                                        "model construct", "sound", "sound init"));
@@ -367,7 +367,7 @@ TEST_F(ProcessTest, TheProgramsOwnPartsRunWithoutTheOnesNotYetMade)
 {
     // The program's parts: no view center yet; the message queue with its sources, the model
     // center, the sound manager and the resource handler exist.
-    auto own = std::make_unique<Provider>();
+    auto own = std::make_unique<ProcessProvider>();
     own->Init();
     EXPECT_NE(IResource::IHandler::ms_pInstance, nullptr);
     EXPECT_NE(Framework::Controller::MsgQueue::Event::INetwork::ms_pInstance, nullptr);

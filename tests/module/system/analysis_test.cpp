@@ -11,7 +11,7 @@
 
 namespace {
 
-using Framework::System::Support::Analysis::Network::Provider;
+using PacketStatistics = Framework::System::Support::Analysis::Network::Provider;
 
 // A packet whose header carries the total length and the opcode.
 Network::PacketBuffer Packet(std::uint32_t opcode, std::uint16_t length)
@@ -31,7 +31,7 @@ protected:
         InstallationTest::SetUp();
         kernel = std::make_unique<CDriverKernel>();
         clock = new SetClock();  // the kernel deletes it
-        statistics = std::make_unique<Provider>();
+        statistics = std::make_unique<PacketStatistics>();
     }
 
     void TearDown() override
@@ -69,7 +69,7 @@ protected:
 
     std::unique_ptr<CDriverKernel> kernel;
     SetClock* clock = nullptr;
-    std::unique_ptr<Provider> statistics;
+    std::unique_ptr<PacketStatistics> statistics;
 };
 
 TEST_F(PacketStatisticsTest, TheIntervalShowsItsProgressAndReportsWhenItHasPassed)

@@ -10,7 +10,7 @@ namespace {
 using Framework::System::ITime;
 using Framework::System::TimeSync;
 using Framework::System::Time::Debug;
-using Framework::System::Time::Provider;
+using TimeProvider = Framework::System::Time::Provider;
 
 class ClockTest : public PlatformTest {
 protected:
@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Start, ClockAtTest, testing::Values(0u, 5000u, 0xFFFFFF
 
 TEST_P(ClockAtTest, GameTimeCountsFromTheClocksCreation)
 {
-    new Provider();
+    new TimeProvider();
     EXPECT_EQ(ITime::ms_pInstance->GetGameTime(), 0u);
     EXPECT_EQ(Clock().GetRawTime(), 0u);
     Pass(0x180);  // across the wrap for the last start
@@ -56,7 +56,7 @@ TEST_P(ClockAtTest, GameTimeCountsFromTheClocksCreation)
 
 TEST_P(ClockAtTest, SynchronisationShiftsTheServerTimeOnly)
 {
-    new Provider();
+    new TimeProvider();
     Pass(100);
     Clock().SetServerTime({600, 100, 100});
     EXPECT_EQ(Clock().GetGameTime(), 100u);
@@ -67,7 +67,7 @@ TEST_P(ClockAtTest, SynchronisationShiftsTheServerTimeOnly)
 
 TEST_P(ClockAtTest, ServerTimeDifferencesHoldAcrossItsWrap)
 {
-    new Provider();
+    new TimeProvider();
     Pass(10);
     Clock().SetServerTime({0xFFFFFFF0u, 10, 10});
     Clock().Update();
@@ -80,7 +80,7 @@ TEST_P(ClockAtTest, ServerTimeDifferencesHoldAcrossItsWrap)
 
 TEST_F(ClockTest, SetReferenceNeverChangesAReading)
 {
-    new Provider();
+    new TimeProvider();
     Pass(40);
     Clock().SetServerTime({1000, 40, 40});
     Pass(10);
@@ -95,7 +95,7 @@ TEST_F(ClockTest, SetReferenceNeverChangesAReading)
 
 TEST_F(ClockTest, ReadingsAreFrozenBetweenUpdatesWhileTheLiveTimeMoves)
 {
-    new Provider();
+    new TimeProvider();
     Pass(20);
     const std::uint32_t live = Clock().GetLiveTime();
     backend->Advance(30);
@@ -109,7 +109,7 @@ TEST_F(ClockTest, ReadingsAreFrozenBetweenUpdatesWhileTheLiveTimeMoves)
 
 TEST_P(ClockAtTest, TheDebugClockRunsGameTimeAtItsRateWithoutAJump)
 {
-    new Provider();
+    new TimeProvider();
     Pass(1000);
     Clock().SetServerTime({5000, 1000, 1000});
     Pass(100);

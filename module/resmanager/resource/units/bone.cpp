@@ -15,17 +15,11 @@ namespace Data = Framework::DriverKernel::Data;
 using Framework::DriverKernel::DataTypeId;
 using Framework::DriverKernel::IData;
 
-std::int32_t BoneIdOf(const std::string& name)
-{
-    IResource::IBoneID* ids = IResource::IBoneID::ms_pInstance;
-    return ids != nullptr ? ids->GetId(name) : 0;
-}
-
 Bone::Node NodeOf(const Data::BoneRecord& record)
 {
     Bone::Node node;
-    node.nId = BoneIdOf(record.name);
-    node.nParentId = BoneIdOf(record.secondName);
+    node.nId = IResource::IBoneID::IdOf(record.name);
+    node.nParentId = IResource::IBoneID::IdOf(record.secondName);
     node.vTranslation = record.vector;
     node.qRotation = record.quaternion;
     node.mTransform = record.matrix;
@@ -125,7 +119,7 @@ bool BoneAnimation::Load(std::unique_ptr<IData>& data)
         return false;
     for (const Data::AnimationTrack& record : file.GetTracks()) {
         Track track;
-        track.nBoneId = BoneIdOf(record.boneName);
+        track.nBoneId = IResource::IBoneID::IdOf(record.boneName);
         FillKeys(record.positionKeys, track.translations, TrackKeyOf<Platform::Vector3>);
         FillKeys(record.rotationKeys, track.rotations, TrackKeyOf<Platform::Quaternion>);
         FillKeys(record.matrixKeys, track.transforms, TrackKeyOf<Platform::Matrix>);

@@ -5,13 +5,16 @@
 #include <vector>
 
 #include "module/driverkernel/data/text2.h"
+#include "module/resmanager/resource/units/helper/tokens.h"
 #include "module/system/util/util.h"
 
 namespace Framework::ResManager::Resource::Units {
 
 namespace {
 
-using Tokens = std::vector<std::string>;
+using Helper::Float;
+using Helper::Int;
+using Helper::Tokens;
 using Record = EffectUnitRecord;
 
 constexpr float kDegreesToRadians = 0.01745329238474369f;
@@ -44,13 +47,11 @@ void SetWord(const Word (&words)[N], const std::string& text, std::int32_t& fiel
     }
 }
 
-float F(const Tokens& t, std::size_t i) { return Util::ToFloat(t[i]); }
-std::int32_t I(const Tokens& t, std::size_t i) { return Util::ToInt(t[i]); }
 bool B(const Tokens& t, std::size_t i) { return Util::IsTrue(t[i]); }
-float Colour(const Tokens& t, std::size_t i) { return F(t, i) / kColourScale; }
+float Colour(const Tokens& t, std::size_t i) { return Float(t, i) / kColourScale; }
 
 template <std::size_t N>
-void SetFloats(std::array<float, N>& field, const Tokens& t, float (*read)(const Tokens&, std::size_t) = F)
+void SetFloats(std::array<float, N>& field, const Tokens& t, float (*read)(const Tokens&, std::size_t) = Float)
 {
     for (std::size_t i = 0; i < N; ++i)
         field[i] = read(t, i + 1);
@@ -78,53 +79,53 @@ const std::map<std::string, Form>& Forms()
              if (t[1] == "true" || t[1] == "false")
                  r.followDirection = t[1] == "true";
          }}},
-        {"size", {1, [](Record& r, const Tokens& t) { r.size = F(t, 1); }}},
-        {"colorrange", {1, [](Record& r, const Tokens& t) { r.colorRange = F(t, 1); }}},
-        {"acceleration", {1, [](Record& r, const Tokens& t) { r.acceleration = F(t, 1); }}},
-        {"flatrenderrate", {1, [](Record& r, const Tokens& t) { r.flatRenderRate = F(t, 1); }}},
-        {"light_range", {1, [](Record& r, const Tokens& t) { r.lightRange = F(t, 1); }}},
-        {"light_faderange", {1, [](Record& r, const Tokens& t) { r.lightFadeRange = F(t, 1); }}},
-        {"addrotate", {1, [](Record& r, const Tokens& t) { r.addRotate = F(t, 1) * kDegreesToRadians; }}},
+        {"size", {1, [](Record& r, const Tokens& t) { r.size = Float(t, 1); }}},
+        {"colorrange", {1, [](Record& r, const Tokens& t) { r.colorRange = Float(t, 1); }}},
+        {"acceleration", {1, [](Record& r, const Tokens& t) { r.acceleration = Float(t, 1); }}},
+        {"flatrenderrate", {1, [](Record& r, const Tokens& t) { r.flatRenderRate = Float(t, 1); }}},
+        {"light_range", {1, [](Record& r, const Tokens& t) { r.lightRange = Float(t, 1); }}},
+        {"light_faderange", {1, [](Record& r, const Tokens& t) { r.lightFadeRange = Float(t, 1); }}},
+        {"addrotate", {1, [](Record& r, const Tokens& t) { r.addRotate = Float(t, 1) * kDegreesToRadians; }}},
         {"offset", {3, [](Record& r, const Tokens& t) { SetFloats(r.offset, t); }}},
         {"spawndirection", {3, [](Record& r, const Tokens& t) { SetFloats(r.spawnDirection, t); }}},
         {"gravity", {3, [](Record& r, const Tokens& t) { SetFloats(r.gravity, t); }}},
         {"endposition", {3, [](Record& r, const Tokens& t) { SetFloats(r.endPosition, t); }}},
         {"lifetime", {2, [](Record& r, const Tokens& t) {
-             r.lifetime2 = I(t, 2);
-             r.lifetime1 = I(t, 1);
+             r.lifetime2 = Int(t, 2);
+             r.lifetime1 = Int(t, 1);
          }}},
         {"startrange", {2, [](Record& r, const Tokens& t) {
-             r.startRange2 = F(t, 2);
-             r.startRange1 = F(t, 1);
+             r.startRange2 = Float(t, 2);
+             r.startRange1 = Float(t, 1);
          }}},
         {"velocity", {2, [](Record& r, const Tokens& t) {
-             r.velocity2 = F(t, 2);
-             r.velocity1 = F(t, 1);
+             r.velocity2 = Float(t, 2);
+             r.velocity1 = Float(t, 1);
          }}},
         {"particlesize", {2, [](Record& r, const Tokens& t) {
-             r.particleSize2 = F(t, 2);
-             r.particleSize1 = F(t, 1);
+             r.particleSize2 = Float(t, 2);
+             r.particleSize1 = Float(t, 1);
          }}},
         {"flatscale", {2, [](Record& r, const Tokens& t) {
-             r.flatScale1 = F(t, 1);
-             r.flatScale2 = F(t, 2);
+             r.flatScale1 = Float(t, 1);
+             r.flatScale2 = Float(t, 2);
          }}},
         {"tailstep", {1, [](Record& r, const Tokens& t) {
-             r.tailStep = I(t, 1);
+             r.tailStep = Int(t, 1);
              if (t.size() >= 6) {
-                 r.tailValue2 = I(t, 2);
-                 r.tailValue3 = F(t, 3);
-                 r.tailValue4 = I(t, 4);
+                 r.tailValue2 = Int(t, 2);
+                 r.tailValue3 = Float(t, 3);
+                 r.tailValue4 = Int(t, 4);
                  r.tailFlag = B(t, 5);
              }
          }}},
-        {"animlength", {1, [](Record& r, const Tokens& t) { r.animLength = I(t, 1); }}},
-        {"loopcount", {1, [](Record& r, const Tokens& t) { r.loopCount = I(t, 1); }}},
-        {"texanimtime", {1, [](Record& r, const Tokens& t) { r.texAnimTime = I(t, 1); }}},
-        {"emitrate", {1, [](Record& r, const Tokens& t) { r.emitRate = I(t, 1); }}},
-        {"maxelementcount", {1, [](Record& r, const Tokens& t) { r.maxElementCount = I(t, 1); }}},
-        {"flatmaxelementcount", {1, [](Record& r, const Tokens& t) { r.flatMaxElementCount = I(t, 1); }}},
-        {"light_fadetime", {1, [](Record& r, const Tokens& t) { r.lightFadeTime = I(t, 1); }}},
+        {"animlength", {1, [](Record& r, const Tokens& t) { r.animLength = Int(t, 1); }}},
+        {"loopcount", {1, [](Record& r, const Tokens& t) { r.loopCount = Int(t, 1); }}},
+        {"texanimtime", {1, [](Record& r, const Tokens& t) { r.texAnimTime = Int(t, 1); }}},
+        {"emitrate", {1, [](Record& r, const Tokens& t) { r.emitRate = Int(t, 1); }}},
+        {"maxelementcount", {1, [](Record& r, const Tokens& t) { r.maxElementCount = Int(t, 1); }}},
+        {"flatmaxelementcount", {1, [](Record& r, const Tokens& t) { r.flatMaxElementCount = Int(t, 1); }}},
+        {"light_fadetime", {1, [](Record& r, const Tokens& t) { r.lightFadeTime = Int(t, 1); }}},
         {"animation", {1, [](Record& r, const Tokens& t) { r.animation = t[1]; }}},
         {"mesh", {1, [](Record& r, const Tokens& t) { r.mesh = t[1]; }}},
         {"skeleton", {1, [](Record& r, const Tokens& t) { r.skeleton = t[1]; }}},
@@ -139,46 +140,46 @@ const std::map<std::string, Form>& Forms()
         {"fog_enable", {1, [](Record& r, const Tokens& t) { r.fogEnable = B(t, 1); }}},
         {"flatcolor", {4, [](Record& r, const Tokens& t) { SetFloats(r.flatColor, t, Colour); }}},
         {"light", {5, [](Record& r, const Tokens& t) {
-             r.light1 = F(t, 1);
-             r.light2 = F(t, 2);
+             r.light1 = Float(t, 1);
+             r.light2 = Float(t, 2);
              for (std::size_t i = 0; i < 3; ++i)
                  r.lightColor[i] = Colour(t, i + 3);
          }}},
         {"bloom", {2, [](Record& r, const Tokens& t) {
-             r.bloom1 = F(t, 1);
-             r.bloom2 = F(t, 2);
+             r.bloom1 = Float(t, 1);
+             r.bloom2 = Float(t, 2);
          }}},
         {"fog", {5, [](Record& r, const Tokens& t) {
-             r.fog1 = F(t, 1);
-             r.fog2 = F(t, 2);
+             r.fog1 = Float(t, 1);
+             r.fog2 = Float(t, 2);
              for (std::size_t i = 0; i < 3; ++i)
                  r.fogColor[i] = Colour(t, i + 3);
          }}},
         {"sound", {5, [](Record& r, const Tokens& t) {
              r.soundFile = t[1];
-             r.sound2 = I(t, 2);
-             r.sound3 = I(t, 3);
-             r.sound4 = F(t, 4);
-             r.sound5 = I(t, 5);
+             r.sound2 = Int(t, 2);
+             r.sound3 = Int(t, 3);
+             r.sound4 = Float(t, 4);
+             r.sound5 = Int(t, 5);
              if (t.size() >= 7)
                  r.soundFlag = B(t, 6);
          }}},
         {"camera", {3, [](Record& r, const Tokens& t) {
-             r.camera1 = I(t, 1);
-             r.camera2 = F(t, 2);
-             r.camera3 = F(t, 3);
+             r.camera1 = Int(t, 1);
+             r.camera2 = Float(t, 2);
+             r.camera3 = Float(t, 3);
          }}},
         {"mesh_status", {4, [](Record& r, const Tokens& t) {
-             r.meshStatus1 = static_cast<std::uint8_t>(I(t, 1));
-             const float angle = F(t, 2);
+             r.meshStatus1 = static_cast<std::uint8_t>(Int(t, 1));
+             const float angle = Float(t, 2);
              r.meshStatusDirection = {-std::sin(angle), -std::cos(angle)};
-             r.meshStatus3 = F(t, 3);
+             r.meshStatus3 = Float(t, 3);
              r.meshStatusName = t[4];
          }}},
         {"mesh_color", {4, [](Record& r, const Tokens& t) {
              for (std::size_t i = 0; i < 3; ++i)
                  r.meshColor[i] = Colour(t, i + 1);
-             r.meshColor4 = F(t, 4);
+             r.meshColor4 = Float(t, 4);
          }}},
     };
     return forms;

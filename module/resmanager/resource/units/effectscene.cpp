@@ -3,13 +3,16 @@
 #include <cstddef>
 
 #include "module/driverkernel/data/text2.h"
+#include "module/resmanager/resource/units/helper/tokens.h"
 #include "module/system/util/util.h"
 
 namespace Framework::ResManager::Resource::Units {
 
 namespace {
 
-using Tokens = std::vector<std::string>;
+using Helper::Float;
+using Helper::Int;
+using Helper::Tokens;
 using Lines = std::vector<std::string>;
 using Framework::DollStage::Effect::KeyVariable;
 
@@ -17,17 +20,9 @@ constexpr const char* kSceneSeparators = "(){}, \t";
 constexpr std::int32_t kTrackLength = 1000;
 
 bool IsSkipped(const Tokens& tokens) { return tokens.empty() || tokens.front() == "#"; }
-float F(const Tokens& t, std::size_t i) { return Util::ToFloat(t[i]); }
-std::int32_t I(const Tokens& t, std::size_t i) { return Util::ToInt(t[i]); }
 
-std::int32_t BoneIdOf(const std::string& name)
-{
-    IResource::IBoneID* ids = IResource::IBoneID::ms_pInstance;
-    return ids != nullptr ? ids->GetId(name) : 0;
-}
-
-float ValueOf(const Tokens& t, std::size_t at) { return F(t, at); }
-Platform::Vector3 ValueOf3(const Tokens& t, std::size_t at) { return {F(t, at), F(t, at + 1), F(t, at + 2)}; }
+float ValueOf(const Tokens& t, std::size_t at) { return Float(t, at); }
+Platform::Vector3 ValueOf3(const Tokens& t, std::size_t at) { return {Float(t, at), Float(t, at + 1), Float(t, at + 2)}; }
 
 // Hands the keys of a key list (time then value, stride tokens a key) to the track; a list whose
 // keys all carry one value is kept as its first key.
@@ -38,7 +33,7 @@ void SetTrack(KeyVariable<T>& track, const Tokens& t, std::size_t stride, T (*re
     const std::size_t count = (t.size() - 1) / stride;
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t at = 1 + k * stride;
-        keys.push_back({I(t, at), read(t, at + 1)});
+        keys.push_back({Int(t, at), read(t, at + 1)});
     }
     bool same = keys.size() >= 2;
     for (std::size_t k = 1; same && k < keys.size(); ++k)
@@ -67,24 +62,24 @@ bool SetControl(EffectControl& c, const Tokens& t)
     } else if (word == "randomstart") {
         c.randomStart = Util::IsTrue(t[1]);
     } else if (word == "unitid") {
-        c.unitId = I(t, 1);
+        c.unitId = Int(t, 1);
     } else if (word == "animtime") {
-        c.animTime = I(t, 1);
+        c.animTime = Int(t, 1);
     } else if (word == "bonename") {
-        c.boneId = BoneIdOf(t[1]);
+        c.boneId = IResource::IBoneID::IdOf(t[1]);
     } else if (word == "animpath") {
         c.animPath = t[1];
     } else if (word == "lifetime" && values >= 2) {
-        c.lifetime1 = I(t, 1);
-        c.lifetime2 = I(t, 2);
+        c.lifetime1 = Int(t, 1);
+        c.lifetime2 = Int(t, 2);
     } else if ((word == "startposition" || word == "endposition") && values >= 3) {
         auto& position = word == "startposition" ? c.startPosition : c.endPosition;
-        position = {F(t, 1), F(t, 2), F(t, 3)};
+        position = {Float(t, 1), Float(t, 2), Float(t, 3)};
     } else if (word == "bone_animation" && values >= 6) {
-        c.boneAnimationBoneId = BoneIdOf(t[1]);
+        c.boneAnimationBoneId = IResource::IBoneID::IdOf(t[1]);
         c.boneAnimationText1 = t[2];
         c.boneAnimationText2 = t[3];
-        c.boneAnimationValues = {I(t, 4), I(t, 5), I(t, 6)};
+        c.boneAnimationValues = {Int(t, 4), Int(t, 5), Int(t, 6)};
     } else {
         return false;
     }
@@ -116,7 +111,7 @@ std::size_t ReadScene(const Lines& lines, std::size_t at, EffectDesc& effect)
             if (control != nullptr)
                 scene->controls.push_back(std::move(control));
         } else if (word == "sceneid" && t.size() >= 2) {
-            sceneId = static_cast<std::uint32_t>(I(t, 1));
+            sceneId = static_cast<std::uint32_t>(Int(t, 1));
         } else if (word == "name" && t.size() >= 2) {
             scene->name = t[1];
         } else if (control != nullptr) {
@@ -138,7 +133,7 @@ std::size_t ReadList(const Lines& lines, std::size_t at, EffectDesc& effect)
         if (t.front() == "</list>")
             return at;
         if (t.front() == "res" && t.size() >= 3)
-            effect.resources.emplace_back(I(t, 1), t[2]);
+            effect.resources.emplace_back(Int(t, 1), t[2]);
     }
     return at;
 }
@@ -161,7 +156,7 @@ std::size_t ReadEffect(const Lines& lines, std::size_t at, EffectCategory& categ
             return at;
         }
         if (word == "id" && t.size() >= 2)
-            effectId = static_cast<std::uint16_t>(I(t, 1));
+            effectId = static_cast<std::uint16_t>(Int(t, 1));
         else if (word == "name" && t.size() >= 2)
             effect.name = t[1];
         else if (word == "<scene>")
@@ -188,17 +183,17 @@ std::size_t ReadModel(const Lines& lines, std::size_t at, EffectModel::Models& m
             return at;
         }
         if (word == "effectID" && t.size() >= 3)
-            model->effectKey = static_cast<std::uint32_t>(I(t, 1)) << 16 | (static_cast<std::uint32_t>(I(t, 2)) & 0xFFFFu);
+            model->effectKey = static_cast<std::uint32_t>(Int(t, 1)) << 16 | (static_cast<std::uint32_t>(Int(t, 2)) & 0xFFFFu);
         else if (t.size() < 2)
             continue;
         else if (word == "modelID")
-            modelId = static_cast<std::uint32_t>(I(t, 1));
+            modelId = static_cast<std::uint32_t>(Int(t, 1));
         else if (word == "sceneID")
-            model->sceneId = I(t, 1);
+            model->sceneId = Int(t, 1);
         else if (word == "playTime")
-            model->playTime = I(t, 1);
+            model->playTime = Int(t, 1);
         else if (word == "playLoop")
-            model->playLoop = I(t, 1);
+            model->playLoop = Int(t, 1);
     }
     return at;
 }
@@ -224,7 +219,7 @@ bool EffectScene::Load(std::unique_ptr<Framework::DriverKernel::IData>& data)
             continue;
         const std::string& word = t.front();
         if (word == "<cate>") {
-            code = t.size() >= 2 ? static_cast<std::uint16_t>(I(t, 1)) : 0;
+            code = t.size() >= 2 ? static_cast<std::uint16_t>(Int(t, 1)) : 0;
             current.name = t.size() >= 3 ? t[2] : std::string();
             current.i_mapEffect.clear();
         } else if (word == "</cate>") {

@@ -22,9 +22,8 @@ std::vector<std::uint32_t> BoneIdsOf(const std::vector<std::string>& names)
 {
     std::vector<std::uint32_t> ids;
     ids.reserve(names.size());
-    IResource::IBoneID* table = IResource::IBoneID::ms_pInstance;
     for (const std::string& name : names)
-        ids.push_back(table != nullptr ? static_cast<std::uint32_t>(table->GetId(name)) : 0);
+        ids.push_back(static_cast<std::uint32_t>(IResource::IBoneID::IdOf(name)));
     return ids;
 }
 

@@ -15,10 +15,10 @@ using Data::ScriptAction;
 
 using ActionScriptTest = FormatTest;
 
-constexpr std::uint32_t kCurrent = 0x20050310;
+constexpr std::uint32_t kScriptCurrent = 0x20050310;
 constexpr std::uint32_t kWithoutG = 0x20041014;
 constexpr std::uint32_t kWithoutD = 0x20040908;
-constexpr std::uint32_t kOldest = 0x20040817;
+constexpr std::uint32_t kScriptOldest = 0x20040817;
 
 // The counts of an action header, in file order.
 struct Counts {
@@ -103,7 +103,7 @@ void Action(Sample& sample, std::uint32_t key, const Counts& counts, bool withD,
     Tail(sample);
 }
 
-Sample Header(std::uint32_t version, std::uint32_t actions, const std::string& name = "script")
+Sample ScriptHeader(std::uint32_t version, std::uint32_t actions, const std::string& name = "script")
 {
     Sample sample;
     sample.U32(version).U32(actions).U32(0).U32(0).Text(name);
@@ -114,7 +114,7 @@ const Counts kFull{1, 2, 3, 1, 2, 1, 2, 3};
 
 std::string FullScript()
 {
-    Sample sample = Header(kCurrent, 1);
+    Sample sample = ScriptHeader(kScriptCurrent, 1);
     Action(sample, 0x101, kFull, true, true);
     return sample.Bytes();
 }
@@ -125,7 +125,7 @@ TEST_F(ActionScriptTest, ActionWithEmptyListsRoundTrips)
     Values(values);
     Sample tail;
     Tail(tail);
-    Sample sample = Header(kCurrent, 1, "empty");
+    Sample sample = ScriptHeader(kScriptCurrent, 1, "empty");
     Action(sample, 7, {}, true, true);
     ASSERT_EQ(sample.Size(), 16 + 4 + 5 + 16 + values.Size() + tail.Size());
 
@@ -151,7 +151,7 @@ TEST_F(ActionScriptTest, CountsAndRecordsComeInTheirOwnOrders)
     const std::string bytes = FullScript();
     const auto script = Load<ActionScript>(bytes);
     ASSERT_NE(script, nullptr);
-    EXPECT_EQ(script->GetVersion(), kCurrent);
+    EXPECT_EQ(script->GetVersion(), kScriptCurrent);
     const ScriptAction& action = script->GetActions().at(0x101);
 
     ASSERT_EQ(action.listA.size(), 1u);
@@ -202,9 +202,9 @@ TEST_F(ActionScriptTest, OlderVersionsLoadAndSaveAsTheCurrentOne)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Sample older = Header(c.version, 1);
+        Sample older = ScriptHeader(c.version, 1);
         Action(older, 4, c.fileCounts, c.withD, c.withG, c.reserved);
-        Sample current = Header(kCurrent, 1);
+        Sample current = ScriptHeader(kScriptCurrent, 1);
         Action(current, 4, c.savedCounts, true, true);
 
         const auto script = Load<ActionScript>(older.Bytes());
@@ -222,7 +222,7 @@ TEST_F(ActionScriptTest, OlderVersionsLoadAndSaveAsTheCurrentOne)
 TEST_F(ActionScriptTest, OldestFileReadsListsAAndCBehindShortCounts)
 {
     Sample oldest;
-    oldest.U32(kOldest).U32(1).Text("old");
+    oldest.U32(kScriptOldest).U32(1).Text("old");
     oldest.U32(12);
     Values(oldest);
     oldest.U16(3);
@@ -231,7 +231,7 @@ TEST_F(ActionScriptTest, OldestFileReadsListsAAndCBehindShortCounts)
     EntriesC(oldest, 1);
     Tail(oldest);
 
-    Sample current = Header(kCurrent, 1, "old");
+    Sample current = ScriptHeader(kScriptCurrent, 1, "old");
     Counts counts;
     counts.a = 3;
     counts.c = 1;
@@ -239,7 +239,7 @@ TEST_F(ActionScriptTest, OldestFileReadsListsAAndCBehindShortCounts)
 
     const auto script = Load<ActionScript>(oldest.Bytes());
     ASSERT_NE(script, nullptr);
-    EXPECT_EQ(script->GetHeader(), (std::array<std::uint32_t, 4>{kOldest, 1, 0, 0}));
+    EXPECT_EQ(script->GetHeader(), (std::array<std::uint32_t, 4>{kScriptOldest, 1, 0, 0}));
     const ScriptAction& action = script->GetActions().at(12);
     ASSERT_EQ(action.listA.size(), 3u);
     EXPECT_EQ(action.listA[2].text, "a text 2");
@@ -250,7 +250,7 @@ TEST_F(ActionScriptTest, OldestFileReadsListsAAndCBehindShortCounts)
 
 TEST_F(ActionScriptTest, OfTwoRecordsWithOneKeyTheFirstStays)
 {
-    Sample sample = Header(kCurrent, 2);
+    Sample sample = ScriptHeader(kScriptCurrent, 2);
     Counts counts;
     counts.b1 = 2;
     counts.g = 1;
@@ -286,13 +286,13 @@ TEST_F(ActionScriptTest, UnknownVersionLoadsAnEmptyScriptAndKeepsTheHeader)
     EXPECT_EQ(script->GetHeader(), (std::array<std::uint32_t, 4>{0x20060101, 3, 4, 5}));
     EXPECT_EQ(script->GetName(), "");
     EXPECT_TRUE(script->GetActions().empty());
-    EXPECT_EQ(Saved(*script), Header(kCurrent, 0, "").Bytes());
+    EXPECT_EQ(Saved(*script), ScriptHeader(kScriptCurrent, 0, "").Bytes());
 }
 
 TEST_F(ActionScriptTest, SaveWritesZeroHeaderWordsAndReservedWords)
 {
     Sample sample;
-    sample.U32(kCurrent).U32(1).U32(0xAAAA).U32(0xBBBB).Text("script");
+    sample.U32(kScriptCurrent).U32(1).U32(0xAAAA).U32(0xBBBB).Text("script");
     Action(sample, 0x101, kFull, true, true, 0xCCCC);
     const auto script = Load<ActionScript>(sample.Bytes());
     ASSERT_NE(script, nullptr);

@@ -13,11 +13,11 @@ using Data::BoneRecord;
 
 using BoneTest = FormatTest;
 
-constexpr std::uint32_t kCurrent = 0x20040729;
-constexpr std::uint32_t kNameless = 0x20040303;
-constexpr std::uint32_t kOldest = 0x20030820;
+constexpr std::uint32_t kBoneCurrent = 0x20040729;
+constexpr std::uint32_t kBoneNameless = 0x20040303;
+constexpr std::uint32_t kBoneOldest = 0x20030820;
 
-Sample Header(std::uint32_t version, std::uint32_t roots)
+Sample BoneHeader(std::uint32_t version, std::uint32_t roots)
 {
     Sample sample;
     sample.U32(version).U32(roots).Raw(Pattern(88, 9));
@@ -51,7 +51,7 @@ void Nameless(Sample& sample, const std::string& name, float seed, std::uint32_t
 // A current skeleton of two roots, the first with one child.
 std::string TwoRoots()
 {
-    Sample sample = Header(kCurrent, 2);
+    Sample sample = BoneHeader(kBoneCurrent, 2);
     Current(sample, "Bip01", "", 0, 1);
     Current(sample, "Bip01 Pelvis", "Bip01", 100, 0);
     Current(sample, "Weapon", "", 200, 0);
@@ -64,7 +64,7 @@ TEST_F(BoneTest, CurrentFileLoadsTheTreeDepthFirstAndSavesTheSameBytes)
     const auto bone = Load<Bone>(bytes);
     ASSERT_NE(bone, nullptr);
     EXPECT_EQ(bone->GetSize(), bytes.size());
-    EXPECT_EQ(bone->GetVersion(), kCurrent);
+    EXPECT_EQ(bone->GetVersion(), kBoneCurrent);
     EXPECT_EQ(bone->GetRootCount(), 2u);
     EXPECT_EQ(std::string(bone->GetHeader().begin() + 8, bone->GetHeader().end()), Pattern(88, 9));
 
@@ -87,30 +87,30 @@ TEST_F(BoneTest, CurrentFileLoadsTheTreeDepthFirstAndSavesTheSameBytes)
 
 TEST_F(BoneTest, FileWithoutSecondNamesIsSavedWithTheNameAsSecondNameEverywhere)
 {
-    Sample old = Header(kNameless, 1);
+    Sample old = BoneHeader(kBoneNameless, 1);
     Nameless(old, "root", 0, 2);
     Nameless(old, "left", 100, 0);
     Nameless(old, "right", 200, 0);
 
-    Sample current = Header(kCurrent, 1);
+    Sample current = BoneHeader(kBoneCurrent, 1);
     Current(current, "root", "root", 0, 2);
     Current(current, "left", "left", 100, 0);
     Current(current, "right", "right", 200, 0);
 
     const auto bone = Load<Bone>(old.Bytes());
     ASSERT_NE(bone, nullptr);
-    EXPECT_EQ(bone->GetVersion(), kCurrent);
+    EXPECT_EQ(bone->GetVersion(), kBoneCurrent);
     EXPECT_EQ(Saved(*bone), current.Bytes());
     ExpectEveryCutFails<Bone>(old.Bytes());
 }
 
 TEST_F(BoneTest, OldestFileHasOneRootWhateverItsHeaderSays)
 {
-    Sample oldest = Header(kOldest, 3);
+    Sample oldest = BoneHeader(kBoneOldest, 3);
     Nameless(oldest, "only", 0, 1);
     Nameless(oldest, "child", 50, 0);
 
-    Sample current = Header(kCurrent, 1);
+    Sample current = BoneHeader(kBoneCurrent, 1);
     Current(current, "only", "only", 0, 1);
     Current(current, "child", "child", 50, 0);
 
@@ -124,22 +124,22 @@ TEST_F(BoneTest, OldestFileHasOneRootWhateverItsHeaderSays)
 
 TEST_F(BoneTest, UnknownVersionLoadsNoRootsAndKeepsItsWord)
 {
-    Sample sample = Header(0x20050101, 2);
+    Sample sample = BoneHeader(0x20050101, 2);
     Current(sample, "ignored", "", 0, 0);
     const auto bone = Load<Bone>(sample.Bytes());
     ASSERT_NE(bone, nullptr);
     EXPECT_EQ(bone->GetVersion(), 0x20050101u);
     EXPECT_TRUE(bone->GetRoots().empty());
-    EXPECT_EQ(Saved(*bone), Header(0x20050101, 2).Bytes());
+    EXPECT_EQ(Saved(*bone), BoneHeader(0x20050101, 2).Bytes());
 }
 
 TEST_F(BoneTest, TruncatedOrDamagedFileFailsToLoad)
 {
     ExpectEveryCutFails<Bone>(TwoRoots());
 
-    Sample children = Header(kCurrent, 1);
+    Sample children = BoneHeader(kBoneCurrent, 1);
     Current(children, "root", "", 0, 0x40000000);
-    Sample roots = Header(kCurrent, 0xFFFFFFFF);
+    Sample roots = BoneHeader(kBoneCurrent, 0xFFFFFFFF);
     Current(roots, "root", "", 0, 0);
     for (const Sample* sample : {&children, &roots})
         EXPECT_EQ(Load<Bone>(sample->Bytes()), nullptr);
@@ -149,7 +149,7 @@ TEST_F(BoneTest, TreeDeeperThanTheLimitFailsToLoad)
 {
     for (std::uint32_t depth : {Bone::kMaxDepth, Bone::kMaxDepth + 1}) {
         SCOPED_TRACE(depth);
-        Sample sample = Header(kCurrent, 1);
+        Sample sample = BoneHeader(kBoneCurrent, 1);
         for (std::uint32_t level = 1; level <= depth; ++level)
             Current(sample, "b", "", 0, level < depth ? 1 : 0);
         const auto bone = Load<Bone>(sample.Bytes());

@@ -13,8 +13,8 @@ using Data::BoneAnimation;
 
 using BoneAnimationTest = FormatTest;
 
-constexpr std::uint32_t kCurrent = 0x20031113;
-constexpr std::uint32_t kOld = 0x20030820;
+constexpr std::uint32_t kAnimationCurrent = 0x20031113;
+constexpr std::uint32_t kAnimationOld = 0x20030820;
 
 // A track with one key of each kind made from seed, or with no keys.
 void Track(Sample& sample, const std::string& name, float seed, bool withKeys)
@@ -36,7 +36,7 @@ void Track(Sample& sample, const std::string& name, float seed, bool withKeys)
 std::string CurrentAnimation()
 {
     Sample sample;
-    sample.U32(kCurrent).Raw(Pattern(100, 4)).U32(2);
+    sample.U32(kAnimationCurrent).Raw(Pattern(100, 4)).U32(2);
     Track(sample, "Bip01", 0, true);
     Track(sample, "Bip01 Head", 100, false);
     sample.U32(0xD0).U32(3).Floats({0, 1, 2}).Floats({0.5f, 3, 4}).Floats({1, 5, 6});
@@ -50,7 +50,7 @@ TEST_F(BoneAnimationTest, CurrentFileLoadsTracksAndTailAndSavesTheSameBytes)
     const auto animation = Load<BoneAnimation>(bytes);
     ASSERT_NE(animation, nullptr);
     EXPECT_EQ(animation->GetSize(), bytes.size());
-    EXPECT_EQ(animation->GetVersion(), kCurrent);
+    EXPECT_EQ(animation->GetVersion(), kAnimationCurrent);
     EXPECT_EQ(std::string(animation->GetHeader().begin() + 4, animation->GetHeader().end()), Pattern(100, 4));
 
     const auto& tracks = animation->GetTracks();
@@ -89,7 +89,7 @@ TEST_F(BoneAnimationTest, CurrentFileLoadsTracksAndTailAndSavesTheSameBytes)
 TEST_F(BoneAnimationTest, AnimationWithoutTracksLoads)
 {
     Sample sample;
-    sample.U32(kCurrent).Raw(Pattern(100, 0)).Words({0, 0, 0, 0, 0});
+    sample.U32(kAnimationCurrent).Raw(Pattern(100, 0)).Words({0, 0, 0, 0, 0});
     const auto animation = Load<BoneAnimation>(sample.Bytes());
     ASSERT_NE(animation, nullptr);
     EXPECT_TRUE(animation->GetTracks().empty());
@@ -100,7 +100,7 @@ TEST_F(BoneAnimationTest, OldFileIsConvertedAndSavedInTheCurrentLayout)
 {
     // The old header is 100 bytes; the track count follows it at offset 100.
     Sample old;
-    old.U32(kOld).Raw(Pattern(96, 4)).U32(1);
+    old.U32(kAnimationOld).Raw(Pattern(96, 4)).U32(1);
     Track(old, "Bip01", 0, true);
     old.U32(0xD0).U32(2).Floats({1.5f, 2.0f}).Floats({3.0f, -1.0f});
     old.U32(0xE0).U32(0);
@@ -108,7 +108,7 @@ TEST_F(BoneAnimationTest, OldFileIsConvertedAndSavedInTheCurrentLayout)
     // The held header: the current word, the old bytes 4 to 35, four zero bytes, then the file's
     // bytes 40 to 103, of which the last four are the track count.
     Sample current;
-    current.U32(kCurrent).Raw(Pattern(32, 4)).U32(0).Raw(Pattern(60, 4 + 36)).U32(1);
+    current.U32(kAnimationCurrent).Raw(Pattern(32, 4)).U32(0).Raw(Pattern(60, 4 + 36)).U32(1);
     current.U32(1);
     Track(current, "Bip01", 0, true);
     current.U32(0xD0).U32(2).Floats({1.5f, -0.0f, -2.0f}).Floats({3.0f, 0.0f, 1.0f});
@@ -117,7 +117,7 @@ TEST_F(BoneAnimationTest, OldFileIsConvertedAndSavedInTheCurrentLayout)
     const auto animation = Load<BoneAnimation>(old.Bytes());
     ASSERT_NE(animation, nullptr);
     EXPECT_EQ(animation->GetSize(), old.Size());
-    EXPECT_EQ(animation->GetVersion(), kCurrent);
+    EXPECT_EQ(animation->GetVersion(), kAnimationCurrent);
     ASSERT_EQ(animation->GetTracks().size(), 1u);
     const Data::VectorKey& key = animation->GetTail().vectorKeys[0];
     EXPECT_EQ(key.time, 1.5f);
@@ -133,9 +133,9 @@ TEST_F(BoneAnimationTest, TruncatedOrDamagedFileFailsToLoad)
     ExpectEveryCutFails<BoneAnimation>(CurrentAnimation());
 
     Sample tracks;
-    tracks.U32(kCurrent).Raw(Pattern(100, 0)).U32(0x7FFFFFFF).Words({0, 0, 0, 0});
+    tracks.U32(kAnimationCurrent).Raw(Pattern(100, 0)).U32(0x7FFFFFFF).Words({0, 0, 0, 0});
     Sample keys;
-    keys.U32(kCurrent).Raw(Pattern(100, 0)).U32(1).Text("b").U32(0).U32(0x10000000).Words({0, 0, 0, 0});
+    keys.U32(kAnimationCurrent).Raw(Pattern(100, 0)).U32(1).Text("b").U32(0).U32(0x10000000).Words({0, 0, 0, 0});
     for (const Sample* sample : {&tracks, &keys})
         EXPECT_EQ(Load<BoneAnimation>(sample->Bytes()), nullptr);
 }

@@ -13,10 +13,10 @@ using Data::MeshVertex;
 
 using MeshTest = FormatTest;
 
-constexpr std::uint32_t kCurrent = 0x20031117;
-constexpr std::uint32_t kOld = 0x20030820;
+constexpr std::uint32_t kMeshCurrent = 0x20031117;
+constexpr std::uint32_t kMeshOld = 0x20030820;
 
-Sample Header(std::uint32_t version)
+Sample MeshHeader(std::uint32_t version)
 {
     Sample sample;
     sample.U32(version).Raw(Pattern(108, 1));
@@ -24,9 +24,9 @@ Sample Header(std::uint32_t version)
 }
 
 // A current file with one record in each list and every field set.
-std::string CurrentMesh(std::uint32_t version = kCurrent)
+std::string CurrentMesh(std::uint32_t version = kMeshCurrent)
 {
-    Sample sample = Header(version);
+    Sample sample = MeshHeader(version);
     sample.U32(1)  // skin parts
         .Text("body")
         .Floats({-1, -2, -3})
@@ -82,14 +82,14 @@ std::string CurrentMesh(std::uint32_t version = kCurrent)
 
 TEST_F(MeshTest, EmptyMeshIsTheHeaderAndFourZeroCounts)
 {
-    Sample sample = Header(kCurrent);
+    Sample sample = MeshHeader(kMeshCurrent);
     sample.Words({0, 0, 0, 0});
     ASSERT_EQ(sample.Size(), 128u);
 
     const auto mesh = Load<Mesh>(sample.Bytes());
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(mesh->GetSize(), 128u);
-    EXPECT_EQ(mesh->GetVersion(), kCurrent);
+    EXPECT_EQ(mesh->GetVersion(), kMeshCurrent);
     EXPECT_TRUE(mesh->GetSkinParts().empty());
     EXPECT_TRUE(mesh->GetDummyParts().empty());
     EXPECT_TRUE(mesh->GetExtraParts().empty());
@@ -158,7 +158,7 @@ TEST_F(MeshTest, UnknownVersionIsReadInTheCurrentLayoutAndKeepsItsWord)
 
 TEST_F(MeshTest, SubsetWithoutGroupsVerticesAndNamesIsFortyBytes)
 {
-    Sample sample = Header(kCurrent);
+    Sample sample = MeshHeader(kMeshCurrent);
     sample.Words({0, 0, 0, 1}).Floats({0, 0, 0, 1, 1, 1}).Words({0, 0, 0, 5});
     const auto mesh = Load<Mesh>(sample.Bytes());
     ASSERT_NE(mesh, nullptr);
@@ -169,7 +169,7 @@ TEST_F(MeshTest, SubsetWithoutGroupsVerticesAndNamesIsFortyBytes)
 
 TEST_F(MeshTest, OldFileIsConvertedAndSavedInTheCurrentLayout)
 {
-    Sample old = Header(kOld);
+    Sample old = MeshHeader(kMeshOld);
     old.U32(1).Text("skin").Floats({0, 0, 0, 1, 1, 1});
     old.U32(1).Words({100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111}).U32(1).U16(0).U32(1).Text("b");
     old.U32(1).Text("dummy").U32(1).U32(1).Words({200, 201, 202, 203, 204, 205, 206, 207, 208}).U32(0);
@@ -178,7 +178,7 @@ TEST_F(MeshTest, OldFileIsConvertedAndSavedInTheCurrentLayout)
     old.U32(1).Words({400, 401, 402, 403, 404, 405, 406, 407, 408, 409, 410, 411, 412}).Floats({0.2f, 0.6f}).U32(415);
     old.U32(0).U32(9);
 
-    Sample current = Header(kCurrent);
+    Sample current = MeshHeader(kMeshCurrent);
     current.U32(1).Text("skin").Floats({0, 0, 0, 1, 1, 1});
     current.U32(1).Words({100, 101, 102, 103, 104, 105, 106, 107, 109, 110}).U32(1).U16(0).U32(1).Text("b");
     current.U32(1).Text("dummy").U32(1).U32(1).Words({200, 201, 202, 203, 204, 206, 207}).U32(0);
@@ -190,7 +190,7 @@ TEST_F(MeshTest, OldFileIsConvertedAndSavedInTheCurrentLayout)
     const auto mesh = Load<Mesh>(old.Bytes());
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(mesh->GetSize(), old.Size());
-    EXPECT_EQ(mesh->GetVersion(), kCurrent);
+    EXPECT_EQ(mesh->GetVersion(), kMeshCurrent);
     EXPECT_EQ(mesh->GetSkinParts()[0].vertices[0], (MeshVertex{100, 101, 102, 103, 104, 105, 106, 107, 109, 110}));
     EXPECT_EQ(Saved(*mesh), current.Bytes());
     ExpectEveryCutFails<Mesh>(old.Bytes());
@@ -211,7 +211,7 @@ TEST_F(MeshTest, OldSkinnedVertexWeightsAreScaledToSumToOne)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.old0 << " " << c.old1);
-        Sample old = Header(kOld);
+        Sample old = MeshHeader(kMeshOld);
         old.Words({0, 0, 0, 1}).Floats({0, 0, 0, 0, 0, 0}).U32(0);
         old.U32(1).Words({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}).Floats({c.old0, c.old1}).U32(0);
         old.U32(0).U32(0);
@@ -232,13 +232,13 @@ TEST_F(MeshTest, OldPrimitiveGroupFirstValueIsLimitedToTwo)
     const Case cases[] = {{3, 2}, {0x7FFFFFFF, 2}, {2, 2}, {1, 1}, {0, 0}, {-1, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.old);
-        for (std::uint32_t version : {kOld, kCurrent}) {
-            Sample sample = Header(version);
+        for (std::uint32_t version : {kMeshOld, kMeshCurrent}) {
+            Sample sample = MeshHeader(version);
             sample.Words({0, 0, 0, 1}).Floats({0, 0, 0, 0, 0, 0});
             sample.U32(1).I32(c.old).Words({0, 0, 0, 0}).Words({0, 0, 0});
             const auto mesh = Load<Mesh>(sample.Bytes());
             ASSERT_NE(mesh, nullptr);
-            EXPECT_EQ(mesh->GetRenderSubsets()[0].groups[0].firstValue, version == kOld ? c.loaded : c.old);
+            EXPECT_EQ(mesh->GetRenderSubsets()[0].groups[0].firstValue, version == kMeshOld ? c.loaded : c.old);
         }
     }
 }
@@ -248,11 +248,11 @@ TEST_F(MeshTest, TruncatedOrDamagedFileFailsToLoad)
     ExpectEveryCutFails<Mesh>(CurrentMesh());
 
     // Counts far beyond the data: a list, a vertex run and an index run.
-    Sample lists = Header(kCurrent);
+    Sample lists = MeshHeader(kMeshCurrent);
     lists.U32(0xFFFFFFFF).Words({0, 0, 0});
-    Sample vertices = Header(kCurrent);
+    Sample vertices = MeshHeader(kMeshCurrent);
     vertices.U32(1).Text("p").Floats({0, 0, 0, 0, 0, 0}).U32(0x10000000).Words({0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    Sample indices = Header(kCurrent);
+    Sample indices = MeshHeader(kMeshCurrent);
     indices.U32(1).Text("p").Floats({0, 0, 0, 0, 0, 0}).U32(0).U32(0x80000001).U16(0).U32(0).Words({0, 0, 0});
     for (const Sample* sample : {&lists, &vertices, &indices})
         EXPECT_EQ(Load<Mesh>(sample->Bytes()), nullptr);
