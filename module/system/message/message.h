@@ -103,8 +103,8 @@ public:
 namespace Detail {
 
 // A block of the message pool for a pooled message object, and its return.
-void* AllocateBlock();
-void FreeBlock(void* block);
+inline void* AllocateBlock();
+inline void FreeBlock(void* block);
 // The same without a pool: a programming error, trapped and served by the heap.
 void* AllocateWithoutPool();
 void FreeWithoutPool(void* block);
@@ -156,7 +156,7 @@ public:
 
 // The message pool: 10000 blocks built in one allocation with the pool; more come one at a time
 // from the heap and stay with the pool until it goes.
-class Allocator final : public IMessage::IAllocator {
+class Allocator : public IMessage::IAllocator {
 public:
     static constexpr std::uint32_t kBlockCount = 10000;
 

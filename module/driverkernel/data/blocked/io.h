@@ -15,7 +15,8 @@ namespace Framework::DriverKernel::Data::Loader::Blocked {
 struct DataBlock {
     std::uint32_t kind = 0;        // 1: bytes in the pack's mapped view; 0: a heap copy, or nothing
     std::uint32_t size = 0;        // the file's size in bytes
-    std::uint32_t viewOffset = 0;  // how far the data lies after the start of the mapped view
+    std::uint32_t viewOffset = 0;  // in a view: how far the data lies past the multiple of the
+                                   // allocation granularity below it; 0 for a copy
     const std::uint8_t* data = nullptr;  // null when nothing was read
 };
 

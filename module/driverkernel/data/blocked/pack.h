@@ -12,8 +12,10 @@
 // granularity below the first entry to the end of the last one; a read hands out the entry's
 // bytes in that view without a system call. When no view can be made, a read copies the entry
 // with one system call. A contents file shortened after the pack opened never ends the program:
-// the reads it spoils are found out when their blocks are given back, and entries past the new
-// end are refused from then on.
+// a block whose bytes the file no longer holds is found out when it is given back (a page of the
+// view faulted, or the sentinel, the view's last byte that is not zero, changed), and entries
+// past the new end are refused from then on. Bytes cut off behind the sentinel were zeros, and
+// are read as the zeros they were.
 
 #include <cstdint>
 #include <memory>
@@ -63,9 +65,9 @@ private:
     bool MayBeShortened() const;
     // Takes the contents file's size again and keeps the smaller one.
     void TakeContentsSize();
-    // Picks the last byte of the view before the contents' end that is not zero. Shortening the
-    // file to before that byte makes it read zero (or fault), which a truncation that leaves no
-    // fault behind is seen by.
+    // Picks the sentinel: the last byte of the view before the contents' end that is not zero,
+    // looked for in the last 64 KB. Once the file ends before it, it reads zero (or faults), so
+    // even a cut inside a page, which raises no fault, is seen.
     void ChooseSentinel();
 
     IO::Provider m_contents;
