@@ -165,8 +165,8 @@ public:
     // Clears the instance; reports heap blocks still in use.
     ~Allocator() override;
 
-    void* Allocate() override { return m_Pool.Create(1, nullptr); }
-    void Free(void* block) override
+    void* Allocate() final { return m_Pool.Create(1, nullptr); }
+    void Free(void* block) final
     {
         if (block != nullptr)
             m_Pool.Release(1, static_cast<MAXMESSAGE*>(block));
