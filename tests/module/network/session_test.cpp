@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 
+#include "module/driverkernel/driverkernel.h"
+#include "module/driverkernel/manager/propertymanager.h"
 #include "module/network/session.h"
 #include "module/network/session/components.h"
+#include "module/network/session/factory.h"
 #include "network_fixture.h"
 
 namespace {
@@ -392,6 +395,53 @@ TEST_F(SessionTest, PartialWritesResumeWhenTheSocketCanTakeBytesInCallOrder)
     sockets->SetWriteCap(1024);
     Pump();
     EXPECT_THAT(Opcodes(Written(socket)), ElementsAre(0x05010003u));
+}
+
+TEST_F(SessionTest, APacketWhoseLengthDoesNotFitItsBufferIsNotSent)
+{
+    Platform::SocketHandle socket;
+    Network::ISession* session = EstablishSession(socket);
+    SendApplication(session, 0x05010001, 2000);
+    SendApplication(session, 0x05010002, 15);
+    SendApplication(session, 0x05010003, 1024);
+    const std::vector<PacketBuffer> written = Written(socket);
+    EXPECT_THAT(Opcodes(written), ElementsAre(0x05010003u));
+    EXPECT_THAT(Sequences(written), ElementsAre(1));
+    EXPECT_EQ(debugOutput.size(), 2u);
+    EXPECT_TRUE(IsOpen(socket));
+}
+
+TEST_F(SessionTest, TheInitialKeyIsASettingOfThePropertyFile)
+{
+    EXPECT_EQ(Session::InitialKey(), Session::kDefaultKey);  // no kernel yet
+    CDriverKernel kernel;
+    static_cast<void>(clock.release());  // the kernel deletes the clock with itself
+    IPropertyManager& properties = *kernel.GetPropertyManager();
+    EXPECT_EQ(Session::InitialKey(), Session::kDefaultKey);  // no such property
+    for (const char* malformed : {"12345", "12G4", "0x12", "1"}) {
+        debugOutput.clear();
+        properties.SetValue(Session::kKeyProperty, malformed);
+        EXPECT_EQ(Session::InitialKey(), Session::kDefaultKey) << malformed;
+        ASSERT_EQ(debugOutput.size(), 1u) << malformed;
+        EXPECT_EQ(debugOutput[0].find(malformed), std::string::npos);  // the value is never written out
+    }
+    properties.SetValue(Session::kKeyProperty, "aB0c");
+    EXPECT_EQ(Session::InitialKey(), (std::array<std::uint8_t, 2>{0xAB, 0x0C}));
+
+    // A session opened now scrambles its hello with that key.
+    const Platform::SocketHandle socket = Open();
+    std::uint8_t key[2] = {0xAB, 0x0C};
+    Session::Cipher::TCP codec(key);
+    codec.Init();
+    const std::vector<std::uint8_t> bytes = sockets->TakeWritten(socket);
+    Network::IoBuffer* free = codec.GetReceiveBuffer();
+    ASSERT_EQ(bytes.size(), 20u);
+    std::copy(bytes.begin(), bytes.end(), free->data);
+    free->length = 20;
+    codec.CommitReceived();
+    std::unique_ptr<PacketBuffer> hello(codec.Decode());
+    ASSERT_NE(hello, nullptr);
+    EXPECT_EQ(Header::GetOpcode(*hello), Session::kOpHello);
 }
 
 TEST_F(SessionTest, ASessionThatIsNotOpenReleasesWhatItIsSentAndKnowsNoTime)
