@@ -31,11 +31,10 @@ std::uint32_t Crc32(std::uint32_t crc, const std::uint8_t* bytes, std::uint32_t 
     return static_cast<std::uint32_t>(crc32(crc, bytes, count));
 }
 
-} // namespace
-
+// Bytes from..to-1 scrambled with the key byte, or unscrambled: the operation is its own inverse.
+// In runs that stay within one turn of the 256-byte mask, so that each run is a plain loop.
 void Scramble(std::uint8_t* bytes, std::uint32_t from, std::uint32_t to, std::uint8_t key)
 {
-    // In runs that stay within one turn of the 256-byte mask, so each run is a plain loop.
     while (from < to) {
         const std::uint32_t offset = from & 0xFFu;
         const std::uint32_t count = std::min(to - from, 256u - offset);
@@ -46,6 +45,8 @@ void Scramble(std::uint8_t* bytes, std::uint32_t from, std::uint32_t to, std::ui
         from += count;
     }
 }
+
+} // namespace
 
 } // namespace Network::Session
 

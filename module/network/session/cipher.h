@@ -38,10 +38,6 @@ public:
     virtual void Free() = 0;
 };
 
-// Bytes from..to-1 of the buffer scrambled (or unscrambled: the operation is its own inverse) with
-// the key byte.
-void Scramble(std::uint8_t* bytes, std::uint32_t from, std::uint32_t to, std::uint8_t key);
-
 } // namespace Network::Session
 
 namespace Network::Session::Cipher {

@@ -32,13 +32,11 @@ Platform::SocketHandle Provider::OpenSocket()
         Platform::CloseSocket(socket);
         return Platform::INVALID_SOCKET;
     }
-    ++m_dwOpenSockets;
     return socket;
 }
 
 void Provider::CloseSocket(Platform::SocketHandle socket)
 {
-    --m_dwOpenSockets;
     if (!Platform::CloseSocket(socket))
         REPORT_CHECK();
 }

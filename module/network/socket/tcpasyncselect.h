@@ -41,9 +41,6 @@ public:
     // pending for more than the time-out fail (false). Anything else: false.
     bool OnWindowMessage(const WindowMessage& message) override;
 
-    // The number of sockets open now.
-    std::uint32_t OpenSockets() const { return m_dwOpenSockets; }
-
 private:
     struct Pending {
         Platform::SocketHandle socket;
@@ -63,7 +60,6 @@ private:
     void Dispatch(Platform::SocketHandle socket, std::uint32_t event, std::uint32_t error);
 
     Platform::WindowHandle m_hWindow;
-    std::uint32_t m_dwOpenSockets = 0;
     std::vector<Pending> m_Pending;
     std::map<Platform::SocketHandle, ISession*> m_Sessions;
 };

@@ -124,7 +124,7 @@ TEST_F(SenderTest, TheSenderTakesNoMessageAndASecondInstallAddsNone)
     Msg::Disconnect message;
     EXPECT_FALSE(selector.OnMessage(&message));  // nothing selected
     selector.InstallSender();
-    selector.InstallSender();
+    selector.InstallSender();  // a second sender would be lost: the leak check at exit finds it
     EXPECT_FALSE(selector.OnMessage(&message));
     CPacketSender sender;
     EXPECT_FALSE(sender.OnMessage(&message));
