@@ -54,9 +54,11 @@ public:
     // The sequence counter starts again from 0.
     void ResetSequence() { m_wSequence = 0; }
     // Takes the packet: a sequenced one moves the counter on (wrapping at 65536); the packet is
-    // encoded with the counter's value and appended.
+    // encoded with the counter's value and appended. A Length outside 16 to 1024 is reported and
+    // the packet released.
     void Enqueue(PacketBuffer* packet);
-    // The oldest queued packet becomes the one being written; false when the queue is empty.
+    // Unless a packet is being written, the oldest queued one becomes it; false when none is
+    // being written then.
     bool Next();
     // The packet being written and its length; null when none.
     PacketBuffer* Current() const { return m_Current.packet; }
@@ -171,7 +173,8 @@ public:
 
 // Queues a packet and starts writing it.
 void QueueAndFlush(PacketBuffer* packet, Memento& memento);
-// Lists a control packet of the session for the network event source (the manager owns it then).
+// Lists a packet of the session (a control report or an application packet) for the network
+// event source; the manager owns it then.
 void Report(PacketBuffer* packet, Memento& memento);
 
 // One session: owns its parts, forwards every operation to the current state and destroys itself
