@@ -5,7 +5,7 @@
 
 #include <sys/stat.h>
 
-#include <functional>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
