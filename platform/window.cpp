@@ -15,6 +15,7 @@
 #include "platform/input.h"
 #include "platform/memory_backend.h"
 #include "platform/process.h"
+#include "platform/socket_backend.h"
 
 namespace Platform {
 
@@ -115,7 +116,7 @@ bool Matches(const Msg& msg, WindowHandle filter, std::uint32_t first, std::uint
     return msg.message >= first && msg.message <= last;
 }
 
-// Collects the back end's input and a pending close request.
+// Collects the back end's input, a pending close request and the sockets' events.
 void Gather()
 {
     WindowSystem& system = State();
@@ -125,6 +126,7 @@ void Gather()
             system.PushInput(system.mainWindow, WM_CLOSE, 0, 0);
     }
     system.backend->PollInput(system);
+    PollSockets();
 }
 
 // Brings the thread's input state up to the message just taken from the queue.
