@@ -21,19 +21,6 @@ SheetWriter& SheetWriter::Sparse(std::uint32_t count, const std::vector<std::pai
     return Row(row);
 }
 
-BytesReader::BytesReader(std::string bytes) : m_bytes(std::move(bytes))
-{
-    m_block.dwSize = static_cast<std::uint32_t>(m_bytes.size());
-    m_block.pData = reinterpret_cast<std::uint8_t*>(m_bytes.data());
-    m_reader.Attach(&m_block);
-}
-
-std::int32_t BytesReader::Seek(std::uint32_t origin, std::int32_t offset)
-{
-    const std::uint8_t* at = m_reader.Seek(origin, offset);
-    return at == nullptr ? -1 : static_cast<std::int32_t>(at - m_block.pData);
-}
-
 void TableTest::SetUp()
 {
     PlatformTest::SetUp();

@@ -1,15 +1,14 @@
 #pragma once
-// Comma-separated sheets for the table tests: a writer of rows of cells, a storage reader that
-// serves any bytes through a section stream, and a fixture that holds the table builder and counts
-// the check reports of the debug output.
+// Comma-separated sheets for the table tests: a writer of rows of cells, and a fixture that holds
+// the table builder and counts the check reports of the debug output.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "framework/section/section.h"
-#include "framework/storage/istorage.h"
+#include "bytes_reader.h"
 #include "platform_fixture.h"
 #include "share/logicobject/support/table/builder.h"
 
@@ -26,20 +25,6 @@ public:
 private:
     std::string m_rowEnd;
     std::string m_text;
-};
-
-// A storage stream over its own copy of the bytes, read through a section reader.
-class BytesReader final : public Framework::IStorage::IReader {
-public:
-    explicit BytesReader(std::string bytes);
-    // The position reached, or -1 for a seek the section refuses.
-    std::int32_t Seek(std::uint32_t origin, std::int32_t offset) override;
-    std::uint32_t Read(std::uint32_t count, void* destination) override { return m_reader.Read(count, destination); }
-
-private:
-    std::string m_bytes;
-    Framework::SectionBlock m_block;
-    Framework::Section::Reader m_reader;
 };
 
 class TableTest : public PlatformTest {

@@ -24,7 +24,7 @@ ITable* Builder::BuildFromText(const char* name, const char* text, std::uint32_t
                                char columnSeparator, std::uint8_t trim)
 {
     Provider* table = m_pTables->Create(1, nullptr);
-    table->Parse(*this, name, text != nullptr ? text : "", text != nullptr ? length : 0, rowSeparator, columnSeparator,
+    table->Parse(*m_pCells, name, text != nullptr ? text : "", text != nullptr ? length : 0, rowSeparator, columnSeparator,
                  trim);
     return table;
 }
@@ -40,7 +40,7 @@ void Builder::Release(ITable* table)
     if (table == nullptr)
         return;
     auto* provider = static_cast<Provider*>(table);
-    provider->Empty(*this);
+    provider->Empty(*m_pCells);
     m_pTables->Release(1, provider);
 }
 

@@ -1,7 +1,5 @@
 #include "share/logicobject/support/table/provider.h"
 
-#include <cstring>
-
 #include "framework/common/check.h"
 #include "module/system/runtime.h"
 #include "module/system/util/util.h"
@@ -17,7 +15,11 @@ constexpr std::uint32_t kIndexLimit = 65536;
 
 bool IsBlank(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
 
-std::uint32_t CellKey(std::uint32_t row, std::uint32_t column) { return row + column * kIndexLimit; }
+// Row-major and descending: the parse stores every cell below all earlier ones, so the splay tree
+// keeps the cell stored last at its root with the others in a chain to its right. Release walks
+// from the smallest key, which is then the root, and gives the texts back in the reverse order of
+// the parse, so that the next parse takes them from the pool in the same order again.
+std::uint32_t CellKey(std::uint32_t row, std::uint32_t column) { return ~(row * kIndexLimit + column); }
 
 } // namespace
 
@@ -31,7 +33,7 @@ const char* Provider::Cell(std::uint32_t row, std::uint32_t column) const
     return found != nullptr ? found->m_pData->m_Value->c_str() : m_strEmpty.c_str();
 }
 
-void Provider::Parse(IBuilder& builder, const char* name, const char* text, std::uint32_t length, char rowSeparator,
+void Provider::Parse(CellPool& cells, const char* name, const char* text, std::uint32_t length, char rowSeparator,
                      char columnSeparator, std::uint8_t trim)
 {
     m_strName = name;
@@ -45,7 +47,7 @@ void Provider::Parse(IBuilder& builder, const char* name, const char* text, std:
         const char c = *at;
         if (c != columnSeparator && c != rowSeparator && c != '\0')
             continue;
-        Store(builder, row, column, cell, at, trim);
+        Store(cells, row, column, cell, at, trim);
         if (c == '\0')
             return;
         if (c == columnSeparator) {
@@ -56,10 +58,10 @@ void Provider::Parse(IBuilder& builder, const char* name, const char* text, std:
         }
         cell = at + 1;
     }
-    Store(builder, row, column, cell, end, trim);
+    Store(cells, row, column, cell, end, trim);
 }
 
-void Provider::Store(IBuilder& builder, std::uint32_t row, std::uint32_t column, const char* begin, const char* end,
+void Provider::Store(CellPool& cells, std::uint32_t row, std::uint32_t column, const char* begin, const char* end,
                      std::uint8_t trim)
 {
     std::uint32_t length = static_cast<std::uint32_t>(end - begin);
@@ -87,11 +89,8 @@ void Provider::Store(IBuilder& builder, std::uint32_t row, std::uint32_t column,
         return;
     }
 
-    char copy[kCellLength + 1];
-    std::memcpy(copy, begin, length);
-    copy[length] = '\0';
-    Framework::Common::String<256>* text = builder.AllocCell();
-    *text = copy;
+    Framework::Common::String<256>* text = cells.Create(1, nullptr);
+    text->Set(begin, length);
 
     CellTable::Pair* pair = m_Pairs.Create(1, nullptr);
     pair->m_Key = CellKey(row, column);
@@ -99,7 +98,7 @@ void Provider::Store(IBuilder& builder, std::uint32_t row, std::uint32_t column,
     if (m_Cells.Insert(pair) != nullptr) {
         Framework::Common::ReportCheck(__FILE__, kLineDuplicateCell);
         m_Pairs.Release(1, pair);
-        builder.FreeCell(text);
+        cells.Release(1, text);
         return;
     }
     if (m_dwRowCount < row + 1)
@@ -108,11 +107,10 @@ void Provider::Store(IBuilder& builder, std::uint32_t row, std::uint32_t column,
         m_dwColumnCount = column + 1;
 }
 
-void Provider::Empty(IBuilder& builder)
+void Provider::Empty(CellPool& cells)
 {
-    for (auto* n = m_Cells.First(); n != nullptr; n = m_Cells.Next(n))
-        builder.FreeCell(n->m_pData->m_Value);
-    m_Cells.ClearAndRelease();
+    for (auto* n = m_Cells.First(); n != nullptr; n = m_Cells.EraseAndRelease(n))
+        cells.Release(1, n->m_pData->m_Value);
     m_dwRowCount = 0;
     m_dwColumnCount = 0;
 }

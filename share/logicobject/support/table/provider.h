@@ -1,5 +1,5 @@
 #pragma once
-// One parsed table: its cells in a splay tree keyed by row + column × 65536, the key pairs from a
+// One parsed table: its cells in a splay tree keyed by their row and column, the key pairs from a
 // pool of its own, the cell texts from the builder's cell pool.
 
 #include <cstdint>
@@ -21,11 +21,14 @@ public:
     const char* Cell(std::uint32_t row, std::uint32_t column) const override;
     const char* Name() const override { return m_strName.c_str(); }
 
-    // Fills the empty table from length characters of the text; cell texts come from the builder.
-    void Parse(IBuilder& builder, const char* name, const char* text, std::uint32_t length, char rowSeparator,
+    using CellPool = Framework::Common::Catalogue::CellTextPool;
+
+    // Fills the empty table from length characters of the text, with cell texts from the pool.
+    void Parse(CellPool& cells, const char* name, const char* text, std::uint32_t length, char rowSeparator,
                char columnSeparator, std::uint8_t trim);
-    // Gives every cell text back to the builder in key order and empties the table.
-    void Empty(IBuilder& builder);
+    // Gives every cell text back to the pool, from the last cell of the parse to the first, and
+    // empties the table.
+    void Empty(CellPool& cells);
 
     static constexpr int kLineTooLong = 83;
     static constexpr int kLineDuplicateCell = 199;
@@ -34,7 +37,7 @@ private:
     using CellTable = Framework::Common::Catalogue::CellTable;
 
     // Files the text of one cell under (row, column); an empty text is not stored.
-    void Store(IBuilder& builder, std::uint32_t row, std::uint32_t column, const char* begin, const char* end,
+    void Store(CellPool& cells, std::uint32_t row, std::uint32_t column, const char* begin, const char* end,
                std::uint8_t trim);
 
     CellTable::Pool m_Pairs;
