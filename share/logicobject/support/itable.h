@@ -134,14 +134,21 @@ private:
     ITable* m_pTable = nullptr;
 };
 
+// A cell's GetInt cut to the width of the field it goes to.
+template <typename Field>
+Field Cut(const ITable& table, std::uint32_t row, std::uint32_t column)
+{
+    return static_cast<Field>(table.GetInt(row, column));
+}
+
 // Calls fn (row) for the data rows of an ordinary table: rows 1 up to the last (row 0 holds the
-// column titles), skipping a row whose column 0 is empty.
+// column titles), skipping a row whose column 0 is empty unless all rows are asked for.
 template <typename Fn>
-void ForEachDataRow(const ITable& table, Fn fn)
+void ForEachDataRow(const ITable& table, Fn fn, bool allRows = false)
 {
     const std::uint32_t rows = table.RowCount();
     for (std::uint32_t row = 1; row < rows; ++row) {
-        if (!table.IsEmpty(row, 0))
+        if (allRows || !table.IsEmpty(row, 0))
             fn(row);
     }
 }
