@@ -63,8 +63,8 @@ const ILogin::Record* Login::Provider::PickServer(std::uint8_t listGroup) const
         return nullptr;
     }
     std::vector<const Record*> servers;
-    for (auto at = m_Records.lower_bound(Key{listGroup, 0}); at != m_Records.end() && at->first.byListGroup == listGroup;
-         ++at)
+    auto at = m_Records.lower_bound(Key{listGroup, 0});
+    for (; at != m_Records.end() && at->first.byListGroup == listGroup; ++at)
         servers.push_back(&at->second);
     if (servers.empty())
         return nullptr;

@@ -51,16 +51,17 @@ float ITable::GetFloat(std::uint32_t row, std::uint32_t column) const
 void ITable::CheckInt(const char* text, std::uint32_t row, std::uint32_t column) const
 {
     if (*text == '\0') {
-        System::DebugOutput(Util::Format("%s : Cell(%d, %d) is NULL\n", Name(), AsPrinted(row), AsPrinted(column)).c_str());
+        const std::string line = Util::Format("%s : Cell(%d, %d) is NULL\n", Name(), AsPrinted(row), AsPrinted(column));
+        System::DebugOutput(line.c_str());
         Framework::Common::ReportCheck(kHeader, kLineIntEmpty);
         return;
     }
     for (const char* at = text; *at != '\0'; ++at) {
         if ((at == text && *at == '-') || IsDecimalDigit(*at))
             continue;
-        System::DebugOutput(Util::Format("%s Cell( %d, %d) Can't convert to INT from %s\n", Name(), AsPrinted(row),
-                                         AsPrinted(column), text)
-                                .c_str());
+        const std::string line = Util::Format("%s Cell( %d, %d) Can't convert to INT from %s\n", Name(),
+                                              AsPrinted(row), AsPrinted(column), text);
+        System::DebugOutput(line.c_str());
         Framework::Common::ReportCheck(kHeader, kLineIntCharacter);
     }
 }
@@ -68,7 +69,8 @@ void ITable::CheckInt(const char* text, std::uint32_t row, std::uint32_t column)
 void ITable::CheckFloat(const char* text, std::uint32_t row, std::uint32_t column) const
 {
     if (*text == '\0') {
-        System::DebugOutput(Util::Format("%s Cell(%d, %d) is NULL\n", Name(), AsPrinted(row), AsPrinted(column)).c_str());
+        const std::string line = Util::Format("%s Cell(%d, %d) is NULL\n", Name(), AsPrinted(row), AsPrinted(column));
+        System::DebugOutput(line.c_str());
         Framework::Common::ReportCheck(kHeader, kLineFloatEmpty);
         return;
     }
@@ -83,9 +85,9 @@ void ITable::CheckFloat(const char* text, std::uint32_t row, std::uint32_t colum
             pointSeen = true;
             continue;
         }
-        System::DebugOutput(Util::Format("%s : Cell( %d, %d) Can't convert to FLOAT from %s\n", Name(), AsPrinted(row),
-                                         AsPrinted(column), text)
-                                .c_str());
+        const std::string line = Util::Format("%s : Cell( %d, %d) Can't convert to FLOAT from %s\n", Name(),
+                                              AsPrinted(row), AsPrinted(column), text);
+        System::DebugOutput(line.c_str());
         Framework::Common::ReportCheck(kHeader, kLineFloatCharacter);
     }
 }

@@ -61,6 +61,7 @@ TEST_F(ServerListTest, LoginServersArePickedAtRandomWithinTheirListGroup)
                      .Row({"1", "2", "10.0.0.9", "5009"})
                      .Row({"1", "3", "10.0.0.3", "5002"})
                      .Row({"2", "1", "not an address", "70000"})
+                     .Row({"255", "255", "10.0.0.255", "1"})
                      .Row({"", "4", "10.0.0.4", "5004"})
                      .Text());
     std::map<int, int> picked;
@@ -81,6 +82,7 @@ TEST_F(ServerListTest, LoginServersArePickedAtRandomWithinTheirListGroup)
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->dwAddress, 0xFFFFFFFFu); // stored as the conversion gives it
     EXPECT_EQ(other->wPort, 70000 % 65536);
+    EXPECT_EQ(logins.PickServer(255)->byServer, 255);
     EXPECT_EQ(logins.PickServer(7), nullptr);
     EXPECT_TRUE(diagnostics.empty()) << "an unlisted group is not traced";
 }
@@ -111,7 +113,8 @@ TEST_F(ServerListTest, EveryRowOfALongTableIsLoaded)
         sheet.Row({std::to_string(row / 256), std::to_string(row % 256), "1.2.3.4", "1", "c" + std::to_string(row)});
     Load(channels, sheet.Text());
     for (int row = 0; row < 300; ++row) {
-        const auto* channel = channels.Find(Server::Key{static_cast<std::uint8_t>(row / 256), static_cast<std::uint8_t>(row % 256)});
+        const Server::Key key{static_cast<std::uint8_t>(row / 256), static_cast<std::uint8_t>(row % 256)};
+        const auto* channel = channels.Find(key);
         ASSERT_NE(channel, nullptr) << row;
         EXPECT_EQ(channel->strName.c_str(), "c" + std::to_string(row));
     }

@@ -168,7 +168,9 @@ TEST_F(ConstantsTest, TheGuildConstantsAreTheIntegersOfColumnOne)
 {
     Framework::Support::Guild::Provider guild;
     EXPECT_EQ(*guild.Get(), (Framework::Support::IGuild::Values{0, 0, 0, 0, 0}));
-    BytesReader reader(SheetWriter().Row({"a", "1"}).Row({"b", "-2"}).Row({"c", "3"}).Row({"d", "4"}).Row({"e", "5"}).Text());
+    SheetWriter sheet;
+    sheet.Row({"a", "1"}).Row({"b", "-2"}).Row({"c", "3"}).Row({"d", "4"}).Row({"e", "5"});
+    BytesReader reader(sheet.Text());
     guild.Load(&reader);
     EXPECT_EQ(*guild.Get(), (Framework::Support::IGuild::Values{1, -2, 3, 4, 5}));
 }

@@ -233,7 +233,8 @@ TEST_F(ContainerTest, AnAnsweringContainerReturnsTheEntryAlreadyStored)
 TEST_F(ContainerTest, CombinationKeysAreFoundWhateverTheInsertionOrder)
 {
     using Key = Support::Combo::IFlyweight::KEY;
-    const std::vector<std::vector<std::uint8_t>> rows = {{1, 2, 3, 9}, {1, 2, 0, 8}, {0, 255, 255, 7}, {200, 0, 1, 6}, {1, 3, 0, 5}};
+    const std::vector<std::vector<std::uint8_t>> rows = {
+        {1, 2, 3, 9}, {1, 2, 0, 8}, {0, 255, 255, 7}, {200, 0, 1, 6}, {1, 3, 0, 5}};
     for (bool reversed : {false, true}) {
         SCOPED_TRACE(reversed);
         Support::Combo::Flyweight::Container combos;

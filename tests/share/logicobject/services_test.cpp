@@ -107,7 +107,8 @@ TEST_F(ServicesTest, APositionIsOutsideASectorBeyondItsMargin)
         {0, 0, 0, false}, {0, 2048 + 819, 5, true}, {1023, 65535, 65535, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(sectors.IsOutside(c.sector, ISector::Position{c.x, c.y}), c.outside) << c.sector << ": " << c.x << "," << c.y;
+        EXPECT_EQ(sectors.IsOutside(c.sector, ISector::Position{c.x, c.y}), c.outside)
+            << c.sector << ": " << c.x << "," << c.y;
 }
 
 TEST_F(ServicesTest, DirectionsTurnIn256Steps)

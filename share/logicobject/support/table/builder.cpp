@@ -23,9 +23,12 @@ Builder::~Builder()
 ITable* Builder::BuildFromText(const char* name, const char* text, std::uint32_t length, char rowSeparator,
                                char columnSeparator, std::uint8_t trim)
 {
+    if (text == nullptr) {
+        text = "";
+        length = 0;
+    }
     Provider* table = m_pTables->Create(1, nullptr);
-    table->Parse(*m_pCells, name, text != nullptr ? text : "", text != nullptr ? length : 0, rowSeparator, columnSeparator,
-                 trim);
+    table->Parse(*m_pCells, name, text, length, rowSeparator, columnSeparator, trim);
     return table;
 }
 

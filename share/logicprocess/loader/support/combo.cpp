@@ -10,10 +10,11 @@ namespace Framework::Loader::Support {
 void Combo::Load(Framework::IStorage::IReader* reader)
 {
     using Framework::Support::Combo::IFlyweight;
-    LoadRows<IFlyweight>("Combo", reader, Rows::All, [](const auto& table, std::uint32_t row, IFlyweight::Stock& stock) {
+    const auto fill = [](const Framework::Support::ITable& table, std::uint32_t row, IFlyweight::Stock& stock) {
         for (std::uint32_t column = 0; column < 8; ++column)
             stock.byValue[column] = Cut<std::uint8_t>(table, row, column);
-    });
+    };
+    LoadRows<IFlyweight>("Combo", reader, Rows::All, fill);
 }
 
 } // namespace Framework::Loader::Support

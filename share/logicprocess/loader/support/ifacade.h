@@ -10,7 +10,17 @@ namespace Framework::Loader::Support {
 
 class IFacade : public Framework::Common::Single<IFacade> {
 public:
-    enum class Index : std::uint32_t { Combo, Direction, Teleport, StartPoint, Location, Map, LevelCap, ItemUpgrade, MAX };
+    enum class Index : std::uint32_t {
+        Combo,
+        Direction,
+        Teleport,
+        StartPoint,
+        Location,
+        Map,
+        LevelCap,
+        ItemUpgrade,
+        MAX
+    };
 
     virtual ~IFacade() = default;
     // Hands the reader to the loader of the index; an index without a loader is reported and

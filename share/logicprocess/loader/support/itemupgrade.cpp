@@ -45,15 +45,15 @@ std::uint32_t ItemClassCode(const char* name)
 void ItemUpgrade::Load(Framework::IStorage::IReader* reader)
 {
     using Framework::Support::ItemUpgrade::IFlyweight;
-    LoadRows<IFlyweight>("ItemUpgrade", reader, Rows::Keyed,
-                         [](const auto& table, std::uint32_t row, IFlyweight::Stock& stock) {
-                             stock.dwClass = ItemClassCode(table.Cell(row, 0));
-                             stock.wValue = Cut<std::uint16_t>(table, row, 1);
-                             stock.wMaterial = Cut<std::uint16_t>(table, row, 2);
-                             stock.nValue = table.GetInt(row, 3);
-                             stock.byValue[0] = Cut<std::uint8_t>(table, row, 4);
-                             stock.byValue[1] = Cut<std::uint8_t>(table, row, 5);
-                         });
+    const auto fill = [](const Framework::Support::ITable& table, std::uint32_t row, IFlyweight::Stock& stock) {
+        stock.dwClass = ItemClassCode(table.Cell(row, 0));
+        stock.wValue = Cut<std::uint16_t>(table, row, 1);
+        stock.wMaterial = Cut<std::uint16_t>(table, row, 2);
+        stock.nValue = table.GetInt(row, 3);
+        stock.byValue[0] = Cut<std::uint8_t>(table, row, 4);
+        stock.byValue[1] = Cut<std::uint8_t>(table, row, 5);
+    };
+    LoadRows<IFlyweight>("ItemUpgrade", reader, Rows::Keyed, fill);
 }
 
 } // namespace Framework::Loader::Support

@@ -21,7 +21,7 @@ constexpr std::uint32_t kCameraAngles[] = {2, 3, 6, 7, 9, 10};
 void Map::Load(Framework::IStorage::IReader* reader)
 {
     using Framework::Support::Map::List::IFlyweight;
-    LoadRows<IFlyweight>("Map", reader, Rows::Keyed, [](const auto& table, std::uint32_t row, IFlyweight::Stock& stock) {
+    const auto fill = [](const Framework::Support::ITable& table, std::uint32_t row, IFlyweight::Stock& stock) {
         stock.wIndex = Cut<std::uint16_t>(table, row, 0);
         for (std::uint32_t i = 0; i < 6; ++i)
             stock.strText[i] = table.Cell(row, 1 + i);
@@ -40,7 +40,8 @@ void Map::Load(Framework::IStorage::IReader* reader)
         stock.bTerrainLod = table.GetBool(row, 30) ? 1 : 0;
         stock.fTerrainLod = table.GetFloat(row, 31);
         stock.bFlag = table.GetBool(row, 32) ? 1 : 0;
-    });
+    };
+    LoadRows<IFlyweight>("Map", reader, Rows::Keyed, fill);
 }
 
 } // namespace Framework::Loader::Support

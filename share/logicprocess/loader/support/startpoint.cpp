@@ -10,12 +10,12 @@ namespace Framework::Loader::Support {
 void StartPoint::Load(Framework::IStorage::IReader* reader)
 {
     using Framework::Support::StartPoint::IFlyweight;
-    LoadRows<IFlyweight>("StartPoint", reader, Rows::Keyed,
-                         [](const auto& table, std::uint32_t row, IFlyweight::Stock& stock) {
-                             stock.wIndex = Cut<std::uint16_t>(table, row, 0);
-                             stock.wValue[0] = Cut<std::uint16_t>(table, row, 1);
-                             stock.wValue[1] = Cut<std::uint16_t>(table, row, 2);
-                         });
+    const auto fill = [](const Framework::Support::ITable& table, std::uint32_t row, IFlyweight::Stock& stock) {
+        stock.wIndex = Cut<std::uint16_t>(table, row, 0);
+        stock.wValue[0] = Cut<std::uint16_t>(table, row, 1);
+        stock.wValue[1] = Cut<std::uint16_t>(table, row, 2);
+    };
+    LoadRows<IFlyweight>("StartPoint", reader, Rows::Keyed, fill);
 }
 
 } // namespace Framework::Loader::Support

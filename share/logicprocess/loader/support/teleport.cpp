@@ -11,7 +11,7 @@ namespace Framework::Loader::Support {
 void Teleport::Load(Framework::IStorage::IReader* reader)
 {
     using Framework::Support::Teleport::IFlyweight;
-    LoadRows<IFlyweight>("Teleport", reader, Rows::Keyed, [](const auto& table, std::uint32_t row, IFlyweight::Stock& stock) {
+    const auto fill = [](const Framework::Support::ITable& table, std::uint32_t row, IFlyweight::Stock& stock) {
         stock.wIndex = Cut<std::uint16_t>(table, row, 0);
         stock.wTitle = Cut<std::uint16_t>(table, row, 1);
         stock.byUnitCount = Cut<std::uint8_t>(table, row, 2);
@@ -29,7 +29,8 @@ void Teleport::Load(Framework::IStorage::IReader* reader)
             unit.dwCost = Cut<std::uint32_t>(table, row, first + 3);
             unit.wLevel = Cut<std::uint16_t>(table, row, first + 4);
         }
-    });
+    };
+    LoadRows<IFlyweight>("Teleport", reader, Rows::Keyed, fill);
 }
 
 } // namespace Framework::Loader::Support
