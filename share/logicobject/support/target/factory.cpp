@@ -56,21 +56,24 @@ template <typename T>
 T* Factory::Fresh(Framework::Common::Factory::Segment<kBlock, T>& pool, std::uint8_t kind)
 {
     T* target = pool.Create(1, nullptr);
-    target->Reset(kind);
+    if (target != nullptr)
+        target->Reset(kind);
     return target;
 }
 
 ITarget* Factory::CreatePosition(const ITarget::Point& point)
 {
     Position* target = Fresh(m_Positions, ITarget::POSITION);
-    target->Set(point);
+    if (target != nullptr)
+        target->Set(point);
     return target;
 }
 
 ITarget* Factory::CreateCreature(std::uint32_t id)
 {
     Creature* target = Fresh(m_Creatures, ITarget::CREATURE);
-    target->Set(id);
+    if (target != nullptr)
+        target->Set(id);
     return target;
 }
 
@@ -90,7 +93,8 @@ ITarget* Factory::Clone(const ITarget::Record& record)
     default:
         return nullptr;
     }
-    target->Copy(record);
+    if (target != nullptr)
+        target->Copy(record);
     return target;
 }
 

@@ -55,7 +55,8 @@ public:
 private:
     static constexpr std::uint32_t kBlock = 512;
 
-    // A fresh target of the pool's kind, its record cleared but for the kind byte.
+    // A fresh target of the pool's kind, its record cleared but for the kind byte; null only when
+    // the heap has no room for it.
     template <typename T>
     T* Fresh(Framework::Common::Factory::Segment<kBlock, T>& pool, std::uint8_t kind);
 
