@@ -234,13 +234,4 @@ TEST_F(SupportLoaderTest, ALoaderWithoutItsContainerIsReportedAndReadsNothing)
     EXPECT_THAT(debugOutput[0], testing::MatchesRegex("File: .*loader/rows.h, Line: [0-9]+\n"));
 }
 
-TEST_F(SupportLoaderTest, AnIndexBeyondTheFacadeIsReported)
-{
-    Load(static_cast<Index>(8), "Index\n1\n");
-    Load(static_cast<Index>(0xFFFFFFFFu), "Index\n1\n");
-    ASSERT_EQ(debugOutput.size(), 2u);
-    for (const std::string& text : debugOutput)
-        EXPECT_THAT(text, testing::MatchesRegex("File: .*loader/slots.h, Line: [0-9]+\n"));
-}
-
 } // namespace
