@@ -1,7 +1,7 @@
 #pragma once
 // The array of a loader facade: one owned loader per index, or none where no loader stands, and
-// the lookup every facade makes before it hands a reader on; and the facade of table loaders that
-// every such facade is.
+// the lookup every facade makes before it hands a reader on; and the implementation that the
+// facades of table loaders share.
 
 #include <cstdint>
 #include <utility>
