@@ -403,7 +403,7 @@ public:
     {
         const RecordingRender::Adapter* found = Find(adapter);
         std::uint32_t count = 0;
-        if (found != nullptr) {
+        if (found != nullptr && Available(adapter, format)) {
             for (const DisplayMode& mode : found->modes)
                 count += mode.format == format ? 1 : 0;
         }
@@ -413,7 +413,7 @@ public:
     HRESULT EnumAdapterModes(std::uint32_t adapter, D3DFORMAT format, std::uint32_t index, DisplayMode& mode) override
     {
         const RecordingRender::Adapter* found = Find(adapter);
-        if (found == nullptr)
+        if (found == nullptr || !Available(adapter, format))
             return D3DERR_INVALIDCALL;
         for (const DisplayMode& candidate : found->modes) {
             if (candidate.format == format && index-- == 0) {

@@ -33,7 +33,7 @@ public:
 
     // What the test sets.
     std::vector<Adapter> adapters;
-    std::set<D3DFORMAT> unavailableFormats;  // every check and creation of these formats fails
+    std::set<D3DFORMAT> unavailableFormats;  // no modes; every check and creation of these fails
     std::set<std::uint32_t> failTextureSizes;  // CreateTexture fails for these widths
     bool failSystem = false;                 // CreateRenderSystem gives null
     bool failDevice = false;                 // CreateDevice fails with D3DERR_NOTAVAILABLE

@@ -4,6 +4,7 @@
 #include "module/driverkernel/manager/propertymanager.h"
 #include "module/driverkernel/manager/timemanager.h"
 #include "module/system/runtime.h"
+#include "module/system/time/time.h"
 
 namespace Framework::Renderer::Kernel {
 
@@ -35,7 +36,7 @@ std::int32_t IntProperty(const std::string& key)
 std::uint32_t Now()
 {
     IDriverKernel* kernel = IDriverKernel::ms_pInstance;
-    if (kernel == nullptr || kernel->GetTimeManager() == nullptr)
+    if (kernel == nullptr || kernel->GetTimeManager() == nullptr || Framework::System::ITime::ms_pInstance == nullptr)
         return 0;
     return kernel->GetTimeManager()->GetTime();
 }

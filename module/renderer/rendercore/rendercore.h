@@ -15,6 +15,7 @@
 #include "module/renderer/device/dxmgr.h"
 #include "module/renderer/rendercore/baserenderer.h"
 #include "module/renderer/renderer.h"
+#include "platform/process.h"
 
 class CBloodTraceRenderer;
 class CGeoEffectRenderer;
@@ -146,6 +147,8 @@ public:
 
     // A colour of 0 to 1 components as opaque 0xFFRRGGBB.
     static std::uint32_t OpaqueColor(const Platform::Vector3& color);
+    // The file name of a screenshot taken at the local time.
+    static std::string ScreenshotName(const Platform::LocalTime& time);
 
 private:
     void RegisterCommands();

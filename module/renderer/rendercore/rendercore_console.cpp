@@ -161,15 +161,19 @@ bool CRenderCore::OnConsoleCommand(const CConsoleCommandMsg& command)
 void CRenderCore::Capture()
 {
     namespace Kernel = Framework::Renderer::Kernel;
-    const Platform::LocalTime now = Platform::GetLocalTime();
-    const std::string name = Util::Format("talmire %04d %02d %02d %02dh %02dm %02ds %04d.jpg", now.year, now.month,
-                                          now.day, now.hour, now.minute, now.second, now.milliseconds);
+    const std::string name = ScreenshotName(Platform::GetLocalTime());
     const std::string folder = Kernel::Property("RealDataPath") + "screenshot\\";
     Platform::CreateDirectories(folder);
     if (m_pDxMgr->SaveScreenshot(folder + name))
         Kernel::Print("Screen captured: " + name);
     else
         Kernel::Print("Screen Capture Failed");
+}
+
+std::string CRenderCore::ScreenshotName(const Platform::LocalTime& time)
+{
+    return Util::Format("talmire %04d %02d %02d %02dh %02dm %02ds %04d.jpg", time.year, time.month, time.day,
+                        time.hour, time.minute, time.second, time.milliseconds);
 }
 
 void CRenderCore::RotateMap(const std::string& name, int kind)
