@@ -85,6 +85,7 @@ public:
     {
         m_context->device = this;
         glGenFramebuffers(1, &m_framebuffer);
+        glGenFramebuffers(1, &m_presentFramebuffer);
     }
 
     ~GlDevice() override
@@ -94,6 +95,7 @@ public:
         m_context->device = nullptr;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDeleteFramebuffers(1, &m_framebuffer);
+        glDeleteFramebuffers(1, &m_presentFramebuffer);
     }
 
     // Makes the back buffer and depth surface for the parameters and sets the default states.
@@ -124,6 +126,8 @@ public:
                 return false;
         }
         m_parameters = parameters;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_presentFramebuffer);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_backBuffer->GetName(), 0);
         m_target = m_backBuffer->GetSurfaceLevel(0);
         m_depth = m_ownDepth.get();
         m_attachmentsDirty = true;
@@ -180,8 +184,7 @@ public:
         SDL_GL_GetDrawableSize(m_context->window, &width, &height);
         const auto backWidth = static_cast<GLint>(m_parameters.backBufferWidth);
         const auto backHeight = static_cast<GLint>(m_parameters.backBufferHeight);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_context->ReadFramebuffer());
-        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_backBuffer->GetName(), 0);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_presentFramebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         // The back buffer keeps its top row in GL's row 0; the window wants it at the top.
         glBlitFramebuffer(0, 0, backWidth, backHeight, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
@@ -375,8 +378,9 @@ private:
             }
             glViewport(0, 0, static_cast<GLsizei>(m_target->GetWidth()), static_cast<GLsizei>(m_target->GetHeight()));
             m_attachmentsDirty = false;
+            m_framebufferComplete = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         }
-        return glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        return m_framebufferComplete;
     }
 
     void ApplyAllRenderStates()
@@ -412,7 +416,9 @@ private:
 
     std::shared_ptr<GlContext> m_context;
     PresentParameters m_parameters;
-    GLuint m_framebuffer = 0;
+    GLuint m_framebuffer = 0;         // draws into the target and depth surface in use
+    GLuint m_presentFramebuffer = 0;  // reads the back buffer at Present
+    bool m_framebufferComplete = false;
     std::unique_ptr<GlTexture> m_backBuffer;
     std::unique_ptr<GlSurface> m_ownDepth;
     IRenderSurface* m_target = nullptr;
