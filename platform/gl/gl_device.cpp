@@ -93,6 +93,8 @@ public:
         m_backBuffer.reset();
         m_ownDepth.reset();
         m_context->device = nullptr;
+        if (!m_context->IsCurrent())
+            return;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDeleteFramebuffers(1, &m_framebuffer);
         glDeleteFramebuffers(1, &m_presentFramebuffer);

@@ -6,7 +6,7 @@ namespace Platform {
 
 GlContext::~GlContext()
 {
-    if (readFramebuffer != 0)
+    if (readFramebuffer != 0 && IsCurrent())
         glDeleteFramebuffers(1, &readFramebuffer);
     SDL_GL_DeleteContext(context);
 }
@@ -58,7 +58,7 @@ GlSurface::~GlSurface()
 {
     if (m_context->device != nullptr)
         m_context->device->OnSurfaceGone(this);
-    if (m_renderbuffer != 0)
+    if (m_renderbuffer != 0 && m_context->IsCurrent())
         glDeleteRenderbuffers(1, &m_renderbuffer);
 }
 
@@ -75,7 +75,7 @@ void GlSurface::Attach() const
 
 bool GlSurface::ReadPixels(const Rect& rect, std::vector<std::uint32_t>& pixels)
 {
-    if (m_texture == 0 || rect.left < 0 || rect.top < 0 || rect.right <= rect.left || rect.bottom <= rect.top ||
+    if (m_texture == 0 || !m_context->IsCurrent() || rect.left < 0 || rect.top < 0 || rect.right <= rect.left || rect.bottom <= rect.top ||
         static_cast<std::uint32_t>(rect.right) > m_width || static_cast<std::uint32_t>(rect.bottom) > m_height)
         return false;
     GLint previous = 0;
@@ -130,7 +130,7 @@ GlTexture::~GlTexture()
     m_levels.clear();
     if (m_context->device != nullptr)
         m_context->device->OnTextureGone(this);
-    if (m_texture != 0)
+    if (m_texture != 0 && m_context->IsCurrent())
         glDeleteTextures(1, &m_texture);
 }
 

@@ -34,6 +34,9 @@ struct GlContext {
 
     // The framebuffer object that reads a surface's pixels; made on first use.
     GLuint ReadFramebuffer();
+    // Whether the context is current. It stops being so when its window is destroyed (the program
+    // ends); GL objects are then not deleted one by one but go with the context.
+    bool IsCurrent() const { return SDL_GL_GetCurrentContext() == context; }
 
     SDL_Window* window;
     SDL_GLContext context;

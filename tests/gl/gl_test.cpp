@@ -93,6 +93,9 @@ public:
 
     void TearDown() override
     {
+        // As the program ends: the window goes first (its GL context is no longer current), then
+        // the renderer with everything on the device.
+        DestroyWindow(window);
         core.reset();
         kernel.reset();
         InstallBackend(nullptr);
