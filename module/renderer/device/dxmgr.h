@@ -129,7 +129,8 @@ public:
     // done.
     void GlowBlur();
     void GlowComposite();
-    // Writes render target 0 to the path as JPEG; false when it cannot.
+    // Writes render target 0 to the path as JPEG and answers whether it did; no image writer is
+    // built in yet, so false.
     bool SaveScreenshot(const std::string& path);
 
     // The fonts measure UI text; none is loaded, so the outputs are left as they are.

@@ -7,11 +7,13 @@ namespace Framework::ResManager {
 class IResource;
 }
 
+// The texture made from one texture resource, with the resource's image description.
+class CTextureAdapter;
+
 class CResourceAdapter {
 public:
-    // The adapter of a texture resource: its texture and image description. No texture is made
-    // from resources yet, so there is none.
-    void* Get(Framework::ResManager::IResource*) { return nullptr; }
+    // The adapter of a texture resource. No texture is made from resources yet, so there is none.
+    CTextureAdapter* Get(Framework::ResManager::IResource*) { return nullptr; }
     // Drops the textures not in use and last used before the cut-off time (milliseconds).
     void Purge(std::uint32_t) {}
 };

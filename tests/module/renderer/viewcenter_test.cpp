@@ -150,6 +150,19 @@ TEST_F(ViewCenterTest, AResolutionChangeRebuildsTheRendererInTheRecentredWindow)
     EXPECT_NE(fullScreen[0].find(" 800 600 23 71 0"), std::string::npos) << fullScreen[0];
 }
 
+TEST_F(ViewCenterTest, AMovedWindowIsReadAgainOnlyForTheMoveMessage)
+{
+    CDxMgr& manager = *CRenderCore::ms_pInstance->GetDxMgr();
+    const Platform::Rect before = manager.GetWindowRect();
+    ASSERT_TRUE(Platform::SetWindowPos(window, 0, 300, 200, 0, 0, Platform::SWP_NOSIZE));
+    EXPECT_FALSE(IRenderer::ms_pInstance->OnWindowEvent(Platform::WM_SIZE, 0, 0));
+    EXPECT_EQ(manager.GetWindowRect().left, before.left);
+    EXPECT_TRUE(IRenderer::ms_pInstance->OnWindowEvent(Platform::WM_MOVE, 0, 0));
+    EXPECT_EQ(manager.GetWindowRect().left, 300);
+    EXPECT_EQ(manager.GetWindowRect().top, 200);
+    EXPECT_EQ(manager.GetClientRect().right, 800);
+}
+
 TEST_F(ViewCenterTest, ASizeOfNothingIsRefusedAndTheRendererStays)
 {
     backend->Render().calls.clear();
