@@ -73,6 +73,18 @@ void MemoryBackend::SetNativeStyle(WindowHandle window, std::uint32_t style)
     it->second.styleChanges.push_back(style);
 }
 
+void MemoryBackend::SetNativeRect(WindowHandle window, const Rect& client)
+{
+    auto it = m_windows.find(window);
+    if (it != m_windows.end())
+        it->second.client = client;
+}
+
+std::unique_ptr<IRenderSystem> MemoryBackend::CreateRenderSystem(WindowHandle window)
+{
+    return CreateRecordingRenderSystem(m_render, window);
+}
+
 void MemoryBackend::PollInput(IInputSink& sink)
 {
     while (!m_input.empty()) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/render_recording.h"
 
 namespace Platform {
 
@@ -32,6 +33,7 @@ public:
     void SetTime(std::uint32_t milliseconds);
     void Advance(std::uint32_t milliseconds);
     void SetModulePath(std::string path);
+    void SetLocalTime(const LocalTime& time) { m_localTime = time; }
     void FailWindowCreation(bool fail);
     // Queues an input message for the next poll.
     void QueueInput(WindowHandle window, std::uint32_t message, WPARAM wParam, LPARAM lParam);
@@ -42,11 +44,15 @@ public:
     const std::map<WindowHandle, NativeWindow>& Windows() const { return m_windows; }
     const std::vector<Box>& MessageBoxes() const { return m_boxes; }
     bool CursorVisible() const { return m_cursorVisible; }
+    // The drawing device layer of this back end: its adapters, failures and call log.
+    RecordingRender& Render() { return *m_render; }
 
     bool CreateNativeWindow(WindowHandle window, const char* title, const Rect& client,
                             std::uint32_t style) override;
     void DestroyNativeWindow(WindowHandle window) override;
     void SetNativeStyle(WindowHandle window, std::uint32_t style) override;
+    void SetNativeRect(WindowHandle window, const Rect& client) override;
+    std::unique_ptr<IRenderSystem> CreateRenderSystem(WindowHandle window) override;
     void SetCursorVisible(bool visible) override { m_cursorVisible = visible; }
     void SetTextInput(WindowHandle window, bool enabled) override;
     void PollInput(IInputSink& sink) override;
@@ -55,6 +61,9 @@ public:
     int ScreenHeight() override { return m_screenHeight; }
     std::uint32_t Milliseconds() override { return static_cast<std::uint32_t>(m_nanoseconds / 1000000u); }
     std::uint64_t Nanoseconds() override { return m_nanoseconds; }
+    LocalTime GetLocalTime() override { return m_localTime; }
+    // Lets the clock run for the time.
+    void Sleep(std::uint32_t milliseconds) override { Advance(milliseconds); }
     std::string ModulePath() override;
     void ShowMessageBox(const char* text, const char* caption) override;
 
@@ -75,6 +84,8 @@ private:
     std::deque<Input> m_input;
     std::map<WindowHandle, NativeWindow> m_windows;
     std::vector<Box> m_boxes;
+    LocalTime m_localTime{2024, 1, 1, 1, 0, 0, 0, 0};
+    std::shared_ptr<RecordingRender> m_render = std::make_shared<RecordingRender>();
 };
 
 // Installs a fresh in-memory back end and returns it (owned by the layer).

@@ -15,6 +15,7 @@
 #include "platform/input.h"
 #include "platform/memory_backend.h"
 #include "platform/process.h"
+#include "platform/render.h"
 #include "platform/socket_backend.h"
 
 namespace Platform {
@@ -246,6 +247,14 @@ void InstallBackend(std::unique_ptr<IBackend> backend)
 
 IBackend& Backend() { return *State().backend; }
 
+std::unique_ptr<IRenderSystem> CreateRenderSystem()
+{
+    WindowSystem& system = State();
+    if (system.mainWindow == 0)
+        return nullptr;
+    return system.backend->CreateRenderSystem(system.mainWindow);
+}
+
 MemoryBackend& InstallMemoryBackend()
 {
     auto backend = std::make_unique<MemoryBackend>();
@@ -351,6 +360,28 @@ std::int32_t GetWindowLong(WindowHandle window, int index)
     if (record == nullptr || index != GWL_STYLE)
         return 0;
     return static_cast<std::int32_t>(record->style);
+}
+
+bool SetWindowPos(WindowHandle window, WindowHandle, int x, int y, int width, int height, std::uint32_t flags)
+{
+    WindowRecord* record = FindWindow(window);
+    if (record == nullptr)
+        return false;
+    Rect& outer = record->outer;
+    if (!(flags & SWP_NOMOVE)) {
+        outer = Rect{x, y, x + (outer.right - outer.left), y + (outer.bottom - outer.top)};
+    }
+    if (!(flags & SWP_NOSIZE)) {
+        outer.right = outer.left + width;
+        outer.bottom = outer.top + height;
+    }
+    IBackend& backend = *State().backend;
+    if ((flags & SWP_SHOWWINDOW) && !(record->style & WS_VISIBLE)) {
+        record->style |= WS_VISIBLE;
+        backend.SetNativeStyle(window, record->style);
+    }
+    backend.SetNativeRect(window, ClientOf(outer, record->style));
+    return true;
 }
 
 bool SetMenu(WindowHandle window, std::uintptr_t) { return IsWindow(window); }

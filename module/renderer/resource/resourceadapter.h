@@ -1,0 +1,19 @@
+#pragma once
+// The textures made from texture resources, kept per resource and aged out when unused.
+
+#include <cstdint>
+
+namespace Framework::ResManager {
+class IResource;
+}
+
+// The texture made from one texture resource, with the resource's image description.
+class CTextureAdapter;
+
+class CResourceAdapter {
+public:
+    // The adapter of a texture resource. No texture is made from resources yet, so there is none.
+    CTextureAdapter* Get(Framework::ResManager::IResource*) { return nullptr; }
+    // Drops the textures not in use and last used before the cut-off time (milliseconds).
+    void Purge(std::uint32_t) {}
+};

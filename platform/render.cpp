@@ -1,0 +1,67 @@
+#include "platform/render_defaults.h"
+
+namespace Platform {
+
+std::uint32_t DefaultRenderState(std::uint32_t state, bool depthBuffer)
+{
+    switch (state) {
+    case D3DRS_ZENABLE: return depthBuffer ? 1 : 0;
+    case D3DRS_FILLMODE: return D3DFILL_SOLID;
+    case D3DRS_ZWRITEENABLE: return 1;
+    case D3DRS_SRCBLEND: return D3DBLEND_ONE;
+    case D3DRS_DESTBLEND: return D3DBLEND_ZERO;
+    case D3DRS_CULLMODE: return D3DCULL_CCW;
+    case D3DRS_ZFUNC: return D3DCMP_LESSEQUAL;
+    case D3DRS_ALPHAFUNC: return D3DCMP_ALWAYS;
+    case D3DRS_LIGHTING: return 1;
+    case D3DRS_COLORWRITEENABLE: return 0xF;
+    case D3DRS_BLENDOP: return 1;  // add
+    default: return 0;
+    }
+}
+
+std::uint32_t DefaultSamplerState(std::uint32_t state)
+{
+    switch (state) {
+    case D3DSAMP_ADDRESSU:
+    case D3DSAMP_ADDRESSV:
+    case D3DSAMP_ADDRESSW: return D3DTADDRESS_WRAP;
+    case D3DSAMP_MAGFILTER:
+    case D3DSAMP_MINFILTER: return D3DTEXF_POINT;
+    case D3DSAMP_MAXANISOTROPY: return 1;
+    default: return 0;
+    }
+}
+
+std::uint32_t DefaultTextureStageState(std::uint32_t stage, std::uint32_t state)
+{
+    switch (state) {
+    case D3DTSS_COLOROP: return stage == 0 ? D3DTOP_MODULATE : D3DTOP_DISABLE;
+    case D3DTSS_ALPHAOP: return stage == 0 ? D3DTOP_SELECTARG1 : D3DTOP_DISABLE;
+    case D3DTSS_COLORARG1:
+    case D3DTSS_ALPHAARG1: return D3DTA_TEXTURE;
+    case D3DTSS_COLORARG2:
+    case D3DTSS_ALPHAARG2: return D3DTA_CURRENT;
+    default: return 0;
+    }
+}
+
+bool IsColorTargetFormat(D3DFORMAT format)
+{
+    return format == D3DFMT_X8R8G8B8 || format == D3DFMT_A8R8G8B8;
+}
+
+bool IsDepthFormat(D3DFORMAT format)
+{
+    switch (format) {
+    case D3DFMT_D16:
+    case D3DFMT_D15S1:
+    case D3DFMT_D24S8:
+    case D3DFMT_D24X8:
+    case D3DFMT_D24X4S4:
+    case D3DFMT_D32: return true;
+    default: return false;
+    }
+}
+
+} // namespace Platform
