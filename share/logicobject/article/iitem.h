@@ -22,12 +22,12 @@ public:
     class IAccount;
 
     // False for an item index of 0. Otherwise copies the record and looks its row up: without
-    // one, false (the record stays); with one the item is open (traded and repair flags 0, the row
-    // flag from the row) and true.
+    // one, false (the record stays, the item is not open); with one the item is open (traded and
+    // repair flags 0, the row flag from the row) and true.
     virtual bool Open(const ItemRecord& record) = 0;
     // Reads the record from the block in the item's wire form, then opens the item on its row;
     // false when there is no section service or converter, the read fails or the index has no row
-    // (printed as "Index: %d\n").
+    // (printed as "Index: %d\n"), and then the item is not open.
     virtual bool Load(const Framework::SectionBlock* block) = 0;
     // Not open: no row, the record and the open, traded, repair and row flags zero; the user flag
     // and the price stay.

@@ -28,8 +28,10 @@ bool Provider::Load(const Framework::SectionBlock* block)
         return false;
     const bool read = converter->Read(reader, m_Record);
     sections->CloseReader(reader);
-    if (!read)
+    if (!read) {
+        Unbind();
         return false;
+    }
     if (OpenOnRow())
         return true;
     System::DebugOutput(Util::Format("Index: %d\n", m_Record.wIndex).c_str());
@@ -40,8 +42,10 @@ bool Provider::OpenOnRow()
 {
     IFlyweight::IContainer* items = IFlyweight::IContainer::ms_pInstance;
     const IFlyweight* row = items != nullptr ? items->Find(m_Record.wIndex) : nullptr;
-    if (row == nullptr)
+    if (row == nullptr) {
+        Unbind();
         return false;
+    }
     m_pRow = row;
     m_byOpen = 1;
     m_byTraded = 0;
@@ -52,12 +56,17 @@ bool Provider::OpenOnRow()
 
 void Provider::Close()
 {
-    m_byOpen = 0;
+    Unbind();
     m_byTraded = 0;
     m_byRepair = 0;
+    m_Record = ItemRecord();
+}
+
+void Provider::Unbind()
+{
+    m_byOpen = 0;
     m_byRowFlag = 0;
     m_pRow = nullptr;
-    m_Record = ItemRecord();
 }
 
 bool Provider::SetStackCount(std::uint8_t count)

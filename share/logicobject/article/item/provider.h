@@ -44,8 +44,11 @@ public:
     void OnPoolRelease() {}
 
 private:
-    // Looks the row of the record's index up and opens the item on it; false without one.
+    // Looks the row of the record's index up and opens the item on it; without one the item is
+    // not open, and false.
     bool OpenOnRow();
+    // Not open: no row, open and row flags 0.
+    void Unbind();
 
     std::uint8_t m_byOpen = 0;
     std::uint8_t m_byUser = 0;
