@@ -21,8 +21,8 @@ enum class Rows { All, Keyed };
 // titles), skipping a column whose row 0 is empty, or stopping at the first such column.
 enum class Columns { Keyed, UntilEmpty };
 
-// Reads the named table from the reader and calls read (table) on it; without a container of
-// IFlyweight (its singleton) the table is reported and not read. Read gets the container.
+// Reads the named table from the reader and calls read (table, container) with the container of
+// IFlyweight (its singleton); without a container the table is reported and not read.
 template <typename IFlyweight, typename Read>
 void LoadTable(const char* name, Framework::IStorage::IReader* reader, Read read)
 {
