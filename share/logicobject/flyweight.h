@@ -39,8 +39,10 @@ private:
 };
 
 // The rows of one table by key, and the cursor of a walk. Rows are only added; each is deleted
-// with the Rows. N is a block size, not a limit: rows beyond it cost one allocation each.
-template <typename Key, typename IFlyweight, std::uint32_t N>
+// with the Rows. N is a block size, not a limit: rows beyond it cost one allocation each. Row is
+// the row object that Insert builds: Provider, or a class of the table's own where the row
+// interface has operations beyond Get and Init.
+template <typename Key, typename IFlyweight, std::uint32_t N, typename Row = Provider<IFlyweight>>
 class Rows {
 public:
     using Stock = typename IFlyweight::Stock;
@@ -59,14 +61,23 @@ public:
     // else the row already filed under the key, and the new row is deleted at once.
     const IFlyweight* Insert(const Key& key, const Stock& stock)
     {
-        auto* row = new Provider<IFlyweight>();
+        auto* row = new Row();
         row->Init(stock);
+        const IFlyweight* existing = File(key, row);
+        if (existing != nullptr)
+            delete row;
+        return existing;
+    }
+
+    // Files a row object built by the caller under the key. Null when it went in (the Rows own it
+    // from then on); else the row already filed under the key, and the caller keeps the new one.
+    const IFlyweight* File(const Key& key, IFlyweight* row)
+    {
         auto* pair = m_Pairs.Create(1, nullptr);
         pair->m_Key = key;
         pair->m_Value = row;
         if (auto* existing = m_Tree.Insert(pair)) {
             m_Pairs.Release(1, pair);
-            delete row;
             return existing->m_pData->m_Value;
         }
         return nullptr;

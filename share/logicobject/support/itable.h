@@ -70,6 +70,16 @@ public:
         field[0] = '\0';
         Framework::Common::ReportCheck(kHeader, kLineTooLongForField);
     }
+    // The same into a text field of N characters.
+    template <std::size_t N>
+    void GetString(std::uint32_t row, std::uint32_t column, Framework::Common::String<N>& field) const
+    {
+        const char* text = Cell(row, column);
+        const std::size_t length = ::strnlen(text, N);
+        field.Set(text, length);
+        if (length >= N)
+            Framework::Common::ReportCheck(kHeader, kLineTooLongForField);
+    }
 
     // Reports an empty text ("is NULL") and, once for each character that is neither a '-' in the
     // first place nor a decimal digit, "Can't convert to INT". Changes nothing.
@@ -141,13 +151,14 @@ Field Cut(const ITable& table, std::uint32_t row, std::uint32_t column)
     return static_cast<Field>(table.GetInt(row, column));
 }
 
-// Calls fn (row) for the data rows of an ordinary table: rows 1 up to the last (row 0 holds the
-// column titles), skipping a row whose column 0 is empty unless all rows are asked for.
+// Calls fn (row) for the data rows of an ordinary table: rows first up to the last (the rows
+// before it hold the column titles), skipping a row whose column 0 is empty unless all rows are
+// asked for.
 template <typename Fn>
-void ForEachDataRow(const ITable& table, Fn fn, bool allRows = false)
+void ForEachDataRow(const ITable& table, Fn fn, bool allRows = false, std::uint32_t first = 1)
 {
     const std::uint32_t rows = table.RowCount();
-    for (std::uint32_t row = 1; row < rows; ++row) {
+    for (std::uint32_t row = first; row < rows; ++row) {
         if (allRows || !table.IsEmpty(row, 0))
             fn(row);
     }

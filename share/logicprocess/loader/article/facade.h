@@ -1,6 +1,5 @@
 #pragma once
-// The article tables' loader facade. The loaders of these tables come with the tables
-// themselves; until then their indexes hold none.
+// The article tables' loader facade. The indexes whose tables are not built yet hold no loader.
 
 #include "share/logicprocess/loader/article/ifacade.h"
 #include "share/logicprocess/loader/slots.h"
@@ -9,8 +8,8 @@ namespace Framework::Loader::Article::Facade {
 
 class Provider final : public FacadeOf<IFacade> {
 public:
-    // Registers the instance.
-    Provider() { Register(this); }
+    // Creates the loaders; registers the instance.
+    Provider();
 };
 
 } // namespace Framework::Loader::Article::Facade

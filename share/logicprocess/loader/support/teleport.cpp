@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "framework/common/check.h"
 #include "share/logicobject/support/teleport/iflyweight.h"
 #include "share/logicprocess/loader/rows.h"
 
@@ -14,11 +13,7 @@ void Teleport::Load(Framework::IStorage::IReader* reader)
     const auto fill = [](const Framework::Support::ITable& table, std::uint32_t row, IFlyweight::Stock& stock) {
         stock.wIndex = Cut<std::uint16_t>(table, row, 0);
         stock.wTitle = Cut<std::uint16_t>(table, row, 1);
-        stock.byUnitCount = Cut<std::uint8_t>(table, row, 2);
-        if (stock.byUnitCount > IFlyweight::Stock::kUnits) {
-            REPORT_CHECK();
-            stock.byUnitCount = IFlyweight::Stock::kUnits;
-        }
+        stock.byUnitCount = CountOf<std::uint8_t>(table, row, 2, IFlyweight::Stock::kUnits, __FILE__, __LINE__);
         stock.stUnit.SetSize(stock.byUnitCount);
         for (std::uint32_t u = 0; u < stock.byUnitCount; ++u) {
             IFlyweight::Stock::Unit& unit = stock.stUnit[u];
