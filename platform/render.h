@@ -412,7 +412,8 @@ public:
     // platform, else a stock face of the system.
     virtual HRESULT CreateFont(const FontDescription& description, std::unique_ptr<IRenderFont>& font) = 0;
 
-    // The device's cursor image: a 32 x 32 A8R8G8B8 surface, copied now, and its hot spot.
+    // The device's cursor image: a 32 x 32 A8R8G8B8 surface, copied now, and its hot spot;
+    // D3DERR_NOTAVAILABLE where the display shows no cursor images.
     virtual HRESULT SetCursorProperties(std::uint32_t hotX, std::uint32_t hotY, IRenderSurface* image) = 0;
     // Moves the cursor to a point of the window's client area.
     virtual void SetCursorPosition(std::int32_t x, std::int32_t y, std::uint32_t flags) = 0;

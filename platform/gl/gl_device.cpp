@@ -567,7 +567,7 @@ public:
                                                 : nullptr;
         SDL_FreeSurface(surface);
         if (cursor == nullptr)
-            return D3DERR_INVALIDCALL;
+            return D3DERR_NOTAVAILABLE;  // a video driver without cursor images
         if (m_cursorShown)
             SDL_SetCursor(cursor);
         if (m_cursor != nullptr)
