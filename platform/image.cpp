@@ -91,13 +91,19 @@ bool ReadStbImage(const std::uint8_t* bytes, std::size_t size, Image& image, Ima
     if (stbi_info_from_memory(bytes, length, &width, &height, &channels) == 0 || width <= 0 || height <= 0 ||
         static_cast<std::uint32_t>(width) > kLargestImageSide || static_cast<std::uint32_t>(height) > kLargestImageSide)
         return false;
-    std::uint32_t fileFormat = D3DXIFF_PNG;
+    // Only these four; stb_image would read other kinds too.
+    std::uint32_t fileFormat = D3DXIFF_TGA;
     if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8)
         fileFormat = D3DXIFF_JPG;
     else if (size >= 2 && bytes[0] == 'B' && bytes[1] == 'M')
         fileFormat = D3DXIFF_BMP;
-    else if (size < 8 || std::memcmp(bytes, "\x89PNG", 4) != 0)
-        fileFormat = D3DXIFF_TGA;
+    else if (size >= 4 && std::memcmp(bytes, "\x89PNG", 4) == 0)
+        fileFormat = D3DXIFF_PNG;
+    for (const char* other : {"GIF8", "8BPS", "#?", "\x53\x80\xF6\x34", "P5", "P6", "PF", "Pf"}) {
+        const std::size_t length = std::strlen(other);
+        if (fileFormat == D3DXIFF_TGA && size >= length && std::memcmp(bytes, other, length) == 0)
+            return false;
+    }
     stbi_uc* pixels = stbi_load_from_memory(bytes, length, &width, &height, &channels, 4);
     if (pixels == nullptr)
         return false;

@@ -46,6 +46,21 @@ std::uint32_t DefaultTextureStageState(std::uint32_t stage, std::uint32_t state)
     }
 }
 
+std::size_t PrimitiveVertexCount(std::uint32_t type, std::uint32_t primitives)
+{
+    if (primitives == 0)
+        return 0;
+    switch (type) {
+    case D3DPT_POINTLIST: return primitives;
+    case D3DPT_LINELIST: return std::size_t{2} * primitives;
+    case D3DPT_LINESTRIP: return std::size_t{primitives} + 1;
+    case D3DPT_TRIANGLELIST: return std::size_t{3} * primitives;
+    case D3DPT_TRIANGLESTRIP:
+    case D3DPT_TRIANGLEFAN: return std::size_t{primitives} + 2;
+    default: return 0;
+    }
+}
+
 std::size_t LevelSize(D3DFORMAT format, std::uint32_t width, std::uint32_t height)
 {
     const std::size_t texels = static_cast<std::size_t>(width) * height;

@@ -219,22 +219,6 @@ private:
     std::string m_name;
 };
 
-// The vertices that primitives of a type take; 0 for an unknown type or no primitive.
-std::size_t VertexCount(std::uint32_t type, std::uint32_t primitives)
-{
-    if (primitives == 0)
-        return 0;
-    switch (type) {
-    case D3DPT_POINTLIST: return primitives;
-    case D3DPT_LINELIST: return std::size_t{2} * primitives;
-    case D3DPT_LINESTRIP: return std::size_t{primitives} + 1;
-    case D3DPT_TRIANGLELIST: return std::size_t{3} * primitives;
-    case D3DPT_TRIANGLESTRIP:
-    case D3DPT_TRIANGLEFAN: return std::size_t{primitives} + 2;
-    default: return 0;
-    }
-}
-
 std::uint32_t CountLevels(std::uint32_t width, std::uint32_t height)
 {
     std::uint32_t levels = 1;
@@ -445,7 +429,7 @@ public:
         state.lastVertices.clear();
         if (vertices == nullptr || stride == 0)
             return D3DERR_INVALIDCALL;
-        const std::size_t count = VertexCount(type, primitiveCount);
+        const std::size_t count = PrimitiveVertexCount(type, primitiveCount);
         const auto* first = static_cast<const std::uint8_t*>(vertices);
         state.lastVertices.assign(first, first + count * stride);
         return count != 0 ? D3D_OK : D3DERR_INVALIDCALL;
@@ -457,7 +441,7 @@ public:
     {
         Log(Text("DrawIndexedPrimitiveUP %u %u %u %u %u %u", type, minIndex, vertexCount, primitiveCount, indexFormat,
                  stride));
-        return indices != nullptr && vertices != nullptr && VertexCount(type, primitiveCount) != 0 &&
+        return indices != nullptr && vertices != nullptr && PrimitiveVertexCount(type, primitiveCount) != 0 &&
                        (indexFormat == D3DFMT_INDEX16 || indexFormat == D3DFMT_INDEX32)
                    ? D3D_OK
                    : D3DERR_INVALIDCALL;

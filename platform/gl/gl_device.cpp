@@ -95,22 +95,6 @@ GLenum GlPrimitive(std::uint32_t type)
     }
 }
 
-// The vertices that primitives of a type take; 0 for an unknown type or none.
-std::size_t PrimitiveVertices(std::uint32_t type, std::uint32_t primitives)
-{
-    if (primitives == 0)
-        return 0;
-    switch (type) {
-    case D3DPT_POINTLIST: return primitives;
-    case D3DPT_LINELIST: return std::size_t{2} * primitives;
-    case D3DPT_LINESTRIP: return std::size_t{primitives} + 1;
-    case D3DPT_TRIANGLELIST: return std::size_t{3} * primitives;
-    case D3DPT_TRIANGLESTRIP:
-    case D3DPT_TRIANGLEFAN: return std::size_t{primitives} + 2;
-    default: return 0;
-    }
-}
-
 // The bytes of a vertex of the format; 0 for a format the draws from memory do not take.
 std::uint32_t VertexSize(std::uint32_t fvf)
 {
@@ -496,7 +480,7 @@ public:
     HRESULT DrawPrimitiveUP(std::uint32_t type, std::uint32_t primitiveCount, const void* vertices,
                             std::uint32_t stride) override
     {
-        const std::size_t count = PrimitiveVertices(type, primitiveCount);
+        const std::size_t count = PrimitiveVertexCount(type, primitiveCount);
         const std::uint32_t size = VertexSize(m_fvf);
         if (vertices == nullptr || count == 0 || size == 0 || stride < size)
             return D3DERR_INVALIDCALL;
@@ -508,7 +492,7 @@ public:
                                    std::uint32_t primitiveCount, const void* indices, D3DFORMAT indexFormat,
                                    const void* vertices, std::uint32_t stride) override
     {
-        const std::size_t count = PrimitiveVertices(type, primitiveCount);
+        const std::size_t count = PrimitiveVertexCount(type, primitiveCount);
         const std::uint32_t size = VertexSize(m_fvf);
         if (vertices == nullptr || indices == nullptr || count == 0 || size == 0 || stride < size || vertexCount == 0 ||
             (indexFormat != D3DFMT_INDEX16 && indexFormat != D3DFMT_INDEX32))

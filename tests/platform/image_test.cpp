@@ -271,6 +271,13 @@ TEST(ImageTest, OtherImageFilesAreReadByStbImage)
     EXPECT_EQ(info.format, D3DFMT_A8R8G8B8);
     EXPECT_EQ(info.imageFileFormat, D3DXIFF_TGA);
     EXPECT_THAT(Texels(image), ElementsAre(0x80FF0000u, 0xFF00FF00u, 0xFF0000FFu, 0x00FFFFFFu));
+
+    // Other kinds that stb_image knows are not read.
+    const std::string gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF!\xF9\x04\x01\x00\x00\x00\x00"
+                          ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;", 43);
+    const std::string portable = "P6\n1 1\n255\n\xFF\x00\x00";
+    for (const std::string& bytes : {gif, portable})
+        EXPECT_FALSE(DecodeImage(bytes.data(), bytes.size(), image, info));
 }
 
 class TextureFromFileTest : public PlatformTest {

@@ -175,9 +175,11 @@ public:
     void EndShadowScene();
     // Unsets the depth surface and the textures of stages 0 to 3.
     void UnbindAll();
-    // Draws from memory in the vertex format (the device's calls).
-    void DrawPrimitiveUP(std::uint32_t fvf, std::uint32_t type, std::uint32_t primitiveCount, const void* vertices,
-                         std::uint32_t stride);
+    // The device's draws from memory, in the vertex format set on it; nothing without a device.
+    void DrawPrimitiveUP(std::uint32_t type, std::uint32_t primitiveCount, const void* vertices, std::uint32_t stride);
+    void DrawIndexedPrimitiveUP(std::uint32_t type, std::uint32_t minIndex, std::uint32_t vertexCount,
+                                std::uint32_t primitiveCount, const void* indices, Platform::D3DFORMAT indexFormat,
+                                const void* vertices, std::uint32_t stride);
     // Shows the window system's cursor again (true) or hides it (false), keeping the one it hid.
     void ShowWindowsCursor(bool show);
     // The gamma provider begins with the windowed flag and gamma; nothing without one.

@@ -291,13 +291,20 @@ void CDxMgr::EndShadowScene()
     m_pDevice->BeginScene();
 }
 
-void CDxMgr::DrawPrimitiveUP(std::uint32_t fvf, std::uint32_t type, std::uint32_t primitiveCount,
-                             const void* vertices, std::uint32_t stride)
+void CDxMgr::DrawPrimitiveUP(std::uint32_t type, std::uint32_t primitiveCount, const void* vertices,
+                             std::uint32_t stride)
 {
-    if (m_pDevice == nullptr)
-        return;
-    m_pDevice->SetFVF(fvf);
-    m_pDevice->DrawPrimitiveUP(type, primitiveCount, vertices, stride);
+    if (m_pDevice != nullptr)
+        m_pDevice->DrawPrimitiveUP(type, primitiveCount, vertices, stride);
+}
+
+void CDxMgr::DrawIndexedPrimitiveUP(std::uint32_t type, std::uint32_t minIndex, std::uint32_t vertexCount,
+                                    std::uint32_t primitiveCount, const void* indices, Platform::D3DFORMAT indexFormat,
+                                    const void* vertices, std::uint32_t stride)
+{
+    if (m_pDevice != nullptr)
+        m_pDevice->DrawIndexedPrimitiveUP(type, minIndex, vertexCount, primitiveCount, indices, indexFormat, vertices,
+                                          stride);
 }
 
 void CDxMgr::UnbindAll()
@@ -348,6 +355,7 @@ void CDxMgr::GlowComposite()
     using namespace Platform;
     if (m_pDevice == nullptr || !m_Caps.pixelShader11 || m_Switches.glow == 0 || m_bWireframe)
         return;
+    m_pDevice->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
     m_pDevice->SetRenderState(D3DRS_ZENABLE, 0);
     m_pDevice->SetRenderState(D3DRS_ZWRITEENABLE, 0);
     m_pDevice->SetRenderState(D3DRS_ZFUNC, D3DCMP_ALWAYS);
@@ -364,7 +372,7 @@ void CDxMgr::GlowComposite()
                                   {0.0f, h, 0.0f, 1.0f, 0xFFFFFFFFu, du, 1.0f + dv},
                                   {w, h, 0.0f, 1.0f, 0xFFFFFFFFu, 1.0f + du, 1.0f + dv}};
     SetGlowTexture(0);
-    DrawPrimitiveUP(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1, D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ScreenVertex));
+    DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ScreenVertex));
 }
 
 bool CDxMgr::SaveScreenshot(const std::string& path)

@@ -326,9 +326,9 @@ TEST_F(RenderCoreTest, RenderRunsThePassesInTheirFixedOrder)
          "GeoWater Pass2", "TextureNumber Pass1", "TextureNumber Pass2", "Bone Pass2", "OBB Pass2", "Sprite Pass2",
          "BloodTrace Pass2", "Bone DrawLate", "ObjectGrid Pass2",
          // the glow composite: depth off, clamped, additive over the frame
-         "SetRenderState 7 0", "SetRenderState 14 0", "SetRenderState 23 8", "SetSamplerState 0 1 3",
+         "SetFVF 144", "SetRenderState 7 0", "SetRenderState 14 0", "SetRenderState 23 8", "SetSamplerState 0 1 3",
          "SetSamplerState 0 2 3", "SetRenderState 27 1", "SetRenderState 15 1", "SetRenderState 25 5",
-         "SetRenderState 24 1", "SetRenderState 19 2", "SetRenderState 20 2", "SetTexture 0 texture4", "SetFVF 144",
+         "SetRenderState 24 1", "SetRenderState 19 2", "SetRenderState 20 2", "SetTexture 0 texture4",
          "DrawPrimitiveUP 5 2 28", "Bloom Pass1", "Bloom Pass2", "LensFlare Draw 0",
          "LensFlare Pass2", "TextOnGame Pass1", "TextOnGame Pass2", "Plane Pass1", "Plane Pass2", "Panel Pass1",
          "Panel Pass2", "EndScene"},
