@@ -406,8 +406,9 @@ public:
         GLint largest = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
         const bool target = (usage & D3DUSAGE_RENDERTARGET) != 0;
+        GlTextureFormat storage;
         if (width == 0 || height == 0 || width > static_cast<std::uint32_t>(largest) ||
-            height > static_cast<std::uint32_t>(largest) || IsDepthFormat(format) || format == D3DFMT_UNKNOWN ||
+            height > static_cast<std::uint32_t>(largest) || !FindTextureFormat(*m_context, format, storage) ||
             (target && (!IsColorTargetFormat(format) || pool != D3DPOOL_DEFAULT || levels > 1)))
             return D3DERR_INVALIDCALL;
         if (levels == 0) {

@@ -121,8 +121,8 @@ public:
     CDxMgr& operator=(const CDxMgr&) = delete;
 
     // Makes the render system, the display-mode list and the device with the probed formats, then
-    // the device-bound objects, the fonts and the cursors, and begins the gamma. A missing platform or a failed creation is
-    // shown in "Fatal Error" boxes and posts the quit message; false then.
+    // the device-bound objects, the fonts and the cursors, and begins the gamma. A missing platform
+    // or a failed creation is shown in "Fatal Error" boxes and posts the quit message; false then.
     bool CreateDevice(const DeviceSettings& settings);
     // Presents the frame; a lost device sets the lost flag.
     void Present();
@@ -229,6 +229,8 @@ public:
     bool IsDeviceLost() const { return m_bDeviceLost; }
     void SetDeviceLost(bool lost) { m_bDeviceLost = lost; }
     bool IsWireframe() const { return m_bWireframe; }
+    bool IsTwoSided() const { return m_bTwoSided; }
+    bool IsDepthTest() const { return m_bDepthTest; }
     // The environment cube texture's name.
     const std::string& GetEnvMapName() const { return m_strEnvMap; }
     void SetEnvMapName(const std::string& name) { m_strEnvMap = name; }
