@@ -13,6 +13,7 @@
 namespace Platform {
 
 class IRenderSystem;
+struct GammaRamp;
 
 // Receives input messages from a back end while it is polled.
 class IInputSink {
@@ -39,6 +40,11 @@ public:
     virtual void SetNativeRect(WindowHandle window, const Rect& client) = 0;
     // The drawing device layer over the window; null when there is none for it.
     virtual std::unique_ptr<IRenderSystem> CreateRenderSystem(WindowHandle window) = 0;
+
+    // The gamma ramp of the display the window shows on; false where it has none. Setting must
+    // not allocate (the crash handling gives the ramp back).
+    virtual bool GetGammaRamp(WindowHandle window, GammaRamp& ramp) = 0;
+    virtual bool SetGammaRamp(WindowHandle window, const GammaRamp& ramp) = 0;
 
     // Shows or hides the cursor over the program's windows.
     virtual void SetCursorVisible(bool visible) = 0;

@@ -21,6 +21,8 @@ public:
         std::vector<std::uint32_t> styleChanges;
         bool destroyed = false;
         bool textInput = true;
+        GammaRamp gamma;       // starts as the identity ramp (entry i is i * 257)
+        int gammaChanges = 0;  // ramps set
     };
     struct Box {
         std::string text, caption;
@@ -35,6 +37,8 @@ public:
     void SetModulePath(std::string path);
     void SetLocalTime(const LocalTime& time) { m_localTime = time; }
     void FailWindowCreation(bool fail);
+    // Whether the display has a gamma ramp (it has by default).
+    void SetGammaSupported(bool supported) { m_gammaSupported = supported; }
     // Queues an input message for the next poll.
     void QueueInput(WindowHandle window, std::uint32_t message, WPARAM wParam, LPARAM lParam);
     // Queues a WM_IME_COMPOSITION carrying the strings for the GCS_* bits.
@@ -53,6 +57,8 @@ public:
     void SetNativeStyle(WindowHandle window, std::uint32_t style) override;
     void SetNativeRect(WindowHandle window, const Rect& client) override;
     std::unique_ptr<IRenderSystem> CreateRenderSystem(WindowHandle window) override;
+    bool GetGammaRamp(WindowHandle window, GammaRamp& ramp) override;
+    bool SetGammaRamp(WindowHandle window, const GammaRamp& ramp) override;
     void SetCursorVisible(bool visible) override { m_cursorVisible = visible; }
     void SetTextInput(WindowHandle window, bool enabled) override;
     void PollInput(IInputSink& sink) override;
@@ -81,6 +87,7 @@ private:
     std::string m_modulePath;
     bool m_failWindows = false;
     bool m_cursorVisible = true;
+    bool m_gammaSupported = true;
     std::deque<Input> m_input;
     std::map<WindowHandle, NativeWindow> m_windows;
     std::vector<Box> m_boxes;

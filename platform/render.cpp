@@ -46,6 +46,41 @@ std::uint32_t DefaultTextureStageState(std::uint32_t stage, std::uint32_t state)
     }
 }
 
+std::size_t PrimitiveVertexCount(std::uint32_t type, std::uint32_t primitives)
+{
+    if (primitives == 0)
+        return 0;
+    switch (type) {
+    case D3DPT_POINTLIST: return primitives;
+    case D3DPT_LINELIST: return std::size_t{2} * primitives;
+    case D3DPT_LINESTRIP: return std::size_t{primitives} + 1;
+    case D3DPT_TRIANGLELIST: return std::size_t{3} * primitives;
+    case D3DPT_TRIANGLESTRIP:
+    case D3DPT_TRIANGLEFAN: return std::size_t{primitives} + 2;
+    default: return 0;
+    }
+}
+
+std::size_t LevelSize(D3DFORMAT format, std::uint32_t width, std::uint32_t height)
+{
+    const std::size_t texels = static_cast<std::size_t>(width) * height;
+    const std::size_t blocks = static_cast<std::size_t>((width + 3) / 4) * ((height + 3) / 4);
+    switch (format) {
+    case D3DFMT_DXT1: return blocks * 8;
+    case D3DFMT_DXT3:
+    case D3DFMT_DXT5: return blocks * 16;
+    case D3DFMT_A8R8G8B8:
+    case D3DFMT_X8R8G8B8: return texels * 4;
+    case D3DFMT_R8G8B8: return texels * 3;
+    case D3DFMT_R5G6B5:
+    case D3DFMT_X1R5G5B5:
+    case D3DFMT_A1R5G5B5:
+    case D3DFMT_A4R4G4B4:
+    case D3DFMT_X4R4G4B4: return texels * 2;
+    default: return 0;
+    }
+}
+
 bool IsColorTargetFormat(D3DFORMAT format)
 {
     return format == D3DFMT_X8R8G8B8 || format == D3DFMT_A8R8G8B8;

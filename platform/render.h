@@ -16,8 +16,10 @@
 // back buffer and the device's own depth surface live as long as the device. A surface or texture
 // still set on the device when it is deleted is unset.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/window.h"
@@ -38,6 +40,7 @@ constexpr bool Succeeded(HRESULT result) { return result >= 0; }
 // Surface formats.
 using D3DFORMAT = std::uint32_t;
 constexpr D3DFORMAT D3DFMT_UNKNOWN = 0;
+constexpr D3DFORMAT D3DFMT_R8G8B8 = 20;
 constexpr D3DFORMAT D3DFMT_A8R8G8B8 = 21;
 constexpr D3DFORMAT D3DFMT_X8R8G8B8 = 22;
 constexpr D3DFORMAT D3DFMT_R5G6B5 = 23;
@@ -51,6 +54,19 @@ constexpr D3DFORMAT D3DFMT_D24S8 = 75;
 constexpr D3DFORMAT D3DFMT_D24X8 = 77;
 constexpr D3DFORMAT D3DFMT_D24X4S4 = 79;
 constexpr D3DFORMAT D3DFMT_D16 = 80;
+constexpr D3DFORMAT D3DFMT_INDEX16 = 101;
+constexpr D3DFORMAT D3DFMT_INDEX32 = 102;
+constexpr D3DFORMAT MakeFourCC(char a, char b, char c, char d)
+{
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(a)) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b)) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(c)) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(d)) << 24;
+}
+// Block-compressed formats: 4 x 4 texels in 8 (DXT1) or 16 bytes.
+constexpr D3DFORMAT D3DFMT_DXT1 = MakeFourCC('D', 'X', 'T', '1');
+constexpr D3DFORMAT D3DFMT_DXT3 = MakeFourCC('D', 'X', 'T', '3');
+constexpr D3DFORMAT D3DFMT_DXT5 = MakeFourCC('D', 'X', 'T', '5');
 
 // Device types and creation flags.
 constexpr std::uint32_t D3DDEVTYPE_HAL = 1;
@@ -94,7 +110,11 @@ constexpr std::uint32_t D3DRS_ALPHABLENDENABLE = 27;
 constexpr std::uint32_t D3DRS_FOGENABLE = 28;
 constexpr std::uint32_t D3DRS_SPECULARENABLE = 29;
 constexpr std::uint32_t D3DRS_FOGCOLOR = 34;
+constexpr std::uint32_t D3DRS_FOGTABLEMODE = 35;
+constexpr std::uint32_t D3DRS_FOGSTART = 36;  // a float's bits
+constexpr std::uint32_t D3DRS_FOGEND = 37;    // a float's bits
 constexpr std::uint32_t D3DRS_LIGHTING = 137;
+constexpr std::uint32_t D3DRS_FOGVERTEXMODE = 140;
 constexpr std::uint32_t D3DRS_COLORWRITEENABLE = 168;
 constexpr std::uint32_t D3DRS_BLENDOP = 171;
 constexpr std::uint32_t kRenderStateCount = 256;
@@ -123,6 +143,8 @@ constexpr std::uint32_t D3DBLEND_DESTALPHA = 7;
 constexpr std::uint32_t D3DBLEND_INVDESTALPHA = 8;
 constexpr std::uint32_t D3DBLEND_DESTCOLOR = 9;
 constexpr std::uint32_t D3DBLEND_INVDESTCOLOR = 10;
+constexpr std::uint32_t D3DFOG_NONE = 0;
+constexpr std::uint32_t D3DFOG_LINEAR = 3;
 
 // Sampler states and their values.
 constexpr std::uint32_t D3DSAMP_ADDRESSU = 1;
@@ -166,6 +188,35 @@ constexpr std::uint32_t D3DTA_DIFFUSE = 0;
 constexpr std::uint32_t D3DTA_CURRENT = 1;
 constexpr std::uint32_t D3DTA_TEXTURE = 2;
 
+// Primitive types.
+constexpr std::uint32_t D3DPT_POINTLIST = 1;
+constexpr std::uint32_t D3DPT_LINELIST = 2;
+constexpr std::uint32_t D3DPT_LINESTRIP = 3;
+constexpr std::uint32_t D3DPT_TRIANGLELIST = 4;
+constexpr std::uint32_t D3DPT_TRIANGLESTRIP = 5;
+constexpr std::uint32_t D3DPT_TRIANGLEFAN = 6;
+
+// Vertex formats of the draws from memory, as bits of the flexible vertex format. Three are
+// drawn: XYZRHW | DIFFUSE | TEX1 (28 bytes), XYZRHW | TEX1 (24) and XYZ | TEX1 (20). Pre-transformed
+// (XYZRHW) positions are pixels of the render target with pixel centres on whole numbers; XYZ
+// positions are clip coordinates (the layer keeps no transforms). DIFFUSE is a 0xAARRGGBB colour
+// stored as the bytes B, G, R, A.
+constexpr std::uint32_t D3DFVF_XYZ = 0x002;
+constexpr std::uint32_t D3DFVF_XYZRHW = 0x004;
+constexpr std::uint32_t D3DFVF_DIFFUSE = 0x040;
+constexpr std::uint32_t D3DFVF_TEX1 = 0x100;
+
+// Text formats of IRenderFont::DrawText.
+constexpr std::uint32_t DT_LEFT = 0;
+constexpr std::uint32_t DT_TOP = 0;
+constexpr std::uint32_t DT_NOCLIP = 0x100;
+
+// Cursor position flags.
+constexpr std::uint32_t D3DCURSOR_IMMEDIATE_UPDATE = 1;
+
+// Gamma-ramp flags.
+constexpr std::uint32_t D3DSGR_NO_CALIBRATION = 0;
+
 // Capability bits.
 constexpr std::uint32_t D3DDEVCAPS_HWTRANSFORMANDLIGHT = 0x10000;
 constexpr std::uint32_t D3DDEVCAPS_HWRASTERIZATION = 0x80000;
@@ -186,6 +237,13 @@ constexpr std::uint32_t PixelShaderVersion(std::uint32_t major, std::uint32_t mi
 {
     return 0xFFFF0000u | (major << 8) | minor;
 }
+
+// A gamma ramp: 256 16-bit entries of red, then green, then blue (1536 bytes).
+struct GammaRamp {
+    std::uint16_t red[256] = {};
+    std::uint16_t green[256] = {};
+    std::uint16_t blue[256] = {};
+};
 
 struct AdapterIdentifier {
     char description[512] = {};  // the adapter's name, zero-terminated
@@ -248,6 +306,38 @@ public:
     // Copies the colour pixels of the rectangle (within the surface) as 0xAARRGGBB, rows top first;
     // false for a depth surface or a rectangle outside it.
     virtual bool ReadPixels(const Rect& rect, std::vector<std::uint32_t>& pixels) = 0;
+    // Replaces every texel of a level of a texture that is no render target with bytes in the
+    // surface's format: rows top first, tightly packed (block formats in rows of 4 x 4 blocks).
+    // False when the size is not the level's or the surface cannot take texels.
+    virtual bool WriteTexels(const void* bytes, std::size_t size) = 0;
+};
+
+// Bytes of one level of a width x height surface in the format, tightly packed; 0 for a format that
+// holds no texels (depth, unknown).
+std::size_t LevelSize(D3DFORMAT format, std::uint32_t width, std::uint32_t height);
+
+// The description of a font as the window system's font records give it.
+struct FontDescription {
+    std::int32_t height = 0;   // positive: the cell height in pixels; negative: the character height
+    std::int32_t width = 0;    // average character width; 0: the face's own proportions
+    std::int32_t weight = 400; // 700 and more: bold
+    bool italic = false;
+    std::string faceName;      // the family name
+};
+
+// A font on the device: text is UTF-8; measuring and drawing lay glyphs out the same way.
+class IRenderFont {
+public:
+    virtual ~IRenderFont() = default;
+    // The text's extent: the advance of its widest line and the cell height times its lines; an
+    // empty text is 0 wide and one cell high.
+    virtual void MeasureText(const char* text, std::int32_t& width, std::int32_t& height) = 0;
+    // Draws the text (count bytes, or up to its terminator when negative) into the rectangle of the
+    // render target, from its left and top, clipped to it unless DT_NOCLIP, in one 0xAARRGGBB
+    // colour; '\n' begins a new line. One draw; every device state is left as it was. Returns the
+    // height drawn.
+    virtual std::int32_t DrawText(const char* text, std::int32_t count, const Rect& rect, std::uint32_t format,
+                                  std::uint32_t color) = 0;
 };
 
 class IRenderTexture {
@@ -305,8 +395,35 @@ public:
     // The back buffer (swap chain 0, buffer 0).
     virtual HRESULT GetBackBuffer(std::uint32_t swapChain, std::uint32_t index, IRenderSurface*& surface) = 0;
 
-    // Shows or hides the device's own cursor; returns whether it was shown before.
+    // The vertex format of the draws from memory.
+    virtual HRESULT SetFVF(std::uint32_t fvf) = 0;
+    // Draws primitives of vertices in memory (stride bytes apart) in the vertex format set, through
+    // the texture-stage colour and alpha operations of stages 0 to 3 (MODULATE, MODULATE2X,
+    // MODULATE4X, ADD, SELECTARG1, SELECTARG2, DISABLE over TEXTURE, DIFFUSE and CURRENT), the
+    // alpha test, linear fog and the blend, depth and cull states.
+    virtual HRESULT DrawPrimitiveUP(std::uint32_t type, std::uint32_t primitiveCount, const void* vertices,
+                                    std::uint32_t stride) = 0;
+    // The same with 16- or 32-bit indices into the vertices from minIndex on.
+    virtual HRESULT DrawIndexedPrimitiveUP(std::uint32_t type, std::uint32_t minIndex, std::uint32_t vertexCount,
+                                           std::uint32_t primitiveCount, const void* indices, D3DFORMAT indexFormat,
+                                           const void* vertices, std::uint32_t stride) = 0;
+
+    // Makes a font of the description: the face of that family among the fonts registered with the
+    // platform, else a stock face of the system.
+    virtual HRESULT CreateFont(const FontDescription& description, std::unique_ptr<IRenderFont>& font) = 0;
+
+    // The device's cursor image: a 32 x 32 A8R8G8B8 surface, copied now, and its hot spot;
+    // D3DERR_NOTAVAILABLE where the display shows no cursor images.
+    virtual HRESULT SetCursorProperties(std::uint32_t hotX, std::uint32_t hotY, IRenderSurface* image) = 0;
+    // Moves the cursor to a point of the window's client area.
+    virtual void SetCursorPosition(std::int32_t x, std::int32_t y, std::uint32_t flags) = 0;
+    // Shows or hides the device's cursor (its image once one was set, else the system's); returns
+    // whether it was shown before.
     virtual bool ShowCursor(bool show) = 0;
+
+    // Sets the display's gamma ramp while the device is full screen; D3DERR_NOTAVAILABLE (not
+    // applied, nothing reported) where the display has no ramp.
+    virtual HRESULT SetGammaRamp(std::uint32_t swapChain, std::uint32_t flags, const GammaRamp& ramp) = 0;
 };
 
 // The adapters, their formats and capabilities, and the making of the device.
@@ -344,5 +461,10 @@ public:
 // The render system of the installed back end over the main window; null when the platform has no
 // device for it (the program cannot draw).
 std::unique_ptr<IRenderSystem> CreateRenderSystem();
+
+// The window's gamma ramp (the desktop's ramp while the window shows): false (not read, not
+// applied, nothing reported) where the display has none. Setting never allocates.
+bool GetWindowGammaRamp(WindowHandle window, GammaRamp& ramp);
+bool SetWindowGammaRamp(WindowHandle window, const GammaRamp& ramp);
 
 } // namespace Platform

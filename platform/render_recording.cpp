@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
+#include "platform/font_atlas.h"
+#include "platform/image.h"
 #include "platform/render_defaults.h"
 
 namespace Platform {
@@ -47,11 +50,24 @@ public:
         const std::uint32_t alpha = m_format == D3DFMT_X8R8G8B8 ? 0xFF000000u : 0;
         pixels.assign(static_cast<std::size_t>(rect.right - rect.left) * static_cast<std::size_t>(rect.bottom - rect.top),
                       m_fill | alpha);
+        if (!m_texels.empty()) {
+            std::size_t out = 0;
+            for (std::int32_t y = rect.top; y < rect.bottom; ++y) {
+                for (std::int32_t x = rect.left; x < rect.right; ++x)
+                    pixels[out++] = m_texels[static_cast<std::size_t>(y) * m_width + static_cast<std::size_t>(x)];
+            }
+        }
         return true;
     }
+    bool WriteTexels(const void* bytes, std::size_t size) override;
 
     const std::string& Name() const { return m_name; }
-    void Fill(std::uint32_t color) { m_fill = color; }
+    void Fill(std::uint32_t color)
+    {
+        m_fill = color;
+        m_texels.clear();
+    }
+    void SetLog(std::shared_ptr<DeviceCore> core) { m_logTo = std::move(core); }
 
 private:
     std::string m_name;
@@ -59,7 +75,9 @@ private:
     std::uint32_t m_height;
     D3DFORMAT m_format;
     std::uint32_t m_fill = 0;
+    std::vector<std::uint32_t> m_texels;  // as written, when they were
     std::shared_ptr<DeviceCore> m_owner;
+    std::shared_ptr<DeviceCore> m_logTo;  // set on the levels of a texture that takes texels
 };
 
 // What the device and the objects it made share: the recording state, the surfaces in use and the
@@ -83,6 +101,8 @@ struct DeviceCore {
     }
 
     std::shared_ptr<RecordingRender> state;
+    int defaultPoolResources = 0;  // what a Reset cannot keep
+    int nextFont = 1;
     std::unique_ptr<RecordedSurface> backBuffer;
     std::unique_ptr<RecordedSurface> ownDepth;
     IRenderSurface* target = nullptr;
@@ -98,7 +118,20 @@ RecordedSurface::~RecordedSurface()
         return;
     m_owner->state->Log("Release " + m_name);
     --m_owner->state->liveResources;
+    --m_owner->defaultPoolResources;
     m_owner->Forget(this);
+}
+
+bool RecordedSurface::WriteTexels(const void* bytes, std::size_t size)
+{
+    if (m_logTo == nullptr)
+        return false;
+    m_logTo->state->Log(Text("WriteTexels %s %zu", m_name.c_str(), size));
+    std::vector<std::uint32_t> texels;
+    if (!DecodeTexels(m_format, m_width, m_height, static_cast<const std::uint8_t*>(bytes), size, texels))
+        return false;
+    m_texels = std::move(texels);
+    return true;
 }
 
 const char* NameOf(const IRenderSurface* surface)
@@ -109,21 +142,25 @@ const char* NameOf(const IRenderSurface* surface)
 class RecordedTexture final : public IRenderTexture {
 public:
     RecordedTexture(std::shared_ptr<DeviceCore> core, std::uint32_t width, std::uint32_t height,
-                    std::uint32_t levels, D3DFORMAT format)
-        : m_core(std::move(core)), m_name(Text("texture%d", m_core->nextTexture++))
+                    std::uint32_t levels, D3DFORMAT format, bool target, bool defaultPool)
+        : m_core(std::move(core)), m_name(Text("texture%d", m_core->nextTexture++)), m_defaultPool(defaultPool)
     {
         for (std::uint32_t level = 0; level < levels; ++level) {
             m_levels.push_back(std::make_unique<RecordedSurface>(Text("%s.%u", m_name.c_str(), level), width, height,
                                                                  format));
+            if (!target)
+                m_levels.back()->SetLog(m_core);
             width = width > 1 ? width / 2 : 1;
             height = height > 1 ? height / 2 : 1;
         }
         ++m_core->state->liveResources;
+        m_core->defaultPoolResources += m_defaultPool ? 1 : 0;
     }
     ~RecordedTexture() override
     {
         m_core->state->Log("Release " + m_name);
         --m_core->state->liveResources;
+        m_core->defaultPoolResources -= m_defaultPool ? 1 : 0;
         for (const auto& level : m_levels)
             m_core->Forget(level.get());
         m_core->Forget(this);
@@ -139,7 +176,47 @@ public:
 private:
     std::shared_ptr<DeviceCore> m_core;
     std::string m_name;
+    bool m_defaultPool;
     std::vector<std::unique_ptr<RecordedSurface>> m_levels;
+};
+
+// A font whose glyphs are laid out as on a real device; drawing logs the text and its rectangle.
+class RecordedFont final : public IRenderFont {
+public:
+    RecordedFont(std::shared_ptr<DeviceCore> core, std::unique_ptr<GlyphAtlas> atlas)
+        : m_core(std::move(core)), m_atlas(std::move(atlas)), m_name(Text("font%d", m_core->nextFont++))
+    {
+        ++m_core->state->liveResources;
+    }
+    ~RecordedFont() override
+    {
+        m_core->state->Log("Release " + m_name);
+        --m_core->state->liveResources;
+    }
+
+    void MeasureText(const char* text, std::int32_t& width, std::int32_t& height) override
+    {
+        m_atlas->Measure(text, std::strlen(text), width, height);
+    }
+
+    std::int32_t DrawText(const char* text, std::int32_t count, const Rect& rect, std::uint32_t format,
+                          std::uint32_t color) override
+    {
+        const std::size_t length = count < 0 ? std::strlen(text) : static_cast<std::size_t>(count);
+        std::vector<GlyphAtlas::Quad> quads;
+        const std::int32_t height = m_atlas->Layout(text, length, rect, (format & DT_NOCLIP) == 0, quads);
+        m_core->state->Log(Text("DrawText %s \"%.*s\" %d %d %d %d %x %x = %zu quads", m_name.c_str(),
+                                static_cast<int>(length), text, rect.left, rect.top, rect.right, rect.bottom, format,
+                                color, quads.size()));
+        return height;
+    }
+
+    const std::string& Name() const { return m_name; }
+
+private:
+    std::shared_ptr<DeviceCore> m_core;
+    std::unique_ptr<GlyphAtlas> m_atlas;
+    std::string m_name;
 };
 
 std::uint32_t CountLevels(std::uint32_t width, std::uint32_t height)
@@ -179,8 +256,8 @@ public:
                  parameters.backBufferFormat, parameters.autoDepthStencilFormat, parameters.windowed ? 1 : 0));
         if (m_core->state->failReset)
             return D3DERR_DEVICELOST;
-        if (m_core->state->liveResources != 0) {
-            Log(Text("Reset refused: %d resources alive", m_core->state->liveResources));
+        if (m_core->defaultPoolResources != 0) {
+            Log(Text("Reset refused: %d resources alive", m_core->defaultPoolResources));
             return D3DERR_INVALIDCALL;
         }
         MakeBuffers(parameters);
@@ -273,7 +350,8 @@ public:
             return D3DERR_INVALIDCALL;
         }
         auto made = std::make_unique<RecordedTexture>(m_core, width, height,
-                                                      levels == 0 ? CountLevels(width, height) : levels, format);
+                                                      levels == 0 ? CountLevels(width, height) : levels, format, target,
+                                                      pool == D3DPOOL_DEFAULT);
         Log(call + " = " + made->Name());
         texture = std::move(made);
         return D3D_OK;
@@ -292,6 +370,7 @@ public:
         auto made = std::make_unique<RecordedSurface>(Text("surface%d", m_core->nextSurface++), width, height, format,
                                                       m_core);
         ++m_core->state->liveResources;
+        ++m_core->defaultPoolResources;
         Log(call + " = " + made->Name());
         surface = std::move(made);
         return D3D_OK;
@@ -336,12 +415,76 @@ public:
         return surface != nullptr ? D3D_OK : D3DERR_INVALIDCALL;
     }
 
+    HRESULT SetFVF(std::uint32_t fvf) override
+    {
+        Log(Text("SetFVF %x", fvf));
+        return D3D_OK;
+    }
+
+    HRESULT DrawPrimitiveUP(std::uint32_t type, std::uint32_t primitiveCount, const void* vertices,
+                            std::uint32_t stride) override
+    {
+        Log(Text("DrawPrimitiveUP %u %u %u", type, primitiveCount, stride));
+        RecordingRender& state = *m_core->state;
+        state.lastVertices.clear();
+        if (vertices == nullptr || stride == 0)
+            return D3DERR_INVALIDCALL;
+        const std::size_t count = PrimitiveVertexCount(type, primitiveCount);
+        const auto* first = static_cast<const std::uint8_t*>(vertices);
+        state.lastVertices.assign(first, first + count * stride);
+        return count != 0 ? D3D_OK : D3DERR_INVALIDCALL;
+    }
+
+    HRESULT DrawIndexedPrimitiveUP(std::uint32_t type, std::uint32_t minIndex, std::uint32_t vertexCount,
+                                   std::uint32_t primitiveCount, const void* indices, D3DFORMAT indexFormat,
+                                   const void* vertices, std::uint32_t stride) override
+    {
+        Log(Text("DrawIndexedPrimitiveUP %u %u %u %u %u %u", type, minIndex, vertexCount, primitiveCount, indexFormat,
+                 stride));
+        return indices != nullptr && vertices != nullptr && PrimitiveVertexCount(type, primitiveCount) != 0 &&
+                       (indexFormat == D3DFMT_INDEX16 || indexFormat == D3DFMT_INDEX32)
+                   ? D3D_OK
+                   : D3DERR_INVALIDCALL;
+    }
+
+    HRESULT CreateFont(const FontDescription& description, std::unique_ptr<IRenderFont>& font) override
+    {
+        const std::string call = Text("CreateFont %d %d %d %s", description.height, description.width,
+                                      description.weight, description.faceName.c_str());
+        std::unique_ptr<GlyphAtlas> atlas = GlyphAtlas::Create(description);
+        if (atlas == nullptr) {
+            Log(call + " failed");
+            return D3DERR_NOTAVAILABLE;
+        }
+        auto made = std::make_unique<RecordedFont>(m_core, std::move(atlas));
+        Log(call + " = " + made->Name());
+        font = std::move(made);
+        return D3D_OK;
+    }
+
+    HRESULT SetCursorProperties(std::uint32_t hotX, std::uint32_t hotY, IRenderSurface* image) override
+    {
+        Log(Text("SetCursorProperties %u %u %s", hotX, hotY, NameOf(image)));
+        return image != nullptr && image->GetWidth() == 32 && image->GetHeight() == 32 ? D3D_OK : D3DERR_INVALIDCALL;
+    }
+
+    void SetCursorPosition(std::int32_t x, std::int32_t y, std::uint32_t flags) override
+    {
+        Log(Text("SetCursorPosition %d %d %u", x, y, flags));
+    }
+
     bool ShowCursor(bool show) override
     {
         Log(Text("ShowCursor %d", show ? 1 : 0));
         const bool before = m_core->state->cursorShown;
         m_core->state->cursorShown = show;
         return before;
+    }
+
+    HRESULT SetGammaRamp(std::uint32_t swapChain, std::uint32_t flags, const GammaRamp& ramp) override
+    {
+        Log(Text("SetGammaRamp %u %u %u %u", swapChain, flags, ramp.red[0], ramp.red[255]));
+        return m_core->state->gammaSupported ? D3D_OK : D3DERR_NOTAVAILABLE;
     }
 
 private:

@@ -6,9 +6,13 @@
 // The log names each call and its arguments in decimal, colours in hexadecimal, e.g.
 // "Clear 3 ff000000 1 0", "SetRenderState 137 0", "CreateTexture 512 512 1 1 22 0 = texture1";
 // surfaces are named "backbuffer", "depth" (the device's own), "texture<n>.<level>" and
-// "surface<n>" (a depth surface made by the caller), or "null".
+// "surface<n>" (a depth surface made by the caller), or "null"; fonts "font<n>". A level of a texture
+// that is no render target keeps the texels written into it, which reading pixels gives back.
+// Resets are refused while a texture of the default pool or a depth surface made by the caller is
+// alive; managed textures and fonts survive them.
 
 #include <memory>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,6 +45,7 @@ public:
     bool failReset = false;                  // Reset fails with D3DERR_DEVICELOST
     HRESULT presentResult = D3D_OK;          // what Present answers
     HRESULT cooperativeLevel = D3D_OK;       // what TestCooperativeLevel answers
+    bool gammaSupported = true;              // SetGammaRamp applies (else D3DERR_NOTAVAILABLE)
 
     // What happened.
     std::vector<std::string> calls;
@@ -49,6 +54,8 @@ public:
     // Whether a device exists now.
     bool deviceAlive = false;
     bool cursorShown = false;
+    // The vertex bytes of the last DrawPrimitiveUP.
+    std::vector<std::uint8_t> lastVertices;
 
     // Appends one line to the log (used by the back end; tests may mark their own steps in it).
     void Log(std::string line) { calls.push_back(std::move(line)); }

@@ -255,6 +255,16 @@ std::unique_ptr<IRenderSystem> CreateRenderSystem()
     return system.backend->CreateRenderSystem(system.mainWindow);
 }
 
+bool GetWindowGammaRamp(WindowHandle window, GammaRamp& ramp)
+{
+    return FindWindow(window) != nullptr && State().backend->GetGammaRamp(window, ramp);
+}
+
+bool SetWindowGammaRamp(WindowHandle window, const GammaRamp& ramp)
+{
+    return FindWindow(window) != nullptr && State().backend->SetGammaRamp(window, ramp);
+}
+
 MemoryBackend& InstallMemoryBackend()
 {
     auto backend = std::make_unique<MemoryBackend>();

@@ -6,6 +6,7 @@
 
 #include "framework/common/singleton.h"
 #include "module/driverkernel/idriverkernel.h"
+#include "platform/render.h"
 
 namespace Framework::Renderer {
 
@@ -38,6 +39,50 @@ public:
 } // namespace Framework::Renderer
 
 namespace Framework::Renderer::Gamma {
+
+// The gamma kept within 0.1 to 2.0 (not a number: 0.1).
+float Clamp(float gamma);
+// The ramp of a gamma (clamped first): entry i of each colour is the whole part of
+// (i / 256)^(1 / g) x 255 x g + g, kept within 0 to 255, shifted left by 8.
+void ComputeRamp(float gamma, Platform::GammaRamp& ramp);
+// Gives back the ramp the program changed: the current unit's restore and true; false without a
+// unit. The crash handling calls it; it does not allocate.
+bool RestoreGammaRamp();
+
+namespace Unit {
+
+// The device's own ramp, in full screen.
+class FullScreen final : public IGamma::IUnit {
+public:
+    // Stops applying (the device's ramp ends with the device).
+    ~FullScreen() override;
+    void Begin(float gamma) override;
+    void Restore() override;
+    // Sets the ramp on the device manager's device, when there is one.
+    void Apply(float gamma) override;
+
+private:
+    std::uint8_t m_bActive = 0;
+};
+
+// The ramp of the display the main window shows on, saved at Begin and set back once.
+class Window final : public IGamma::IUnit {
+public:
+    // Restores.
+    ~Window() override;
+    // Saves the display's ramp of the device manager's window, then applies.
+    void Begin(float gamma) override;
+    void Restore() override;
+    void Apply(float gamma) override;
+
+private:
+    std::uint8_t m_bActive = 0;
+    Platform::WindowHandle m_hWindow = 0;           // held while the ramp can be set
+    std::unique_ptr<Platform::GammaRamp> m_pSaved;  // made at the first Begin
+    bool m_bSaved = false;
+};
+
+} // namespace Unit
 
 class Provider final : public IGamma, public IWndEventListener {
 public:

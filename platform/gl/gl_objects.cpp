@@ -1,6 +1,10 @@
 #include "platform/gl/gl_objects.h"
 
+#include <cstdint>
 #include <utility>
+#include <vector>
+
+#include "platform/image.h"
 
 namespace Platform {
 
@@ -29,10 +33,34 @@ GLenum GlDepthFormat(D3DFORMAT format)
     }
 }
 
+bool FindTextureFormat(const GlContext& context, D3DFORMAT format, GlTextureFormat& out)
+{
+    constexpr GLenum kDxt1 = 0x83F1, kDxt3 = 0x83F2, kDxt5 = 0x83F3;  // the S3TC RGBA formats
+    switch (format) {
+    case D3DFMT_A8R8G8B8: out = {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, false, false}; return true;
+    case D3DFMT_X8R8G8B8: out = {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, true, false}; return true;
+    case D3DFMT_R5G6B5: out = {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, true, false}; return true;
+    case D3DFMT_A1R5G5B5: out = {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, false, false}; return true;
+    case D3DFMT_X1R5G5B5: out = {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, true, false}; return true;
+    case D3DFMT_A4R4G4B4: out = {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, false, false}; return true;
+    case D3DFMT_X4R4G4B4: out = {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, true, false}; return true;
+    case D3DFMT_DXT1:
+    case D3DFMT_DXT3:
+    case D3DFMT_DXT5:
+        if (context.s3tc) {
+            out = {format == D3DFMT_DXT1 ? kDxt1 : format == D3DFMT_DXT3 ? kDxt3 : kDxt5, 0, 0, false, false};
+        } else {
+            out = {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, false, true};
+        }
+        return true;
+    default: return false;
+    }
+}
+
 GlSurface::GlSurface(std::shared_ptr<GlContext> context, GLuint texture, GLint level, std::uint32_t width,
-                     std::uint32_t height, D3DFORMAT format)
-    : m_context(std::move(context)), m_texture(texture), m_level(level), m_width(width), m_height(height),
-      m_format(format)
+                     std::uint32_t height, D3DFORMAT format, bool writable)
+    : m_context(std::move(context)), m_texture(texture), m_level(level), m_writable(writable), m_width(width),
+      m_height(height), m_format(format)
 {
 }
 
@@ -97,32 +125,71 @@ bool GlSurface::ReadPixels(const Rect& rect, std::vector<std::uint32_t>& pixels)
 }
 
 GlTexture::GlTexture(std::shared_ptr<GlContext> context, std::uint32_t width, std::uint32_t height,
-                     std::uint32_t levels, D3DFORMAT format)
+                     std::uint32_t levels, D3DFORMAT format, bool renderTarget)
     : m_context(std::move(context))
 {
+    GlTextureFormat storage;
+    if (!FindTextureFormat(*m_context, format, storage))
+        return;
     while (glGetError() != GL_NO_ERROR) {
     }
     glGenTextures(1, &m_texture);
+    glActiveTexture(kUploadUnit);
     glBindTexture(GL_TEXTURE_2D, m_texture);
     std::uint32_t w = width;
     std::uint32_t h = height;
     for (std::uint32_t level = 0; level < levels; ++level) {
-        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, static_cast<GLsizei>(w),
-                     static_cast<GLsizei>(h), 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
-        m_levels.push_back(
-            std::make_unique<GlSurface>(m_context, m_texture, static_cast<GLint>(level), w, h, format));
+        if (storage.format == 0) {
+            glCompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), storage.internal, static_cast<GLsizei>(w),
+                                   static_cast<GLsizei>(h), 0, static_cast<GLsizei>(LevelSize(format, w, h)), nullptr);
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(storage.internal),
+                         static_cast<GLsizei>(w), static_cast<GLsizei>(h), 0, storage.format, storage.type, nullptr);
+        }
+        m_levels.push_back(std::make_unique<GlSurface>(m_context, m_texture, static_cast<GLint>(level), w, h, format,
+                                                       !renderTarget));
         w = w > 1 ? w / 2 : 1;
         h = h > 1 ? h / 2 : 1;
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels) - 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, levels > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (storage.opaque)
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
     glBindTexture(GL_TEXTURE_2D, 0);
     if (glGetError() != GL_NO_ERROR) {
         m_levels.clear();
         glDeleteTextures(1, &m_texture);
         m_texture = 0;
     }
+}
+
+bool GlSurface::WriteTexels(const void* bytes, std::size_t size)
+{
+    GlTextureFormat storage;
+    if (!m_writable || m_texture == 0 || !m_context->IsCurrent() || bytes == nullptr ||
+        size != LevelSize(m_format, m_width, m_height) || !FindTextureFormat(*m_context, m_format, storage))
+        return false;
+    std::vector<std::uint32_t> decoded;
+    if (storage.decompress) {
+        if (!DecodeTexels(m_format, m_width, m_height, static_cast<const std::uint8_t*>(bytes), size, decoded))
+            return false;
+        bytes = decoded.data();
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glActiveTexture(kUploadUnit);
+    glBindTexture(GL_TEXTURE_2D, m_texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const auto width = static_cast<GLsizei>(m_width), height = static_cast<GLsizei>(m_height);
+    if (storage.format == 0)
+        glCompressedTexSubImage2D(GL_TEXTURE_2D, m_level, 0, 0, width, height, storage.internal,
+                                  static_cast<GLsizei>(size), bytes);
+    else
+        glTexSubImage2D(GL_TEXTURE_2D, m_level, 0, 0, width, height, storage.format, storage.type, bytes);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return glGetError() == GL_NO_ERROR;
 }
 
 GlTexture::~GlTexture()

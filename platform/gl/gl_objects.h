@@ -9,17 +9,26 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "platform/render.h"
 
 namespace Platform {
 
-// The device alive on a context, told when a surface or texture goes so it unsets it.
+// The texture unit that uploads go through; draws never use it.
+constexpr GLenum kUploadUnit = GL_TEXTURE0 + 15;
+
+// The device alive on a context, told when a surface or texture goes so it unsets it, and drawing
+// the glyphs of its fonts.
 class GlObjectUser {
 public:
     virtual void OnSurfaceGone(const IRenderSurface* surface) = 0;
     virtual void OnTextureGone(const IRenderTexture* texture) = 0;
+    // Draws glyph quads (x, y in pixels of the target, u, v; six vertices a glyph) with the coverage
+    // in the red channel of the atlas texture, in one colour, leaving every device state as it was.
+    virtual void DrawGlyphs(GLuint atlas, const float* vertices, std::size_t vertexCount, std::uint32_t color) = 0;
 
 protected:
     ~GlObjectUser() = default;
@@ -42,13 +51,25 @@ struct GlContext {
     SDL_GLContext context;
     GLuint readFramebuffer = 0;
     GlObjectUser* device = nullptr;  // the device alive now
+    bool s3tc = false;               // block-compressed textures are stored as they are
 };
+
+// How a texture of a format is stored and uploaded.
+struct GlTextureFormat {
+    GLenum internal = 0;
+    GLenum format = 0;  // 0 for a block-compressed format
+    GLenum type = 0;
+    bool opaque = false;  // alpha reads 1
+    bool decompress = false;  // block-compressed texels are decoded before upload
+};
+// The storage of a format on the context; false for a format that no texture can have.
+bool FindTextureFormat(const GlContext& context, D3DFORMAT format, GlTextureFormat& out);
 
 class GlSurface final : public IRenderSurface {
 public:
-    // A level of a texture (owned by the texture).
+    // A level of a texture (owned by the texture); writable: the level takes texels.
     GlSurface(std::shared_ptr<GlContext> context, GLuint texture, GLint level, std::uint32_t width,
-              std::uint32_t height, D3DFORMAT format);
+              std::uint32_t height, D3DFORMAT format, bool writable);
     // A depth renderbuffer of the given format; check IsValid.
     GlSurface(std::shared_ptr<GlContext> context, std::uint32_t width, std::uint32_t height, D3DFORMAT format);
     ~GlSurface() override;
@@ -59,6 +80,7 @@ public:
     std::uint32_t GetHeight() const override { return m_height; }
     D3DFORMAT GetFormat() const override { return m_format; }
     bool ReadPixels(const Rect& rect, std::vector<std::uint32_t>& pixels) override;
+    bool WriteTexels(const void* bytes, std::size_t size) override;
 
     bool IsValid() const { return m_texture != 0 || m_renderbuffer != 0; }
     bool IsDepth() const { return m_renderbuffer != 0; }
@@ -71,6 +93,7 @@ private:
     GLuint m_texture = 0;  // not owned
     GLint m_level = 0;
     GLuint m_renderbuffer = 0;  // owned
+    bool m_writable = false;
     std::uint32_t m_width;
     std::uint32_t m_height;
     D3DFORMAT m_format;
@@ -78,9 +101,10 @@ private:
 
 class GlTexture final : public IRenderTexture {
 public:
-    // Makes the texture with its levels (RGBA storage for every colour format); check IsValid.
+    // Makes the texture with its levels in the storage of the format (a render target's levels
+    // take no texels); check IsValid.
     GlTexture(std::shared_ptr<GlContext> context, std::uint32_t width, std::uint32_t height,
-              std::uint32_t levels, D3DFORMAT format);
+              std::uint32_t levels, D3DFORMAT format, bool renderTarget);
     ~GlTexture() override;
     GlTexture(const GlTexture&) = delete;
     GlTexture& operator=(const GlTexture&) = delete;

@@ -28,7 +28,10 @@ bool IsTextureFormat(D3DFORMAT format)
     case D3DFMT_X1R5G5B5:
     case D3DFMT_A1R5G5B5:
     case D3DFMT_A4R4G4B4:
-    case D3DFMT_X4R4G4B4: return true;
+    case D3DFMT_X4R4G4B4:
+    case D3DFMT_DXT1:
+    case D3DFMT_DXT3:
+    case D3DFMT_DXT5: return true;
     default: return false;
     }
 }
@@ -214,6 +217,7 @@ std::unique_ptr<IRenderSystem> CreateGlRenderSystem(SDL_Window* window, WindowHa
     auto shared = std::make_shared<GlContext>(window, context);
     if (SDL_GL_MakeCurrent(window, context) != 0 || epoxy_gl_version() < 33)
         return nullptr;
+    shared->s3tc = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
     return std::make_unique<GlSystem>(std::move(shared), handle);
 }
 

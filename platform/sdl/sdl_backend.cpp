@@ -84,6 +84,18 @@ public:
         return it != m_windows.end() ? CreateGlRenderSystem(it->second, window) : nullptr;
     }
 
+    bool GetGammaRamp(WindowHandle window, GammaRamp& ramp) override
+    {
+        auto it = m_windows.find(window);
+        return it != m_windows.end() && SDL_GetWindowGammaRamp(it->second, ramp.red, ramp.green, ramp.blue) == 0;
+    }
+
+    bool SetGammaRamp(WindowHandle window, const GammaRamp& ramp) override
+    {
+        auto it = m_windows.find(window);
+        return it != m_windows.end() && SDL_SetWindowGammaRamp(it->second, ramp.red, ramp.green, ramp.blue) == 0;
+    }
+
     void SetCursorVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
     void SetTextInput(WindowHandle, bool enabled) override

@@ -69,8 +69,11 @@ TEST_F(RecordingRenderTest, ChosenCallsFailAndAResetWaitsForTheResourcesToGo)
     std::unique_ptr<IRenderTexture> texture;
     EXPECT_NE(device->CreateTexture(64, 64, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, texture), D3D_OK);
     EXPECT_NE(device->CreateTexture(32, 32, 2, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, texture), D3D_OK);
-    ASSERT_EQ(device->CreateTexture(32, 32, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, texture), D3D_OK);
+    ASSERT_EQ(device->CreateTexture(32, 32, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, texture), D3D_OK);
     EXPECT_EQ(texture->GetLevelCount(), 6u);
+    // A managed texture lives through resets.
+    std::unique_ptr<IRenderTexture> managed;
+    ASSERT_EQ(device->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, managed), D3D_OK);
 
     PresentParameters parameters;
     parameters.backBufferWidth = 16;

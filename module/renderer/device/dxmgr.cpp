@@ -33,6 +33,9 @@ CDxMgr::CDxMgr() { std::fill(std::begin(m_dwDefaultColorOp), std::end(m_dwDefaul
 
 CDxMgr::~CDxMgr()
 {
+    ClearCursors();
+    for (FontEntry& entry : m_Fonts)
+        entry.font.reset();
     m_pShadowTarget.reset();
     m_pGlowTarget.reset();
     m_pDevice.reset();
@@ -136,6 +139,8 @@ bool CDxMgr::CreateDevice(const DeviceSettings& settings)
         m_Switches.nvidia = 1;
     SetInitialRenderStates();
     CreateTargets();
+    LoadFonts();
+    LoadCursors();
     for (std::uint32_t sampler = 0; sampler < 3; ++sampler) {
         m_pDevice->SetSamplerState(sampler, D3DSAMP_BORDERCOLOR, 0xFFFFFFFFu);
         m_pDevice->SetSamplerState(sampler, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
@@ -315,8 +320,10 @@ bool CDxMgr::ResetDevice()
     m_pShadowTarget.reset();
     if (!Platform::Succeeded(m_pDevice->Reset(m_PresentParameters)))
         return false;
+    ResetCaches();
     SetInitialRenderStates();
     CreateTargets();
+    LoadCursors();
     return true;
 }
 

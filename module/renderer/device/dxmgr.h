@@ -4,9 +4,13 @@
 // keeps the render switches, the capabilities the renderers ask for, the state caches and the
 // device-bound objects (shadow and glow targets).
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "module/driverkernel/idriverkernel.h"
 #include "platform/render.h"
@@ -14,6 +18,9 @@
 
 class CShadowTarget;
 class CGlowTarget;
+namespace Framework::ResManager {
+class IResource;
+}
 
 // What the renderer front reads from the options and properties for the device.
 struct DeviceSettings {
@@ -80,9 +87,30 @@ struct DeviceCapabilities {
     std::uint32_t textureOpCaps = 0;
 };
 
+// One of the fonts: its description, the font made from it on the device (none when no face could
+// be had) and whether the text renderers draw it with a shadow.
+struct FontEntry {
+    Platform::FontDescription description;
+    std::unique_ptr<Platform::IRenderFont> font;
+    std::uint8_t shadow = 0;
+};
+
 class CDxMgr final : public ITextMeasurer {
 public:
     static constexpr int kStageCount = 4;
+    static constexpr int kFontCount = 14;
+    static constexpr int kCursorFrames = 3;
+    // The face name's longest length in bytes (whole UTF-8 characters).
+    static constexpr std::size_t kFaceNameLength = 31;
+    // The time between two frames of an animated cursor, in milliseconds.
+    static constexpr std::uint32_t kCursorStep = 200;
+
+    // A cursor shape of the table: the resources it came from (held while it is in the table) and
+    // its frames, each a 32 x 32 A8R8G8B8 texture whose top level the device shows.
+    struct CursorEntry {
+        std::vector<Framework::ResManager::IResource*> held;
+        std::vector<std::unique_ptr<Platform::IRenderTexture>> frames;
+    };
 
     // Nothing made yet.
     CDxMgr();
@@ -93,12 +121,13 @@ public:
     CDxMgr& operator=(const CDxMgr&) = delete;
 
     // Makes the render system, the display-mode list and the device with the probed formats, then
-    // the device-bound objects, and begins the gamma. A missing platform or a failed creation is
-    // shown in "Fatal Error" boxes and posts the quit message; false then.
+    // the device-bound objects, the fonts and the cursors, and begins the gamma. A missing platform
+    // or a failed creation is shown in "Fatal Error" boxes and posts the quit message; false then.
     bool CreateDevice(const DeviceSettings& settings);
     // Presents the frame; a lost device sets the lost flag.
     void Present();
-    // Resets the lost device and makes the device-bound objects again; false when the reset failed.
+    // Resets the lost device and makes the device-bound objects and the cursors again (the caches
+    // go back to the device's defaults); false when the reset failed.
     bool ResetDevice();
     // Clears depth, and the colour target when the settings say so: with the fog colour when the
     // render core's fog ends below 100, else with the colour (0xAARRGGBB).
@@ -113,28 +142,79 @@ public:
     void SetBlendMode(std::uint32_t kind, std::uint32_t source, std::uint32_t destination);
     // Wireframe fill on (non-zero) or off.
     void SetWireframe(std::uint32_t on);
+    // No culling (true) or counter-clockwise culling; remembered.
+    void SetTwoSided(bool on);
+    // Depth test and write with LESSEQUAL (true), or neither (ALWAYS); the depth-test flag follows.
+    void SetDepthTest(bool on);
+    void SetZWrite(bool on);
+    void SetSpecular(bool on);
+    // Fog on only while the fog switch is on too, in the render core's fog colour as opaque ARGB.
+    void SetFog(bool on);
+    // Colour writes on all channels or none; cached, and nothing where the device cannot mask them.
+    void SetColorWrite(bool on);
+    // Accepted; the device's blend operation stays as it is.
+    void SetBlendOp(std::uint32_t operation);
+    // Point sampling on samplers 0 and 1, or their filtering back as the settings want it.
+    void SetPointSampling(bool on);
     // Mip-mapping on samplers 0 to 3 with the stored bias, or off.
     void SetMipMapping(bool on);
+    void SetAddressMode(std::uint32_t sampler, std::uint32_t mode);
+    void SetBorderColor(std::uint32_t sampler, std::uint32_t color);
+    void SetColorOp(std::uint32_t stage, std::uint32_t operation);
+    // Binds the texture of the key's texture adapter (key null: no texture); nothing when the stage
+    // has that key bound already.
+    void SetTexture(std::uint32_t stage, Framework::ResManager::IResource* key);
+    // Bind the shadow or the glow result texture; the stage's key is forgotten.
+    void SetShadowTexture(std::uint32_t stage);
+    void SetGlowTexture(std::uint32_t stage);
+    // The shadow target's texture; null without one.
+    Platform::IRenderTexture* GetShadowTexture() const;
+    // Ends the main scene and, when that succeeded, draws into the shadow target; the end goes back
+    // and begins the main scene again.
+    void BeginShadowScene();
+    void EndShadowScene();
     // Unsets the depth surface and the textures of stages 0 to 3.
     void UnbindAll();
+    // The device's draws from memory, in the vertex format set on it; nothing without a device.
+    void DrawPrimitiveUP(std::uint32_t type, std::uint32_t primitiveCount, const void* vertices, std::uint32_t stride);
+    void DrawIndexedPrimitiveUP(std::uint32_t type, std::uint32_t minIndex, std::uint32_t vertexCount,
+                                std::uint32_t primitiveCount, const void* indices, Platform::D3DFORMAT indexFormat,
+                                const void* vertices, std::uint32_t stride);
     // Shows the window system's cursor again (true) or hides it (false), keeping the one it hid.
     void ShowWindowsCursor(bool show);
     // The gamma provider begins with the windowed flag and gamma; nothing without one.
     void ApplyGamma(bool windowed, float gamma);
     // The gamma provider applies a new gamma; nothing without one.
     void SetGamma(float gamma);
-    // The frame's cursor position and shape; no cursor shapes are loaded, so nothing changes.
+    // The frame's cursor position and shape: animates a cursor of several frames and gives the
+    // device the frame's image when the shape or the frame changed.
     void UpdateCursor(std::int32_t x, std::int32_t y, const std::string& name);
-    // Blurs and composites the glow image; nothing is drawn into the glow target, so nothing is
-    // done.
+    // Blurs the glow image; the blur is not built, so nothing is done.
     void GlowBlur();
+    // Lays the glow result over the frame, additively, where pixel shaders, the glow switch and
+    // solid fill allow it.
     void GlowComposite();
-    // Writes render target 0 to the path as JPEG and answers whether it did; no image writer is
-    // built in yet, so false.
+    // Writes render target 0 to the path as JPEG; false without a device or target, or when the
+    // file could not be written.
     bool SaveScreenshot(const std::string& path);
 
-    // The fonts measure UI text; none is loaded, so the outputs are left as they are.
+    // ---- Fonts ----
+    // The text's width and height in the font (0 to 13; any other number measures with font 0, and
+    // one other than -1 is reported once); 0, 0 where the font has no face.
+    void MeasureText(int font, const char* text, int& width, int& height);
+    int TextWidth(int font, const char* text);
+    int TextHeight(int font, const char* text);
+    // The font object (null where it has no face) and its shadow flag, by the same numbering.
+    Platform::IRenderFont* GetFont(int font);
+    std::uint8_t GetFontShadow(int font);
+    const Platform::FontDescription& GetFontDescription(int font);
+    // The kernel's text measurer: MeasureText.
     void Measure(int font, const char* text, int& width, int& height) override;
+
+    // ---- Cursors ----
+    // The cursor table by name.
+    const std::map<std::string, CursorEntry>& GetCursors() const { return m_Cursors; }
+    std::int32_t GetCursorFrame() const { return m_nCursorFrame; }
 
     // ---- What the renderers read ----
     Platform::IRenderDevice* GetDevice() const { return m_pDevice.get(); }
@@ -149,6 +229,8 @@ public:
     bool IsDeviceLost() const { return m_bDeviceLost; }
     void SetDeviceLost(bool lost) { m_bDeviceLost = lost; }
     bool IsWireframe() const { return m_bWireframe; }
+    bool IsTwoSided() const { return m_bTwoSided; }
+    bool IsDepthTest() const { return m_bDepthTest; }
     // The environment cube texture's name.
     const std::string& GetEnvMapName() const { return m_strEnvMap; }
     void SetEnvMapName(const std::string& name) { m_strEnvMap = name; }
@@ -162,6 +244,17 @@ public:
     const Platform::Rect& GetClientRect() const { return m_rcClient; }
 
 private:
+    // The font entry of a number, reporting a number out of range once.
+    FontEntry& Font(int font);
+    // Reads "fontdescription.lua" and makes the 14 fonts.
+    void LoadFonts();
+    // Empties the cursor table, giving back what it holds, then reads "mouse_shape.lua" into it.
+    void LoadCursors();
+    void ClearCursors();
+    // Makes a cursor frame from an image file's bytes; false when no texture could be made.
+    bool AddCursorFrame(CursorEntry& entry, const std::uint8_t* bytes, std::uint32_t size);
+    // The caches as the device's defaults have them.
+    void ResetCaches();
     Platform::D3DFORMAT ChooseBackBufferFormat();
     Platform::D3DFORMAT ChooseDepthFormat(Platform::D3DFORMAT backBufferFormat);
     void ReadCapabilities();
@@ -185,6 +278,19 @@ private:
     std::uint32_t m_dwBlendSource = Platform::D3DBLEND_ONE;
     std::uint32_t m_dwBlendDestination = Platform::D3DBLEND_ZERO;
     std::uint32_t m_dwDefaultColorOp[kStageCount];
+    bool m_bTwoSided = false;
+    bool m_bDepthTest = true;
+    bool m_bColorWrite = true;
+    // The key bound per stage; none before the first bind and after a target texture was bound.
+    std::array<std::optional<Framework::ResManager::IResource*>, kStageCount> m_BoundKeys;
+    std::array<FontEntry, kFontCount> m_Fonts;
+    bool m_bFontIndexReported = false;
+    std::map<std::string, CursorEntry> m_Cursors;
+    std::int32_t m_nCursorFrame = 0;
+    bool m_bCursorForward = true;
+    std::optional<std::uint32_t> m_CursorStepTime;  // none before the first step
+    std::optional<std::string> m_ShownCursor;       // the shape the device shows; none yet
+    std::int32_t m_nShownCursorFrame = 0;
     std::unique_ptr<CShadowTarget> m_pShadowTarget;
     std::unique_ptr<CGlowTarget> m_pGlowTarget;
     Platform::Rect m_rcWindow;

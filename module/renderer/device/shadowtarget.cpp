@@ -32,4 +32,30 @@ bool CShadowTarget::Create(Platform::IRenderSystem& system, Platform::IRenderDev
     return made;
 }
 
-void CShadowTarget::Release() { m_pTexture.reset(); }
+void CShadowTarget::Release()
+{
+    m_pSavedTarget = nullptr;
+    m_pTexture.reset();
+}
+
+void CShadowTarget::Begin(Platform::IRenderDevice& device)
+{
+    using namespace Platform;
+    if (m_pTexture == nullptr)
+        return;
+    m_pSavedTarget = nullptr;
+    device.GetRenderTarget(0, m_pSavedTarget);
+    device.SetRenderTarget(0, m_pTexture->GetSurfaceLevel(0));
+    device.BeginScene();
+    device.Clear(D3DCLEAR_TARGET, 0xFFFFFFFFu, 1.0f, 0);
+}
+
+void CShadowTarget::End(Platform::IRenderDevice& device)
+{
+    if (m_pTexture == nullptr)
+        return;
+    device.EndScene();
+    if (m_pSavedTarget != nullptr)
+        device.SetRenderTarget(0, m_pSavedTarget);
+    m_pSavedTarget = nullptr;
+}

@@ -24,6 +24,11 @@ public:
                 Platform::D3DFORMAT backBufferFormat, std::uint32_t deviceType, std::uint32_t smallerSide);
     // Gives back everything it holds.
     void Release();
+    // Draws into the texture from now on: keeps the device's render target, sets the texture's top
+    // level, begins a scene and clears it to white.
+    void Begin(Platform::IRenderDevice& device);
+    // Ends that scene and gives the device its render target back.
+    void End(Platform::IRenderDevice& device);
 
     // The texture; null before Create or when it failed.
     Platform::IRenderTexture* GetTexture() const { return m_pTexture.get(); }
@@ -32,4 +37,5 @@ public:
 private:
     std::unique_ptr<Platform::IRenderTexture> m_pTexture;
     std::uint32_t m_dwSize;
+    Platform::IRenderSurface* m_pSavedTarget = nullptr;  // the device's, while drawing into the texture
 };

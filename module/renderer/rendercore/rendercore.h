@@ -144,6 +144,8 @@ public:
     bool IsEdgeOn() const { return m_bEdge; }
     bool IsStatisticsReportOn() const { return m_bRenderInfo; }
     GeometryBufferManager* GetGeometryBufferManager() const { return m_pGeometryBuffers.get(); }
+    // The texture adapters; null before Initialize.
+    const CResourceAdapter* GetResourceAdapter() const { return m_pResourceAdapter.get(); }
 
     // A colour of 0 to 1 components as opaque 0xFFRRGGBB.
     static std::uint32_t OpaqueColor(const Platform::Vector3& color);

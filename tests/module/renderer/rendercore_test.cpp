@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "module/renderer/rendercore/rendercore.h"
 #include "module/renderer/resource/geometrybuffermanager.h"
 #include "module/resmanager/message/meshmsg.h"
+#include "platform/image.h"
 #include "renderer_fixture.h"
 
 namespace RenderCoreTesting {
@@ -321,7 +324,12 @@ TEST_F(RenderCoreTest, RenderRunsThePassesInTheirFixedOrder)
          "SetRenderState 27 1", "SetRenderState 15 1", "SetRenderState 25 5", "SetRenderState 24 1",
          "SetRenderState 19 5", "SetRenderState 20 6", "Sky Pass2", "Geometry Pass2", "GeoEffect Pass2",
          "GeoWater Pass2", "TextureNumber Pass1", "TextureNumber Pass2", "Bone Pass2", "OBB Pass2", "Sprite Pass2",
-         "BloodTrace Pass2", "Bone DrawLate", "ObjectGrid Pass2", "Bloom Pass1", "Bloom Pass2", "LensFlare Draw 0",
+         "BloodTrace Pass2", "Bone DrawLate", "ObjectGrid Pass2",
+         // the glow composite: depth off, clamped, additive over the frame
+         "SetFVF 144", "SetRenderState 7 0", "SetRenderState 14 0", "SetRenderState 23 8", "SetSamplerState 0 1 3",
+         "SetSamplerState 0 2 3", "SetRenderState 27 1", "SetRenderState 15 1", "SetRenderState 25 5",
+         "SetRenderState 24 1", "SetRenderState 19 2", "SetRenderState 20 2", "SetTexture 0 texture4",
+         "DrawPrimitiveUP 5 2 28", "Bloom Pass1", "Bloom Pass2", "LensFlare Draw 0",
          "LensFlare Pass2", "TextOnGame Pass1", "TextOnGame Pass2", "Plane Pass1", "Plane Pass2", "Panel Pass1",
          "Panel Pass2", "EndScene"},
         Each("EndFrame"),
@@ -516,7 +524,20 @@ TEST_F(RenderCoreTest, TheCaptureNamesItsFileByTheLocalTimeAndMakesTheScreenshot
     EXPECT_TRUE(Run("rc_capture"));
     EXPECT_EQ(CRenderCore::ScreenshotName(Platform::GetLocalTime()), "talmire 2024 03 09 07h 05m 04s 0021.jpg");
     EXPECT_TRUE(std::filesystem::is_directory(root / "screenshot"));
-    // No image writer is built in: the capture reports its failure.
+    EXPECT_THAT(TakeConsoleLines(), ElementsAre("Screen captured: talmire 2024 03 09 07h 05m 04s 0021.jpg"));
+    // The back buffer as a JPEG of its size.
+    std::ifstream file(root / "screenshot" / "talmire 2024 03 09 07h 05m 04s 0021.jpg", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    Platform::Image image;
+    Platform::ImageInfo info;
+    ASSERT_TRUE(Platform::DecodeImage(bytes.data(), bytes.size(), image, info));
+    EXPECT_EQ(info.imageFileFormat, Platform::D3DXIFF_JPG);
+    EXPECT_EQ(info.width, 800u);
+    EXPECT_EQ(info.height, 600u);
+
+    // A folder that cannot be made leaves nothing to write into.
+    kernel->GetPropertyManager()->SetValue("RealDataPath", "/proc/no-such-folder/");
+    EXPECT_TRUE(Run("rc_capture"));
     EXPECT_THAT(TakeConsoleLines(), ElementsAre("Screen Capture Failed"));
     std::filesystem::remove_all(root);
 }

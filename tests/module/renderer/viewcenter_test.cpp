@@ -197,10 +197,11 @@ TEST_F(GammaTest, TheProviderListensOnceAndStopsListeningWhenItGoes)
 {
     auto* provider = new Framework::Renderer::Gamma::Provider();
     EXPECT_EQ(Framework::Renderer::IGamma::ms_pInstance, provider);
+    EXPECT_FALSE(provider->Restore());  // no unit: nothing to give back
     provider->Begin(true, 1.0f);
     provider->Begin(false, 1.5f);
     provider->Apply(0.5f);
-    EXPECT_FALSE(provider->Restore());  // no unit: nothing to give back
+    EXPECT_TRUE(provider->Restore());
     EXPECT_EQ(kernel->WndProc(window, Platform::WM_MOVE, 0, 0), 0);
     delete provider;
     EXPECT_EQ(Framework::Renderer::IGamma::ms_pInstance, nullptr);
