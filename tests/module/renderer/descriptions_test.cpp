@@ -17,6 +17,7 @@
 #include "module/renderer/device/dxmgr.h"
 #include "module/renderer/gamma.h"
 #include "module/renderer/rendercore/rendercore.h"
+#include "module/renderer/resource/geometrybuffermanager.h"
 #include "module/resmanager/resmanager.h"
 #include "module/script/lua.h"
 #include "renderer_fixture.h"
@@ -288,6 +289,7 @@ TEST_F(CursorTest, AResetReloadsTheTableAndForgetsTheCursorShown)
     Calls("");
     EXPECT_THAT(UpdateAt(1000, "arrow"), ElementsAre("SetCursorProperties 0 0 texture5.0"));
     EXPECT_THAT(UpdateAt(1001, "arrow"), IsEmpty());
+    core->GetGeometryBufferManager()->ReleaseAll();  // as the render core does before a reset
     ASSERT_TRUE(manager->ResetDevice());
     EXPECT_EQ(manager->GetCursors().size(), 5u);
     Calls("");
