@@ -150,8 +150,6 @@ public:
             if (!Item())
                 return Failed(error);
         }
-        if (!CheckLimits())
-            return Failed(error);
         return true;
     }
 
@@ -298,7 +296,7 @@ private:
                 known.unit == texture.unit)
                 return Fail("two textures on sampler unit " + std::to_string(texture.unit));
         }
-        if (!Expect(';'))
+        if (!Count(texture) || !Expect(';'))
             return false;
         m_source.parameters.push_back(std::move(texture));
         return true;
@@ -319,7 +317,7 @@ private:
             parameter.structName = typeName;
         }
         if (!TakeName(parameter.name, "a parameter name") || !NewName(parameter.name) || !ArraySuffix(parameter.count) ||
-            !Expect(';'))
+            !Count(parameter) || !Expect(';'))
             return false;
         m_source.parameters.push_back(std::move(parameter));
         return true;
@@ -374,26 +372,23 @@ private:
         return true;
     }
 
-    // The components and nodes the parameters make.
-    bool CheckLimits()
+    // Counts the components and nodes a parameter adds; false past the limits.
+    bool Count(const EffectParameter& parameter)
     {
-        std::uint64_t words = 0, nodes = 0;
-        for (const EffectParameter& parameter : m_source.parameters) {
-            std::uint64_t elementWords = EffectTypeWords(parameter.type);
-            std::uint64_t elementNodes = 1;
-            if (parameter.type == EffectType::Struct) {
-                const auto found = std::find_if(m_source.structs.begin(), m_source.structs.end(),
-                                                [&](const EffectStruct& known) { return known.name == parameter.structName; });
-                for (const EffectMember& member : found->members) {
-                    elementWords += EffectTypeWords(member.type) * std::max<std::uint64_t>(member.count, 1);
-                    elementNodes += 1 + member.count;
-                }
+        std::uint64_t elementWords = EffectTypeWords(parameter.type);
+        std::uint64_t elementNodes = 1;
+        if (parameter.type == EffectType::Struct) {
+            const auto found = std::find_if(m_source.structs.begin(), m_source.structs.end(),
+                                            [&](const EffectStruct& known) { return known.name == parameter.structName; });
+            for (const EffectMember& member : found->members) {
+                elementWords += EffectTypeWords(member.type) * std::max<std::uint64_t>(member.count, 1);
+                elementNodes += 1 + member.count;
             }
-            words += elementWords * std::max<std::uint64_t>(parameter.count, 1);
-            nodes += parameter.count != 0 ? 1 + parameter.count * elementNodes : elementNodes;
-            if (words > kEffectMaxWords || nodes > kEffectMaxNodes)
-                return Fail("the parameters hold too many values");
         }
+        m_words += elementWords * std::max<std::uint64_t>(parameter.count, 1);
+        m_nodes += parameter.count != 0 ? 1 + parameter.count * elementNodes : elementNodes;
+        if (m_words > kEffectMaxWords || m_nodes > kEffectMaxNodes)
+            return Fail("the parameters hold too many values");
         return true;
     }
 
@@ -401,6 +396,8 @@ private:
     EffectSource& m_source;
     Token m_token;
     std::string m_error;
+    std::uint64_t m_words = 0;
+    std::uint64_t m_nodes = 0;
 };
 
 } // namespace

@@ -20,7 +20,9 @@
 //
 // Code blocks run from "%{" to "%}" and hold GLSL 3.30 core. Every parameter is declared in them
 // as a uniform of the same name (float4 as vec4, float4x4 as mat4, textures as sampler2D or
-// samplerCube), and the layer adds what it settles once:
+// samplerCube); DEV_VERTEX or DEV_FRAGMENT is defined in the programs of that stage (so that the
+// shared code can hold the varyings and functions of both); and the layer adds what it settles
+// once:
 // - vertex programs read the vertex elements as inPosition, inBlendWeight, inBlendIndices (vec4),
 //   inNormal (vec3), inColor0, inColor1, inTexCoord0 to inTexCoord3 (vec4; missing elements read
 //   0, 0, 0, 1 and a missing inColor0 reads white); they write gl_Position in the device's clip

@@ -49,6 +49,7 @@ GLint AttributeLocation(std::uint8_t usage, std::uint8_t usageIndex)
 }
 
 const char* const kVertexPreamble = R"(#version 330 core
+#define DEV_VERTEX 1
 layout(location = 0) in vec4 inPosition;
 layout(location = 1) in vec4 inBlendWeight;
 layout(location = 2) in vec4 inBlendIndices;
@@ -83,6 +84,7 @@ vec4 DeviceClip(vec4 p)
 )";
 
 const char* const kFragmentPreamble = R"(#version 330 core
+#define DEV_FRAGMENT 1
 uniform ivec4 dev_ColorOp;
 uniform ivec4 dev_AlphaOp;
 uniform int dev_AlphaFunc;
