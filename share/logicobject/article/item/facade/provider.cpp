@@ -74,8 +74,8 @@ std::uint8_t Provider::GetHandCount(const Framework::ICreature* creature, const 
     if (item == nullptr || creature == nullptr || creature->GetCreatureKind() != Framework::CreatureKind::PC)
         return 255;
     const bool twoHanded = IsOneOf(TypeOf(item), {Code::SHORT_SWORD, Code::LONG_SWORD, Code::GREAT_SWORD, Code::SPEAR,
-                                                   Code::POLEARM, Code::GREAT_MACE, Code::GREAT_AX, Code::BOW,
-                                                   Code::CROSS_BOW, Code::STAFF, Code::TWIN_SWORD});
+                                                  Code::POLEARM, Code::GREAT_MACE, Code::GREAT_AX, Code::BOW,
+                                                  Code::CROSS_BOW, Code::STAFF, Code::TWIN_SWORD});
     return twoHanded ? 2 : 1;
 }
 
