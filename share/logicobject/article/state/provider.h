@@ -40,7 +40,10 @@ public:
     void SetDefense(std::int32_t min, std::int32_t max) override { PutRange(m_Record.stDefense, min, max); }
     void SetFireDamage(std::int32_t min, std::int32_t max) override { PutTriple(m_Record.stFire, min, max); }
     void SetIceDamage(std::int32_t min, std::int32_t max) override { PutTriple(m_Record.stIce, min, max); }
-    void SetLightningDamage(std::int32_t min, std::int32_t max) override { PutTriple(m_Record.stLightning, min, max); }
+    void SetLightningDamage(std::int32_t min, std::int32_t max) override
+    {
+        PutTriple(m_Record.stLightning, min, max);
+    }
     void SetCurseDamage(std::int32_t min, std::int32_t max) override { PutTriple(m_Record.stCurse, min, max); }
     void SetPoisonDamage(std::int32_t min, std::int32_t max) override { PutTriple(m_Record.stPoison, min, max); }
     void SetGrade(std::uint8_t grade) override { m_Record.byGrade = grade; }
@@ -59,8 +62,14 @@ public:
     void SetSizeRate(std::uint32_t size, std::int8_t rate) override;
     void SetExtraRate1(std::uint8_t rate) override { m_Record.byExtraRate[0] = AtMost(rate, kPercent); }
     void SetExtraRate2(std::uint8_t rate) override { m_Record.byExtraRate[1] = AtMost(rate, kPercent); }
-    void SetReflectHP(std::uint8_t percent, std::uint16_t amount) override { PutReflect(m_Record.stReflectHP, percent, amount); }
-    void SetReflectMP(std::uint8_t percent, std::uint16_t amount) override { PutReflect(m_Record.stReflectMP, percent, amount); }
+    void SetReflectHP(std::uint8_t percent, std::uint16_t amount) override
+    {
+        PutReflect(m_Record.stReflectHP, percent, amount);
+    }
+    void SetReflectMP(std::uint8_t percent, std::uint16_t amount) override
+    {
+        PutReflect(m_Record.stReflectMP, percent, amount);
+    }
     void SetExtraLimit1(std::uint8_t limit) override { m_Record.byExtraLimit[0] = AtMost(limit, kLimitMost); }
     void SetExtraLimit2(std::uint8_t limit) override { m_Record.byExtraLimit[1] = AtMost(limit, kLimitMost); }
     void SetExtraBias(std::int8_t bias) override { m_Record.chExtraBias = Signed(bias); }

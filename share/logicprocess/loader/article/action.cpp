@@ -19,12 +19,13 @@ using Entry = Framework::Article::Action::IFlyweight::Action;
 using Framework::Support::ITable;
 
 // The creature kinds' words, by kind.
-constexpr const char* kKindWords[] = {"PC", "MONSTER", "NPC", "ITEM", "MONEY", "MINIPC", "TRADEPC", "REMOTE", "SERVANT"};
+constexpr const char* kKindWords[] = {"PC",     "MONSTER", "NPC",    "ITEM",   "MONEY",
+                                      "MINIPC", "TRADEPC", "REMOTE", "SERVANT"};
 
 // The action types' words, by type.
 constexpr const char* kTypeWords[] = {
-    "ENTER", "STAND",  "MOVE",   "MOVETO",  "FLY",      "HOMING", "ATTACK", "DEFEAT",     "DEAD",        "LEAVE", "SKILL",
-    "REVIVE", "BLOCKING", "BLOCKED", "GUARDING", "MOTION", "AIR", "OPENMARKET", "CLOSEMARKET", "TRAP", "TIMER",
+    "ENTER",  "STAND",    "MOVE",    "MOVETO",   "FLY",    "HOMING", "ATTACK",     "DEFEAT",      "DEAD", "LEAVE", "SKILL",
+    "REVIVE", "BLOCKING", "BLOCKED", "GUARDING", "MOTION", "AIR",    "OPENMARKET", "CLOSEMARKET", "TRAP", "TIMER",
 };
 static_assert(sizeof(kTypeWords) / sizeof(kTypeWords[0]) == static_cast<std::size_t>(Packet::ActionType::MAX));
 
