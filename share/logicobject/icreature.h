@@ -35,6 +35,13 @@ public:
         const auto slot = static_cast<std::uint32_t>(kind);
         return slot < kSlots ? m_pArticle[slot] : nullptr;
     }
+    // The article of the interface's kind (Manager::kKind) as that interface; null when the slot is
+    // empty or holds an article of another class.
+    template <typename Manager>
+    Manager* GetArticleOf() const
+    {
+        return dynamic_cast<Manager*>(GetArticle(Manager::kKind));
+    }
     // The world object id the creature stands for; 0 while none is set.
     std::uint32_t GetObjectId() const { return m_dwObjectId; }
     void SetObjectId(std::uint32_t id) { m_dwObjectId = id; }

@@ -20,6 +20,7 @@ public:
     class IFacade;
     class IPackage;
     class IAccount;
+    class ISuit;
 
     // False for an item index of 0. Otherwise copies the record and looks its row up: without
     // one, false (the record stays, the item is not open); with one the item is open (traded and
@@ -76,5 +77,16 @@ public:
 // it, opened with Open or Load, and given back with Release (1, item), which closes it when the
 // last reference goes.
 class IItem::IFactory : public Framework::Basis::IFactory<IItem>, public Framework::Common::Single<IItem::IFactory> {};
+
+namespace Item {
+
+// The type code of the item's row; 0 for no item and for an item without a row.
+inline std::uint32_t TypeOf(const IItem* item)
+{
+    const STOCK* row = item != nullptr ? item->GetRow() : nullptr;
+    return row != nullptr ? row->dwType : 0;
+}
+
+} // namespace Item
 
 } // namespace Framework::Article

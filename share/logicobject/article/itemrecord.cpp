@@ -1,6 +1,7 @@
 #include "share/logicobject/article/itemrecord.h"
 
 #include "framework/common/check.h"
+#include "share/packet/bytes.h"
 
 namespace Framework::Article {
 
@@ -9,24 +10,10 @@ namespace {
 constexpr std::uint32_t kOptionsAt = 16;
 constexpr std::uint32_t kCountsAt = 32;
 
-std::uint16_t Get16(const std::uint8_t* at) { return static_cast<std::uint16_t>(at[0] | at[1] << 8); }
-
-std::uint32_t Get32(const std::uint8_t* at)
-{
-    return static_cast<std::uint32_t>(Get16(at)) | static_cast<std::uint32_t>(Get16(at + 2)) << 16;
-}
-
-void Put16(std::uint8_t* at, std::uint16_t value)
-{
-    at[0] = static_cast<std::uint8_t>(value);
-    at[1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void Put32(std::uint8_t* at, std::uint32_t value)
-{
-    Put16(at, static_cast<std::uint16_t>(value));
-    Put16(at + 2, static_cast<std::uint16_t>(value >> 16));
-}
+using Packet::GetU16;
+using Packet::GetU32;
+using Packet::PutU16;
+using Packet::PutU32;
 
 } // namespace
 
@@ -37,13 +24,13 @@ bool ItemRecord::ReadRaw(const std::uint8_t (&raw)[kRawSize])
         REPORT_CHECK();
         return false;
     }
-    dwSerialNumber = Get32(raw);
-    wIndex = Get16(raw + 4);
-    wDurability = Get16(raw + 6);
+    dwSerialNumber = GetU32(raw);
+    wIndex = GetU16(raw + 4);
+    wDurability = GetU16(raw + 6);
     for (std::uint32_t i = 0; i < kSockets; ++i)
-        wSocket[i] = Get16(raw + 8 + 2 * i);
+        wSocket[i] = GetU16(raw + 8 + 2 * i);
     for (std::uint32_t i = 0; i < kOptions; ++i) {
-        stOption[i].wOption = Get16(raw + kOptionsAt + 4 * i);
+        stOption[i].wOption = GetU16(raw + kOptionsAt + 4 * i);
         stOption[i].byValue = raw[kOptionsAt + 4 * i + 2];
     }
     byStackCount = raw[kCountsAt];
@@ -58,13 +45,13 @@ void ItemRecord::WriteRaw(std::uint8_t (&raw)[kRawSize]) const
 {
     for (std::uint8_t& byte : raw)
         byte = 0;
-    Put32(raw, dwSerialNumber);
-    Put16(raw + 4, wIndex);
-    Put16(raw + 6, wDurability);
+    PutU32(raw, dwSerialNumber);
+    PutU16(raw + 4, wIndex);
+    PutU16(raw + 6, wDurability);
     for (std::uint32_t i = 0; i < kSockets; ++i)
-        Put16(raw + 8 + 2 * i, wSocket[i]);
+        PutU16(raw + 8 + 2 * i, wSocket[i]);
     for (std::uint32_t i = 0; i < kOptions; ++i) {
-        Put16(raw + kOptionsAt + 4 * i, stOption[i].wOption);
+        PutU16(raw + kOptionsAt + 4 * i, stOption[i].wOption);
         raw[kOptionsAt + 4 * i + 2] = stOption[i].byValue;
     }
     raw[kCountsAt] = byStackCount;

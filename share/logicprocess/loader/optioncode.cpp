@@ -71,23 +71,11 @@ const Word kWords[59] = {
 Names::Names(Set set)
 {
     for (const Word& word : kWords) {
-        if (word.code == NONE && set == Set::WithoutNone)
-            continue;
-        auto* pair = new Framework::Common::Catalogue::WordTable::Pair;
-        pair->m_Key = word.text;
-        pair->m_Value = word.code;
-        m_Words.Insert(pair);
+        if (word.code != NONE || set == Set::WithNone)
+            m_Words.Add(word.text, word.code);
     }
 }
 
-std::optional<std::uint16_t> Names::Find(const char* word)
-{
-    Framework::Common::Catalogue::WordTable::Pair probe;
-    probe.m_Key = word;
-    const auto* found = m_Words.Find(&probe);
-    if (found == nullptr)
-        return std::nullopt;
-    return found->m_pData->m_Value;
-}
+std::optional<std::uint16_t> Names::Find(const char* word) { return m_Words.Find(word); }
 
 } // namespace Framework::Loader::Option

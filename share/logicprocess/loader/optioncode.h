@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "framework/common/catalogue.h"
+#include "share/logicprocess/loader/words.h"
 
 namespace Framework::Loader::Option {
 
@@ -100,8 +101,7 @@ public:
     std::uint32_t Count() const { return m_Words.Count(); }
 
 private:
-    // Without a value pool: each pair is allocated on its own and deleted with the set.
-    Framework::Common::Catalogue::WordTable::Tree m_Words;
+    Words<Framework::Common::Catalogue::WordTable> m_Words;
 };
 
 } // namespace Framework::Loader::Option

@@ -12,6 +12,7 @@
 #include "share/logicobject/article/factory/provider.h"
 #include "share/logicobject/article/job/provider.h"
 #include "share/logicobject/article/money/provider.h"
+#include "share/logicobject/article/state/manager.h"
 #include "share/logicobject/creature/item/provider.h"
 #include "share/logicobject/creature/minipc/provider.h"
 #include "share/logicobject/creature/money/provider.h"
@@ -196,16 +197,47 @@ TEST_F(CreatureTest, AnArticleForATakenSlotIsDroppedAndTheFirstStays)
     EXPECT_EQ(same.log.size(), 3u);
 }
 
-TEST_F(CreatureTest, WithTheRealFactoryOnlyTheNpcCarriesAnArticle)
+// The kinds whose slots hold an article.
+template <typename Provider>
+std::vector<int> Carried()
 {
-    Framework::Creature::NPC::Provider npc;
-    Framework::Creature::PC::Provider pc;
+    Provider creature;
+    std::vector<int> kinds;
     for (int kind = 0; kind < 29; ++kind) {
-        EXPECT_EQ(npc.GetArticle(Kind(kind)) != nullptr, kind == 21) << kind;
-        EXPECT_EQ(pc.GetArticle(Kind(kind)), nullptr) << kind;
+        if (IArticle::IManager* article = creature.GetArticle(Kind(kind))) {
+            kinds.push_back(kind);
+            EXPECT_EQ(static_cast<int>(article->GetKind()), kind);
+            EXPECT_EQ(article->GetOwner(), &creature);
+        }
     }
-    EXPECT_EQ(npc.GetArticle(Kind(21))->GetOwner(), &npc);
-    EXPECT_EQ(npc.GetArticle(Kind(29)), nullptr);
+    EXPECT_EQ(creature.GetArticle(Kind(29)), nullptr);
+    return kinds;
+}
+
+TEST_F(CreatureTest, WithTheRealFactoryEachCreatureCarriesTheArticlesItsKindAsksFor)
+{
+    namespace Creature = Framework::Creature;
+    EXPECT_EQ(Carried<Creature::PC::Provider>(), (std::vector<int>{0, 1, 2, 3, 4, 5, 14, 16, 17, 18, 19, 26}));
+    EXPECT_EQ(Carried<Creature::Monster::Provider>(), (std::vector<int>{1, 3, 4, 16, 18, 19}));
+    EXPECT_EQ(Carried<Creature::Servant::Provider>(), (std::vector<int>{1, 3, 4, 16, 18, 19}));
+    EXPECT_EQ(Carried<Creature::NPC::Provider>(), (std::vector<int>{18, 21}));
+    EXPECT_EQ(Carried<Creature::MiniPC::Provider>(), (std::vector<int>{4, 16, 18}));
+    EXPECT_EQ(Carried<Creature::Remote::Provider>(), (std::vector<int>{18, 19}));
+    EXPECT_EQ(Carried<Creature::Money::Provider>(), (std::vector<int>{18}));
+    EXPECT_EQ(Carried<Creature::TradePC::Provider>(), (std::vector<int>{}));
+
+    // The state article is the creature kind's own.
+    Creature::PC::Provider pc;
+    Creature::Monster::Provider monster;
+    Creature::Servant::Provider servant;
+    Creature::Remote::Provider remote;
+    using Framework::Article::IState;
+    namespace State = Framework::Article::State;
+    EXPECT_NE(dynamic_cast<State::PC::Manager*>(pc.GetArticleOf<IState::IManager>()), nullptr);
+    EXPECT_NE(dynamic_cast<State::Monster::Manager*>(monster.GetArticleOf<IState::IManager>()), nullptr);
+    EXPECT_NE(dynamic_cast<State::Servant::Manager*>(servant.GetArticleOf<IState::IManager>()), nullptr);
+    EXPECT_NE(dynamic_cast<State::Remote::Manager*>(remote.GetArticleOf<IState::IManager>()), nullptr);
+    EXPECT_EQ(factory.Create(ArticleKind::STATE, CreatureKind::MINIPC), nullptr);
 }
 
 TEST_F(CreatureTest, PoolsReuseCreaturesWithTheirArticlesAndClearTheObjectId)

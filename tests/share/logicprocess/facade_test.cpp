@@ -40,7 +40,7 @@ TEST_F(FacadeTest, AnIndexWithoutALoaderIsReportedAndLoadsNothing)
 {
     using Article = Loader::Article::IFacade::Index;
     using Creature = Loader::Creature::IFacade::Index;
-    LoadWithout<Loader::Article::Facade::Provider>(Article::Level, Article::Unused, Article::PKLevelCap);
+    LoadWithout<Loader::Article::Facade::Provider>(Article::Skill, Article::Unused, Article::PKLevelCap);
     LoadWithout<Loader::Creature::Facade::Provider>(Creature::Monster, Creature::Servant);
     LoadWithout<Loader::FileList::Facade::Provider>(Loader::FileList::IFacade::Index::Skill);
     using Support = Loader::Support::IFacade::Index;

@@ -12,8 +12,10 @@ public:
     // Clears the instance.
     ~Provider() override { Unregister(); }
 
-    // The money and job articles, whatever the creature kind; null for every other kind (22, 24,
-    // 25 and the kinds from 29 on have no class) and when memory runs out.
+    // The article of the kind: the state article of the creature kind (the player character's,
+    // monster's, servant's or remote attack's; none for the other kinds), every other article
+    // whatever the creature kind. Null for the kinds it has no class for (22, 24, 25, from 29 on,
+    // and the item, skill, quest, cool-time and chaotic articles) and when memory runs out.
     Framework::IArticle::IManager* Create(Framework::ArticleKind kind, Framework::CreatureKind creature) override;
 };
 

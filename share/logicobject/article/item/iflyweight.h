@@ -117,6 +117,16 @@ struct STOCK {
     Wear stWear;
 };
 
+// Arrows and bolts.
+constexpr bool IsAmmunition(std::uint32_t type) { return type == STOCK::E_CODE::ARROW || type == STOCK::E_CODE::BOLT; }
+
+// A weapon that is neither a shield nor ammunition: type codes 1024 to 1037 and 1041 to 1279.
+constexpr bool IsWeapon(std::uint32_t type)
+{
+    return (type >= STOCK::E_CODE::SHORT_SWORD && type <= STOCK::E_CODE::WAND) ||
+           (type >= STOCK::E_CODE::TWIN_SWORD && type <= 1279);
+}
+
 // An item row's record: the item index (the key), the common part and the wear flag.
 struct Stock {
     std::uint16_t wIndex = 0;

@@ -2,12 +2,11 @@
 #include <optional>
 
 #include "framework/common/check.h"
-#include "module/system/runtime.h"
-#include "module/system/util/util.h"
 #include "share/logicobject/article/item/option/iflyweight.h"
 #include "share/logicprocess/loader/article/loaders.h"
 #include "share/logicprocess/loader/optioncode.h"
 #include "share/logicprocess/loader/rows.h"
+#include "share/logicprocess/loader/words.h"
 
 namespace Framework::Loader::Article {
 
@@ -27,8 +26,7 @@ void ItemOption::Load(Framework::IStorage::IReader* reader)
             stock.dwCode = *code;
             return;
         }
-        System::DebugOutput("Item Option Table Error : Unknown Option Information\n");
-        System::DebugOutput(Util::Format("      -> Row %u Col %u\n", row, kWordColumn).c_str());
+        ReportUnknownWord("Item Option Table Error : Unknown Option Information\n", row, kWordColumn);
         Framework::Common::ReportCheck(__FILE__, kLineUnknownWord);
     };
     LoadRows<IFlyweight>("ItemOption", reader, Rows::Keyed, fill, 2);

@@ -1,12 +1,15 @@
 #pragma once
-// The loaders of the item tables. Each reads one table ("\n" rows, "," columns, trimmed):
-// item, item option and socket tables hold one entry per row, the item set, shop-set and shop
-// sheets one per column (row 0 holding the keys).
+// The loaders of the article tables. Each reads one table ("\n" rows, "," columns, trimmed):
+// the item, item option, socket, level, peerage and status tables hold one entry per row, the item
+// set, shop-set, shop and class sheets one per column; an action file holds one row of the action
+// table.
 
 #include <cstdint>
 
+#include "framework/common/catalogue.h"
 #include "framework/storage/istorage.h"
 #include "share/logicprocess/iloader.h"
+#include "share/logicprocess/loader/words.h"
 
 namespace Framework::Loader::Article {
 
@@ -70,6 +73,72 @@ public:
     static constexpr int kLineWrongSetType = 151;
 
     void Load(Framework::IStorage::IReader* reader) override;
+};
+
+// "PCClass": a sheet of one class per column from column 1, each row a field named by its title
+// in column 0 (38 titles, such as "class", "name_eng", "HP_RPS"). A row whose title is not one of
+// them is passed over; a field whose row the sheet lacks reads 0 (the shield factor, which no row
+// names, 1). Every column from 1 is filed as a class; a class number the table has already keeps
+// its first row.
+class PCClass final : public Framework::ILoader {
+public:
+    // Builds the title words.
+    PCClass();
+
+    void Load(Framework::IStorage::IReader* reader) override;
+
+private:
+    Words<Framework::Common::Catalogue::ClassWordTable> m_Titles;
+};
+
+// "Level": rows from 1: level (its low byte), the experience that passes it, then up to five
+// further values (columns 2 to 6; later columns are not read).
+class Level final : public Framework::ILoader {
+public:
+    void Load(Framework::IStorage::IReader* reader) override;
+};
+
+// "Peerage": rows from 1 with a value in column 0, which is also the key.
+class Peerage final : public Framework::ILoader {
+public:
+    void Load(Framework::IStorage::IReader* reader) override;
+};
+
+// "Satatus": rows from 1 with a key in column 0: status code, name, icon, option count (at most
+// 3; more is reported and cut), three option words with their values (columns 4 to 9) and the
+// show-icon flag (column 10, non-zero). An option word that is not known is reported in two lines
+// and gives that option {0, 0}.
+class Status final : public Framework::ILoader {
+public:
+    void Load(Framework::IStorage::IReader* reader) override;
+};
+
+// "SatatusEffect": rows from 1 whose column 1 is not empty: the effect code (column 0) and the
+// values of columns 1 to 9.
+class StatusEffect final : public Framework::ILoader {
+public:
+    void Load(Framework::IStorage::IReader* reader) override;
+};
+
+// "Action": one category of creature. Row 0 column 1 the creature kind's word ("PC", "MONSTER",
+// ...), row 1 the category index (low 16 bits), row 2 the row name; rows 3 and 4 are titles. From
+// row 5 each row is an entry: variant, action type word, sub-index, text and values 4 to 14. An
+// empty variant, type or sub-index carries the one above (0, "STAND" and 0 before the first); a
+// row whose 15 cells are all empty is passed over, and one whose type word is not known is
+// reported and passed over (its variant stays carried). A table of fewer than 4 rows writes
+// "Invalid Action Table\n", an unknown creature word is reported; neither adds a row.
+class Action final : public Framework::ILoader {
+public:
+    // Builds the creature kind and action type words.
+    Action();
+
+    void Load(Framework::IStorage::IReader* reader) override;
+
+private:
+    using WordTable = Framework::Common::Catalogue::WordTable;
+
+    Words<WordTable> m_Kinds;
+    Words<WordTable> m_Types;
 };
 
 } // namespace Framework::Loader::Article

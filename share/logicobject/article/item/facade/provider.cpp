@@ -16,13 +16,6 @@ namespace {
 
 using Code = STOCK::E_CODE;
 
-// The item's type code; 0 without a row.
-std::uint32_t TypeOf(const IItem& item)
-{
-    const STOCK* row = item.GetRow();
-    return row != nullptr ? row->dwType : 0;
-}
-
 bool IsOneOf(std::uint32_t code, std::initializer_list<std::uint32_t> codes)
 {
     return std::find(codes.begin(), codes.end(), code) != codes.end();
@@ -63,14 +56,14 @@ void AddStaticOptions(const STOCK& row, OptionTotals& totals)
 
 bool Provider::IsNotAmmunition(const IItem* item) const
 {
-    return item != nullptr && !IsOneOf(TypeOf(*item), {Code::ARROW, Code::BOLT});
+    return item != nullptr && !IsAmmunition(TypeOf(item));
 }
 
 bool Provider::CanPair(const IItem* item, const IItem* other) const
 {
     if (item != nullptr && other != nullptr) {
-        const std::uint32_t a = TypeOf(*item);
-        const std::uint32_t b = TypeOf(*other);
+        const std::uint32_t a = TypeOf(item);
+        const std::uint32_t b = TypeOf(other);
         return Pairs(a, b) && Pairs(b, a);
     }
     return IsNotAmmunition(item) || IsNotAmmunition(other);
@@ -80,9 +73,9 @@ std::uint8_t Provider::GetHandCount(const Framework::ICreature* creature, const 
 {
     if (item == nullptr || creature == nullptr || creature->GetCreatureKind() != Framework::CreatureKind::PC)
         return 255;
-    const bool twoHanded = IsOneOf(TypeOf(*item), {Code::SHORT_SWORD, Code::LONG_SWORD, Code::GREAT_SWORD, Code::SPEAR,
-                                                   Code::POLEARM, Code::GREAT_MACE, Code::GREAT_AX, Code::BOW,
-                                                   Code::CROSS_BOW, Code::STAFF, Code::TWIN_SWORD});
+    const bool twoHanded = IsOneOf(TypeOf(item), {Code::SHORT_SWORD, Code::LONG_SWORD, Code::GREAT_SWORD, Code::SPEAR,
+                                                  Code::POLEARM, Code::GREAT_MACE, Code::GREAT_AX, Code::BOW,
+                                                  Code::CROSS_BOW, Code::STAFF, Code::TWIN_SWORD});
     return twoHanded ? 2 : 1;
 }
 
