@@ -118,16 +118,34 @@ constexpr std::uint32_t kLoadOrder[] = {kEffectGeometry, kEffectBoneAnimation, k
                                         kEffectGeoEnvWater, kEffectTrace, kEffectSkybox, kEffectItemMesh,
                                         kEffectTraceMesh, kEffectObb};
 
-const EffectFile& FileOf(std::uint32_t number)
+const EffectFile* FindFile(std::uint32_t number)
 {
     for (const EffectFile& file : kEffectFiles) {
         if (file.number == number)
-            return file;
+            return &file;
     }
-    return kEffectFiles[0];
+    return nullptr;
+}
+
+const EffectFile& FileOf(std::uint32_t number)
+{
+    const EffectFile* file = FindFile(number);
+    return file != nullptr ? *file : kEffectFiles[0];
 }
 
 } // namespace
+
+const char* EffectFileName(std::uint32_t number)
+{
+    const EffectFile* file = FindFile(number);
+    return file != nullptr ? file->file : nullptr;
+}
+
+const Platform::VertexElement* EffectVertexLayout(std::uint32_t number)
+{
+    const EffectFile* file = FindFile(number);
+    return file != nullptr ? file->layout : nullptr;
+}
 
 // ---- EffectWrapper ----
 

@@ -37,6 +37,11 @@ enum EffectNumber : std::uint32_t {
     kEffectBloomLow = 14,
 };
 
+// The file name of an effect number ("Geometry.fx") and the layout of the vertices its renderer
+// feeds (one stream, ended by D3DDECL_END); null for a number without effect.
+const char* EffectFileName(std::uint32_t number);
+const Platform::VertexElement* EffectVertexLayout(std::uint32_t number);
+
 // One effect file on the device: the effect (none when its file could not be had or compiled),
 // its vertex declaration and its parameter handles by number.
 class EffectWrapper {
