@@ -121,8 +121,9 @@ bool ReadStbImage(const std::uint8_t* bytes, std::size_t size, Image& image, Ima
     image.format = alpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
     image.width = static_cast<std::uint32_t>(width);
     image.height = static_cast<std::uint32_t>(height);
-    image.levels.clear();
-    image.levels.push_back(std::move(level));
+    image.faces = 1;
+    image.store = std::move(level);
+    image.levels.assign(1, std::span<const std::uint8_t>(image.store));
     info = ImageInfo{image.width, image.height, 1, 1, image.format, D3DRTYPE_TEXTURE, fileFormat};
     return true;
 }
@@ -314,14 +315,14 @@ bool FillFace(const Image& image, std::uint32_t face, const TextureRequest& requ
                          request.height == image.height && request.levels <= image.LevelCount() && colorKey == 0;
     if (asFiled) {
         for (std::uint32_t level = 0; level < request.levels; ++level) {
-            const std::vector<std::uint8_t>& bytes = image.Level(face, level);
+            const std::span<const std::uint8_t> bytes = image.Level(face, level);
             if (!surfaceOf(level)->WriteTexels(bytes.data(), bytes.size()))
                 return false;
         }
         return true;
     }
     std::vector<std::uint32_t> texels;
-    const std::vector<std::uint8_t>& top = image.Level(face, 0);
+    const std::span<const std::uint8_t> top = image.Level(face, 0);
     if (!DecodeTexels(image.format, image.width, image.height, top.data(), top.size(), texels))
         return false;
     if (colorKey != 0)

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,22 +44,32 @@ struct ImageInfo {
 
 // A decoded image: its format and the bytes of each level, largest first, as LevelSize packs them;
 // a cube map holds the levels of its six faces one face after another (D3DCUBEMAP_FACE_* order).
+// The levels of a DDS file are the file's own bytes, which must outlive the image (a texture is
+// filled from them without a copy); those of other files lie in the image's store. An image moves
+// but is not copied.
 struct Image {
     D3DFORMAT format = D3DFMT_UNKNOWN;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::uint32_t faces = 1;  // 6 for a cube map
-    std::vector<std::vector<std::uint8_t>> levels;
+    std::vector<std::span<const std::uint8_t>> levels;
+    std::vector<std::uint8_t> store;
+
+    Image() = default;
+    Image(Image&&) = default;
+    Image& operator=(Image&&) = default;
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
 
     std::uint32_t LevelCount() const { return static_cast<std::uint32_t>(levels.size()) / faces; }
-    const std::vector<std::uint8_t>& Level(std::uint32_t face, std::uint32_t level) const
+    std::span<const std::uint8_t> Level(std::uint32_t face, std::uint32_t level) const
     {
         return levels[static_cast<std::size_t>(face) * LevelCount() + level];
     }
 };
 
 // Reads an image file. False, with the image and information untouched, for bytes that are no
-// image this layer reads.
+// image this layer reads. The levels of a DDS file point into the bytes given.
 bool DecodeImage(const void* bytes, std::size_t size, Image& image, ImageInfo& info);
 
 // The texels of a level of a width x height image in the format as 0xAARRGGBB, rows top first

@@ -172,7 +172,7 @@ bool ReadDds(const std::uint8_t* bytes, std::size_t size, Image& image, ImageInf
             const std::size_t length = LevelSize(format, w, h);
             if (length > size - offset)
                 return false;
-            read.levels.emplace_back(bytes + offset, bytes + offset + length);
+            read.levels.emplace_back(bytes + offset, length);
             offset += length;
             w = std::max<std::uint32_t>(w / 2, 1);
             h = std::max<std::uint32_t>(h / 2, 1);

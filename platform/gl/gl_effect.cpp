@@ -31,6 +31,19 @@ const char* const kFragmentMain =
 
 } // namespace
 
+std::vector<std::vector<GlPassSources>> GlEffectPassSources(const EffectSource& source)
+{
+    const std::string declarations = EffectDeclarations(source);
+    std::vector<std::vector<GlPassSources>> techniques;
+    for (const EffectTechniqueSource& technique : source.techniques) {
+        std::vector<GlPassSources>& passes = techniques.emplace_back();
+        for (const EffectPassSource& code : technique.passes)
+            passes.push_back({StageSource(kVertexPreamble, declarations, source, code.vertex, kVertexMain),
+                              StageSource(kFragmentPreamble, declarations, source, code.fragment, kFragmentMain)});
+    }
+    return techniques;
+}
+
 GlEffect::GlEffect(std::shared_ptr<GlContext> context, EffectSource source, std::string name)
     : EffectCore(std::move(source), std::move(name)), m_context(std::move(context))
 {
@@ -62,7 +75,6 @@ GlEffect::~GlEffect()
 bool GlEffect::Build(std::string& errors)
 {
     const EffectSource& source = Source();
-    const std::string declarations = EffectDeclarations(source);
     for (const EffectParameter& parameter : source.parameters) {
         if (parameter.type == EffectType::Texture2D || parameter.type == EffectType::TextureCube) {
             m_unitTargets[parameter.unit] = parameter.type == EffectType::Texture2D ? GL_TEXTURE_2D : GL_TEXTURE_CUBE_MAP;
@@ -72,17 +84,17 @@ bool GlEffect::Build(std::string& errors)
             }
         }
     }
-    for (const EffectTechniqueSource& technique : source.techniques) {
+    const std::vector<std::vector<GlPassSources>> programs = GlEffectPassSources(source);
+    for (std::size_t techniqueIndex = 0; techniqueIndex < programs.size(); ++techniqueIndex) {
         std::vector<Pass>& passes = m_passes.emplace_back();
-        for (std::size_t index = 0; index < technique.passes.size(); ++index) {
-            const EffectPassSource& code = technique.passes[index];
+        for (std::size_t index = 0; index < programs[techniqueIndex].size(); ++index) {
+            const GlPassSources& texts = programs[techniqueIndex][index];
             std::string faults;
             Pass pass;
-            pass.program = BuildProgram(StageSource(kVertexPreamble, declarations, source, code.vertex, kVertexMain),
-                                        StageSource(kFragmentPreamble, declarations, source, code.fragment, kFragmentMain),
-                                        &faults);
+            pass.program = BuildProgram(texts.vertex, texts.fragment, &faults);
             if (pass.program == 0) {
-                errors += "technique " + technique.name + " pass " + std::to_string(index) + ":\n" + faults;
+                errors += "technique " + source.techniques[techniqueIndex].name + " pass " + std::to_string(index) +
+                          ":\n" + faults;
                 return false;
             }
             glUseProgram(pass.program);

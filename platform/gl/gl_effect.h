@@ -16,6 +16,14 @@
 
 namespace Platform {
 
+// The program texts of one pass as the layer compiles them.
+struct GlPassSources {
+    std::string vertex;
+    std::string fragment;
+};
+// Those of every pass of an effect, technique by technique.
+std::vector<std::vector<GlPassSources>> GlEffectPassSources(const EffectSource& source);
+
 class GlEffect final : public EffectCore {
 public:
     struct Pass {
