@@ -353,6 +353,10 @@ TEST_F(StaticGeometryTest, OnlyZonesThatAreBuiltAreCopied)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].substr(0, lines[0].find(')') + 1), "deferred.map:0(" + std::to_string(built) + ")");
     EXPECT_NE(lines[0].find("vb: " + std::to_string(built * 36864) + " bytes"), std::string::npos) << lines[0];
+    // A group of which no zone is built yet holds nothing and stops at no check.
+    ASSERT_NE(core->GetGeometryBufferManager()->GetStaticGeometry(&map, 60), nullptr);
+    EXPECT_THAT(TakeConsoleLines(), ElementsAre("deferred.map:60(0) static geometry buffer created. vb: 0 bytes, ib: 0 bytes"));
+    EXPECT_THAT(traps, IsEmpty());
 }
 
 } // namespace ResourceTesting
