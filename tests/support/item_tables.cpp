@@ -68,7 +68,7 @@ std::string GearText()
     const ItemRow rows[] = {
         ItemRow(Gear::kLongSword, 4, 2).Size(1, 3),
         ItemRow(Gear::kShortSword, 4, 0).Size(1, 2).Set(12, 100000).Set(28, 3).Set(29, -50).Set(30, 60).Set(34, 1)
-            .Set(37, 90).Set(61, 10).Set(62, 20),
+            .Set(37, 90).Set(54, 1).Set(55, 3).Set(61, 10).Set(62, 20),
         ItemRow(Gear::kMace, 4, 6).Size(1, 2).Set(29, -70).Set(30, 60).Set(37, 90).Set(61, 4).Set(62, 6).Set(68, 200),
         ItemRow(Gear::kGloves, 5, 4).Size(2, 2).Set(29, -60).Set(61, 1).Set(62, 2).Set(65, 7).Set(66, 9),
         ItemRow(Gear::kBoots, 5, 3).Size(2, 2).Set(28, 7).Set(29, -120),

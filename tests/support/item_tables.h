@@ -40,7 +40,8 @@ constexpr std::uint16_t kHelmet = 501;     // 1280, 2 x 2, fixed option HP_MAX_A
 namespace Gear {
 constexpr std::uint16_t kLongSword = 107;  // 1026, 1 x 3
 constexpr std::uint16_t kShortSword = 110; // 1024, 1 x 2, price 100000: physical 10 to 20, speed -50,
-                                           // grade 3, critical 60, small size rate 90; 2 sockets allowed
+                                           // grade 3, critical 60, small size rate 90; 2 sockets allowed;
+                                           // one random option range, levels 1 to 3
 constexpr std::uint16_t kMace = 111;       // 1030, 1 x 2: physical 4 to 6, speed -70, critical 60,
                                            // small size rate 90, value 68 of 200
 constexpr std::uint16_t kGloves = 120;     // 1284, 2 x 2: speed -60, defence 7 to 9, physical 1 to 2
