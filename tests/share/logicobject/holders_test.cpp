@@ -190,7 +190,7 @@ TEST_F(HolderTest, StacksOnTheCursorMergeIntoTheBagAndTheCursorKeepsTheRest)
     }
 }
 
-TEST_F(HolderTest, AStackTestWhoseMergeTheRowRefusesLeavesTheCursorHolding)
+TEST_F(HolderTest, AMergeTheRowRefusesLeavesTheWholeStackOnTheCursor)
 {
     // Both records say stackable, but the sword's row stacks fewer than 2.
     auto& bag = Of<IItem::IBag>();
@@ -200,7 +200,7 @@ TEST_F(HolderTest, AStackTestWhoseMergeTheRowRefusesLeavesTheCursorHolding)
     bag.PutItem({0, 0, 0}, held);
     cursor.PutArticle(arriving);
     EXPECT_EQ(bag.CheckPutItem({0, 0, 0}, &cursor), Click::STACK);
-    EXPECT_EQ(bag.ExchangeWithCursor({0, 0, 0}, &cursor), Click::BLOCKED);
+    EXPECT_EQ(bag.ExchangeWithCursor({0, 0, 0}, &cursor), Click::STACK);
     EXPECT_EQ(cursor.GetArticle(), arriving);
     EXPECT_TRUE(arriving->IsOpen());
     EXPECT_EQ(bag.GetItem({0, 0, 0}), held);

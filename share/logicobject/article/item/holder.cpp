@@ -49,7 +49,11 @@ IItem::IPackage::Test Exchange(IItem::IPackage& grid, const IItem::IPackage::Pla
         GiveBack(item);
         return Test::JOIN;
     case Test::STACK:
-        return joining && MergeFromCursor(*grid.GetItem(place), *cursor) ? Test::STACK : Test::BLOCKED;
+        // A stack the row refuses to merge stays whole on the cursor.
+        if (!joining)
+            return Test::BLOCKED;
+        MergeFromCursor(*grid.GetItem(place), *cursor);
+        return Test::STACK;
     default:
         return Test::BLOCKED;
     }
