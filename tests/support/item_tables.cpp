@@ -61,6 +61,28 @@ std::string ItemText()
     return writer.Text();
 }
 
+std::string GearText()
+{
+    SheetWriter writer;
+    writer.Row(std::vector<std::string>(ItemRow::kColumns, "Title"));
+    const ItemRow rows[] = {
+        ItemRow(Gear::kLongSword, 4, 2).Size(1, 3),
+        ItemRow(Gear::kShortSword, 4, 0).Size(1, 2).Set(12, 100000).Set(28, 3).Set(29, -50).Set(30, 60).Set(34, 1)
+            .Set(37, 90).Set(54, 1).Set(55, 3).Set(61, 10).Set(62, 20),
+        ItemRow(Gear::kMace, 4, 6).Size(1, 2).Set(29, -70).Set(30, 60).Set(37, 90).Set(61, 4).Set(62, 6).Set(68, 200),
+        ItemRow(Gear::kGloves, 5, 4).Size(2, 2).Set(29, -60).Set(61, 1).Set(62, 2).Set(65, 7).Set(66, 9),
+        ItemRow(Gear::kBoots, 5, 3).Size(2, 2).Set(28, 7).Set(29, -120),
+        ItemRow(Gear::kCoat, 5, 1).Size(2, 3).Set(11, 20).Set(69, 50).Set(70, 40).Set(71, 30),
+        ItemRow(Gear::kEarring, 2, 1).Set(12, 1),
+        ItemRow(Gear::kToken, 0, 4).Set(12, 500),
+        ItemRow(Gear::kTonic, 3, 1).Stacks(20).Set(12, 100),
+        ItemRow(Gear::kElixir, 3, 2).Set(7, "01000000000000000000000000000000").Set(11, 30),
+    };
+    for (const ItemRow& row : rows)
+        writer.Row(row.Cells());
+    return writer.Text();
+}
+
 std::string OptionText()
 {
     return SheetWriter()

@@ -20,6 +20,13 @@ public:
     class IFacade;
     class IPackage;
     class IAccount;
+    class ICursor;
+    class IHolder;
+    class IBag;
+    class ITrade;
+    class IStorage;
+    class IStore;
+    class IList;
     class ISuit;
 
     // False for an item index of 0. Otherwise copies the record and looks its row up: without
@@ -86,6 +93,9 @@ inline std::uint32_t TypeOf(const IItem* item)
     const STOCK* row = item != nullptr ? item->GetRow() : nullptr;
     return row != nullptr ? row->dwType : 0;
 }
+
+// Gives the item back to the item pool; nothing for no item, a report without a pool.
+void GiveBack(IItem* item);
 
 } // namespace Item
 

@@ -306,19 +306,16 @@ TEST_F(GrowthTest, AShapeRefreshWithoutASuitKeepsTheClassAndEmptiesTheWeapons)
     EXPECT_EQ(Of<IStyle::IManager>().GetValue()->GetStyle()->dwCode, IStyle::BAREHANDS) << "the style follows the shape";
 }
 
-constexpr std::uint16_t kLongSword = 107;
 constexpr std::uint16_t kNoRow = 999;
 
-// The style from the weapons in the shape's slots, with the standard item sheet and a long sword.
+// The style from the weapons in the shape's slots, with the standard item sheet and the gear.
 class StyleTest : public ItemTableTest {
 protected:
     void SetUp() override
     {
         ItemTableTest::SetUp();
         LoadStandardSheets();
-        SheetWriter sheet;
-        sheet.Row(std::vector<std::string>(ItemRow::kColumns, "Title")).Row(ItemRow(kLongSword, 4, 2).Cells());
-        Load(Index::Item, sheet.Text());
+        Load(Index::Item, ItemSheets::GearText());
         debugOutput.clear();
     }
 
@@ -350,7 +347,7 @@ TEST_F(StyleTest, TheWeaponsInTheShapeGiveTheStyle)
         {0, Items::kSword, IStyle::SWORD, nullptr},
         {Items::kBow, Items::kArrows, IStyle::BOW, nullptr},
         {Items::kSword, Items::kSword, IStyle::DUAL, nullptr},
-        {Items::kShield, kLongSword, IStyle::BAREHANDS, "Cannot Use with Shield\n"},
+        {Items::kShield, Gear::kLongSword, IStyle::BAREHANDS, "Cannot Use with Shield\n"},
         {Items::kShield, Items::kSword, IStyle::SHIELD_SWORD, nullptr},
         {Items::kShield, 0, IStyle::SHIELD, nullptr},
         {0, Items::kGreatSword, IStyle::LONGSWORD, nullptr},

@@ -4,6 +4,12 @@
 
 #include "share/logicobject/article/action/manager.h"
 #include "share/logicobject/article/class/manager.h"
+#include "share/logicobject/article/item/bag/bag.h"
+#include "share/logicobject/article/item/cursor/cursor.h"
+#include "share/logicobject/article/item/storage.h"
+#include "share/logicobject/article/item/store.h"
+#include "share/logicobject/article/item/suit/pc.h"
+#include "share/logicobject/article/item/trade/trade.h"
 #include "share/logicobject/article/job/provider.h"
 #include "share/logicobject/article/level/manager.h"
 #include "share/logicobject/article/money/provider.h"
@@ -56,6 +62,18 @@ Framework::IArticle::IManager* Provider::Create(Framework::ArticleKind kind, Fra
         return new (std::nothrow) Status::List;
     case Framework::ArticleKind::SHAPE:
         return new (std::nothrow) Shape::Manager;
+    case Framework::ArticleKind::CURSOR:
+        return new (std::nothrow) Item::Cursor::Cursor;
+    case Framework::ArticleKind::BAG:
+        return new (std::nothrow) Item::Bag::Bag;
+    case Framework::ArticleKind::SUIT:
+        return creature == Framework::CreatureKind::PC ? new (std::nothrow) Item::Suit::PC : nullptr;
+    case Framework::ArticleKind::TRADE:
+        return new (std::nothrow) Item::Trade::Trade;
+    case Framework::ArticleKind::STORAGE:
+        return new (std::nothrow) Item::Storage;
+    case Framework::ArticleKind::STORE:
+        return new (std::nothrow) Item::Store;
     case Framework::ArticleKind::PEERAGE:
         return new (std::nothrow) Peerage::Manager;
     case Framework::ArticleKind::POINT:

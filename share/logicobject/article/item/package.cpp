@@ -33,14 +33,6 @@ std::uint32_t TypeOf(const IItem& item)
     return row != nullptr ? row->dwType : 0;
 }
 
-void GiveBack(IItem* item)
-{
-    if (IItem::IFactory* items = IItem::IFactory::ms_pInstance)
-        items->Release(1, item);
-    else
-        REPORT_CHECK();
-}
-
 } // namespace
 
 Package::Package(std::uint8_t pages, std::uint8_t width, std::uint8_t height) { Create(pages, width, height); }

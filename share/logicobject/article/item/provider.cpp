@@ -99,6 +99,16 @@ bool Provider::SetSocket(std::uint32_t socket, std::uint16_t stone)
     return true;
 }
 
+void GiveBack(IItem* item)
+{
+    if (item == nullptr)
+        return;
+    if (IItem::IFactory* items = IItem::IFactory::ms_pInstance)
+        items->Release(1, item);
+    else
+        REPORT_CHECK();
+}
+
 std::uint32_t Factory::Release(std::uint32_t count, IItem* item)
 {
     const std::uint32_t left = Pool::Release(count, item);

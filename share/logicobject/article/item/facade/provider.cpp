@@ -7,6 +7,11 @@
 #include "framework/common/check.h"
 #include "module/system/runtime.h"
 #include "module/system/util/util.h"
+#include "share/logicobject/article/iclass.h"
+#include "share/logicobject/article/ilevel.h"
+#include "share/logicobject/article/istate.h"
+#include "share/logicobject/article/item/ibag.h"
+#include "share/logicobject/article/item/isuit.h"
 #include "share/logicobject/article/item/option/iflyweight.h"
 #include "share/logicobject/support/iconfig.h"
 
@@ -44,6 +49,36 @@ bool Pairs(std::uint32_t type, std::uint32_t other)
     }
 }
 
+using Place = IItem::ISuit::Place;
+
+bool IsPC(const Framework::ICreature* creature)
+{
+    return creature != nullptr && creature->GetCreatureKind() == Framework::CreatureKind::PC;
+}
+
+// Whether the player character's class is among the row's classes (class c: bit 31 - c of the
+// mask) and its level at least the row's; false without a class or level article.
+bool FitsClassAndLevel(const Framework::ICreature& creature, const STOCK& row)
+{
+    const IClass::IManager* classes = creature.GetArticleOf<IClass::IManager>();
+    const ILevel::IManager* level = creature.GetArticleOf<ILevel::IManager>();
+    if (classes == nullptr || level == nullptr)
+        return false;
+    const std::uint8_t number = classes->GetValue()->GetClass();
+    if (number > 31 || (row.dwClassMask >> (31 - number) & 1) == 0)
+        return false;
+    return level->GetValue()->GetLevel() >= row.wRequiredLevel;
+}
+
+// The row of an item that a player character offers to the class and level test; null otherwise.
+const IFlyweight* RowToTest(const Framework::ICreature* creature, const IItem* item)
+{
+    if (item == nullptr || !IsPC(creature))
+        return nullptr;
+    const IFlyweight* row = item->GetFlyweight();
+    return row != nullptr && FitsClassAndLevel(*creature, row->Get()->stStock) ? row : nullptr;
+}
+
 // Adds the fixed options of the row to the totals.
 void AddStaticOptions(const STOCK& row, OptionTotals& totals)
 {
@@ -69,6 +104,27 @@ bool Provider::CanPair(const IItem* item, const IItem* other) const
     return IsNotAmmunition(item) || IsNotAmmunition(other);
 }
 
+bool Provider::CanUse(const Framework::ICreature* creature, const IItem* item) const
+{
+    const IFlyweight* row = RowToTest(creature, item);
+    return row != nullptr && !row->IsWear();
+}
+
+bool Provider::CheckEquip(const Framework::ICreature* creature, const IItem* item) const
+{
+    const IFlyweight* row = RowToTest(creature, item);
+    if (row == nullptr)
+        return false;
+    if (!row->IsWear())
+        return true;
+    IState::IManager* state = creature->GetArticleOf<IState::IManager>();
+    if (state == nullptr)
+        return false;
+    const StateRecord& derived = *state->GetState(0)->GetRecord();
+    const STOCK::Wear& wear = row->Get()->stStock.stWear;
+    return derived.wSTR >= wear.wRequiredStr && derived.wDEX >= wear.wRequiredDex && derived.wSPR >= wear.wRequiredSpr;
+}
+
 std::uint8_t Provider::GetHandCount(const Framework::ICreature* creature, const IItem* item) const
 {
     if (item == nullptr || creature == nullptr || creature->GetCreatureKind() != Framework::CreatureKind::PC)
@@ -77,6 +133,88 @@ std::uint8_t Provider::GetHandCount(const Framework::ICreature* creature, const 
                                                   Code::POLEARM, Code::GREAT_MACE, Code::GREAT_AX, Code::BOW,
                                                   Code::CROSS_BOW, Code::STAFF, Code::TWIN_SWORD});
     return twoHanded ? 2 : 1;
+}
+
+std::uint8_t Provider::CountHeldWeapons(const Framework::ICreature* creature) const
+{
+    const IItem::ISuit* suit = IsPC(creature) ? creature->GetArticleOf<IItem::ISuit>() : nullptr;
+    if (suit == nullptr)
+        return 0;
+    return static_cast<std::uint8_t>((suit->GetItem(Place::HAND_0) != nullptr ? 1 : 0) +
+                                     (suit->GetItem(Place::HAND_1) != nullptr ? 1 : 0));
+}
+
+bool Provider::SwapWeapons(Framework::ICreature* creature) const
+{
+    IItem::ISuit* suit = IsPC(creature) ? creature->GetArticleOf<IItem::ISuit>() : nullptr;
+    if (suit == nullptr)
+        return false;
+    // Each place and the place its item goes to.
+    constexpr std::uint8_t kPairs[][2] = {
+        {Place::HAND_0, Place::SPARE_HAND_0},
+        {Place::HAND_1, Place::SPARE_HAND_1},
+        {Place::SPARE_HAND_0, Place::HAND_0},
+        {Place::SPARE_HAND_1, Place::HAND_1},
+    };
+    IItem* taken[4];
+    for (std::uint32_t i = 0; i < 4; ++i)
+        taken[i] = suit->Pop(kPairs[i][0]);
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        if (taken[i] != nullptr)
+            suit->Put(kPairs[i][1], taken[i]);
+    }
+    return true;
+}
+
+IItem::IFacade::Room Provider::CheckRoom(const Framework::ICreature* creature, const IItem* item) const
+{
+    if (item == nullptr || !IsPC(creature))
+        return ROOM_NONE;
+    const IItem::ISuit* suit = creature->GetArticleOf<IItem::ISuit>();
+    const IItem::IBag* bag = creature->GetArticleOf<IItem::IBag>();
+    if (suit == nullptr || bag == nullptr)
+        return ROOM_NONE;
+    std::uint8_t place = 0;
+    if (suit->FindEquipPlace(item, place))
+        return ROOM_SUIT;
+    IItem::IPackage::Place free;
+    return bag->CheckRandomInsert(item, free) ? ROOM_BAG : ROOM_NONE;
+}
+
+IItem::IFacade::Room Provider::PutInRoom(Framework::ICreature* creature, IItem* item) const
+{
+    switch (CheckRoom(creature, item)) {
+    case ROOM_SUIT: {
+        IItem::ISuit* suit = creature->GetArticleOf<IItem::ISuit>();
+        std::uint8_t place = 0;
+        if (suit->FindEquipPlace(item, place))
+            suit->Put(place, item);
+        break;
+    }
+    case ROOM_BAG: {
+        IItem::IBag* bag = creature->GetArticleOf<IItem::IBag>();
+        IItem::IPackage::Place place;
+        if (bag->CheckRandomInsert(item, place))
+            bag->PutItem(place, item);
+        break;
+    }
+    case ROOM_NONE:
+        break;
+    }
+    return ROOM_NONE;
+}
+
+bool Provider::HasLauncher(const Framework::ICreature* creature) const
+{
+    const IItem::ISuit* suit = creature != nullptr ? creature->GetArticleOf<IItem::ISuit>() : nullptr;
+    if (suit == nullptr)
+        return false;
+    for (std::uint8_t place : {Place::HAND_0, Place::HAND_1}) {
+        const std::uint32_t type = TypeOf(suit->GetItem(place));
+        if (type == Code::BOW || type == Code::CROSS_BOW)
+            return true;
+    }
+    return false;
 }
 
 void Provider::AddOptionValues(const IItem* item, OptionTotals& totals) const

@@ -14,7 +14,14 @@ public:
 
     bool IsNotAmmunition(const IItem* item) const override;
     bool CanPair(const IItem* item, const IItem* other) const override;
+    bool CanUse(const Framework::ICreature* creature, const IItem* item) const override;
+    bool CheckEquip(const Framework::ICreature* creature, const IItem* item) const override;
     std::uint8_t GetHandCount(const Framework::ICreature* creature, const IItem* item) const override;
+    std::uint8_t CountHeldWeapons(const Framework::ICreature* creature) const override;
+    bool SwapWeapons(Framework::ICreature* creature) const override;
+    Room CheckRoom(const Framework::ICreature* creature, const IItem* item) const override;
+    Room PutInRoom(Framework::ICreature* creature, IItem* item) const override;
+    bool HasLauncher(const Framework::ICreature* creature) const override;
     void AddOptionValues(const IItem* item, OptionTotals& totals) const override;
     void AddSocketValues(const IItem* item, OptionTotals& totals) const override;
     std::uint16_t GetMaxDurability(const IItem* item) const override;
