@@ -1,6 +1,11 @@
 #include "module/script/lua.h"
 
+#include <cstdlib>
 #include <lua.hpp>
+#include <string>
+
+#include "module/system/util/util.h"
+#include "platform/debug.h"
 
 namespace {
 
@@ -30,6 +35,17 @@ int CheckedLoadString(lua_State* state)
     return 1;
 }
 
+// How many instructions run between two looks at the budget.
+constexpr int kHookInterval = 1000;
+
+// An error outside any protected call ends the program; it is reported first.
+int Panic(lua_State* state)
+{
+    const char* text = lua_tostring(state, -1);
+    Platform::DebugOutput(Util::Format("Lua: unprotected error: %s\n", text != nullptr ? text : "?").c_str());
+    return 0;
+}
+
 void OpenLibraries(lua_State* state)
 {
     for (const auto* library = kLibraries; library->opener != nullptr; ++library) {
@@ -38,8 +54,9 @@ void OpenLibraries(lua_State* state)
         lua_call(state, 1, 0);
         lua_settop(state, 0);
     }
-    // The base library's file loaders reach the file system and accept precompiled chunks.
-    for (const char* name : {"dofile", "loadfile", "load"}) {
+    // The base library's file loaders reach the file system and accept precompiled chunks; the
+    // finalizers of its proxies run where no budget can stop them.
+    for (const char* name : {"dofile", "loadfile", "load", "newproxy"}) {
         lua_pushnil(state);
         lua_setglobal(state, name);
     }
@@ -50,12 +67,21 @@ void OpenLibraries(lua_State* state)
 
 } // namespace
 
+struct CLuaImpl::Limits {
+    std::size_t used = 0;   // bytes the state holds
+    std::int64_t left = 0;  // instructions the running call may still run
+    bool running = false;   // a call runs under the budget
+    bool stopped = false;   // the running call was stopped by the budget
+};
+
 CLuaImpl* CLuaImpl::Create()
 {
     auto* instance = new CLuaImpl();
     instance->Init();
     return instance;
 }
+
+CLuaImpl::CLuaImpl() = default;
 
 CLuaImpl::~CLuaImpl()
 {
@@ -69,9 +95,14 @@ void CLuaImpl::Init()
 {
     if (m_pLuaState != nullptr)
         return;
-    m_pLuaState = luaL_newstate();
-    if (m_pLuaState != nullptr)
-        OpenLibraries(m_pLuaState);
+    m_pLimits = std::make_unique<Limits>();
+    m_pLuaState = lua_newstate(Allocate, m_pLimits.get());
+    if (m_pLuaState == nullptr)
+        return;
+    lua_atpanic(m_pLuaState, Panic);
+    OpenLibraries(m_pLuaState);
+    lua_pushcfunction(m_pLuaState, CheckedXpcall);
+    lua_setglobal(m_pLuaState, "xpcall");
 }
 
 int CLuaImpl::LoadText(lua_State* state, const char* text, unsigned long size, const char* name)
@@ -81,4 +112,93 @@ int CLuaImpl::LoadText(lua_State* state, const char* text, unsigned long size, c
         return LUA_ERRSYNTAX;
     }
     return luaL_loadbuffer(state, text, size, name);
+}
+
+int CLuaImpl::Call(lua_State* state, int arguments, int results)
+{
+    Limits* limits = LimitsOf(state);
+    if (limits == nullptr || limits->running)
+        return lua_pcall(state, arguments, results, 0);
+    limits->running = true;
+    limits->stopped = false;
+    limits->left = kInstructionBudget;
+    lua_sethook(state, CountInstructions, LUA_MASKCOUNT, kHookInterval);
+    const int result = lua_pcall(state, arguments, results, 0);
+    lua_sethook(state, nullptr, 0, 0);
+    limits->running = false;
+    if (result != 0 && (limits->stopped || result == LUA_ERRMEM)) {
+        const char* text = lua_tostring(state, -1);
+        Platform::DebugOutput(Util::Format("Lua: script stopped: %s\n", text != nullptr ? text : "?").c_str());
+    }
+    return result;
+}
+
+int CLuaImpl::Run(lua_State* state, const char* text, unsigned long size, const char* name)
+{
+    const int result = LoadText(state, text, size, name);
+    return result != 0 ? result : Call(state, 0, 0);
+}
+
+void* CLuaImpl::Allocate(void* limits, void* block, std::size_t oldSize, std::size_t newSize)
+{
+    // The state gives the size of every block it frees or resizes (0 for a new one).
+    auto& state = *static_cast<Limits*>(limits);
+    if (newSize == 0) {
+        std::free(block);
+        state.used -= oldSize;
+        return nullptr;
+    }
+    if (newSize > oldSize && state.used - oldSize + newSize > kMemoryLimit)
+        return nullptr;
+    void* resized = std::realloc(block, newSize);
+    if (resized != nullptr)
+        state.used = state.used - oldSize + newSize;
+    return resized;
+}
+
+void CLuaImpl::CountInstructions(lua_State* state, lua_Debug*)
+{
+    Limits* limits = LimitsOf(state);
+    if (limits == nullptr || !limits->running)
+        return;
+    limits->left -= kHookInterval;
+    if (limits->left > 0)
+        return;
+    // From now on every instruction raises the error, so a script that catches it cannot go on.
+    limits->stopped = true;
+    lua_sethook(state, CountInstructions, LUA_MASKCOUNT, 1);
+    luaL_error(state, "ran past its budget of %d instructions", static_cast<int>(kInstructionBudget));
+}
+
+int CLuaImpl::CheckedXpcall(lua_State* state)
+{
+    luaL_checkany(state, 2);
+    lua_settop(state, 2);
+    lua_insert(state, 1);  // the handler below the function
+    if (lua_pcall(state, 0, LUA_MULTRET, 0) == 0) {
+        lua_pushboolean(state, 1);
+        lua_replace(state, 1);
+        return lua_gettop(state);
+    }
+    const Limits* limits = LimitsOf(state);
+    if (limits != nullptr && limits->running && limits->stopped)
+        return lua_error(state);
+    lua_pushvalue(state, 1);
+    lua_insert(state, -2);
+    if (lua_pcall(state, 1, 1, 0) != 0) {
+        const Limits* after = LimitsOf(state);
+        if (after != nullptr && after->running && after->stopped)
+            return lua_error(state);
+        lua_pop(state, 1);
+        lua_pushliteral(state, "error in error handling");
+    }
+    lua_pushboolean(state, 0);
+    lua_insert(state, -2);
+    return 2;
+}
+
+CLuaImpl::Limits* CLuaImpl::LimitsOf(lua_State* state)
+{
+    void* limits = nullptr;
+    return lua_getallocf(state, &limits) == Allocate ? static_cast<Limits*>(limits) : nullptr;
 }

@@ -22,12 +22,10 @@ protected:
         PlatformTest::TearDown();
     }
 
-    // Runs a chunk; returns its error text, or "" on success.
+    // Runs a chunk as a configuration script; returns its error text, or "" on success.
     std::string Run(const std::string& text)
     {
-        int result = CLuaImpl::LoadText(state, text.data(), text.size(), "test");
-        if (result == 0)
-            result = lua_pcall(state, 0, 0, 0);
+        const int result = CLuaImpl::Run(state, text.data(), text.size(), "test");
         std::string error;
         if (result != 0) {
             error = lua_tostring(state, -1) ? lua_tostring(state, -1) : "?";
@@ -58,7 +56,7 @@ TEST_F(LuaTest, OpensAStateWithTheComputationLibrariesAndAnEmptyStack)
 
 TEST_F(LuaTest, ScriptsCannotReachTheSystem)
 {
-    for (const char* name : {"io", "os", "debug", "package", "require", "dofile", "loadfile", "load", "module"}) {
+    for (const char* name : {"io", "os", "debug", "package", "require", "dofile", "loadfile", "load", "module", "newproxy"}) {
         lua_getglobal(state, name);
         EXPECT_TRUE(lua_isnil(state, -1)) << name;
         lua_pop(state, 1);
@@ -79,6 +77,57 @@ TEST_F(LuaTest, GlobalsStayForLaterScripts)
     ASSERT_EQ(Run("shared_value = 5"), "");
     EXPECT_EQ(Run("assert(shared_value == 5)"), "");
     EXPECT_NE(Run("this is not lua"), "");
+}
+
+TEST_F(LuaTest, AScriptThatRunsPastTheBudgetIsStoppedAndReported)
+{
+    const char* endless[] = {
+        "while true do end",
+        // Catching the stop does not let the script go on.
+        "while true do pcall(function() while true do end end) end",
+        "local f = function() while true do end end while true do xpcall(f, function() while true do end end) end",
+        "while true do coroutine.wrap(function() for i = 1, 1000 do end end)() end",
+        "local function f() return f() end f()",
+        // A message handler runs only after the error has unwound, where the budget still holds.
+        "while true do xpcall(function() while true do end end, function() while true do end end) end",
+    };
+    for (const char* script : endless) {
+        SCOPED_TRACE(script);
+        debugOutput.clear();
+        const std::string error = Run(script);
+        EXPECT_NE(error, "");
+        EXPECT_EQ(lua_gettop(state), 0);
+        EXPECT_FALSE(debugOutput.empty());
+    }
+    EXPECT_NE(Run("while true do end").find("budget"), std::string::npos);
+    EXPECT_EQ(Run("ok, message = xpcall(function() error('bad', 0) end, function(m) return 'handled ' .. m end)"
+                  "assert(not ok and message == 'handled bad')"),
+              "");
+    EXPECT_EQ(Run("assert(select('#', xpcall(function() return 1, 2 end, print)) == 3)"), "");
+
+    // The state is usable afterwards, and every call has a budget of its own.
+    EXPECT_EQ(Run("n = 0 for i = 1, 100000 do n = n + i end"), "");
+    EXPECT_EQ(Run("for i = 1, 100000 do n = n - i end assert(n == 0)"), "");
+    EXPECT_EQ(Run("function count(n) local s = 0 for i = 1, n do s = s + 1 end return s end"), "");
+    lua_getglobal(state, "count");
+    lua_pushnumber(state, 1000);
+    ASSERT_EQ(CLuaImpl::Call(state, 1, 1), 0);
+    EXPECT_EQ(lua_tonumber(state, -1), 1000);
+    lua_settop(state, 0);
+    lua_getglobal(state, "count");
+    lua_pushnumber(state, 1e9);
+    EXPECT_NE(CLuaImpl::Call(state, 1, 1), 0);
+    lua_settop(state, 0);
+}
+
+TEST_F(LuaTest, AScriptCannotHoldMoreThanTheMemoryLimit)
+{
+    debugOutput.clear();
+    EXPECT_NE(Run("t = {} local s = string.rep('x', 1048576) for i = 1, 1000 do t[i] = s .. i end"), "");
+    EXPECT_FALSE(debugOutput.empty());
+    EXPECT_NE(Run("s = string.rep('x', 2147483647)"), "");
+    // What the stopped scripts held can be collected, and the state goes on.
+    EXPECT_EQ(Run("t = nil s = nil collectgarbage() big = string.rep('y', 1048576) assert(#big == 1048576)"), "");
 }
 
 } // namespace
