@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "module/driverkernel/data/factory/factory.h"
@@ -110,6 +111,12 @@ void Installation::Write(const std::string& name, std::string_view bytes) const
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Installation::Read(const std::string& name) const
+{
+    std::ifstream in(m_root + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void Installation::RenewLoader() const

@@ -28,6 +28,8 @@ public:
     // Writes the bytes as the file of the name, taken from the root; its folders are made. A file
     // that cannot be written is left out.
     void Write(const std::string& name, std::string_view bytes) const;
+    // The bytes of the file of the name, taken from the root; "" when it cannot be read.
+    std::string Read(const std::string& name) const;
     // Replaces the data loader with a new one, whose pack is off.
     void RenewLoader() const;
 

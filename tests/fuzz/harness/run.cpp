@@ -52,6 +52,19 @@ bool RunDataKind(DataTypeId type, std::string_view input)
     return true;
 }
 
+void Preload(const Framework::ResManager::ResourceKey& key, std::size_t inputSize)
+{
+    using Framework::ResManager::IResource;
+    IResource::IPreLoader& preloader = *IResource::IPreLoader::ms_pInstance;
+    preloader.Add(key);
+    std::uint32_t progress = 0;
+    for (std::size_t steps = 0; !preloader.Step(progress); ++steps) {
+        if (steps > 4 * inputSize + 64)
+            Fail("the pre-loader does not come to an end");
+    }
+    preloader.Clear();
+}
+
 std::string Saved(const IData& data)
 {
     std::string bytes;

@@ -19,21 +19,32 @@ namespace Fuzz {
 bool RunDataKind(Framework::DriverKernel::DataTypeId type, std::string_view input);
 
 // Writes the input's files under the data folder (the first one under the name) and loads the
-// unit of {name, type} through the repository of a resource manager started for this input; use
-// (unit) then reads the unit, which is given back afterwards. True when a unit came back.
+// unit of {name, type} for each type through the repository of a resource manager started for
+// this input; use(unit) then reads each unit that came back, which is given back afterwards. True
+// when a unit came back.
 template <typename Use>
-bool RunUnit(Framework::ResManager::ResourceType type, const std::string& name, std::string_view input, Use use)
+bool RunUnits(std::initializer_list<Framework::ResManager::ResourceType> types, const std::string& name,
+              std::string_view input, Use use)
 {
     using Framework::ResManager::IResource;
     WriteDataFiles(input, name);
     ResourceManager resources;
-    IResource* unit = IResource::IRepository::ms_pInstance->Load({name, type});
-    if (unit == nullptr)
-        return false;
-    use(*unit);
-    IResource::IRepository::ms_pInstance->Release(unit);
-    return true;
+    bool loaded = false;
+    for (const Framework::ResManager::ResourceType type : types) {
+        IResource* unit = IResource::IRepository::ms_pInstance->Load({name, type});
+        if (unit == nullptr)
+            continue;
+        loaded = true;
+        use(*unit);
+        IResource::IRepository::ms_pInstance->Release(unit);
+    }
+    return loaded;
 }
+
+// Preloads the key through the pre-loader, a step at a time as a loading screen does, and gives
+// back what it preloaded. Every step builds a part of an entry of a file, so an input of n bytes
+// that takes more than 4 n + 64 steps is a finding.
+void Preload(const Framework::ResManager::ResourceKey& key, std::size_t inputSize);
 
 // The bytes the object's writer writes; a finding when it has none.
 std::string Saved(const Framework::DriverKernel::IData& data);
