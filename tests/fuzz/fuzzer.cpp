@@ -25,7 +25,8 @@ void WriteSeeds(const Fuzz::Target& target, const std::string& folder)
     const Fuzz::Seeds seeds = Fuzz::MakeSeeds(target);
     for (std::size_t i = 0; i < seeds.size(); ++i) {
         const std::string name = folder + "/seed-" + std::to_string(i + 1);
-        std::ofstream(name, std::ios::binary | std::ios::trunc).write(seeds[i].data(), static_cast<std::streamsize>(seeds[i].size()));
+        std::ofstream(name, std::ios::binary | std::ios::trunc)
+            .write(seeds[i].data(), static_cast<std::streamsize>(seeds[i].size()));
     }
 }
 
@@ -45,7 +46,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
             const std::string_view name = argument.substr(9);
             g_target = Fuzz::FindTarget(name);
             if (g_target == nullptr) {
-                std::fprintf(stderr, "no fuzz target %.*s (--list names them)\n", static_cast<int>(name.size()), name.data());
+                std::fprintf(stderr, "no fuzz target %.*s (--list names them)\n", static_cast<int>(name.size()),
+                             name.data());
                 std::exit(2);
             }
         } else if (argument.starts_with("--write-seeds=")) {

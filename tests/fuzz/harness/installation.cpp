@@ -110,7 +110,8 @@ void Installation::Write(const std::string& name, std::string_view bytes) const
     const std::filesystem::path path = m_root + name;
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string Installation::Read(const std::string& name) const

@@ -41,6 +41,24 @@ bool RunUnits(std::initializer_list<Framework::ResManager::ResourceType> types, 
     return loaded;
 }
 
+// Writes the input's files under the data folder (the first one under the name), then, in a
+// resource manager started for this input, makes the table with create, asks it with ask, reloads
+// it, asks it again and deletes it with destroy. What the first ask answered (whether the table
+// answered anything).
+template <typename Table, typename Ask>
+bool RunTable(const std::string& name, std::string_view input, void (*create)(), void (*destroy)(), Ask ask)
+{
+    WriteDataFiles(input, name);
+    ResourceManager resources;
+    create();
+    Table& table = *Table::ms_pInstance;
+    const bool answered = ask(table);
+    table.Reload();
+    ask(table);
+    destroy();
+    return answered;
+}
+
 // Preloads the key through the pre-loader, a step at a time as a loading screen does, and gives
 // back what it preloaded. Every step builds a part of an entry of a file, so an input of n bytes
 // that takes more than 4 n + 64 steps is a finding.

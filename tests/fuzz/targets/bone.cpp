@@ -12,6 +12,10 @@ namespace Data = Framework::DriverKernel::Data;
 
 bool Run(std::string_view input) { return RunDataKind(Framework::DriverKernel::DataTypeId::Bone, input); }
 
-Seeds MakeSeeds() { return {Seed::SkeletonFile(Data::Bone::kVersion), Seed::SkeletonFile(Data::Bone::kNamelessVersion), Seed::SkeletonFile(Data::Bone::kOldestVersion)}; }
+Seeds MakeSeeds()
+{
+    return {Seed::SkeletonFile(Data::Bone::kVersion), Seed::SkeletonFile(Data::Bone::kNamelessVersion),
+            Seed::SkeletonFile(Data::Bone::kOldestVersion)};
+}
 
 } // namespace Fuzz::Bone

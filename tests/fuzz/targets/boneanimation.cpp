@@ -12,6 +12,9 @@ namespace Data = Framework::DriverKernel::Data;
 
 bool Run(std::string_view input) { return RunDataKind(Framework::DriverKernel::DataTypeId::BoneAnimation, input); }
 
-Seeds MakeSeeds() { return {Seed::AnimationFile(Data::BoneAnimation::kVersion), Seed::AnimationFile(Data::BoneAnimation::kOldVersion)}; }
+Seeds MakeSeeds()
+{
+    return {Seed::AnimationFile(Data::BoneAnimation::kVersion), Seed::AnimationFile(Data::BoneAnimation::kOldVersion)};
+}
 
 } // namespace Fuzz::BoneAnimation

@@ -4,7 +4,6 @@
 #include "module/driverkernel/table/effectunit.h"
 #include "module/resmanager/resource/units/effectdata.h"
 #include "tests/fuzz/harness/fuzz.h"
-#include "tests/fuzz/harness/installation.h"
 #include "tests/fuzz/harness/run.h"
 
 namespace Fuzz::EffectData {
@@ -27,15 +26,8 @@ bool FindsAny(IEffectUnit& table)
 
 bool Run(std::string_view input)
 {
-    WriteDataFiles(input, "effectdata.txt");
-    ResourceManager resources;
-    DriverKernelTable::CreateEffectUnit();
-    IEffectUnit& table = *IEffectUnit::ms_pInstance;
-    const bool found = FindsAny(table);
-    table.Reload();
-    FindsAny(table);
-    DriverKernelTable::DestroyEffectUnit();
-    return found;
+    return RunTable<IEffectUnit>("effectdata.txt", input, DriverKernelTable::CreateEffectUnit,
+                                 DriverKernelTable::DestroyEffectUnit, FindsAny);
 }
 
 Seeds MakeSeeds()

@@ -4,7 +4,6 @@
 #include "module/driverkernel/table/effectmodel.h"
 #include "module/resmanager/resource/units/effectscene.h"
 #include "tests/fuzz/harness/fuzz.h"
-#include "tests/fuzz/harness/installation.h"
 #include "tests/fuzz/harness/run.h"
 
 namespace Fuzz::EffectModel {
@@ -25,15 +24,8 @@ bool FindsAny(IEffectModel& table)
 
 bool Run(std::string_view input)
 {
-    WriteDataFiles(input, "effectmodel.txt");
-    ResourceManager resources;
-    DriverKernelTable::CreateEffectModel();
-    IEffectModel& table = *IEffectModel::ms_pInstance;
-    const bool found = FindsAny(table);
-    table.Reload();
-    FindsAny(table);
-    DriverKernelTable::DestroyEffectModel();
-    return found;
+    return RunTable<IEffectModel>("effectmodel.txt", input, DriverKernelTable::CreateEffectModel,
+                                  DriverKernelTable::DestroyEffectModel, FindsAny);
 }
 
 Seeds MakeSeeds()

@@ -5,7 +5,6 @@
 #include "module/driverkernel/table/effectscene.h"
 #include "module/resmanager/resource/units/effectscene.h"
 #include "tests/fuzz/harness/fuzz.h"
-#include "tests/fuzz/harness/installation.h"
 #include "tests/fuzz/harness/run.h"
 
 namespace Fuzz::EffectScene {
@@ -38,15 +37,8 @@ bool ReadEffects(IEffectScene& table)
 
 bool Run(std::string_view input)
 {
-    WriteDataFiles(input, "effectscene.txt");
-    ResourceManager resources;
-    DriverKernelTable::CreateEffectScene();
-    IEffectScene& table = *IEffectScene::ms_pInstance;
-    const bool read = ReadEffects(table);
-    table.Reload();
-    ReadEffects(table);
-    DriverKernelTable::DestroyEffectScene();
-    return read;
+    return RunTable<IEffectScene>("effectscene.txt", input, DriverKernelTable::CreateEffectScene,
+                                  DriverKernelTable::DestroyEffectScene, ReadEffects);
 }
 
 Seeds MakeSeeds()

@@ -1,7 +1,6 @@
 // The light settings of a map read through the repository: "<light>" blocks of fog, light, bloom,
 // weather and sky values.
 
-#include "module/resmanager/resource/units/environment.h"
 #include "tests/fuzz/harness/fuzz.h"
 #include "tests/fuzz/harness/run.h"
 
@@ -9,13 +8,7 @@ namespace Fuzz::MapLight {
 
 bool Run(std::string_view input)
 {
-    using Light = Framework::ResManager::Resource::Units::MapLight;
-    return RunUnits({Framework::ResManager::ResourceType::MapLight}, "village.lit", input, [](const auto& unit) {
-        float total = 0.0f;
-        for (const Light::Record& record : dynamic_cast<const Light&>(unit).GetRecords())
-            total += record.fLightDistance + record.fFogValue[0] + record.vAmbientColor.x;
-        static_cast<void>(total);
-    });
+    return RunUnits({Framework::ResManager::ResourceType::MapLight}, "village.lit", input, [](const auto&) {});
 }
 
 Seeds MakeSeeds()

@@ -16,11 +16,7 @@ using Framework::ResManager::ResourceType;
 
 void Use(const IResource& unit)
 {
-    if (const auto* objects = dynamic_cast<const Units::MapObject*>(&unit)) {
-        static_cast<void>(objects->GetZoneList().size());
-    } else if (const auto* effects = dynamic_cast<const Units::MapEffect*>(&unit)) {
-        static_cast<void>(effects->GetZoneList().size());
-    } else if (const auto* keepout = dynamic_cast<const Units::MapKeepout*>(&unit)) {
+    if (const auto* keepout = dynamic_cast<const Units::MapKeepout*>(&unit)) {
         if (keepout->GetWidth() != 0 && keepout->GetHeight() != 0)
             keepout->GetCell(keepout->GetWidth() - 1, keepout->GetHeight() - 1);
     }

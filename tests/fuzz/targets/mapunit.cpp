@@ -3,7 +3,6 @@
 // stage and the collision queries do; and the same map built a leaf a step by the pre-loader. The
 // input is a multi-file input: the map, then the files it names.
 
-#include <cmath>
 #include <vector>
 
 #include "module/resmanager/resource/units/map.h"
@@ -24,14 +23,16 @@ void Query(const Terrain& map)
 {
     const std::uint32_t width = map.GetMapWidth();
     const std::uint32_t height = map.GetMapHeight();
-    float total = 0.0f;
     for (std::uint32_t row = 0; row <= height; row += 3) {
         for (std::uint32_t col = 0; col <= width; col += 3) {
             const float x = static_cast<float>(col) + 0.5f;
             const float z = static_cast<float>(row) + 0.25f;
-            total += map.GetHeight(x, z) + map.GetHeightAlt(x, z) + map.GetWaterHeight(col, row);
-            total += static_cast<float>(map.GetCellProperty(x, z) + map.GetVertexLayer(col, row));
+            map.GetHeight(x, z);
+            map.GetHeightAlt(x, z);
+            map.GetCellProperty(x, z);
+            map.GetWaterHeight(col, row);
             map.GetWaterUnit(col, row);
+            map.GetVertexLayer(col, row);
         }
     }
     std::vector<std::uint32_t> zones;
@@ -40,7 +41,6 @@ void Query(const Terrain& map)
     const Math::Ray ray{{0.5f, 100.0f, 0.5f}, {0.3f, -1.0f, 0.2f}};
     map.IntersectRay(ray, point);
     map.TestRay(ray);
-    static_cast<void>(total + std::fabs(point.y));
 }
 
 } // namespace

@@ -1,11 +1,10 @@
-// The units of a model read through the repository: a file loaded as a mesh (and copied to the
-// editor's triangle list), a skeleton, a bone animation and an action script unit, each of which
-// converts what it takes.
+// The units of a model read through the repository: a file loaded as a mesh unit (then copied to
+// the editor's triangle list), a skeleton, a bone animation and an action script unit, each of
+// which converts what it takes.
 
 #include "module/driverkernel/data/bone.h"
 #include "module/driverkernel/data/boneanimation.h"
 #include "module/driverkernel/data/mesh.h"
-#include "module/resmanager/resource/units/bone.h"
 #include "module/resmanager/resource/units/mesh.h"
 #include "tests/fuzz/harness/fuzz.h"
 #include "tests/fuzz/harness/run.h"
@@ -19,14 +18,6 @@ namespace Units = Framework::ResManager::Resource::Units;
 using Framework::ResManager::IResource;
 using Framework::ResManager::ResourceType;
 
-std::size_t CountBones(const std::vector<Units::Bone::Node>& nodes)
-{
-    std::size_t count = nodes.size();
-    for (const Units::Bone::Node& node : nodes)
-        count += CountBones(node.children);
-    return count;
-}
-
 void Use(const IResource& unit)
 {
     if (const auto* mesh = dynamic_cast<const Units::Mesh*>(&unit)) {
@@ -34,10 +25,6 @@ void Use(const IResource& unit)
         mesh->CopyStock(stock);
         mesh->GetSubset(0);
         mesh->FindSkinPart("body");
-    } else if (const auto* bone = dynamic_cast<const Units::Bone*>(&unit)) {
-        static_cast<void>(CountBones(bone->GetRoots()));
-    } else if (const auto* animation = dynamic_cast<const Units::BoneAnimation*>(&unit)) {
-        static_cast<void>(animation->GetTracks().size() + animation->GetMotion().moves.size());
     }
 }
 

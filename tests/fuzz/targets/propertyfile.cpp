@@ -15,8 +15,8 @@ bool Run(std::string_view input)
     installation.Write("Data/quorin.txt", input);
     CPropertyManager properties;
     properties.Load("quorin.txt");
-    return properties.GetValue("DataPath") == (properties.GetValue("PackIO") == "0" ? properties.GetValue("RealDataPath")
-                                                                                     : "Data\\");
+    const bool looseFiles = properties.GetValue("PackIO") == "0";
+    return properties.GetValue("DataPath") == (looseFiles ? properties.GetValue("RealDataPath") : "Data\\");
 }
 
 Seeds MakeSeeds()

@@ -12,16 +12,13 @@ bool Run(std::string_view input)
     using Framework::ResManager::Resource::Units::Property;
     return RunUnits({Framework::ResManager::ResourceType::Property}, "item/0001.txt", input, [](const auto& unit) {
         const auto& property = dynamic_cast<const Property&>(unit);
-        std::size_t values = 0;
         for (std::size_t i = 0; i < property.GetItemCount(); ++i) {
-            const Property::Item& item = property.GetItem(i);
-            values += item.values.size();
-            property.FindItem(item.key);
-            if (const Property::Section* section = property.FindSection(item.key))
-                section->FindItem(item.key);
+            const std::string& key = property.GetItem(i).key;
+            property.FindItem(key);
+            if (const Property::Section* section = property.FindSection(key))
+                section->FindItem(key);
         }
         property.FindSection("");
-        static_cast<void>(values);
     });
 }
 

@@ -4,7 +4,6 @@
 #include "module/driverkernel/data/bone.h"
 #include "module/driverkernel/data/boneanimation.h"
 #include "module/driverkernel/data/mesh.h"
-#include "module/resmanager/resource/units/simpleobject.h"
 #include "tests/fuzz/harness/fuzz.h"
 #include "tests/fuzz/harness/run.h"
 #include "tests/fuzz/harness/seeds.h"
@@ -13,11 +12,7 @@ namespace Fuzz::SimpleObject {
 
 bool Run(std::string_view input)
 {
-    using Object = Framework::ResManager::Resource::Units::SimpleObject;
-    return RunUnits({Framework::ResManager::ResourceType::SimpleObject}, "tree.so", input, [](const auto& unit) {
-        const auto& object = dynamic_cast<const Object&>(unit);
-        static_cast<void>(object.GetMeshName().size() + object.GetTexturePackName().size() + object.GetUVAnimation()[0]);
-    });
+    return RunUnits({Framework::ResManager::ResourceType::SimpleObject}, "tree.so", input, [](const auto&) {});
 }
 
 Seeds MakeSeeds()

@@ -3,7 +3,6 @@
 
 #include "module/driverkernel/table/sky.h"
 #include "tests/fuzz/harness/fuzz.h"
-#include "tests/fuzz/harness/installation.h"
 #include "tests/fuzz/harness/run.h"
 
 namespace Fuzz::SkyTable {
@@ -12,35 +11,24 @@ namespace {
 
 using Framework::DriverKernel::Table::ISky;
 
-// Reads every flare of the effects at the times of day that files use.
-void ReadEffects(ISky& sky)
+// Looks up the times of day that files use; true when one is there.
+bool FindsAny(ISky& sky)
 {
-    float total = 0.0f;
-    for (const std::uint32_t time : {0u, 1u, 600u, 1200u, 1800u, 0xFFFFFFFFu}) {
-        if (const ISky::SkyEffect* effect = sky.Find(time)) {
-            for (const auto& flare : effect->vecFlare)
-                total += flare.fSize + flare.fLinePos + flare.fColor[0] + static_cast<float>(flare.dwTextureId);
-            total += static_cast<float>(effect->vecTextureFile.size());
-        }
-    }
-    static_cast<void>(total);
+    bool found = false;
+    for (const std::uint32_t time : {0u, 1u, 600u, 1200u, 1800u, 0xFFFFFFFFu})
+        found = sky.Find(time) != nullptr || found;
+    return found;
 }
 
 } // namespace
 
 bool Run(std::string_view input)
 {
-    WriteDataFiles(input, "Environment/sky.txt");
-    ResourceManager resources;
-    DriverKernelTable::CreateSky();
-    auto& sky = static_cast<Framework::DriverKernel::Table::Sky::Provider&>(*ISky::ms_pInstance);
-    const bool loaded = sky.IsLoaded();
-    ReadEffects(sky);
-    sky.Reload();
-    ReadEffects(sky);
-    sky.Refresh();
-    DriverKernelTable::DestroySky();
-    return loaded;
+    return RunTable<ISky>("Environment/sky.txt", input, DriverKernelTable::CreateSky, DriverKernelTable::DestroySky,
+                          [](ISky& sky) {
+                              sky.Refresh();
+                              return FindsAny(sky);
+                          });
 }
 
 Seeds MakeSeeds()

@@ -36,15 +36,8 @@ bool AnswersTexts(IStringRep& table)
 
 bool Run(std::string_view input)
 {
-    WriteDataFiles(input, "string/list.txt");
-    ResourceManager resources;
-    DriverKernelTable::CreateStringRep();
-    IStringRep& table = *IStringRep::ms_pInstance;
-    const bool found = AnswersTexts(table);
-    table.Reload();
-    AnswersTexts(table);
-    DriverKernelTable::DestroyStringRep();
-    return found;
+    return RunTable<IStringRep>("string/list.txt", input, DriverKernelTable::CreateStringRep,
+                                DriverKernelTable::DestroyStringRep, AnswersTexts);
 }
 
 Seeds MakeSeeds()
