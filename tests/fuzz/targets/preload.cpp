@@ -15,7 +15,6 @@ namespace Fuzz::PreLoad {
 
 namespace {
 
-using Framework::ResManager::IResource;
 using Framework::ResManager::ResourceType;
 
 constexpr const char* kList = "scene.pre";
