@@ -181,13 +181,13 @@ int CLuaImpl::CheckedXpcall(lua_State* state)
         return lua_gettop(state);
     }
     const Limits* limits = LimitsOf(state);
-    if (limits != nullptr && limits->running && limits->stopped)
+    const auto stopped = [limits] { return limits != nullptr && limits->running && limits->stopped; };
+    if (stopped())
         return lua_error(state);
     lua_pushvalue(state, 1);
     lua_insert(state, -2);
     if (lua_pcall(state, 1, 1, 0) != 0) {
-        const Limits* after = LimitsOf(state);
-        if (after != nullptr && after->running && after->stopped)
+        if (stopped())
             return lua_error(state);
         lua_pop(state, 1);
         lua_pushliteral(state, "error in error handling");
