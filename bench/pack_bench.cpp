@@ -1,15 +1,20 @@
-// Speed of the pack: name lookups in an index of 100000 entries, and loading a 1 MB file (and, for
-// comparison, a 16-byte one) from the pack against loading the same bytes from a loose file.
+// Speed of the pack: name lookups in an index of 100000 entries against a std::unordered_map of
+// the same names, and loading a 1 MB file and a 16-byte one from the pack against loading the
+// same bytes from a loose file. Each benchmark times both sides in the same run and prints their
+// ratio.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/compare.h"
 #include "module/driverkernel/data/blocked/pack.h"
 #include "module/driverkernel/data/factory/factory.h"
 #include "module/driverkernel/data/loader.h"
@@ -90,17 +95,51 @@ Installation& Get()
     return installation;
 }
 
+// The same names in a std::unordered_map, for lookups of a well-kept hash map: a name is
+// normalised into a new string (lower case, '/' separators) and then looked up.
+class NameMap {
+public:
+    explicit NameMap(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            m_entries.emplace(Util::Format("data/texture/item_%06d.dds", i), i);
+    }
+    bool Find(const std::string& name) const
+    {
+        std::string key = Util::ToLower(name);
+        std::replace(key.begin(), key.end(), '\\', '/');
+        return m_entries.find(key) != m_entries.end();
+    }
+
+private:
+    std::unordered_map<std::string, int> m_entries;
+};
+
+// Lookups of the same names in the pack's index and in the hash map; "pack/unordered_map" is the
+// pack's time over the map's.
 void Lookups(benchmark::State& state, const std::vector<std::string>& names, bool found)
 {
     const auto& pack = *Get().pack;
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const auto* entry = pack.Find(names[i]);
-        if ((entry != nullptr) != found)
-            state.SkipWithError("unexpected lookup result");
-        benchmark::DoNotOptimize(entry);
-        i = i + 1 == names.size() ? 0 : i + 1;
-    }
+    static const NameMap map(kEntries);
+    std::size_t inPack = 0;
+    std::size_t inMap = 0;
+    CompareSides(
+        state, 1000, "pack",
+        [&] {
+            const auto* entry = pack.Find(names[inPack]);
+            if ((entry != nullptr) != found)
+                state.SkipWithError("unexpected lookup result");
+            benchmark::DoNotOptimize(entry);
+            inPack = inPack + 1 == names.size() ? 0 : inPack + 1;
+        },
+        "unordered_map",
+        [&] {
+            const bool result = map.Find(names[inMap]);
+            if (result != found)
+                state.SkipWithError("unexpected lookup result");
+            benchmark::DoNotOptimize(result);
+            inMap = inMap + 1 == names.size() ? 0 : inMap + 1;
+        });
 }
 
 void BM_PackLookupHit(benchmark::State& state) { Lookups(state, Get().hits, true); }
@@ -109,33 +148,28 @@ BENCHMARK(BM_PackLookupHit);
 void BM_PackLookupMiss(benchmark::State& state) { Lookups(state, Get().misses, false); }
 BENCHMARK(BM_PackLookupMiss);
 
-void LoadFile(benchmark::State& state, Data::ILoader& loader, const std::string& name, std::uint32_t size)
+// Loads of one file through the loader with the pack open and through a loader of loose files;
+// "pack/loose" is the pack's time over the loose file's.
+void CompareLoads(benchmark::State& state, int batch, const std::string& packed, const std::string& loose,
+                  std::uint32_t size)
 {
-    for (auto _ : state) {
+    const auto load = [&state, size](Data::ILoader& loader, const std::string& name) {
         std::unique_ptr<IData> data = loader.Load(name, DataTypeId::Binary);
         if (data == nullptr || data->GetSize() != size)
             state.SkipWithError("the file did not load");
         benchmark::DoNotOptimize(data);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * size);
+    };
+    CompareSides(
+        state, batch, "pack", [&] { load(Get().Packed(), packed); }, "loose", [&] { load(Get().Loose(), loose); });
 }
 
-void BM_Load1MBFromPack(benchmark::State& state) { LoadFile(state, Get().Packed(), "Data\\Big.bin", kBigSize); }
-BENCHMARK(BM_Load1MBFromPack);
+void BM_Load1MB(benchmark::State& state) { CompareLoads(state, 10, "Data\\Big.bin", "Loose\\Big.bin", kBigSize); }
+BENCHMARK(BM_Load1MB);
 
-void BM_Load1MBFromLooseFile(benchmark::State& state)
+void BM_Load16B(benchmark::State& state)
 {
-    LoadFile(state, Get().Loose(), "Loose\\Big.bin", kBigSize);
+    CompareLoads(state, 100, "Data\\Texture\\Item_000000.dds", "Loose\\Small.dds", 16);
 }
-BENCHMARK(BM_Load1MBFromLooseFile);
-
-void BM_Load16BFromPack(benchmark::State& state)
-{
-    LoadFile(state, Get().Packed(), "Data\\Texture\\Item_000000.dds", 16);
-}
-BENCHMARK(BM_Load16BFromPack);
-
-void BM_Load16BFromLooseFile(benchmark::State& state) { LoadFile(state, Get().Loose(), "Loose\\Small.dds", 16); }
-BENCHMARK(BM_Load16BFromLooseFile);
+BENCHMARK(BM_Load16B);
 
 } // namespace

@@ -3,11 +3,11 @@
 // of the same object in the same run, and reports both and their ratio (heap time / pool time; above
 // 1 the pool is faster).
 
-#include <chrono>
 #include <memory>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/compare.h"
 #include "framework/common/factory/context.h"
 #include "framework/common/factory/element.h"
 #include "framework/common/factory/segment.h"
@@ -35,31 +35,25 @@ struct Record {
 static_assert(sizeof(Record) == sizeof(MessageBlock));
 
 constexpr int kBatch = 1000;
-using Clock = std::chrono::steady_clock;
 
-// Runs a batch of pool create+release and a batch of new+delete per iteration and reports the
-// time of one of each and their ratio.
+// Times new+delete against create+release from the pool in the same run; the counter
+// "new_delete/pool" above 1 means the pool is faster.
 template <typename PoolOp, typename HeapOp>
 void Compare(benchmark::State& state, PoolOp poolOp, HeapOp heapOp)
 {
-    Clock::duration poolTime{}, heapTime{};
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        for (int i = 0; i < kBatch; ++i)
-            poolOp();
-        const auto middle = Clock::now();
-        for (int i = 0; i < kBatch; ++i)
-            heapOp();
-        heapTime += Clock::now() - middle;
-        poolTime += middle - start;
-    }
-    const double operations = static_cast<double>(state.iterations()) * kBatch;
-    const double poolNs = std::chrono::duration<double, std::nano>(poolTime).count() / operations;
-    const double heapNs = std::chrono::duration<double, std::nano>(heapTime).count() / operations;
-    state.counters["pool_ns"] = poolNs;
-    state.counters["new_delete_ns"] = heapNs;
-    state.counters["new_delete/pool"] = poolNs > 0 ? heapNs / poolNs : 0;
+    CompareSides(state, kBatch, "new_delete", heapOp, "pool", poolOp);
 }
+
+// The tick message as a heap message: the same fields, made with new and deleted with delete.
+class HeapTimeMsg final : public Framework::System::Message::Heap<0x80000000> {
+public:
+    HeapTimeMsg(std::uint32_t elapsed, std::uint32_t gameTime, std::uint32_t serverTime)
+        : m_dwElapsed(elapsed), m_dwGameTime(gameTime), m_dwServerTime(serverTime)
+    {
+    }
+    std::uint32_t m_dwElapsed, m_dwGameTime, m_dwServerTime;
+};
+static_assert(sizeof(HeapTimeMsg) == sizeof(CTimeMsg));
 
 void NewDeleteBlock()
 {
@@ -88,6 +82,29 @@ void BM_MessagePool(benchmark::State& state)
         NewDeleteBlock);
 }
 BENCHMARK(BM_MessagePool);
+
+// A whole message made and deleted through its base, as posters and the main loop do: the tick
+// message from the pool against the same message on the heap.
+void BM_PooledMessage(benchmark::State& state)
+{
+    auto pool = std::make_unique<Framework::System::Message::Allocator>();
+    std::uint32_t time = 0;
+    Compare(
+        state,
+        [&] {
+            ++time;
+            IMessage* message = new CTimeMsg(16, time, time);
+            benchmark::DoNotOptimize(message);
+            delete message;
+        },
+        [&] {
+            ++time;
+            IMessage* message = new HeapTimeMsg(16, time, time);
+            benchmark::DoNotOptimize(message);
+            delete message;
+        });
+}
+BENCHMARK(BM_PooledMessage);
 
 template <typename Pool>
 void BM_Pool(benchmark::State& state)

@@ -7,9 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/process.h"
 #include "platform/window.h"
 
 namespace Platform {
+
+class IRenderSystem;
+struct GammaRamp;
 
 // Receives input messages from a back end while it is polled.
 class IInputSink {
@@ -32,6 +36,15 @@ public:
     virtual void DestroyNativeWindow(WindowHandle window) = 0;
     // Applies a new style (caption and frame or none) to the native window.
     virtual void SetNativeStyle(WindowHandle window, std::uint32_t style) = 0;
+    // Moves and sizes the native window to a client rectangle in screen coordinates.
+    virtual void SetNativeRect(WindowHandle window, const Rect& client) = 0;
+    // The drawing device layer over the window; null when there is none for it.
+    virtual std::unique_ptr<IRenderSystem> CreateRenderSystem(WindowHandle window) = 0;
+
+    // The gamma ramp of the display the window shows on; false where it has none. Setting must
+    // not allocate (the crash handling gives the ramp back).
+    virtual bool GetGammaRamp(WindowHandle window, GammaRamp& ramp) = 0;
+    virtual bool SetGammaRamp(WindowHandle window, const GammaRamp& ramp) = 0;
 
     // Shows or hides the cursor over the program's windows.
     virtual void SetCursorVisible(bool visible) = 0;
@@ -49,6 +62,10 @@ public:
     // Monotonic clocks: milliseconds wrapping at 2^32, and nanoseconds.
     virtual std::uint32_t Milliseconds() = 0;
     virtual std::uint64_t Nanoseconds() = 0;
+    // The wall-clock date and time in the local time zone.
+    virtual LocalTime GetLocalTime() = 0;
+    // Blocks the thread for the time (an in-memory back end lets its clock run instead).
+    virtual void Sleep(std::uint32_t milliseconds) = 0;
 
     // Full path of the running executable.
     virtual std::string ModulePath() = 0;

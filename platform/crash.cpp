@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/filesystem.h"
+
 extern char** environ;
 
 namespace Platform {
@@ -19,6 +21,7 @@ namespace {
 
 CrashFilter g_filter = nullptr;
 alignas(16) char g_alternateStack[64 * 1024];
+struct sigaction g_action {};
 
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP};
 
@@ -61,6 +64,11 @@ std::uintptr_t InstructionAddress(const void* context)
 
 void OnFatalSignal(int signal, siginfo_t* info, void* context)
 {
+    if (signal == SIGBUS && info->si_code == BUS_ADRERR && RecoverViewFault(info->si_addr)) {
+        // A shortened file under a view is no crash; the handler, reset on entry, stays.
+        sigaction(SIGBUS, &g_action, nullptr);
+        return;
+    }
     CrashReport report;
     report.signal = signal;
     report.context = context;
@@ -105,12 +113,11 @@ void InstallCrashFilter(CrashFilter filter)
     stack.ss_size = sizeof(g_alternateStack);
     sigaltstack(&stack, nullptr);
 
-    struct sigaction action {};
-    action.sa_sigaction = OnFatalSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
+    g_action.sa_sigaction = OnFatalSignal;
+    sigemptyset(&g_action.sa_mask);
+    g_action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
     for (int signal : kFatalSignals)
-        sigaction(signal, &action, nullptr);
+        sigaction(signal, &g_action, nullptr);
 }
 
 bool WriteCrashDump(const char* path, const CrashReport& report)

@@ -2,12 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <limits>
@@ -129,6 +131,48 @@ bool IsFolderPath(const std::string& path)
 {
     struct stat info{};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The views that exist, for the bus-error handler: a free range has begin 0.
+struct ViewRange {
+    std::atomic<std::uintptr_t> begin{0};
+    std::atomic<std::size_t> length{0};
+};
+ViewRange g_views[32];
+std::atomic<std::uint64_t> g_viewFaults{0};
+std::uintptr_t g_faultPageSize = 4096;
+struct sigaction g_busErrorBefore {};
+bool g_busErrorHandlerInstalled = false;
+
+void OnBusError(int signal, siginfo_t* info, void* context)
+{
+    if (info->si_code == BUS_ADRERR && RecoverViewFault(info->si_addr))
+        return;
+    // Not a view's: it goes where it went before the views came.
+    if ((g_busErrorBefore.sa_flags & SA_SIGINFO) != 0 && g_busErrorBefore.sa_sigaction != nullptr) {
+        g_busErrorBefore.sa_sigaction(signal, info, context);
+    } else if (g_busErrorBefore.sa_handler != SIG_DFL && g_busErrorBefore.sa_handler != SIG_IGN) {
+        g_busErrorBefore.sa_handler(signal);
+    } else {
+        // The fault repeats on return and ends the process, as it would have without views.
+        struct sigaction fallback {};
+        fallback.sa_handler = SIG_DFL;
+        sigemptyset(&fallback.sa_mask);
+        sigaction(SIGBUS, &fallback, nullptr);
+    }
+}
+
+void InstallBusErrorHandler()
+{
+    if (g_busErrorHandlerInstalled)
+        return;
+    g_busErrorHandlerInstalled = true;
+    g_faultPageSize = PageSize();
+    struct sigaction action {};
+    action.sa_sigaction = OnBusError;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigaction(SIGBUS, &action, &g_busErrorBefore);
 }
 
 } // namespace
@@ -282,6 +326,25 @@ std::int64_t File::Read(void* destination, std::size_t size)
     return static_cast<std::int64_t>(done);
 }
 
+std::int64_t File::ReadAt(std::uint64_t offset, void* destination, std::size_t size)
+{
+    if (m_descriptor < 0 || offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()))
+        return -1;
+    auto* bytes = static_cast<char*>(destination);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t count = ::pread(m_descriptor, bytes + done, size - done, static_cast<off_t>(offset + done));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return -1;
+        if (count == 0)
+            break;
+        done += static_cast<std::size_t>(count);
+    }
+    return static_cast<std::int64_t>(done);
+}
+
 bool File::Write(const void* source, std::size_t size)
 {
     if (m_descriptor < 0)
@@ -332,14 +395,50 @@ const std::uint8_t* MapView(const File& file, std::uint64_t offset, std::size_t 
     std::uint64_t size = 0;
     if (length == 0 || !file.GetSize(size) || offset > size || length > size - offset)
         return nullptr;
-    void* view = ::mmap(nullptr, length, PROT_READ, MAP_SHARED | MAP_POPULATE, file.m_descriptor, static_cast<off_t>(offset));
-    return view == MAP_FAILED ? nullptr : static_cast<const std::uint8_t*>(view);
+    InstallBusErrorHandler();
+    void* view = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, file.m_descriptor, static_cast<off_t>(offset));
+    if (view == MAP_FAILED)
+        return nullptr;
+    const auto begin = reinterpret_cast<std::uintptr_t>(view);
+    for (ViewRange& range : g_views) {
+        if (range.begin.load(std::memory_order_relaxed) == 0) {
+            range.length.store(length, std::memory_order_relaxed);
+            range.begin.store(begin, std::memory_order_release);
+            return static_cast<const std::uint8_t*>(view);
+        }
+    }
+    ::munmap(view, length);
+    return nullptr;
 }
 
 void UnmapView(const std::uint8_t* view, std::size_t length)
 {
-    if (view != nullptr)
-        ::munmap(const_cast<std::uint8_t*>(view), length);
+    if (view == nullptr)
+        return;
+    for (ViewRange& range : g_views) {
+        if (range.begin.load(std::memory_order_relaxed) == reinterpret_cast<std::uintptr_t>(view))
+            range.begin.store(0, std::memory_order_release);
+    }
+    ::munmap(const_cast<std::uint8_t*>(view), length);
+}
+
+std::uint64_t ViewFaultCount() { return g_viewFaults.load(std::memory_order_acquire); }
+
+bool RecoverViewFault(const void* address)
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    for (const ViewRange& range : g_views) {
+        const std::uintptr_t begin = range.begin.load(std::memory_order_acquire);
+        if (begin == 0 || at < begin || at - begin >= range.length.load(std::memory_order_relaxed))
+            continue;
+        // The view's pages lie on page boundaries, so the faulting page is the view's own.
+        void* page = reinterpret_cast<void*>(at & ~(g_faultPageSize - 1));
+        if (::mmap(page, g_faultPageSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED)
+            return false;
+        g_viewFaults.fetch_add(1, std::memory_order_acq_rel);
+        return true;
+    }
+    return false;
 }
 
 } // namespace Platform

@@ -74,6 +74,9 @@ public:
     // Reads up to size bytes at the position and moves past them. Returns the number of bytes
     // read, which is less than size only at the end of the file, or -1 when reading failed.
     std::int64_t Read(void* destination, std::size_t size);
+    // Reads up to size bytes from offset on, in one system call where the system allows, and
+    // leaves the position alone. Returns what Read returns.
+    std::int64_t ReadAt(std::uint64_t offset, void* destination, std::size_t size);
     // Writes size bytes at the position and moves past them; false unless all were written.
     bool Write(const void* source, std::size_t size);
     // Sets the position to offset bytes from the start of the file.
@@ -94,11 +97,23 @@ std::uint32_t AllocationGranularity();
 void SetAllocationGranularity(std::uint32_t granularity);
 
 // Maps length bytes of an open file, from offset on, for reading only. Null when the view cannot be
-// made: the file is not open, length is 0, the offset is not a multiple of the page size, or the
-// range reaches past the end of the file (a view never shows bytes the file does not hold).
-// The view's pages are read in at once. It stays valid after the file is closed, until UnmapView.
+// made: the file is not open, length is 0, the offset is not a multiple of the page size, the
+// range reaches past the end of the file (a view never shows bytes the file does not hold), or
+// 32 views exist already. Pages are read in as they are first touched. The view stays valid after
+// the file is closed, until UnmapView.
+//
+// Touching a view never ends the program: a page that the file no longer holds (it was shortened
+// after the view was made) reads as zeros from then on and counts one view fault. A shortened
+// file's last page, which it still holds in part, shows zeros past the new end without a fault.
 const std::uint8_t* MapView(const File& file, std::uint64_t offset, std::size_t length);
 // Releases a view made by MapView with the same length.
 void UnmapView(const std::uint8_t* view, std::size_t length);
+// The number of view faults so far, of all views together.
+std::uint64_t ViewFaultCount();
+// Answers a bus error that the system raised (code BUS_ADRERR) at the address: when the address
+// lies in a view, its page is made to read as zeros, the fault is counted and the result is true;
+// the faulting access can then be repeated. False for any other address. Async-signal-safe: the
+// handlers of SIGBUS call it.
+bool RecoverViewFault(const void* address);
 
 } // namespace Platform

@@ -54,6 +54,27 @@ bool MemoryBackend::CreateNativeWindow(WindowHandle window, const char* title, c
     record.title = title;
     record.client = client;
     record.style = style;
+    for (std::uint32_t i = 0; i < 256; ++i)
+        record.gamma.red[i] = record.gamma.green[i] = record.gamma.blue[i] = static_cast<std::uint16_t>(i * 257);
+    return true;
+}
+
+bool MemoryBackend::GetGammaRamp(WindowHandle window, GammaRamp& ramp)
+{
+    auto it = m_windows.find(window);
+    if (!m_gammaSupported || it == m_windows.end())
+        return false;
+    ramp = it->second.gamma;
+    return true;
+}
+
+bool MemoryBackend::SetGammaRamp(WindowHandle window, const GammaRamp& ramp)
+{
+    auto it = m_windows.find(window);
+    if (!m_gammaSupported || it == m_windows.end())
+        return false;
+    it->second.gamma = ramp;
+    ++it->second.gammaChanges;
     return true;
 }
 
@@ -71,6 +92,18 @@ void MemoryBackend::SetNativeStyle(WindowHandle window, std::uint32_t style)
         return;
     it->second.style = style;
     it->second.styleChanges.push_back(style);
+}
+
+void MemoryBackend::SetNativeRect(WindowHandle window, const Rect& client)
+{
+    auto it = m_windows.find(window);
+    if (it != m_windows.end())
+        it->second.client = client;
+}
+
+std::unique_ptr<IRenderSystem> MemoryBackend::CreateRenderSystem(WindowHandle window)
+{
+    return CreateRecordingRenderSystem(m_render, window);
 }
 
 void MemoryBackend::PollInput(IInputSink& sink)

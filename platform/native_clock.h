@@ -4,9 +4,13 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/process.h"
+
 namespace Platform {
 
 std::uint64_t NativeNanoseconds();
 std::string NativeModulePath();
+LocalTime NativeLocalTime();
+void NativeSleep(std::uint32_t milliseconds);
 
 } // namespace Platform

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <ctime>
 
@@ -39,7 +40,36 @@ std::string NativeModulePath()
     return std::string(buffer, static_cast<std::size_t>(length));
 }
 
+LocalTime NativeLocalTime()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm parts{};
+    localtime_r(&now.tv_sec, &parts);
+    LocalTime local;
+    local.year = static_cast<std::uint16_t>(parts.tm_year + 1900);
+    local.month = static_cast<std::uint16_t>(parts.tm_mon + 1);
+    local.dayOfWeek = static_cast<std::uint16_t>(parts.tm_wday);
+    local.day = static_cast<std::uint16_t>(parts.tm_mday);
+    local.hour = static_cast<std::uint16_t>(parts.tm_hour);
+    local.minute = static_cast<std::uint16_t>(parts.tm_min);
+    local.second = static_cast<std::uint16_t>(parts.tm_sec);
+    local.milliseconds = static_cast<std::uint16_t>(now.tv_nsec / 1000000);
+    return local;
+}
+
+void NativeSleep(std::uint32_t milliseconds)
+{
+    timespec wait{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
+    while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+    }
+}
+
 std::uint32_t Milliseconds() { return Backend().Milliseconds(); }
+
+LocalTime GetLocalTime() { return Backend().GetLocalTime(); }
+
+void Sleep(std::uint32_t milliseconds) { Backend().Sleep(milliseconds); }
 
 std::uint64_t Nanoseconds() { return Backend().Nanoseconds(); }
 

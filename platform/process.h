@@ -12,6 +12,22 @@ namespace Platform {
 std::uint32_t Milliseconds();
 std::uint64_t Nanoseconds();
 
+// A wall-clock date and time.
+struct LocalTime {
+    std::uint16_t year = 0;
+    std::uint16_t month = 0;      // 1 to 12
+    std::uint16_t dayOfWeek = 0;  // 0 Sunday to 6
+    std::uint16_t day = 0;        // 1 to 31
+    std::uint16_t hour = 0;
+    std::uint16_t minute = 0;
+    std::uint16_t second = 0;
+    std::uint16_t milliseconds = 0;
+};
+// The current back end's local date and time.
+LocalTime GetLocalTime();
+// Blocks the thread for the time; the in-memory back end advances its clock instead.
+void Sleep(std::uint32_t milliseconds);
+
 // Full path of the running executable (at most 1023 characters).
 std::string ModulePath();
 

@@ -15,6 +15,8 @@
 #include "platform/input.h"
 #include "platform/memory_backend.h"
 #include "platform/process.h"
+#include "platform/render.h"
+#include "platform/socket_backend.h"
 
 namespace Platform {
 
@@ -115,7 +117,7 @@ bool Matches(const Msg& msg, WindowHandle filter, std::uint32_t first, std::uint
     return msg.message >= first && msg.message <= last;
 }
 
-// Collects the back end's input and a pending close request.
+// Collects the back end's input, a pending close request and the sockets' events.
 void Gather()
 {
     WindowSystem& system = State();
@@ -125,6 +127,7 @@ void Gather()
             system.PushInput(system.mainWindow, WM_CLOSE, 0, 0);
     }
     system.backend->PollInput(system);
+    PollSockets();
 }
 
 // Brings the thread's input state up to the message just taken from the queue.
@@ -244,6 +247,24 @@ void InstallBackend(std::unique_ptr<IBackend> backend)
 
 IBackend& Backend() { return *State().backend; }
 
+std::unique_ptr<IRenderSystem> CreateRenderSystem()
+{
+    WindowSystem& system = State();
+    if (system.mainWindow == 0)
+        return nullptr;
+    return system.backend->CreateRenderSystem(system.mainWindow);
+}
+
+bool GetWindowGammaRamp(WindowHandle window, GammaRamp& ramp)
+{
+    return FindWindow(window) != nullptr && State().backend->GetGammaRamp(window, ramp);
+}
+
+bool SetWindowGammaRamp(WindowHandle window, const GammaRamp& ramp)
+{
+    return FindWindow(window) != nullptr && State().backend->SetGammaRamp(window, ramp);
+}
+
 MemoryBackend& InstallMemoryBackend()
 {
     auto backend = std::make_unique<MemoryBackend>();
@@ -349,6 +370,28 @@ std::int32_t GetWindowLong(WindowHandle window, int index)
     if (record == nullptr || index != GWL_STYLE)
         return 0;
     return static_cast<std::int32_t>(record->style);
+}
+
+bool SetWindowPos(WindowHandle window, WindowHandle, int x, int y, int width, int height, std::uint32_t flags)
+{
+    WindowRecord* record = FindWindow(window);
+    if (record == nullptr)
+        return false;
+    Rect& outer = record->outer;
+    if (!(flags & SWP_NOMOVE)) {
+        outer = Rect{x, y, x + (outer.right - outer.left), y + (outer.bottom - outer.top)};
+    }
+    if (!(flags & SWP_NOSIZE)) {
+        outer.right = outer.left + width;
+        outer.bottom = outer.top + height;
+    }
+    IBackend& backend = *State().backend;
+    if ((flags & SWP_SHOWWINDOW) && !(record->style & WS_VISIBLE)) {
+        record->style |= WS_VISIBLE;
+        backend.SetNativeStyle(window, record->style);
+    }
+    backend.SetNativeRect(window, ClientOf(outer, record->style));
+    return true;
 }
 
 bool SetMenu(WindowHandle window, std::uintptr_t) { return IsWindow(window); }

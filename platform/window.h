@@ -40,6 +40,7 @@ struct WindowClass {
 constexpr std::uint32_t WM_NULL = 0x0000;
 constexpr std::uint32_t WM_CREATE = 0x0001;
 constexpr std::uint32_t WM_DESTROY = 0x0002;
+constexpr std::uint32_t WM_MOVE = 0x0003;
 constexpr std::uint32_t WM_SIZE = 0x0005;
 constexpr std::uint32_t WM_ACTIVATE = 0x0006;
 constexpr std::uint32_t WM_SETFOCUS = 0x0007;
@@ -80,6 +81,12 @@ constexpr std::uint32_t WS_MAXIMIZEBOX = 0x00010000u;
 
 constexpr int GWL_STYLE = -16;
 
+// SetWindowPos options.
+constexpr std::uint32_t SWP_NOSIZE = 0x0001;
+constexpr std::uint32_t SWP_NOMOVE = 0x0002;
+constexpr std::uint32_t SWP_NOZORDER = 0x0004;
+constexpr std::uint32_t SWP_SHOWWINDOW = 0x0040;
+
 // Screen metrics.
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
@@ -116,6 +123,11 @@ bool GetClientRect(WindowHandle window, Rect& rect);
 // Replaces a window long (GWL_STYLE only) and returns the previous value; 0 for others.
 std::int32_t SetWindowLong(WindowHandle window, int index, std::int32_t value);
 std::int32_t GetWindowLong(WindowHandle window, int index);
+// Moves and sizes a window to an outer rectangle (the stacking order is not kept: the program
+// has one window); SWP_NOMOVE keeps the position, SWP_NOSIZE the size, SWP_SHOWWINDOW makes it
+// visible. False for an unknown window.
+bool SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int width, int height,
+                  std::uint32_t flags);
 // Windows of this program carry no menus: removing one always succeeds.
 bool SetMenu(WindowHandle window, std::uintptr_t menu);
 

@@ -31,6 +31,18 @@ public:
         return *this;
     }
 
+    // Copies the first length characters of the text (which need not be terminated there) and a
+    // terminator. A length of N or more leaves the string empty, as operator= does.
+    void Set(const char* text, std::size_t length)
+    {
+        if (length < N) {
+            std::memcpy(m_text, text, length);
+            m_text[length] = '\0';
+        } else {
+            m_text[0] = '\0';
+        }
+    }
+
     // Key order: position by position, each byte taken as a signed 8-bit number, so that bytes
     // 0x80 and above sort below the terminator and below every ASCII character. Texts that end at
     // the same position, or whose N bytes all agree, are equal (neither is below the other).

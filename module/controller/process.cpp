@@ -35,7 +35,7 @@ IMsgQueue* Provider::Parts::CreateMsgQueue() { return new MsgQueue::Provider(); 
 
 void Provider::Parts::StartResourceManager() { ResManager::Initialize(); }
 
-IViewCenter* Provider::Parts::CreateViewCenter() { return nullptr; }
+IViewCenter* Provider::Parts::CreateViewCenter() { return ::CreateViewCenter(); }
 
 void Provider::Parts::CreateBaseServices() { Framework::CreateServices(); }
 

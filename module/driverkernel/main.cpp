@@ -5,6 +5,7 @@
 #include "module/driverkernel/quorinapp.h"
 #include "platform/backend.h"
 #include "platform/process.h"
+#include "platform/socket_backend.h"
 
 int main()
 {
@@ -14,9 +15,11 @@ int main()
         return 1;
     }
     Platform::InstallBackend(std::move(backend));
+    Platform::InstallSocketBackend(Platform::CreateNativeSocketBackend());
     Platform::InstallCloseSignals();
     InstallCrashGuard();
     const int code = RunApplication(0);
+    Platform::InstallSocketBackend(nullptr);
     Platform::InstallBackend(nullptr);
     return code;
 }

@@ -82,8 +82,7 @@ void CQuorinApp::Shutdown()
 
 int CQuorinApp::UnhandledExceptionFilter(bool shuttingDown, int, const Platform::CrashReport& report)
 {
-    if (Framework::Renderer::IGamma::ms_pInstance != nullptr)
-        Framework::Renderer::IGamma::ms_pInstance->Restore();
+    Framework::Renderer::Gamma::RestoreGammaRamp();
     if (g_dumpPath[0] == '\0' || !Platform::WriteCrashDump(g_dumpPath, report))
         return 1;
     if (!shuttingDown)

@@ -40,6 +40,7 @@ Provider::~Provider()
 
 void Provider::Construct()
 {
+    m_SenderSelector.InstallSender();
     m_pTables->CreateEffectModelTable();
     m_pTables->CreateEffectSceneTable();
     m_pTables->CreateEffectUnitTable();
@@ -60,7 +61,7 @@ bool Provider::OnMessage(Framework::System::IMessage* message)
             m_dwLastPurgeTime = tick->m_dwGameTime;
         }
     }
-    return false;
+    return m_SenderSelector.OnMessage(message);
 }
 
 } // namespace Model::Center

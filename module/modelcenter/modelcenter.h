@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "module/modelcenter/sender/packetsender.h"
+
 namespace Framework::System {
 class IMessage;
 }
@@ -48,14 +50,15 @@ public:
     // Destroys the driver-kernel tables, in the order they were made.
     ~Provider() override;
 
-    // Ends by creating the driver-kernel tables.
+    // Installs the packet sender, then creates the driver-kernel tables.
     void Construct() override;
     // On the tick, purges the resources that have been unused for the interval once more than the
-    // interval has passed since the last purge.
+    // interval has passed since the last purge; then offers the message to the packet sender.
     bool OnMessage(Framework::System::IMessage* message) override;
 
 private:
     Tables* m_pTables;
+    CSenderSelector m_SenderSelector;
     std::uint32_t m_dwPurgeInterval = kPurgeInterval;
     std::uint32_t m_dwLastPurgeTime = 0;
 };

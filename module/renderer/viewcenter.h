@@ -15,3 +15,8 @@ public:
     // Draws one frame: the stage fills the frame description and the renderer draws it.
     virtual void RenderFrame() = 0;
 };
+
+// Makes the view center, owned by the caller: the gamma provider (when absent), the renderer and
+// the doll stage, and registers its console words "test_nullexception", "test_stackwalk",
+// "test_timerate", "test_window", "release_res", "sleep" and "resolution".
+IViewCenter* CreateViewCenter();

@@ -139,6 +139,21 @@ int CLuaImpl::Run(lua_State* state, const char* text, unsigned long size, const 
     return result != 0 ? result : Call(state, 0, 0);
 }
 
+int CLuaImpl::RunData(lua_State* state, const char* text, unsigned long size, const char* name)
+{
+    const int loaded = LoadText(state, text, size, name);
+    if (loaded != 0)
+        return loaded;
+    lua_newtable(state);
+    lua_pushvalue(state, -1);
+    lua_setfenv(state, -3);
+    lua_insert(state, -2);  // the environment below the chunk
+    const int result = Call(state, 0, 0);
+    if (result != 0)
+        lua_remove(state, -2);  // the message alone
+    return result;
+}
+
 void* CLuaImpl::Allocate(void* limits, void* block, std::size_t oldSize, std::size_t newSize)
 {
     // The state gives the size of every block it frees or resizes (0 for a new one).
@@ -181,13 +196,13 @@ int CLuaImpl::CheckedXpcall(lua_State* state)
         return lua_gettop(state);
     }
     const Limits* limits = LimitsOf(state);
-    const auto stopped = [limits] { return limits != nullptr && limits->running && limits->stopped; };
-    if (stopped())
+    if (limits != nullptr && limits->running && limits->stopped)
         return lua_error(state);
     lua_pushvalue(state, 1);
     lua_insert(state, -2);
     if (lua_pcall(state, 1, 1, 0) != 0) {
-        if (stopped())
+        const Limits* after = LimitsOf(state);
+        if (after != nullptr && after->running && after->stopped)
             return lua_error(state);
         lua_pop(state, 1);
         lua_pushliteral(state, "error in error handling");

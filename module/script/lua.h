@@ -47,6 +47,10 @@ public:
     // Loads the configuration script (LoadText) and runs it with Call, without arguments and
     // results: 0, or the error code with the message on the stack.
     static int Run(lua_State* state, const char* text, unsigned long size, const char* name);
+    // Runs a script that only describes data (LoadText, then Call) in an environment of its own, an
+    // empty table, so that nothing it sets reaches the state's globals and nothing of them reaches
+    // it: 0 with that environment on the stack, or the error code with the message.
+    static int RunData(lua_State* state, const char* text, unsigned long size, const char* name);
 
 private:
     struct Limits;

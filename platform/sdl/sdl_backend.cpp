@@ -7,9 +7,11 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/gl/gl_render.h"
 #include "platform/input.h"
-#include "platform/sdl/sdl_keys.h"
 #include "platform/native_clock.h"
+#include "platform/render.h"
+#include "platform/sdl/sdl_keys.h"
 
 namespace Platform {
 
@@ -31,8 +33,14 @@ public:
         Uint32 flags = (style & WS_VISIBLE) ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
         if ((style & WS_CAPTION) != WS_CAPTION)
             flags |= SDL_WINDOW_BORDERLESS;
+        // Made for OpenGL so that the device layer can draw into it; a video driver without OpenGL
+        // still gets its window.
         SDL_Window* native = SDL_CreateWindow(title, client.left, client.top, client.right - client.left,
-                                              client.bottom - client.top, flags);
+                                              client.bottom - client.top, flags | SDL_WINDOW_OPENGL);
+        if (native == nullptr) {
+            native = SDL_CreateWindow(title, client.left, client.top, client.right - client.left,
+                                      client.bottom - client.top, flags);
+        }
         if (native == nullptr)
             return false;
         m_windows[window] = native;
@@ -59,6 +67,33 @@ public:
             SDL_ShowWindow(it->second);
         else
             SDL_HideWindow(it->second);
+    }
+
+    void SetNativeRect(WindowHandle window, const Rect& client) override
+    {
+        auto it = m_windows.find(window);
+        if (it == m_windows.end())
+            return;
+        SDL_SetWindowPosition(it->second, client.left, client.top);
+        SDL_SetWindowSize(it->second, client.right - client.left, client.bottom - client.top);
+    }
+
+    std::unique_ptr<IRenderSystem> CreateRenderSystem(WindowHandle window) override
+    {
+        auto it = m_windows.find(window);
+        return it != m_windows.end() ? CreateGlRenderSystem(it->second, window) : nullptr;
+    }
+
+    bool GetGammaRamp(WindowHandle window, GammaRamp& ramp) override
+    {
+        auto it = m_windows.find(window);
+        return it != m_windows.end() && SDL_GetWindowGammaRamp(it->second, ramp.red, ramp.green, ramp.blue) == 0;
+    }
+
+    bool SetGammaRamp(WindowHandle window, const GammaRamp& ramp) override
+    {
+        auto it = m_windows.find(window);
+        return it != m_windows.end() && SDL_SetWindowGammaRamp(it->second, ramp.red, ramp.green, ramp.blue) == 0;
     }
 
     void SetCursorVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
@@ -91,6 +126,8 @@ public:
         return static_cast<std::uint32_t>(NativeNanoseconds() / 1000000u);
     }
     std::uint64_t Nanoseconds() override { return NativeNanoseconds(); }
+    LocalTime GetLocalTime() override { return NativeLocalTime(); }
+    void Sleep(std::uint32_t milliseconds) override { NativeSleep(milliseconds); }
     std::string ModulePath() override { return NativeModulePath(); }
 
     void ShowMessageBox(const char* text, const char* caption) override
@@ -271,6 +308,14 @@ std::unique_ptr<IBackend> CreateSdlBackend()
         std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());
         return nullptr;
     }
+    // The device layer's context: OpenGL 3.3 core; it draws into its own back buffer, so the
+    // window needs no depth or stencil of its own.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     return std::make_unique<SdlBackend>();
 }
 

@@ -36,6 +36,17 @@ TEST(StringTest, AssignmentKeepsShortTextsAndEmptiesTooLongOnes)
     }
 }
 
+TEST(StringTest, SetCopiesAPrefixOfAnUnterminatedTextByTheAssignmentRule)
+{
+    const std::string text(300, 'x');
+    for (const std::size_t length : {0u, 3u, 255u, 256u, 300u}) {
+        SCOPED_TRACE(length);
+        FixedString s = Make("previous");
+        s.Set(text.data(), length);
+        EXPECT_EQ(std::string(s.c_str()), length < 256 ? text.substr(0, length) : std::string());
+    }
+}
+
 TEST(StringTest, AssignmentOfNullLeavesEmpty)
 {
     FixedString s = Make("abc");

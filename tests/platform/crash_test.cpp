@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "platform/crash.h"
+#include "platform/filesystem.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -83,6 +85,27 @@ TEST(CrashTest, SpawnPassesTheArgumentVectorWithoutAShell)
     EXPECT_NE(error, 0);
     std::remove(script.c_str());
     std::remove(output.c_str());
+}
+
+TEST(CrashTest, ABusErrorInAFileViewIsNoCrash)
+{
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::string path = testing::TempDir() + "crash_view_test.bin";
+    std::ofstream(path, std::ios::binary) << std::string(3 * page, 'v');
+    Platform::File file;
+    ASSERT_TRUE(file.Open(path, Platform::FileAccess::Read, Platform::FileMode::OpenExisting, Platform::FileShare::Read));
+    const std::uint8_t* view = Platform::MapView(file, 0, 3 * page);
+    ASSERT_NE(view, nullptr);
+    // The crash handler comes after the view, and answers its faults, the second one too.
+    EXPECT_EXIT(
+        {
+            Platform::InstallCrashFilter([](const Platform::CrashReport&) { _exit(1); });
+            ASSERT_EQ(::truncate(path.c_str(), 0), 0);
+            _exit(view[page] == 0 && view[2 * page] == 0 ? 3 : 2);
+        },
+        testing::ExitedWithCode(3), "");
+    Platform::UnmapView(view, 3 * page);
+    std::remove(path.c_str());
 }
 
 } // namespace

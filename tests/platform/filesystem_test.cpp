@@ -1,9 +1,12 @@
 #include "platform/filesystem.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -257,7 +260,9 @@ TEST_F(FileSystemTest, MappedViewsShowOnlyBytesTheFileHolds)
 
     ASSERT_TRUE(file.Open(Root() + "/pack.bin", Platform::FileAccess::Read, Platform::FileMode::OpenExisting,
                           Platform::FileShare::Read));
-    EXPECT_NE(Platform::MapView(file, 2 * 65536, 65536), nullptr);  // up to the last byte
+    const std::uint8_t* last = Platform::MapView(file, 2 * 65536, 65536);  // up to the last byte
+    EXPECT_NE(last, nullptr);
+    Platform::UnmapView(last, 65536);
     struct Case {
         std::uint64_t offset;
         std::size_t length;
@@ -271,6 +276,65 @@ TEST_F(FileSystemTest, MappedViewsShowOnlyBytesTheFileHolds)
     EXPECT_EQ(Platform::AllocationGranularity(), page);
     file.Close();
     EXPECT_EQ(Platform::MapView(file, 0, 1), nullptr);
+}
+
+TEST_F(FileSystemTest, ReadAtLeavesThePositionAlone)
+{
+    std::ofstream(m_root / "region.bin", std::ios::binary) << "0123456789";
+    Platform::File file;
+    ASSERT_TRUE(file.Open(Root() + "/region.bin", Platform::FileAccess::Read, Platform::FileMode::OpenExisting,
+                          Platform::FileShare::Read));
+    char bytes[8] = {};
+    EXPECT_EQ(file.ReadAt(6, bytes, 8), 4);  // only four bytes are left there
+    EXPECT_EQ(std::string(bytes, 4), "6789");
+    EXPECT_EQ(file.Read(bytes, 3), 3);
+    EXPECT_EQ(std::string(bytes, 3), "012");
+    EXPECT_EQ(file.ReadAt(20, bytes, 1), 0);
+    file.Close();
+    EXPECT_EQ(file.ReadAt(0, bytes, 1), -1);
+}
+
+TEST_F(FileSystemTest, AViewOfAShortenedFileReadsZerosInsteadOfFaulting)
+{
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const fs::path path = m_root / "shrinks.bin";
+    std::ofstream(path, std::ios::binary) << std::string(4 * page, 'x');
+    Platform::File file;
+    ASSERT_TRUE(file.Open(path.string(), Platform::FileAccess::Read, Platform::FileMode::OpenExisting,
+                          Platform::FileShare::Read));
+    const std::uint8_t* view = Platform::MapView(file, 0, 4 * page);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view[4 * page - 1], 'x');
+
+    fs::resize_file(path, page + page / 2);
+    const std::uint64_t faults = Platform::ViewFaultCount();
+    const std::string seen(reinterpret_cast<const char*>(view), 4 * page);
+    EXPECT_EQ(seen, std::string(page + page / 2, 'x') + std::string(2 * page + page / 2, '\0'));
+    // The page cut in half still belongs to the file; the two after it fault once each.
+    EXPECT_EQ(Platform::ViewFaultCount() - faults, 2u);
+    EXPECT_EQ(view[3 * page], 0);
+    EXPECT_EQ(Platform::ViewFaultCount() - faults, 2u);
+    Platform::UnmapView(view, 4 * page);
+}
+
+TEST_F(FileSystemTest, ABusErrorOutsideEveryViewStillEndsTheProgram)
+{
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const fs::path path = m_root / "short.bin";
+    std::ofstream(path, std::ios::binary) << "x";
+    Platform::File file;
+    ASSERT_TRUE(file.Open(path.string(), Platform::FileAccess::Read, Platform::FileMode::OpenExisting,
+                          Platform::FileShare::Read));
+    const std::uint8_t* view = Platform::MapView(file, 0, 1);
+    ASSERT_NE(view, nullptr);
+    // A mapping made around the layer, a page past the file's end.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    void* outside = ::mmap(nullptr, 2 * page, PROT_READ, MAP_SHARED, descriptor, 0);
+    ASSERT_NE(outside, MAP_FAILED);
+    EXPECT_DEATH(std::printf("%d", static_cast<volatile const char*>(outside)[page]), "");
+    ::munmap(outside, 2 * page);
+    ::close(descriptor);
+    Platform::UnmapView(view, 1);
 }
 
 } // namespace

@@ -32,6 +32,16 @@ TEST_F(ProcessTest, MillisecondsWrapAtThirtyTwoBits)
     EXPECT_EQ(Platform::Nanoseconds(), (0x100000001ull) * 1000000ull);
 }
 
+TEST_F(ProcessTest, SleepingInMemoryLetsTheClockRunAndTheLocalTimeIsSet)
+{
+    backend->SetTime(100);
+    Platform::Sleep(250);
+    EXPECT_EQ(Platform::Milliseconds(), 350u);
+    backend->SetLocalTime(Platform::LocalTime{2025, 12, 3, 31, 23, 59, 58, 999});
+    EXPECT_EQ(Platform::GetLocalTime().day, 31);
+    EXPECT_EQ(Platform::GetLocalTime().milliseconds, 999);
+}
+
 TEST_F(ProcessTest, ModulePathIsTheExecutableUnlessSet)
 {
     EXPECT_NE(Platform::ModulePath().find("test_platform"), std::string::npos);

@@ -225,6 +225,30 @@ TEST_F(WindowTest, StyleChangesKeepTheOuterRectangle)
     EXPECT_EQ(backend->Windows().at(window).styleChanges.back(), WS_POPUP | WS_VISIBLE);
 }
 
+TEST_F(WindowTest, SetWindowPosMovesAndSizesTheOuterRectangle)
+{
+    // The window has a caption (19) and a dialog frame (3 on each side).
+    ASSERT_TRUE(SetWindowPos(window, 0, 40, 30, 406, 325, SWP_SHOWWINDOW));
+    Rect outer, client;
+    ASSERT_TRUE(GetWindowRect(window, outer));
+    EXPECT_EQ(outer.left, 40);
+    EXPECT_EQ(outer.bottom, 355);
+    ASSERT_TRUE(GetClientRect(window, client));
+    EXPECT_EQ(client.right, 400);
+    EXPECT_EQ(client.bottom, 300);
+    EXPECT_EQ(backend->Windows().at(window).client.left, 43);
+    EXPECT_EQ(backend->Windows().at(window).client.top, 52);
+
+    ASSERT_TRUE(SetWindowPos(window, 0, 0, 0, 102, 120, SWP_NOMOVE));
+    ASSERT_TRUE(GetWindowRect(window, outer));
+    EXPECT_EQ(outer.left, 40);
+    EXPECT_EQ(outer.right, 142);
+    ASSERT_TRUE(SetWindowPos(window, 0, 5, 6, 0, 0, SWP_NOSIZE));
+    ASSERT_TRUE(GetWindowRect(window, outer));
+    EXPECT_EQ(outer.right, 107);
+    EXPECT_FALSE(SetWindowPos(0x1234, 0, 0, 0, 10, 10, 0));
+}
+
 TEST_F(WindowTest, ScreenMetricsComeFromTheBackEnd)
 {
     backend->SetScreenSize(1920, 1080);

@@ -5,6 +5,7 @@
 void PlatformTest::SetUp()
 {
     backend = &Platform::InstallMemoryBackend();
+    sockets = &Platform::InstallMemorySocketBackend();
     Platform::SetDebugOutputHook([this](const char* text) { debugOutput.emplace_back(text); });
     Platform::SetDebugTrapHook([this](const char* text) { traps.emplace_back(text); });
     Platform::SetDiagnosticHook([this](const char* text) { diagnostics.emplace_back(text); });
@@ -19,5 +20,6 @@ void PlatformTest::TearDown()
     Platform::SetDebugTrapHook(nullptr);
     Platform::SetDiagnosticHook(nullptr);
     Platform::SetMessageBoxHook(nullptr);
+    Platform::InstallMemorySocketBackend();
     Platform::InstallMemoryBackend();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A test fixture over the in-memory back end that captures the debug output, the debug traps,
+// A test fixture over the in-memory back ends (window and sockets) that captures the debug output, the debug traps,
 // the diagnostic texts and the message boxes instead of letting them reach a console or stop.
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/memory_backend.h"
+#include "platform/memory_socket.h"
 
 class PlatformTest : public ::testing::Test {
 protected:
@@ -15,6 +16,7 @@ protected:
     void TearDown() override;
 
     Platform::MemoryBackend* backend = nullptr;
+    Platform::MemorySocketBackend* sockets = nullptr;
     std::vector<std::string> debugOutput;
     std::vector<std::string> traps;
     std::vector<std::string> diagnostics;

@@ -98,6 +98,12 @@ public:
         node* freeNode = m_pFree;
         if (freeNode != nullptr) {
             m_pFree = freeNode->m_pNextFree;
+            // The next hand-out is usually near: fetch its node now, so that pools handing out
+            // many objects in a row (a table's cells) do not wait for memory on each.
+            if (m_pFree != nullptr) {
+                __builtin_prefetch(m_pFree, 1);
+                __builtin_prefetch(&m_pFree->m_pNextFree, 1);
+            }
         } else {
             freeNode = new (std::nothrow) node();
             if (freeNode == nullptr)

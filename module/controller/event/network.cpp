@@ -5,6 +5,7 @@
 #include "module/controller/message/packetmsg.h"
 #include "module/controller/support/network/facade.h"
 #include "module/driverkernel/idriverkernel.h"
+#include "module/network/control.h"
 #include "module/network/packet.h"
 #include "module/network/session.h"
 #include "module/system/analysis/network.h"
@@ -20,59 +21,8 @@ using ::Network::PacketRecord;
 using Framework::Controller::Support::Network::IFacade;
 namespace Msg = ::Controller::Message::Network;
 
-// Offsets in the packet header and in the payloads of the control packets.
-constexpr std::size_t kLengthAt = 6;
-constexpr std::size_t kTimeAt = 8;
-constexpr std::size_t kOpcodeAt = 12;
-constexpr std::size_t kConnectFlagAt = 16;
-constexpr std::size_t kConnectAddressAt = 20;
-constexpr std::size_t kConnectPortAt = 24;
-constexpr std::uint16_t kConnectLength = 28;
-constexpr std::uint16_t kCloseLength = 16;
-constexpr std::size_t kFailedAddressAt = 16;
-constexpr std::size_t kFailedPortAt = 20;
-constexpr std::size_t kFailedIgnoreAt = 22;
-
-// The control packets (opcode group 0x0001) belong to this source and the network manager.
-constexpr std::uint32_t kControlGroupMask = 0xFFFF0000u;
-constexpr std::uint32_t kControlGroup = 0x00010000u;
-
-// Packet fields are kept in the host order of the original platform: little-endian.
-std::uint32_t ReadU32(const PacketBuffer& packet, std::size_t at)
-{
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i)
-        value |= static_cast<std::uint32_t>(packet.bytes[at + i]) << (8 * i);
-    return value;
-}
-
-std::uint16_t ReadU16(const PacketBuffer& packet, std::size_t at)
-{
-    return static_cast<std::uint16_t>(packet.bytes[at] | packet.bytes[at + 1] << 8);
-}
-
-void WriteU32(PacketBuffer& packet, std::size_t at, std::uint32_t value)
-{
-    for (std::size_t i = 0; i < 4; ++i)
-        packet.bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-void WriteU16(PacketBuffer& packet, std::size_t at, std::uint16_t value)
-{
-    packet.bytes[at] = static_cast<std::uint8_t>(value);
-    packet.bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-std::uint32_t OpcodeOf(const PacketBuffer& packet) { return ReadU32(packet, kOpcodeAt); }
-
-PacketBuffer* MakeControl(std::uint32_t opcode, std::uint16_t length, std::uint32_t time)
-{
-    auto* packet = new PacketBuffer();
-    WriteU16(*packet, kLengthAt, length);
-    WriteU32(*packet, kTimeAt, time);
-    WriteU32(*packet, kOpcodeAt, opcode);
-    return packet;
-}
+namespace Control = ::Network::Control;
+namespace Header = ::Network::PacketHeader;
 
 // Hands the pair to the network manager, which owns the packet from then on.
 void Send(::Network::ISession* session, PacketBuffer* packet)
@@ -89,11 +39,12 @@ std::uint32_t ServerTime()
     return System::ITime::ms_pInstance != nullptr ? System::ITime::ms_pInstance->GetServerTime() : 0;
 }
 
+// The session's clock reference, asked of the manager: the session may be gone already.
 System::TimeSync TimeSyncOf(::Network::ISession* session)
 {
-    System::TimeSync sync;
-    session->GetTimeSync(sync);
-    return sync;
+    if (IFacade::ms_pInstance == nullptr)
+        return System::TimeSync{};
+    return IFacade::ms_pInstance->GetTimeSync(session);
 }
 
 } // namespace
@@ -134,8 +85,8 @@ void Provider::OnSendPacket(System::IMessage* message)
     auto* send = dynamic_cast<CSendPacketMsg*>(message);
     if (send == nullptr || send->m_pPacket == nullptr || m_pSession == nullptr)
         return;
-    const std::uint32_t opcode = OpcodeOf(*send->m_pPacket);
-    if ((opcode & kControlGroupMask) == kControlGroup) {
+    const std::uint32_t opcode = Header::GetOpcode(*send->m_pPacket);
+    if (Header::IsGroup(*send->m_pPacket, ::Network::kControlGroup)) {
         // Only this source speaks to the manager in control packets; the message deletes it.
         REPORT_CHECK();
         return;
@@ -155,10 +106,10 @@ void Provider::OnConnect(System::IMessage* message)
     m_dwAddress = connect->m_dwAddress;
     m_wPort = connect->m_wPort;
 
-    PacketBuffer* packet = MakeControl(kOpConnect, kConnectLength, 0);
-    packet->bytes[kConnectFlagAt] = 0;
-    WriteU32(*packet, kConnectAddressAt, m_dwAddress);
-    WriteU16(*packet, kConnectPortAt, m_wPort);
+    PacketBuffer* packet = Header::Make(Control::kConnect, Control::kConnectLength);
+    packet->bytes[Control::kConnectFlagAt] = 0;
+    ::Network::PutU32(*packet, Control::kConnectAddressAt, m_dwAddress);
+    ::Network::PutU16(*packet, Control::kConnectPortAt, m_wPort);
     Send(nullptr, packet);
 
     // The address lies in memory lowest byte first: the dotted form in its usual order.
@@ -188,9 +139,9 @@ void Provider::Collect()
                 System::ITime::ms_pInstance->SetReference(TimeSyncOf(m_pSession));
             return;
         }
-        const std::uint32_t opcode = OpcodeOf(*record.packet);
-        if (opcode == kOpConnected || opcode == kOpConnectFailed ||
-            (opcode == kOpClosed && record.session == m_pSession)) {
+        const std::uint32_t opcode = Header::GetOpcode(*record.packet);
+        if (opcode == Control::kEstablished || opcode == Control::kConnectFailed ||
+            (opcode == Control::kClosed && record.session == m_pSession)) {
             OnNotice(opcode, record);
             delete record.packet;
         } else if (record.session == nullptr || record.session != m_pSession) {
@@ -207,8 +158,8 @@ void Provider::OnNotice(std::uint32_t opcode, const PacketRecord& record)
 {
     const PacketBuffer& packet = *record.packet;
     switch (opcode) {
-    case kOpConnected:
-        if (IsPendingPeer(record.session)) {
+    case Control::kEstablished:
+        if (record.session != nullptr && IsPendingPeer(packet)) {
             m_pSession = record.session;
             if (System::ITime::ms_pInstance != nullptr)
                 System::ITime::ms_pInstance->SetServerTime(TimeSyncOf(m_pSession));
@@ -219,14 +170,13 @@ void Provider::OnNotice(std::uint32_t opcode, const PacketRecord& record)
             Close(record.session, ServerTime());
         }
         break;
-    case kOpConnectFailed:
-        if (m_bPending && ReadU32(packet, kFailedAddressAt) == m_dwAddress &&
-            ReadU16(packet, kFailedPortAt) == m_wPort && packet.bytes[kFailedIgnoreAt] != 1) {
+    case Control::kConnectFailed:
+        if (IsPendingPeer(packet) && packet.bytes[Control::kPeerFlagAt] != 1) {
             m_Collecting.Push(new Msg::ConnectResult(Msg::ConnectResult::kFailed));
             ClearPending();
         }
         break;
-    case kOpClosed:
+    case Control::kClosed:
         if (m_pSession != nullptr) {
             m_Collecting.Push(new Msg::Disconnected());
             m_pSession = nullptr;
@@ -242,10 +192,10 @@ void Provider::OnSent(const PacketBuffer&) {}
 
 void Provider::OnReceived(const PacketBuffer&) {}
 
-bool Provider::IsPendingPeer(::Network::ISession* session) const
+bool Provider::IsPendingPeer(const PacketBuffer& notice) const
 {
-    return m_bPending && session != nullptr && session->GetPeerAddress() == m_dwAddress &&
-           session->GetPeerPort() == m_wPort;
+    return m_bPending && ::Network::GetU32(notice, Control::kPeerAddressAt) == m_dwAddress &&
+           ::Network::GetU16(notice, Control::kPeerPortAt) == m_wPort;
 }
 
 void Provider::ClearPending()
@@ -257,7 +207,7 @@ void Provider::ClearPending()
 
 void Provider::Close(::Network::ISession* session, std::uint32_t time)
 {
-    Send(session, MakeControl(kOpClose, kCloseLength, time));
+    Send(session, Header::Make(Control::kDisconnect, Control::kDisconnectLength, time));
 }
 
 void Debug::Poll()

@@ -5,14 +5,7 @@
 // CReceivePacketMsg per game packet and the notices ConnectResult and Disconnected. It also keeps
 // the frame clock's server time in step with the current session.
 //
-// Control packets between this source and the network manager (never sent on the wire as such):
-//   0x00010000 connect, to the manager: byte 16 = 0, address (32-bit) at 20, port (16-bit) at 24;
-//              total length 28
-//   0x00010001 close this session, to the manager: total length 16
-//   0x00010002 the session is connected, from the manager
-//   0x00010003 the session was closed, from the manager
-//   0x00010004 a connect attempt failed, from the manager: address at 16, port at 20, and at 22 a
-//              byte that is 1 when the notice is to be ignored
+// The control packets it exchanges with the network manager are those of module/network/control.h.
 
 #include <cstdint>
 
@@ -40,12 +33,6 @@ public:
 
 namespace Framework::Controller::MsgQueue::Event::Network {
 
-constexpr std::uint32_t kOpConnect = 0x00010000;
-constexpr std::uint32_t kOpClose = 0x00010001;
-constexpr std::uint32_t kOpConnected = 0x00010002;
-constexpr std::uint32_t kOpClosed = 0x00010003;
-constexpr std::uint32_t kOpConnectFailed = 0x00010004;
-
 class Provider : public INetwork {
 public:
     // Registers the instance; not connected, nothing pending.
@@ -63,11 +50,11 @@ public:
     // message), Connect (remembered as the pending connect, then a connect packet goes to the
     // manager) and Disconnect (a close packet for the current session); refuses everything else.
     bool OnMessage(Framework::System::IMessage* message) override;
-    // Takes every {session, packet} that the network manager received: a connected notice of the
-    // pending connect's peer makes its session current (any other session that reports itself
-    // connected is closed and ignored); a failure notice for the pending connect ends it; the
-    // closed notice of the current session ends it; game packets of the current session become
-    // CReceivePacketMsg; everything else is deleted.
+    // Takes every {session, packet} that the network manager received: an Established notice
+    // whose address and port are the pending connect's makes its session current (any other
+    // session that reports itself established is closed and ignored); a ConnectFailed notice for
+    // the pending connect ends it; the Closed notice of the current session ends it; game packets
+    // of the current session become CReceivePacketMsg; everything else is deleted.
     void Collect() override;
     bool IsIdle() const override;
 
@@ -81,8 +68,8 @@ private:
     void OnConnect(Framework::System::IMessage* message);
     void OnDisconnect();
     void OnNotice(std::uint32_t opcode, const ::Network::PacketRecord& record);
-    // True when the session's peer is the one of the pending connect.
-    bool IsPendingPeer(::Network::ISession* session) const;
+    // True when the notice's address (at 16) and port (at 20) are those of the pending connect.
+    bool IsPendingPeer(const ::Network::PacketBuffer& notice) const;
     void ClearPending();
     // The close control packet for the session.
     static void Close(::Network::ISession* session, std::uint32_t time);

@@ -71,7 +71,10 @@ std::unique_ptr<IData> Provider::LoadFromSources(const std::string& name, DataTy
         DataBlock block = m_pPack->Read(name);
         if (block.data != nullptr) {
             std::unique_ptr<IData> data = CreateData(type, block.data, block.size);
-            m_pPack->Release(block);
+            if (!m_pPack->Release(block)) {
+                Pack::ReportUnreadable(name);
+                data.reset();
+            }
             if (data != nullptr)
                 return data;
         }

@@ -153,8 +153,8 @@ void CItemShapeTable::Load()
 {
     using Framework::Article::Item::IFlyweight;
     if (IFlyweight::IContainer* items = IFlyweight::IContainer::ms_pInstance) {
-        for (const IFlyweight* row = items->GetFirst(); row != nullptr; row = items->GetNext()) {
-            const std::uint16_t index = row->GetRow().wIndex;
+        for (const IFlyweight* row = items->First(); row != nullptr; row = items->Next()) {
+            const std::uint16_t index = row->Get()->wIndex;
             if (m_mapShape.count(index) == 0)
                 m_mapShape.emplace(index, ItemShape(index));
         }

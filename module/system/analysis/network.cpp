@@ -15,23 +15,6 @@ namespace Framework::System::Support::Analysis::Network {
 
 namespace {
 
-// Header fields, little-endian: the packet's total length and its opcode.
-constexpr std::size_t kLengthAt = 6;
-constexpr std::size_t kOpcodeAt = 12;
-
-std::uint32_t SizeOf(const ::Network::PacketBuffer& packet)
-{
-    return static_cast<std::uint32_t>(packet.bytes[kLengthAt]) | static_cast<std::uint32_t>(packet.bytes[kLengthAt + 1]) << 8;
-}
-
-std::uint32_t OpcodeOf(const ::Network::PacketBuffer& packet)
-{
-    std::uint32_t opcode = 0;
-    for (std::size_t i = 0; i < 4; ++i)
-        opcode |= static_cast<std::uint32_t>(packet.bytes[kOpcodeAt + i]) << (8 * i);
-    return opcode;
-}
-
 std::uint32_t GameTime()
 {
     return ::Framework::System::ITime::ms_pInstance != nullptr ? ::Framework::System::ITime::ms_pInstance->GetGameTime() : 0;
@@ -84,16 +67,16 @@ Provider::~Provider() { Unregister(); }
 
 void Provider::CountSend(const ::Network::PacketBuffer& packet)
 {
-    const std::uint32_t opcode = OpcodeOf(packet);
-    const std::uint32_t size = SizeOf(packet);
+    const std::uint32_t opcode = ::Network::PacketHeader::GetOpcode(packet);
+    const std::uint32_t size = ::Network::PacketHeader::GetLength(packet);
     m_Interval.send.Count(opcode, size);
     m_Total.send.Count(opcode, size);
 }
 
 void Provider::CountReceive(const ::Network::PacketBuffer& packet)
 {
-    const std::uint32_t opcode = OpcodeOf(packet);
-    const std::uint32_t size = SizeOf(packet);
+    const std::uint32_t opcode = ::Network::PacketHeader::GetOpcode(packet);
+    const std::uint32_t size = ::Network::PacketHeader::GetLength(packet);
     m_Interval.receive.Count(opcode, size);
     m_Total.receive.Count(opcode, size);
 }

@@ -103,8 +103,11 @@ public:
 namespace Detail {
 
 // A block of the message pool for a pooled message object, and its return.
-void* AllocateBlock();
-void FreeBlock(void* block);
+inline void* AllocateBlock();
+inline void FreeBlock(void* block);
+// The same without a pool: a programming error, trapped and served by the heap.
+void* AllocateWithoutPool();
+void FreeWithoutPool(void* block);
 
 // A message class with a fixed id.
 template <std::uint32_t Id, typename Base>
@@ -162,13 +165,33 @@ public:
     // Clears the instance; reports heap blocks still in use.
     ~Allocator() override;
 
-    void* Allocate() override;
-    void Free(void* block) override;
+    void* Allocate() final { return m_Pool.Create(1, nullptr); }
+    void Free(void* block) final
+    {
+        if (block != nullptr)
+            m_Pool.Release(1, static_cast<MAXMESSAGE*>(block));
+    }
     // The number of blocks in use.
     std::uint32_t Count() const { return m_Pool.Count(); }
 
 private:
     Framework::Common::Factory::Segment<kBlockCount, MAXMESSAGE> m_Pool;
 };
+
+// Every message of the program is made and deleted here, so both are inline.
+inline void* Detail::AllocateBlock()
+{
+    if (IMessage::IAllocator* pool = IMessage::IAllocator::ms_pInstance) [[likely]]
+        return pool->Allocate();
+    return AllocateWithoutPool();
+}
+
+inline void Detail::FreeBlock(void* block)
+{
+    if (IMessage::IAllocator* pool = IMessage::IAllocator::ms_pInstance) [[likely]]
+        pool->Free(block);
+    else
+        FreeWithoutPool(block);
+}
 
 } // namespace Framework::System::Message

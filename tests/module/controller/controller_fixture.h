@@ -18,6 +18,7 @@
 #include "module/controller/process.h"
 #include "module/dollstage/message/inputmsg.h"
 #include "module/driverkernel/driverkernel.h"
+#include "module/network/control.h"
 #include "module/network/manager/manager.h"
 #include "module/network/session.h"
 #include "module/renderer/viewcenter.h"
@@ -40,34 +41,15 @@ inline Platform::LRESULT KernelWindowProc(Platform::WindowHandle window, std::ui
     return Platform::DefWindowProc(window, message, wParam, lParam);
 }
 
-// Little-endian packet fields.
-inline std::uint32_t U32(const Network::PacketBuffer& packet, std::size_t at)
-{
-    return static_cast<std::uint32_t>(packet.bytes[at]) | static_cast<std::uint32_t>(packet.bytes[at + 1]) << 8 |
-           static_cast<std::uint32_t>(packet.bytes[at + 2]) << 16 | static_cast<std::uint32_t>(packet.bytes[at + 3]) << 24;
-}
-inline std::uint16_t U16(const Network::PacketBuffer& packet, std::size_t at)
-{
-    return static_cast<std::uint16_t>(packet.bytes[at] | packet.bytes[at + 1] << 8);
-}
-inline void PutU32(Network::PacketBuffer& packet, std::size_t at, std::uint32_t value)
-{
-    for (std::size_t i = 0; i < 4; ++i)
-        packet.bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-inline void PutU16(Network::PacketBuffer& packet, std::size_t at, std::uint16_t value)
-{
-    packet.bytes[at] = static_cast<std::uint8_t>(value);
-    packet.bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
-}
+using Network::GetU16;
+using Network::GetU32;
+using Network::PutU16;
+using Network::PutU32;
 
 // A new packet with the opcode and total length in its header.
 inline Network::PacketBuffer* MakePacket(std::uint32_t opcode, std::uint16_t length = 16)
 {
-    auto* packet = new Network::PacketBuffer();
-    PutU16(*packet, 6, length);
-    PutU32(*packet, 12, opcode);
-    return packet;
+    return Network::PacketHeader::Make(opcode, length);
 }
 
 // The address a.b.c.d in network byte order, as it lies in memory on the program's platform.
@@ -77,20 +59,36 @@ constexpr std::uint32_t Address(std::uint8_t a, std::uint8_t b, std::uint8_t c, 
            static_cast<std::uint32_t>(d) << 24;
 }
 
+// A session that only stands for its identity, its peer and its clock reference; the network
+// event source never calls a session itself.
 class FakeSession final : public Network::ISession {
 public:
-    FakeSession(std::uint32_t address, std::uint16_t port, Framework::System::TimeSync sync = {})
-        : m_address(address), m_port(port), m_sync(sync)
+    FakeSession(std::uint32_t address, std::uint16_t port, Network::TimeSync sync = {})
+        : address(address), port(port), sync(sync)
     {
     }
-    Framework::System::TimeSync& GetTimeSync(Framework::System::TimeSync& sync) override { return sync = m_sync; }
-    std::uint32_t GetPeerAddress() const override { return m_address; }
-    std::uint16_t GetPeerPort() const override { return m_port; }
+    void Open(const Network::Session::Binding&) override {}
+    void Close(std::uint32_t) override {}
+    Network::TimeSync GetTimeSync() override { return sync; }
+    std::uint32_t GetServerTime() override { return 0; }
+    std::uint32_t GetLastSync() override { return 0; }
+    void Send(Network::PacketBuffer* packet) override { delete packet; }
+    void OnWritable(const Network::Session::Binding&) override {}
+    bool OnReadable(const Network::Session::Binding&) override { return false; }
+    bool Tick() override { return false; }
 
-private:
-    std::uint32_t m_address;
-    std::uint16_t m_port;
-    Framework::System::TimeSync m_sync;
+    // The notice of this session reporting itself established with its peer.
+    Network::PacketBuffer* Established() const
+    {
+        Network::PacketBuffer* packet = MakePacket(Network::Control::kEstablished, Network::Control::kEstablishedLength);
+        PutU32(*packet, Network::Control::kPeerAddressAt, address);
+        PutU16(*packet, Network::Control::kPeerPortAt, port);
+        return packet;
+    }
+
+    std::uint32_t address;
+    std::uint16_t port;
+    Network::TimeSync sync;
 };
 
 // Keeps a copy of every packet it is sent and hands out the pairs a test gives it.
@@ -121,6 +119,11 @@ public:
         received.pop_front();
         return record;
     }
+    void PushReceived(const Network::PacketRecord& record) override { received.push_back(record); }
+    Network::TimeSync GetTimeSync(Network::ISession* session) override
+    {
+        return session != nullptr ? session->GetTimeSync() : Network::TimeSync{};
+    }
     bool OnWindowMessage(const Network::WindowMessage&) override { return false; }
 
     // Lists a packet (or a notice) of the session as received.
@@ -140,10 +143,10 @@ public:
     ~RecordingAnalysis() override { Unregister(); }
     void SetInterval(std::uint32_t milliseconds) override { m_log.push_back("interval " + std::to_string(milliseconds)); }
     void Save() override { m_log.push_back("save"); }
-    void CountSend(const Network::PacketBuffer& packet) override { m_log.push_back(Util::Format("send %X", U32(packet, 12))); }
+    void CountSend(const Network::PacketBuffer& packet) override { m_log.push_back(Util::Format("send %X", GetU32(packet, 12))); }
     void CountReceive(const Network::PacketBuffer& packet) override
     {
-        m_log.push_back(Util::Format("receive %X", U32(packet, 12)));
+        m_log.push_back(Util::Format("receive %X", GetU32(packet, 12)));
     }
     void Tick() override { m_log.push_back("tick"); }
 

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "module/controller/event/input.h"
 #include "module/gamehandler/modal.h"
 #include "module/renderer/renderer.h"
+#include "platform/render.h"
+#include "renderer_double.h"
 #include "platform/input.h"
 
 namespace {
@@ -212,36 +215,39 @@ TEST_F(InputTest, TheEnableMessageSwitchesTextInputOfTheMainWindow)
     EXPECT_FALSE(IInput::ms_pInstance->OnMessage(&other));
 }
 
-class FakeDevice final : public IRenderDevice {
+// A renderer with a device of the recording back end.
+class FakeRenderer final : public RendererDouble {
 public:
-    bool ShowCursor(bool show) override
+    explicit FakeRenderer(WindowHandle window) : m_system(Platform::CreateRenderSystem())
     {
-        shown.push_back(show);
-        return false;
+        Platform::PresentParameters parameters;
+        parameters.backBufferWidth = 64;
+        parameters.backBufferHeight = 64;
+        parameters.backBufferFormat = Platform::D3DFMT_X8R8G8B8;
+        parameters.windowed = true;
+        m_system->CreateDevice(0, Platform::D3DDEVTYPE_HAL, window, 0, parameters, m_device);
     }
-    std::vector<bool> shown;
-};
-
-class FakeRenderer final : public IRenderer {
-public:
-    IRenderDevice* GetDevice() override { return withDevice ? &device : nullptr; }
+    IRenderDevice* GetDevice() override { return withDevice ? m_device.get() : nullptr; }
     void SetCursorPosition(int x, int y) override { positions.emplace_back(x, y); }
 
     bool withDevice = true;
-    FakeDevice device;
     std::vector<std::pair<int, int>> positions;
+
+private:
+    std::unique_ptr<Platform::IRenderSystem> m_system;
+    std::unique_ptr<Platform::IRenderDevice> m_device;
 };
 
 TEST_F(InputTest, TheSystemCursorIsHiddenAndTheDeviceCursorShown)
 {
-    FakeRenderer renderer;
+    FakeRenderer renderer(window);
     SendMessage(window, WM_SETCURSOR, window, HTCLIENT);
     EXPECT_FALSE(backend->CursorVisible());
-    EXPECT_THAT(renderer.device.shown, ElementsAre(true));
+    EXPECT_THAT(backend->Render().CallsStartingWith("ShowCursor"), ElementsAre("ShowCursor 1"));
 
     renderer.withDevice = false;
     SendMessage(window, WM_SETCURSOR, window, HTCLIENT);
-    EXPECT_THAT(renderer.device.shown, ElementsAre(true));
+    EXPECT_THAT(backend->Render().CallsStartingWith("ShowCursor"), ElementsAre("ShowCursor 1"));
     EXPECT_THAT(behind.messages, IsEmpty());
 
     Mouse(WM_MOUSEMOVE, -3, 9);

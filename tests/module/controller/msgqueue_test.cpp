@@ -56,14 +56,14 @@ protected:
 TEST_F(NetworkedQueueTest, PostedMessagesGoFirstThenInputNetworkScriptAndTheTick)
 {
     AskToConnect();
-    manager.Receive(&session, MakePacket(0x00010002));
+    manager.Receive(&session, session.Established());
     backend->QueueInput(window, WM_KEYDOWN, 'A', 1);
     PostMessageToKernel(new CMouseCursorMsg(7, 7));
     EXPECT_THAT(Pass(), ElementsAre("cursor 7,7", "keydown 65", "state 0,0 from 0,0 mods 0", "cursor 0,0",
                                     "connect result 0", "tick 0 game 0 server 0"));
     process.reset();  // closes the session while the network manager is there
     ASSERT_EQ(manager.sent.size(), 2u);
-    EXPECT_EQ(U32(manager.sent[1].packet, 12), 0x00010001u);
+    EXPECT_EQ(GetU32(manager.sent[1].packet, 12), 0x00010001u);
 }
 
 TEST_F(MsgQueueTest, TheQueueRegistersItsConsoleWordsForItsLifetime)
@@ -107,7 +107,7 @@ TEST_F(MsgQueueTest, TheAnalysisWordsDriveThePacketStatistics)
 TEST_F(NetworkedQueueTest, DebugNetworkReplacesTheNetworkSourceOnlyWhileItIsIdle)
 {
     AskToConnect();
-    manager.Receive(&session, MakePacket(0x00010002));
+    manager.Receive(&session, session.Established());
     EXPECT_THAT(Events(), ElementsAre("connect result 0"));
 
     INetwork* before = INetwork::ms_pInstance;

@@ -20,9 +20,8 @@ namespace Msg = Controller::Message::Network;
 
 constexpr std::uint32_t kServer = Address(10, 1, 2, 3);
 constexpr std::uint16_t kPort = 7000;
-constexpr std::uint32_t kConnected = 0x00010002;
-constexpr std::uint32_t kClosed = 0x00010003;
-constexpr std::uint32_t kFailed = 0x00010004;
+constexpr std::uint32_t kClosed = Network::Control::kClosed;
+constexpr std::uint32_t kFailed = Network::Control::kConnectFailed;
 
 // A clock that writes down the synchronisation records it is handed; its server time is 900.
 class RecordingClock final : public Framework::System::Time::Readings {
@@ -89,7 +88,7 @@ protected:
     void ConnectSession(FakeSession& session)
     {
         Connect();
-        manager.Receive(&session, MakePacket(kConnected));
+        manager.Receive(&session, session.Established());
         ASSERT_THAT(Drain(), ElementsAre("connect result 0"));
         manager.sent.clear();
     }
@@ -98,7 +97,7 @@ protected:
     {
         std::vector<std::uint32_t> opcodes;
         for (const auto& sent : manager.sent)
-            opcodes.push_back(U32(sent.packet, 12));
+            opcodes.push_back(GetU32(sent.packet, 12));
         return opcodes;
     }
 
@@ -115,12 +114,12 @@ TEST_F(NetworkSourceTest, AConnectRequestPrintsTheServerAndSendsOneControlPacket
     ASSERT_EQ(manager.sent.size(), 1u);
     const auto& sent = manager.sent[0];
     EXPECT_EQ(sent.session, nullptr);
-    EXPECT_EQ(U16(sent.packet, 6), 28);
-    EXPECT_EQ(U32(sent.packet, 8), 0u);
-    EXPECT_EQ(U32(sent.packet, 12), 0x00010000u);
+    EXPECT_EQ(GetU16(sent.packet, 6), 28);
+    EXPECT_EQ(GetU32(sent.packet, 8), 0u);
+    EXPECT_EQ(GetU32(sent.packet, 12), 0x00010000u);
     EXPECT_EQ(sent.packet.bytes[16], 0);
     EXPECT_THAT(std::vector<int>(sent.packet.bytes + 20, sent.packet.bytes + 24), ElementsAre(10, 1, 2, 3));
-    EXPECT_EQ(U16(sent.packet, 24), 7000);
+    EXPECT_EQ(GetU16(sent.packet, 24), 7000);
     EXPECT_TRUE(source->IsIdle());
 }
 
@@ -140,7 +139,7 @@ TEST_F(NetworkSourceTest, TheConnectedNoticeGoesBeforeThePacketsOfTheSameCollect
 {
     FakeSession session(kServer, kPort, TimeSync{600, 100, 100});
     Connect();
-    manager.Receive(&session, MakePacket(kConnected));
+    manager.Receive(&session, session.Established());
     manager.Receive(&session, MakePacket(0x05010001));
     manager.Receive(&session, MakePacket(0x05010002));
     EXPECT_THAT(Drain(), ElementsAre("connect result 0", "receive 5010001", "receive 5010002"));
@@ -164,9 +163,9 @@ TEST_F(NetworkSourceTest, DisconnectClosesTheCurrentSessionWhichStaysUntilItsClo
     EXPECT_TRUE(source->OnMessage(&disconnect));
     ASSERT_EQ(manager.sent.size(), 1u);
     EXPECT_EQ(manager.sent[0].session, &session);
-    EXPECT_EQ(U16(manager.sent[0].packet, 6), 16);
-    EXPECT_EQ(U32(manager.sent[0].packet, 8), 900u);  // the server time
-    EXPECT_EQ(U32(manager.sent[0].packet, 12), 0x00010001u);
+    EXPECT_EQ(GetU16(manager.sent[0].packet, 6), 16);
+    EXPECT_EQ(GetU32(manager.sent[0].packet, 8), 900u);  // the server time
+    EXPECT_EQ(GetU32(manager.sent[0].packet, 12), 0x00010001u);
     EXPECT_FALSE(source->IsIdle());
 
     manager.Receive(&session, MakePacket(kClosed));
@@ -208,14 +207,14 @@ TEST_F(NetworkSourceTest, OnlyTheSessionOfThePendingConnectIsAccepted)
             Connect();
         manager.sent.clear();
         FakeSession stranger(c.address, c.port);
-        manager.Receive(&stranger, MakePacket(kConnected));
+        manager.Receive(&stranger, stranger.Established());
         manager.Receive(&stranger, MakePacket(0x05010001));
         EXPECT_THAT(Drain(), IsEmpty()) << c.name;
         EXPECT_TRUE(source->IsIdle()) << c.name;
         // The stranger is closed.
         ASSERT_EQ(manager.sent.size(), 1u) << c.name;
         EXPECT_EQ(manager.sent[0].session, &stranger);
-        EXPECT_EQ(U32(manager.sent[0].packet, 12), 0x00010001u);
+        EXPECT_EQ(GetU32(manager.sent[0].packet, 12), 0x00010001u);
         EXPECT_TRUE(clock->adopted.empty());
     }
 }
@@ -225,7 +224,7 @@ TEST_F(NetworkSourceTest, ALateSessionOfAnEarlierAttemptCannotTakeOver)
     FakeSession first(kServer, kPort);
     FakeSession late(kServer, kPort);
     ConnectSession(first);
-    manager.Receive(&late, MakePacket(kConnected));
+    manager.Receive(&late, late.Established());
     manager.Receive(&late, MakePacket(0x05010001));
     manager.Receive(&first, MakePacket(0x05010002));
     EXPECT_THAT(Drain(), ElementsAre("receive 5010002"));
@@ -233,7 +232,7 @@ TEST_F(NetworkSourceTest, ALateSessionOfAnEarlierAttemptCannotTakeOver)
     EXPECT_EQ(manager.sent[0].session, &late);
 
     // The current session repeating its notice is not closed.
-    manager.Receive(&first, MakePacket(kConnected));
+    manager.Receive(&first, first.Established());
     EXPECT_THAT(Drain(), IsEmpty());
     EXPECT_EQ(manager.sent.size(), 1u);
 }
@@ -281,7 +280,7 @@ TEST_F(NetworkSourceTest, OutgoingPacketsNeedACurrentSession)
     EXPECT_EQ(send.m_pPacket, nullptr);
     ASSERT_EQ(manager.sent.size(), 1u);
     EXPECT_EQ(manager.sent[0].session, &session);
-    EXPECT_EQ(U16(manager.sent[0].packet, 6), 20);
+    EXPECT_EQ(GetU16(manager.sent[0].packet, 6), 20);
     EXPECT_THAT(diagnostics, testing::Contains("packet send 5010007"));
 
     // Control packets are this source's own: one in a send message goes nowhere.
@@ -304,8 +303,8 @@ TEST_F(NetworkSourceTest, DestroyingTheSourceClosesTheCurrentSessionWithTimeZero
     source.reset();
     ASSERT_EQ(manager.sent.size(), 1u);
     EXPECT_EQ(manager.sent[0].session, &session);
-    EXPECT_EQ(U32(manager.sent[0].packet, 8), 0u);
-    EXPECT_EQ(U32(manager.sent[0].packet, 12), 0x00010001u);
+    EXPECT_EQ(GetU32(manager.sent[0].packet, 8), 0u);
+    EXPECT_EQ(GetU32(manager.sent[0].packet, 12), 0x00010001u);
 }
 
 TEST_F(NetworkSourceTest, TheDebuggingFormFeedsThePacketStatistics)

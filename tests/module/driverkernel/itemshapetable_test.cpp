@@ -1,48 +1,33 @@
 // The item shape table over the item table and the item shape files.
 
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 #include <string>
-#include <vector>
 
 #include "module/driverkernel/itemshapetable/itemshapetable.h"
-#include "share/logicobject/article/item/iflyweight.h"
+#include "share/logicobject/article/item/flyweight/container.h"
 #include "tests/module/resmanager/resmanager_fixture.h"
 
 namespace {
 
 using ItemShapeTable::CItemShapeTable;
 using ItemShapeTable::ShapeEntry;
-using Framework::Article::Item::IFlyweight;
 
-class Row final : public IFlyweight {
+// The item table holding rows of the given indexes.
+class Items {
 public:
-    explicit Row(std::uint16_t index) { m_Row.wIndex = index; }
-    const IFlyweight::Row& GetRow() const override { return m_Row; }
+    explicit Items(std::initializer_list<std::uint16_t> indices)
+    {
+        for (std::uint16_t index : indices) {
+            Framework::Article::Item::Stock stock;
+            stock.wIndex = index;
+            m_Rows.Insert(stock);
+        }
+    }
 
 private:
-    IFlyweight::Row m_Row;
-};
-
-class Items final : public IFlyweight::IContainer {
-public:
-    explicit Items(std::vector<std::uint16_t> indices)
-    {
-        for (std::uint16_t index : indices)
-            m_Rows.emplace_back(index);
-        Register(this);
-    }
-    ~Items() override { Unregister(); }
-    const IFlyweight* GetFirst() override { return Next(0); }
-    const IFlyweight* GetNext() override { return Next(m_Next); }
-
-private:
-    const IFlyweight* Next(std::size_t at)
-    {
-        m_Next = at + 1;
-        return at < m_Rows.size() ? &m_Rows[at] : nullptr;
-    }
-    std::vector<Row> m_Rows;
-    std::size_t m_Next = 0;
+    Framework::Article::Item::Flyweight::Container m_Rows;
 };
 
 constexpr const char* kInventory = "inv_mesh im.msh\ninv_tpack it.tpk\ninv_twoside 1\ninv_skel s.skl\n"
@@ -73,7 +58,7 @@ TEST_F(ItemShapeTableTest, ItemFilesGiveTheirShapesWithTheGroundDefaults)
                               "field_mesh fm.msh\nfield_rot x 90 Y 90 Z\nfield_scale 2\nfield_effectid 7\n"
                               "field_pos 1 2 3\n");
     WriteItem("noitem.txt", "game_mesh none.msh\n" + std::string(kInventory));
-    Items items({1, 2, 3, 1});
+    Items items({3, 1, 2});
     table.Load();
 
     const ShapeEntry& plain = table.GetShape(0, 0, 1);

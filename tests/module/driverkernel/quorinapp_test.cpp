@@ -114,11 +114,14 @@ class MarkingGamma final : public Framework::Renderer::IGamma {
 public:
     explicit MarkingGamma(std::string path) : m_path(std::move(path)) { Register(this); }
     ~MarkingGamma() override { Unregister(); }
-    void Restore() override
+    void Begin(bool, float) override {}
+    void Apply(float) override {}
+    bool Restore() override
     {
         const int fd = open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd >= 0)
             close(fd);
+        return true;
     }
 
 private:

@@ -9,17 +9,15 @@
 
 #include "module/driverkernel/data/map.h"
 #include "module/driverkernel/data/maphelper.h"
-#include "module/renderer/renderer.h"
+#include "renderer_double.h"
 #include "module/resmanager/resource/units/environment.h"
 #include "module/resmanager/resource/units/map.h"
 #include "module/resmanager/resource/units/wholefile.h"
 #include "resmanager_fixture.h"
 
 // A renderer whose texture information gives the widths the test set, by name as asked.
-class TextureInfoRenderer final : public IRenderer {
+class TextureInfoRenderer final : public RendererDouble {
 public:
-    IRenderDevice* GetDevice() override { return nullptr; }
-    void SetCursorPosition(int, int) override {}
     bool GetTextureInfo(const std::string& name, TextureInfo& info) override
     {
         asked.push_back(name);

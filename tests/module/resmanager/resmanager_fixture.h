@@ -13,20 +13,8 @@
 #include "module/resmanager/resmanager.h"
 #include "module/resmanager/resource/resourcepool.h"
 #include "module/system/time/time.h"
+#include "set_clock.h"
 #include "tests/module/driverkernel/installation_fixture.h"
-
-// A frame clock whose game time is set by the test.
-class SetClock final : public Framework::System::Time::Readings {
-public:
-    SetClock() { Register(this); }
-    ~SetClock() override { Unregister(); }
-    void Set(std::uint32_t gameTime) { m_dwGameTime = gameTime; }
-
-    void SetServerTime(const Framework::System::TimeSync&) override {}
-    void SetReference(const Framework::System::TimeSync&) override {}
-    void Update() override {}
-    std::uint32_t GetLiveTime() const override { return m_dwGameTime; }
-};
 
 class ResManagerTest : public InstallationTest {
 protected:

@@ -1,5 +1,6 @@
 #include <lua.hpp>
 
+#include <cstring>
 #include <string>
 
 #include "module/script/lua.h"
@@ -77,6 +78,28 @@ TEST_F(LuaTest, GlobalsStayForLaterScripts)
     ASSERT_EQ(Run("shared_value = 5"), "");
     EXPECT_EQ(Run("assert(shared_value == 5)"), "");
     EXPECT_NE(Run("this is not lua"), "");
+}
+
+TEST_F(LuaTest, ADataScriptRunsInAnEnvironmentOfItsOwn)
+{
+    ASSERT_EQ(Run("shared_value = 5"), "");
+    const std::string data = "described = { size = 3 }\nshared_value = 7\nseen = print";
+    ASSERT_EQ(CLuaImpl::RunData(state, data.data(), data.size(), "data"), 0);
+    ASSERT_EQ(lua_gettop(state), 1);  // the environment, which holds what the script set
+    lua_getfield(state, 1, "described");
+    EXPECT_TRUE(lua_istable(state, -1));
+    lua_getfield(state, 1, "seen");
+    EXPECT_TRUE(lua_isnil(state, -1));  // nothing of the globals reaches it
+    lua_settop(state, 0);
+    EXPECT_EQ(Run("assert(shared_value == 5 and described == nil)"), "");
+
+    // A failure leaves the message alone; the budget holds here too.
+    for (const char* failing : {"error('refused')", "while true do end", "this is not lua"}) {
+        ASSERT_NE(CLuaImpl::RunData(state, failing, std::strlen(failing), "data"), 0) << failing;
+        EXPECT_EQ(lua_gettop(state), 1) << failing;
+        EXPECT_TRUE(lua_isstring(state, -1)) << failing;
+        lua_settop(state, 0);
+    }
 }
 
 TEST_F(LuaTest, AScriptThatRunsPastTheBudgetIsStoppedAndReported)

@@ -51,14 +51,18 @@ TEST(LogicKeysTest, NewKeys)
 // The item option levels: deleted through their virtual destructor by a tree without a factory.
 class CountedLevel : public Level {
 public:
-    explicit CountedLevel(std::uint16_t level) { wLevel = level; }
+    explicit CountedLevel(std::uint16_t level) : Level(level) {}
     ~CountedLevel() override { ++deleted; }
     static inline int deleted = 0;
 };
 
 TEST(LogicKeysTest, OptionLevelsOrderByLevelAndAreDeletedByTheTree)
 {
-    ExpectAscending<CountedLevel>({CountedLevel(0), CountedLevel(1), CountedLevel(0x8000)});
+    const std::uint16_t ascending[] = {0, 1, 0x8000};
+    for (std::uint16_t a : ascending) {
+        for (std::uint16_t b : ascending)
+            EXPECT_EQ(Level(a) < Level(b), a < b) << a << " " << b;
+    }
     CountedLevel::deleted = 0;
     {
         Framework::Common::Catalogue::SplaySet<Level, 128>::Tree levels;

@@ -24,4 +24,11 @@ void Provider::Send(const ::Network::PacketRecord& record)
     return ::Network::IManager::ms_pInstance->PopReceived();
 }
 
+::Network::TimeSync Provider::GetTimeSync(::Network::ISession* session)
+{
+    if (::Network::IManager::ms_pInstance == nullptr)
+        return ::Network::TimeSync{};
+    return ::Network::IManager::ms_pInstance->GetTimeSync(session);
+}
+
 } // namespace Framework::Controller::Support::Network::Facade

@@ -4,6 +4,7 @@
 
 #include "framework/common/singleton.h"
 #include "module/network/packet.h"
+#include "module/network/session.h"
 
 namespace Framework::Controller::Support::Network {
 
@@ -14,6 +15,8 @@ public:
     virtual void Send(const ::Network::PacketRecord& record) = 0;
     // The oldest received record from the network manager; {null, null} when none.
     virtual ::Network::PacketRecord Receive() = 0;
+    // The session's clock reference; zeros when the session is gone or there is no manager.
+    virtual ::Network::TimeSync GetTimeSync(::Network::ISession* session) = 0;
 };
 
 } // namespace Framework::Controller::Support::Network
@@ -26,6 +29,7 @@ public:
     ~Provider() override;
     void Send(const ::Network::PacketRecord& record) override;
     ::Network::PacketRecord Receive() override;
+    ::Network::TimeSync GetTimeSync(::Network::ISession* session) override;
 };
 
 } // namespace Framework::Controller::Support::Network::Facade

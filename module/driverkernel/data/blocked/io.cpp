@@ -111,6 +111,14 @@ std::uint32_t Provider::Read(void* destination, std::uint32_t n)
     return count < 0 ? 0 : static_cast<std::uint32_t>(count);
 }
 
+std::uint32_t Provider::ReadAt(std::uint64_t offset, void* destination, std::uint32_t n)
+{
+    if (!IsUsable())
+        return 0;
+    const std::int64_t count = m_file.ReadAt(offset, destination, n);
+    return count < 0 ? 0 : static_cast<std::uint32_t>(count);
+}
+
 bool Provider::Write(const void* source, std::uint32_t n)
 {
     if (!IsUsable())

@@ -13,9 +13,10 @@ namespace Framework::DriverKernel::Data::Loader::Blocked {
 
 // The bytes of one file as read from the pack or a loose file.
 struct DataBlock {
-    std::uint32_t kind = 0;        // 1: a mapped view; 0: a heap copy, or nothing
+    std::uint32_t kind = 0;        // 1: bytes in the pack's mapped view; 0: a heap copy, or nothing
     std::uint32_t size = 0;        // the file's size in bytes
-    std::uint32_t viewOffset = 0;  // how far the data lies after the start of the mapped view
+    std::uint32_t viewOffset = 0;  // in a view: how far the data lies past the multiple of the
+                                   // allocation granularity below it; 0 for a copy
     const std::uint8_t* data = nullptr;  // null when nothing was read
 };
 
@@ -44,6 +45,9 @@ public:
     void Close();
     // Reads up to n bytes at the position; returns how many were read.
     std::uint32_t Read(void* destination, std::uint32_t n);
+    // Reads up to n bytes from offset on, in one system call, and leaves the position alone;
+    // returns how many were read.
+    std::uint32_t ReadAt(std::uint64_t offset, void* destination, std::uint32_t n);
     // Writes n bytes at the position; true when all were written.
     bool Write(const void* source, std::uint32_t n);
     // Sets the position, from the start of the file.

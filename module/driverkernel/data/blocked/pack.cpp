@@ -1,6 +1,7 @@
 #include "module/driverkernel/data/blocked/pack.h"
 
 #include <algorithm>
+#include <limits>
 #include <new>
 
 #include "module/driverkernel/data/buffer.h"
@@ -13,23 +14,22 @@ namespace {
 constexpr std::uint32_t kPreambleSize = 400;
 constexpr std::uint32_t kListRecordSize = 12;
 constexpr std::uint32_t kEntryFixedSize = 24;  // the name length and the three values
+// How far before the contents' end a sentinel is looked for.
+constexpr std::size_t kSentinelSearch = 64 * 1024;
 
-// A name as looked up: '\' becomes '/', letters lower case.
-std::string LookupName(const std::string& name)
+// A name as stored in the index: it ends at its first NUL, loses one leading separator and is
+// folded.
+std::string IndexName(std::string_view name)
 {
-    std::string result = Util::ToLower(name);
-    std::replace(result.begin(), result.end(), '\\', '/');
-    return result;
-}
-
-// A name as stored in the index: a lookup name without one leading separator.
-std::string IndexName(const std::string& name)
-{
-    const bool leading = !name.empty() && (name[0] == '/' || name[0] == '\\');
-    return LookupName(leading ? name.substr(1) : name);
+    name = name.substr(0, name.find('\0'));
+    if (!name.empty() && (name[0] == '/' || name[0] == '\\'))
+        name.remove_prefix(1);
+    return PackIndex::Fold(name);
 }
 
 } // namespace
+
+void Pack::ReportUnreadable(const std::string& name) { Util::FormatDebug("%s missing!!", name.c_str()); }
 
 std::unique_ptr<Pack> Pack::Open(const std::string& indexName, const std::string& contentsName)
 {
@@ -39,19 +39,23 @@ std::unique_ptr<Pack> Pack::Open(const std::string& indexName, const std::string
         return nullptr;
     }
     pack->m_contentsSize = pack->m_contents.GetFileSize();
-    if (!pack->ReadIndex(indexName))
+    std::uint64_t begin = 0;
+    std::uint64_t end = 0;
+    if (!pack->ReadIndex(indexName, begin, end))
         return nullptr;
     pack->m_granularity = Platform::AllocationGranularity();
+    pack->MapContents(begin, end);
     return pack;
 }
 
 Pack::~Pack()
 {
+    Platform::UnmapView(m_pView, m_viewLength);
     m_contents.Close();
-    m_entries.clear();
+    m_index.Clear();
 }
 
-bool Pack::ReadIndex(const std::string& indexName)
+bool Pack::ReadIndex(const std::string& indexName, std::uint64_t& begin, std::uint64_t& end)
 {
     IO::Provider file;
     std::uint32_t size = 0;
@@ -72,6 +76,9 @@ bool Pack::ReadIndex(const std::string& indexName)
     }
     if (!countsFit)
         m_entryCount = 0;
+    m_index.Reserve(m_entryCount);
+    begin = std::numeric_limits<std::uint64_t>::max();
+    end = 0;
     for (std::uint32_t i = 0; i < m_entryCount && !index.IsFailed(); ++i) {
         std::uint32_t length = 0;
         index.ReadCount(length, 1);
@@ -82,26 +89,44 @@ bool Pack::ReadIndex(const std::string& indexName)
         index.Read(entry.third);
         if (index.IsFailed())
             break;
-        entry.name = IndexName(std::string(reinterpret_cast<const char*>(name), length));
+        entry.name = IndexName(std::string_view(reinterpret_cast<const char*>(name), length));
         if (entry.name.empty() || entry.offset > m_contentsSize || entry.size > m_contentsSize - entry.offset) {
             Util::FormatDebug("pack: entry %u (%s) is nameless or lies outside the contents; skipped\n", i,
                               entry.name.c_str());
             continue;
         }
-        m_entries.emplace(entry.name, entry);
+        const std::uint64_t offset = entry.offset;
+        const std::uint64_t entryEnd = entry.offset + entry.size;
+        if (m_index.Add(std::move(entry))) {
+            begin = std::min(begin, offset);
+            end = std::max(end, entryEnd);
+        }
     }
     if (!countsFit || index.IsFailed()) {
         Util::FormatDebug("pack: %s is damaged; the pack stays closed\n", indexName.c_str());
-        m_entries.clear();
+        m_index.Clear();
         return false;
     }
     return true;
 }
 
-const PackIndexEntry* Pack::Find(const std::string& name) const
+void Pack::MapContents(std::uint64_t begin, std::uint64_t end)
 {
-    const auto found = m_entries.find(LookupName(name));
-    return found == m_entries.end() ? nullptr : &found->second;
+    if (begin >= end)
+        return;  // nothing to show: no entry holds a byte
+    const std::uint64_t aligned = begin / m_granularity * m_granularity;
+    if (end - aligned > std::numeric_limits<std::size_t>::max())
+        return;
+    const auto length = static_cast<std::size_t>(end - aligned);
+    m_pView = Platform::MapView(m_contents.GetFile(), aligned, length);
+    if (m_pView == nullptr) {
+        Util::FormatDebug("pack: the contents cannot be mapped; entries are read as copies\n");
+        return;
+    }
+    m_viewBegin = aligned;
+    m_viewLength = length;
+    ChooseSentinel();
+    m_viewFaults = Platform::ViewFaultCount();
 }
 
 DataBlock Pack::Read(const std::string& name)
@@ -112,24 +137,24 @@ DataBlock Pack::Read(const std::string& name)
         Util::FormatDebug("data: %s missing!!", name.c_str());
         return block;
     }
+    if (entry->offset > m_contentsSize || entry->size > m_contentsSize - entry->offset) {
+        ReportUnreadable(name);  // the contents were shortened since the pack opened
+        return block;
+    }
 
-    const std::uint64_t aligned = entry->offset / m_granularity * m_granularity;
-    const auto viewOffset = static_cast<std::uint32_t>(entry->offset - aligned);
-    const std::uint64_t length = static_cast<std::uint64_t>(entry->size) + viewOffset;
-    if (const std::uint8_t* view = Platform::MapView(m_contents.GetFile(), aligned, length)) {
+    if (m_pView != nullptr) {
         block.kind = 1;
         block.size = entry->size;
-        block.viewOffset = viewOffset;
-        block.data = view + viewOffset;
+        block.viewOffset = static_cast<std::uint32_t>(entry->offset % m_granularity);
+        block.data = m_pView + (entry->offset - m_viewBegin);
         return block;
     }
 
     // No view: read a copy instead.
     auto* copy = new (std::nothrow) std::uint8_t[entry->size];
-    if (copy == nullptr || !m_contents.SetPosition(entry->offset) ||
-        m_contents.Read(copy, entry->size) != entry->size) {
+    if (copy == nullptr || m_contents.ReadAt(entry->offset, copy, entry->size) != entry->size) {
         delete[] copy;
-        Util::FormatDebug("%s missing!!", name.c_str());
+        ReportUnreadable(name);
         return block;
     }
     block.size = entry->size;
@@ -137,13 +162,62 @@ DataBlock Pack::Read(const std::string& name)
     return block;
 }
 
-void Pack::Release(DataBlock& block)
+bool Pack::Release(DataBlock& block)
 {
-    if (block.kind == 1)
-        Platform::UnmapView(block.data - block.viewOffset, static_cast<std::size_t>(block.size) + block.viewOffset);
-    else
+    bool whole = true;
+    if (block.kind == 1) {
+        if (MayBeShortened()) {
+            TakeContentsSize();
+            const std::uint64_t blockEnd = m_viewBegin + static_cast<std::uint64_t>(block.data - m_pView) + block.size;
+            whole = blockEnd <= m_contentsSize;
+        }
+    } else {
         delete[] block.data;
+    }
     block = DataBlock();
+    return whole;
+}
+
+bool Pack::MayBeShortened() const
+{
+    if (m_sentinelValue == 0)
+        return true;
+    // The read itself may fault, and then reads zero.
+    const std::uint8_t value = *static_cast<const volatile std::uint8_t*>(m_pView + m_sentinel);
+    return value != m_sentinelValue || Platform::ViewFaultCount() != m_viewFaults;
+}
+
+void Pack::TakeContentsSize()
+{
+    const std::uint64_t size = m_contents.GetFileSize();
+    const bool shrank = size < m_contentsSize;
+    if (shrank) {
+        Util::FormatDebug("pack: the contents were shortened to %llu bytes; entries past that are refused\n",
+                          static_cast<unsigned long long>(size));
+        m_contentsSize = size;
+    }
+    // Without a sentinel a new search is worth it only when the end moved.
+    if (shrank || m_sentinelValue != 0)
+        ChooseSentinel();
+    m_viewFaults = Platform::ViewFaultCount();
+}
+
+void Pack::ChooseSentinel()
+{
+    m_sentinelValue = 0;
+    const std::uint64_t end = std::min<std::uint64_t>(m_viewBegin + m_viewLength, m_contentsSize);
+    if (end <= m_viewBegin)
+        return;
+    auto place = static_cast<std::size_t>(end - m_viewBegin);
+    const std::size_t stop = place > kSentinelSearch ? place - kSentinelSearch : 0;
+    while (place > stop) {
+        --place;
+        if (m_pView[place] != 0) {
+            m_sentinel = place;
+            m_sentinelValue = m_pView[place];
+            return;
+        }
+    }
 }
 
 } // namespace Framework::DriverKernel::Data::Loader::Blocked

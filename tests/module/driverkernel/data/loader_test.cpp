@@ -1,14 +1,21 @@
 #include "module/driverkernel/data/loader.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "../installation_fixture.h"
+#include "allocations.h"
 #include "module/driverkernel/data/blocked/io.h"
 #include "module/driverkernel/data/blocked/pack.h"
 #include "module/driverkernel/data/buffer.h"
 #include "module/driverkernel/data/text2.h"
 #include "module/driverkernel/data/wholefile.h"
+#include "module/system/util/util.h"
 #include "pack_writer.h"
 
 namespace {
@@ -16,6 +23,7 @@ namespace {
 using namespace Framework::DriverKernel;
 using Data::Loader::Blocked::DataBlock;
 using Data::Loader::Blocked::Pack;
+using Data::Loader::Blocked::PackIndexEntry;
 
 class LoaderTest : public InstallationTest {
 protected:
@@ -52,12 +60,14 @@ TEST_F(LoaderTest, PackNamesAreFoundWithAnyCaseAndSeparatorButNotWithALeadingOne
     PackWriter writer;
     writer.Add("\\Data\\Texture\\A.DDS", "texture A");
     writer.Add("Script/Start.txt", "script");
+    writer.Add(std::string("Data\\Nul.txt\0junk", 17), "ends at the NUL");
     WritePackAndEnable(writer);
 
     EXPECT_EQ(Load("Data\\Texture\\a.dds"), "texture A");
     EXPECT_EQ(Load("DATA/TEXTURE/A.DDS"), "texture A");
     EXPECT_EQ(Load("data/texture/a.dds"), "texture A");
     EXPECT_EQ(Load("script\\start.TXT"), "script");
+    EXPECT_EQ(Load("data/nul.txt"), "ends at the NUL");
     EXPECT_EQ(Load("\\Data\\Texture\\a.dds"), "(null)");
     EXPECT_EQ(Load("/data/texture/a.dds"), "(null)");
     EXPECT_TRUE(Logged("data: \\Data\\Texture\\a.dds missing!!"));
@@ -129,6 +139,103 @@ TEST_F(LoaderTest, WithoutAViewThePackReadsACopy)
     EXPECT_NE(block.data, nullptr);
     EXPECT_EQ(block.size, 0u);
     pack->Release(block);
+}
+
+TEST_F(LoaderTest, LookupsAndReadsOfTheViewAllocateNothing)
+{
+    if (!AllocationCounter::Available())
+        GTEST_SKIP() << "allocations are counted through the sanitizer's allocator";
+    PackWriter writer;
+    for (int i = 0; i < 2000; ++i)
+        writer.Add(Util::Format("\\Data\\Texture\\Monster_%04d.DDS", i), Util::Format("monster %d", i));
+    writer.Write(root);
+    const auto pack = OpenPack();
+    ASSERT_NE(pack, nullptr);
+    const std::string hit = "DATA\\texture\\monster_1234.dds";
+    const std::string miss = "data/texture/monster_1234.tga";
+
+    const AllocationCounter allocations;
+    const PackIndexEntry* entry = pack->Find(hit);
+    const bool missed = pack->Find(miss) == nullptr;
+    DataBlock block = pack->Read(hit);
+    const std::string_view bytes(reinterpret_cast<const char*>(block.data), block.size);
+    const bool whole = pack->Release(block);
+    EXPECT_EQ(allocations.Count(), 0u);
+
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->name, "data/texture/monster_1234.dds");
+    EXPECT_TRUE(missed);
+    EXPECT_EQ(bytes, "monster 1234");
+    EXPECT_TRUE(whole);
+}
+
+TEST_F(LoaderTest, EveryNameOfALargeIndexIsFoundAndNoOther)
+{
+    PackWriter writer;
+    constexpr int kCount = 5000;
+    for (int i = 0; i < kCount; ++i)
+        writer.Add(Util::Format("Obj\\%d.bin", i), Util::Format("%d", i));
+    writer.Add("obj/17.BIN", "a second 17");
+    writer.Write(root);
+    const auto pack = OpenPack();
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ(pack->GetEntryCount(), static_cast<std::size_t>(kCount));
+    for (int i = 0; i < kCount; ++i) {
+        const PackIndexEntry* entry = pack->Find(Util::Format("OBJ/%d.bin", i));
+        ASSERT_NE(entry, nullptr) << i;
+        EXPECT_EQ(entry->size, Util::Format("%d", i).size()) << i;
+        EXPECT_EQ(pack->Find(Util::Format("obj/%d.bin", i + kCount)), nullptr) << i;
+    }
+    EXPECT_EQ(pack->Find("obj/17.bin")->offset, pack->Find("obj/16.bin")->offset + 2);
+    for (const char* name : {"", "obj", "obj/", "obj/1.bi", "obj/1.binx", "/obj/1.bin", "obj//1.bin"})
+        EXPECT_EQ(pack->Find(name), nullptr) << name;
+}
+
+TEST_F(LoaderTest, AShortenedContentsFileRefusesWhatItNoLongerHolds)
+{
+    const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    struct Case {
+        const char* what;
+        char tailByte;
+        std::uint32_t tailSize;
+        std::uint64_t cut;  // the contents' new size
+    };
+    // head.bin lies at 0, mid.bin at two pages, tail.bin at four.
+    const Case cases[] = {
+        {"inside the last page", 'T', 16, 4 * page + 15},
+        {"at a page boundary", 'T', 16, 3 * page},
+        {"inside an earlier page", 'T', 16, 2 * page + 50},
+        {"to nothing", 'T', 16, 0},
+        {"a long run of zeros at the end", '\0', 70000, 4 * page + 30000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::pair<std::string, std::string>> files = {
+            {"head.bin", "HEAD"}, {"mid.bin", std::string(100, 'M')}, {"tail.bin", std::string(c.tailSize, c.tailByte)}};
+        PackWriter writer;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            writer.PadTo(2 * i * page);
+            writer.Add(files[i].first, files[i].second);
+            WriteFile(files[i].first, "loose " + files[i].first);
+        }
+        loader.reset();
+        loader = std::make_unique<Data::Loader::Blocked::Provider>();
+        WritePackAndEnable(writer);
+        for (const auto& [name, contents] : files)
+            EXPECT_EQ(Load(name), contents);
+
+        std::filesystem::resize_file(root + "data/data.pak", c.cut);
+        diagnostics.clear();
+        for (int round = 0; round < 2; ++round) {
+            for (std::size_t i = 0; i < files.size(); ++i) {
+                const auto& [name, contents] = files[i];
+                const bool fits = 2 * i * page + contents.size() <= c.cut;
+                SCOPED_TRACE(name);
+                EXPECT_EQ(Load(name), fits ? contents : "loose " + name);
+                EXPECT_EQ(Logged(name + " missing!!"), !fits);
+            }
+        }
+    }
 }
 
 TEST_F(LoaderTest, NamesMissingFromThePackComeFromLooseFiles)

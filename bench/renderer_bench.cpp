@@ -1,0 +1,168 @@
+// Speed of an empty frame through the render core's whole pass order on the OpenGL device, against
+// a bare OpenGL frame of the same work at the same size: clear colour and depth of an offscreen
+// target, copy it upright into the window, swap. Both run on SDL's offscreen video driver in the
+// same context, in alternating batches; the benchmark reports both and their ratio (core time /
+// bare time; the renderer's overhead is small when it stays near 1).
+//
+// The bare frame calls OpenGL itself: it is the measuring stick, not part of the program.
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+#include <benchmark/benchmark.h>
+
+#include "module/dollstage/framedescription.h"
+#include "module/driverkernel/driverkernel.h"
+#include "module/renderer/rendercore/rendercore.h"
+#include "module/system/console/console.h"
+#include "module/system/message/message.h"
+#include "module/system/time/time.h"
+#include "module/system/util/util.h"
+#include "platform/backend.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+constexpr int kFramesPerBatch = 10;
+using Clock = std::chrono::steady_clock;
+
+Platform::LRESULT KernelProc(Platform::WindowHandle window, std::uint32_t message, Platform::WPARAM wParam,
+                             Platform::LPARAM lParam)
+{
+    return IDriverKernel::ms_pInstance->WndProc(window, message, wParam, lParam);
+}
+
+// The same work as the device's frame, in plain OpenGL: its own framebuffer of colour and 16-bit
+// depth, cleared, blitted upside down into the window, swapped.
+class BareFrame {
+public:
+    BareFrame()
+    {
+        glGenTextures(1, &m_color);
+        glBindTexture(GL_TEXTURE_2D, m_color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenRenderbuffers(1, &m_depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kWidth, kHeight);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glGenFramebuffers(1, &m_framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depth);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    ~BareFrame()
+    {
+        glDeleteFramebuffers(1, &m_framebuffer);
+        glDeleteRenderbuffers(1, &m_depth);
+        glDeleteTextures(1, &m_color);
+    }
+
+    void Draw(SDL_Window* window)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+        glViewport(0, 0, kWidth, kHeight);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClearDepth(1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, kWidth, kHeight, 0, kHeight, kWidth, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        SDL_GL_SwapWindow(window);
+    }
+
+private:
+    GLuint m_color = 0;
+    GLuint m_depth = 0;
+    GLuint m_framebuffer = 0;
+};
+
+void BM_EmptyFrameAgainstBareOpenGL(benchmark::State& state)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::unique_ptr<Platform::IBackend> sdl = Platform::CreateSdlBackend();
+    if (sdl == nullptr) {
+        state.SkipWithError("SDL's offscreen video driver could not start");
+        return;
+    }
+    Platform::InstallBackend(std::move(sdl));
+    auto kernel = std::make_unique<CDriverKernel>();
+    new Framework::System::Message::Allocator();
+    new Framework::System::Support::Console::Provider();
+    new Framework::System::Time::Provider();
+    Platform::WindowClass windowClass;
+    windowClass.procedure = KernelProc;
+    windowClass.className = "Renderer";
+    Platform::RegisterClass(windowClass);
+    const Platform::WindowHandle window = Platform::CreateWindowEx(
+        0, "Renderer", "Talmire", Platform::WS_POPUP | Platform::WS_VISIBLE, 0, 0, kWidth, kHeight, 0, 0);
+
+    DeviceSettings settings;
+    settings.width = kWidth;
+    settings.height = kHeight;
+    settings.windowed = 1;
+    settings.window = window;
+    settings.clearColorTarget = 1;
+    auto core = std::make_unique<CRenderCore>();
+    if (window == 0 || !core->Initialize(settings)) {
+        state.SkipWithError("no OpenGL device");
+        return;
+    }
+    SDL_Window* const native = SDL_GL_GetCurrentWindow();
+    const SFrameDescription frame;
+    {
+        BareFrame bare;
+        Clock::duration coreTime{}, bareTime{};
+        // Alternating which side goes first cancels the drift of a shared machine.
+        bool coreFirst = true;
+        const auto coreBatch = [&] {
+            const auto start = Clock::now();
+            for (int i = 0; i < kFramesPerBatch; ++i) {
+                core->Update(frame);
+                core->Render();
+            }
+            glFinish();
+            coreTime += Clock::now() - start;
+        };
+        const auto bareBatch = [&] {
+            const auto start = Clock::now();
+            for (int i = 0; i < kFramesPerBatch; ++i)
+                bare.Draw(native);
+            glFinish();
+            bareTime += Clock::now() - start;
+        };
+        for (auto _ : state) {
+            if (coreFirst) {
+                coreBatch();
+                bareBatch();
+            } else {
+                bareBatch();
+                coreBatch();
+            }
+            coreFirst = !coreFirst;
+        }
+        const double frames = static_cast<double>(state.iterations()) * kFramesPerBatch;
+        const double coreUs = std::chrono::duration<double, std::micro>(coreTime).count() / frames;
+        const double bareUs = std::chrono::duration<double, std::micro>(bareTime).count() / frames;
+        state.counters["core_us"] = coreUs;
+        state.counters["bare_gl_us"] = bareUs;
+        state.counters["core_over_bare"] = coreUs / bareUs;
+    }
+    core.reset();
+    kernel.reset();
+    Platform::InstallBackend(nullptr);
+}
+
+BENCHMARK(BM_EmptyFrameAgainstBareOpenGL)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(3.0);
+
+} // namespace

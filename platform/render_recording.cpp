@@ -1,0 +1,693 @@
+#include "platform/render_recording.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "platform/font_atlas.h"
+#include "platform/image.h"
+#include "platform/render_defaults.h"
+
+namespace Platform {
+
+namespace {
+
+std::string Text(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+std::string Text(const char* format, ...)
+{
+    char buffer[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(buffer, sizeof(buffer), format, arguments);
+    va_end(arguments);
+    return buffer;
+}
+
+struct DeviceCore;
+
+class RecordedSurface final : public IRenderSurface {
+public:
+    // owner: set for a depth surface that the caller made and owns.
+    RecordedSurface(std::string name, std::uint32_t width, std::uint32_t height, D3DFORMAT format,
+                    std::shared_ptr<DeviceCore> owner = nullptr)
+        : m_name(std::move(name)), m_width(width), m_height(height), m_format(format), m_owner(std::move(owner))
+    {
+    }
+    ~RecordedSurface() override;
+
+    std::uint32_t GetWidth() const override { return m_width; }
+    std::uint32_t GetHeight() const override { return m_height; }
+    D3DFORMAT GetFormat() const override { return m_format; }
+    bool ReadPixels(const Rect& rect, std::vector<std::uint32_t>& pixels) override
+    {
+        if (IsDepthFormat(m_format) || rect.left < 0 || rect.top < 0 || rect.right <= rect.left ||
+            rect.bottom <= rect.top || static_cast<std::uint32_t>(rect.right) > m_width ||
+            static_cast<std::uint32_t>(rect.bottom) > m_height)
+            return false;
+        const std::uint32_t alpha = m_format == D3DFMT_X8R8G8B8 ? 0xFF000000u : 0;
+        pixels.assign(static_cast<std::size_t>(rect.right - rect.left) * static_cast<std::size_t>(rect.bottom - rect.top),
+                      m_fill | alpha);
+        if (!m_texels.empty()) {
+            std::size_t out = 0;
+            for (std::int32_t y = rect.top; y < rect.bottom; ++y) {
+                for (std::int32_t x = rect.left; x < rect.right; ++x)
+                    pixels[out++] = m_texels[static_cast<std::size_t>(y) * m_width + static_cast<std::size_t>(x)];
+            }
+        }
+        return true;
+    }
+    bool WriteTexels(const void* bytes, std::size_t size) override;
+
+    const std::string& Name() const { return m_name; }
+    void Fill(std::uint32_t color)
+    {
+        m_fill = color;
+        m_texels.clear();
+    }
+    void SetLog(std::shared_ptr<DeviceCore> core) { m_logTo = std::move(core); }
+
+private:
+    std::string m_name;
+    std::uint32_t m_width;
+    std::uint32_t m_height;
+    D3DFORMAT m_format;
+    std::uint32_t m_fill = 0;
+    std::vector<std::uint32_t> m_texels;  // as written, when they were
+    std::shared_ptr<DeviceCore> m_owner;
+    std::shared_ptr<DeviceCore> m_logTo;  // set on the levels of a texture that takes texels
+};
+
+// What the device and the objects it made share: the recording state, the surfaces in use and the
+// textures bound, so that deleting an object unsets it.
+struct DeviceCore {
+    explicit DeviceCore(std::shared_ptr<RecordingRender> recording) : state(std::move(recording)) {}
+
+    void Forget(const IRenderSurface* surface)
+    {
+        if (target == surface)
+            target = backBuffer.get();
+        if (depth == surface)
+            depth = nullptr;
+    }
+    void Forget(const IRenderTexture* texture)
+    {
+        for (IRenderTexture*& bound : textures) {
+            if (bound == texture)
+                bound = nullptr;
+        }
+    }
+
+    std::shared_ptr<RecordingRender> state;
+    int defaultPoolResources = 0;  // what a Reset cannot keep
+    int nextFont = 1;
+    std::unique_ptr<RecordedSurface> backBuffer;
+    std::unique_ptr<RecordedSurface> ownDepth;
+    IRenderSurface* target = nullptr;
+    IRenderSurface* depth = nullptr;
+    IRenderTexture* textures[kSamplerCount] = {};
+    int nextTexture = 1;
+    int nextSurface = 1;
+};
+
+RecordedSurface::~RecordedSurface()
+{
+    if (m_owner == nullptr)
+        return;
+    m_owner->state->Log("Release " + m_name);
+    --m_owner->state->liveResources;
+    --m_owner->defaultPoolResources;
+    m_owner->Forget(this);
+}
+
+bool RecordedSurface::WriteTexels(const void* bytes, std::size_t size)
+{
+    if (m_logTo == nullptr)
+        return false;
+    m_logTo->state->Log(Text("WriteTexels %s %zu", m_name.c_str(), size));
+    std::vector<std::uint32_t> texels;
+    if (!DecodeTexels(m_format, m_width, m_height, static_cast<const std::uint8_t*>(bytes), size, texels))
+        return false;
+    m_texels = std::move(texels);
+    return true;
+}
+
+const char* NameOf(const IRenderSurface* surface)
+{
+    return surface != nullptr ? static_cast<const RecordedSurface*>(surface)->Name().c_str() : "null";
+}
+
+class RecordedTexture final : public IRenderTexture {
+public:
+    RecordedTexture(std::shared_ptr<DeviceCore> core, std::uint32_t width, std::uint32_t height,
+                    std::uint32_t levels, D3DFORMAT format, bool target, bool defaultPool)
+        : m_core(std::move(core)), m_name(Text("texture%d", m_core->nextTexture++)), m_defaultPool(defaultPool)
+    {
+        for (std::uint32_t level = 0; level < levels; ++level) {
+            m_levels.push_back(std::make_unique<RecordedSurface>(Text("%s.%u", m_name.c_str(), level), width, height,
+                                                                 format));
+            if (!target)
+                m_levels.back()->SetLog(m_core);
+            width = width > 1 ? width / 2 : 1;
+            height = height > 1 ? height / 2 : 1;
+        }
+        ++m_core->state->liveResources;
+        m_core->defaultPoolResources += m_defaultPool ? 1 : 0;
+    }
+    ~RecordedTexture() override
+    {
+        m_core->state->Log("Release " + m_name);
+        --m_core->state->liveResources;
+        m_core->defaultPoolResources -= m_defaultPool ? 1 : 0;
+        for (const auto& level : m_levels)
+            m_core->Forget(level.get());
+        m_core->Forget(this);
+    }
+
+    std::uint32_t GetLevelCount() const override { return static_cast<std::uint32_t>(m_levels.size()); }
+    IRenderSurface* GetSurfaceLevel(std::uint32_t level) override
+    {
+        return level < m_levels.size() ? m_levels[level].get() : nullptr;
+    }
+    const std::string& Name() const { return m_name; }
+
+private:
+    std::shared_ptr<DeviceCore> m_core;
+    std::string m_name;
+    bool m_defaultPool;
+    std::vector<std::unique_ptr<RecordedSurface>> m_levels;
+};
+
+// A font whose glyphs are laid out as on a real device; drawing logs the text and its rectangle.
+class RecordedFont final : public IRenderFont {
+public:
+    RecordedFont(std::shared_ptr<DeviceCore> core, std::unique_ptr<GlyphAtlas> atlas)
+        : m_core(std::move(core)), m_atlas(std::move(atlas)), m_name(Text("font%d", m_core->nextFont++))
+    {
+        ++m_core->state->liveResources;
+    }
+    ~RecordedFont() override
+    {
+        m_core->state->Log("Release " + m_name);
+        --m_core->state->liveResources;
+    }
+
+    void MeasureText(const char* text, std::int32_t& width, std::int32_t& height) override
+    {
+        m_atlas->Measure(text, std::strlen(text), width, height);
+    }
+
+    std::int32_t DrawText(const char* text, std::int32_t count, const Rect& rect, std::uint32_t format,
+                          std::uint32_t color) override
+    {
+        const std::size_t length = count < 0 ? std::strlen(text) : static_cast<std::size_t>(count);
+        std::vector<GlyphAtlas::Quad> quads;
+        const std::int32_t height = m_atlas->Layout(text, length, rect, (format & DT_NOCLIP) == 0, quads);
+        m_core->state->Log(Text("DrawText %s \"%.*s\" %d %d %d %d %x %x = %zu quads", m_name.c_str(),
+                                static_cast<int>(length), text, rect.left, rect.top, rect.right, rect.bottom, format,
+                                color, quads.size()));
+        return height;
+    }
+
+    const std::string& Name() const { return m_name; }
+
+private:
+    std::shared_ptr<DeviceCore> m_core;
+    std::unique_ptr<GlyphAtlas> m_atlas;
+    std::string m_name;
+};
+
+std::uint32_t CountLevels(std::uint32_t width, std::uint32_t height)
+{
+    std::uint32_t levels = 1;
+    while (width > 1 || height > 1) {
+        width /= 2;
+        height /= 2;
+        ++levels;
+    }
+    return levels;
+}
+
+class RecordedDevice final : public IRenderDevice {
+public:
+    RecordedDevice(std::shared_ptr<RecordingRender> state, const PresentParameters& parameters)
+        : m_core(std::make_shared<DeviceCore>(std::move(state)))
+    {
+        MakeBuffers(parameters);
+        m_core->state->deviceAlive = true;
+    }
+    ~RecordedDevice() override
+    {
+        Log("ReleaseDevice");
+        m_core->state->deviceAlive = false;
+    }
+
+    HRESULT TestCooperativeLevel() override
+    {
+        Log("TestCooperativeLevel");
+        return m_core->state->cooperativeLevel;
+    }
+
+    HRESULT Reset(PresentParameters& parameters) override
+    {
+        Log(Text("Reset %u %u %u %u %d", parameters.backBufferWidth, parameters.backBufferHeight,
+                 parameters.backBufferFormat, parameters.autoDepthStencilFormat, parameters.windowed ? 1 : 0));
+        if (m_core->state->failReset)
+            return D3DERR_DEVICELOST;
+        if (m_core->defaultPoolResources != 0) {
+            Log(Text("Reset refused: %d resources alive", m_core->defaultPoolResources));
+            return D3DERR_INVALIDCALL;
+        }
+        MakeBuffers(parameters);
+        return D3D_OK;
+    }
+
+    HRESULT Present() override
+    {
+        Log("Present");
+        return m_core->state->presentResult;
+    }
+
+    HRESULT BeginScene() override
+    {
+        Log("BeginScene");
+        if (m_core->state->failBeginScene || m_inScene)
+            return D3DERR_INVALIDCALL;
+        m_inScene = true;
+        return D3D_OK;
+    }
+
+    HRESULT EndScene() override
+    {
+        Log("EndScene");
+        if (!m_inScene)
+            return D3DERR_INVALIDCALL;
+        m_inScene = false;
+        return D3D_OK;
+    }
+
+    HRESULT Clear(std::uint32_t flags, std::uint32_t color, float depth, std::uint32_t stencil) override
+    {
+        Log(Text("Clear %u %x %g %u", flags, color, static_cast<double>(depth), stencil));
+        if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) != 0 && m_core->depth == nullptr)
+            return D3DERR_INVALIDCALL;
+        if (flags & D3DCLEAR_TARGET)
+            static_cast<RecordedSurface*>(m_core->target)->Fill(color);
+        return D3D_OK;
+    }
+
+    HRESULT SetRenderState(std::uint32_t state, std::uint32_t value) override
+    {
+        Log(Text("SetRenderState %u %u", state, value));
+        if (state >= kRenderStateCount)
+            return D3DERR_INVALIDCALL;
+        m_states[state] = value;
+        return D3D_OK;
+    }
+
+    HRESULT GetRenderState(std::uint32_t state, std::uint32_t& value) override
+    {
+        if (state >= kRenderStateCount)
+            return D3DERR_INVALIDCALL;
+        value = m_states[state];
+        return D3D_OK;
+    }
+
+    HRESULT SetSamplerState(std::uint32_t sampler, std::uint32_t state, std::uint32_t value) override
+    {
+        Log(Text("SetSamplerState %u %u %u", sampler, state, value));
+        return sampler < kSamplerCount && state < kSamplerStateCount ? D3D_OK : D3DERR_INVALIDCALL;
+    }
+
+    HRESULT SetTextureStageState(std::uint32_t stage, std::uint32_t state, std::uint32_t value) override
+    {
+        Log(Text("SetTextureStageState %u %u %u", stage, state, value));
+        return stage < kTextureStageCount && state < kTextureStageStateCount ? D3D_OK : D3DERR_INVALIDCALL;
+    }
+
+    HRESULT SetTexture(std::uint32_t sampler, IRenderTexture* texture) override
+    {
+        Log(Text("SetTexture %u %s", sampler,
+                 texture != nullptr ? static_cast<RecordedTexture*>(texture)->Name().c_str() : "null"));
+        if (sampler >= kSamplerCount)
+            return D3DERR_INVALIDCALL;
+        m_core->textures[sampler] = texture;
+        return D3D_OK;
+    }
+
+    HRESULT CreateTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels, std::uint32_t usage,
+                          D3DFORMAT format, std::uint32_t pool, std::unique_ptr<IRenderTexture>& texture) override
+    {
+        const std::string call = Text("CreateTexture %u %u %u %u %u %u", width, height, levels, usage, format, pool);
+        const bool target = (usage & D3DUSAGE_RENDERTARGET) != 0;
+        RecordingRender& state = *m_core->state;
+        if (width == 0 || height == 0 || state.failTextureSizes.count(width) != 0 ||
+            state.unavailableFormats.count(format) != 0 ||
+            (target && (!IsColorTargetFormat(format) || pool != D3DPOOL_DEFAULT || levels > 1))) {
+            Log(call + " failed");
+            return D3DERR_INVALIDCALL;
+        }
+        auto made = std::make_unique<RecordedTexture>(m_core, width, height,
+                                                      levels == 0 ? CountLevels(width, height) : levels, format, target,
+                                                      pool == D3DPOOL_DEFAULT);
+        Log(call + " = " + made->Name());
+        texture = std::move(made);
+        return D3D_OK;
+    }
+
+    HRESULT CreateDepthStencilSurface(std::uint32_t width, std::uint32_t height, D3DFORMAT format,
+                                      std::uint32_t multiSample, std::uint32_t quality, bool discard,
+                                      std::unique_ptr<IRenderSurface>& surface) override
+    {
+        const std::string call = Text("CreateDepthStencilSurface %u %u %u %u %u %d", width, height, format,
+                                      multiSample, quality, discard ? 1 : 0);
+        if (width == 0 || height == 0 || !IsDepthFormat(format) || m_core->state->unavailableFormats.count(format)) {
+            Log(call + " failed");
+            return D3DERR_INVALIDCALL;
+        }
+        auto made = std::make_unique<RecordedSurface>(Text("surface%d", m_core->nextSurface++), width, height, format,
+                                                      m_core);
+        ++m_core->state->liveResources;
+        ++m_core->defaultPoolResources;
+        Log(call + " = " + made->Name());
+        surface = std::move(made);
+        return D3D_OK;
+    }
+
+    HRESULT GetRenderTarget(std::uint32_t index, IRenderSurface*& surface) override
+    {
+        Log(Text("GetRenderTarget %u", index));
+        surface = index == 0 ? m_core->target : nullptr;
+        return surface != nullptr ? D3D_OK : D3DERR_NOTAVAILABLE;
+    }
+
+    HRESULT SetRenderTarget(std::uint32_t index, IRenderSurface* surface) override
+    {
+        Log(Text("SetRenderTarget %u %s", index, NameOf(surface)));
+        if (index != 0 || surface == nullptr || !IsColorTargetFormat(surface->GetFormat()))
+            return D3DERR_INVALIDCALL;
+        m_core->target = surface;
+        return D3D_OK;
+    }
+
+    HRESULT GetDepthStencilSurface(IRenderSurface*& surface) override
+    {
+        Log("GetDepthStencilSurface");
+        surface = m_core->depth;
+        return surface != nullptr ? D3D_OK : D3DERR_NOTAVAILABLE;
+    }
+
+    HRESULT SetDepthStencilSurface(IRenderSurface* surface) override
+    {
+        Log(Text("SetDepthStencilSurface %s", NameOf(surface)));
+        if (surface != nullptr && !IsDepthFormat(surface->GetFormat()))
+            return D3DERR_INVALIDCALL;
+        m_core->depth = surface;
+        return D3D_OK;
+    }
+
+    HRESULT GetBackBuffer(std::uint32_t swapChain, std::uint32_t index, IRenderSurface*& surface) override
+    {
+        Log(Text("GetBackBuffer %u %u", swapChain, index));
+        surface = swapChain == 0 && index == 0 ? m_core->backBuffer.get() : nullptr;
+        return surface != nullptr ? D3D_OK : D3DERR_INVALIDCALL;
+    }
+
+    HRESULT SetFVF(std::uint32_t fvf) override
+    {
+        Log(Text("SetFVF %x", fvf));
+        return D3D_OK;
+    }
+
+    HRESULT DrawPrimitiveUP(std::uint32_t type, std::uint32_t primitiveCount, const void* vertices,
+                            std::uint32_t stride) override
+    {
+        Log(Text("DrawPrimitiveUP %u %u %u", type, primitiveCount, stride));
+        RecordingRender& state = *m_core->state;
+        state.lastVertices.clear();
+        if (vertices == nullptr || stride == 0)
+            return D3DERR_INVALIDCALL;
+        const std::size_t count = PrimitiveVertexCount(type, primitiveCount);
+        const auto* first = static_cast<const std::uint8_t*>(vertices);
+        state.lastVertices.assign(first, first + count * stride);
+        return count != 0 ? D3D_OK : D3DERR_INVALIDCALL;
+    }
+
+    HRESULT DrawIndexedPrimitiveUP(std::uint32_t type, std::uint32_t minIndex, std::uint32_t vertexCount,
+                                   std::uint32_t primitiveCount, const void* indices, D3DFORMAT indexFormat,
+                                   const void* vertices, std::uint32_t stride) override
+    {
+        Log(Text("DrawIndexedPrimitiveUP %u %u %u %u %u %u", type, minIndex, vertexCount, primitiveCount, indexFormat,
+                 stride));
+        return indices != nullptr && vertices != nullptr && PrimitiveVertexCount(type, primitiveCount) != 0 &&
+                       (indexFormat == D3DFMT_INDEX16 || indexFormat == D3DFMT_INDEX32)
+                   ? D3D_OK
+                   : D3DERR_INVALIDCALL;
+    }
+
+    HRESULT CreateFont(const FontDescription& description, std::unique_ptr<IRenderFont>& font) override
+    {
+        const std::string call = Text("CreateFont %d %d %d %s", description.height, description.width,
+                                      description.weight, description.faceName.c_str());
+        std::unique_ptr<GlyphAtlas> atlas = GlyphAtlas::Create(description);
+        if (atlas == nullptr) {
+            Log(call + " failed");
+            return D3DERR_NOTAVAILABLE;
+        }
+        auto made = std::make_unique<RecordedFont>(m_core, std::move(atlas));
+        Log(call + " = " + made->Name());
+        font = std::move(made);
+        return D3D_OK;
+    }
+
+    HRESULT SetCursorProperties(std::uint32_t hotX, std::uint32_t hotY, IRenderSurface* image) override
+    {
+        Log(Text("SetCursorProperties %u %u %s", hotX, hotY, NameOf(image)));
+        return image != nullptr && image->GetWidth() == 32 && image->GetHeight() == 32 ? D3D_OK : D3DERR_INVALIDCALL;
+    }
+
+    void SetCursorPosition(std::int32_t x, std::int32_t y, std::uint32_t flags) override
+    {
+        Log(Text("SetCursorPosition %d %d %u", x, y, flags));
+    }
+
+    bool ShowCursor(bool show) override
+    {
+        Log(Text("ShowCursor %d", show ? 1 : 0));
+        const bool before = m_core->state->cursorShown;
+        m_core->state->cursorShown = show;
+        return before;
+    }
+
+    HRESULT SetGammaRamp(std::uint32_t swapChain, std::uint32_t flags, const GammaRamp& ramp) override
+    {
+        Log(Text("SetGammaRamp %u %u %u %u", swapChain, flags, ramp.red[0], ramp.red[255]));
+        return m_core->state->gammaSupported ? D3D_OK : D3DERR_NOTAVAILABLE;
+    }
+
+private:
+    void Log(std::string line) { m_core->state->Log(std::move(line)); }
+
+    void MakeBuffers(const PresentParameters& parameters)
+    {
+        m_core->backBuffer = std::make_unique<RecordedSurface>("backbuffer", parameters.backBufferWidth,
+                                                               parameters.backBufferHeight, parameters.backBufferFormat);
+        m_core->ownDepth.reset();
+        if (parameters.enableAutoDepthStencil) {
+            m_core->ownDepth = std::make_unique<RecordedSurface>("depth", parameters.backBufferWidth,
+                                                                 parameters.backBufferHeight,
+                                                                 parameters.autoDepthStencilFormat);
+        }
+        m_core->target = m_core->backBuffer.get();
+        m_core->depth = m_core->ownDepth.get();
+        std::fill(std::begin(m_core->textures), std::end(m_core->textures), nullptr);
+        for (std::uint32_t state = 0; state < kRenderStateCount; ++state)
+            m_states[state] = DefaultRenderState(state, parameters.enableAutoDepthStencil);
+        m_inScene = false;
+    }
+
+    std::shared_ptr<DeviceCore> m_core;
+    std::uint32_t m_states[kRenderStateCount] = {};
+    bool m_inScene = false;
+};
+
+class RecordedSystem final : public IRenderSystem {
+public:
+    RecordedSystem(std::shared_ptr<RecordingRender> state, WindowHandle window)
+        : m_state(std::move(state)), m_window(window)
+    {
+    }
+
+    std::uint32_t GetAdapterCount() override { return static_cast<std::uint32_t>(m_state->adapters.size()); }
+
+    HRESULT GetAdapterIdentifier(std::uint32_t adapter, AdapterIdentifier& identifier) override
+    {
+        Log(Text("GetAdapterIdentifier %u", adapter));
+        const RecordingRender::Adapter* found = Find(adapter);
+        if (found == nullptr)
+            return D3DERR_INVALIDCALL;
+        std::snprintf(identifier.description, sizeof(identifier.description), "%s", found->description.c_str());
+        return D3D_OK;
+    }
+
+    HRESULT GetAdapterDisplayMode(std::uint32_t adapter, DisplayMode& mode) override
+    {
+        Log(Text("GetAdapterDisplayMode %u", adapter));
+        const RecordingRender::Adapter* found = Find(adapter);
+        if (found == nullptr)
+            return D3DERR_INVALIDCALL;
+        mode = found->display;
+        return D3D_OK;
+    }
+
+    std::uint32_t GetAdapterModeCount(std::uint32_t adapter, D3DFORMAT format) override
+    {
+        const RecordingRender::Adapter* found = Find(adapter);
+        std::uint32_t count = 0;
+        if (found != nullptr && Available(adapter, format)) {
+            for (const DisplayMode& mode : found->modes)
+                count += mode.format == format ? 1 : 0;
+        }
+        return count;
+    }
+
+    HRESULT EnumAdapterModes(std::uint32_t adapter, D3DFORMAT format, std::uint32_t index, DisplayMode& mode) override
+    {
+        const RecordingRender::Adapter* found = Find(adapter);
+        if (found == nullptr || !Available(adapter, format))
+            return D3DERR_INVALIDCALL;
+        for (const DisplayMode& candidate : found->modes) {
+            if (candidate.format == format && index-- == 0) {
+                mode = candidate;
+                return D3D_OK;
+            }
+        }
+        return D3DERR_INVALIDCALL;
+    }
+
+    HRESULT CheckDeviceType(std::uint32_t adapter, std::uint32_t deviceType, D3DFORMAT displayFormat,
+                            D3DFORMAT backBufferFormat, bool windowed) override
+    {
+        Log(Text("CheckDeviceType %u %u %u %u %d", adapter, deviceType, displayFormat, backBufferFormat,
+                 windowed ? 1 : 0));
+        return Available(adapter, displayFormat) && Available(adapter, backBufferFormat) ? D3D_OK
+                                                                                          : D3DERR_NOTAVAILABLE;
+    }
+
+    HRESULT CheckDeviceFormat(std::uint32_t adapter, std::uint32_t deviceType, D3DFORMAT adapterFormat,
+                              std::uint32_t usage, std::uint32_t resourceType, D3DFORMAT format) override
+    {
+        Log(Text("CheckDeviceFormat %u %u %u %u %u %u", adapter, deviceType, adapterFormat, usage, resourceType,
+                 format));
+        if ((usage & D3DUSAGE_RENDERTARGET) != 0 && !IsColorTargetFormat(format))
+            return D3DERR_NOTAVAILABLE;
+        return Available(adapter, format) ? D3D_OK : D3DERR_NOTAVAILABLE;
+    }
+
+    HRESULT CheckDepthStencilMatch(std::uint32_t adapter, std::uint32_t deviceType, D3DFORMAT adapterFormat,
+                                   D3DFORMAT renderTargetFormat, D3DFORMAT depthFormat) override
+    {
+        Log(Text("CheckDepthStencilMatch %u %u %u %u %u", adapter, deviceType, adapterFormat, renderTargetFormat,
+                 depthFormat));
+        return IsDepthFormat(depthFormat) && Available(adapter, depthFormat) ? D3D_OK : D3DERR_NOTAVAILABLE;
+    }
+
+    HRESULT CheckDeviceMultiSampleType(std::uint32_t adapter, std::uint32_t deviceType, D3DFORMAT format,
+                                       bool windowed, std::uint32_t multiSample, std::uint32_t* quality) override
+    {
+        Log(Text("CheckDeviceMultiSampleType %u %u %u %d %u", adapter, deviceType, format, windowed ? 1 : 0,
+                 multiSample));
+        if (quality != nullptr)
+            *quality = 1;
+        return Find(adapter) != nullptr && multiSample == D3DMULTISAMPLE_NONE ? D3D_OK : D3DERR_NOTAVAILABLE;
+    }
+
+    HRESULT GetDeviceCaps(std::uint32_t adapter, std::uint32_t deviceType, DeviceCaps& caps) override
+    {
+        Log(Text("GetDeviceCaps %u %u", adapter, deviceType));
+        const RecordingRender::Adapter* found = Find(adapter);
+        if (found == nullptr)
+            return D3DERR_INVALIDCALL;
+        caps = found->caps;
+        caps.deviceType = deviceType;
+        caps.adapterOrdinal = adapter;
+        return D3D_OK;
+    }
+
+    HRESULT CreateDevice(std::uint32_t adapter, std::uint32_t deviceType, WindowHandle window,
+                         std::uint32_t behaviorFlags, PresentParameters& parameters,
+                         std::unique_ptr<IRenderDevice>& device) override
+    {
+        Log(Text("CreateDevice %u %u %lx %x %u %u %u %u %d", adapter, deviceType, static_cast<unsigned long>(window),
+                 behaviorFlags, parameters.backBufferWidth, parameters.backBufferHeight, parameters.backBufferFormat,
+                 parameters.autoDepthStencilFormat, parameters.windowed ? 1 : 0));
+        if (m_state->failDevice || Find(adapter) == nullptr || window != m_window || m_state->deviceAlive)
+            return D3DERR_NOTAVAILABLE;
+        device = std::make_unique<RecordedDevice>(m_state, parameters);
+        return D3D_OK;
+    }
+
+private:
+    void Log(std::string line) { m_state->Log(std::move(line)); }
+
+    const RecordingRender::Adapter* Find(std::uint32_t adapter) const
+    {
+        return adapter < m_state->adapters.size() ? &m_state->adapters[adapter] : nullptr;
+    }
+
+    bool Available(std::uint32_t adapter, D3DFORMAT format) const
+    {
+        return Find(adapter) != nullptr && m_state->unavailableFormats.count(format) == 0;
+    }
+
+    std::shared_ptr<RecordingRender> m_state;
+    WindowHandle m_window;
+};
+
+} // namespace
+
+RecordingRender::RecordingRender()
+{
+    Adapter adapter;
+    for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5}) {
+        for (const auto& [width, height] : {std::pair{640u, 480u}, {800u, 600u}, {1024u, 768u}, {1280u, 1024u}})
+            adapter.modes.push_back(DisplayMode{width, height, 60, format});
+    }
+    DeviceCaps& caps = adapter.caps;
+    caps.devCaps = D3DDEVCAPS_HWRASTERIZATION | D3DDEVCAPS_HWTRANSFORMANDLIGHT | D3DDEVCAPS_PUREDEVICE;
+    caps.rasterCaps = D3DPRASTERCAPS_MIPMAPLODBIAS | D3DPRASTERCAPS_ANISOTROPY;
+    caps.textureCaps = D3DPTEXTURECAPS_MIPMAP;
+    caps.textureAddressCaps = D3DPTADDRESSCAPS_BORDER;
+    caps.cursorCaps = D3DCURSORCAPS_COLOR;
+    caps.primitiveMiscCaps = D3DPMISCCAPS_COLORWRITEENABLE;
+    caps.maxTextureWidth = caps.maxTextureHeight = caps.maxTextureRepeat = 4096;
+    caps.maxAnisotropy = 16;
+    caps.maxTextureBlendStages = caps.maxSimultaneousTextures = 8;
+    caps.maxPrimitiveCount = caps.maxVertexIndex = 0xFFFFFF;
+    caps.maxStreams = 16;
+    caps.vertexShaderVersion = VertexShaderVersion(2, 0);
+    caps.pixelShaderVersion = PixelShaderVersion(2, 0);
+    adapters.push_back(adapter);
+}
+
+std::vector<std::string> RecordingRender::CallsStartingWith(const std::string& prefix) const
+{
+    std::vector<std::string> found;
+    for (const std::string& call : calls) {
+        if (call.compare(0, prefix.size(), prefix) == 0)
+            found.push_back(call);
+    }
+    return found;
+}
+
+std::unique_ptr<IRenderSystem> CreateRecordingRenderSystem(std::shared_ptr<RecordingRender> state,
+                                                          WindowHandle window)
+{
+    if (state->failSystem)
+        return nullptr;
+    return std::make_unique<RecordedSystem>(std::move(state), window);
+}
+
+} // namespace Platform

@@ -1,0 +1,80 @@
+#include "share/logicobject/article/factory/provider.h"
+
+#include <new>
+
+#include "share/logicobject/article/action/manager.h"
+#include "share/logicobject/article/class/manager.h"
+#include "share/logicobject/article/job/provider.h"
+#include "share/logicobject/article/level/manager.h"
+#include "share/logicobject/article/money/provider.h"
+#include "share/logicobject/article/peerage/manager.h"
+#include "share/logicobject/article/point/manager.h"
+#include "share/logicobject/article/shape/manager.h"
+#include "share/logicobject/article/size/manager.h"
+#include "share/logicobject/article/stat/manager.h"
+#include "share/logicobject/article/state/manager.h"
+#include "share/logicobject/article/status/buffer.h"
+#include "share/logicobject/article/status/list.h"
+#include "share/logicobject/article/style/manager.h"
+#include "share/logicobject/icreature.h"
+
+namespace Framework::Article::Factory {
+
+namespace {
+
+// The state article of the creature kind; null for the kinds that have none.
+Framework::IArticle::IManager* StateFor(Framework::CreatureKind creature)
+{
+    switch (creature) {
+    case Framework::CreatureKind::PC:
+        return new (std::nothrow) State::PC::Manager;
+    case Framework::CreatureKind::MONSTER:
+        return new (std::nothrow) State::Monster::Manager;
+    case Framework::CreatureKind::REMOTE:
+        return new (std::nothrow) State::Remote::Manager;
+    case Framework::CreatureKind::SERVANT:
+        return new (std::nothrow) State::Servant::Manager;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+Framework::IArticle::IManager* Provider::Create(Framework::ArticleKind kind, Framework::CreatureKind creature)
+{
+    switch (kind) {
+    case Framework::ArticleKind::CLASS:
+        return new (std::nothrow) Class::Manager;
+    case Framework::ArticleKind::SIZE:
+        return new (std::nothrow) Size::Manager;
+    case Framework::ArticleKind::STAT:
+        return new (std::nothrow) Stat::Manager;
+    case Framework::ArticleKind::STATUS_BUFFER:
+        return new (std::nothrow) Status::Buffer;
+    case Framework::ArticleKind::STATUS_LIST:
+        return new (std::nothrow) Status::List;
+    case Framework::ArticleKind::SHAPE:
+        return new (std::nothrow) Shape::Manager;
+    case Framework::ArticleKind::PEERAGE:
+        return new (std::nothrow) Peerage::Manager;
+    case Framework::ArticleKind::POINT:
+        return new (std::nothrow) Point::Manager;
+    case Framework::ArticleKind::LEVEL:
+        return new (std::nothrow) Level::Manager;
+    case Framework::ArticleKind::ACTION:
+        return new (std::nothrow) Action::Manager;
+    case Framework::ArticleKind::STATE:
+        return StateFor(creature);
+    case Framework::ArticleKind::MONEY:
+        return new (std::nothrow) Money::Manager;
+    case Framework::ArticleKind::JOB:
+        return new (std::nothrow) Job::Manager;
+    case Framework::ArticleKind::STYLE:
+        return new (std::nothrow) Style::Manager;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace Framework::Article::Factory

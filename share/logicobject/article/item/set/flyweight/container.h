@@ -1,0 +1,36 @@
+#pragma once
+// The item set table's row object and container.
+
+#include <cstdint>
+
+#include "share/logicobject/article/item/set/iflyweight.h"
+#include "share/logicobject/flyweight.h"
+
+namespace Framework::Article::Item::Set::Flyweight {
+
+class Provider final : public IFlyweight {
+public:
+    const Stock* Get() const override { return &m_Stock; }
+    void Init(const Stock& stock) override { m_Stock = stock; }
+    bool GetRandomDrop(std::uint16_t set, Drop& result) const override;
+    bool Contains(std::uint16_t index) const override;
+
+private:
+    Stock m_Stock{};
+};
+
+class Container final : public IFlyweight::IContainer {
+public:
+    // Empty; registers the instance.
+    Container() { Register(this); }
+    // Clears the instance, then deletes the rows.
+    ~Container() override { Unregister(); }
+
+    void Insert(const Stock& stock) override;
+    const IFlyweight* Find(std::uint16_t index) override { return m_Rows.Find(index); }
+
+private:
+    Framework::Flyweight::Rows<std::uint16_t, IFlyweight, 128, Provider> m_Rows;
+};
+
+} // namespace Framework::Article::Item::Set::Flyweight

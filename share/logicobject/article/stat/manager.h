@@ -1,0 +1,69 @@
+#pragma once
+// The stat value and the stat article.
+
+#include <cstdint>
+
+#include "share/logicobject/article/istat.h"
+
+namespace Framework::Article::Stat {
+
+class Provider final : public IStat {
+public:
+    Framework::ArticleFamily GetFamily() const override { return Framework::ArticleFamily::STAT; }
+    bool SetAll(std::uint16_t str, std::uint16_t dex, std::uint16_t con, std::uint16_t spr) override
+    {
+        m_Stats = Stats{str, dex, con, spr};
+        return true;
+    }
+    const Stats* GetStats() const override { return &m_Stats; }
+    bool SetSTR(std::uint16_t value) override
+    {
+        m_Stats.wSTR = value;
+        return false;
+    }
+    bool SetDEX(std::uint16_t value) override
+    {
+        m_Stats.wDEX = value;
+        return false;
+    }
+    bool SetCON(std::uint16_t value) override
+    {
+        m_Stats.wCON = value;
+        return false;
+    }
+    bool SetSPR(std::uint16_t value) override
+    {
+        m_Stats.wSPR = value;
+        return false;
+    }
+
+private:
+    Stats m_Stats;
+};
+
+class Manager final : public IStat::IManager {
+public:
+    Framework::ArticleFamily GetFamily() const override { return Framework::ArticleFamily::STAT; }
+    Framework::ArticleKind GetKind() const override { return kKind; }
+    void Close() override {}
+    std::uint16_t GetStatPoints() const override { return m_wPoints; }
+    void SetStatPoints(std::uint16_t points) override { m_wPoints = points; }
+    std::uint16_t AddStatPoints(std::uint16_t amount) override
+    {
+        m_wPoints = static_cast<std::uint16_t>(m_wPoints + amount);
+        return amount;
+    }
+    std::uint16_t SubStatPoints(std::uint16_t amount) override
+    {
+        m_wPoints = static_cast<std::uint16_t>(m_wPoints - amount);
+        return amount;
+    }
+    const IStat* GetValue() const override { return &m_Value; }
+    IStat* GetValue() override { return &m_Value; }
+
+private:
+    std::uint16_t m_wPoints = 0;
+    Provider m_Value;
+};
+
+} // namespace Framework::Article::Stat

@@ -1,0 +1,79 @@
+#pragma once
+// The state articles: one class per creature kind that carries one.
+
+#include <cstdint>
+
+#include "share/logicobject/article/istate.h"
+#include "share/logicobject/article/optiontotals.h"
+#include "share/logicobject/article/state/provider.h"
+
+namespace Framework::Article::State {
+
+// What the player character's, monster's and servant's articles share: the value is brought up to
+// date when asked for at a later time than its last update, and the option totals of that update
+// are kept.
+class Manager : public IState::IManager {
+public:
+    Framework::ArticleFamily GetFamily() const override { return Framework::ArticleFamily::STATE; }
+    Framework::ArticleKind GetKind() const override { return kKind; }
+    void Close() override {}
+    IState* GetState(std::uint32_t now) override;
+    void SetLastUpdate(std::uint32_t time) override { m_dwLastUpdate = time; }
+    std::uint32_t GetLastUpdate() const override { return m_dwLastUpdate; }
+    // Takes now as the time of the last update when it is later; false for an earlier time.
+    bool UpdateState(std::uint32_t now) override;
+
+    // The option totals of the last update.
+    const OptionTotals& GetTotals() const { return m_Totals; }
+
+protected:
+    Provider m_Value;
+    std::uint32_t m_dwLastUpdate = 0;
+    OptionTotals m_Scratch; // one source's option values on their way into the totals
+    OptionTotals m_Totals;
+};
+
+namespace PC {
+
+class Manager final : public State::Manager {
+public:
+    // The time of the last update and both option records 0.
+    void Close() override;
+};
+
+} // namespace PC
+
+namespace Monster {
+
+class Manager final : public State::Manager {};
+
+} // namespace Monster
+
+namespace Servant {
+
+class Manager final : public State::Manager {};
+
+} // namespace Servant
+
+namespace Remote {
+
+// A remote attack's state: set by its creator, never recomputed.
+class Manager final : public IState::IManager {
+public:
+    Framework::ArticleFamily GetFamily() const override { return Framework::ArticleFamily::STATE; }
+    Framework::ArticleKind GetKind() const override { return kKind; }
+    void Close() override {}
+    // The value as it stands, whatever the time.
+    IState* GetState(std::uint32_t) override { return &m_Value; }
+    void SetLastUpdate(std::uint32_t time) override { m_dwLastUpdate = time; }
+    std::uint32_t GetLastUpdate() const override { return m_dwLastUpdate; }
+    bool UpdateState(std::uint32_t) override { return true; }
+
+private:
+    Provider m_Value;
+    std::uint32_t m_dwLastUpdate = 0;
+};
+
+} // namespace Remote
+
+} // namespace Framework::Article::State

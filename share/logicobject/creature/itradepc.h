@@ -1,0 +1,21 @@
+#pragma once
+// The creature of the partner of the player's trade, and its pool.
+
+#include "framework/common/factory/ifactory.h"
+#include "framework/common/singleton.h"
+#include "share/logicobject/icreature.h"
+
+namespace Framework::Creature {
+
+class ITradePC : public Framework::ICreature {
+public:
+    class IFactory;
+
+protected:
+    ITradePC() : ICreature(CreatureKind::TRADEPC) {}
+};
+
+// The pool of these creatures.
+class ITradePC::IFactory : public Framework::Basis::IFactory<ITradePC>, public Framework::Common::Single<ITradePC::IFactory> {};
+
+} // namespace Framework::Creature

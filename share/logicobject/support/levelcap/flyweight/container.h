@@ -1,0 +1,34 @@
+#pragma once
+// The level cap table's container.
+
+#include <cstdint>
+
+#include "share/logicobject/flyweight.h"
+#include "share/logicobject/support/levelcap/iflyweight.h"
+
+namespace Framework::Support::LevelCap::Flyweight {
+
+class Container final : public IFlyweight::IContainer {
+public:
+    // Empty; registers the instance.
+    Container() { Register(this); }
+    // Clears the instance, then deletes the rows.
+    ~Container() override { Unregister(); }
+
+    void Insert(const Stock& stock) override { m_Rows.InsertOrReport(stock.wIndex, stock, __FILE__, kLineDuplicate); }
+    const IFlyweight* Find(std::uint16_t index) override { return m_Rows.Find(index); }
+    const IFlyweight* FindByLevelDiff(std::uint16_t playerLevel, std::uint16_t monsterLevel) override
+    {
+        const std::int32_t difference = Framework::Flyweight::LevelDifference(playerLevel, monsterLevel);
+        return m_Rows.FindFirst([difference](const Stock& stock) {
+            return Framework::Flyweight::InBand(stock.nLow, stock.nHigh, difference);
+        });
+    }
+
+    static constexpr int kLineDuplicate = 56;
+
+private:
+    Framework::Flyweight::Rows<std::uint16_t, IFlyweight, 256> m_Rows;
+};
+
+} // namespace Framework::Support::LevelCap::Flyweight

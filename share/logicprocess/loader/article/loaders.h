@@ -1,0 +1,144 @@
+#pragma once
+// The loaders of the article tables. Each reads one table ("\n" rows, "," columns, trimmed):
+// the item, item option, socket, level, peerage and status tables hold one entry per row, the item
+// set, shop-set, shop and class sheets one per column; an action file holds one row of the action
+// table.
+
+#include <cstdint>
+
+#include "framework/common/catalogue.h"
+#include "framework/storage/istorage.h"
+#include "share/logicprocess/iloader.h"
+#include "share/logicprocess/loader/words.h"
+
+namespace Framework::Loader::Article {
+
+// Loads nothing.
+class Effect final : public Framework::ILoader {
+public:
+    void Load(Framework::IStorage::IReader*) override {}
+};
+
+// "Item": rows from 1 with a key in column 0; the 75 columns of the item row. The class mask
+// (column 7) is a text of binary digits, '-' ignored; a dynamic option range whose lowest level is
+// above its highest is reported and kept; a fixed option whose code has no option total is
+// reported and kept.
+class Item final : public Framework::ILoader {
+public:
+    static constexpr int kLineDynamicRange = 208;
+
+    void Load(Framework::IStorage::IReader* reader) override;
+};
+
+// "ItemOption": rows from 2 (two title rows) with a key in column 0: level, id, option word,
+// name, minimum, maximum. A word that is not an option's is reported and gives code 0.
+class ItemOption final : public Framework::ILoader {
+public:
+    static constexpr int kLineUnknownWord = 196;
+
+    void Load(Framework::IStorage::IReader* reader) override;
+};
+
+// "ItemSet": columns from 1 with a key in row 0: index, name, drop chance, token count (at most
+// 50; more is reported and cut), then the 50 tokens of five rows each.
+class ItemSet final : public Framework::ILoader {
+public:
+    void Load(Framework::IStorage::IReader* reader) override;
+};
+
+// "ItemSocket": rows 2 to 511, whatever the table holds, with a key in column 0: the stone's item
+// index, its description, then one column per named type code that the stone accepts (non-zero).
+class ItemSocket final : public Framework::ILoader {
+public:
+    static constexpr std::uint32_t kFirstRow = 2;
+    static constexpr std::uint32_t kEndRow = 512;
+
+    void Load(Framework::IStorage::IReader* reader) override;
+};
+
+// "ShopSet": columns from 1 with a key in row 0: index, name, token count (at most 50; more is
+// reported and cut), then the 50 tokens of two rows each.
+class ShopSet final : public Framework::ILoader {
+public:
+    void Load(Framework::IStorage::IReader* reader) override;
+};
+
+// "Shop": columns from 1 up to the first without a key in row 0: index, sell rate, maximum sell
+// price (0 is reported), tab count (at most 5; more is reported and cut), then each tab in 18
+// rows: name, buy rate, token count (at most 5; more is reported and cut) and five tokens of three
+// rows (shop set, "ALL" or "LIMIT", value). Another set type word is reported and read as LIMIT.
+class Shop final : public Framework::ILoader {
+public:
+    static constexpr int kLineZeroMaxPrice = 103;
+    static constexpr int kLineWrongSetType = 151;
+
+    void Load(Framework::IStorage::IReader* reader) override;
+};
+
+// "PCClass": a sheet of one class per column from column 1, each row a field named by its title
+// in column 0 (38 titles, such as "class", "name_eng", "HP_RPS"). A row whose title is not one of
+// them is passed over; a field whose row the sheet lacks reads 0 (the shield factor, which no row
+// names, 1). Every column from 1 is filed as a class; a class number the table has already keeps
+// its first row.
+class PCClass final : public Framework::ILoader {
+public:
+    // Builds the title words.
+    PCClass();
+
+    void Load(Framework::IStorage::IReader* reader) override;
+
+private:
+    Words<Framework::Common::Catalogue::ClassWordTable> m_Titles;
+};
+
+// "Level": rows from 1: level (its low byte), the experience that passes it, then up to five
+// further values (columns 2 to 6; later columns are not read).
+class Level final : public Framework::ILoader {
+public:
+    void Load(Framework::IStorage::IReader* reader) override;
+};
+
+// "Peerage": rows from 1 with a value in column 0, which is also the key.
+class Peerage final : public Framework::ILoader {
+public:
+    void Load(Framework::IStorage::IReader* reader) override;
+};
+
+// "Satatus": rows from 1 with a key in column 0: status code, name, icon, option count (at most
+// 3; more is reported and cut), three option words with their values (columns 4 to 9) and the
+// show-icon flag (column 10, non-zero). An option word that is not known is reported in two lines
+// and gives that option {0, 0}.
+class Status final : public Framework::ILoader {
+public:
+    void Load(Framework::IStorage::IReader* reader) override;
+};
+
+// "SatatusEffect": rows from 1 whose column 1 is not empty: the effect code (column 0) and the
+// values of columns 1 to 9.
+class StatusEffect final : public Framework::ILoader {
+public:
+    void Load(Framework::IStorage::IReader* reader) override;
+};
+
+// "Action": one category of creature. Row 0 column 1 the creature kind's word ("PC", "MONSTER",
+// ...), row 1 the category index (low 16 bits), row 2 the row name; rows 3 and 4 are titles. From
+// row 5 each row is an entry: variant, action type word, sub-index, text and values 4 to 14. An
+// empty variant, type or sub-index carries the one above (0, "STAND" and 0 before the first); a
+// row whose 15 cells are all empty is passed over, and one whose type word is not known is
+// reported and passed over (its variant stays carried). A table of fewer than 4 rows writes
+// "Invalid Action Table\n", an unknown creature word is reported; neither adds a row.
+class Action final : public Framework::ILoader {
+public:
+    // Builds the creature kind and action type words.
+    Action();
+
+    void Load(Framework::IStorage::IReader* reader) override;
+
+private:
+    using WordTable = Framework::Common::Catalogue::WordTable;
+
+    Words<WordTable> m_Kinds;
+    Words<WordTable> m_Types;
+};
+
+} // namespace Framework::Loader::Article

@@ -1,0 +1,164 @@
+#include "share/logicprocess/parser/converter/provider.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "framework/common/check.h"
+#include "framework/console/iconsole.h"
+#include "module/system/util/util.h"
+#include "share/logicobject/article/item/iflyweight.h"
+
+namespace Framework::Parser::Converter {
+
+namespace {
+
+using Framework::Article::ItemRecord;
+
+constexpr std::uint8_t kStackable = 0x01;
+
+// Messages go to the console.
+void Print(const std::string& line)
+{
+    if (Framework::IConsole::ms_pInstance != nullptr)
+        Framework::IConsole::ms_pInstance->Print(line.c_str());
+}
+
+// Reads a big-endian field; false on a short read.
+template <typename Field>
+bool ReadField(Framework::ISection::IReader* reader, Field& field)
+{
+    std::uint8_t bytes[sizeof(Field)];
+    if (reader->Read(sizeof(Field), bytes) != sizeof(Field))
+        return false;
+    std::uint32_t value = 0;
+    for (std::uint8_t byte : bytes)
+        value = value << 8 | byte;
+    field = static_cast<Field>(value);
+    return true;
+}
+
+// Writes a big-endian field; false when the block ends first.
+template <typename Field>
+bool WriteField(Framework::ISection::IWriter* writer, Field field)
+{
+    std::uint8_t bytes[sizeof(Field)];
+    for (std::size_t i = 0; i < sizeof(Field); ++i)
+        bytes[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(field) >> (8 * (sizeof(Field) - 1 - i)));
+    return writer->Write(sizeof(Field), bytes) == sizeof(Field);
+}
+
+} // namespace
+
+std::uint32_t Provider::Write(Framework::ISection::IWriter* writer, const ItemRecord& record)
+{
+    if (record.SockCount > ItemRecord::kSockets || record.byOptionCount > ItemRecord::kOptions) {
+        Print(Util::Format("<CONVERTER> Cannot Write ... too many sockets or options (socket %d / option %d)\n",
+                           record.SockCount, record.byOptionCount));
+        REPORT_CHECK();
+        return 0;
+    }
+    const bool stackable = record.bStackable != 0;
+    const auto header =
+        static_cast<std::uint8_t>(record.SockCount * 16 + record.byOptionCount * 2 + (stackable ? kStackable : 0));
+    if (!WriteField(writer, header)) {
+        Print("<CONVERTER> Cannot Write ... byHeader\n");
+        return 0;
+    }
+    if (!WriteField(writer, record.wIndex)) {
+        Print("<CONVERTER> Cannot Write ... wIndex\n");
+        return 0;
+    }
+    if (!WriteField(writer, record.dwSerialNumber)) {
+        Print("<CONVERTER> Cannot Write ... dwSerialNumber\n");
+        return 0;
+    }
+    for (std::uint32_t i = 0; i < record.SockCount; ++i) {
+        if (!WriteField(writer, record.wSocket[i])) {
+            Print(Util::Format("<CONVERTER> Cannot Write ... wSocket [socket %u / %d]\n", i, record.SockCount));
+            return 0;
+        }
+    }
+    for (std::uint32_t i = 0; i < record.byOptionCount; ++i) {
+        if (!WriteField(writer, record.stOption[i].wOption)) {
+            Print(Util::Format("<CONVERTER> Cannot Write ... wOption [option %u / %d]\n", i, record.byOptionCount));
+            return 0;
+        }
+        if (!WriteField(writer, record.stOption[i].byValue)) {
+            Print(Util::Format("<CONVERTER> Cannot Write ... byValue [option %u / %d]\n", i, record.byOptionCount));
+            return 0;
+        }
+    }
+    if (stackable && !WriteField(writer, record.byStackCount)) {
+        Print("<CONVERTER> Cannot Write ... byStackCount\n");
+        return 0;
+    }
+    return 7 + 2 * record.SockCount + 3 * record.byOptionCount + (stackable ? 1 : 0);
+}
+
+bool Provider::Read(Framework::ISection::IReader* reader, ItemRecord& record)
+{
+    record = ItemRecord();
+    std::uint8_t header = 0;
+    if (!ReadField(reader, header)) {
+        Print("<CONVERTER> Cannot Read ... byHeader\n");
+        return false;
+    }
+    const std::uint8_t options = header >> 1 & 0x07;
+    const std::uint8_t sockets = header >> 4 & 0x07;
+    if (sockets > ItemRecord::kSockets || options > ItemRecord::kOptions) {
+        Print(Util::Format("<CONVERTER> Cannot Read ... byHeader %02X (socket %d / option %d)\n", header, sockets,
+                           options));
+        REPORT_CHECK();
+        return false;
+    }
+    record.bStackable = header & kStackable;
+    record.byOptionCount = options;
+    record.SockCount = sockets;
+    if (!ReadField(reader, record.wIndex)) {
+        Print("<CONVERTER> Cannot Read ... wIndex\n");
+        return false;
+    }
+    if (!ReadField(reader, record.dwSerialNumber)) {
+        Print("<CONVERTER> Cannot Read ... dwSerialNumber\n");
+        return false;
+    }
+    for (std::uint32_t i = 0; i < sockets; ++i) {
+        if (!ReadField(reader, record.wSocket[i])) {
+            Print(Util::Format("<CONVERTER> Cannot Read ... wSocket (socket %u / %d)\n", i, sockets));
+            return false;
+        }
+    }
+    for (std::uint32_t i = 0; i < options; ++i) {
+        if (!ReadField(reader, record.stOption[i].wOption)) {
+            Print(Util::Format("<CONVERTER> Cannot Read ... Option->wOption (option %u / %d)\n", i, options));
+            return false;
+        }
+        if (!ReadField(reader, record.stOption[i].byValue)) {
+            Print(Util::Format("<CONVERTER> Cannot Read ... Option->byValue (option %u / %d)\n", i, options));
+            return false;
+        }
+    }
+    if (record.bStackable == 0)
+        return true;
+    if (!ReadField(reader, record.byStackCount)) {
+        Print("<CONVERTER> Cannot Read ... byStackCount\n");
+        return false;
+    }
+    using Framework::Article::Item::IFlyweight;
+    IFlyweight::IContainer* items = IFlyweight::IContainer::ms_pInstance;
+    const IFlyweight* row = items != nullptr ? items->Find(record.wIndex) : nullptr;
+    if (row == nullptr) {
+        Print(Util::Format("<CONVERTER> Cannot FindItem [index %d]\n", record.wIndex));
+        return false;
+    }
+    const std::uint8_t most = row->Get()->stStock.byMaxStackCount;
+    if (most < record.byStackCount) {
+        Print(Util::Format("<CONVERTER> byStackCount > byMaxStackCount ... [INDEX %d] stack %d / %d\n", record.wIndex,
+                           record.byStackCount, most));
+        record.byStackCount = most;
+    }
+    return true;
+}
+
+} // namespace Framework::Parser::Converter

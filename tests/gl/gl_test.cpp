@@ -1,0 +1,516 @@
+// The OpenGL device layer under SDL's offscreen video driver (no display needed), with the
+// program's render core on it. One device serves every test of the program.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <link.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "module/dollstage/framedescription.h"
+#include "module/driverkernel/driverkernel.h"
+#include "module/driverkernel/table/optiontable.h"
+#include "module/renderer/device/shadowtarget.h"
+#include "module/renderer/rendercore/rendercore.h"
+#include "module/system/console/commandfilter.h"
+#include "module/system/console/commandmsg.h"
+#include "module/system/console/console.h"
+#include "module/system/message/message.h"
+#include "module/system/util/util.h"
+#include "platform/backend.h"
+#include "platform/debug.h"
+#include "platform/image.h"
+#include "platform/render.h"
+#include "platform/window.h"
+#include "set_clock.h"
+
+namespace GlTesting {
+
+using namespace Platform;
+using ::testing::ElementsAre;
+
+constexpr std::uint32_t kWidth = 320;
+constexpr std::uint32_t kHeight = 240;
+
+// Keeps the GL driver's own library loaded until the process ends, so that the leak report can
+// name it (and the suppressions of this program leave its leaks out).
+void PinDriverLibraries()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "_dri.so") != nullptr)
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+LRESULT KernelProc(WindowHandle window, std::uint32_t message, WPARAM wParam, LPARAM lParam)
+{
+    if (IDriverKernel::ms_pInstance != nullptr)
+        return IDriverKernel::ms_pInstance->WndProc(window, message, wParam, lParam);
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+// The program's window on SDL, a kernel with its console and a render core on the OpenGL device.
+class GlEnvironment final : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        SetMessageBoxHook([this](const char* text, const char* caption) {
+            boxes.push_back(std::string(caption) + ": " + text);
+        });
+        std::unique_ptr<IBackend> sdl = CreateSdlBackend();
+        ASSERT_NE(sdl, nullptr) << "SDL's offscreen video driver could not start";
+        InstallBackend(std::move(sdl));
+        kernel = std::make_unique<CDriverKernel>();
+        new Framework::System::Message::Allocator();
+        new Framework::System::Support::Console::Provider();
+        new SetClock();
+        WindowClass windowClass;
+        windowClass.procedure = KernelProc;
+        windowClass.className = "Renderer";
+        RegisterClass(windowClass);
+        window = CreateWindowEx(0, "Renderer", "Talmire", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, 0, 0);
+        ASSERT_NE(window, 0u);
+
+        DeviceSettings settings;
+        settings.zBufferDepth = 32;
+        settings.textureDepth = 32;
+        settings.width = kWidth;
+        settings.height = kHeight;
+        settings.displayDepth = 32;
+        settings.windowed = 1;
+        settings.window = window;
+        settings.clearColorTarget = 1;
+        core = std::make_unique<CRenderCore>();
+        ASSERT_TRUE(core->Initialize(settings)) << (boxes.empty() ? "" : boxes.front());
+        PinDriverLibraries();
+    }
+
+    void TearDown() override
+    {
+        // As the program ends: the window goes first (its GL context is no longer current), then
+        // the renderer with everything on the device.
+        DestroyWindow(window);
+        core.reset();
+        kernel.reset();
+        InstallBackend(nullptr);
+        SetMessageBoxHook(nullptr);
+    }
+
+    std::unique_ptr<CDriverKernel> kernel;
+    std::unique_ptr<CRenderCore> core;
+    WindowHandle window = 0;
+    std::vector<std::string> boxes;
+};
+
+GlEnvironment* const g_environment =
+    static_cast<GlEnvironment*>(::testing::AddGlobalTestEnvironment(new GlEnvironment()));
+
+class GlTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(g_environment->core, nullptr);
+        device = g_environment->core->GetDxMgr()->GetDevice();
+        ASSERT_NE(device, nullptr);
+    }
+
+    // The pixel at (x, y) of the surface as 0xAARRGGBB; 0 when it cannot be read.
+    static std::uint32_t Pixel(IRenderSurface* surface, std::int32_t x, std::int32_t y)
+    {
+        std::vector<std::uint32_t> pixels;
+        return surface->ReadPixels(Rect{x, y, x + 1, y + 1}, pixels) ? pixels[0] : 0;
+    }
+
+    IRenderSurface* BackBuffer()
+    {
+        IRenderSurface* surface = nullptr;
+        EXPECT_EQ(device->GetBackBuffer(0, 0, surface), D3D_OK);
+        return surface;
+    }
+
+    IRenderDevice* device = nullptr;
+};
+
+// Each colour channel within one step of the expected one.
+MATCHER_P(NearColor, expected, "")
+{
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int got = static_cast<int>((arg >> shift) & 0xFF);
+        const int want = static_cast<int>((static_cast<std::uint32_t>(expected) >> shift) & 0xFF);
+        if (got - want > 1 || want - got > 1) {
+            *result_listener << "0x" << std::hex << arg;
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(GlTest, TheOneAdapterIsNamedByTheOpenGLRenderer)
+{
+    IRenderSystem* system = g_environment->core->GetDxMgr()->GetSystem();
+    EXPECT_EQ(system->GetAdapterCount(), 1u);
+    AdapterIdentifier identifier;
+    ASSERT_EQ(system->GetAdapterIdentifier(0, identifier), D3D_OK);
+    EXPECT_NE(identifier.description[0], '\0');
+    DisplayMode desktop;
+    ASSERT_EQ(system->GetAdapterDisplayMode(0, desktop), D3D_OK);
+    EXPECT_EQ(desktop.format, D3DFMT_X8R8G8B8);
+    EXPECT_GE(system->GetAdapterModeCount(0, D3DFMT_X8R8G8B8), 1u);
+    EXPECT_EQ(system->GetAdapterModeCount(0, D3DFMT_R5G6B5), 0u);
+    EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
+}
+
+TEST_F(GlTest, AFrameClearsToTheFogColourPresentsAndKeepsIt)
+{
+    SFrameDescription frame;
+    frame.fog.color = {0.2f, 0.4f, 0.6f};
+    frame.fog.end = 50.0f;
+    g_environment->core->Update(frame);
+    g_environment->core->Render();  // cleared, drawn and presented
+    IRenderSurface* back = BackBuffer();
+    EXPECT_EQ(back->GetWidth(), kWidth);
+    EXPECT_THAT(Pixel(back, 0, 0), NearColor(0xFF336699u));
+    EXPECT_THAT(Pixel(back, kWidth - 1, kHeight - 1), NearColor(0xFF336699u));
+    EXPECT_FALSE(g_environment->core->GetDxMgr()->IsDeviceLost());
+}
+
+TEST_F(GlTest, ATargetTextureTakesTheClearAndTheBackBufferKeepsItsOwn)
+{
+    ASSERT_EQ(device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FFu, 1.0f, 0), D3D_OK);
+    std::unique_ptr<IRenderTexture> texture;
+    ASSERT_EQ(device->CreateTexture(64, 32, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, texture), D3D_OK);
+    std::unique_ptr<IRenderSurface> depth;
+    ASSERT_EQ(device->CreateDepthStencilSurface(64, 32, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0, false, depth), D3D_OK);
+    IRenderSurface* savedDepth = nullptr;
+    device->GetDepthStencilSurface(savedDepth);
+    ASSERT_EQ(device->SetRenderTarget(0, texture->GetSurfaceLevel(0)), D3D_OK);
+    ASSERT_EQ(device->SetDepthStencilSurface(depth.get()), D3D_OK);
+    ASSERT_EQ(device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0x80FF8000u, 1.0f, 0), D3D_OK);
+    EXPECT_THAT(Pixel(texture->GetSurfaceLevel(0), 63, 31), NearColor(0x80FF8000u));
+
+    // Deleting what is in use unsets it: drawing goes back to the back buffer.
+    texture.reset();
+    depth.reset();
+    IRenderSurface* target = nullptr;
+    ASSERT_EQ(device->GetRenderTarget(0, target), D3D_OK);
+    EXPECT_EQ(target, BackBuffer());
+    EXPECT_EQ(device->SetDepthStencilSurface(savedDepth), D3D_OK);
+    EXPECT_THAT(Pixel(BackBuffer(), 5, 5), NearColor(0xFF0000FFu));
+}
+
+TEST_F(GlTest, AClearWritesWhateverTheWriteMasksSay)
+{
+    device->SetRenderState(D3DRS_COLORWRITEENABLE, 0);
+    device->SetRenderState(D3DRS_ZWRITEENABLE, 0);
+    EXPECT_EQ(device->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF00FF00u, 1.0f, 0), D3D_OK);
+    EXPECT_THAT(Pixel(BackBuffer(), 10, 10), NearColor(0xFF00FF00u));
+    device->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
+    device->SetRenderState(D3DRS_ZWRITEENABLE, 1);
+}
+
+TEST_F(GlTest, TheDeviceResetsWithItsTargetsMadeAgain)
+{
+    CDxMgr& manager = *g_environment->core->GetDxMgr();
+    ASSERT_TRUE(manager.ResetDevice());
+    ASSERT_NE(manager.GetShadowTarget(), nullptr);
+    EXPECT_NE(manager.GetShadowTarget()->GetTexture(), nullptr);
+    EXPECT_EQ(device->Clear(D3DCLEAR_TARGET, 0xFFFFFFFFu, 1.0f, 0), D3D_OK);
+    EXPECT_THAT(Pixel(BackBuffer(), 0, 0), NearColor(0xFFFFFFFFu));
+}
+
+} // namespace GlTesting
+
+namespace GlTesting {
+
+// A render-target texture of a size that the test draws into, set as target 0 until it goes.
+class GlDrawTest : public GlTest {
+protected:
+    void SetUp() override
+    {
+        GlTest::SetUp();
+        ASSERT_EQ(device->GetRenderTarget(0, m_saved), D3D_OK);
+        // The window's depth surface is smaller than some targets here, which it would cut.
+        device->GetDepthStencilSurface(m_savedDepth);
+        device->SetDepthStencilSurface(nullptr);
+    }
+    void TearDown() override
+    {
+        device->SetRenderTarget(0, m_saved);
+        device->SetDepthStencilSurface(m_savedDepth);
+        device->SetTexture(0, nullptr);
+        target.reset();
+        GlTest::TearDown();
+    }
+
+    void MakeTarget(std::uint32_t width, std::uint32_t height, std::uint32_t clearColor)
+    {
+        ASSERT_EQ(device->CreateTexture(width, height, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, target),
+                  D3D_OK);
+        ASSERT_EQ(device->SetRenderTarget(0, target->GetSurfaceLevel(0)), D3D_OK);
+        ASSERT_EQ(device->Clear(D3DCLEAR_TARGET, clearColor, 1.0f, 0), D3D_OK);
+    }
+
+    // A texture of the texels (rows top first) in A8R8G8B8.
+    std::unique_ptr<IRenderTexture> Texture(std::uint32_t width, std::uint32_t height,
+                                            const std::vector<std::uint32_t>& texels)
+    {
+        std::unique_ptr<IRenderTexture> texture;
+        EXPECT_EQ(device->CreateTexture(width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, texture), D3D_OK);
+        EXPECT_TRUE(texture->GetSurfaceLevel(0)->WriteTexels(texels.data(), texels.size() * 4));
+        return texture;
+    }
+
+    // The texture's texels copied as they are: point sampling, stage 0 selects the texture.
+    void CopyStates(IRenderTexture* texture)
+    {
+        device->SetRenderState(D3DRS_ZENABLE, 0);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+        device->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+        device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+        device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
+        device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+        device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+        device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+        device->SetTexture(0, texture);
+    }
+
+    // A pre-transformed textured quad (x, y, z, rhw, u, v) at the pixel-centre offsets.
+    void DrawQuad(float width, float height)
+    {
+        const float quad[4][6] = {{-0.5f, -0.5f, 0, 1, 0, 0},
+                                  {width - 0.5f, -0.5f, 0, 1, 1, 0},
+                                  {-0.5f, height - 0.5f, 0, 1, 0, 1},
+                                  {width - 0.5f, height - 0.5f, 0, 1, 1, 1}};
+        ASSERT_EQ(device->SetFVF(D3DFVF_XYZRHW | D3DFVF_TEX1), D3D_OK);
+        ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, 24), D3D_OK);
+    }
+
+    std::vector<std::uint32_t> Read(std::uint32_t width, std::uint32_t height)
+    {
+        std::vector<std::uint32_t> pixels;
+        EXPECT_TRUE(target->GetSurfaceLevel(0)->ReadPixels(
+            Rect{0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)}, pixels));
+        return pixels;
+    }
+
+    std::unique_ptr<IRenderTexture> target;
+
+private:
+    IRenderSurface* m_saved = nullptr;
+    IRenderSurface* m_savedDepth = nullptr;
+};
+
+TEST_F(GlDrawTest, APreTransformedQuadCoversItsPixelsTexelForTexel)
+{
+    MakeTarget(256, 256, 0xFF000000u);
+    std::vector<std::uint32_t> texels(256 * 256);
+    for (std::uint32_t y = 0; y < 256; ++y) {
+        for (std::uint32_t x = 0; x < 256; ++x)
+            texels[y * 256 + x] = 0xFF000000u | x << 16 | y << 8 | ((x * 7 + y * 3) & 0xFF);
+    }
+    std::unique_ptr<IRenderTexture> texture = Texture(256, 256, texels);
+    CopyStates(texture.get());
+    DrawQuad(256, 256);
+    const std::vector<std::uint32_t> pixels = Read(256, 256);
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < texels.size(); ++i) {
+        if (pixels[i] != texels[i] && wrong++ < 5)
+            ADD_FAILURE() << i % 256 << "," << i / 256 << std::hex << " got " << pixels[i] << " want " << texels[i];
+    }
+    EXPECT_EQ(wrong, 0u) << "first pixel 0x" << std::hex << pixels[0] << ", last 0x" << pixels.back();
+}
+
+TEST_F(GlDrawTest, TheAlphaTestDropsTexelsAtOrBelowItsReference)
+{
+    MakeTarget(4, 1, 0xFF0000FFu);
+    std::unique_ptr<IRenderTexture> texture =
+        Texture(4, 1, {0xC8FF0000u, 0xF1FF0000u, 0xF0FF0000u, 0xFFFF0000u});  // alpha 200, 241, 240, 255
+    CopyStates(texture.get());
+    device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+    device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+    device->SetRenderState(D3DRS_ALPHAREF, 240);
+    DrawQuad(4, 1);
+    device->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+    EXPECT_THAT(Read(4, 1), ElementsAre(0xFF0000FFu, 0xF1FF0000u, 0xFF0000FFu, 0xFFFF0000u));
+}
+
+TEST_F(GlDrawTest, TheStagesModulateTheDiffuseColourAndAnUnboundStageReadsWhite)
+{
+    MakeTarget(2, 1, 0xFF000000u);
+    std::unique_ptr<IRenderTexture> texture = Texture(2, 1, {0xFF808080u, 0xFF808080u});
+    CopyStates(texture.get());
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    // x, y, z, rhw, diffuse (B, G, R, A bytes), u, v
+    struct Vertex {
+        float x, y, z, rhw;
+        std::uint32_t color;
+        float u, v;
+    };
+    const Vertex quad[4] = {{-0.5f, -0.5f, 0, 1, 0xFFFF8000u, 0, 0},
+                            {1.5f, -0.5f, 0, 1, 0xFFFF8000u, 1, 0},
+                            {-0.5f, 0.5f, 0, 1, 0xFFFF8000u, 0, 1},
+                            {1.5f, 0.5f, 0, 1, 0xFFFF8000u, 1, 1}};
+    device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex)), D3D_OK);
+    EXPECT_THAT(Read(2, 1)[0], NearColor(0xFF804000u));
+    device->SetTexture(0, nullptr);
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex)), D3D_OK);
+    EXPECT_THAT(Read(2, 1)[1], NearColor(0xFFFF8000u));
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+}
+
+TEST_F(GlDrawTest, BlockCompressedTexturesReadBackTheirColours)
+{
+    MakeTarget(4, 4, 0xFF000000u);
+    // One DXT1 block: red and blue, every texel index 0 (red) but the first row's last (blue).
+    std::string file(128, '\0');
+    const auto put = [&](std::size_t offset, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            file[offset + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
+    };
+    std::memcpy(file.data(), "DDS ", 4);
+    put(4, 124);
+    put(8, 0x1007);
+    put(12, 4);
+    put(16, 4);
+    put(76, 32);
+    put(80, 4);
+    put(84, D3DFMT_DXT1);
+    file += std::string("\x00\xF8\x1F\x00\x40\x00\x00\x00", 8);
+    std::unique_ptr<IRenderTexture> texture;
+    ASSERT_EQ(CreateTextureFromFileInMemoryEx(*device, file.data(), file.size(), D3DX_DEFAULT, D3DX_DEFAULT, 1, 0,
+                                              D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_DEFAULT, 0, nullptr,
+                                              texture),
+              D3D_OK);
+    CopyStates(texture.get());
+    DrawQuad(4, 4);
+    const std::vector<std::uint32_t> pixels = Read(4, 4);
+    EXPECT_THAT(pixels[0], NearColor(0xFFFF0000u));
+    EXPECT_THAT(pixels[3], NearColor(0xFF0000FFu));
+    EXPECT_THAT(pixels[15], NearColor(0xFFFF0000u));
+}
+
+TEST_F(GlDrawTest, ALineOfTextLiesInsideItsMeasuredBoxAndLeavesTheStatesAsTheyWere)
+{
+    MakeTarget(200, 40, 0xFF000000u);
+    FontDescription description;
+    description.height = 16;
+    description.weight = 400;
+    description.faceName = "DejaVu Sans";
+    std::unique_ptr<IRenderFont> font;
+    ASSERT_EQ(device->CreateFont(description, font), D3D_OK);
+    std::int32_t width = 0, height = 0;
+    font->MeasureText("Talmire gjpq", width, height);
+    EXPECT_EQ(height, 16);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+    EXPECT_EQ(font->DrawText("Talmire gjpq", -1, Rect{10, 8, 190, 38}, DT_LEFT | DT_TOP, 0xFFFFFFFFu), 16);
+    const std::vector<std::uint32_t> pixels = Read(200, 40);
+    int left = 200, right = -1, top = 40, bottom = -1;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            if ((pixels[static_cast<std::size_t>(y) * 200 + static_cast<std::size_t>(x)] & 0xFFFFFF) == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    ASSERT_GE(right, 0) << "nothing was drawn";
+    EXPECT_GE(left, 10);
+    EXPECT_LT(right, 10 + width);
+    EXPECT_GE(top, 8);
+    EXPECT_LT(bottom, 8 + height);
+    std::uint32_t blend = 1;
+    device->GetRenderState(D3DRS_ALPHABLENDENABLE, blend);
+    EXPECT_EQ(blend, 0u);
+
+    // Clipped to a rectangle that cuts the line.
+    MakeTarget(200, 40, 0xFF000000u);
+    font->DrawText("Talmire gjpq", -1, Rect{10, 8, 30, 16}, DT_LEFT | DT_TOP, 0xFFFFFFFFu);
+    const std::vector<std::uint32_t> clipped = Read(200, 40);
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            if (x >= 10 && x < 30 && y >= 8 && y < 16)
+                continue;
+            ASSERT_EQ(clipped[static_cast<std::size_t>(y) * 200 + static_cast<std::size_t>(x)] & 0xFFFFFF, 0u)
+                << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(GlTest, TheCaptureWritesAJpegOfTheWindowInTheClearedColour)
+{
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "talmire-gl-capture";
+    std::filesystem::remove_all(root);
+    g_environment->kernel->GetPropertyManager()->SetValue("RealDataPath", root.string() + "/");
+    SFrameDescription frame;
+    frame.fog.color = {0.0f, 0.6f, 0.2f};
+    frame.fog.end = 10.0f;
+    g_environment->core->Update(frame);
+    g_environment->core->Render();
+    std::unique_ptr<CConsoleCommandMsg> capture(g_environment->kernel->GetCommandFilter()->Parse("rc_capture"));
+    ASSERT_NE(capture, nullptr);
+    EXPECT_TRUE(g_environment->core->OnMessage(capture.get()));
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(root / "screenshot"))
+        files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u);
+    std::ifstream in(files[0], std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove_all(root);
+    Image image;
+    ImageInfo info;
+    ASSERT_TRUE(DecodeImage(bytes.data(), bytes.size(), image, info));
+    EXPECT_EQ(info.imageFileFormat, D3DXIFF_JPG);
+    EXPECT_EQ(info.width, kWidth);
+    EXPECT_EQ(info.height, kHeight);
+    std::vector<std::uint32_t> texels;
+    ASSERT_TRUE(DecodeTexels(image.format, image.width, image.height, image.levels[0].data(), image.levels[0].size(),
+                             texels));
+    for (std::uint32_t texel : {texels.front(), texels[texels.size() / 2], texels.back()}) {
+        EXPECT_LE(std::abs(static_cast<int>((texel >> 16) & 0xFF) - 0x00), 3);
+        EXPECT_LE(std::abs(static_cast<int>((texel >> 8) & 0xFF) - 0x99), 3);
+        EXPECT_LE(std::abs(static_cast<int>(texel & 0xFF) - 0x33), 3);
+    }
+}
+
+TEST_F(GlTest, TheGammaRampAndTheCursorImageReachTheWindow)
+{
+    GammaRamp ramp;
+    for (int i = 0; i < 256; ++i)
+        ramp.red[i] = ramp.green[i] = ramp.blue[i] = static_cast<std::uint16_t>(i * 257);
+    const HRESULT gamma = device->SetGammaRamp(0, D3DSGR_NO_CALIBRATION, ramp);
+    std::unique_ptr<IRenderTexture> image;
+    ASSERT_EQ(device->CreateTexture(32, 32, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, image), D3D_OK);
+    const std::vector<std::uint32_t> texels(32 * 32, 0xFF00FF00u);
+    ASSERT_TRUE(image->GetSurfaceLevel(0)->WriteTexels(texels.data(), texels.size() * 4));
+    const HRESULT cursor = device->SetCursorProperties(0, 0, image->GetSurfaceLevel(0));
+    EXPECT_TRUE(cursor == D3D_OK || cursor == D3DERR_NOTAVAILABLE) << cursor;
+    EXPECT_EQ(device->SetCursorProperties(0, 0, nullptr), D3DERR_INVALIDCALL);
+    device->ShowCursor(true);
+    device->ShowCursor(false);
+    if (gamma == D3DERR_NOTAVAILABLE)
+        GTEST_SKIP() << "SDL's video driver has no gamma ramp";
+    EXPECT_EQ(gamma, D3D_OK);
+}
+
+} // namespace GlTesting

@@ -1,0 +1,133 @@
+#pragma once
+// What the renderer's tests share: a kernel that is not started but has a console, a message pool,
+// a clock the test sets and option values the test sets; a main window whose procedure is the
+// kernel's; the recording device back end; and helpers to run console lines and read the console.
+
+#include <gmock/gmock.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "module/driverkernel/driverkernel.h"
+#include "module/driverkernel/table/optiontable.h"
+#include "module/renderer/device/dxmgr.h"
+#include "module/system/console/commandfilter.h"
+#include "module/system/console/commandmsg.h"
+#include "module/system/console/console.h"
+#include "module/system/message/message.h"
+#include "module/system/util/util.h"
+#include "platform/render_recording.h"
+#include "platform/window.h"
+#include "platform_fixture.h"
+#include "set_clock.h"
+
+// Option values the test sets.
+class FixedOptions final : public Framework::DriverKernel::Table::IOptionTable {
+public:
+    FixedOptions() { Register(this); }
+    ~FixedOptions() override { Unregister(); }
+    void Load(const std::string&) override {}
+    Framework::DriverKernel::Table::OptionRecord GetCurrent() const override { return record; }
+    Framework::DriverKernel::Table::OptionRecord GetSaved() const override { return record; }
+    void SetCurrent(const Framework::DriverKernel::Table::OptionRecord& value) override { record = value; }
+    void Save() override {}
+
+    Framework::DriverKernel::Table::OptionRecord record;
+};
+
+inline Platform::LRESULT RendererTestWindowProc(Platform::WindowHandle window, std::uint32_t message,
+                                                Platform::WPARAM wParam, Platform::LPARAM lParam)
+{
+    if (IDriverKernel::ms_pInstance != nullptr)
+        return IDriverKernel::ms_pInstance->WndProc(window, message, wParam, lParam);
+    return Platform::DefWindowProc(window, message, wParam, lParam);
+}
+
+class RendererTest : public PlatformTest {
+protected:
+    void SetUp() override
+    {
+        PlatformTest::SetUp();
+        kernel = std::make_unique<CDriverKernel>();
+        // The kernel deletes these three with itself.
+        new Framework::System::Message::Allocator();
+        new Framework::System::Support::Console::Provider();
+        clock = new SetClock();
+        options = std::make_unique<FixedOptions>();
+        options->record.mode = 0;  // windowed
+        options->record.width = 800;
+        options->record.height = 600;
+
+        Platform::WindowClass windowClass;
+        windowClass.procedure = RendererTestWindowProc;
+        windowClass.className = "Renderer";
+        Platform::RegisterClass(windowClass);
+        Platform::Rect rect{100, 50, 900, 650};
+        Platform::AdjustWindowRect(rect, kWindowStyle, false);
+        window = Platform::CreateWindowEx(0, "Renderer", "Talmire", kWindowStyle, rect.left, rect.top,
+                                          rect.right - rect.left, rect.bottom - rect.top, 0, 0);
+        ASSERT_NE(window, 0u);
+        kernel->GetPropertyManager()->SetValue("WindowHandle", Util::Format("%lX", static_cast<unsigned long>(window)));
+    }
+
+    void TearDown() override
+    {
+        options.reset();
+        kernel.reset();
+        PlatformTest::TearDown();
+    }
+
+    Platform::RecordingRender& Render() { return backend->Render(); }
+
+    // The console lines printed since the last call.
+    std::vector<std::string> TakeConsoleLines()
+    {
+        std::vector<std::string> lines;
+        auto* display = Framework::System::Support::IConsole::ms_pInstance->GetDisplay();
+        for (std::uint32_t i = m_consoleSeen; i < display->GetLineCount(); ++i)
+            lines.push_back(display->GetLine(i));
+        m_consoleSeen = display->GetLineCount();
+        return lines;
+    }
+
+    // Parses a console line into its command message (the test asserts that it fits).
+    std::unique_ptr<CConsoleCommandMsg> Command(const std::string& line)
+    {
+        std::unique_ptr<CConsoleCommandMsg> command(kernel->GetCommandFilter()->Parse(line));
+        EXPECT_NE(command, nullptr) << line;
+        return command;
+    }
+
+    // The registered entry of a console word; null when the word is not registered.
+    static const ConsoleCommandEntry* Registered(const std::string& word)
+    {
+        return Framework::System::Support::Console::ICommand::ms_pInstance->Find(word);
+    }
+
+    // Windowed settings of 800 x 600 for the window.
+    DeviceSettings Settings() const
+    {
+        DeviceSettings settings;
+        settings.zBufferDepth = 32;
+        settings.textureDepth = 32;
+        settings.width = 800;
+        settings.height = 600;
+        settings.displayDepth = 32;
+        settings.windowed = 1;
+        settings.window = window;
+        settings.clearColorTarget = 1;
+        return settings;
+    }
+
+    static constexpr std::uint32_t kWindowStyle = Platform::WS_VISIBLE | Platform::WS_CAPTION | Platform::WS_SYSMENU |
+                                                  Platform::WS_THICKFRAME | Platform::WS_MINIMIZEBOX;
+
+    std::unique_ptr<CDriverKernel> kernel;
+    std::unique_ptr<FixedOptions> options;
+    SetClock* clock = nullptr;
+    Platform::WindowHandle window = 0;
+
+private:
+    std::uint32_t m_consoleSeen = 0;
+};
