@@ -14,7 +14,6 @@
 #include "share/logicobject/arrange/warp/flyweight/container.h"
 #include "share/logicobject/support/combo/flyweight/container.h"
 #include "share/logicobject/support/config/provider.h"
-#include "share/logicobject/support/direction/flyweight/container.h"
 #include "share/logicobject/support/guild/provider.h"
 #include "share/logicobject/support/itemupgrade/flyweight/container.h"
 #include "share/logicobject/support/levelcap/flyweight/container.h"
@@ -44,40 +43,37 @@ namespace Server = Framework::Model::Server;
 
 constexpr std::uint16_t kGridMap = 5;
 
-// What the loaders fill, made for one input, with the loaders' facades.
-struct Tables {
-    Framework::Arrange::Warp::Flyweight::Container warps;
-    Support::Combo::Flyweight::Container combos;
-    Support::Direction::Flyweight::Container directions;
-    Support::ItemUpgrade::Flyweight::Container upgrades;
-    Support::LevelCap::Flyweight::Container levelCaps;
-    Support::Location::Flyweight::Container locations;
-    Support::Map::Flyweight::Container grids;
-    Support::Map::List::Flyweight::Container maps;
-    Support::StartPoint::Flyweight::Container startPoints;
-    Support::Teleport::Flyweight::Container teleports;
-    Support::Config::Provider config;
-    Support::Version::Provider version;
-    Support::Guild::Provider guild;
-    Server::Group::Provider groups;
-    Server::Login::Provider logins;
-    Server::Channel::Provider channels;
-    Framework::Loader::Support::Facade::Provider supportLoaders;
-    Framework::Loader::Arrange::Facade::Provider arrangeLoaders;
-    Framework::IndexLoader::Map::Facade::Provider gridLoaders;
-    Framework::Loader::FileList::Facade::Provider fileLists;
-};
-
-// One reader: loads the file and answers whether it filed what the seed of the kind holds.
+// One reader: loads the file into tables made for it (only those, as some are large) and answers
+// whether it filed what the seed of the kind holds.
 struct Kind {
-    bool (*load)(Tables& tables, IStorage::IReader* reader);
+    bool (*load)(IStorage::IReader* reader);
     std::string (*seed)();
 };
 
-template <SupportIndex index>
-void LoadSupport(Tables& tables, IStorage::IReader* reader)
+// A support table's loader into an empty container; check(container) then.
+template <SupportIndex index, typename Container, typename Check>
+bool LoadSupport(IStorage::IReader* reader, Check check)
 {
-    tables.supportLoaders.Load(index, reader);
+    Container container;
+    Framework::Loader::Support::Facade::Provider loaders;
+    loaders.Load(index, reader);
+    return check(container);
+}
+
+template <typename List, typename Check>
+bool LoadList(IStorage::IReader* reader, Check check)
+{
+    List list;
+    list.Load(reader);
+    return check(list);
+}
+
+template <Framework::Loader::FileList::IFacade::Index index, typename List>
+bool LoadFileList(IStorage::IReader* reader)
+{
+    Framework::Loader::FileList::Facade::Provider loaders;
+    loaders.Load(index, reader);
+    return List::ms_pInstance->GetCount() > 0;
 }
 
 // A map list row of 33 columns.
@@ -110,33 +106,32 @@ std::string GridFile(std::uint32_t width, std::uint32_t height)
 
 const Kind kKinds[] = {
     // The game constants of "formula.ini".
-    {[](Tables& t, IStorage::IReader* r) {
-         t.config.Load(r);
-         return t.config.Get()->wMaxLevel == 99;
+    {[](IStorage::IReader* r) {
+         return LoadList<Support::Config::Provider>(r, [](auto& config) { return config.Get()->wMaxLevel == 99; });
      },
      [] { return Sheet({{"wMaxLevel", "99"}, {"fItemRatio", "0.75"}, {"byMaxItemLevel", "300"}, {"unknown", "1"}}); }},
     // "version.ini".
-    {[](Tables& t, IStorage::IReader* r) {
-         t.version.Load(r);
-         Support::IVersion::Text text;
-         t.version.Get(text);
-         return text[0] != '\0';
+    {[](IStorage::IReader* r) {
+         return LoadList<Support::Version::Provider>(r, [](auto& version) {
+             Support::IVersion::Text text;
+             version.Get(text);
+             return text[0] != '\0';
+         });
      },
      [] { return Sheet({{"Version", "1.0.27"}}); }},
     // The guild constants.
-    {[](Tables& t, IStorage::IReader* r) {
-         t.guild.Load(r);
-         return (*t.guild.Get())[4] == 5;
+    {[](IStorage::IReader* r) {
+         return LoadList<Support::Guild::Provider>(r, [](auto& guild) { return (*guild.Get())[4] == 5; });
      },
      [] { return Sheet({{"A", "1"}, {"B", "2"}, {"C", "-3"}, {"D", "x"}, {"E", "5"}}); }},
-    {[](Tables& t, IStorage::IReader* r) {
-         LoadSupport<SupportIndex::Combo>(t, r);
-         return t.combos.Find({}) != nullptr;
+    {[](IStorage::IReader* r) {
+         return LoadSupport<SupportIndex::Combo, Support::Combo::Flyweight::Container>(
+             r, [](auto& rows) { return rows.Find({}) != nullptr; });
      },
      [] { return Sheet({{"A"}, {"", "", "", "", "", "", "", ""}, {"1", "2", "3", "4", "5", "6", "7", "300"}}); }},
-    {[](Tables& t, IStorage::IReader* r) {
-         LoadSupport<SupportIndex::Teleport>(t, r);
-         return t.teleports.Find(3) != nullptr;
+    {[](IStorage::IReader* r) {
+         return LoadSupport<SupportIndex::Teleport, Support::Teleport::Flyweight::Container>(
+             r, [](auto& rows) { return rows.Find(3) != nullptr; });
      },
      [] {
          std::vector<std::string> many = {"5", "12", "9"};
@@ -145,75 +140,70 @@ const Kind kKinds[] = {
          return Sheet({{"Index"}, {"3", "10", "2", "100", "11", "20", "5000", "15", "101", "12", "21", "6000", "25"},
                        {"4", "11", "0"}, many});
      }},
-    {[](Tables& t, IStorage::IReader* r) {
-         LoadSupport<SupportIndex::StartPoint>(t, r);
-         return t.startPoints.Find(1) != nullptr;
+    {[](IStorage::IReader* r) {
+         return LoadSupport<SupportIndex::StartPoint, Support::StartPoint::Flyweight::Container>(
+             r, [](auto& rows) { return rows.Find(1) != nullptr; });
      },
      [] { return Sheet({{"Index"}, {"1", "65535", "65536"}}); }},
-    {[](Tables& t, IStorage::IReader* r) {
-         LoadSupport<SupportIndex::Location>(t, r);
-         return t.locations.Find(4) != nullptr;
+    {[](IStorage::IReader* r) {
+         return LoadSupport<SupportIndex::Location, Support::Location::Flyweight::Container>(
+             r, [](auto& rows) { return rows.Find(4) != nullptr; });
      },
      [] { return Sheet({{"Index"}, {"4", "Harbour Gate", "2", "100", "200", "9"}, {"5", "x"}}); }},
-    {[](Tables& t, IStorage::IReader* r) {
-         LoadSupport<SupportIndex::Map>(t, r);
-         return t.maps.Find(7) != nullptr;
+    {[](IStorage::IReader* r) {
+         return LoadSupport<SupportIndex::Map, Support::Map::List::Flyweight::Container>(
+             r, [](auto& rows) { return rows.Find(7) != nullptr; });
      },
      [] { return Sheet({std::vector<std::string>(33, "Title"), MapRow()}); }},
-    {[](Tables& t, IStorage::IReader* r) {
-         LoadSupport<SupportIndex::LevelCap>(t, r);
-         return t.levelCaps.Find(1) != nullptr;
+    {[](IStorage::IReader* r) {
+         return LoadSupport<SupportIndex::LevelCap, Support::LevelCap::Flyweight::Container>(
+             r, [](auto& rows) { return rows.Find(1) != nullptr; });
      },
      [] {
          return Sheet({{"Index", "Low", "High", "Value", "F1", "F2", "R", "G", "B"},
                        {"1", "-5", "5", "7", "1", "0", "255", "128", "0"},
                        {"2", "5", "100", "0", "0", "2", "256", "1", "511"}});
      }},
-    {[](Tables& t, IStorage::IReader* r) {
-         LoadSupport<SupportIndex::ItemUpgrade>(t, r);
-         return t.upgrades.Find(1025, 3) != nullptr;
+    {[](IStorage::IReader* r) {
+         return LoadSupport<SupportIndex::ItemUpgrade, Support::ItemUpgrade::Flyweight::Container>(
+             r, [](auto& rows) { return rows.Find(1025, 3) != nullptr; });
      },
      [] {
          return Sheet({{"Class", "Value", "Material", "A", "B", "C"}, {"SWORD", "3", "700", "-5", "1", "257"},
                        {"sword", "1", "2", "3", "4", "5"}});
      }},
-    {[](Tables& t, IStorage::IReader* r) {
-         t.arrangeLoaders.Load(Framework::Loader::Arrange::IFacade::Index::Warp, r);
-         return t.warps.First() != nullptr;
+    {[](IStorage::IReader* r) {
+         Framework::Arrange::Warp::Flyweight::Container warps;
+         Framework::Loader::Arrange::Facade::Provider loaders;
+         loaders.Load(Framework::Loader::Arrange::IFacade::Index::Warp, r);
+         return warps.First() != nullptr;
      },
      [] { return Sheet({{"Index"}, {"12", "4", "30", "40", "-7"}, {"12", "5"}}); }},
-    {[](Tables& t, IStorage::IReader* r) {
-         return t.gridLoaders.Load(Framework::IndexLoader::Map::IFacade::Index::Attribute, kGridMap, r) &&
-                t.grids.Find(kGridMap) != nullptr;
+    {[](IStorage::IReader* r) {
+         Support::Map::Flyweight::Container grids;
+         Framework::IndexLoader::Map::Facade::Provider loaders;
+         return loaders.Load(Framework::IndexLoader::Map::IFacade::Index::Attribute, kGridMap, r) &&
+                grids.Find(kGridMap) != nullptr;
      },
      [] { return GridFile(7, 5); }},
-    {[](Tables& t, IStorage::IReader* r) {
-         t.fileLists.Load(Framework::Loader::FileList::IFacade::Index::Action, r);
-         return Framework::Loader::FileList::Action::ms_pInstance->GetCount() > 0;
-     },
+    {LoadFileList<Framework::Loader::FileList::IFacade::Index::Action, Framework::Loader::FileList::Action>,
      [] { return std::string("pc_action.csv\n\n  \nmonster_action.csv, extra\nZ.csv"); }},
-    {[](Tables& t, IStorage::IReader* r) {
-         t.fileLists.Load(Framework::Loader::FileList::IFacade::Index::Quest, r);
-         return Framework::Loader::FileList::Quest::ms_pInstance->GetCount() > 0;
-     },
+    {LoadFileList<Framework::Loader::FileList::IFacade::Index::Quest, Framework::Loader::FileList::Quest>,
      [] { return Sheet({{"Number", "File"}, {"1", "quest1.txt"}, {"2", ""}, {"70000", "quest3.txt"}}); }},
     // The server lists.
-    {[](Tables& t, IStorage::IReader* r) {
-         t.groups.Load(r);
-         return t.groups.Find(3) != nullptr;
+    {[](IStorage::IReader* r) {
+         return LoadList<Server::Group::Provider>(r, [](auto& groups) { return groups.Find(3) != nullptr; });
      },
      [] { return Sheet({{"Id", "Name", "ListGroup"}, {"3", "Aster", ""}, {"4", "Bryn", "3"}, {"4", "Second", "5"}}); }},
-    {[](Tables& t, IStorage::IReader* r) {
-         t.logins.Load(r);
-         return t.logins.PickServer(1) != nullptr;
+    {[](IStorage::IReader* r) {
+         return LoadList<Server::Login::Provider>(r, [](auto& logins) { return logins.PickServer(1) != nullptr; });
      },
      [] {
          return Sheet({{"ListGroup", "Id", "Address", "Port"}, {"1", "1", "10.0.0.1", "5000"},
                        {"2", "1", "not an address", "70000"}, {"1", "3", "10.0.0.256", "1"}});
      }},
-    {[](Tables& t, IStorage::IReader* r) {
-         t.channels.Load(r);
-         return t.channels.Find({3, 1}) != nullptr;
+    {[](IStorage::IReader* r) {
+         return LoadList<Server::Channel::Provider>(r, [](auto& channels) { return channels.Find({3, 1}) != nullptr; });
      },
      [] {
          return Sheet({{"ListGroup", "Channel", "Address", "Port", "Name"},
@@ -276,9 +266,8 @@ bool Run(std::string_view input)
     if (kind == std::size(kKinds))
         return ReadTable(file);
     TableBuilder();
-    Tables tables;
     BytesReader reader{std::string(file)};
-    return kKinds[kind].load(tables, &reader);
+    return kKinds[kind].load(&reader);
 }
 
 Seeds MakeSeeds()
