@@ -107,7 +107,11 @@ std::string GridFile(std::uint32_t width, std::uint32_t height)
 const Kind kKinds[] = {
     // The game constants of "formula.ini".
     {[](IStorage::IReader* r) {
-         return LoadList<Support::Config::Provider>(r, [](auto& config) { return config.Get()->wMaxLevel == 99; });
+         // The constants' service is large to make, so it is made once and set back to the defaults.
+         static auto* config = new Support::Config::Provider();  // kept to the end
+         config->Set(Support::ConfigRecord{});
+         config->Load(r);
+         return config->Get()->wMaxLevel == 99;
      },
      [] { return Sheet({{"wMaxLevel", "99"}, {"fItemRatio", "0.75"}, {"byMaxItemLevel", "300"}, {"unknown", "1"}}); }},
     // "version.ini".
