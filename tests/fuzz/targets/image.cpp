@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/image.h"
-#include "platform/render_recording.h"
+#include "tests/fuzz/harness/device.h"
 #include "tests/fuzz/harness/fuzz.h"
 #include "tests/fuzz/harness/installation.h"
 
@@ -34,30 +34,6 @@ constexpr Request kRequests[] = {
     {0, 0, 0, D3DFMT_A4R4G4B4, D3DX_DEFAULT, D3DX_DEFAULT, 0},
     {D3DX_FROM_FILE, D3DX_FROM_FILE, D3DX_DEFAULT, D3DX_FROM_FILE, D3DX_FILTER_TRIANGLE, D3DX_DEFAULT, 0xFF000000u},
 };
-
-// The recording device, made once.
-struct Device {
-    std::shared_ptr<RecordingRender> state = std::make_shared<RecordingRender>();
-    std::unique_ptr<IRenderSystem> system = CreateRecordingRenderSystem(state, 1);
-    std::unique_ptr<IRenderDevice> device;
-
-    Device()
-    {
-        PresentParameters parameters;
-        parameters.backBufferWidth = 64;
-        parameters.backBufferHeight = 48;
-        parameters.backBufferFormat = D3DFMT_X8R8G8B8;
-        if (system == nullptr || system->CreateDevice(0, D3DDEVTYPE_HAL, 1, 0, parameters, device) != D3D_OK)
-            Fail("no recording device");
-    }
-};
-
-IRenderDevice& RecordingDevice()
-{
-    static Device* device = new Device();  // kept to the end
-    device->state->calls.clear();
-    return *device->device;
-}
 
 void PutWord(std::string& bytes, std::size_t at, std::uint32_t value)
 {
