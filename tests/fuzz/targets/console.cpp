@@ -1,6 +1,6 @@
 // Console lines: each line of the input typed into the developer console and parsed by the
-// kernel's command filter, with the commands of a running client registered, and completed as a
-// prefix.
+// kernel's command filter, with the commands of a running client registered, its arguments read
+// as numbers as the console words read them, and completed as a prefix.
 
 #include <memory>
 #include <string>
@@ -9,6 +9,7 @@
 #include "module/system/console/commandfilter.h"
 #include "module/system/console/commandmsg.h"
 #include "module/system/console/console.h"
+#include "module/system/runtime.h"
 #include "tests/fuzz/harness/fuzz.h"
 
 namespace Fuzz::Console {
@@ -32,7 +33,13 @@ bool Run(std::string_view input)
         console.Execute(line);
         if (std::unique_ptr<CConsoleCommandMsg> message{filter.Parse(line)}) {
             compiled = true;
-            message->GetArg(message->GetArgCount());
+            // The arguments as the console words read their numbers.
+            for (std::uint32_t i = 0; i <= message->GetArgCount(); ++i) {
+                const std::string argument = message->GetArg(i);
+                System::ToInt(argument.c_str());
+                System::ToLong(argument.c_str());
+                System::ToDouble(argument.c_str());
+            }
         }
         std::vector<std::string> words;
         filter.Complete(line, words);
