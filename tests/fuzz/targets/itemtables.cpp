@@ -51,14 +51,14 @@ struct Tables {
     }
 };
 
-struct Sheet {
+struct SheetKind {
     Index index;
     std::string (*seed)();
     // Whether the seed's rows were filed.
     bool (*filed)(Tables& tables);
 };
 
-const Sheet kSheets[] = {
+const SheetKind kSheets[] = {
     {Index::Item, ItemSheets::ItemText, [](Tables& t) { return t.items.Find(Items::kSword) != nullptr; }},
     {Index::ItemOption, ItemSheets::OptionText, [](Tables& t) { return t.options.Find(11) != nullptr; }},
     {Index::ItemSet, ItemSheets::SetText, [](Tables& t) { return t.sets.Find(1) != nullptr; }},
