@@ -89,13 +89,16 @@ bool ClaimsMoreThanItHolds(const std::uint8_t* bytes, std::size_t size, std::uin
                            int height)
 {
     const std::uint64_t texels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
-    if (fileFormat == D3DXIFF_BMP && size >= 30) {
+    // A header cut short claims what it lacks.
+    if ((fileFormat == D3DXIFF_BMP && size < 30) || (fileFormat == D3DXIFF_TGA && size < 18))
+        return true;
+    if (fileFormat == D3DXIFF_BMP) {
         // The bit count follows the planes: at 24 in the 12-byte core header, at 28 in the others.
         const std::size_t at = bytes[14] == 12 ? 24 : 28;
         const std::uint64_t bits = bytes[at] | bytes[at + 1] << 8;
         return (texels * bits + 7) / 8 > size;
     }
-    if (fileFormat == D3DXIFF_TGA && size >= 18) {
+    if (fileFormat == D3DXIFF_TGA) {
         const std::uint8_t type = bytes[2];
         if (type >= 9)
             return (texels + 127) / 128 * 2 > size;

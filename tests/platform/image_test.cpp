@@ -282,8 +282,8 @@ TEST(ImageTest, OtherImageFilesAreReadByStbImage)
     EXPECT_EQ(Texels(image)[255], 0x80FF0000u);
 
     // A header that claims more texels than the bytes hold is refused: an uncompressed TGA or BMP
-    // of some 4096 x 4096 with a few bytes of texels, and a run-length TGA that needs 2 bytes for each
-    // 128 texels at least.
+    // of some 4096 x 4096 with a few bytes of texels, a run-length TGA that needs 2 bytes for each
+    // 128 texels at least, and a header cut short.
     std::string tall = Tga(2, 2, {0x80FF0000u, 0xFF00FF00u, 0xFF0000FFu, 0x00FFFFFFu});
     tall[13] = tall[15] = 0x10;
     std::string bitmap(54, '\0');
@@ -298,7 +298,8 @@ TEST(ImageTest, OtherImageFilesAreReadByStbImage)
     std::string sparse = Tga(4096, 4096, {});
     sparse[2] = 10;
     sparse += std::string(200, '\xFF');
-    for (const std::string& claim : {tall, bitmap, sparse})
+    const std::string cut = tall.substr(0, 17);  // the header without its last byte
+    for (const std::string& claim : {tall, bitmap, sparse, cut})
         EXPECT_FALSE(DecodeImage(claim.data(), claim.size(), image, info));
     bitmap.resize(54);
     bitmap[19] = bitmap[23] = 0;
