@@ -10,20 +10,13 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 
 #include <benchmark/benchmark.h>
 
+#include "gl_bench.h"
 #include "module/dollstage/framedescription.h"
-#include "module/driverkernel/driverkernel.h"
 #include "module/renderer/rendercore/rendercore.h"
-#include "module/system/console/console.h"
-#include "module/system/message/message.h"
-#include "module/system/time/time.h"
-#include "module/system/util/util.h"
-#include "platform/backend.h"
-#include "platform/window.h"
 
 namespace {
 
@@ -31,12 +24,6 @@ constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr int kFramesPerBatch = 10;
 using Clock = std::chrono::steady_clock;
-
-Platform::LRESULT KernelProc(Platform::WindowHandle window, std::uint32_t message, Platform::WPARAM wParam,
-                             Platform::LPARAM lParam)
-{
-    return IDriverKernel::ms_pInstance->WndProc(window, message, wParam, lParam);
-}
 
 // The same work as the device's frame, in plain OpenGL: its own framebuffer of colour and 16-bit
 // depth, cleared, blitted upside down into the window, swapped.
@@ -89,35 +76,12 @@ private:
 
 void BM_EmptyFrameAgainstBareOpenGL(benchmark::State& state)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    std::unique_ptr<Platform::IBackend> sdl = Platform::CreateSdlBackend();
-    if (sdl == nullptr) {
-        state.SkipWithError("SDL's offscreen video driver could not start");
+    GlCoreBench bench(kWidth, kHeight, true);
+    if (!bench.Error().empty()) {
+        state.SkipWithError(bench.Error().c_str());
         return;
     }
-    Platform::InstallBackend(std::move(sdl));
-    auto kernel = std::make_unique<CDriverKernel>();
-    new Framework::System::Message::Allocator();
-    new Framework::System::Support::Console::Provider();
-    new Framework::System::Time::Provider();
-    Platform::WindowClass windowClass;
-    windowClass.procedure = KernelProc;
-    windowClass.className = "Renderer";
-    Platform::RegisterClass(windowClass);
-    const Platform::WindowHandle window = Platform::CreateWindowEx(
-        0, "Renderer", "Talmire", Platform::WS_POPUP | Platform::WS_VISIBLE, 0, 0, kWidth, kHeight, 0, 0);
-
-    DeviceSettings settings;
-    settings.width = kWidth;
-    settings.height = kHeight;
-    settings.windowed = 1;
-    settings.window = window;
-    settings.clearColorTarget = 1;
-    auto core = std::make_unique<CRenderCore>();
-    if (window == 0 || !core->Initialize(settings)) {
-        state.SkipWithError("no OpenGL device");
-        return;
-    }
+    CRenderCore* const core = &bench.Core();
     SDL_Window* const native = SDL_GL_GetCurrentWindow();
     const SFrameDescription frame;
     {
@@ -158,9 +122,6 @@ void BM_EmptyFrameAgainstBareOpenGL(benchmark::State& state)
         state.counters["bare_gl_us"] = bareUs;
         state.counters["core_over_bare"] = coreUs / bareUs;
     }
-    core.reset();
-    kernel.reset();
-    Platform::InstallBackend(nullptr);
 }
 
 BENCHMARK(BM_EmptyFrameAgainstBareOpenGL)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(3.0);

@@ -18,26 +18,15 @@
 #include <benchmark/benchmark.h>
 
 #include "compare.h"
-#include "module/driverkernel/driverkernel.h"
+#include "gl_bench.h"
 #include "module/renderer/rendercore/rendercore.h"
-#include "module/system/console/console.h"
-#include "module/system/message/message.h"
-#include "module/system/time/time.h"
-#include "platform/backend.h"
 #include "platform/font_atlas.h"
-#include "platform/window.h"
 
 namespace {
 
 constexpr int kTextWidth = 1024;
 constexpr int kTextHeight = 768;
 constexpr int kLines = 100;
-
-Platform::LRESULT TextKernelProc(Platform::WindowHandle window, std::uint32_t message, Platform::WPARAM wParam,
-                                 Platform::LPARAM lParam)
-{
-    return IDriverKernel::ms_pInstance->WndProc(window, message, wParam, lParam);
-}
 
 std::vector<std::string> Lines()
 {
@@ -56,16 +45,7 @@ GLuint CompileTextProgram()
                          "void main() { uv = a.zw; gl_Position = vec4(a.xy / t * 2.0 - 1.0, 0.0, 1.0); }\n";
     const char* fragment = "#version 330 core\nin vec2 uv;\nuniform sampler2D s;\nuniform vec4 c;\nout vec4 o;\n"
                            "void main() { o = vec4(c.rgb, c.a * texture(s, uv).r); }\n";
-    const GLuint program = glCreateProgram();
-    for (auto [kind, source] : {std::pair{GLenum{GL_VERTEX_SHADER}, vertex}, {GLenum{GL_FRAGMENT_SHADER}, fragment}}) {
-        const GLuint shader = glCreateShader(kind);
-        glShaderSource(shader, 1, &source, nullptr);
-        glCompileShader(shader);
-        glAttachShader(program, shader);
-        glDeleteShader(shader);
-    }
-    glLinkProgram(program);
-    return program;
+    return BareGlProgram(vertex, fragment);
 }
 
 // The same glyphs in one draw: the quads of every line laid out by the same atlas, uploaded and
@@ -156,33 +136,12 @@ private:
 
 void BM_TextLinesAgainstBareOpenGL(benchmark::State& state)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    std::unique_ptr<Platform::IBackend> sdl = Platform::CreateSdlBackend();
-    if (sdl == nullptr) {
-        state.SkipWithError("SDL's offscreen video driver could not start");
-        return;
-    }
-    Platform::InstallBackend(std::move(sdl));
-    auto kernel = std::make_unique<CDriverKernel>();
-    new Framework::System::Message::Allocator();
-    new Framework::System::Support::Console::Provider();
-    new Framework::System::Time::Provider();
-    Platform::WindowClass windowClass;
-    windowClass.procedure = TextKernelProc;
-    windowClass.className = "Renderer";
-    Platform::RegisterClass(windowClass);
-    const Platform::WindowHandle window = Platform::CreateWindowEx(
-        0, "Renderer", "Talmire", Platform::WS_POPUP | Platform::WS_VISIBLE, 0, 0, kTextWidth, kTextHeight, 0, 0);
-    DeviceSettings settings;
-    settings.width = kTextWidth;
-    settings.height = kTextHeight;
-    settings.windowed = 1;
-    settings.window = window;
-    auto core = std::make_unique<CRenderCore>();
-    if (window == 0 || !core->Initialize(settings) || core->GetDxMgr()->GetFont(0) == nullptr) {
+    GlCoreBench bench(kTextWidth, kTextHeight, false);
+    if (!bench.Error().empty() || bench.Core().GetDxMgr()->GetFont(0) == nullptr) {
         state.SkipWithError("no OpenGL device or font");
         return;
     }
+    CRenderCore* const core = &bench.Core();
     Platform::IRenderFont* font = core->GetDxMgr()->GetFont(0);
     Platform::IRenderDevice* device = core->GetDxMgr()->GetDevice();
     const std::vector<std::string> lines = Lines();
@@ -200,9 +159,6 @@ void BM_TextLinesAgainstBareOpenGL(benchmark::State& state)
         device->EndScene();
         state.counters["glyph_quads"] = static_cast<double>(bare.QuadCount());
     }
-    core.reset();
-    kernel.reset();
-    Platform::InstallBackend(nullptr);
 }
 
 BENCHMARK(BM_TextLinesAgainstBareOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "platform/filesystem.h"
 #include "platform/image_formats.h"
@@ -120,8 +121,9 @@ bool ReadStbImage(const std::uint8_t* bytes, std::size_t size, Image& image, Ima
     image.format = alpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
     image.width = static_cast<std::uint32_t>(width);
     image.height = static_cast<std::uint32_t>(height);
-    image.levels.clear();
-    image.levels.push_back(std::move(level));
+    image.faces = 1;
+    image.store = std::move(level);
+    image.levels.assign(1, std::span<const std::uint8_t>(image.store));
     info = ImageInfo{image.width, image.height, 1, 1, image.format, D3DRTYPE_TEXTURE, fileFormat};
     return true;
 }
@@ -277,6 +279,74 @@ bool EncodeTexels(D3DFORMAT format, std::uint32_t width, std::uint32_t height, c
     return false;
 }
 
+namespace {
+
+// What a texture made from an image is: its format, size and levels after the requests.
+struct TextureRequest {
+    D3DFORMAT format;
+    std::uint32_t width;
+    std::uint32_t height;
+    std::uint32_t levels;
+};
+
+TextureRequest ResolveRequest(const Image& image, const ImageInfo& read, std::uint32_t width, std::uint32_t height,
+                              std::uint32_t mipLevels, D3DFORMAT format)
+{
+    TextureRequest request;
+    request.format = format == D3DFMT_UNKNOWN || format == D3DX_FROM_FILE
+                         ? (image.format == D3DFMT_R8G8B8 ? D3DFMT_X8R8G8B8 : image.format)
+                         : format;
+    request.width = RequestedSide(width, image.width);
+    request.height = RequestedSide(height, image.height);
+    const std::uint32_t chain = ChainLength(request.width, request.height);
+    const std::uint32_t levels = mipLevels == 0 || mipLevels == D3DX_DEFAULT ? chain
+                                 : mipLevels == D3DX_FROM_FILE              ? read.mipLevels
+                                                                            : mipLevels;
+    request.levels = std::min(levels, chain);
+    return request;
+}
+
+// Writes the levels of one face of the image into the surfaces of a new texture: as filed when
+// format, size and levels allow it, else converted (resized, keyed, mip levels filtered).
+bool FillFace(const Image& image, std::uint32_t face, const TextureRequest& request, std::uint32_t filter,
+              std::uint32_t colorKey, const std::function<IRenderSurface*(std::uint32_t)>& surfaceOf)
+{
+    const bool asFiled = request.format == image.format && request.width == image.width &&
+                         request.height == image.height && request.levels <= image.LevelCount() && colorKey == 0;
+    if (asFiled) {
+        for (std::uint32_t level = 0; level < request.levels; ++level) {
+            const std::span<const std::uint8_t> bytes = image.Level(face, level);
+            if (!surfaceOf(level)->WriteTexels(bytes.data(), bytes.size()))
+                return false;
+        }
+        return true;
+    }
+    std::vector<std::uint32_t> texels;
+    const std::span<const std::uint8_t> top = image.Level(face, 0);
+    if (!DecodeTexels(image.format, image.width, image.height, top.data(), top.size(), texels))
+        return false;
+    if (colorKey != 0)
+        std::replace(texels.begin(), texels.end(), colorKey, 0u);
+    if (request.width != image.width || request.height != image.height)
+        texels = Resize(texels, image.width, image.height, request.width, request.height, filter != D3DX_FILTER_NONE);
+    std::uint32_t lw = request.width, lh = request.height;
+    std::vector<std::uint8_t> packed;
+    for (std::uint32_t level = 0; level < request.levels; ++level) {
+        if (level > 0) {
+            const std::uint32_t nw = std::max<std::uint32_t>(lw / 2, 1), nh = std::max<std::uint32_t>(lh / 2, 1);
+            texels = Resize(texels, lw, lh, nw, nh, true);
+            lw = nw;
+            lh = nh;
+        }
+        if (!EncodeTexels(request.format, lw, lh, texels, packed) ||
+            !surfaceOf(level)->WriteTexels(packed.data(), packed.size()))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 HRESULT CreateTextureFromFileInMemoryEx(IRenderDevice& device, const void* bytes, std::size_t size,
                                         std::uint32_t width, std::uint32_t height, std::uint32_t mipLevels,
                                         std::uint32_t usage, D3DFORMAT format, std::uint32_t pool,
@@ -287,49 +357,39 @@ HRESULT CreateTextureFromFileInMemoryEx(IRenderDevice& device, const void* bytes
     ImageInfo read;
     if (!DecodeImage(bytes, size, image, read))
         return D3DERR_INVALIDCALL;
-    if (format == D3DFMT_UNKNOWN || format == D3DX_FROM_FILE)
-        format = image.format == D3DFMT_R8G8B8 ? D3DFMT_X8R8G8B8 : image.format;
-    const std::uint32_t w = RequestedSide(width, image.width);
-    const std::uint32_t h = RequestedSide(height, image.height);
-    const std::uint32_t chain = ChainLength(w, h);
-    std::uint32_t levels = mipLevels == 0 || mipLevels == D3DX_DEFAULT ? chain
-                           : mipLevels == D3DX_FROM_FILE                ? read.mipLevels
-                                                                         : mipLevels;
-    levels = std::min(levels, chain);
-
+    const TextureRequest request = ResolveRequest(image, read, width, height, mipLevels, format);
     std::unique_ptr<IRenderTexture> made;
-    const HRESULT created = device.CreateTexture(w, h, levels, usage, format, pool, made);
+    const HRESULT created =
+        device.CreateTexture(request.width, request.height, request.levels, usage, request.format, pool, made);
     if (!Succeeded(created))
         return created;
-    const bool asFiled = format == image.format && w == image.width && h == image.height &&
-                         levels <= image.levels.size() && colorKey == 0;
-    if (asFiled) {
-        for (std::uint32_t level = 0; level < levels; ++level) {
-            if (!made->GetSurfaceLevel(level)->WriteTexels(image.levels[level].data(), image.levels[level].size()))
-                return D3DERR_INVALIDCALL;
-        }
-    } else {
-        std::vector<std::uint32_t> texels;
-        if (!DecodeTexels(image.format, image.width, image.height, image.levels[0].data(), image.levels[0].size(),
-                          texels))
+    if (!FillFace(image, 0, request, filter, colorKey, [&](std::uint32_t level) { return made->GetSurfaceLevel(level); }))
+        return D3DERR_INVALIDCALL;
+    if (info != nullptr)
+        *info = read;
+    texture = std::move(made);
+    return D3D_OK;
+}
+
+HRESULT CreateCubeTextureFromFileInMemoryEx(IRenderDevice& device, const void* bytes, std::size_t size,
+                                            std::uint32_t edge, std::uint32_t mipLevels, std::uint32_t usage,
+                                            D3DFORMAT format, std::uint32_t pool, std::uint32_t filter,
+                                            std::uint32_t, std::uint32_t colorKey, ImageInfo* info,
+                                            std::unique_ptr<IRenderCubeTexture>& texture)
+{
+    Image image;
+    ImageInfo read;
+    if (!DecodeImage(bytes, size, image, read) || image.faces != kCubeFaceCount)
+        return D3DERR_INVALIDCALL;
+    const TextureRequest request = ResolveRequest(image, read, edge, edge, mipLevels, format);
+    std::unique_ptr<IRenderCubeTexture> made;
+    const HRESULT created = device.CreateCubeTexture(request.width, request.levels, usage, request.format, pool, made);
+    if (!Succeeded(created))
+        return created;
+    for (std::uint32_t face = 0; face < kCubeFaceCount; ++face) {
+        if (!FillFace(image, face, request, filter, colorKey,
+                      [&](std::uint32_t level) { return made->GetCubeMapSurface(face, level); }))
             return D3DERR_INVALIDCALL;
-        if (colorKey != 0)
-            std::replace(texels.begin(), texels.end(), colorKey, 0u);
-        if (w != image.width || h != image.height)
-            texels = Resize(texels, image.width, image.height, w, h, filter != D3DX_FILTER_NONE);
-        std::uint32_t lw = w, lh = h;
-        std::vector<std::uint8_t> packed;
-        for (std::uint32_t level = 0; level < levels; ++level) {
-            if (level > 0) {
-                const std::uint32_t nw = std::max<std::uint32_t>(lw / 2, 1), nh = std::max<std::uint32_t>(lh / 2, 1);
-                texels = Resize(texels, lw, lh, nw, nh, true);
-                lw = nw;
-                lh = nh;
-            }
-            if (!EncodeTexels(format, lw, lh, texels, packed) ||
-                !made->GetSurfaceLevel(level)->WriteTexels(packed.data(), packed.size()))
-                return D3DERR_INVALIDCALL;
-        }
     }
     if (info != nullptr)
         *info = read;

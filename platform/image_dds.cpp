@@ -1,6 +1,6 @@
 // The DDS reader: a 4-byte magic "DDS ", a 124-byte header (little-endian 32-bit fields) and the
-// levels of the top surface, largest first. Cube maps and volumes are not plain textures and are
-// refused here.
+// levels of the top surface, largest first; a cube map repeats that for each of its six faces.
+// Volumes and cube maps with missing faces are refused.
 
 #include <algorithm>
 #include <cstring>
@@ -17,7 +17,9 @@ constexpr std::uint32_t kDdsMipMapCount = 0x20000;  // header flag: the level co
 constexpr std::uint32_t kPixelAlpha = 0x1;
 constexpr std::uint32_t kPixelFourCC = 0x4;
 constexpr std::uint32_t kPixelRgb = 0x40;
-constexpr std::uint32_t kCaps2CubeOrVolume = 0x200 | 0x200000;
+constexpr std::uint32_t kCaps2Cube = 0x200;
+constexpr std::uint32_t kCaps2AllFaces = 0xFC00;
+constexpr std::uint32_t kCaps2Volume = 0x200000;
 
 std::uint32_t DdsWord(const std::uint8_t* bytes, std::size_t offset)
 {
@@ -145,8 +147,9 @@ bool ReadDds(const std::uint8_t* bytes, std::size_t size, Image& image, ImageInf
     const std::uint32_t height = DdsWord(bytes, 12);
     const std::uint32_t width = DdsWord(bytes, 16);
     const std::uint32_t caps2 = DdsWord(bytes, 4 + 108);
+    const bool cube = (caps2 & kCaps2Cube) != 0;
     if (width == 0 || height == 0 || width > kLargestImageSide || height > kLargestImageSide ||
-        (caps2 & kCaps2CubeOrVolume) != 0)
+        (caps2 & kCaps2Volume) != 0 || (cube && ((caps2 & kCaps2AllFaces) != kCaps2AllFaces || width != height)))
         return false;
     const D3DFORMAT format = DdsFormat(bytes);
     if (format == D3DFMT_UNKNOWN)
@@ -161,19 +164,22 @@ bool ReadDds(const std::uint8_t* bytes, std::size_t size, Image& image, ImageInf
     read.format = format;
     read.width = width;
     read.height = height;
+    read.faces = cube ? kCubeFaceCount : 1;
     std::size_t offset = kDdsHeaderEnd;
-    std::uint32_t w = width, h = height;
-    for (std::uint32_t level = 0; level < levels; ++level) {
-        const std::size_t length = LevelSize(format, w, h);
-        if (length > size - offset)
-            return false;
-        read.levels.emplace_back(bytes + offset, bytes + offset + length);
-        offset += length;
-        w = std::max<std::uint32_t>(w / 2, 1);
-        h = std::max<std::uint32_t>(h / 2, 1);
+    for (std::uint32_t face = 0; face < read.faces; ++face) {
+        std::uint32_t w = width, h = height;
+        for (std::uint32_t level = 0; level < levels; ++level) {
+            const std::size_t length = LevelSize(format, w, h);
+            if (length > size - offset)
+                return false;
+            read.levels.emplace_back(bytes + offset, length);
+            offset += length;
+            w = std::max<std::uint32_t>(w / 2, 1);
+            h = std::max<std::uint32_t>(h / 2, 1);
+        }
     }
     image = std::move(read);
-    info = ImageInfo{width, height, 1, levels, format, D3DRTYPE_TEXTURE, D3DXIFF_DDS};
+    info = ImageInfo{width, height, 1, levels, format, cube ? D3DRTYPE_CUBETEXTURE : D3DRTYPE_TEXTURE, D3DXIFF_DDS};
     return true;
 }
 

@@ -11,10 +11,11 @@
 // - the back buffer is the layer's own surface and keeps the last frame until it is drawn over;
 //   Present shows it upright in the window.
 //
-// Objects: the render system makes the device; the device makes textures and depth surfaces, which
-// the caller owns and must delete before the device. Surfaces of a texture live as long as it; the
-// back buffer and the device's own depth surface live as long as the device. A surface or texture
-// still set on the device when it is deleted is unset.
+// Objects: the render system makes the device; the device makes textures, depth surfaces, vertex
+// and index buffers, vertex declarations and effects, which the caller owns and must delete before
+// the device. Surfaces of a texture live as long as it; the back buffer and the device's own depth
+// surface live as long as the device. An object still set on the device (or on an effect) when it
+// is deleted is unset.
 
 #include <cstddef>
 #include <cstdint>
@@ -85,10 +86,28 @@ constexpr std::uint32_t D3DMULTISAMPLE_NONE = 0;
 // Resources.
 constexpr std::uint32_t D3DUSAGE_RENDERTARGET = 1;
 constexpr std::uint32_t D3DUSAGE_DEPTHSTENCIL = 2;
+constexpr std::uint32_t D3DUSAGE_WRITEONLY = 8;
+constexpr std::uint32_t D3DUSAGE_SOFTWAREPROCESSING = 0x10;
+constexpr std::uint32_t D3DUSAGE_DYNAMIC = 0x200;
 constexpr std::uint32_t D3DRTYPE_SURFACE = 1;
 constexpr std::uint32_t D3DRTYPE_TEXTURE = 3;
+constexpr std::uint32_t D3DRTYPE_CUBETEXTURE = 5;
 constexpr std::uint32_t D3DPOOL_DEFAULT = 0;
 constexpr std::uint32_t D3DPOOL_MANAGED = 1;
+
+// Buffer locks: discard hands out a fresh store (what was in the buffer is gone); no-overwrite
+// promises not to touch what pending draws read, so the lock never waits.
+constexpr std::uint32_t D3DLOCK_NOOVERWRITE = 0x1000;
+constexpr std::uint32_t D3DLOCK_DISCARD = 0x2000;
+
+// The faces of a cube texture.
+constexpr std::uint32_t D3DCUBEMAP_FACE_POSITIVE_X = 0;
+constexpr std::uint32_t D3DCUBEMAP_FACE_NEGATIVE_X = 1;
+constexpr std::uint32_t D3DCUBEMAP_FACE_POSITIVE_Y = 2;
+constexpr std::uint32_t D3DCUBEMAP_FACE_NEGATIVE_Y = 3;
+constexpr std::uint32_t D3DCUBEMAP_FACE_POSITIVE_Z = 4;
+constexpr std::uint32_t D3DCUBEMAP_FACE_NEGATIVE_Z = 5;
+constexpr std::uint32_t kCubeFaceCount = 6;
 
 // Clear flags.
 constexpr std::uint32_t D3DCLEAR_TARGET = 1;
@@ -196,15 +215,47 @@ constexpr std::uint32_t D3DPT_TRIANGLELIST = 4;
 constexpr std::uint32_t D3DPT_TRIANGLESTRIP = 5;
 constexpr std::uint32_t D3DPT_TRIANGLEFAN = 6;
 
-// Vertex formats of the draws from memory, as bits of the flexible vertex format. Three are
-// drawn: XYZRHW | DIFFUSE | TEX1 (28 bytes), XYZRHW | TEX1 (24) and XYZ | TEX1 (20). Pre-transformed
-// (XYZRHW) positions are pixels of the render target with pixel centres on whole numbers; XYZ
-// positions are clip coordinates (the layer keeps no transforms). DIFFUSE is a 0xAARRGGBB colour
-// stored as the bytes B, G, R, A.
+// Vertex formats of the fixed-stage draws, as bits of the flexible vertex format: a position (XYZ or
+// XYZRHW) with an optional DIFFUSE and an optional TEX1, in that order, e.g. XYZRHW | DIFFUSE | TEX1
+// (28 bytes), XYZRHW | TEX1 (24) and XYZ | TEX1 (20). Pre-transformed (XYZRHW) positions are pixels
+// of the render target with pixel centres on whole numbers; XYZ positions are clip coordinates
+// (the layer keeps no transforms). DIFFUSE is a 0xAARRGGBB colour stored as the bytes B, G, R, A.
 constexpr std::uint32_t D3DFVF_XYZ = 0x002;
 constexpr std::uint32_t D3DFVF_XYZRHW = 0x004;
 constexpr std::uint32_t D3DFVF_DIFFUSE = 0x040;
 constexpr std::uint32_t D3DFVF_TEX1 = 0x100;
+
+// Vertex declarations: the elements of one vertex in stream 0, each a type at a byte offset
+// feeding a usage (and its index). FLOAT1 to FLOAT4 are 32-bit floats; D3DCOLOR is a 0xAARRGGBB
+// colour stored as the bytes B, G, R, A and read as four values of 0 to 1 (red, green, blue,
+// alpha). Usages: POSITION (index 0), POSITIONT (a pre-transformed position as with XYZRHW),
+// BLENDWEIGHT, BLENDINDICES and NORMAL (index 0), COLOR (0 and 1), TEXCOORD (0 to 3).
+constexpr std::uint8_t D3DDECLTYPE_FLOAT1 = 0;
+constexpr std::uint8_t D3DDECLTYPE_FLOAT2 = 1;
+constexpr std::uint8_t D3DDECLTYPE_FLOAT3 = 2;
+constexpr std::uint8_t D3DDECLTYPE_FLOAT4 = 3;
+constexpr std::uint8_t D3DDECLTYPE_D3DCOLOR = 4;
+constexpr std::uint8_t D3DDECLTYPE_UNUSED = 17;
+constexpr std::uint8_t D3DDECLMETHOD_DEFAULT = 0;
+constexpr std::uint8_t D3DDECLUSAGE_POSITION = 0;
+constexpr std::uint8_t D3DDECLUSAGE_BLENDWEIGHT = 1;
+constexpr std::uint8_t D3DDECLUSAGE_BLENDINDICES = 2;
+constexpr std::uint8_t D3DDECLUSAGE_NORMAL = 3;
+constexpr std::uint8_t D3DDECLUSAGE_TEXCOORD = 5;
+constexpr std::uint8_t D3DDECLUSAGE_POSITIONT = 9;
+constexpr std::uint8_t D3DDECLUSAGE_COLOR = 10;
+
+struct VertexElement {
+    std::uint16_t stream = 0;
+    std::uint16_t offset = 0;
+    std::uint8_t type = D3DDECLTYPE_FLOAT3;
+    std::uint8_t method = D3DDECLMETHOD_DEFAULT;
+    std::uint8_t usage = D3DDECLUSAGE_POSITION;
+    std::uint8_t usageIndex = 0;
+    bool operator==(const VertexElement&) const = default;
+};
+// The element that ends a declaration's list.
+constexpr VertexElement D3DDECL_END{0xFF, 0, D3DDECLTYPE_UNUSED, 0, 0, 0};
 
 // Text formats of IRenderFont::DrawText.
 constexpr std::uint32_t DT_LEFT = 0;
@@ -340,13 +391,61 @@ public:
                                   std::uint32_t color) = 0;
 };
 
-class IRenderTexture {
+// What samplers read: a plain texture or a cube texture.
+class IRenderBaseTexture {
 public:
-    virtual ~IRenderTexture() = default;
+    virtual ~IRenderBaseTexture() = default;
+    // D3DRTYPE_TEXTURE or D3DRTYPE_CUBETEXTURE.
+    virtual std::uint32_t GetType() const = 0;
     virtual std::uint32_t GetLevelCount() const = 0;
+};
+
+class IRenderTexture : public IRenderBaseTexture {
+public:
+    std::uint32_t GetType() const final { return D3DRTYPE_TEXTURE; }
     // The surface of a mip level, owned by the texture; null past the last level.
     virtual IRenderSurface* GetSurfaceLevel(std::uint32_t level) = 0;
 };
+
+// Six square faces (D3DCUBEMAP_FACE_*) of the same size and levels.
+class IRenderCubeTexture : public IRenderBaseTexture {
+public:
+    std::uint32_t GetType() const final { return D3DRTYPE_CUBETEXTURE; }
+    // The surface of a level of a face, owned by the texture; null past the last level or face.
+    virtual IRenderSurface* GetCubeMapSurface(std::uint32_t face, std::uint32_t level) = 0;
+};
+
+// A vertex or index buffer: a store of bytes that draws read. A lock hands out memory for bytes
+// from an offset (size 0: up to the end) which the caller only writes; the unlock hands them to
+// the device. One lock at a time.
+class IRenderBuffer {
+public:
+    virtual ~IRenderBuffer() = default;
+    // The size in bytes.
+    virtual std::uint32_t GetSize() const = 0;
+    // D3DERR_INVALIDCALL for a range outside the buffer or while locked.
+    virtual HRESULT Lock(std::uint32_t offset, std::uint32_t size, void*& data, std::uint32_t flags) = 0;
+    // D3DERR_INVALIDCALL when not locked.
+    virtual HRESULT Unlock() = 0;
+};
+
+class IRenderVertexBuffer : public IRenderBuffer {};
+
+class IRenderIndexBuffer : public IRenderBuffer {
+public:
+    // D3DFMT_INDEX16 or D3DFMT_INDEX32.
+    virtual D3DFORMAT GetFormat() const = 0;
+};
+
+// The layout of the vertices of stream 0.
+class IRenderVertexDeclaration {
+public:
+    virtual ~IRenderVertexDeclaration() = default;
+    // The elements, without the end element.
+    virtual const std::vector<VertexElement>& GetElements() const = 0;
+};
+
+class IRenderEffect;
 
 // The device of one window. Every operation answers D3D_OK on success.
 class IRenderDevice {
@@ -372,17 +471,37 @@ public:
     virtual HRESULT GetRenderState(std::uint32_t state, std::uint32_t& value) = 0;
     virtual HRESULT SetSamplerState(std::uint32_t sampler, std::uint32_t state, std::uint32_t value) = 0;
     virtual HRESULT SetTextureStageState(std::uint32_t stage, std::uint32_t state, std::uint32_t value) = 0;
-    // Binds a texture to a sampler; null unbinds.
-    virtual HRESULT SetTexture(std::uint32_t sampler, IRenderTexture* texture) = 0;
+    // Binds a texture to a sampler for the fixed-stage draws; null unbinds. (Effects bind their
+    // own textures.)
+    virtual HRESULT SetTexture(std::uint32_t sampler, IRenderBaseTexture* texture) = 0;
 
     // A texture of levels mip levels (0: the whole chain); render targets need D3DUSAGE_RENDERTARGET,
     // D3DPOOL_DEFAULT and one level.
     virtual HRESULT CreateTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels,
                                   std::uint32_t usage, D3DFORMAT format, std::uint32_t pool,
                                   std::unique_ptr<IRenderTexture>& texture) = 0;
+    // A cube texture of edge x edge faces and levels mip levels (0: the whole chain).
+    virtual HRESULT CreateCubeTexture(std::uint32_t edge, std::uint32_t levels, std::uint32_t usage, D3DFORMAT format,
+                                      std::uint32_t pool, std::unique_ptr<IRenderCubeTexture>& texture) = 0;
     virtual HRESULT CreateDepthStencilSurface(std::uint32_t width, std::uint32_t height, D3DFORMAT format,
                                               std::uint32_t multiSample, std::uint32_t quality, bool discard,
                                               std::unique_ptr<IRenderSurface>& surface) = 0;
+    // A vertex buffer of length bytes (usage D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY for buffers
+    // refilled every frame, in D3DPOOL_DEFAULT; managed ones are filled once); the vertex format is
+    // not kept.
+    virtual HRESULT CreateVertexBuffer(std::uint32_t length, std::uint32_t usage, std::uint32_t fvf, std::uint32_t pool,
+                                       std::unique_ptr<IRenderVertexBuffer>& buffer) = 0;
+    // An index buffer of length bytes of D3DFMT_INDEX16 or D3DFMT_INDEX32 indices.
+    virtual HRESULT CreateIndexBuffer(std::uint32_t length, std::uint32_t usage, D3DFORMAT format, std::uint32_t pool,
+                                      std::unique_ptr<IRenderIndexBuffer>& buffer) = 0;
+    // A declaration of the elements up to D3DDECL_END; D3DERR_INVALIDCALL for an element of
+    // another stream, type or usage than those named above, or a usage given twice.
+    virtual HRESULT CreateVertexDeclaration(const VertexElement* elements,
+                                            std::unique_ptr<IRenderVertexDeclaration>& declaration) = 0;
+    // An effect from the bytes of an effect file (platform/render_effect.h). On failure errors
+    // (when given) receives the reasons as text, one line each.
+    virtual HRESULT CreateEffect(const void* bytes, std::size_t size, std::unique_ptr<IRenderEffect>& effect,
+                                 std::string* errors) = 0;
 
     // The surface drawn into (target 0 only); the back buffer unless another was set.
     virtual HRESULT GetRenderTarget(std::uint32_t index, IRenderSurface*& surface) = 0;
@@ -395,12 +514,33 @@ public:
     // The back buffer (swap chain 0, buffer 0).
     virtual HRESULT GetBackBuffer(std::uint32_t swapChain, std::uint32_t index, IRenderSurface*& surface) = 0;
 
-    // The vertex format of the draws from memory.
+    // The layout of the vertices drawn: a flexible vertex format or a declaration; the one set last
+    // is used.
     virtual HRESULT SetFVF(std::uint32_t fvf) = 0;
-    // Draws primitives of vertices in memory (stride bytes apart) in the vertex format set, through
-    // the texture-stage colour and alpha operations of stages 0 to 3 (MODULATE, MODULATE2X,
-    // MODULATE4X, ADD, SELECTARG1, SELECTARG2, DISABLE over TEXTURE, DIFFUSE and CURRENT), the
-    // alpha test, linear fog and the blend, depth and cull states.
+    virtual HRESULT SetVertexDeclaration(IRenderVertexDeclaration* declaration) = 0;
+    // The vertices of the draws from buffers: stream 0 only, vertex 0 at offset bytes, stride bytes
+    // apart; null unsets.
+    virtual HRESULT SetStreamSource(std::uint32_t stream, IRenderVertexBuffer* buffer, std::uint32_t offset,
+                                    std::uint32_t stride) = 0;
+    // The indices of the indexed draws from buffers; null unsets.
+    virtual HRESULT SetIndices(IRenderIndexBuffer* buffer) = 0;
+
+    // Every draw goes through the pass of an effect that is begun (IRenderEffect::BeginPass) or,
+    // without one, through the fixed stages: the texture-stage colour and alpha operations of
+    // stages 0 to 3 (MODULATE, MODULATE2X, MODULATE4X, ADD, SELECTARG1, SELECTARG2, DISABLE over
+    // TEXTURE, DIFFUSE and CURRENT) on the position, COLOR0 and TEXCOORD0 of the vertices. Both
+    // apply the alpha test, the fog and the blend, depth, cull and fill states. A draw that would
+    // read past a buffer, or whose layout is missing or does not fit the stride, is refused with
+    // D3DERR_INVALIDCALL and draws nothing.
+    //
+    // Draws primitives of the vertices of stream 0 from startVertex on.
+    virtual HRESULT DrawPrimitive(std::uint32_t type, std::uint32_t startVertex, std::uint32_t primitiveCount) = 0;
+    // Draws primitives of the indices from startIndex on, each index counting from baseVertex;
+    // every index lies in minIndex .. minIndex + vertexCount - 1.
+    virtual HRESULT DrawIndexedPrimitive(std::uint32_t type, std::int32_t baseVertex, std::uint32_t minIndex,
+                                         std::uint32_t vertexCount, std::uint32_t startIndex,
+                                         std::uint32_t primitiveCount) = 0;
+    // Draws primitives of vertices in memory (stride bytes apart).
     virtual HRESULT DrawPrimitiveUP(std::uint32_t type, std::uint32_t primitiveCount, const void* vertices,
                                     std::uint32_t stride) = 0;
     // The same with 16- or 32-bit indices into the vertices from minIndex on.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/effect_file.h"
 #include "platform/font_atlas.h"
 #include "platform/image.h"
 #include "platform/render_defaults.h"
@@ -27,6 +28,7 @@ std::string Text(const char* format, ...)
 }
 
 struct DeviceCore;
+class RecordedBuffer;
 
 class RecordedSurface final : public IRenderSurface {
 public:
@@ -92,11 +94,24 @@ struct DeviceCore {
         if (depth == surface)
             depth = nullptr;
     }
-    void Forget(const IRenderTexture* texture)
+    void Forget(const IRenderBaseTexture* texture)
     {
-        for (IRenderTexture*& bound : textures) {
+        for (IRenderBaseTexture*& bound : textures) {
             if (bound == texture)
                 bound = nullptr;
+        }
+        for (EffectCore* effect : effects)
+            effect->ForgetTexture(texture);
+    }
+    void Forget(const void* object)
+    {
+        if (vertexBuffer == object)
+            vertexBuffer = nullptr;
+        if (indexBuffer == object)
+            indexBuffer = nullptr;
+        if (declaration == object) {
+            declaration = nullptr;
+            layout.clear();
         }
     }
 
@@ -107,9 +122,20 @@ struct DeviceCore {
     std::unique_ptr<RecordedSurface> ownDepth;
     IRenderSurface* target = nullptr;
     IRenderSurface* depth = nullptr;
-    IRenderTexture* textures[kSamplerCount] = {};
+    IRenderBaseTexture* textures[kSamplerCount] = {};
     int nextTexture = 1;
     int nextSurface = 1;
+    int nextBuffer = 1;
+    int nextDeclaration = 1;
+    int nextEffect = 1;
+    // Stream 0, the indices and the layout of the draws from buffers.
+    RecordedBuffer* vertexBuffer = nullptr;
+    std::uint32_t streamOffset = 0;
+    std::uint32_t streamStride = 0;
+    RecordedBuffer* indexBuffer = nullptr;
+    const void* declaration = nullptr;  // the declaration set last, when it was set after the format
+    std::vector<VertexElement> layout;  // of the declaration or format set last
+    std::vector<EffectCore*> effects;   // alive, told of textures that go
 };
 
 RecordedSurface::~RecordedSurface()
@@ -163,7 +189,7 @@ public:
         m_core->defaultPoolResources -= m_defaultPool ? 1 : 0;
         for (const auto& level : m_levels)
             m_core->Forget(level.get());
-        m_core->Forget(this);
+        m_core->Forget(static_cast<const IRenderBaseTexture*>(this));
     }
 
     std::uint32_t GetLevelCount() const override { return static_cast<std::uint32_t>(m_levels.size()); }
@@ -178,6 +204,179 @@ private:
     std::string m_name;
     bool m_defaultPool;
     std::vector<std::unique_ptr<RecordedSurface>> m_levels;
+};
+
+class RecordedCubeTexture final : public IRenderCubeTexture {
+public:
+    RecordedCubeTexture(std::shared_ptr<DeviceCore> core, std::uint32_t edge, std::uint32_t levels, D3DFORMAT format,
+                        bool defaultPool)
+        : m_core(std::move(core)), m_name(Text("cube%d", m_core->nextTexture++)), m_levels(levels),
+          m_defaultPool(defaultPool)
+    {
+        for (std::uint32_t face = 0; face < kCubeFaceCount; ++face) {
+            std::uint32_t size = edge;
+            for (std::uint32_t level = 0; level < levels; ++level) {
+                m_surfaces.push_back(
+                    std::make_unique<RecordedSurface>(Text("%s.%u.%u", m_name.c_str(), face, level), size, size, format));
+                m_surfaces.back()->SetLog(m_core);
+                size = size > 1 ? size / 2 : 1;
+            }
+        }
+        ++m_core->state->liveResources;
+        m_core->defaultPoolResources += m_defaultPool ? 1 : 0;
+    }
+    ~RecordedCubeTexture() override
+    {
+        m_core->state->Log("Release " + m_name);
+        --m_core->state->liveResources;
+        m_core->defaultPoolResources -= m_defaultPool ? 1 : 0;
+        m_core->Forget(static_cast<const IRenderBaseTexture*>(this));
+    }
+
+    std::uint32_t GetLevelCount() const override { return m_levels; }
+    IRenderSurface* GetCubeMapSurface(std::uint32_t face, std::uint32_t level) override
+    {
+        return face < kCubeFaceCount && level < m_levels ? m_surfaces[face * m_levels + level].get() : nullptr;
+    }
+    const std::string& Name() const { return m_name; }
+
+private:
+    std::shared_ptr<DeviceCore> m_core;
+    std::string m_name;
+    std::uint32_t m_levels;
+    bool m_defaultPool;
+    std::vector<std::unique_ptr<RecordedSurface>> m_surfaces;
+};
+
+const char* NameOf(const IRenderBaseTexture* texture)
+{
+    if (texture == nullptr)
+        return "null";
+    if (texture->GetType() == D3DRTYPE_CUBETEXTURE)
+        return static_cast<const RecordedCubeTexture*>(texture)->Name().c_str();
+    return static_cast<const RecordedTexture*>(texture)->Name().c_str();
+}
+
+// A vertex or index buffer kept in memory; locks and unlocks are logged.
+class RecordedBuffer final : public IRenderIndexBuffer {
+public:
+    RecordedBuffer(std::shared_ptr<DeviceCore> core, const char* kind, std::uint32_t length, D3DFORMAT format,
+                   bool defaultPool)
+        : m_core(std::move(core)), m_name(Text("%s%d", kind, m_core->nextBuffer++)), m_bytes(length, 0),
+          m_format(format), m_defaultPool(defaultPool)
+    {
+        ++m_core->state->liveResources;
+        m_core->defaultPoolResources += m_defaultPool ? 1 : 0;
+    }
+    ~RecordedBuffer() override
+    {
+        m_core->state->Log("Release " + m_name);
+        --m_core->state->liveResources;
+        m_core->defaultPoolResources -= m_defaultPool ? 1 : 0;
+        m_core->Forget(static_cast<const void*>(this));
+    }
+
+    std::uint32_t GetSize() const override { return static_cast<std::uint32_t>(m_bytes.size()); }
+    D3DFORMAT GetFormat() const override { return m_format; }
+    HRESULT Lock(std::uint32_t offset, std::uint32_t size, void*& data, std::uint32_t flags) override
+    {
+        m_core->state->Log(Text("Lock %s %u %u %x", m_name.c_str(), offset, size, flags));
+        if (size == 0 && offset <= m_bytes.size())
+            size = static_cast<std::uint32_t>(m_bytes.size()) - offset;
+        if (m_locked || std::uint64_t{offset} + size > m_bytes.size())
+            return D3DERR_INVALIDCALL;
+        m_locked = true;
+        data = m_bytes.data() + offset;
+        return D3D_OK;
+    }
+    HRESULT Unlock() override
+    {
+        m_core->state->Log("Unlock " + m_name);
+        if (!m_locked)
+            return D3DERR_INVALIDCALL;
+        m_locked = false;
+        return D3D_OK;
+    }
+
+    const std::string& Name() const { return m_name; }
+    const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
+
+private:
+    std::shared_ptr<DeviceCore> m_core;
+    std::string m_name;
+    std::vector<std::uint8_t> m_bytes;
+    D3DFORMAT m_format;  // D3DFMT_UNKNOWN for vertices
+    bool m_defaultPool;
+    bool m_locked = false;
+};
+
+// A vertex buffer is a buffer without index format; the device keeps both as RecordedBuffer.
+class RecordedVertexBuffer final : public IRenderVertexBuffer {
+public:
+    explicit RecordedVertexBuffer(std::unique_ptr<RecordedBuffer> store) : m_store(std::move(store)) {}
+    std::uint32_t GetSize() const override { return m_store->GetSize(); }
+    HRESULT Lock(std::uint32_t offset, std::uint32_t size, void*& data, std::uint32_t flags) override
+    {
+        return m_store->Lock(offset, size, data, flags);
+    }
+    HRESULT Unlock() override { return m_store->Unlock(); }
+    RecordedBuffer* Store() const { return m_store.get(); }
+
+private:
+    std::unique_ptr<RecordedBuffer> m_store;
+};
+
+class RecordedDeclaration final : public IRenderVertexDeclaration {
+public:
+    RecordedDeclaration(std::shared_ptr<DeviceCore> core, std::vector<VertexElement> elements)
+        : m_core(std::move(core)), m_name(Text("declaration%d", m_core->nextDeclaration++)),
+          m_elements(std::move(elements))
+    {
+        ++m_core->state->liveResources;
+    }
+    ~RecordedDeclaration() override
+    {
+        m_core->state->Log("Release " + m_name);
+        --m_core->state->liveResources;
+        m_core->Forget(static_cast<const void*>(this));
+    }
+    const std::vector<VertexElement>& GetElements() const override { return m_elements; }
+    const std::string& Name() const { return m_name; }
+
+private:
+    std::shared_ptr<DeviceCore> m_core;
+    std::string m_name;
+    std::vector<VertexElement> m_elements;
+};
+
+// An effect whose passes draw nothing; every call that changes it is logged as
+// "<call> <effect> <argument>".
+class RecordedEffect final : public EffectCore {
+public:
+    RecordedEffect(std::shared_ptr<DeviceCore> core, EffectSource source)
+        : EffectCore(std::move(source), Text("effect%d", core->nextEffect++)), m_core(std::move(core))
+    {
+        ++m_core->state->liveResources;
+        m_core->effects.push_back(this);
+    }
+    ~RecordedEffect() override
+    {
+        m_core->state->Log("Release " + Name());
+        --m_core->state->liveResources;
+        std::erase(m_core->effects, this);
+    }
+
+protected:
+    HRESULT OnBeginPass(std::uint32_t, std::uint32_t) override { return D3D_OK; }
+    void OnCommit() override {}
+    void OnEndPass() override {}
+    void OnCall(const char* call, const std::string& argument) override
+    {
+        m_core->state->Log(std::string(call) + " " + Name() + (argument.empty() ? "" : " " + argument));
+    }
+
+private:
+    std::shared_ptr<DeviceCore> m_core;
 };
 
 // A font whose glyphs are laid out as on a real device; drawing logs the text and its rectangle.
@@ -327,10 +526,9 @@ public:
         return stage < kTextureStageCount && state < kTextureStageStateCount ? D3D_OK : D3DERR_INVALIDCALL;
     }
 
-    HRESULT SetTexture(std::uint32_t sampler, IRenderTexture* texture) override
+    HRESULT SetTexture(std::uint32_t sampler, IRenderBaseTexture* texture) override
     {
-        Log(Text("SetTexture %u %s", sampler,
-                 texture != nullptr ? static_cast<RecordedTexture*>(texture)->Name().c_str() : "null"));
+        Log(Text("SetTexture %u %s", sampler, NameOf(texture)));
         if (sampler >= kSamplerCount)
             return D3DERR_INVALIDCALL;
         m_core->textures[sampler] = texture;
@@ -354,6 +552,82 @@ public:
                                                       pool == D3DPOOL_DEFAULT);
         Log(call + " = " + made->Name());
         texture = std::move(made);
+        return D3D_OK;
+    }
+
+    HRESULT CreateCubeTexture(std::uint32_t edge, std::uint32_t levels, std::uint32_t usage, D3DFORMAT format,
+                              std::uint32_t pool, std::unique_ptr<IRenderCubeTexture>& texture) override
+    {
+        const std::string call = Text("CreateCubeTexture %u %u %u %u %u", edge, levels, usage, format, pool);
+        if (edge == 0 || LevelSize(format, 1, 1) == 0 || m_core->state->unavailableFormats.count(format) != 0 ||
+            (usage & D3DUSAGE_RENDERTARGET) != 0) {
+            Log(call + " failed");
+            return D3DERR_INVALIDCALL;
+        }
+        auto made = std::make_unique<RecordedCubeTexture>(m_core, edge, levels == 0 ? CountLevels(edge, edge) : levels,
+                                                          format, pool == D3DPOOL_DEFAULT);
+        Log(call + " = " + made->Name());
+        texture = std::move(made);
+        return D3D_OK;
+    }
+
+    HRESULT CreateVertexBuffer(std::uint32_t length, std::uint32_t usage, std::uint32_t fvf, std::uint32_t pool,
+                               std::unique_ptr<IRenderVertexBuffer>& buffer) override
+    {
+        const std::string call = Text("CreateVertexBuffer %u %x %x %u", length, usage, fvf, pool);
+        if (length == 0) {
+            Log(call + " failed");
+            return D3DERR_INVALIDCALL;
+        }
+        auto made = std::make_unique<RecordedVertexBuffer>(
+            std::make_unique<RecordedBuffer>(m_core, "vertexbuffer", length, D3DFMT_UNKNOWN, pool == D3DPOOL_DEFAULT));
+        Log(call + " = " + made->Store()->Name());
+        buffer = std::move(made);
+        return D3D_OK;
+    }
+
+    HRESULT CreateIndexBuffer(std::uint32_t length, std::uint32_t usage, D3DFORMAT format, std::uint32_t pool,
+                              std::unique_ptr<IRenderIndexBuffer>& buffer) override
+    {
+        const std::string call = Text("CreateIndexBuffer %u %x %u %u", length, usage, format, pool);
+        if (length == 0 || (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32)) {
+            Log(call + " failed");
+            return D3DERR_INVALIDCALL;
+        }
+        auto made = std::make_unique<RecordedBuffer>(m_core, "indexbuffer", length, format, pool == D3DPOOL_DEFAULT);
+        Log(call + " = " + made->Name());
+        buffer = std::move(made);
+        return D3D_OK;
+    }
+
+    HRESULT CreateVertexDeclaration(const VertexElement* elements,
+                                    std::unique_ptr<IRenderVertexDeclaration>& declaration) override
+    {
+        std::vector<VertexElement> read;
+        if (!ReadDeclaration(elements, read)) {
+            Log("CreateVertexDeclaration failed");
+            return D3DERR_INVALIDCALL;
+        }
+        auto made = std::make_unique<RecordedDeclaration>(m_core, std::move(read));
+        Log("CreateVertexDeclaration = " + made->Name());
+        declaration = std::move(made);
+        return D3D_OK;
+    }
+
+    HRESULT CreateEffect(const void* bytes, std::size_t size, std::unique_ptr<IRenderEffect>& effect,
+                         std::string* errors) override
+    {
+        EffectSource source;
+        std::string faults;
+        if (!ParseEffect(bytes, size, source, faults)) {
+            Log("CreateEffect failed");
+            if (errors != nullptr)
+                *errors = faults;
+            return D3DERR_INVALIDCALL;
+        }
+        auto made = std::make_unique<RecordedEffect>(m_core, std::move(source));
+        Log("CreateEffect = " + made->Name());
+        effect = std::move(made);
         return D3D_OK;
     }
 
@@ -418,6 +692,65 @@ public:
     HRESULT SetFVF(std::uint32_t fvf) override
     {
         Log(Text("SetFVF %x", fvf));
+        m_core->declaration = nullptr;
+        std::uint32_t size = 0;
+        if (!FvfElements(fvf, m_core->layout, size))
+            m_core->layout.clear();
+        return D3D_OK;
+    }
+
+    HRESULT SetVertexDeclaration(IRenderVertexDeclaration* declaration) override
+    {
+        Log(Text("SetVertexDeclaration %s",
+                 declaration != nullptr ? static_cast<RecordedDeclaration*>(declaration)->Name().c_str() : "null"));
+        m_core->declaration = declaration;
+        m_core->layout = declaration != nullptr ? declaration->GetElements() : std::vector<VertexElement>();
+        return D3D_OK;
+    }
+
+    HRESULT SetStreamSource(std::uint32_t stream, IRenderVertexBuffer* buffer, std::uint32_t offset,
+                            std::uint32_t stride) override
+    {
+        RecordedBuffer* store = buffer != nullptr ? static_cast<RecordedVertexBuffer*>(buffer)->Store() : nullptr;
+        Log(Text("SetStreamSource %u %s %u %u", stream, store != nullptr ? store->Name().c_str() : "null", offset,
+                 stride));
+        if (stream != 0)
+            return D3DERR_INVALIDCALL;
+        m_core->vertexBuffer = store;
+        m_core->streamOffset = offset;
+        m_core->streamStride = stride;
+        return D3D_OK;
+    }
+
+    HRESULT SetIndices(IRenderIndexBuffer* buffer) override
+    {
+        auto* store = static_cast<RecordedBuffer*>(buffer);
+        Log(Text("SetIndices %s", store != nullptr ? store->Name().c_str() : "null"));
+        m_core->indexBuffer = store;
+        return D3D_OK;
+    }
+
+    HRESULT DrawPrimitive(std::uint32_t type, std::uint32_t startVertex, std::uint32_t primitiveCount) override
+    {
+        Log(Text("DrawPrimitive %u %u %u", type, startVertex, primitiveCount));
+        const std::size_t count = PrimitiveVertexCount(type, primitiveCount);
+        return count != 0 && StreamHolds(Stream(), m_core->layout, startVertex, count) ? D3D_OK : D3DERR_INVALIDCALL;
+    }
+
+    HRESULT DrawIndexedPrimitive(std::uint32_t type, std::int32_t baseVertex, std::uint32_t minIndex,
+                                 std::uint32_t vertexCount, std::uint32_t startIndex, std::uint32_t primitiveCount) override
+    {
+        Log(Text("DrawIndexedPrimitive %u %d %u %u %u %u", type, baseVertex, minIndex, vertexCount, startIndex,
+                 primitiveCount));
+        const std::size_t count = PrimitiveVertexCount(type, primitiveCount);
+        const RecordedBuffer* indices = m_core->indexBuffer;
+        std::uint32_t lowest = 0, highest = 0;
+        if (count == 0 || indices == nullptr || vertexCount == 0 ||
+            !IndexRange(indices->Bytes().data(), indices->Bytes().size(), indices->GetFormat(), startIndex, count,
+                        lowest, highest) ||
+            lowest < minIndex || highest - minIndex >= vertexCount ||
+            !StreamHolds(Stream(), m_core->layout, std::int64_t{baseVertex} + lowest, std::uint64_t{highest} - lowest + 1))
+            return D3DERR_INVALIDCALL;
         return D3D_OK;
     }
 
@@ -490,6 +823,12 @@ public:
 private:
     void Log(std::string line) { m_core->state->Log(std::move(line)); }
 
+    StreamSource Stream() const
+    {
+        const RecordedBuffer* buffer = m_core->vertexBuffer;
+        return StreamSource{buffer != nullptr ? buffer->GetSize() : 0, m_core->streamOffset, m_core->streamStride};
+    }
+
     void MakeBuffers(const PresentParameters& parameters)
     {
         m_core->backBuffer = std::make_unique<RecordedSurface>("backbuffer", parameters.backBufferWidth,
@@ -503,6 +842,10 @@ private:
         m_core->target = m_core->backBuffer.get();
         m_core->depth = m_core->ownDepth.get();
         std::fill(std::begin(m_core->textures), std::end(m_core->textures), nullptr);
+        m_core->vertexBuffer = nullptr;
+        m_core->indexBuffer = nullptr;
+        m_core->declaration = nullptr;
+        m_core->layout.clear();
         for (std::uint32_t state = 0; state < kRenderStateCount; ++state)
             m_states[state] = DefaultRenderState(state, parameters.enableAutoDepthStencil);
         m_inScene = false;

@@ -3,13 +3,17 @@
 // calls that fail, a device that can be lost, and a log of every call in order. It draws nothing;
 // a clear fills its target with one colour, which reading pixels gives back.
 //
-// The log names each call and its arguments in decimal, colours in hexadecimal, e.g.
-// "Clear 3 ff000000 1 0", "SetRenderState 137 0", "CreateTexture 512 512 1 1 22 0 = texture1";
-// surfaces are named "backbuffer", "depth" (the device's own), "texture<n>.<level>" and
-// "surface<n>" (a depth surface made by the caller), or "null"; fonts "font<n>". A level of a texture
-// that is no render target keeps the texels written into it, which reading pixels gives back.
-// Resets are refused while a texture of the default pool or a depth surface made by the caller is
-// alive; managed textures and fonts survive them.
+// The log names each call and its arguments in decimal, colours, usages and flags in hexadecimal,
+// e.g. "Clear 3 ff000000 1 0", "SetRenderState 137 0", "CreateTexture 512 512 1 1 22 0 = texture1",
+// "Lock vertexbuffer2 0 112 2000"; surfaces are named "backbuffer", "depth" (the device's own),
+// "texture<n>.<level>", "cube<n>.<face>.<level>" and "surface<n>" (a depth surface made by the
+// caller), or "null"; fonts "font<n>", buffers "vertexbuffer<n>" and "indexbuffer<n>", declarations
+// "declaration<n>". Effects read their files as the program's effects do and draw nothing; each
+// call that changes one is logged as "<call> effect<n> <parameter, technique or pass>", e.g.
+// "SetMatrix effect1 viewProj". A level of a texture that is no render target keeps the texels
+// written into it, which reading pixels gives back; buffers keep their bytes. Draws from buffers
+// are checked as on a real device. Resets are refused while a texture, buffer or depth surface of
+// the default pool is alive; managed objects and fonts survive them.
 
 #include <memory>
 #include <cstdint>

@@ -1,15 +1,17 @@
 // The OpenGL device: the back buffer is a texture of the layer's own, drawn into through one
 // framebuffer object and turned upright into the window at Present. Render states with a GL
 // counterpart are applied at once; the rest (alpha test, fog, texture stages, samplers) are read by
-// the draw program at every draw.
+// the program of every draw: the fixed-stage one, or the pass of the effect that is open.
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
 
+#include "platform/effect_file.h"
 #include "platform/font_atlas.h"
 #include "platform/gl/gl_draw.h"
+#include "platform/gl/gl_effect.h"
 #include "platform/gl/gl_objects.h"
 #include "platform/render_defaults.h"
 
@@ -93,15 +95,6 @@ GLenum GlPrimitive(std::uint32_t type)
     case D3DPT_TRIANGLEFAN: return GL_TRIANGLE_FAN;
     default: return GL_TRIANGLES;
     }
-}
-
-// The bytes of a vertex of the format; 0 for a format the draws from memory do not take.
-std::uint32_t VertexSize(std::uint32_t fvf)
-{
-    const std::uint32_t position = fvf & (D3DFVF_XYZ | D3DFVF_XYZRHW);
-    if ((position != D3DFVF_XYZ && position != D3DFVF_XYZRHW) || (fvf & ~(position | D3DFVF_DIFFUSE | D3DFVF_TEX1)) != 0)
-        return 0;
-    return (position == D3DFVF_XYZRHW ? 16 : 12) + ((fvf & D3DFVF_DIFFUSE) ? 4 : 0) + ((fvf & D3DFVF_TEX1) ? 8 : 0);
 }
 
 // A font whose glyphs live in one atlas texture of coverage; it draws through the device alive on
@@ -248,6 +241,10 @@ public:
         m_attachmentsDirty = true;
         m_inScene = false;
         std::fill(std::begin(m_textures), std::end(m_textures), nullptr);
+        m_vertexBuffer = nullptr;
+        m_indexBuffer = nullptr;
+        m_declaration = nullptr;
+        m_layout.clear();
         for (std::uint32_t state = 0; state < kRenderStateCount; ++state)
             m_renderStates[state] = DefaultRenderState(state, parameters.enableAutoDepthStencil);
         for (std::uint32_t sampler = 0; sampler < kSamplerCount; ++sampler) {
@@ -277,13 +274,28 @@ public:
         }
     }
 
-    void OnTextureGone(const IRenderTexture* texture) override
+    void OnTextureGone(const IRenderBaseTexture* texture) override
     {
-        for (IRenderTexture*& bound : m_textures) {
+        for (IRenderBaseTexture*& bound : m_textures) {
             if (bound == texture)
                 bound = nullptr;
         }
     }
+
+    void OnObjectGone(const void* object) override
+    {
+        if (m_vertexBuffer == object)
+            m_vertexBuffer = nullptr;
+        if (m_indexBuffer == object)
+            m_indexBuffer = nullptr;
+        if (m_declaration == object) {
+            m_declaration = nullptr;
+            m_layout.clear();
+        }
+    }
+
+    void SetEffectPass(GlEffect* effect) override { m_effectPass = effect; }
+    GlEffect* GetEffectPass() const override { return m_effectPass; }
 
     HRESULT TestCooperativeLevel() override { return D3D_OK; }
 
@@ -392,7 +404,7 @@ public:
         return D3D_OK;
     }
 
-    HRESULT SetTexture(std::uint32_t sampler, IRenderTexture* texture) override
+    HRESULT SetTexture(std::uint32_t sampler, IRenderBaseTexture* texture) override
     {
         if (sampler >= kSamplerCount)
             return D3DERR_INVALIDCALL;
@@ -420,6 +432,78 @@ public:
         if (!made->IsValid())
             return D3DERR_OUTOFVIDEOMEMORY;
         texture = std::move(made);
+        return D3D_OK;
+    }
+
+    HRESULT CreateCubeTexture(std::uint32_t edge, std::uint32_t levels, std::uint32_t usage, D3DFORMAT format,
+                              std::uint32_t, std::unique_ptr<IRenderCubeTexture>& texture) override
+    {
+        GLint largest = 0;
+        glGetIntegerv(GL_MAX_CUBE_MAP_TEXTURE_SIZE, &largest);
+        GlTextureFormat storage;
+        if (edge == 0 || edge > static_cast<std::uint32_t>(largest) || (usage & D3DUSAGE_RENDERTARGET) != 0 ||
+            !FindTextureFormat(*m_context, format, storage))
+            return D3DERR_INVALIDCALL;
+        if (levels == 0) {
+            levels = 1;
+            for (std::uint32_t size = edge; size > 1; size /= 2)
+                ++levels;
+        }
+        auto made = std::make_unique<GlCubeTexture>(m_context, edge, levels, format);
+        if (!made->IsValid())
+            return D3DERR_OUTOFVIDEOMEMORY;
+        texture = std::move(made);
+        return D3D_OK;
+    }
+
+    HRESULT CreateVertexBuffer(std::uint32_t length, std::uint32_t usage, std::uint32_t, std::uint32_t,
+                               std::unique_ptr<IRenderVertexBuffer>& buffer) override
+    {
+        if (length == 0)
+            return D3DERR_INVALIDCALL;
+        auto store = std::make_unique<GlBuffer>(m_context, length, D3DFMT_UNKNOWN, (usage & D3DUSAGE_DYNAMIC) != 0);
+        if (!store->IsValid())
+            return D3DERR_OUTOFVIDEOMEMORY;
+        buffer = std::make_unique<GlVertexBuffer>(std::move(store));
+        return D3D_OK;
+    }
+
+    HRESULT CreateIndexBuffer(std::uint32_t length, std::uint32_t usage, D3DFORMAT format, std::uint32_t,
+                              std::unique_ptr<IRenderIndexBuffer>& buffer) override
+    {
+        if (length == 0 || (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32))
+            return D3DERR_INVALIDCALL;
+        auto made = std::make_unique<GlBuffer>(m_context, length, format, (usage & D3DUSAGE_DYNAMIC) != 0);
+        if (!made->IsValid())
+            return D3DERR_OUTOFVIDEOMEMORY;
+        buffer = std::move(made);
+        return D3D_OK;
+    }
+
+    HRESULT CreateVertexDeclaration(const VertexElement* elements,
+                                    std::unique_ptr<IRenderVertexDeclaration>& declaration) override
+    {
+        std::vector<VertexElement> read;
+        if (!ReadDeclaration(elements, read))
+            return D3DERR_INVALIDCALL;
+        declaration = std::make_unique<GlDeclaration>(m_context, std::move(read));
+        return D3D_OK;
+    }
+
+    HRESULT CreateEffect(const void* bytes, std::size_t size, std::unique_ptr<IRenderEffect>& effect,
+                         std::string* errors) override
+    {
+        EffectSource source;
+        std::string faults;
+        std::unique_ptr<GlEffect> made;
+        if (ParseEffect(bytes, size, source, faults))
+            made = GlEffect::Create(m_context, std::move(source), "effect" + std::to_string(m_nextEffect++), faults);
+        if (made == nullptr) {
+            if (errors != nullptr)
+                *errors = faults;
+            return D3DERR_INVALIDCALL;
+        }
+        effect = std::move(made);
         return D3D_OK;
     }
 
@@ -474,18 +558,93 @@ public:
 
     HRESULT SetFVF(std::uint32_t fvf) override
     {
-        m_fvf = fvf;
+        m_declaration = nullptr;
+        std::uint32_t size = 0;
+        if (!FvfElements(fvf, m_layout, size))
+            m_layout.clear();
         return D3D_OK;
+    }
+
+    HRESULT SetVertexDeclaration(IRenderVertexDeclaration* declaration) override
+    {
+        m_declaration = declaration;
+        m_layout = declaration != nullptr ? declaration->GetElements() : std::vector<VertexElement>();
+        return D3D_OK;
+    }
+
+    HRESULT SetStreamSource(std::uint32_t stream, IRenderVertexBuffer* buffer, std::uint32_t offset,
+                            std::uint32_t stride) override
+    {
+        if (stream != 0)
+            return D3DERR_INVALIDCALL;
+        m_vertexBuffer = buffer != nullptr ? static_cast<GlVertexBuffer*>(buffer)->Store() : nullptr;
+        m_streamOffset = offset;
+        m_streamStride = stride;
+        return D3D_OK;
+    }
+
+    HRESULT SetIndices(IRenderIndexBuffer* buffer) override
+    {
+        m_indexBuffer = static_cast<GlBuffer*>(buffer);
+        return D3D_OK;
+    }
+
+    HRESULT DrawPrimitive(std::uint32_t type, std::uint32_t startVertex, std::uint32_t primitiveCount) override
+    {
+        const std::size_t count = PrimitiveVertexCount(type, primitiveCount);
+        if (count == 0 || !StreamHolds(Stream(), m_layout, startVertex, count))
+            return D3DERR_INVALIDCALL;
+        GlDrawCall call;
+        call.mode = GlPrimitive(type);
+        call.elements = &m_layout;
+        call.vertexBuffer = m_vertexBuffer->GetName();
+        call.vertexOffset = m_streamOffset;
+        call.stride = m_streamStride;
+        call.first = static_cast<GLint>(startVertex);
+        call.count = count;
+        return Draw(call);
+    }
+
+    HRESULT DrawIndexedPrimitive(std::uint32_t type, std::int32_t baseVertex, std::uint32_t minIndex,
+                                 std::uint32_t vertexCount, std::uint32_t startIndex, std::uint32_t primitiveCount) override
+    {
+        const std::size_t count = PrimitiveVertexCount(type, primitiveCount);
+        std::uint32_t lowest = 0, highest = 0;
+        if (count == 0 || m_indexBuffer == nullptr || vertexCount == 0 ||
+            !IndexRange(m_indexBuffer->Bytes().data(), m_indexBuffer->Bytes().size(), m_indexBuffer->GetFormat(),
+                        startIndex, count, lowest, highest) ||
+            lowest < minIndex || highest - minIndex >= vertexCount ||
+            !StreamHolds(Stream(), m_layout, std::int64_t{baseVertex} + lowest, std::uint64_t{highest} - lowest + 1))
+            return D3DERR_INVALIDCALL;
+        const std::size_t width = m_indexBuffer->GetFormat() == D3DFMT_INDEX16 ? 2 : 4;
+        GlDrawCall call;
+        call.mode = GlPrimitive(type);
+        call.elements = &m_layout;
+        call.vertexBuffer = m_vertexBuffer->GetName();
+        call.vertexOffset = m_streamOffset;
+        call.stride = m_streamStride;
+        call.count = count;
+        call.indexed = true;
+        call.indexBuffer = m_indexBuffer->GetName();
+        call.indexOffset = std::size_t{startIndex} * width;
+        call.indexType = width == 2 ? GLenum{GL_UNSIGNED_SHORT} : GLenum{GL_UNSIGNED_INT};
+        call.baseVertex = baseVertex;
+        return Draw(call);
     }
 
     HRESULT DrawPrimitiveUP(std::uint32_t type, std::uint32_t primitiveCount, const void* vertices,
                             std::uint32_t stride) override
     {
         const std::size_t count = PrimitiveVertexCount(type, primitiveCount);
-        const std::uint32_t size = VertexSize(m_fvf);
-        if (vertices == nullptr || count == 0 || size == 0 || stride < size)
+        if (vertices == nullptr || count == 0 || m_layout.empty() || stride < ElementSpan(m_layout))
             return D3DERR_INVALIDCALL;
-        GlDrawCall call{GlPrimitive(type), m_fvf, vertices, count * stride, stride, count, nullptr, 0, 0, 0};
+        GlDrawCall call;
+        call.mode = GlPrimitive(type);
+        call.elements = &m_layout;
+        call.vertices = vertices;
+        call.vertexBytes = count * stride;
+        call.stride = stride;
+        call.count = count;
         return Draw(call);
     }
 
@@ -494,21 +653,24 @@ public:
                                    const void* vertices, std::uint32_t stride) override
     {
         const std::size_t count = PrimitiveVertexCount(type, primitiveCount);
-        const std::uint32_t size = VertexSize(m_fvf);
-        if (vertices == nullptr || indices == nullptr || count == 0 || size == 0 || stride < size || vertexCount == 0 ||
+        if (vertices == nullptr || indices == nullptr || count == 0 || m_layout.empty() ||
+            stride < ElementSpan(m_layout) || vertexCount == 0 ||
             (indexFormat != D3DFMT_INDEX16 && indexFormat != D3DFMT_INDEX32))
             return D3DERR_INVALIDCALL;
         // Only the vertices from minIndex on go up; the indices count from vertex 0.
-        GlDrawCall call{GlPrimitive(type),
-                        m_fvf,
-                        static_cast<const std::uint8_t*>(vertices) + std::size_t{minIndex} * stride,
-                        std::size_t{vertexCount} * stride,
-                        stride,
-                        0,
-                        indices,
-                        count,
-                        indexFormat == D3DFMT_INDEX16 ? GLenum{GL_UNSIGNED_SHORT} : GLenum{GL_UNSIGNED_INT},
-                        -static_cast<GLint>(minIndex)};
+        const std::size_t width = indexFormat == D3DFMT_INDEX16 ? 2 : 4;
+        GlDrawCall call;
+        call.mode = GlPrimitive(type);
+        call.elements = &m_layout;
+        call.vertices = static_cast<const std::uint8_t*>(vertices) + std::size_t{minIndex} * stride;
+        call.vertexBytes = std::size_t{vertexCount} * stride;
+        call.stride = stride;
+        call.count = count;
+        call.indexed = true;
+        call.indices = indices;
+        call.indexBytes = count * width;
+        call.indexType = width == 2 ? GLenum{GL_UNSIGNED_SHORT} : GLenum{GL_UNSIGNED_INT};
+        call.baseVertex = -static_cast<GLint>(minIndex);
         return Draw(call);
     }
 
@@ -588,17 +750,22 @@ private:
     {
         if (!BindFramebuffer())
             return D3DERR_INVALIDCALL;
-        GlDrawStates states{m_renderStates,
-                            m_samplerStates,
-                            m_stageStates,
-                            {},
-                            static_cast<float>(m_target->GetWidth()),
-                            static_cast<float>(m_target->GetHeight()),
-                            m_maxAnisotropy};
-        for (std::uint32_t stage = 0; stage < 4; ++stage)
-            states.textures[stage] = m_textures[stage] != nullptr ? static_cast<GlTexture*>(m_textures[stage])->GetName() : 0;
-        m_drawing->Draw(call, states);
+        const GlDrawStates states{m_renderStates,
+                                  m_samplerStates,
+                                  m_stageStates,
+                                  static_cast<float>(m_target->GetWidth()),
+                                  static_cast<float>(m_target->GetHeight()),
+                                  m_maxAnisotropy};
+        if (m_effectPass != nullptr)
+            m_drawing->DrawEffect(call, *m_effectPass, states);
+        else
+            m_drawing->DrawFixed(call, m_textures, states);
         return D3D_OK;
+    }
+
+    StreamSource Stream() const
+    {
+        return StreamSource{m_vertexBuffer != nullptr ? m_vertexBuffer->GetSize() : 0, m_streamOffset, m_streamStride};
     }
 
     // Binds the framebuffer object with the current target and depth surface; false when GL
@@ -665,12 +832,20 @@ private:
     bool m_cursorShown = false;
     SDL_Cursor* m_cursor = nullptr;  // the image given to the device, once one is
     std::unique_ptr<GlDrawing> m_drawing;
-    std::uint32_t m_fvf = 0;
+    // The layout of the format or declaration set last.
+    std::vector<VertexElement> m_layout;
+    const IRenderVertexDeclaration* m_declaration = nullptr;
+    GlBuffer* m_vertexBuffer = nullptr;
+    std::uint32_t m_streamOffset = 0;
+    std::uint32_t m_streamStride = 0;
+    GlBuffer* m_indexBuffer = nullptr;
+    GlEffect* m_effectPass = nullptr;
+    int m_nextEffect = 1;
     float m_maxAnisotropy = 0.0f;
     std::uint32_t m_renderStates[kRenderStateCount] = {};
     std::uint32_t m_samplerStates[kSamplerCount][kSamplerStateCount] = {};
     std::uint32_t m_stageStates[kTextureStageCount][kTextureStageStateCount] = {};
-    IRenderTexture* m_textures[kSamplerCount] = {};
+    IRenderBaseTexture* m_textures[kSamplerCount] = {};
 };
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "platform/gl/gl_draw.h"
 
-#include <cstdio>
-#include <cstring>
+#include <string>
+
+#include "platform/gl/gl_effect.h"
+#include "platform/gl/gl_objects.h"
 
 namespace Platform {
 
@@ -9,55 +11,34 @@ namespace {
 
 constexpr GLenum kTextureMaxAnisotropy = 0x84FE;  // GL_TEXTURE_MAX_ANISOTROPY
 
-const char* const kDrawVertexShader = R"(#version 330 core
-layout(location = 0) in vec4 aPosition;
-layout(location = 1) in vec4 aDiffuse;
-layout(location = 2) in vec2 aTexCoord;
-uniform vec2 uTarget;
+const char* const kFixedVertexShader = R"(
 uniform int uPretransformed;
 out vec4 vDiffuse;
 out vec2 vTexCoord;
-out float vDepth;
 void main()
 {
-    vDiffuse = aDiffuse;
-    vTexCoord = aTexCoord;
-    if (uPretransformed != 0) {
-        // Pixels with centres on whole numbers; rows top first are GL's rows from 0 up.
-        float w = aPosition.w != 0.0 ? 1.0 / aPosition.w : 1.0;
-        vec2 ndc = (aPosition.xy + 0.5) / uTarget * 2.0 - 1.0;
-        gl_Position = vec4(ndc * w, (aPosition.z * 2.0 - 1.0) * w, w);
-        vDepth = w;
-    } else {
-        // Clip coordinates with y up and depth from 0 to w, moved by half a pixel.
-        vec4 p = vec4(aPosition.xyz, 1.0);
-        gl_Position = vec4(p.x + p.w / uTarget.x, -p.y + p.w / uTarget.y, 2.0 * p.z - p.w, p.w);
-        vDepth = p.w;
-    }
+    vDiffuse = inColor0;
+    vTexCoord = inTexCoord0.xy;
+    vec4 clip = uPretransformed != 0 ? PretransformedPosition(inPosition) : vec4(inPosition.xyz, 1.0);
+    gl_Position = DeviceClip(clip);
+    // Linear fog by the depth in view space (w).
+    float span = dev_FogRange.y - dev_FogRange.x;
+    dev_FogFactor = span != 0.0 ? (dev_FogRange.y - clip.w) / span : (clip.w < dev_FogRange.y ? 1.0 : 0.0);
 }
 )";
 
-const char* const kDrawFragmentShader = R"(#version 330 core
+const char* const kFixedFragmentShader = R"(
 in vec4 vDiffuse;
 in vec2 vTexCoord;
-in float vDepth;
 uniform sampler2D uTexture0;
 uniform sampler2D uTexture1;
 uniform sampler2D uTexture2;
 uniform sampler2D uTexture3;
 uniform ivec4 uBound;
-uniform ivec4 uColorOp;
 uniform ivec4 uColorArg1;
 uniform ivec4 uColorArg2;
-uniform ivec4 uAlphaOp;
 uniform ivec4 uAlphaArg1;
 uniform ivec4 uAlphaArg2;
-uniform int uAlphaFunc;
-uniform float uAlphaRef;
-uniform int uFog;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-out vec4 fragColor;
 
 vec4 Argument(int argument, vec4 texel, vec4 current)
 {
@@ -81,27 +62,14 @@ vec4 Operate(int operation, vec4 first, vec4 second)
 // One stage; false when it is disabled, which ends the stages.
 bool Stage(int stage, vec4 texel, inout vec4 current)
 {
-    if (uColorOp[stage] == 1) return false;
-    vec3 color = Operate(uColorOp[stage], Argument(uColorArg1[stage], texel, current),
+    if (dev_ColorOp[stage] == 1) return false;
+    vec3 color = Operate(dev_ColorOp[stage], Argument(uColorArg1[stage], texel, current),
                          Argument(uColorArg2[stage], texel, current)).rgb;
     float alpha = current.a;
-    if (uAlphaOp[stage] != 1)
-        alpha = Operate(uAlphaOp[stage], Argument(uAlphaArg1[stage], texel, current),
+    if (dev_AlphaOp[stage] != 1)
+        alpha = Operate(dev_AlphaOp[stage], Argument(uAlphaArg1[stage], texel, current),
                         Argument(uAlphaArg2[stage], texel, current)).a;
     current = vec4(color, alpha);
-    return true;
-}
-
-bool Passes(float alpha)
-{
-    float value = floor(alpha * 255.0 + 0.5);
-    if (uAlphaFunc == 1) return false;
-    if (uAlphaFunc == 2) return value < uAlphaRef;
-    if (uAlphaFunc == 3) return value == uAlphaRef;
-    if (uAlphaFunc == 4) return value <= uAlphaRef;
-    if (uAlphaFunc == 5) return value > uAlphaRef;
-    if (uAlphaFunc == 6) return value != uAlphaRef;
-    if (uAlphaFunc == 7) return value >= uAlphaRef;
     return true;
 }
 
@@ -115,14 +83,9 @@ void main()
     vec4 current = vDiffuse;
     if (Stage(0, t0, current) && Stage(1, t1, current) && Stage(2, t2, current))
         Stage(3, t3, current);
-    if (!Passes(current.a))
+    if (!DevicePassesAlphaTest(current.a))
         discard;
-    if (uFog != 0) {
-        float span = uFogRange.y - uFogRange.x;
-        float kept = span != 0.0 ? clamp((uFogRange.y - vDepth) / span, 0.0, 1.0) : (vDepth < uFogRange.y ? 1.0 : 0.0);
-        current.rgb = mix(uFogColor, current.rgb, kept);
-    }
-    fragColor = current;
+    dev_FragColor = DeviceFog(current);
 }
 )";
 
@@ -148,45 +111,6 @@ void main()
 }
 )";
 
-GLuint CompileShader(GLenum kind, const char* source)
-{
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint compiled = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (compiled == 0) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-        std::fprintf(stderr, "OpenGL shader: %s\n", log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-GLuint LinkProgram(const char* vertexSource, const char* fragmentSource)
-{
-    const GLuint vertex = CompileShader(GL_VERTEX_SHADER, vertexSource);
-    const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, fragmentSource);
-    GLuint program = 0;
-    if (vertex != 0 && fragment != 0) {
-        program = glCreateProgram();
-        glAttachShader(program, vertex);
-        glAttachShader(program, fragment);
-        glLinkProgram(program);
-        GLint linked = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &linked);
-        if (linked == 0) {
-            glDeleteProgram(program);
-            program = 0;
-        }
-    }
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    return program;
-}
-
 GLint MinFilter(std::uint32_t minification, std::uint32_t mip)
 {
     const bool linear = minification == D3DTEXF_LINEAR || minification == D3DTEXF_ANISOTROPIC;
@@ -207,13 +131,6 @@ GLint AddressMode(std::uint32_t mode)
     }
 }
 
-float FloatOf(std::uint32_t bits)
-{
-    float value = 0.0f;
-    std::memcpy(&value, &bits, sizeof(value));
-    return value;
-}
-
 void ColorComponents(std::uint32_t color, float out[4])
 {
     out[0] = static_cast<float>((color >> 16) & 0xFF) / 255.0f;
@@ -226,28 +143,22 @@ void ColorComponents(std::uint32_t color, float out[4])
 
 GlDrawing::GlDrawing()
 {
-    m_program = LinkProgram(kDrawVertexShader, kDrawFragmentShader);
-    m_textProgram = LinkProgram(kTextVertexShader, kTextFragmentShader);
+    m_program = BuildProgram(std::string(kVertexPreamble) + kFixedVertexShader,
+                             std::string(kFragmentPreamble) + kFixedFragmentShader, nullptr);
+    m_textProgram = BuildProgram(kTextVertexShader, kTextFragmentShader, nullptr);
     if (m_program == 0 || m_textProgram == 0)
         return;
     glUseProgram(m_program);
     const char* const textures[] = {"uTexture0", "uTexture1", "uTexture2", "uTexture3"};
     for (GLint unit = 0; unit < 4; ++unit)
         glUniform1i(glGetUniformLocation(m_program, textures[unit]), unit);
-    m_uTarget = glGetUniformLocation(m_program, "uTarget");
+    m_deviceUniforms.Find(m_program);
     m_uPretransformed = glGetUniformLocation(m_program, "uPretransformed");
     m_uBound = glGetUniformLocation(m_program, "uBound");
-    m_uColorOp = glGetUniformLocation(m_program, "uColorOp");
     m_uColorArg1 = glGetUniformLocation(m_program, "uColorArg1");
     m_uColorArg2 = glGetUniformLocation(m_program, "uColorArg2");
-    m_uAlphaOp = glGetUniformLocation(m_program, "uAlphaOp");
     m_uAlphaArg1 = glGetUniformLocation(m_program, "uAlphaArg1");
     m_uAlphaArg2 = glGetUniformLocation(m_program, "uAlphaArg2");
-    m_uAlphaFunc = glGetUniformLocation(m_program, "uAlphaFunc");
-    m_uAlphaRef = glGetUniformLocation(m_program, "uAlphaRef");
-    m_uFog = glGetUniformLocation(m_program, "uFog");
-    m_uFogColor = glGetUniformLocation(m_program, "uFogColor");
-    m_uFogRange = glGetUniformLocation(m_program, "uFogRange");
     glUseProgram(m_textProgram);
     glUniform1i(glGetUniformLocation(m_textProgram, "uAtlas"), 0);
     m_uTextTarget = glGetUniformLocation(m_textProgram, "uTarget");
@@ -302,7 +213,7 @@ void GlDrawing::ApplySampler(std::uint32_t sampler, const GlDrawStates& states)
     float border[4];
     ColorComponents(values[D3DSAMP_BORDERCOLOR], border);
     glSamplerParameterfv(object, GL_TEXTURE_BORDER_COLOR, border);
-    glSamplerParameterf(object, GL_TEXTURE_LOD_BIAS, FloatOf(values[D3DSAMP_MIPMAPLODBIAS]));
+    glSamplerParameterf(object, GL_TEXTURE_LOD_BIAS, StateFloat(values[D3DSAMP_MIPMAPLODBIAS]));
     glSamplerParameterf(object, GL_TEXTURE_MIN_LOD, static_cast<float>(values[D3DSAMP_MAXMIPLEVEL]));
     if (states.maxAnisotropy > 0.0f) {
         const float wanted = minification == D3DTEXF_ANISOTROPIC ? static_cast<float>(values[D3DSAMP_MAXANISOTROPY]) : 1.0f;
@@ -312,79 +223,109 @@ void GlDrawing::ApplySampler(std::uint32_t sampler, const GlDrawStates& states)
     m_samplerDirty[sampler] = false;
 }
 
-void GlDrawing::Draw(const GlDrawCall& call, const GlDrawStates& states)
+void GlDrawing::BindUnit(std::uint32_t unit, GLenum target, GLuint texture, const GlDrawStates& states)
 {
-    const std::uint32_t* render = states.render;
-    glUseProgram(m_program);
-    glBindVertexArray(m_vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(call.vertexBytes), call.vertices, GL_STREAM_DRAW);
-    const bool pretransformed = (call.fvf & D3DFVF_XYZRHW) != 0;
-    const auto stride = static_cast<GLsizei>(call.stride);
-    std::size_t offset = 0;
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, pretransformed ? 4 : 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    offset += pretransformed ? 16 : 12;
-    if (call.fvf & D3DFVF_DIFFUSE) {
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offset));
-        offset += 4;
-    } else {
-        glDisableVertexAttribArray(1);
-        glVertexAttrib4f(1, 1.0f, 1.0f, 1.0f, 1.0f);
-    }
-    if (call.fvf & D3DFVF_TEX1) {
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
-    } else {
-        glDisableVertexAttribArray(2);
-        glVertexAttrib2f(2, 0.0f, 0.0f);
-    }
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(target, texture);
+    if (m_samplerDirty[unit])
+        ApplySampler(unit, states);
+    glBindSampler(unit, m_samplers[unit]);
+}
 
-    glUniform2f(m_uTarget, states.targetWidth, states.targetHeight);
+void GlDrawing::DrawFixed(const GlDrawCall& call, IRenderBaseTexture* const textures[4], const GlDrawStates& states)
+{
+    glUseProgram(m_program);
+    bool pretransformed = false;
+    for (const VertexElement& element : *call.elements)
+        pretransformed = pretransformed || element.usage == D3DDECLUSAGE_POSITIONT;
     glUniform1i(m_uPretransformed, pretransformed ? 1 : 0);
-    GLint bound[4], colorOp[4], colorArg1[4], colorArg2[4], alphaOp[4], alphaArg1[4], alphaArg2[4];
+    m_deviceUniforms.Apply(states, true);
+    GLint bound[4], colorArg1[4], colorArg2[4], alphaArg1[4], alphaArg2[4];
     for (std::uint32_t stage = 0; stage < 4; ++stage) {
         const std::uint32_t* values = states.stage[stage];
-        bound[stage] = states.textures[stage] != 0 ? 1 : 0;
-        colorOp[stage] = static_cast<GLint>(values[D3DTSS_COLOROP]);
         colorArg1[stage] = static_cast<GLint>(values[D3DTSS_COLORARG1]);
         colorArg2[stage] = static_cast<GLint>(values[D3DTSS_COLORARG2]);
-        alphaOp[stage] = static_cast<GLint>(values[D3DTSS_ALPHAOP]);
         alphaArg1[stage] = static_cast<GLint>(values[D3DTSS_ALPHAARG1]);
         alphaArg2[stage] = static_cast<GLint>(values[D3DTSS_ALPHAARG2]);
-        glActiveTexture(GL_TEXTURE0 + stage);
-        glBindTexture(GL_TEXTURE_2D, states.textures[stage]);
-        if (m_samplerDirty[stage])
-            ApplySampler(stage, states);
-        glBindSampler(stage, m_samplers[stage]);
+        // The fixed stages sample plain textures; a cube on a stage reads as none.
+        GLenum target = GL_TEXTURE_2D;
+        GLuint name = GlTextureName(textures[stage], target);
+        if (target != GL_TEXTURE_2D)
+            name = 0;
+        bound[stage] = name != 0 ? 1 : 0;
+        BindUnit(stage, GL_TEXTURE_2D, name, states);
     }
     glUniform4iv(m_uBound, 1, bound);
-    glUniform4iv(m_uColorOp, 1, colorOp);
     glUniform4iv(m_uColorArg1, 1, colorArg1);
     glUniform4iv(m_uColorArg2, 1, colorArg2);
-    glUniform4iv(m_uAlphaOp, 1, alphaOp);
     glUniform4iv(m_uAlphaArg1, 1, alphaArg1);
     glUniform4iv(m_uAlphaArg2, 1, alphaArg2);
-    glUniform1i(m_uAlphaFunc, render[D3DRS_ALPHATESTENABLE] != 0 ? static_cast<GLint>(render[D3DRS_ALPHAFUNC])
-                                                                  : static_cast<GLint>(D3DCMP_ALWAYS));
-    glUniform1f(m_uAlphaRef, static_cast<float>(render[D3DRS_ALPHAREF] & 0xFF));
-    const bool fog = render[D3DRS_FOGENABLE] != 0 &&
-                     (render[D3DRS_FOGTABLEMODE] == D3DFOG_LINEAR || render[D3DRS_FOGVERTEXMODE] == D3DFOG_LINEAR);
-    glUniform1i(m_uFog, fog ? 1 : 0);
-    float fogColor[4];
-    ColorComponents(render[D3DRS_FOGCOLOR], fogColor);
-    glUniform3f(m_uFogColor, fogColor[0], fogColor[1], fogColor[2]);
-    glUniform2f(m_uFogRange, FloatOf(render[D3DRS_FOGSTART]), FloatOf(render[D3DRS_FOGEND]));
+    Submit(call);
+}
 
-    if (call.indices == nullptr) {
-        glDrawArrays(call.mode, 0, static_cast<GLsizei>(call.vertexCount));
+void GlDrawing::DrawEffect(const GlDrawCall& call, const GlEffect& effect, const GlDrawStates& states)
+{
+    const GlEffect::Pass* pass = effect.OpenPassProgram();
+    if (pass == nullptr)
+        return;
+    glUseProgram(pass->program);
+    pass->deviceUniforms.Apply(states, false);
+    for (std::uint32_t unit = 0; unit < 4; ++unit) {
+        GLenum target = GL_TEXTURE_2D;
+        if (effect.UnitTarget(unit, target))
+            BindUnit(unit, target, effect.UnitTexture(unit), states);
+    }
+    Submit(call);
+}
+
+void GlDrawing::Submit(const GlDrawCall& call)
+{
+    glBindVertexArray(m_vertexArray);
+    std::size_t base = call.vertexOffset;
+    if (call.vertexBuffer != 0) {
+        glBindBuffer(GL_ARRAY_BUFFER, call.vertexBuffer);
+    } else {
+        glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(call.vertexBytes), call.vertices, GL_STREAM_DRAW);
+        base = 0;
+    }
+    bool fed[kAttributeCount] = {};
+    const auto stride = static_cast<GLsizei>(call.stride);
+    for (const VertexElement& element : *call.elements) {
+        const GLint location = AttributeLocation(element.usage, element.usageIndex);
+        if (location < 0)
+            continue;
+        const auto* pointer = reinterpret_cast<const void*>(base + element.offset);
+        glEnableVertexAttribArray(static_cast<GLuint>(location));
+        if (element.type == D3DDECLTYPE_D3DCOLOR)
+            glVertexAttribPointer(static_cast<GLuint>(location), GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, pointer);
+        else
+            glVertexAttribPointer(static_cast<GLuint>(location), element.type - D3DDECLTYPE_FLOAT1 + 1, GL_FLOAT,
+                                  GL_FALSE, stride, pointer);
+        fed[location] = true;
+    }
+    for (GLuint location = 0; location < kAttributeCount; ++location) {
+        if (fed[location])
+            continue;
+        glDisableVertexAttribArray(location);
+        // A vertex without colour is white; other missing values read 0, 0, 0, 1.
+        const float value = location == 4 ? 1.0f : 0.0f;
+        glVertexAttrib4f(location, value, value, value, 1.0f);
+    }
+    if (!call.indexed) {
+        glDrawArrays(call.mode, call.first, static_cast<GLsizei>(call.count));
         return;
     }
-    const std::size_t indexBytes = call.indexCount * (call.indexType == GL_UNSIGNED_SHORT ? 2 : 4);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes), call.indices, GL_STREAM_DRAW);
-    glDrawElementsBaseVertex(call.mode, static_cast<GLsizei>(call.indexCount), call.indexType, nullptr, call.baseVertex);
+    std::size_t offset = call.indexOffset;
+    if (call.indexBuffer != 0) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, call.indexBuffer);
+    } else {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(call.indexBytes), call.indices, GL_STREAM_DRAW);
+        offset = 0;
+    }
+    glDrawElementsBaseVertex(call.mode, static_cast<GLsizei>(call.count), call.indexType,
+                             reinterpret_cast<const void*>(offset), call.baseVertex);
 }
 
 void GlDrawing::DrawGlyphs(GLuint atlas, const float* vertices, std::size_t vertexCount, std::uint32_t color,

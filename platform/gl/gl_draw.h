@@ -1,42 +1,44 @@
 #pragma once
-// The OpenGL programs behind the draws from memory and the glyphs of fonts (internal to the OpenGL
-// back end). The draw program does in GLSL what the device's fixed states ask: the pre-transformed
-// or clip-space positions with the device's pixel centres and row order, the colour and alpha
-// operations of texture stages 0 to 3, the alpha test and linear fog. Sampler states live in one
-// GL sampler object per stage.
+// The drawing of the OpenGL device (internal to the OpenGL back end): the vertex layout fed to the
+// attributes of the shared preamble, the fixed-stage program that does in GLSL what the device's
+// fixed states ask (the colour and alpha operations of texture stages 0 to 3 on pre-transformed or
+// clip-space positions), the passes of effects, the sampler states (one GL sampler object per
+// unit 0 to 3) and the glyphs of fonts.
 
 #include <epoxy/gl.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
+#include "platform/gl/gl_shading.h"
 #include "platform/render.h"
 
 namespace Platform {
 
-// The device states a draw reads.
-struct GlDrawStates {
-    const std::uint32_t* render;                              // kRenderStateCount values
-    const std::uint32_t (*sampler)[kSamplerStateCount];        // per sampler
-    const std::uint32_t (*stage)[kTextureStageStateCount];     // per stage
-    GLuint textures[4];                                        // bound per stage; 0: none
-    float targetWidth;
-    float targetHeight;
-    float maxAnisotropy;                                       // 0: none supported
-};
+class GlEffect;
 
-// One draw from memory.
+// Where the vertices and indices of one draw come from.
 struct GlDrawCall {
-    GLenum mode;
-    std::uint32_t fvf;
-    const void* vertices;
-    std::size_t vertexBytes;
-    std::uint32_t stride;
-    std::size_t vertexCount;  // drawn without indices
-    const void* indices;      // null: not indexed
-    std::size_t indexCount;
-    GLenum indexType;
-    GLint baseVertex;
+    GLenum mode = GL_TRIANGLES;
+    const std::vector<VertexElement>* elements = nullptr;
+    // The vertices: a GL buffer from vertexOffset bytes on, or (buffer 0) bytes in memory.
+    GLuint vertexBuffer = 0;
+    std::size_t vertexOffset = 0;
+    const void* vertices = nullptr;
+    std::size_t vertexBytes = 0;
+    std::uint32_t stride = 0;
+    // Without indices: count vertices from first. With them: count indices, from indexOffset bytes
+    // of a GL buffer or (buffer 0) in memory, each counting from baseVertex.
+    GLint first = 0;
+    std::size_t count = 0;
+    bool indexed = false;
+    GLuint indexBuffer = 0;
+    std::size_t indexOffset = 0;
+    const void* indices = nullptr;
+    std::size_t indexBytes = 0;
+    GLenum indexType = GL_UNSIGNED_SHORT;
+    GLint baseVertex = 0;
 };
 
 class GlDrawing {
@@ -53,29 +55,36 @@ public:
     void Release();
     // The sampler's states changed (samplers 0 to 3 only).
     void SamplerChanged(std::uint32_t sampler);
-    // Draws one call in the states; the framebuffer is bound and the fixed GL state applied.
-    void Draw(const GlDrawCall& call, const GlDrawStates& states);
+    // Draws through the fixed stages with the textures of stages 0 to 3; the framebuffer is bound and
+    // the fixed GL state applied.
+    void DrawFixed(const GlDrawCall& call, IRenderBaseTexture* const textures[4], const GlDrawStates& states);
+    // Draws through the open pass of the effect.
+    void DrawEffect(const GlDrawCall& call, const GlEffect& effect, const GlDrawStates& states);
     // Draws glyph vertices (x, y, u, v) of a target of that size with the atlas's red channel as
     // coverage in the colour; blending, depth, culling and fill are the caller's to set and restore.
     void DrawGlyphs(GLuint atlas, const float* vertices, std::size_t vertexCount, std::uint32_t color, float targetWidth,
                     float targetHeight);
 
 private:
+    // Binds a texture (name 0: none) to a unit with the unit's sampler object.
+    void BindUnit(std::uint32_t unit, GLenum target, GLuint texture, const GlDrawStates& states);
     void ApplySampler(std::uint32_t sampler, const GlDrawStates& states);
+    // Feeds the call's vertices to the attributes and draws.
+    void Submit(const GlDrawCall& call);
 
     GLuint m_program = 0;
+    GlDeviceUniforms m_deviceUniforms;
     GLuint m_textProgram = 0;
     GLuint m_vertexArray = 0;
-    GLuint m_vertexBuffer = 0;
-    GLuint m_indexBuffer = 0;
+    GLuint m_vertexBuffer = 0;  // vertices drawn from memory
+    GLuint m_indexBuffer = 0;   // indices drawn from memory
     GLuint m_textVertexArray = 0;
     GLuint m_textBuffer = 0;
     GLuint m_samplers[4] = {};
     bool m_samplerDirty[4] = {true, true, true, true};
-    // Uniform locations of the draw program.
-    GLint m_uTarget = -1, m_uPretransformed = -1, m_uBound = -1, m_uColorOp = -1, m_uColorArg1 = -1,
-          m_uColorArg2 = -1, m_uAlphaOp = -1, m_uAlphaArg1 = -1, m_uAlphaArg2 = -1, m_uAlphaFunc = -1,
-          m_uAlphaRef = -1, m_uFog = -1, m_uFogColor = -1, m_uFogRange = -1;
+    // Uniform locations of the fixed-stage program.
+    GLint m_uPretransformed = -1, m_uBound = -1, m_uColorArg1 = -1, m_uColorArg2 = -1, m_uAlphaArg1 = -1,
+          m_uAlphaArg2 = -1;
     GLint m_uTextTarget = -1, m_uTextColor = -1;
 };
 

@@ -1,9 +1,12 @@
 #include "platform/gl/gl_objects.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
+#include "platform/gl/gl_effect.h"
 #include "platform/image.h"
 
 namespace Platform {
@@ -13,6 +16,14 @@ GlContext::~GlContext()
     if (readFramebuffer != 0 && IsCurrent())
         glDeleteFramebuffers(1, &readFramebuffer);
     SDL_GL_DeleteContext(context);
+}
+
+void TextureGone(GlContext& context, const IRenderBaseTexture* texture)
+{
+    if (context.device != nullptr)
+        context.device->OnTextureGone(texture);
+    for (GlEffect* effect : context.effects)
+        effect->TextureGone(texture);
 }
 
 GLuint GlContext::ReadFramebuffer()
@@ -57,10 +68,10 @@ bool FindTextureFormat(const GlContext& context, D3DFORMAT format, GlTextureForm
     }
 }
 
-GlSurface::GlSurface(std::shared_ptr<GlContext> context, GLuint texture, GLint level, std::uint32_t width,
-                     std::uint32_t height, D3DFORMAT format, bool writable)
-    : m_context(std::move(context)), m_texture(texture), m_level(level), m_writable(writable), m_width(width),
-      m_height(height), m_format(format)
+GlSurface::GlSurface(std::shared_ptr<GlContext> context, GLuint texture, GLenum imageTarget, GLint level,
+                     std::uint32_t width, std::uint32_t height, D3DFORMAT format, bool writable)
+    : m_context(std::move(context)), m_texture(texture), m_imageTarget(imageTarget), m_level(level),
+      m_writable(writable), m_width(width), m_height(height), m_format(format)
 {
 }
 
@@ -93,7 +104,7 @@ GlSurface::~GlSurface()
 void GlSurface::Attach() const
 {
     if (m_renderbuffer == 0) {
-        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture, m_level);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, m_imageTarget, m_texture, m_level);
         return;
     }
     glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
@@ -109,7 +120,7 @@ bool GlSurface::ReadPixels(const Rect& rect, std::vector<std::uint32_t>& pixels)
     GLint previous = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_context->ReadFramebuffer());
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture, m_level);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, m_imageTarget, m_texture, m_level);
     const GLsizei width = rect.right - rect.left;
     const GLsizei height = rect.bottom - rect.top;
     pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
@@ -124,9 +135,9 @@ bool GlSurface::ReadPixels(const Rect& rect, std::vector<std::uint32_t>& pixels)
     return glGetError() == GL_NO_ERROR;
 }
 
-GlTexture::GlTexture(std::shared_ptr<GlContext> context, std::uint32_t width, std::uint32_t height,
-                     std::uint32_t levels, D3DFORMAT format, bool renderTarget)
-    : m_context(std::move(context))
+GlTextureStore::GlTextureStore(std::shared_ptr<GlContext> context, std::uint32_t width, std::uint32_t height,
+                               std::uint32_t levels, std::uint32_t faces, D3DFORMAT format, bool renderTarget)
+    : m_context(std::move(context)), m_target(faces == 1 ? GL_TEXTURE_2D : GL_TEXTURE_CUBE_MAP), m_levelCount(levels)
 {
     GlTextureFormat storage;
     if (!FindTextureFormat(*m_context, format, storage))
@@ -135,33 +146,117 @@ GlTexture::GlTexture(std::shared_ptr<GlContext> context, std::uint32_t width, st
     }
     glGenTextures(1, &m_texture);
     glActiveTexture(kUploadUnit);
-    glBindTexture(GL_TEXTURE_2D, m_texture);
-    std::uint32_t w = width;
-    std::uint32_t h = height;
-    for (std::uint32_t level = 0; level < levels; ++level) {
-        if (storage.format == 0) {
-            glCompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), storage.internal, static_cast<GLsizei>(w),
-                                   static_cast<GLsizei>(h), 0, static_cast<GLsizei>(LevelSize(format, w, h)), nullptr);
-        } else {
-            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(storage.internal),
-                         static_cast<GLsizei>(w), static_cast<GLsizei>(h), 0, storage.format, storage.type, nullptr);
+    glBindTexture(m_target, m_texture);
+    for (std::uint32_t face = 0; face < faces; ++face) {
+        const GLenum image = faces == 1 ? GL_TEXTURE_2D : GL_TEXTURE_CUBE_MAP_POSITIVE_X + face;
+        std::uint32_t w = width;
+        std::uint32_t h = height;
+        for (std::uint32_t level = 0; level < levels; ++level) {
+            if (storage.format == 0) {
+                glCompressedTexImage2D(image, static_cast<GLint>(level), storage.internal, static_cast<GLsizei>(w),
+                                       static_cast<GLsizei>(h), 0, static_cast<GLsizei>(LevelSize(format, w, h)), nullptr);
+            } else {
+                glTexImage2D(image, static_cast<GLint>(level), static_cast<GLint>(storage.internal),
+                             static_cast<GLsizei>(w), static_cast<GLsizei>(h), 0, storage.format, storage.type, nullptr);
+            }
+            m_surfaces.push_back(std::make_unique<GlSurface>(m_context, m_texture, image, static_cast<GLint>(level), w, h,
+                                                             format, !renderTarget));
+            w = w > 1 ? w / 2 : 1;
+            h = h > 1 ? h / 2 : 1;
         }
-        m_levels.push_back(std::make_unique<GlSurface>(m_context, m_texture, static_cast<GLint>(level), w, h, format,
-                                                       !renderTarget));
-        w = w > 1 ? w / 2 : 1;
-        h = h > 1 ? h / 2 : 1;
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels) - 1);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, levels > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(m_target, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels) - 1);
+    glTexParameteri(m_target, GL_TEXTURE_MIN_FILTER, levels > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(m_target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     if (storage.opaque)
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
-    glBindTexture(GL_TEXTURE_2D, 0);
+        glTexParameteri(m_target, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+    glBindTexture(m_target, 0);
     if (glGetError() != GL_NO_ERROR) {
-        m_levels.clear();
+        m_surfaces.clear();
         glDeleteTextures(1, &m_texture);
         m_texture = 0;
     }
+}
+
+GlTextureStore::~GlTextureStore()
+{
+    m_surfaces.clear();
+    if (m_texture != 0 && m_context->IsCurrent())
+        glDeleteTextures(1, &m_texture);
+}
+
+IRenderSurface* GlTextureStore::Surface(std::uint32_t face, std::uint32_t level)
+{
+    const std::size_t index = std::size_t{face} * m_levelCount + level;
+    return level < m_levelCount && index < m_surfaces.size() ? m_surfaces[index].get() : nullptr;
+}
+
+GLuint GlTextureName(const IRenderBaseTexture* texture, GLenum& target)
+{
+    if (texture == nullptr) {
+        target = GL_TEXTURE_2D;
+        return 0;
+    }
+    if (texture->GetType() == D3DRTYPE_CUBETEXTURE) {
+        target = GL_TEXTURE_CUBE_MAP;
+        return static_cast<const GlCubeTexture*>(texture)->GetName();
+    }
+    target = GL_TEXTURE_2D;
+    return static_cast<const GlTexture*>(texture)->GetName();
+}
+
+GlBuffer::GlBuffer(std::shared_ptr<GlContext> context, std::uint32_t length, D3DFORMAT format, bool dynamic)
+    : m_context(std::move(context)), m_bytes(length, 0), m_format(format), m_usage(dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW)
+{
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glGenBuffers(1, &m_buffer);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, m_buffer);
+    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(length), nullptr, m_usage);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteBuffers(1, &m_buffer);
+        m_buffer = 0;
+    }
+}
+
+GlBuffer::~GlBuffer()
+{
+    if (m_context->device != nullptr)
+        m_context->device->OnObjectGone(this);
+    if (m_buffer != 0 && m_context->IsCurrent())
+        glDeleteBuffers(1, &m_buffer);
+}
+
+HRESULT GlBuffer::Lock(std::uint32_t offset, std::uint32_t size, void*& data, std::uint32_t flags)
+{
+    if (size == 0 && offset <= m_bytes.size())
+        size = static_cast<std::uint32_t>(m_bytes.size()) - offset;
+    if (m_locked || std::uint64_t{offset} + size > m_bytes.size())
+        return D3DERR_INVALIDCALL;
+    m_locked = true;
+    m_lockOffset = offset;
+    m_lockSize = size;
+    m_discard = (flags & D3DLOCK_DISCARD) != 0;
+    data = m_bytes.data() + offset;
+    return D3D_OK;
+}
+
+HRESULT GlBuffer::Unlock()
+{
+    if (!m_locked)
+        return D3DERR_INVALIDCALL;
+    m_locked = false;
+    if (!m_context->IsCurrent())
+        return D3D_OK;
+    glBindBuffer(GL_COPY_WRITE_BUFFER, m_buffer);
+    if (m_discard)
+        glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(m_bytes.size()), nullptr, m_usage);
+    if (m_lockSize != 0)
+        glBufferSubData(GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(m_lockOffset), static_cast<GLsizeiptr>(m_lockSize),
+                        m_bytes.data() + m_lockOffset);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    return D3D_OK;
 }
 
 bool GlSurface::WriteTexels(const void* bytes, std::size_t size)
@@ -178,32 +273,19 @@ bool GlSurface::WriteTexels(const void* bytes, std::size_t size)
     }
     while (glGetError() != GL_NO_ERROR) {
     }
+    const GLenum bindTarget = m_imageTarget == GL_TEXTURE_2D ? GL_TEXTURE_2D : GL_TEXTURE_CUBE_MAP;
     glActiveTexture(kUploadUnit);
-    glBindTexture(GL_TEXTURE_2D, m_texture);
+    glBindTexture(bindTarget, m_texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const auto width = static_cast<GLsizei>(m_width), height = static_cast<GLsizei>(m_height);
     if (storage.format == 0)
-        glCompressedTexSubImage2D(GL_TEXTURE_2D, m_level, 0, 0, width, height, storage.internal,
+        glCompressedTexSubImage2D(m_imageTarget, m_level, 0, 0, width, height, storage.internal,
                                   static_cast<GLsizei>(size), bytes);
     else
-        glTexSubImage2D(GL_TEXTURE_2D, m_level, 0, 0, width, height, storage.format, storage.type, bytes);
+        glTexSubImage2D(m_imageTarget, m_level, 0, 0, width, height, storage.format, storage.type, bytes);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindTexture(bindTarget, 0);
     return glGetError() == GL_NO_ERROR;
-}
-
-GlTexture::~GlTexture()
-{
-    m_levels.clear();
-    if (m_context->device != nullptr)
-        m_context->device->OnTextureGone(this);
-    if (m_texture != 0 && m_context->IsCurrent())
-        glDeleteTextures(1, &m_texture);
-}
-
-IRenderSurface* GlTexture::GetSurfaceLevel(std::uint32_t level)
-{
-    return level < m_levels.size() ? m_levels[level].get() : nullptr;
 }
 
 } // namespace Platform

@@ -8,6 +8,7 @@
 #include <link.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,10 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "dds_file.h"
+#include "effect_table.h"
 #include "module/dollstage/framedescription.h"
 #include "module/driverkernel/driverkernel.h"
 #include "module/driverkernel/table/optiontable.h"
 #include "module/renderer/device/shadowtarget.h"
+#include "module/renderer/effect/effectmanager.h"
 #include "module/renderer/rendercore/rendercore.h"
 #include "module/system/console/commandfilter.h"
 #include "module/system/console/commandmsg.h"
@@ -29,8 +33,11 @@
 #include "module/system/util/util.h"
 #include "platform/backend.h"
 #include "platform/debug.h"
+#include "platform/effect_file.h"
 #include "platform/image.h"
 #include "platform/render.h"
+#include "platform/render_defaults.h"
+#include "platform/render_effect.h"
 #include "platform/window.h"
 #include "set_clock.h"
 
@@ -406,6 +413,245 @@ TEST_F(GlDrawTest, BlockCompressedTexturesReadBackTheirColours)
     EXPECT_THAT(pixels[0], NearColor(0xFFFF0000u));
     EXPECT_THAT(pixels[3], NearColor(0xFF0000FFu));
     EXPECT_THAT(pixels[15], NearColor(0xFFFF0000u));
+}
+
+TEST_F(GlDrawTest, DdsTexturesOfEachFormatReadBackTheirColours)
+{
+    // Red at alpha 0x88 with one blue texel: colours and alphas each format holds exactly.
+    struct Case {
+        D3DFORMAT format;
+        std::uint32_t red;
+    };
+    for (const Case& c : {Case{D3DFMT_DXT1, 0xFFFF0000u}, Case{D3DFMT_DXT5, 0x88FF0000u},
+                          Case{D3DFMT_A4R4G4B4, 0x88FF0000u}, Case{D3DFMT_A8R8G8B8, 0x88FF0000u}}) {
+        std::vector<std::uint32_t> texels(16, c.red);
+        texels[3] = 0xFF0000FFu;
+        const std::string file = TestFiles::DdsOf(c.format, 4, 4, texels);
+        std::unique_ptr<IRenderTexture> texture;
+        ASSERT_EQ(CreateTextureFromFileInMemoryEx(*device, file.data(), file.size(), D3DX_DEFAULT, D3DX_DEFAULT, 1, 0,
+                                                  D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_DEFAULT, 0,
+                                                  nullptr, texture),
+                  D3D_OK)
+            << c.format;
+        EXPECT_EQ(texture->GetSurfaceLevel(0)->GetFormat(), c.format);
+        MakeTarget(4, 4, 0xFF000000u);
+        CopyStates(texture.get());
+        DrawQuad(4, 4);
+        const std::vector<std::uint32_t> pixels = Read(4, 4);
+        EXPECT_THAT(pixels[0], NearColor(c.red)) << c.format;
+        EXPECT_THAT(pixels[3], NearColor(0xFF0000FFu)) << c.format;
+        EXPECT_THAT(pixels[15], NearColor(c.red)) << c.format;
+        device->SetTexture(0, nullptr);
+        target.reset();
+    }
+}
+
+// Effects drawn on the device: quads over the whole target from vertex and index buffers.
+class GlEffectTest : public GlDrawTest {
+protected:
+    // An effect of the text; null (with the compiler's text as a failure) when it does not build.
+    std::unique_ptr<IRenderEffect> Effect(const std::string& text)
+    {
+        std::unique_ptr<IRenderEffect> effect;
+        std::string errors;
+        EXPECT_EQ(device->CreateEffect(text.data(), text.size(), effect, &errors), D3D_OK) << errors;
+        return effect;
+    }
+
+    // A quad over the whole target in the layout, bound with its declaration, buffers and indices:
+    // positions at the corners (pre-transformed ones in pixels of the target), texture coordinates
+    // 0 to 1, colours white, the rest 0.
+    void BindQuad(const VertexElement* layout, float width, float height)
+    {
+        ASSERT_EQ(device->CreateVertexDeclaration(layout, m_declaration), D3D_OK);
+        std::uint32_t stride = 0;
+        for (const VertexElement& element : m_declaration->GetElements())
+            stride = std::max<std::uint32_t>(stride, element.offset + ElementSize(element.type));
+        ASSERT_EQ(device->CreateVertexBuffer(4 * stride, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, m_vertices), D3D_OK);
+        void* data = nullptr;
+        ASSERT_EQ(m_vertices->Lock(0, 0, data, 0), D3D_OK);
+        auto* bytes = static_cast<std::uint8_t*>(data);
+        std::memset(bytes, 0, 4 * stride);
+        for (std::uint32_t corner = 0; corner < 4; ++corner) {
+            const float u = static_cast<float>(corner & 1), v = static_cast<float>(corner >> 1);
+            std::uint8_t* vertex = bytes + corner * stride;
+            for (const VertexElement& element : m_declaration->GetElements()) {
+                std::array<float, 4> values = {0, 0, 0, 0};
+                if (element.usage == D3DDECLUSAGE_POSITION)
+                    values = {u * 2 - 1, 1 - v * 2, 0.5f, 1};
+                else if (element.usage == D3DDECLUSAGE_POSITIONT)
+                    values = {u * width - 0.5f, v * height - 0.5f, 0.5f, 1};
+                else if (element.usage == D3DDECLUSAGE_TEXCOORD)
+                    values = {u, v, 0, 0};
+                else if (element.usage == D3DDECLUSAGE_COLOR)
+                    values = {1, 1, 1, 1};
+                if (element.type == D3DDECLTYPE_D3DCOLOR) {
+                    const std::uint32_t white = element.usage == D3DDECLUSAGE_COLOR ? 0xFFFFFFFFu : 0u;
+                    std::memcpy(vertex + element.offset, &white, 4);
+                } else {
+                    std::memcpy(vertex + element.offset, values.data(), ElementSize(element.type));
+                }
+            }
+        }
+        ASSERT_EQ(m_vertices->Unlock(), D3D_OK);
+        ASSERT_EQ(device->CreateIndexBuffer(12, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, m_indices), D3D_OK);
+        ASSERT_EQ(m_indices->Lock(0, 0, data, 0), D3D_OK);
+        const std::uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
+        std::memcpy(data, indices, sizeof(indices));
+        ASSERT_EQ(m_indices->Unlock(), D3D_OK);
+        ASSERT_EQ(device->SetVertexDeclaration(m_declaration.get()), D3D_OK);
+        ASSERT_EQ(device->SetStreamSource(0, m_vertices.get(), 0, stride), D3D_OK);
+        ASSERT_EQ(device->SetIndices(m_indices.get()), D3D_OK);
+    }
+
+    // Every pass of the effect's current technique draws the bound quad.
+    void DrawPasses(IRenderEffect& effect)
+    {
+        std::uint32_t passes = 0;
+        ASSERT_EQ(effect.Begin(&passes, 0), D3D_OK);
+        EXPECT_GE(passes, 1u);
+        for (std::uint32_t pass = 0; pass < passes; ++pass) {
+            ASSERT_EQ(effect.BeginPass(pass), D3D_OK);
+            EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), D3D_OK);
+            EXPECT_EQ(effect.EndPass(), D3D_OK);
+        }
+        EXPECT_EQ(effect.End(), D3D_OK);
+    }
+
+    void TearDown() override
+    {
+        device->SetStreamSource(0, nullptr, 0, 0);
+        device->SetIndices(nullptr);
+        device->SetVertexDeclaration(nullptr);
+        m_vertices.reset();
+        m_indices.reset();
+        m_declaration.reset();
+        GlDrawTest::TearDown();
+    }
+
+private:
+    std::unique_ptr<IRenderVertexDeclaration> m_declaration;
+    std::unique_ptr<IRenderVertexBuffer> m_vertices;
+    std::unique_ptr<IRenderIndexBuffer> m_indices;
+};
+
+TEST_F(GlEffectTest, EveryEffectFileBuildsAndEachOfItsTechniquesDraws)
+{
+    constexpr std::uint32_t kClear = 0xFFFF00FFu;
+    std::unique_ptr<IRenderTexture> plain = Texture(1, 1, {0xFF20C040u});
+    std::unique_ptr<IRenderCubeTexture> cube;
+    ASSERT_EQ(device->CreateCubeTexture(1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, cube), D3D_OK);
+    for (std::uint32_t face = 0; face < 6; ++face) {
+        const std::uint32_t texel = 0xFF20C040u;
+        ASSERT_TRUE(cube->GetCubeMapSurface(face, 0)->WriteTexels(&texel, 4));
+    }
+    std::size_t files = 0;
+    for (std::uint32_t number = 1; number < EffectManager::kSlotCount; ++number) {
+        const std::string name = EffectFileName(number);
+        const auto file = std::find_if(EffectTable().begin(), EffectTable().end(),
+                                       [&](const auto& entry) { return entry.first == name; });
+        ASSERT_NE(file, EffectTable().end()) << name;
+        ++files;
+        EffectSource source;
+        std::string errors;
+        ASSERT_TRUE(ParseEffect(file->second.data(), file->second.size(), source, errors)) << name << ": " << errors;
+        std::unique_ptr<IRenderEffect> effect = Effect(file->second);
+        ASSERT_NE(effect, nullptr) << name;
+
+        // Matrices the identity, textures of one colour; the rest 0.
+        for (const EffectParameter& parameter : source.parameters) {
+            const D3DXHANDLE handle = effect->GetParameterByName(0, parameter.name.c_str());
+            if (parameter.type == EffectType::Float4x4) {
+                for (std::uint32_t i = 0; i < std::max(parameter.count, 1u); ++i)
+                    effect->SetMatrix(parameter.count != 0 ? effect->GetParameterElement(handle, i) : handle,
+                                      MatrixIdentity());
+            } else if (parameter.type == EffectType::Texture2D) {
+                effect->SetTexture(handle, plain.get());
+            } else if (parameter.type == EffectType::TextureCube) {
+                effect->SetTexture(handle, cube.get());
+            }
+        }
+        MakeTarget(8, 8, kClear);
+        CopyStates(nullptr);
+        BindQuad(EffectVertexLayout(number), 8, 8);
+        for (std::uint32_t technique = 0; technique < source.techniques.size(); ++technique) {
+            ASSERT_EQ(device->Clear(D3DCLEAR_TARGET, kClear, 1.0f, 0), D3D_OK);
+            ASSERT_EQ(effect->SetTechnique(effect->GetTechnique(technique)), D3D_OK);
+            DrawPasses(*effect);
+            EXPECT_NE(Read(8, 8)[4 * 8 + 4], kClear) << name << " " << source.techniques[technique].name;
+        }
+        effect.reset();
+        target.reset();
+    }
+    EXPECT_EQ(files, EffectTable().size());
+}
+
+TEST_F(GlEffectTest, ARowVectorTimesTheMatrixIsTheProductOfTheProgramsMatrices)
+{
+    std::unique_ptr<IRenderEffect> effect = Effect(R"(
+float4x4 m;
+float4 tint;
+technique T
+{
+    pass p0
+    {
+        vertex %{ void main() { gl_Position = vec4(inPosition.xyz, 1.0) * m; } %}
+        fragment %{ void main() { oColor = tint; } %}
+    }
+}
+)");
+    ASSERT_NE(effect, nullptr);
+    MakeTarget(4, 2, 0xFF000000u);
+    CopyStates(nullptr);
+    const VertexElement layout[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0}, D3DDECL_END};
+    BindQuad(layout, 4, 2);
+    // Shrunk to the left half, then moved right by a half of the target: the right half.
+    effect->SetMatrix(effect->GetParameterByName(0, "m"),
+                      MatrixScaling(0.5f, 1.0f, 1.0f) * MatrixTranslation(-0.5f, 0.0f, 0.0f) *
+                          MatrixTranslation(1.0f, 0.0f, 0.0f));
+    effect->SetVector(effect->GetParameterByName(0, "tint"), {1.0f, 0.0f, 0.0f, 1.0f});
+    DrawPasses(*effect);
+    EXPECT_THAT(Read(4, 2), ElementsAre(0xFF000000u, 0xFF000000u, 0xFFFF0000u, 0xFFFF0000u, 0xFF000000u,
+                                        0xFF000000u, 0xFFFF0000u, 0xFFFF0000u));
+}
+
+TEST_F(GlEffectTest, ACubeTextureShowsEachFaceInItsDirection)
+{
+    std::unique_ptr<IRenderEffect> effect = Effect(R"(
+textureCUBE sky : 0;
+float3 direction;
+technique T
+{
+    pass p0
+    {
+        vertex %{ void main() { gl_Position = vec4(inPosition.xyz, 1.0); } %}
+        fragment %{ void main() { oColor = texture(sky, direction); } %}
+    }
+}
+)");
+    ASSERT_NE(effect, nullptr);
+    const std::array<std::uint32_t, 6> colors = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu,
+                                                 0xFFFFFF00u, 0xFF00FFFFu, 0xFFFF00FFu};
+    const std::string file = TestFiles::DdsCube(D3DFMT_A8R8G8B8, 4, colors);
+    std::unique_ptr<IRenderCubeTexture> cube;
+    ASSERT_EQ(CreateCubeTextureFromFileInMemoryEx(*device, file.data(), file.size(), D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                                  D3DX_FROM_FILE, D3DPOOL_MANAGED, D3DX_FILTER_TRIANGLE,
+                                                  D3DX_FILTER_TRIANGLE, 0, nullptr, cube),
+              D3D_OK);
+    effect->SetTexture(effect->GetParameterByName(0, "sky"), cube.get());
+    MakeTarget(2, 2, 0xFF000000u);
+    CopyStates(nullptr);
+    const VertexElement layout[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0}, D3DDECL_END};
+    BindQuad(layout, 2, 2);
+    // The device's face order: +x, -x, +y, -y, +z, -z.
+    const std::array<Vector3, 6> directions = {
+        Vector3{1, 0, 0}, Vector3{-1, 0, 0}, Vector3{0, 1, 0}, Vector3{0, -1, 0}, Vector3{0, 0, 1}, Vector3{0, 0, -1}};
+    for (std::size_t face = 0; face < 6; ++face) {
+        const float values[3] = {directions[face].x, directions[face].y, directions[face].z};
+        effect->SetFloatArray(effect->GetParameterByName(0, "direction"), values, 3);
+        DrawPasses(*effect);
+        EXPECT_THAT(Read(2, 2)[0], NearColor(colors[face])) << face;
+    }
 }
 
 TEST_F(GlDrawTest, ALineOfTextLiesInsideItsMeasuredBoxAndLeavesTheStatesAsTheyWere)

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "dds_file.h"
 #include "platform/image.h"
 #include "platform/render_recording.h"
 #include "platform_fixture.h"
@@ -23,39 +25,13 @@ using ::testing::ElementsAre;
 
 static_assert(sizeof(ImageInfo) == 28);
 
-void PutWord(std::string& bytes, std::size_t offset, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[offset + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
-}
-
-struct PixelFormat {
-    std::uint32_t flags = 0x40;  // RGB
-    std::uint32_t fourCC = 0;
-    std::uint32_t bits = 0, red = 0, green = 0, blue = 0, alpha = 0;
-};
+using PixelFormat = TestFiles::DdsPixelFormat;
 
 // A DDS file of the layout: the header claims the size and the levels; the texel bytes follow.
 std::string Dds(std::uint32_t width, std::uint32_t height, std::uint32_t levels, const PixelFormat& format,
                 const std::string& texels, std::uint32_t caps2 = 0)
 {
-    std::string bytes(128, '\0');
-    std::memcpy(bytes.data(), "DDS ", 4);
-    PutWord(bytes, 4, 124);
-    PutWord(bytes, 8, 0x1007 | (levels > 1 ? 0x20000 : 0));
-    PutWord(bytes, 12, height);
-    PutWord(bytes, 16, width);
-    PutWord(bytes, 28, levels);
-    PutWord(bytes, 76, 32);
-    PutWord(bytes, 80, format.flags | (format.alpha != 0 ? 1 : 0));
-    PutWord(bytes, 84, format.fourCC);
-    PutWord(bytes, 88, format.bits);
-    PutWord(bytes, 92, format.red);
-    PutWord(bytes, 96, format.green);
-    PutWord(bytes, 100, format.blue);
-    PutWord(bytes, 104, format.alpha);
-    PutWord(bytes, 112, caps2);
-    return bytes + texels;
+    return TestFiles::DdsFile(width, height, levels, format, texels, caps2);
 }
 
 std::string Words16(std::initializer_list<std::uint16_t> values)
@@ -198,7 +174,8 @@ TEST(ImageTest, DdsLevelsAreReadAndAHeaderClaimingMoreThanTheBytesHoldIsRefused)
         Dds(4, 2, 1, kArgb, "").substr(0, 100),    // a cut header
         Dds(0, 2, 1, kArgb, texels),               // no width
         Dds(9000, 1, 1, kArgb, texels),            // wider than any texture
-        Dds(4, 2, 1, kArgb, texels, 0x200),        // a cube map
+        Dds(4, 2, 1, kArgb, texels, 0x200),        // a cube map without its faces
+        Dds(4, 2, 1, kArgb, texels, 0x200000),     // a volume
         Dds(2, 1, 1, {0x40, 0, 32, 0xFF, 0xFF00, 0xFF0000, 0}, texels),  // a layout not read
         std::string("DDS garbage"),
         std::string("\x89PNG not really", 15),
@@ -343,6 +320,64 @@ TEST_F(TextureFromFileTest, ARequestedSizeLevelCountAndFormatAreMadeFromTheFile)
                                               D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, none),
               D3DERR_INVALIDCALL);
     EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(TextureFromFileTest, ACubeMapGivesItsSixFacesInTheFilesFormatOrAnother)
+{
+    const std::array<std::uint32_t, 6> colors = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu,
+                                                 0xFFFFFF00u, 0xFF00FFFFu, 0xFFFF00FFu};
+    const std::string file = TestFiles::DdsCube(D3DFMT_A8R8G8B8, 4, colors, 3);
+    Image image;
+    ImageInfo info;
+    ASSERT_TRUE(DecodeImage(file.data(), file.size(), image, info));
+    EXPECT_EQ(image.faces, 6u);
+    EXPECT_EQ(image.LevelCount(), 3u);
+    EXPECT_EQ(info.resourceType, D3DRTYPE_CUBETEXTURE);
+    const auto faceTexel = [](IRenderCubeTexture& cube, std::uint32_t face, std::uint32_t level) {
+        std::vector<std::uint32_t> pixels;
+        EXPECT_TRUE(cube.GetCubeMapSurface(face, level)->ReadPixels(Rect{0, 0, 1, 1}, pixels));
+        return pixels.empty() ? 0u : pixels[0];
+    };
+
+    // The file's own format and levels.
+    std::unique_ptr<IRenderCubeTexture> cube;
+    ASSERT_EQ(CreateCubeTextureFromFileInMemoryEx(*device, file.data(), file.size(), D3DX_DEFAULT, D3DX_FROM_FILE, 0,
+                                                  D3DX_FROM_FILE, D3DPOOL_MANAGED, D3DX_FILTER_TRIANGLE,
+                                                  D3DX_FILTER_TRIANGLE, 0, &info, cube),
+              D3D_OK);
+    EXPECT_EQ(cube->GetLevelCount(), 3u);
+    for (std::uint32_t face = 0; face < 6; ++face) {
+        EXPECT_EQ(faceTexel(*cube, face, 0), colors[face]);
+        EXPECT_EQ(faceTexel(*cube, face, 2), colors[face]);
+    }
+    // Converted to another format, with one level.
+    ASSERT_EQ(CreateCubeTextureFromFileInMemoryEx(*device, file.data(), file.size(), D3DX_DEFAULT, 1, 0,
+                                                  D3DFMT_A4R4G4B4, D3DPOOL_MANAGED, D3DX_FILTER_TRIANGLE,
+                                                  D3DX_FILTER_TRIANGLE, 0, nullptr, cube),
+              D3D_OK);
+    EXPECT_EQ(cube->GetLevelCount(), 1u);
+    EXPECT_EQ(cube->GetCubeMapSurface(5, 0)->GetFormat(), D3DFMT_A4R4G4B4);
+    EXPECT_EQ(faceTexel(*cube, 5, 0), 0xFFFF00FFu);
+
+    // A plain texture from a cube map takes its first face; a cube from a plain image is refused.
+    std::unique_ptr<IRenderTexture> plain;
+    ASSERT_EQ(CreateTextureFromFileInMemoryEx(*device, file.data(), file.size(), D3DX_DEFAULT, D3DX_DEFAULT, 1, 0,
+                                              D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_DEFAULT, 0,
+                                              nullptr, plain),
+              D3D_OK);
+    std::vector<std::uint32_t> pixels;
+    ASSERT_TRUE(plain->GetSurfaceLevel(0)->ReadPixels(Rect{3, 3, 4, 4}, pixels));
+    EXPECT_THAT(pixels, ElementsAre(colors[0]));
+    const std::string flat = Dds(2, 1, 1, kArgb, Words32({1, 2}));
+    std::unique_ptr<IRenderCubeTexture> none;
+    EXPECT_EQ(CreateCubeTextureFromFileInMemoryEx(*device, flat.data(), flat.size(), D3DX_DEFAULT, 1, 0, D3DFMT_UNKNOWN,
+                                                  D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, none),
+              D3DERR_INVALIDCALL);
+    EXPECT_EQ(none, nullptr);
+    // A cube map whose faces are not square, or that stops short of its last face, is no image.
+    for (const std::string& bad : {TestFiles::DdsFile(4, 2, 1, kArgb, std::string(6 * 32, '\0'), 0xFE00),
+                                   file.substr(0, file.size() - 4)})
+        EXPECT_FALSE(DecodeImage(bad.data(), bad.size(), image, info));
 }
 
 TEST_F(TextureFromFileTest, ASurfaceIsWrittenAsAJpegOfItsSizeAndColour)

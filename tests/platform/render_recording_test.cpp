@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -91,6 +92,76 @@ TEST_F(RecordingRenderTest, ChosenCallsFailAndAResetWaitsForTheResourcesToGo)
     EXPECT_EQ(device->Present(), D3DERR_DEVICELOST);
     EXPECT_THAT(state->CallsStartingWith("Reset"),
                 ElementsAre("Reset 16 16 22 0 0", "Reset refused: 1 resources alive", "Reset 16 16 22 0 0"));
+}
+
+TEST_F(RecordingRenderTest, BuffersKeepTheirBytesAndDrawsThatWouldReadPastThemAreRefused)
+{
+    std::unique_ptr<IRenderVertexBuffer> vertices;
+    std::unique_ptr<IRenderIndexBuffer> indices;
+    ASSERT_EQ(device->CreateVertexBuffer(48, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT, vertices), D3D_OK);
+    ASSERT_EQ(device->CreateIndexBuffer(12, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, indices), D3D_OK);
+    void* data = nullptr;
+    // A lock of 0 bytes is the rest of the buffer; one lock at a time; none past the end.
+    ASSERT_EQ(vertices->Lock(8, 0, data, D3DLOCK_DISCARD), D3D_OK);
+    EXPECT_EQ(vertices->Lock(0, 4, data, 0), D3DERR_INVALIDCALL);
+    EXPECT_EQ(vertices->Unlock(), D3D_OK);
+    EXPECT_EQ(vertices->Unlock(), D3DERR_INVALIDCALL);
+    EXPECT_EQ(vertices->Lock(40, 12, data, 0), D3DERR_INVALIDCALL);
+    ASSERT_EQ(indices->Lock(0, 12, data, 0), D3D_OK);
+    const std::uint16_t written[6] = {0, 1, 2, 2, 1, 3};
+    std::memcpy(data, written, sizeof(written));
+    indices->Unlock();
+
+    // Vertices of 12 bytes (a position); the buffer holds four.
+    const VertexElement layout[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0}, D3DDECL_END};
+    std::unique_ptr<IRenderVertexDeclaration> declaration;
+    ASSERT_EQ(device->CreateVertexDeclaration(layout, declaration), D3D_OK);
+    device->SetVertexDeclaration(declaration.get());
+    device->SetStreamSource(0, vertices.get(), 0, 12);
+    device->SetIndices(indices.get());
+    EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+    EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 1, 2), D3DERR_INVALIDCALL);  // vertex 4
+    EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), D3D_OK);
+    EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 1, 0, 4, 0, 2), D3DERR_INVALIDCALL);  // vertex 4
+    EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 1, 3, 0, 2), D3DERR_INVALIDCALL);  // index 0 < 1
+    EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 3, 2), D3DERR_INVALIDCALL);  // index 6 of 6
+    EXPECT_EQ(device->SetStreamSource(1, vertices.get(), 0, 12), D3DERR_INVALIDCALL);
+    device->SetStreamSource(0, vertices.get(), 0, 8);  // narrower than the layout
+    EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1), D3DERR_INVALIDCALL);
+
+    // What goes is unset: a draw without buffer or layout is refused.
+    device->SetStreamSource(0, vertices.get(), 0, 12);
+    declaration.reset();
+    EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1), D3DERR_INVALIDCALL);
+    device->SetFVF(D3DFVF_XYZ);
+    EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1), D3D_OK);
+    vertices.reset();
+    EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1), D3DERR_INVALIDCALL);
+    indices.reset();
+
+    // Layouts the device does not take.
+    const VertexElement twice[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
+                                   {0, 12, D3DDECLTYPE_FLOAT4, 0, D3DDECLUSAGE_POSITIONT, 0}, D3DDECL_END};
+    const VertexElement stream1[] = {{1, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0}, D3DDECL_END};
+    const VertexElement texcoord4[] = {{0, 0, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 4}, D3DDECL_END};
+    for (const VertexElement* refused : {twice, stream1, texcoord4})
+        EXPECT_EQ(device->CreateVertexDeclaration(refused, declaration), D3DERR_INVALIDCALL);
+    EXPECT_EQ(state->liveResources, 0);
+}
+
+TEST_F(RecordingRenderTest, BuffersOfTheDefaultPoolMustGoBeforeAReset)
+{
+    std::unique_ptr<IRenderVertexBuffer> dynamic;
+    std::unique_ptr<IRenderIndexBuffer> managed;
+    ASSERT_EQ(device->CreateVertexBuffer(64, D3DUSAGE_DYNAMIC, 0, D3DPOOL_DEFAULT, dynamic), D3D_OK);
+    ASSERT_EQ(device->CreateIndexBuffer(64, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, managed), D3D_OK);
+    PresentParameters parameters;
+    parameters.backBufferWidth = 8;
+    parameters.backBufferHeight = 4;
+    parameters.backBufferFormat = D3DFMT_X8R8G8B8;
+    EXPECT_EQ(device->Reset(parameters), D3DERR_INVALIDCALL);
+    dynamic.reset();
+    EXPECT_EQ(device->Reset(parameters), D3D_OK);
 }
 
 } // namespace RecordingRenderTesting

@@ -33,6 +33,10 @@ CDxMgr::CDxMgr() { std::fill(std::begin(m_dwDefaultColorOp), std::end(m_dwDefaul
 
 CDxMgr::~CDxMgr()
 {
+    if (m_pDevice != nullptr) {
+        m_pDevice->SetStreamSource(0, nullptr, 0, 0);
+        m_pDevice->SetIndices(nullptr);
+    }
     ClearCursors();
     for (FontEntry& entry : m_Fonts)
         entry.font.reset();

@@ -162,7 +162,7 @@ public:
     void SetBorderColor(std::uint32_t sampler, std::uint32_t color);
     void SetColorOp(std::uint32_t stage, std::uint32_t operation);
     // Binds the texture of the key's texture adapter (key null: no texture); nothing when the stage
-    // has that key bound already.
+    // has that key bound already. The key is cached like any other, null included.
     void SetTexture(std::uint32_t stage, Framework::ResManager::IResource* key);
     // Bind the shadow or the glow result texture; the stage's key is forgotten.
     void SetShadowTexture(std::uint32_t stage);
@@ -173,8 +173,26 @@ public:
     // and begins the main scene again.
     void BeginShadowScene();
     void EndShadowScene();
-    // Unsets the depth surface and the textures of stages 0 to 3.
+    // Sets a texture parameter (by effect and parameter number) to the texture of the
+    // key's adapter; key null sets none; a key without adapter sets none and reports "Wrong Texture
+    // Adapter".
+    void SetEffectTexture(std::uint32_t effect, std::uint32_t parameter, Framework::ResManager::IResource* key);
+    // Sets an effect's texture parameter to the shadow target's texture.
+    void SetEffectShadowTexture(std::uint32_t effect, std::uint32_t parameter);
+    // A texture adapter has gone: a stage that has its key bound forgets it, so that the next
+    // SetTexture of that key binds again.
+    void ForgetTextureKey(Framework::ResManager::IResource* key);
+    // Unsets the depth surface, the indices, stream 0 and the textures of stages 0 to 3.
     void UnbindAll();
+    // The device's streams and draws from buffers; nothing without a device (SetIndices stops at
+    // "m_pDevice" then).
+    void SetIndices(Platform::IRenderIndexBuffer* indices);
+    void SetVertexDeclaration(Platform::IRenderVertexDeclaration* declaration);
+    void SetStreamSource(std::uint32_t stream, Platform::IRenderVertexBuffer* buffer, std::uint32_t offset,
+                         std::uint32_t stride);
+    void DrawPrimitive(std::uint32_t type, std::uint32_t startVertex, std::uint32_t primitiveCount);
+    void DrawIndexedPrimitive(std::uint32_t type, std::int32_t baseVertex, std::uint32_t minIndex,
+                              std::uint32_t vertexCount, std::uint32_t startIndex, std::uint32_t primitiveCount);
     // The device's draws from memory, in the vertex format set on it; nothing without a device.
     void DrawPrimitiveUP(std::uint32_t type, std::uint32_t primitiveCount, const void* vertices, std::uint32_t stride);
     void DrawIndexedPrimitiveUP(std::uint32_t type, std::uint32_t minIndex, std::uint32_t vertexCount,

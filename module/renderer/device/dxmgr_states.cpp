@@ -7,9 +7,12 @@
 #include "module/renderer/device/dxmgr.h"
 #include "module/renderer/device/glowtarget.h"
 #include "module/renderer/device/shadowtarget.h"
+#include "module/renderer/effect/effectmanager.h"
 #include "module/renderer/gamma.h"
 #include "module/renderer/rendercore/rendercore.h"
 #include "module/renderer/resource/resourceadapter.h"
+#include "module/system/runtime.h"
+#include "platform/debug.h"
 #include "platform/image.h"
 #include "platform/input.h"
 
@@ -244,13 +247,49 @@ void CDxMgr::SetTexture(std::uint32_t stage, Framework::ResManager::IResource* k
     if (m_pDevice == nullptr || stage >= kStageCount || m_BoundKeys[stage] == key)
         return;
     m_BoundKeys[stage] = key;
-    Platform::IRenderTexture* texture = nullptr;
-    const CRenderCore* core = CRenderCore::ms_pInstance;
+    Platform::IRenderBaseTexture* texture = nullptr;
+    CRenderCore* core = CRenderCore::ms_pInstance;
     if (key != nullptr && core != nullptr && core->GetResourceAdapter() != nullptr) {
         if (const CTextureAdapter* adapter = core->GetResourceAdapter()->Get(key))
             texture = adapter->GetTexture();
     }
     m_pDevice->SetTexture(stage, texture);
+}
+
+void CDxMgr::SetEffectTexture(std::uint32_t effect, std::uint32_t parameter, Framework::ResManager::IResource* key)
+{
+    CRenderCore* core = CRenderCore::ms_pInstance;
+    EffectWrapper* wrapper = core != nullptr && core->GetEffects() != nullptr ? core->GetEffects()->GetEffect(effect)
+                                                                              : nullptr;
+    if (wrapper == nullptr)
+        return;
+    Platform::IRenderBaseTexture* texture = nullptr;
+    if (key != nullptr) {
+        const CTextureAdapter* adapter =
+            core->GetResourceAdapter() != nullptr ? core->GetResourceAdapter()->Get(key) : nullptr;
+        if (adapter != nullptr)
+            texture = adapter->GetTexture();
+        else
+            System::NullTrace("Wrong Texture Adapter");
+    }
+    wrapper->SetTexture(parameter, texture);
+}
+
+void CDxMgr::SetEffectShadowTexture(std::uint32_t effect, std::uint32_t parameter)
+{
+    CRenderCore* core = CRenderCore::ms_pInstance;
+    EffectWrapper* wrapper = core != nullptr && core->GetEffects() != nullptr ? core->GetEffects()->GetEffect(effect)
+                                                                              : nullptr;
+    if (wrapper != nullptr)
+        wrapper->SetTexture(parameter, GetShadowTexture());
+}
+
+void CDxMgr::ForgetTextureKey(Framework::ResManager::IResource* key)
+{
+    for (std::optional<Framework::ResManager::IResource*>& bound : m_BoundKeys) {
+        if (bound.has_value() && *bound == key)
+            bound.reset();
+    }
 }
 
 void CDxMgr::SetShadowTexture(std::uint32_t stage)
@@ -307,11 +346,48 @@ void CDxMgr::DrawIndexedPrimitiveUP(std::uint32_t type, std::uint32_t minIndex, 
                                           stride);
 }
 
+void CDxMgr::SetIndices(Platform::IRenderIndexBuffer* indices)
+{
+    if (m_pDevice == nullptr) {
+        Platform::DebugTrap("m_pDevice");
+        return;
+    }
+    m_pDevice->SetIndices(indices);
+}
+
+void CDxMgr::SetVertexDeclaration(Platform::IRenderVertexDeclaration* declaration)
+{
+    if (m_pDevice != nullptr)
+        m_pDevice->SetVertexDeclaration(declaration);
+}
+
+void CDxMgr::SetStreamSource(std::uint32_t stream, Platform::IRenderVertexBuffer* buffer, std::uint32_t offset,
+                             std::uint32_t stride)
+{
+    if (m_pDevice != nullptr)
+        m_pDevice->SetStreamSource(stream, buffer, offset, stride);
+}
+
+void CDxMgr::DrawPrimitive(std::uint32_t type, std::uint32_t startVertex, std::uint32_t primitiveCount)
+{
+    if (m_pDevice != nullptr)
+        m_pDevice->DrawPrimitive(type, startVertex, primitiveCount);
+}
+
+void CDxMgr::DrawIndexedPrimitive(std::uint32_t type, std::int32_t baseVertex, std::uint32_t minIndex,
+                                  std::uint32_t vertexCount, std::uint32_t startIndex, std::uint32_t primitiveCount)
+{
+    if (m_pDevice != nullptr)
+        m_pDevice->DrawIndexedPrimitive(type, baseVertex, minIndex, vertexCount, startIndex, primitiveCount);
+}
+
 void CDxMgr::UnbindAll()
 {
     if (m_pDevice == nullptr)
         return;
     m_pDevice->SetDepthStencilSurface(nullptr);
+    m_pDevice->SetIndices(nullptr);
+    m_pDevice->SetStreamSource(0, nullptr, 0, 0);
     for (std::uint32_t stage = 0; stage < kStageCount; ++stage) {
         m_pDevice->SetTexture(stage, nullptr);
         m_BoundKeys[stage].reset();

@@ -59,7 +59,10 @@ CSpriteRenderer* CRenderCore::Parts::CreateSpriteRenderer() { return new CSprite
 CLensFlareRenderer* CRenderCore::Parts::CreateLensFlareRenderer() { return new CLensFlareRenderer(); }
 CRenderCore::BloomRenderer* CRenderCore::Parts::CreateBloomRenderer() { return new BloomRenderer(); }
 CRenderCore::SkyRenderer* CRenderCore::Parts::CreateSkyRenderer() { return new SkyRenderer(); }
-GeometryBufferManager* CRenderCore::Parts::CreateGeometryBufferManager() { return new GeometryBufferManager(); }
+GeometryBufferManager* CRenderCore::Parts::CreateGeometryBufferManager(CDxMgr& dxMgr)
+{
+    return new GeometryBufferManager(dxMgr);
+}
 
 CRenderCore::CRenderCore(Parts* parts) : m_pParts(parts != nullptr ? parts : &g_programParts) {}
 
@@ -69,16 +72,21 @@ CRenderCore::~CRenderCore()
     IDriverKernel* kernel = IDriverKernel::ms_pInstance;
     if (kernel != nullptr)
         kernel->ClearTextMeasurer();
+    if (m_pDxMgr != nullptr && m_pDxMgr->GetDevice() != nullptr) {
+        m_pDxMgr->SetIndices(nullptr);
+        m_pDxMgr->SetStreamSource(0, nullptr, 0, 0);
+    }
     Framework::Common::DestroyIfPresent<IShader>();
     for (auto& renderer : m_vecRenderers)
         renderer.reset();
     m_vecRenderers.clear();
     m_pGeometryBuffers.reset();
     m_pEffects.reset();
+    // The adapters tell the device manager of the textures that go, so they go before it.
+    m_pResourceAdapter.reset();
     m_pDxMgr.reset();
     m_pCamera.reset();
     m_pLights.reset();
-    m_pResourceAdapter.reset();
     if (kernel != nullptr && kernel->GetTextureListener() == this)
         kernel->SetTextureListener(nullptr);
     UnregisterCommands();
@@ -96,9 +104,9 @@ bool CRenderCore::Initialize(const DeviceSettings& settings)
     m_pDxMgr = std::make_unique<CDxMgr>();
     const bool made = m_pDxMgr->CreateDevice(settings);
 
-    m_pGeometryBuffers.reset(m_pParts->CreateGeometryBufferManager());
+    m_pGeometryBuffers.reset(m_pParts->CreateGeometryBufferManager(*m_pDxMgr));
     m_pGeometryBuffers->Setup();
-    m_pResourceAdapter = std::make_unique<CResourceAdapter>();
+    m_pResourceAdapter = std::make_unique<CResourceAdapter>(*m_pDxMgr);
     m_pCamera = std::make_unique<CameraState>();
 
     m_pGeometry = Adopt(m_pParts->CreateGeometryRenderer());
@@ -119,7 +127,7 @@ bool CRenderCore::Initialize(const DeviceSettings& settings)
 
     m_pLights = std::make_unique<LightSet>();
     m_pEffects = std::make_unique<EffectManager>();
-    m_pEffects->Load();
+    m_pEffects->Load(m_pDxMgr->GetDevice());
 
     RegisterCommands();
     if (IDriverKernel* kernel = IDriverKernel::ms_pInstance) {
@@ -148,7 +156,8 @@ void CRenderCore::Update(const SFrameDescription& frame)
 
     m_pDxMgr->UpdateCursor(frame.cursor.x, frame.cursor.y, frame.cursor.name);
 
-    m_pCamera->SetCamera(frame.camera);
+    const DeviceSettings& settings = m_pDxMgr->GetSettings();
+    m_pCamera->SetCamera(frame.camera, static_cast<float>(settings.width) / static_cast<float>(settings.height));
     m_pCamera->SetBounds(frame.mapBounds);
 
     m_pLights->SetAmbient(frame.ambient.color, frame.ambient.intensity);
@@ -281,7 +290,7 @@ void CRenderCore::RecoverLostDevice()
     if (!m_pDxMgr->ResetDevice())
         return;
     if (m_pGeometryBuffers == nullptr) {
-        m_pGeometryBuffers.reset(m_pParts->CreateGeometryBufferManager());
+        m_pGeometryBuffers.reset(m_pParts->CreateGeometryBufferManager(*m_pDxMgr));
         m_pGeometryBuffers->Setup();
     }
     m_pEffects->OnResetDevice();
@@ -330,16 +339,28 @@ bool CRenderCore::GetTextureInfo(const std::string& name, IRenderer::TextureInfo
     IResource* texture = Framework::ResManager::LoadTexture(name);
     if (texture == nullptr)
         return false;
-    // The adapter of the texture gives the description; no adapter exists for a resource yet.
-    const bool described = m_pResourceAdapter->Get(texture) != nullptr;
+    const CTextureAdapter* adapter = m_pResourceAdapter->Get(texture);
+    if (adapter != nullptr) {
+        const Platform::ImageInfo& image = adapter->GetImageInfo();
+        info = IRenderer::TextureInfo{image.width,  image.height,       image.depth,          image.mipLevels,
+                                      image.format, image.resourceType, image.imageFileFormat};
+    }
     if (IResource::IRepository::ms_pInstance != nullptr)
         IResource::IRepository::ms_pInstance->Release(texture);
-    return described;
+    return adapter != nullptr;
 }
 
-void CRenderCore::OnTextureLoaded(Framework::ResManager::IResource*) {}
+void CRenderCore::OnTextureLoaded(Framework::ResManager::IResource* texture)
+{
+    if (m_pResourceAdapter != nullptr)
+        m_pResourceAdapter->OnTextureCreated(texture);
+}
 
-void CRenderCore::OnTextureDestroyed(Framework::ResManager::IResource*) {}
+void CRenderCore::OnTextureDestroyed(Framework::ResManager::IResource* texture)
+{
+    if (m_pResourceAdapter != nullptr)
+        m_pResourceAdapter->OnTextureReleased(texture);
+}
 
 std::uint32_t CRenderCore::OpaqueColor(const Platform::Vector3& color)
 {

@@ -103,16 +103,17 @@ public:
         virtual CLensFlareRenderer* CreateLensFlareRenderer();
         virtual BloomRenderer* CreateBloomRenderer();
         virtual SkyRenderer* CreateSkyRenderer();
-        virtual GeometryBufferManager* CreateGeometryBufferManager();
+        virtual GeometryBufferManager* CreateGeometryBufferManager(CDxMgr& dxMgr);
     };
 
     static constexpr std::uint32_t kDefaultPurgeInterval = 60000;
 
     // Registers the instance. The parts are not owned; null means the program's own.
     explicit CRenderCore(Parts* parts = nullptr);
-    // Clears the kernel's text measurer, deletes the skinned-mesh techniques, the renderers in list
-    // order, the buffer manager, the effect set, the device manager, the camera state, the light set
-    // and the texture adapters, clears the kernel's texture listener and unregisters the "rc_" words.
+    // Clears the kernel's text measurer, unbinds the indices and stream 0, deletes the skinned-mesh
+    // techniques, the renderers in list order, the buffer manager, the effect set, the texture
+    // adapters, the device manager, the camera state and the light set, clears the kernel's texture
+    // listener and unregisters the "rc_" words.
     ~CRenderCore() override;
 
     // Makes the device manager and its device from the settings, the buffer manager, the texture
@@ -129,10 +130,12 @@ public:
     // The tick (purge, never taken), the "rc_" words and the mesh-deleted notice (always taken);
     // false for everything while the device is lost.
     bool OnMessage(Framework::System::IMessage* message);
-    // The image description of the named texture; false, with info all 0, when it cannot be had.
+    // The image description of the named texture from its adapter (the resource is loaded and given
+    // back); false, with info all 0, when the texture cannot be had.
     bool GetTextureInfo(const std::string& name, IRenderer::TextureInfo& info);
 
-    // Texture resources tell of their loading and going.
+    // Texture resources tell of their loading (the adapter is made and counts one use) and going
+    // (the adapter is deleted).
     void OnTextureLoaded(Framework::ResManager::IResource* texture) override;
     void OnTextureDestroyed(Framework::ResManager::IResource* texture) override;
 
@@ -144,8 +147,11 @@ public:
     bool IsEdgeOn() const { return m_bEdge; }
     bool IsStatisticsReportOn() const { return m_bRenderInfo; }
     GeometryBufferManager* GetGeometryBufferManager() const { return m_pGeometryBuffers.get(); }
-    // The texture adapters; null before Initialize.
-    const CResourceAdapter* GetResourceAdapter() const { return m_pResourceAdapter.get(); }
+    // The texture adapters, the effect set, the lights and the camera; null before Initialize.
+    CResourceAdapter* GetResourceAdapter() const { return m_pResourceAdapter.get(); }
+    EffectManager* GetEffects() const { return m_pEffects.get(); }
+    LightSet* GetLights() const { return m_pLights.get(); }
+    CameraState* GetCamera() const { return m_pCamera.get(); }
 
     // A colour of 0 to 1 components as opaque 0xFFRRGGBB.
     static std::uint32_t OpaqueColor(const Platform::Vector3& color);

@@ -17,6 +17,7 @@
 #include "module/renderer/device/dxmgr.h"
 #include "module/renderer/gamma.h"
 #include "module/renderer/rendercore/rendercore.h"
+#include "module/renderer/resource/geometrybuffermanager.h"
 #include "module/resmanager/resmanager.h"
 #include "module/script/lua.h"
 #include "renderer_fixture.h"
@@ -44,23 +45,11 @@ std::string SolidTga(std::uint32_t color)
     return bytes;
 }
 
-class DescriptionTest : public RendererTest {
+class DescriptionTest : public ResourceRendererTest {
 protected:
     void SetUp() override
     {
-        RendererTest::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "talmire-descriptions-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern + "/";
-        backend->SetModulePath(root + "bin/talmire");  // files are read only inside the installation
-        factory = std::make_unique<Framework::DriverKernel::Data::Factory::FactoryImpl>();
-        loader = std::make_unique<Framework::DriverKernel::Data::Loader::Blocked::Provider>();
-        IPropertyManager& properties = *kernel->GetPropertyManager();
-        properties.SetValue("DataPath", root);
-        properties.SetValue("path_texture", "Texture\\");
-        properties.SetValue("path_texturepack", "TexturePack\\");
-        properties.SetValue("path_luascript", "Lua\\");
-        Framework::ResManager::Initialize();
+        ResourceRendererTest::SetUp();
         lua.reset(CLuaImpl::Create());
     }
 
@@ -68,19 +57,7 @@ protected:
     {
         core.reset();
         lua.reset();
-        Framework::ResManager::Finalize();
-        loader.reset();
-        factory.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-        RendererTest::TearDown();
-    }
-
-    void Write(const std::string& name, const std::string& contents) const
-    {
-        const std::filesystem::path path = root + name;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
+        ResourceRendererTest::TearDown();
     }
 
     void Make()
@@ -105,11 +82,7 @@ protected:
         return Calls("SetCursor");
     }
 
-    std::string root;
-    std::unique_ptr<Framework::DriverKernel::Data::Factory::FactoryImpl> factory;
-    std::unique_ptr<Framework::DriverKernel::Data::Loader::Blocked::Provider> loader;
     std::unique_ptr<CLuaImpl> lua;
-    std::unique_ptr<CRenderCore> core;
     CDxMgr* manager = nullptr;
 };
 
@@ -288,6 +261,7 @@ TEST_F(CursorTest, AResetReloadsTheTableAndForgetsTheCursorShown)
     Calls("");
     EXPECT_THAT(UpdateAt(1000, "arrow"), ElementsAre("SetCursorProperties 0 0 texture5.0"));
     EXPECT_THAT(UpdateAt(1001, "arrow"), IsEmpty());
+    core->GetGeometryBufferManager()->ReleaseAll();  // as the render core does before a reset
     ASSERT_TRUE(manager->ResetDevice());
     EXPECT_EQ(manager->GetCursors().size(), 5u);
     Calls("");

@@ -9,6 +9,8 @@
 #include "module/renderer/device/dxmgr.h"
 #include "module/renderer/device/shadowtarget.h"
 #include "module/renderer/rendercore/rendercore.h"
+#include "module/renderer/resource/geometrybuffermanager.h"
+#include "module/resmanager/resource/units/wholefile.h"
 #include "renderer_fixture.h"
 
 namespace DxMgrStatesTesting {
@@ -141,10 +143,11 @@ TEST_F(DxMgrStatesTest, PointSamplingAndMipMappingWriteTheirSamplers)
 TEST_F(DxMgrStatesTest, TextureKeysColourWriteAndTheTargetsAreCached)
 {
     Calls();
-    Framework::ResManager::IResource* const key = reinterpret_cast<Framework::ResManager::IResource*>(0x1000);
+    Framework::ResManager::Resource::Units::Texture unloaded("unloaded.dds");
+    Framework::ResManager::IResource* const key = &unloaded;
     manager->SetTexture(0, nullptr);  // key 0 unbinds, and is cached like any key
     manager->SetTexture(0, nullptr);
-    manager->SetTexture(1, key);      // a key without texture adapter binds no texture
+    manager->SetTexture(1, key);      // a texture without file binds no texture
     manager->SetTexture(1, key);
     manager->SetTexture(4, key);      // beyond the stages
     EXPECT_THAT(Calls(), ElementsAre("SetTexture 0 null", "SetTexture 1 null"));
@@ -166,6 +169,7 @@ TEST_F(DxMgrStatesTest, TextureKeysColourWriteAndTheTargetsAreCached)
     manager->SetBlendMode(1, D3DBLEND_ONE, D3DBLEND_ONE);
     manager->SetTexture(2, nullptr);
     manager->SetColorWrite(false);
+    core->GetGeometryBufferManager()->ReleaseAll();  // as the render core does before a reset
     ASSERT_TRUE(manager->ResetDevice());
     Calls();
     manager->SetBlendMode(1, D3DBLEND_ONE, D3DBLEND_ONE);

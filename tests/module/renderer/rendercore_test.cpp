@@ -146,6 +146,8 @@ struct LoggedSky final : Logged<CRenderCore::SkyRenderer> {
 class LoggedMeshBuffer final : public IMeshBuffer {
 public:
     explicit LoggedMeshBuffer(RecordingRender& log) : m_log(log) {}
+    void Rebind() override {}
+    Placement Place(const Framework::ResManager::Resource::Units::MeshSubset*) override { return {}; }
     void Forget(const std::vector<const Framework::ResManager::Resource::Units::MeshSubset*>& subsets) override
     {
         m_log.Log("Buffers Forget " + std::to_string(subsets.size()));
@@ -159,7 +161,7 @@ private:
 
 class LoggedBuffers final : public GeometryBufferManager {
 public:
-    explicit LoggedBuffers(RecordingRender& log) : m_log(log), meshes(log) {}
+    LoggedBuffers(RecordingRender& log, CDxMgr& dxMgr) : GeometryBufferManager(dxMgr), m_log(log), meshes(log) {}
     ~LoggedBuffers() override { m_log.Log("Buffers Delete"); }
     void Setup() override { m_log.Log("Buffers Setup"); }
     void Purge(std::uint32_t cutOff) override { m_log.Log("Buffers Purge " + std::to_string(cutOff)); }
@@ -193,7 +195,10 @@ public:
     CLensFlareRenderer* CreateLensFlareRenderer() override { return new LoggedLensFlare(m_log, "LensFlare"); }
     CRenderCore::BloomRenderer* CreateBloomRenderer() override { return new LoggedBloom(m_log, "Bloom"); }
     CRenderCore::SkyRenderer* CreateSkyRenderer() override { return new LoggedSky(m_log, "Sky"); }
-    GeometryBufferManager* CreateGeometryBufferManager() override { return buffers = new LoggedBuffers(m_log); }
+    GeometryBufferManager* CreateGeometryBufferManager(CDxMgr& dxMgr) override
+    {
+        return buffers = new LoggedBuffers(m_log, dxMgr);
+    }
 
     LoggedBone* bone = nullptr;
     LoggedBuffers* buffers = nullptr;  // the last made

@@ -1,0 +1,79 @@
+#include "gl_bench.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "module/system/console/console.h"
+#include "module/system/message/message.h"
+#include "module/system/time/time.h"
+#include "platform/backend.h"
+#include "platform/window.h"
+
+namespace {
+
+Platform::LRESULT BenchKernelProc(Platform::WindowHandle window, std::uint32_t message, Platform::WPARAM wParam,
+                                  Platform::LPARAM lParam)
+{
+    return IDriverKernel::ms_pInstance->WndProc(window, message, wParam, lParam);
+}
+
+} // namespace
+
+GlCoreBench::GlCoreBench(int width, int height, bool clearColorTarget)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::unique_ptr<Platform::IBackend> sdl = Platform::CreateSdlBackend();
+    if (sdl == nullptr) {
+        m_error = "SDL's offscreen video driver could not start";
+        return;
+    }
+    Platform::InstallBackend(std::move(sdl));
+    m_kernel = std::make_unique<CDriverKernel>();
+    new Framework::System::Message::Allocator();
+    new Framework::System::Support::Console::Provider();
+    new Framework::System::Time::Provider();
+    Platform::WindowClass windowClass;
+    windowClass.procedure = BenchKernelProc;
+    windowClass.className = "Renderer";
+    Platform::RegisterClass(windowClass);
+    const Platform::WindowHandle window = Platform::CreateWindowEx(
+        0, "Renderer", "Talmire", Platform::WS_POPUP | Platform::WS_VISIBLE, 0, 0, width, height, 0, 0);
+    DeviceSettings settings;
+    settings.width = static_cast<std::uint32_t>(width);
+    settings.height = static_cast<std::uint32_t>(height);
+    settings.windowed = 1;
+    settings.window = window;
+    settings.clearColorTarget = clearColorTarget ? 1 : 0;
+    m_core = std::make_unique<CRenderCore>();
+    if (window == 0 || !m_core->Initialize(settings)) {
+        m_error = "no OpenGL device";
+        m_core.reset();
+    }
+}
+
+GlCoreBench::~GlCoreBench()
+{
+    m_core.reset();
+    m_kernel.reset();
+    Platform::InstallBackend(nullptr);
+}
+
+GLuint BareGlProgram(const char* vertex, const char* fragment)
+{
+    const GLuint program = glCreateProgram();
+    for (auto [kind, source] : {std::pair{GLenum{GL_VERTEX_SHADER}, vertex}, {GLenum{GL_FRAGMENT_SHADER}, fragment}}) {
+        const GLuint shader = glCreateShader(kind);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        glAttachShader(program, shader);
+        glDeleteShader(shader);
+    }
+    glLinkProgram(program);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE) {
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// What the benchmarks that measure the renderer against bare OpenGL share: a render core on the
+// OpenGL device of a window on SDL's offscreen video driver (with the kernel, message pool, console
+// and clock it needs), and the bare side's programs in the same context.
+
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+
+#include "module/driverkernel/driverkernel.h"
+#include "module/renderer/rendercore/rendercore.h"
+
+class GlCoreBench {
+public:
+    // Starts SDL's offscreen driver, the kernel and a window of the size with a render core on it;
+    // on failure Error() tells what could not be had.
+    GlCoreBench(int width, int height, bool clearColorTarget);
+    // The core, the kernel and the back end go, in that order.
+    ~GlCoreBench();
+    GlCoreBench(const GlCoreBench&) = delete;
+    GlCoreBench& operator=(const GlCoreBench&) = delete;
+
+    // Empty when the core runs.
+    const std::string& Error() const { return m_error; }
+    CRenderCore& Core() { return *m_core; }
+    Platform::IRenderDevice& Device() { return *m_core->GetDxMgr()->GetDevice(); }
+
+private:
+    std::string m_error;
+    std::unique_ptr<CDriverKernel> m_kernel;
+    std::unique_ptr<CRenderCore> m_core;
+};
+
+// A program compiled and linked from the two texts with bare OpenGL calls; 0 when it does not link.
+GLuint BareGlProgram(const char* vertex, const char* fragment);
