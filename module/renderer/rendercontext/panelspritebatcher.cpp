@@ -7,7 +7,7 @@
 void PanelSpriteBatcher::Draw(std::int32_t originX, std::int32_t originY, const std::vector<SPanelSpriteInstance>& sprites)
 {
     CRenderCore* core = CRenderCore::ms_pInstance;
-    if (core == nullptr || core->GetDxMgr() == nullptr)
+    if (sprites.empty() || core == nullptr || core->GetDxMgr() == nullptr)
         return;
     CDxMgr& dxMgr = *core->GetDxMgr();
     const auto [width, height] = BackBufferSize(dxMgr);
