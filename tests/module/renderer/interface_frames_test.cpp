@@ -15,6 +15,8 @@
 #include "module/resmanager/resource/units/texturepack.h"
 #include "module/script/lua.h"
 #include "module/renderer/rendercontext/screenquad.h"
+#include "module/renderer/rendercontext/texturenumberrenderer.h"
+#include "module/renderer/rendercore/camerastate.h"
 #include "renderer_fixture.h"
 #include "tests/module/driverkernel/data/format_fixture.h"
 
@@ -415,6 +417,31 @@ TEST_F(InterfaceFrameTest, LabelsDrawInAscendingKeysOnTheirBoxesInFontThree)
     std::uint32_t color = 0;
     std::memcpy(&color, Render().lastVertices.data() + 16, 4);
     EXPECT_EQ(color, 0x7F000000u);
+}
+
+TEST_F(InterfaceFrameTest, DamageNumbersGoFarthestFirstAndEqualDepthsKeepTheirFrameOrder)
+{
+    Start();
+    SCameraBlock camera;
+    camera.eye = {0.0f, 0.0f, -10.0f};
+    camera.up = {0.0f, 1.0f, 0.0f};
+    camera.fieldOfView = 1.0f;
+    camera.nearPlane = 1.0f;
+    camera.farPlane = 100.0f;
+    core->GetCamera()->SetCamera(camera, 4.0f / 3.0f);
+    CTextureNumberRenderer numbers;
+    std::vector<SDamageNumberInstance*> records;
+    for (float z : {5.0f, 20.0f, 5.0f, 1.0f}) {
+        records.push_back(new SDamageNumberInstance);
+        records.back()->z = z;
+    }
+    numbers.Update(records);
+    std::vector<SDamageNumberInstance*> order;
+    for (const auto& [depth, record] : numbers.GetOrder())
+        order.push_back(record);
+    EXPECT_THAT(order, ElementsAre(records[1], records[0], records[2], records[3]));
+    numbers.EndFrame();  // every record is deleted (the sanitizer would report a leak)
+    EXPECT_TRUE(numbers.GetOrder().empty());
 }
 
 } // namespace InterfaceFrameTesting
