@@ -2,6 +2,7 @@
 // The words of a loader: the texts its tables use for numbers, looked up exactly (case and blanks
 // count; a text of 256 or more characters is never found), and the report of a word not found.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -30,6 +31,13 @@ public:
         if (m_Words.Insert(pair) != nullptr)
             delete pair;
     }
+    // Adds each text with its place in the list as its value.
+    template <std::size_t N>
+    void AddAll(const char* const (&texts)[N])
+    {
+        for (std::size_t i = 0; i < N; ++i)
+            Add(texts[i], static_cast<Value>(i));
+    }
     // The value of the word; none for a word not held.
     std::optional<Value> Find(const char* word) const
     {
@@ -49,8 +57,8 @@ private:
 // The two lines of a cell whose word is not known: the message, then "      -> Row %u Col %u\n".
 inline void ReportUnknownWord(const char* message, std::uint32_t row, std::uint32_t column)
 {
-    System::DebugOutput(message);
-    System::DebugOutput(Util::Format("      -> Row %u Col %u\n", row, column).c_str());
+    ::System::DebugOutput(message);
+    ::System::DebugOutput(Util::Format("      -> Row %u Col %u\n", row, column).c_str());
 }
 
 } // namespace Framework::Loader
