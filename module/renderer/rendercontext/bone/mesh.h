@@ -50,6 +50,8 @@ public:
 
     Kind GetKind() const { return m_Kind; }
     std::uint32_t GetCount() const { return m_dwCount; }
+    // The sub-meshes filed under a technique kind (0 to 14).
+    const BatchList<BatchKey, SBoneMeshData>& GetMap(std::uint32_t kind) const { return m_Maps[kind]; }
 
 private:
     Kind m_Kind;
@@ -69,6 +71,8 @@ public:
     void Draw() override;
 
     std::uint32_t GetCount() const { return m_dwCount; }
+    // The overlays of the static (0) or skinned (1) map.
+    const BatchList<StatusKey, StatusMeshData>& GetMap(std::uint32_t index) const { return m_Maps[index]; }
 
 private:
     std::array<BatchList<StatusKey, StatusMeshData>, 2> m_Maps;

@@ -37,6 +37,8 @@ public:
     void Clear() { m_Entries.clear(); }
     bool Empty() const { return m_Entries.empty(); }
     std::size_t Size() const { return m_Entries.size(); }
+    // The entries in the order they came (until the next Sorted).
+    const std::vector<Entry>& Entries() const { return m_Entries; }
     // Puts the entries in key order (less: strict order of keys); the entries of equal keys keep
     // theirs, the first of them standing for the key.
     template <typename Less>
