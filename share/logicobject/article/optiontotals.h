@@ -19,6 +19,13 @@ struct OptionTotals {
             nTotal[code] = static_cast<std::int32_t>(static_cast<std::uint32_t>(nTotal[code]) + static_cast<std::uint32_t>(value));
     }
 
+    // Adds every sum of the other totals into this one's.
+    void Add(const OptionTotals& other)
+    {
+        for (std::uint32_t code = 0; code < kCount; ++code)
+            Add(code, other.nTotal[code]);
+    }
+
     std::int32_t nTotal[kCount] = {};
 };
 

@@ -2,6 +2,7 @@
 // The words of a loader: the texts its tables use for numbers, looked up exactly (case and blanks
 // count; a text of 256 or more characters is never found), and the report of a word not found.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -29,6 +30,13 @@ public:
         pair->m_Value = value;
         if (m_Words.Insert(pair) != nullptr)
             delete pair;
+    }
+    // Adds each text with its place in the list as its value.
+    template <std::size_t N>
+    void AddAll(const char* const (&texts)[N])
+    {
+        for (std::size_t i = 0; i < N; ++i)
+            Add(texts[i], static_cast<Value>(i));
     }
     // The value of the word; none for a word not held.
     std::optional<Value> Find(const char* word) const

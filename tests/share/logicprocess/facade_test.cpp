@@ -40,9 +40,9 @@ TEST_F(FacadeTest, AnIndexWithoutALoaderIsReportedAndLoadsNothing)
 {
     using Article = Loader::Article::IFacade::Index;
     using Creature = Loader::Creature::IFacade::Index;
-    LoadWithout<Loader::Article::Facade::Provider>(Article::Skill, Article::Unused, Article::PKLevelCap);
+    LoadWithout<Loader::Article::Facade::Provider>(Article::Quest, Article::Unused, Article::PKLevelCap);
     LoadWithout<Loader::Creature::Facade::Provider>(Creature::Monster, Creature::Servant);
-    LoadWithout<Loader::FileList::Facade::Provider>(Loader::FileList::IFacade::Index::Skill);
+    LoadWithout<Loader::FileList::Facade::Provider>(Loader::FileList::IFacade::Index::MAX);
     using Support = Loader::Support::IFacade::Index;
     LoadWithout<Loader::Support::Facade::Provider>(Support::MAX, static_cast<Support>(0xFFFFFFFFu));
     LoadWithout<Loader::Arrange::Facade::Provider>(Loader::Arrange::IFacade::Index::MAX);

@@ -1,4 +1,4 @@
-// The action and quest file lists behind their facade.
+// The action, skill and quest file lists behind their facade.
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sheet.h"
+#include "share/logicobject/article/skill/flyweight/container.h"
 #include "share/logicprocess/loader/filelist/facade.h"
 #include "share/logicprocess/loader/filelist/filelists.h"
 
@@ -79,11 +80,39 @@ TEST_F(FileListTest, TheQuestListReadsNumberedNamesOfRows1To511)
     EXPECT_EQ(Reports("support/itable.h", 186), 1);
 }
 
-TEST_F(FileListTest, TheSkillListIsNotHereYet)
+TEST_F(FileListTest, TheSkillListNeedsTheSkillTable)
 {
     Load(FileListFacade::Index::Skill, "a\n");
     ASSERT_EQ(debugOutput.size(), 1u);
-    EXPECT_NE(debugOutput[0].find("loader/slots.h"), std::string::npos);
+    EXPECT_NE(debugOutput[0].find("filelist/filelists.cpp"), std::string::npos);
+}
+
+TEST_F(FileListTest, TheSkillListReadsEveryThirdColumnFromRowTwoAndWalksTheNamesInOrder)
+{
+    Framework::Article::Skill::Flyweight::Container skills;
+    // Rows 0 and 1 are titles; names stand in columns 3, 6, ... 24 of rows 2 to 101.
+    std::vector<std::vector<std::string>> rows(103, std::vector<std::string>(26));
+    rows[0][3] = "title0";
+    rows[1][6] = "title1";
+    rows[2][3] = "B.csv";
+    rows[2][6] = "A.csv";
+    rows[2][4] = "column4.csv";
+    rows[101][24] = "Z.csv";
+    rows[102][3] = "row102.csv";
+    rows[50][9] = "B.csv"; // a second B
+    rows[7][25] = "column25.csv";
+    SheetWriter sheet;
+    for (const auto& row : rows)
+        sheet.Row(row);
+    Load(FileListFacade::Index::Skill, sheet.Text());
+
+    std::vector<std::string> walked;
+    for (bool more = skills.FirstFile(); more; more = skills.NextFile())
+        walked.emplace_back(skills.CurrentFile());
+    EXPECT_EQ(walked, (std::vector<std::string>{"A.csv", "B.csv", "Z.csv"}));
+    EXPECT_EQ(Reports("skill/flyweight/container.cpp", Framework::Article::ISkill::IFlyweight::IContainer::kLineDuplicateFile), 1);
+    EXPECT_STREQ(skills.CurrentFile(), "") << "the walk has ended";
+    EXPECT_EQ(Reports("skill/flyweight/container.cpp", Framework::Article::ISkill::IFlyweight::IContainer::kLineNoFile), 1);
 }
 
 } // namespace

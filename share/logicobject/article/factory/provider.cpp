@@ -17,6 +17,7 @@
 #include "share/logicobject/article/point/manager.h"
 #include "share/logicobject/article/shape/manager.h"
 #include "share/logicobject/article/size/manager.h"
+#include "share/logicobject/article/skill/manager.h"
 #include "share/logicobject/article/stat/manager.h"
 #include "share/logicobject/article/state/manager.h"
 #include "share/logicobject/article/status/buffer.h"
@@ -76,6 +77,8 @@ Framework::IArticle::IManager* Provider::Create(Framework::ArticleKind kind, Fra
         return new (std::nothrow) Item::Store;
     case Framework::ArticleKind::PEERAGE:
         return new (std::nothrow) Peerage::Manager;
+    case Framework::ArticleKind::SKILL:
+        return new (std::nothrow) Skill::Manager;
     case Framework::ArticleKind::POINT:
         return new (std::nothrow) Point::Manager;
     case Framework::ArticleKind::LEVEL:

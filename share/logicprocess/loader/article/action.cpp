@@ -36,14 +36,6 @@ constexpr std::uint32_t kFirstEntryRow = 5;
 // A table needs the creature, category and name rows and at least one title row.
 constexpr std::uint32_t kLeastRows = 4;
 
-// Adds each text with its place in the list as its value.
-template <std::size_t N>
-void AddWords(Words<Framework::Common::Catalogue::WordTable>& words, const char* const (&texts)[N])
-{
-    for (std::size_t i = 0; i < N; ++i)
-        words.Add(texts[i], static_cast<std::uint16_t>(i));
-}
-
 bool IsBlankRow(const ITable& table, std::uint32_t row)
 {
     for (std::uint32_t column = 0; column < kEntryColumns; ++column) {
@@ -80,8 +72,8 @@ void ReadEntryValues(const ITable& table, std::uint32_t row, Entry& entry)
 
 Action::Action()
 {
-    AddWords(m_Kinds, kKindWords);
-    AddWords(m_Types, kTypeWords);
+    m_Kinds.AddAll(kKindWords);
+    m_Types.AddAll(kTypeWords);
 }
 
 void Action::Load(Framework::IStorage::IReader* reader)

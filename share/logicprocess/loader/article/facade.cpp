@@ -14,6 +14,7 @@ Provider::Provider()
     m_Loaders.Set(Index::Level, new Level);
     m_Loaders.Set(Index::PCClass, new PCClass);
     m_Loaders.Set(Index::Peerage, new Peerage);
+    m_Loaders.Set(Index::Skill, new Skill);
     m_Loaders.Set(Index::Shop, new Shop);
     m_Loaders.Set(Index::Status, new Status);
     m_Loaders.Set(Index::StatusEffect, new StatusEffect);

@@ -141,4 +141,40 @@ private:
     Words<WordTable> m_Types;
 };
 
+// "Skill": one skill file, a sheet of four sections: the Index section (titles in column 0 of
+// rows 1 to 26, values in column 1), the Combo section (titles in row 30, columns 0 to 18; the 150
+// combo steps in rows 31 to 180), the StyleCode section (titles in row 30, columns 19 and 20; one
+// style per row from row 31) and the Level section (titles in row 183, columns 0 to 18; six rows
+// per level from row 184). Every title is checked; a wrong one, an index out of its place, and a
+// word not known are reported and reading goes on. Counts larger than the skill row holds are
+// cut with a report, and an entry whose index lies outside its array is reported and skipped.
+// The record goes into the skill table, which keeps the first row of an index.
+class Skill final : public Framework::ILoader {
+public:
+    static constexpr int kLineComboIndex = 255;
+    static constexpr int kLineStyleIndex = 316;
+    static constexpr int kLineLevelIndex = 398;
+    static constexpr int kLineOptionIndex = 418;
+    static constexpr int kLineRequireIndex = 442;
+    static constexpr int kLineTitle = 488;
+    static constexpr int kLineActionType = 510;
+    static constexpr int kLineTarget = 533;
+    static constexpr int kLineTypeFlag = 611;
+    static constexpr int kLineClass = 642;
+    static constexpr int kLineOptionCode = 859;
+
+    // Builds the words of type flags, classes, action types and weapon styles.
+    Skill();
+
+    void Load(Framework::IStorage::IReader* reader) override;
+
+private:
+    using WordTable = Framework::Common::Catalogue::WordTable;
+
+    Words<WordTable> m_TypeFlags;
+    Words<WordTable> m_Classes;
+    Words<WordTable> m_ActionTypes;
+    Words<WordTable> m_Styles;
+};
+
 } // namespace Framework::Loader::Article

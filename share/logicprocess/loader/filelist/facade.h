@@ -1,6 +1,5 @@
 #pragma once
-// The file lists' loader facade. The skill file list comes with the skill table; until then its
-// index holds none.
+// The file lists' loader facade.
 
 #include "share/logicprocess/loader/filelist/ifacade.h"
 #include "share/logicprocess/loader/slots.h"
@@ -9,7 +8,7 @@ namespace Framework::Loader::FileList::Facade {
 
 class Provider final : public FacadeOf<IFacade> {
 public:
-    // Creates the quest and action file lists; registers the instance.
+    // Creates the quest, skill and action file lists; registers the instance.
     Provider();
 };
 

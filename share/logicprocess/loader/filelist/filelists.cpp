@@ -1,6 +1,7 @@
 #include "share/logicprocess/loader/filelist/filelists.h"
 
 #include "framework/common/check.h"
+#include "share/logicobject/article/skill/iflyweight.h"
 #include "share/logicobject/support/itable.h"
 
 namespace Framework::Loader::FileList {
@@ -28,6 +29,16 @@ void Action::Load(Framework::IStorage::IReader* reader)
 const char* Action::GetEntry(std::uint32_t index) const
 {
     return index < m_Names.GetCount() ? m_Names[index].c_str() : nullptr;
+}
+
+void Skill::Load(Framework::IStorage::IReader* reader)
+{
+    auto* skills = Framework::Article::ISkill::IFlyweight::IContainer::ms_pInstance;
+    if (skills == nullptr) {
+        REPORT_CHECK();
+        return;
+    }
+    skills->LoadFileList(reader);
 }
 
 void Quest::Load(Framework::IStorage::IReader* reader)

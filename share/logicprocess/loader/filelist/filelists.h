@@ -1,6 +1,6 @@
 #pragma once
-// The file lists: the names of the action tables and of the quest text files, each loaded from a
-// list table and kept until the list is deleted. Names are stored as read.
+// The file lists: the names of the action tables, of the skill files and of the quest text files,
+// each loaded from a list table and kept until the list is deleted. Names are stored as read.
 
 #include <cstdint>
 
@@ -31,6 +31,13 @@ public:
 
 private:
     Framework::Common::Catalogue::FileList m_Names;
+};
+
+// The skill files: hands the list table to the skill table, which keeps the names in their
+// order (without a skill table the list is reported and not read).
+class Skill final : public Framework::ILoader {
+public:
+    void Load(Framework::IStorage::IReader* reader) override;
 };
 
 // The quest text files: table "Quest_FileList", rows 1 to 511 whatever its row count; a row whose

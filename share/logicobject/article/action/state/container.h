@@ -9,8 +9,8 @@ namespace Framework::Article::Action::State {
 
 class Container final : public IState::IContainer {
 public:
-    // No states; registers the instance.
-    Container() { Register(this); }
+    // Creates the state of every type but MOVETO and AIR; registers the instance.
+    Container();
     // Clears the instance, then deletes the states.
     ~Container() override;
     Container(const Container&) = delete;
