@@ -57,8 +57,8 @@ private:
 // The two lines of a cell whose word is not known: the message, then "      -> Row %u Col %u\n".
 inline void ReportUnknownWord(const char* message, std::uint32_t row, std::uint32_t column)
 {
-    System::DebugOutput(message);
-    System::DebugOutput(Util::Format("      -> Row %u Col %u\n", row, column).c_str());
+    ::System::DebugOutput(message);
+    ::System::DebugOutput(Util::Format("      -> Row %u Col %u\n", row, column).c_str());
 }
 
 } // namespace Framework::Loader
