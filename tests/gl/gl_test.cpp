@@ -23,6 +23,7 @@
 #include "module/dollstage/framedescription.h"
 #include "module/driverkernel/driverkernel.h"
 #include "module/driverkernel/table/optiontable.h"
+#include "module/renderer/device/dxmgr.h"
 #include "module/renderer/device/shadowtarget.h"
 #include "module/renderer/effect/effectmanager.h"
 #include "module/renderer/rendercontext/panelrenderer.h"
@@ -653,6 +654,147 @@ technique T
         DrawPasses(*effect);
         EXPECT_THAT(Read(2, 2)[0], NearColor(colors[face])) << face;
     }
+}
+
+// A mesh of two quads in clip space, one on each of two bones: the first (left of the centre) on
+// bone 0, the second (right of the centre) on bone 1, both facing the viewer.
+class GlSkinnedMeshTest : public GlEffectTest {
+protected:
+    struct MeshVertex {
+        float position[3];
+        float normal[3];
+        float uv0[2];
+        float uv1[2];
+        float blendIndices[2];
+        float weights[2];
+    };
+    static_assert(sizeof(MeshVertex) == 56);
+
+    void BindMesh()
+    {
+        ASSERT_EQ(device->CreateVertexDeclaration(EffectVertexLayout(kEffectBoneAnimation), m_declaration), D3D_OK);
+        std::vector<MeshVertex> vertices;
+        for (const float left : {-0.75f, 0.25f}) {
+            const float bone = left < 0.0f ? 0.0f : 1.0f;
+            for (int corner = 0; corner < 4; ++corner) {
+                const float x = left + 0.5f * static_cast<float>(corner & 1);
+                const float y = -0.25f + 0.5f * static_cast<float>(corner >> 1);
+                // Both bones named, the weight all on the quad's own.
+                vertices.push_back({{x, y, 0.5f}, {0, 0, -1}, {0, 0}, {0, 0}, {0, 1}, {1 - bone, bone}});
+            }
+        }
+        const std::uint16_t indices[12] = {0, 1, 2, 2, 1, 3, 4, 5, 6, 6, 5, 7};
+        void* data = nullptr;
+        ASSERT_EQ(device->CreateVertexBuffer(static_cast<std::uint32_t>(vertices.size() * sizeof(MeshVertex)),
+                                             D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, m_vertices),
+                  D3D_OK);
+        ASSERT_EQ(m_vertices->Lock(0, 0, data, 0), D3D_OK);
+        std::memcpy(data, vertices.data(), vertices.size() * sizeof(MeshVertex));
+        ASSERT_EQ(m_vertices->Unlock(), D3D_OK);
+        ASSERT_EQ(device->CreateIndexBuffer(sizeof(indices), D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, m_indices),
+                  D3D_OK);
+        ASSERT_EQ(m_indices->Lock(0, 0, data, 0), D3D_OK);
+        std::memcpy(data, indices, sizeof(indices));
+        ASSERT_EQ(m_indices->Unlock(), D3D_OK);
+        ASSERT_EQ(device->SetVertexDeclaration(m_declaration.get()), D3D_OK);
+        ASSERT_EQ(device->SetStreamSource(0, m_vertices.get(), 0, sizeof(MeshVertex)), D3D_OK);
+        ASSERT_EQ(device->SetIndices(m_indices.get()), D3D_OK);
+    }
+
+    // The effect file of the table, built on the device.
+    std::unique_ptr<IRenderEffect> FileEffect(std::uint32_t number)
+    {
+        const std::string name = EffectFileName(number);
+        const auto file = std::find_if(EffectTable().begin(), EffectTable().end(),
+                                       [&name](const auto& entry) { return entry.first == name; });
+        return file != EffectTable().end() ? Effect(file->second) : nullptr;
+    }
+
+    // The technique's one pass over both quads.
+    void DrawMesh(IRenderEffect& effect, const char* technique)
+    {
+        ASSERT_EQ(effect.SetTechnique(effect.GetTechniqueByName(technique)), D3D_OK);
+        ASSERT_EQ(effect.Begin(nullptr, 0), D3D_OK);
+        ASSERT_EQ(effect.BeginPass(0), D3D_OK);
+        EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 8, 0, 4), D3D_OK);
+        EXPECT_EQ(effect.EndPass(), D3D_OK);
+        EXPECT_EQ(effect.End(), D3D_OK);
+    }
+
+    // Bone 0 stays, bone 1 turns a quarter about the z axis: the right quad goes to the top.
+    static void Pose(IRenderEffect& effect, const char* palette)
+    {
+        const Matrix bones[2] = {MatrixIdentity(), MatrixRotationZ(1.5707964f)};
+        effect.SetValue(effect.GetParameterByName(0, palette), bones, sizeof(bones));
+    }
+
+    void TearDown() override
+    {
+        device->SetStreamSource(0, nullptr, 0, 0);
+        device->SetIndices(nullptr);
+        device->SetVertexDeclaration(nullptr);
+        m_vertices.reset();
+        m_indices.reset();
+        m_declaration.reset();
+        GlEffectTest::TearDown();
+    }
+
+private:
+    std::unique_ptr<IRenderVertexDeclaration> m_declaration;
+    std::unique_ptr<IRenderVertexBuffer> m_vertices;
+    std::unique_ptr<IRenderIndexBuffer> m_indices;
+};
+
+TEST_F(GlSkinnedMeshTest, ATwoBoneMeshDrawsWhereItsPosePutsItAndShadowsTheShadowTarget)
+{
+    std::unique_ptr<IRenderEffect> mesh = FileEffect(kEffectBoneAnimation);
+    std::unique_ptr<IRenderEffect> caster = FileEffect(kEffectShadowObject);
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_NE(caster, nullptr);
+    const std::unique_ptr<IRenderTexture> white = Texture(1, 1, {0xFFFFFFFFu});
+    MakeTarget(16, 16, 0xFF000000u);
+    CopyStates(nullptr);
+    BindMesh();
+
+    // Lit green from the viewer's side, without ambient, shade light or fog.
+    auto set3 = [&mesh](const char* name, Vector3 value) {
+        const float values[3] = {value.x, value.y, value.z};
+        mesh->SetFloatArray(mesh->GetParameterByName(0, name), values, 3);
+    };
+    mesh->SetMatrix(mesh->GetParameterByName(0, "modelViewProj"), MatrixIdentity());
+    mesh->SetTexture(mesh->GetParameterByName(0, "diffuseTex1"), white.get());
+    mesh->SetVector(mesh->GetParameterByName(0, "f4GlobalColor"), {1, 1, 1, 1});
+    mesh->SetVector(mesh->GetParameterByName(0, "f4SpecularColor"), {0, 0, 0, 1});
+    set3("g_f3LightDirection", {0, 0, -1});
+    set3("g_f3ColorWithIntensity", {0, 1, 0});
+    mesh->SetFloat(mesh->GetParameterByName(0, "g_fNoFog"), 1.0f);
+    Pose(*mesh, "g_boneMatrix");
+    DrawMesh(*mesh, "Bone2AnimationDiffuse");
+    const std::vector<std::uint32_t> frame = Read(16, 16);
+    EXPECT_THAT(frame[8 * 16 + 4], NearColor(0xFF00FF00u)) << "the left quad stays on bone 0";
+    EXPECT_THAT(frame[4 * 16 + 8], NearColor(0xFF00FF00u)) << "the right quad turned to the top";
+    EXPECT_EQ(frame[8 * 16 + 12], 0xFF000000u) << "nothing is left where the right quad was";
+    EXPECT_EQ(frame[12 * 16 + 8], 0xFF000000u);
+
+    // Unskinned, the same mesh lies where its vertices say.
+    DrawMesh(*mesh, "Bone0AnimationDiffuse");
+    EXPECT_THAT(Read(16, 16)[8 * 16 + 12], NearColor(0xFF00FF00u));
+
+    // The caster in the shadow target, cleared to white by the target itself.
+    CShadowTarget* shadows = g_environment->core->GetDxMgr()->GetShadowTarget();
+    ASSERT_NE(shadows, nullptr);
+    caster->SetMatrix(caster->GetParameterByName(0, "g_m44ModelViewProj"), MatrixIdentity());
+    caster->SetVector(caster->GetParameterByName(0, "g_f4ShadowColor"), {0.7f, 0.7f, 0.7f, 1.0f});
+    caster->SetTexture(caster->GetParameterByName(0, "colorkeyTexture"), white.get());
+    Pose(*caster, "g_boneMatrix");
+    shadows->Begin(*device);
+    DrawMesh(*caster, "ShadowBone2");
+    shadows->End(*device);
+    IRenderSurface* level = shadows->GetTexture()->GetSurfaceLevel(0);
+    const auto size = static_cast<std::int32_t>(level->GetWidth());
+    EXPECT_THAT(Pixel(level, size / 2, size / 4), NearColor(0xFFB2B2B2u)) << "the turned quad's shadow";
+    EXPECT_THAT(Pixel(level, size / 4, size / 2), NearColor(0xFFB2B2B2u));
+    EXPECT_EQ(Pixel(level, size * 3 / 4, size / 2), 0xFFFFFFFFu);
 }
 
 TEST_F(GlDrawTest, ALineOfTextLiesInsideItsMeasuredBoxAndLeavesTheStatesAsTheyWere)

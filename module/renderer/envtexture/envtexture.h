@@ -4,12 +4,18 @@
 
 #include "framework/common/singleton.h"
 
+namespace Framework::ResManager {
+class IResource;
+}
+
 namespace Framework::Renderer {
 
 class IEnvTexture : public Framework::Common::Singleton<IEnvTexture> {
 public:
     // Gives back every cube texture it loaded.
     virtual ~IEnvTexture() = default;
+    // The texture key of the fixed cube of the mesh shading; null while it cannot be had.
+    virtual Framework::ResManager::IResource* GetMeshEnvMap() = 0;
 };
 
 namespace EnvTexture {
@@ -18,6 +24,8 @@ class EnvTextureImpl final : public IEnvTexture {
 public:
     EnvTextureImpl() { Register(this); }
     ~EnvTextureImpl() override { Unregister(); }
+    // No cube is loaded yet: the mesh shading draws without its reflection.
+    Framework::ResManager::IResource* GetMeshEnvMap() override { return nullptr; }
 };
 
 } // namespace EnvTexture
