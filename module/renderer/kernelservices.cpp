@@ -41,6 +41,14 @@ std::uint32_t Now()
     return kernel->GetTimeManager()->GetTime();
 }
 
+std::uint32_t ServerTime()
+{
+    IDriverKernel* kernel = IDriverKernel::ms_pInstance;
+    if (kernel == nullptr || kernel->GetTimeManager() == nullptr || Framework::System::ITime::ms_pInstance == nullptr)
+        return 0;
+    return kernel->GetTimeManager()->GetServerTime();
+}
+
 ICommandFilter* Commands()
 {
     return IDriverKernel::ms_pInstance != nullptr ? IDriverKernel::ms_pInstance->GetCommandFilter() : nullptr;

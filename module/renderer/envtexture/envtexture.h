@@ -3,6 +3,7 @@
 // for the renderer's lifetime.
 
 #include "framework/common/singleton.h"
+#include "module/dollstage/framedescription.h"
 
 namespace Framework::Renderer {
 
@@ -10,6 +11,8 @@ class IEnvTexture : public Framework::Common::Singleton<IEnvTexture> {
 public:
     // Gives back every cube texture it loaded.
     virtual ~IEnvTexture() = default;
+    // The key of the environment cube the water reflects; null while there is none.
+    virtual TextureKey GetEnvMap() { return nullptr; }
 };
 
 namespace EnvTexture {

@@ -113,3 +113,40 @@ void GeometryBufferManager::Purge(std::uint32_t cutOff)
         }
     }
 }
+
+bool GeometryBufferManager::WriteDynamic(const void* vertices, std::uint32_t bytes, std::uint32_t stride,
+                                         const std::uint16_t* indices, std::uint32_t count, DynamicRange& range)
+{
+    CNormalBuffer* buffer = m_pNormalBuffer.get();
+    const std::uint64_t indexBytes = std::uint64_t{count} * 2;
+    if (buffer == nullptr || stride == 0 || bytes >= buffer->GetVertexCapacity() ||
+        indexBytes > buffer->GetIndexCapacity())
+        return false;
+    if (bytes != 0) {
+        if (!buffer->HasRoom(stride, bytes))
+            buffer->ResetVertices();
+        range.firstVertex = buffer->LockVertices(stride, bytes);
+        if (range.firstVertex == CBaseBuffer::kFailed)
+            return false;
+        const std::uint32_t written = buffer->WriteVertices(bytes, vertices);
+        buffer->UnlockVertices();
+        if (written == CBaseBuffer::kFailed)
+            return false;
+    }
+    if (count != 0) {
+        if (buffer->GetIndexOffset() + indexBytes > buffer->GetIndexCapacity())
+            buffer->ResetIndices();
+        range.firstIndex = buffer->LockIndices(static_cast<std::uint32_t>(indexBytes));
+        if (range.firstIndex == CBaseBuffer::kFailed)
+            return false;
+        const std::uint32_t written = buffer->WriteIndices(count, indices);
+        buffer->UnlockIndices();
+        if (written == CBaseBuffer::kFailed)
+            return false;
+    }
+    if (bytes != 0)
+        m_DxMgr.SetStreamSource(0, buffer->GetVertexBuffer(), 0, stride);
+    if (count != 0)
+        m_DxMgr.SetIndices(buffer->GetIndexBuffer());
+    return true;
+}

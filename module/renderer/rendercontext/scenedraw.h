@@ -1,0 +1,27 @@
+#pragma once
+// What the renderers of the scene share while they draw: the render core and its parts, the fog
+// values of their effects, the run of an effect's passes, and the giving back of the textures
+// they hold by name.
+
+#include <cstdint>
+#include <functional>
+
+#include "module/dollstage/framedescription.h"
+#include "module/renderer/rendercore/rendercore.h"
+#include "platform/math/math3d.h"
+#include "platform/render_effect.h"
+
+namespace SceneDraw {
+
+// The render core; its renderers only draw while it exists.
+CRenderCore& Core();
+// The fog values of the effects: (end / (end - start), -1 / (end - start)), so that value.x +
+// value.y x distance is 1 at the start and 0 at the end. An empty range gives (1, 0): no fog.
+Platform::Vector2 FogValue(const CRenderCore::FogBlock& fog);
+// Begins the effect's current technique and calls draw inside every pass (only pass 0 when
+// firstPassOnly), then ends it; nothing without effect.
+void EachPass(Platform::IRenderEffect* effect, const std::function<void()>& draw, bool firstPassOnly = false);
+// Gives back a texture held since Framework::ResManager::LoadTexture; nothing for null.
+void ReleaseTexture(TextureKey texture);
+
+} // namespace SceneDraw
