@@ -250,6 +250,8 @@ void CGeometryRenderer::DrawGrid(std::uint32_t firstVertex)
     buffers.GetGeometryBuffers()->Rebind();
     SetTechnique(effect, "MapGrid");
     effect.SetVector(71, Math::ColorToFloats2(m_dwGridColor));
+    // The lines take their colour alone: no texture (which the effect reads as white).
+    dx.SetEffectTexture(kEffectGeometry, 55, nullptr);
     dx.SetZWrite(false);
     dx.SetBlendMode(0, D3DBLEND_ONE, D3DBLEND_ZERO);
 
