@@ -62,12 +62,6 @@ in vec4 vColor;
 in vec3 vPosition;
 in vec3 vNormal;
 
-// A texture that is not set reads white.
-vec4 Sample(sampler2D s, vec2 uv)
-{
-    return textureSize(s, 0).x > 0 ? texture(s, uv) : vec4(1.0);
-}
-
 vec3 Light(vec3 n)
 {
     return clamp(ambientLight + max(dot(n, OutgoingLight), 0.0), 0.0, 1.0);
@@ -76,18 +70,17 @@ vec3 Light(vec3 n)
 // The environment seen in the surface, its normal tilted by the bump map (0.5 is level).
 void ReflectiveFragment()
 {
-    vec3 bump = textureSize(bumpTexture, 0).x > 0 ? texture(bumpTexture, vTexCoord + bumpOffset).xyz * 2.0 - 1.0
-                                                   : vec3(0.0, 0.0, 1.0);
+    vec3 bump = texture(bumpTexture, vTexCoord + bumpOffset).xyz * 2.0 - 1.0;
     vec3 n = normalize(vNormal + vec3(bump.x, 0.0, bump.y) * 0.25);
     vec3 view = vPosition - eyePos;
     vec3 r = reflect(dot(view, view) > 0.0 ? normalize(view) : vec3(0.0, -1.0, 0.0), n);
-    vec3 environment = textureSize(envmapTexture, 0).x > 0 ? texture(envmapTexture, r).rgb : vec3(0.35, 0.5, 0.6);
+    vec3 environment = texture(envmapTexture, r).rgb;
     oColor = vec4(environment * Light(n) * vColor.rgb, vColor.a);
 }
 
 void PlainFragment()
 {
-    vec4 c = Sample(diffuseTexture, vTexCoord) * vColor;
+    vec4 c = texture(diffuseTexture, vTexCoord) * vColor;
     oColor = vec4(c.rgb * Light(normalize(vNormal)), c.a);
 }
 #endif
@@ -116,6 +109,6 @@ technique WaterWaveFx
     pass p0
     {
         vertex %{ void main() { FoamVertex(); } %}
-        fragment %{ void main() { oColor = Sample(diffuseTexture, vTexCoord) * vColor; } %}
+        fragment %{ void main() { oColor = texture(diffuseTexture, vTexCoord) * vColor; } %}
     }
 }

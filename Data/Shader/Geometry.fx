@@ -71,25 +71,19 @@ in vec4 vColor;
 in vec4 vShadow;
 in vec2 vArea;
 
-// A texture that is not set reads white.
-vec4 Sample(sampler2D s, vec2 uv)
-{
-    return textureSize(s, 0).x > 0 ? texture(s, uv) : vec4(1.0);
-}
-
 void TerrainFragment()
 {
-    vec4 c = Sample(diffuseTexture, vTexCoord);
+    vec4 c = texture(diffuseTexture, vTexCoord);
     c.rgb *= vColor.rgb;
     bool inArea = all(greaterThanEqual(vArea, vec2(0.0))) && all(lessThanEqual(vArea, vec2(1.0)));
     if (inArea && vShadow.w != 0.0)
-        c.rgb *= Sample(moduleTexture, vShadow.xy / vShadow.w).rgb;
+        c.rgb *= texture(moduleTexture, vShadow.xy / vShadow.w).rgb;
     oColor = c;
 }
 
 void DecalFragment()
 {
-    oColor = Sample(diffuseTexture, vTexCoord) * vColor;
+    oColor = texture(diffuseTexture, vTexCoord) * vColor;
 }
 #endif
 %}
@@ -135,7 +129,7 @@ technique MapGrid
     pass p0
     {
         vertex %{ void main() { PlainVertex(); } %}
-        fragment %{ void main() { oColor = color * Sample(diffuseTexture, vTexCoord); } %}
+        fragment %{ void main() { oColor = color * texture(diffuseTexture, vTexCoord); } %}
     }
 }
 

@@ -22,8 +22,7 @@ in vec2 vTexCoord;
 in vec4 vColor;
 void SkyFragment()
 {
-    vec4 c = textureSize(diffuseTexture1, 0).x > 0 ? texture(diffuseTexture1, vTexCoord) : vec4(1.0);
-    oColor = c * vColor;
+    oColor = texture(diffuseTexture1, vTexCoord) * vColor;
 }
 #endif
 %}
