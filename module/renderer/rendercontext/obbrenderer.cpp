@@ -17,6 +17,7 @@ float& Component(Platform::Vector3& v, int axis) { return axis == 0 ? v.x : axis
 
 void COBBRenderer::Update(const std::vector<SBoxInstance>& boxes)
 {
+    m_vecEntries.clear();
     for (const SBoxInstance& box : boxes) {
         Entry& entry = m_vecEntries.emplace_back();
         Platform::Matrix axes = Platform::MatrixIdentity();

@@ -24,7 +24,7 @@ public:
         Platform::Vector4 color;
     };
 
-    // One entry per box of the frame.
+    // One entry per box of the frame (the entries of an earlier update go).
     virtual void Update(const std::vector<SBoxInstance>& boxes);
     // Draws every entry's outline.
     void Pass2() override;
