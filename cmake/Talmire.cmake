@@ -24,6 +24,12 @@ if(TALMIRE_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The fuzz build instruments every object for libFuzzer's coverage; only the fuzzer program links
+# libFuzzer itself.
+if(TALMIRE_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # Warnings are errors-free by policy: the project's own code builds with none.
 function(talmire_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)

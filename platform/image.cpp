@@ -82,6 +82,32 @@ std::uint32_t PackTexel(const PackedLayout& layout, std::uint32_t argb)
     return value;
 }
 
+// True when a TGA or BMP header claims more texels than the bytes can hold: the uncompressed
+// kinds need the bits of every texel, and a run-length TGA holds at most 128 texels in a packet of
+// at least two bytes. stb_image would read such a file as if zeros followed it, so a few bytes
+// could claim an image of 8192 x 8192. JPG and PNG compress without such a bound.
+bool ClaimsMoreThanItHolds(const std::uint8_t* bytes, std::size_t size, std::uint32_t fileFormat, int width,
+                           int height)
+{
+    const std::uint64_t texels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+    // A header cut short claims what it lacks.
+    if ((fileFormat == D3DXIFF_BMP && size < 30) || (fileFormat == D3DXIFF_TGA && size < 18))
+        return true;
+    if (fileFormat == D3DXIFF_BMP) {
+        // The bit count follows the planes: at 24 in the 12-byte core header, at 28 in the others.
+        const std::size_t at = bytes[14] == 12 ? 24 : 28;
+        const std::uint64_t bits = bytes[at] | bytes[at + 1] << 8;
+        return (texels * bits + 7) / 8 > size;
+    }
+    if (fileFormat == D3DXIFF_TGA) {
+        const std::uint8_t type = bytes[2];
+        if (type >= 9)
+            return (texels + 127) / 128 * 2 > size;
+        return (texels * bytes[16] + 7) / 8 > size;
+    }
+    return false;
+}
+
 // The texels of an image file that stb_image reads (TGA, BMP, JPG, PNG).
 bool ReadStbImage(const std::uint8_t* bytes, std::size_t size, Image& image, ImageInfo& info)
 {
@@ -105,6 +131,8 @@ bool ReadStbImage(const std::uint8_t* bytes, std::size_t size, Image& image, Ima
         if (fileFormat == D3DXIFF_TGA && size >= length && std::memcmp(bytes, other, length) == 0)
             return false;
     }
+    if (ClaimsMoreThanItHolds(bytes, size, fileFormat, width, height))
+        return false;
     stbi_uc* pixels = stbi_load_from_memory(bytes, length, &width, &height, &channels, 4);
     if (pixels == nullptr)
         return false;

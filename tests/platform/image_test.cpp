@@ -249,6 +249,41 @@ TEST(ImageTest, OtherImageFilesAreReadByStbImage)
     EXPECT_EQ(info.imageFileFormat, D3DXIFF_TGA);
     EXPECT_THAT(Texels(image), ElementsAre(0x80FF0000u, 0xFF00FF00u, 0xFF0000FFu, 0x00FFFFFFu));
 
+    // A run-length TGA holds up to 128 texels in a packet: 256 texels in two packets of one colour.
+    std::string packed = Tga(256, 1, {});
+    packed[2] = 10;
+    for (int packet = 0; packet < 2; ++packet)
+        packed += std::string("\xFF\x00\x00\xFF\x80", 5);
+    ASSERT_TRUE(DecodeImage(packed.data(), packed.size(), image, info));
+    EXPECT_EQ(info.width, 256u);
+    EXPECT_EQ(Texels(image)[255], 0x80FF0000u);
+
+    // A header that claims more texels than the bytes hold is refused: an uncompressed TGA or BMP
+    // of some 4096 x 4096 with a few bytes of texels, a run-length TGA that needs 2 bytes for each
+    // 128 texels at least, and a header cut short.
+    std::string tall = Tga(2, 2, {0x80FF0000u, 0xFF00FF00u, 0xFF0000FFu, 0x00FFFFFFu});
+    tall[13] = tall[15] = 0x10;
+    std::string bitmap(54, '\0');
+    bitmap[0] = 'B';
+    bitmap[1] = 'M';
+    bitmap[10] = 54;
+    bitmap[14] = 40;
+    bitmap[19] = bitmap[23] = 0x10;  // 4096 x 4096
+    bitmap[26] = 1;
+    bitmap[28] = 24;
+    bitmap += std::string(12, '\x7F');
+    std::string sparse = Tga(4096, 4096, {});
+    sparse[2] = 10;
+    sparse += std::string(200, '\xFF');
+    const std::string cut = tall.substr(0, 17);  // the header without its last byte
+    for (const std::string& claim : {tall, bitmap, sparse, cut})
+        EXPECT_FALSE(DecodeImage(claim.data(), claim.size(), image, info));
+    bitmap.resize(54);
+    bitmap[19] = bitmap[23] = 0;
+    bitmap[18] = bitmap[22] = 2;  // 2 x 2 of 24 bits: two rows of 6 bytes, each padded to 8
+    bitmap += std::string(16, '\x7F');
+    EXPECT_TRUE(DecodeImage(bitmap.data(), bitmap.size(), image, info));
+
     // Other kinds that stb_image knows are not read.
     const std::string gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF!\xF9\x04\x01\x00\x00\x00\x00"
                           ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;", 43);

@@ -1,6 +1,6 @@
 #pragma once
-// Comma-separated sheets for the table tests: a writer of rows of cells, and a fixture that holds
-// the table builder and counts the check reports of the debug output.
+// The fixture of the table tests: it holds the table builder and counts the check reports of the
+// debug output; and the sheet writer.
 
 #include <cstdint>
 #include <memory>
@@ -10,22 +10,8 @@
 
 #include "bytes_reader.h"
 #include "platform_fixture.h"
+#include "sheet_writer.h"
 #include "share/logicobject/support/table/builder.h"
-
-// Rows of cells, each cell followed by "," but the last, each row ended by the row end.
-class SheetWriter {
-public:
-    explicit SheetWriter(std::string rowEnd = "\n") : m_rowEnd(std::move(rowEnd)) {}
-
-    SheetWriter& Row(const std::vector<std::string>& cells);
-    // A row of count cells, all empty but those given as {column, text}.
-    SheetWriter& Sparse(std::uint32_t count, const std::vector<std::pair<std::uint32_t, std::string>>& cells);
-    const std::string& Text() const { return m_text; }
-
-private:
-    std::string m_rowEnd;
-    std::string m_text;
-};
 
 class TableTest : public PlatformTest {
 protected:

@@ -5,7 +5,8 @@
 // A view reads bytes that belong to somebody else; an owning buffer is written and grows while it
 // is written. A read that would pass the end of the data is refused: it reports
 // "m_dwCurrent <= m_dwTotal", consumes nothing, and marks the buffer failed, after which every read
-// is refused. A load that met a refused read must not be trusted.
+// is refused and the buffer answers as one at its end (nothing remains), so every reader loop
+// ends. A load that met a refused read must not be trusted.
 
 #include <bit>
 #include <cstdint>
@@ -33,8 +34,10 @@ public:
     std::uint32_t GetTotal() const { return m_dwTotal; }
     // Bytes read so far (reading) or written so far (writing; the size of the written file).
     std::uint32_t GetCurrent() const { return m_dwCurrent; }
-    std::uint32_t GetRemaining() const { return m_dwTotal - m_dwCurrent; }
-    bool IsEnd() const { return m_dwCurrent >= m_dwTotal; }
+    // The bytes left to read; 0 once a read was refused.
+    std::uint32_t GetRemaining() const { return m_bFailed ? 0 : m_dwTotal - m_dwCurrent; }
+    // True at the end of the data, and once a read was refused.
+    bool IsEnd() const { return m_bFailed || m_dwCurrent >= m_dwTotal; }
     // The first byte of the data (of the written bytes, for an owning buffer); null when none.
     const std::uint8_t* GetData() const { return m_pData; }
     // True once a read was refused.
@@ -99,7 +102,7 @@ public:
     // Steps back over one byte.
     void Unget() { m_pBuffer->Rewind(1); }
     // The next line without its end: LF, CR LF and a lone CR each end a line; the data's end ends
-    // the last one.
+    // the last one. At the end (a failed buffer is there) the line is empty.
     void ReadLine(std::string& text);
 
 private:

@@ -174,6 +174,36 @@ TEST_F(BufferTest, AReadPastTheEndIsRefusedAndFailsTheBuffer)
     EXPECT_EQ(debugOutput.size(), 1u);
 }
 
+TEST_F(BufferTest, AFailedBufferAnswersEveryLaterReadAsOneAtItsEnd)
+{
+    // A string longer than the data, then text lines from the same buffer.
+    const std::string bytes("\x05\x00\x00\x00" "ab\nc", 8);
+    Buffer in(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    std::string text = "old";
+    in.ReadString(text);
+    ASSERT_TRUE(in.IsFailed());
+    EXPECT_EQ(text, "");
+    EXPECT_TRUE(in.IsEnd());
+    EXPECT_EQ(in.GetRemaining(), 0u);
+
+    TextReader reader(in);
+    EXPECT_TRUE(reader.IsEnd());
+    EXPECT_EQ(reader.ReadChar(), 0xFF);
+    std::string line = "old";
+    reader.ReadLine(line);
+    EXPECT_EQ(line, "");
+    std::uint32_t count = 7;
+    EXPECT_FALSE(in.ReadCount(count, 0));
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(in.GetCurrent(), 4u);
+
+    // Fail marks a buffer so as well.
+    Buffer marked(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    marked.Fail();
+    EXPECT_TRUE(marked.IsEnd());
+    EXPECT_EQ(marked.GetRemaining(), 0u);
+}
+
 TEST_F(BufferTest, LengthsAndCountsAreCheckedAgainstTheRemainingBytes)
 {
     struct Case {
