@@ -11,7 +11,8 @@
 //   float4x4 g_boneMatrix[48];         // arrays of 1 to 256 elements; struct members may be arrays
 //   Wave g_wave1;                      // a struct parameter; its members are "g_wave1.fST", ...
 //   texture2D diffuseTex1 : 0;         // a texture read through sampler unit 0 to 3, whose sampler
-//   textureCUBE envTexture : 2;        //   states (filters, addressing) are the device's
+//   textureCUBE envTexture : 2;        //   states (filters, addressing) are the device's; one that
+//                                      //   holds no texture reads white
 //   %{ ... %}                          // GLSL shared by every program of the file
 //   technique Plain
 //   {

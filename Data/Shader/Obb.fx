@@ -1,19 +1,13 @@
-// Obb.fx: Bounding boxes, in one colour.
-// Each technique is one plain pass for now: the position transformed, the box colour drawn.
+// Obb.fx: Bounding boxes as outlines in one colour.
 
 float4x4 matViewProj;
 float4 baseColor;
 
 %{
 #ifdef DEV_VERTEX
-void PlainVertex()
+void BoxVertex()
 {
     gl_Position = vec4(inPosition.xyz, 1.0) * matViewProj;
-}
-#else
-void PlainFragment()
-{
-    oColor = baseColor;
 }
 #endif
 %}
@@ -22,7 +16,7 @@ technique ObbRender
 {
     pass p0
     {
-        vertex %{ void main() { PlainVertex(); } %}
-        fragment %{ void main() { PlainFragment(); } %}
+        vertex %{ void main() { BoxVertex(); } %}
+        fragment %{ void main() { oColor = baseColor; } %}
     }
 }

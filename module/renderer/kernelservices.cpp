@@ -52,10 +52,10 @@ std::uint32_t Now()
     return clock != nullptr ? clock->GetTime() : 0;
 }
 
-std::uint32_t ServerNow()
+std::uint32_t ServerTime()
 {
     ITimeManager* clock = Clock();
-    return clock != nullptr ? clock->GetServerTime() : 0;
+    return clock != nullptr && Framework::System::ITime::ms_pInstance != nullptr ? clock->GetServerTime() : 0;
 }
 
 ICommandFilter* Commands()

@@ -176,6 +176,18 @@ GlDrawing::GlDrawing()
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
     glBindVertexArray(0);
     glGenSamplers(4, m_samplers);
+    const std::uint32_t white = 0xFFFFFFFFu;
+    glGenTextures(1, &m_white2D);
+    glBindTexture(GL_TEXTURE_2D, m_white2D);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glGenTextures(1, &m_whiteCube);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, m_whiteCube);
+    for (GLenum face = 0; face < 6; ++face)
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_LEVEL, 0);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void GlDrawing::Release()
@@ -188,6 +200,9 @@ void GlDrawing::Release()
     glDeleteBuffers(1, &m_indexBuffer);
     glDeleteBuffers(1, &m_textBuffer);
     glDeleteSamplers(4, m_samplers);
+    glDeleteTextures(1, &m_white2D);
+    glDeleteTextures(1, &m_whiteCube);
+    m_white2D = m_whiteCube = 0;
     m_program = m_textProgram = 0;
 }
 
@@ -272,8 +287,12 @@ void GlDrawing::DrawEffect(const GlDrawCall& call, const GlEffect& effect, const
     pass->deviceUniforms.Apply(states, false);
     for (std::uint32_t unit = 0; unit < 4; ++unit) {
         GLenum target = GL_TEXTURE_2D;
-        if (effect.UnitTarget(unit, target))
-            BindUnit(unit, target, effect.UnitTexture(unit), states);
+        if (!effect.UnitTarget(unit, target))
+            continue;
+        GLuint texture = effect.UnitTexture(unit);
+        if (texture == 0)
+            texture = target == GL_TEXTURE_2D ? m_white2D : m_whiteCube;
+        BindUnit(unit, target, texture, states);
     }
     Submit(call);
 }

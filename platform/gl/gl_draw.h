@@ -81,6 +81,9 @@ private:
     GLuint m_textVertexArray = 0;
     GLuint m_textBuffer = 0;
     GLuint m_samplers[4] = {};
+    // What an effect's texture parameter that holds none reads: white, as a plain and a cube texture.
+    GLuint m_white2D = 0;
+    GLuint m_whiteCube = 0;
     bool m_samplerDirty[4] = {true, true, true, true};
     // Uniform locations of the fixed-stage program.
     GLint m_uPretransformed = -1, m_uBound = -1, m_uColorArg1 = -1, m_uColorArg2 = -1, m_uAlphaArg1 = -1,

@@ -1,5 +1,5 @@
 #pragma once
-// A frame clock whose game time is set by the test.
+// A frame clock whose game and server times are set by the test.
 
 #include <cstdint>
 

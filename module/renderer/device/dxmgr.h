@@ -105,6 +105,16 @@ public:
     // The time between two frames of an animated cursor, in milliseconds.
     static constexpr std::uint32_t kCursorStep = 200;
 
+    // A pre-transformed, coloured and textured vertex (28 bytes) of the screen-space quads, and its
+    // vertex format.
+    struct ScreenVertex {
+        float x, y, z, rhw;
+        std::uint32_t color;
+        float u, v;
+    };
+    static constexpr std::uint32_t kScreenVertexFormat =
+        Platform::D3DFVF_XYZRHW | Platform::D3DFVF_DIFFUSE | Platform::D3DFVF_TEX1;
+
     // A cursor shape of the table: the resources it came from (held while it is in the table) and
     // its frames, each a 32 x 32 A8R8G8B8 texture whose top level the device shows.
     struct CursorEntry {

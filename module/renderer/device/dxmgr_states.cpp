@@ -25,14 +25,6 @@ std::uint32_t FloatBits(float value)
     return bits;
 }
 
-// A pre-transformed, coloured and textured vertex (28 bytes).
-struct ScreenVertex {
-    float x, y, z, rhw;
-    std::uint32_t color;
-    float u, v;
-};
-static_assert(sizeof(ScreenVertex) == 28);
-
 } // namespace
 
 void CDxMgr::ResetCaches()
@@ -431,7 +423,7 @@ void CDxMgr::GlowComposite()
     using namespace Platform;
     if (m_pDevice == nullptr || !m_Caps.pixelShader11 || m_Switches.glow == 0 || m_bWireframe)
         return;
-    m_pDevice->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+    m_pDevice->SetFVF(kScreenVertexFormat);
     m_pDevice->SetRenderState(D3DRS_ZENABLE, 0);
     m_pDevice->SetRenderState(D3DRS_ZWRITEENABLE, 0);
     m_pDevice->SetRenderState(D3DRS_ZFUNC, D3DCMP_ALWAYS);

@@ -3,10 +3,7 @@
 // for the renderer's lifetime.
 
 #include "framework/common/singleton.h"
-
-namespace Framework::ResManager {
-class IResource;
-}
+#include "module/dollstage/framedescription.h"
 
 namespace Framework::Renderer {
 
@@ -15,7 +12,9 @@ public:
     // Gives back every cube texture it loaded.
     virtual ~IEnvTexture() = default;
     // The texture key of the fixed cube of the mesh shading; null while it cannot be had.
-    virtual Framework::ResManager::IResource* GetMeshEnvMap() = 0;
+    virtual TextureKey GetMeshEnvMap() = 0;
+    // The key of the environment cube the water reflects; null while there is none.
+    virtual TextureKey GetEnvMap() = 0;
 };
 
 namespace EnvTexture {
@@ -24,8 +23,10 @@ class EnvTextureImpl final : public IEnvTexture {
 public:
     EnvTextureImpl() { Register(this); }
     ~EnvTextureImpl() override { Unregister(); }
-    // No cube is loaded yet: the mesh shading draws without its reflection.
-    Framework::ResManager::IResource* GetMeshEnvMap() override { return nullptr; }
+    // No cube is loaded yet: the mesh shading draws without its reflection, the water reflects
+    // white.
+    TextureKey GetMeshEnvMap() override { return nullptr; }
+    TextureKey GetEnvMap() override { return nullptr; }
 };
 
 } // namespace EnvTexture

@@ -163,7 +163,7 @@ void ItemMeshDrawer::DrawItem(std::int32_t originX, std::int32_t originY, const 
     dxMgr.SetTwoSided(item.twoSided != 0);
     const Platform::Matrix matrix = PlaceItem(item, originX, originY, width, height, {1.0f / width, 1.0f / height, 0.001f});
     wrapper.SetMatrix(kItemMatrix, matrix);
-    StepLight(Framework::Renderer::Kernel::ServerNow());
+    StepLight(Framework::Renderer::Kernel::ServerTime());
     wrapper.SetFloat3(kItemLightDirection, GetLightDirection());
     Platform::Matrix inverse;
     if (!Platform::MatrixInverse(matrix, inverse))

@@ -4,6 +4,7 @@
 #include "module/renderer/effect/effectmanager.h"
 #include "module/renderer/kernelservices.h"
 #include "module/renderer/rendercore/camerastate.h"
+#include "module/renderer/rendercontext/scenedraw.h"
 #include "module/renderer/rendercore/rendercore.h"
 #include "module/system/util/util.h"
 
@@ -97,10 +98,8 @@ void CSpriteRenderer::Pass2()
     dxMgr.SetFog(true);
     dxMgr.SetZWrite(false);
     const CRenderCore::FogBlock& fog = core->GetFog();
-    const float range = 2.5f * fog.end - 2.5f * fog.start;
-    // A fog without depth leaves the sprites clear.
-    const Vector2 fogValue = range != 0.0f ? Vector2{2.5f * fog.end / range, -1.0f / range} : Vector2{1.0f, 0.0f};
-    run.GetWrapper()->SetFloat2(BillboardParameter::kFogValue, fogValue);
+    // Sprites fade over two and a half times the frame's fog; a fog without depth leaves them clear.
+    run.GetWrapper()->SetFloat2(BillboardParameter::kFogValue, SceneDraw::FogValue(2.5f * fog.start, 2.5f * fog.end));
     const Vector4 centre = Vec3Transform(camera.GetEye(), camera.GetViewProjection());
     run.GetWrapper()->SetFloat3(BillboardParameter::kFogCenter, {centre.x, centre.y, centre.z});
     run.Begin();

@@ -110,7 +110,7 @@ bool CRenderCore::OnConsoleCommand(const CConsoleCommandMsg& command)
         switches.mipBias = FloatArg(command, 0);
         m_pDxMgr->SetMipMapping(true);
     } else if (word == "rc_geomipmap") {
-        m_pGeometry->SetLevelOfDetail(IntArg(command, 0) != 0, FloatArg(command, 1));
+        m_pGeometry->SetMipmap(IntArg(command, 0) != 0, FloatArg(command, 1));
     } else if (word == "rc_usemipmap") {
         m_pDxMgr->SetMipMapping(SwitchArg(command) != 0);
     } else if (word == "rc_envmap") {

@@ -14,8 +14,9 @@ struct DynamicPlacement {
     std::uint32_t firstIndex = 0;
 };
 
-// Writes vertexCount vertices of vertexSize bytes and indexCount indices (none when 0) and binds
-// the pair on the device: stream 0 with the vertex size as stride, and the indices when written.
-// Not placed without a buffer, without vertices, or when either part is larger than its buffer.
+// Writes vertexCount vertices of vertexSize bytes (none when 0) and indexCount indices (none when 0)
+// and binds what was written on the device: stream 0 with the vertex size as stride, and the
+// indices. Not placed without a buffer or a vertex size, with nothing to write, or when either part
+// is larger than its buffer.
 DynamicPlacement AppendDynamic(CDxMgr& dxMgr, CNormalBuffer* buffer, const void* vertices, std::uint32_t vertexSize,
                                std::uint32_t vertexCount, const std::uint16_t* indices, std::uint32_t indexCount);

@@ -4,6 +4,7 @@
 
 #include "module/renderer/device/dxmgr.h"
 #include "module/renderer/kernelservices.h"
+#include "module/renderer/resource/dynamicgeometry.h"
 #include "module/renderer/resource/vertexbytes.h"
 #include "module/resmanager/resource/units/map.h"
 #include "module/system/util/util.h"
@@ -112,4 +113,16 @@ void GeometryBufferManager::Purge(std::uint32_t cutOff)
             ++it;
         }
     }
+}
+
+bool GeometryBufferManager::WriteDynamic(const void* vertices, std::uint32_t bytes, std::uint32_t stride,
+                                         const std::uint16_t* indices, std::uint32_t count, DynamicRange& range)
+{
+    if (stride == 0)
+        return false;
+    const DynamicPlacement placed =
+        AppendDynamic(m_DxMgr, m_pNormalBuffer.get(), vertices, stride, bytes / stride, indices, count);
+    if (placed.placed)
+        range = {placed.firstVertex, placed.firstIndex};
+    return placed.placed;
 }

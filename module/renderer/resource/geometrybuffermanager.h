@@ -56,6 +56,18 @@ public:
     // Deletes the buffers, the caches and every static geometry.
     void ReleaseAll();
 
+    // Where WriteDynamic put its data: the first vertex and the first index.
+    struct DynamicRange {
+        std::uint32_t firstVertex = 0;
+        std::uint32_t firstIndex = 0;
+    };
+    // Copies the vertices (bytes of stride-byte vertices; none when bytes is 0) and the 16-bit
+    // indices (none when count is 0) into the shared dynamic pair, each buffer starting again when
+    // full, and binds what was written as stream 0 and as indices (AppendDynamic). False, with
+    // nothing bound, when there is no pair, nothing to write, or data that does not fit it at all.
+    bool WriteDynamic(const void* vertices, std::uint32_t bytes, std::uint32_t stride, const std::uint16_t* indices,
+                      std::uint32_t count, DynamicRange& range);
+
 private:
     CDxMgr& m_DxMgr;
     std::unique_ptr<CNormalBuffer> m_pNormalBuffer;

@@ -6,6 +6,7 @@
 #include "module/renderer/effect/effectmanager.h"
 #include "module/renderer/envtexture/envtexture.h"
 #include "module/renderer/rendercontext/bone/shader.h"
+#include "module/renderer/rendercontext/scenedraw.h"
 #include "module/renderer/rendercore/lightset.h"
 #include "module/renderer/rendercore/rendercore.h"
 #include "module/renderer/resource/geometrybuffermanager.h"
@@ -86,7 +87,7 @@ struct DrawContext {
                                                  body.shadeDistance);
         const CRenderCore::FogBlock& fog = core->GetFog();
         effect->SetFloat3(kFogCenterPos, body.fogCenter);
-        effect->SetFloat2(kFogValue, FogValue(fog.start, fog.end, body.fogScale));
+        effect->SetFloat2(kFogValue, SceneDraw::FogValue(fog.start, fog.end, body.fogScale));
         effect->SetFloat(kNoFog, static_cast<float>(data.fogExempt));
         SetBonePalette(*effect, kBoneMatrix, body, subset);
         Fx().CommitChanges();

@@ -97,16 +97,6 @@ Platform::Vector4 DrawColor(const SBoneMeshData& data)
     return color;
 }
 
-Platform::Vector2 FogValue(float start, float end, float scale)
-{
-    const float range = end - start;
-    if (range == 0.0f)
-        return {1.0f, 0.0f};  // no range to fade over: no fog rather than a division by zero
-    if (scale == 0.0f || scale == 1.0f)
-        return {end / range, -1.0f / range};
-    return {end / range, -1.0f / ((1.0f / scale) * range)};
-}
-
 Platform::Vector2 ScrollOffset(const Platform::Vector2& direction, float speed, std::uint32_t milliseconds)
 {
     if (speed == 0.0f)

@@ -75,9 +75,6 @@ void SetBonePalette(EffectWrapper& effect, std::uint32_t parameter, const SBoneA
 Platform::Vector4 ColorOf(std::uint32_t argb);
 // The colour a sub-mesh is drawn in: a late one's alpha lowered to its fade alpha when smaller.
 Platform::Vector4 DrawColor(const SBoneMeshData& data);
-// The fog's linear factor (factor = x + y x distance) for fog from start to end, with a body's
-// distances scaled by scale (0 and 1: unscaled); no fog (1, 0) when start and end are one.
-Platform::Vector2 FogValue(float start, float end, float scale);
 // The scroll of a texture: frac of direction x speed x milliseconds / 1000, per axis; (0, 0) at
 // speed 0.
 Platform::Vector2 ScrollOffset(const Platform::Vector2& direction, float speed, std::uint32_t milliseconds);

@@ -182,6 +182,10 @@ public:
     // W and H in cells.
     std::uint32_t GetMapWidth() const { return m_MapStock.dwWidth; }
     std::uint32_t GetMapHeight() const { return static_cast<std::uint32_t>(m_MapStock.nHeight); }
+    // The cells the map editor marks (cell numbers row x W + col), which the terrain highlights on
+    // request; empty until set.
+    const std::vector<std::uint32_t>& GetMarkedCells() const { return m_vecMarkedCell; }
+    void SetMarkedCells(std::vector<std::uint32_t> cells) { m_vecMarkedCell = std::move(cells); }
 
     // Load with its leaves queued instead of built; the number of queued leaves (0 when refused).
     std::uint32_t LoadDeferred(std::unique_ptr<Framework::DriverKernel::IData>& data);
@@ -310,6 +314,7 @@ private:
     bool CheckVertex(std::uint32_t col, std::uint32_t row) const;
 
     MapStock m_MapStock;
+    std::vector<std::uint32_t> m_vecMarkedCell;
 };
 
 } // namespace Framework::ResManager::Resource::Units
