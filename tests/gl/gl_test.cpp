@@ -18,9 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "data_installation.h"
 #include "dds_file.h"
+#include "mesh_file.h"
 #include "effect_table.h"
 #include "module/dollstage/framedescription.h"
+#include "module/driverkernel/data/loader.h"
 #include "module/driverkernel/driverkernel.h"
 #include "module/driverkernel/table/optiontable.h"
 #include "module/renderer/device/dxmgr.h"
@@ -28,6 +31,9 @@
 #include "module/renderer/effect/effectmanager.h"
 #include "module/renderer/rendercontext/panelrenderer.h"
 #include "module/renderer/rendercore/rendercore.h"
+#include "module/resmanager/resmanager.h"
+#include "module/resmanager/resource/units/mesh.h"
+#include "module/resmanager/resource/units/texturepack.h"
 #include "module/system/console/commandfilter.h"
 #include "module/system/console/commandmsg.h"
 #include "module/system/console/console.h"
@@ -71,7 +77,9 @@ LRESULT KernelProc(WindowHandle window, std::uint32_t message, WPARAM wParam, LP
     return DefWindowProc(window, message, wParam, lParam);
 }
 
-// The program's window on SDL, a kernel with its console and a render core on the OpenGL device.
+// The program's window on SDL, a kernel with its console, a data folder with the program's effect
+// files (inside the installation, the folder above the test program's) and a render core on the
+// OpenGL device.
 class GlEnvironment final : public ::testing::Environment {
 public:
     void SetUp() override
@@ -87,6 +95,9 @@ public:
         new Framework::System::Message::Allocator();
         new Framework::System::Support::Console::Provider();
         new SetClock();
+        data = std::make_unique<DataInstallation>(Framework::DriverKernel::Data::Loader::RootFolder());
+        ASSERT_FALSE(data->Root().empty());
+        data->WriteEffects();
         WindowClass windowClass;
         windowClass.procedure = KernelProc;
         windowClass.className = "Renderer";
@@ -114,12 +125,14 @@ public:
         // the renderer with everything on the device.
         DestroyWindow(window);
         core.reset();
+        data.reset();
         kernel.reset();
         InstallBackend(nullptr);
         SetMessageBoxHook(nullptr);
     }
 
     std::unique_ptr<CDriverKernel> kernel;
+    std::unique_ptr<DataInstallation> data;
     std::unique_ptr<CRenderCore> core;
     WindowHandle window = 0;
     std::vector<std::string> boxes;
@@ -964,6 +977,193 @@ TEST_F(GlDrawTest, ATexturedPanelDrawsTexelForTexelAndANineSliceFrameKeepsItsBor
         EXPECT_EQ(pixels[y * 256 + 32] >> 8 & 0xFF, frame[y * 16 + 8] >> 8 & 0xFF) << y;
     }
     EXPECT_EQ(pixels[64 * 256 + 64], 0xFF000000u);  // nothing past the frame
+}
+
+} // namespace GlTesting
+
+namespace GlTesting {
+
+// Whole frames of the render core with resources read from the data folder: the back buffer is
+// cleared to black (the fog colour) and read back after the frame.
+class GlFrameTest : public GlTest {
+protected:
+    void TearDown() override
+    {
+        for (Framework::ResManager::IResource* resource : m_held)
+            Framework::ResManager::IResource::IRepository::ms_pInstance->Release(resource);
+        m_held.clear();
+        GlTest::TearDown();
+    }
+
+    // A resource loaded by the program's loader; the test holds it until it ends.
+    template <typename Unit>
+    Unit* Hold(Framework::ResManager::IResource* resource)
+    {
+        EXPECT_NE(resource, nullptr);
+        if (resource != nullptr)
+            m_held.push_back(resource);
+        return static_cast<Unit*>(resource);
+    }
+
+    // The back buffer's pixels (rows top first) after the frame.
+    std::vector<std::uint32_t> DrawFrame(SFrameDescription& frame)
+    {
+        frame.fog.color = {0.0f, 0.0f, 0.0f};
+        frame.fog.end = 10.0f;
+        g_environment->core->Update(frame);
+        g_environment->core->Render();
+        std::vector<std::uint32_t> pixels;
+        EXPECT_TRUE(BackBuffer()->ReadPixels(
+            Rect{0, 0, static_cast<std::int32_t>(kWidth), static_cast<std::int32_t>(kHeight)}, pixels));
+        pixels.resize(static_cast<std::size_t>(kWidth) * kHeight);
+        return pixels;
+    }
+
+    static std::uint32_t At(const std::vector<std::uint32_t>& pixels, std::int32_t x, std::int32_t y)
+    {
+        return pixels[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
+    }
+
+    // Every pixel outside the rectangles is black; every one inside a rectangle, but for its outer
+    // ring (where the shape's edges lie), is not.
+    static void ExpectDrawnInside(const std::vector<std::uint32_t>& pixels, const std::vector<Rect>& rectangles)
+    {
+        std::size_t outside = 0, missing = 0;
+        for (std::int32_t y = 0; y < static_cast<std::int32_t>(kHeight); ++y) {
+            for (std::int32_t x = 0; x < static_cast<std::int32_t>(kWidth); ++x) {
+                const bool black = (At(pixels, x, y) & 0xFFFFFF) == 0;
+                bool inside = false, core = false;
+                for (const Rect& r : rectangles) {
+                    inside = inside || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+                    core = core || (x > r.left && x < r.right - 1 && y > r.top && y < r.bottom - 1);
+                }
+                if (!inside && !black && outside++ < 5)
+                    ADD_FAILURE() << "drawn outside at " << x << "," << y << std::hex << ": 0x" << At(pixels, x, y);
+                if (core && black && missing++ < 5)
+                    ADD_FAILURE() << "not drawn inside at " << x << "," << y;
+            }
+        }
+        EXPECT_EQ(outside, 0u);
+        EXPECT_EQ(missing, 0u);
+    }
+
+    // A 16 x 16 texture of four quadrants: red at the top left, green at the top right, blue at the
+    // bottom left and white at the bottom right.
+    static std::vector<std::uint32_t> Quadrants()
+    {
+        std::vector<std::uint32_t> texels(16 * 16);
+        for (std::uint32_t y = 0; y < 16; ++y) {
+            for (std::uint32_t x = 0; x < 16; ++x)
+                texels[y * 16 + x] = y < 8 ? (x < 8 ? 0xFFFF0000u : 0xFF00FF00u) : (x < 8 ? 0xFF0000FFu : 0xFFFFFFFFu);
+        }
+        return texels;
+    }
+
+    // The pixels a quarter of the way in from each corner of the rectangle: top left, top right,
+    // bottom left, bottom right.
+    static std::array<std::uint32_t, 4> QuarterPoints(const std::vector<std::uint32_t>& pixels, const Rect& r)
+    {
+        const std::int32_t left = r.left + (r.right - r.left) / 4, right = r.right - 1 - (r.right - r.left) / 4;
+        const std::int32_t top = r.top + (r.bottom - r.top) / 4, bottom = r.bottom - 1 - (r.bottom - r.top) / 4;
+        return {At(pixels, left, top), At(pixels, right, top), At(pixels, left, bottom), At(pixels, right, bottom)};
+    }
+
+    static DataInstallation& Data() { return *g_environment->data; }
+
+private:
+    std::vector<Framework::ResManager::IResource*> m_held;
+};
+
+// Each colour channel of the texel darkened by the light, at most down to three quarters.
+MATCHER_P(LitTexel, texel, "")
+{
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int got = static_cast<int>((arg >> shift) & 0xFF);
+        const int full = static_cast<int>((static_cast<std::uint32_t>(texel) >> shift) & 0xFF);
+        if (got > full + 1 || got < full * 3 / 4 - 1) {
+            *result_listener << "0x" << std::hex << arg;
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(GlFrameTest, AnItemMeshOnAPlaneDrawsInsideItsRectangleWithItsTextureUpright)
+{
+    // A square of 2 x 2 units, its texture's top on the square's top (+y), in a DXT1 texture.
+    TestFiles::MeshPart square;
+    square.vertices = {{{-1, -1, 0}, {0, 0, -1}, 0, 1},
+                       {{1, -1, 0}, {0, 0, -1}, 1, 1},
+                       {{-1, 1, 0}, {0, 0, -1}, 0, 0},
+                       {{1, 1, 0}, {0, 0, -1}, 1, 0}};
+    square.triangles = {0, 2, 1, 1, 2, 3};
+    square.texture = 0;
+    Data().Write("Mesh/square.msh", TestFiles::MeshOf({square}));
+    Data().Write("Texture/square.dds", TestFiles::DdsOf(D3DFMT_DXT1, 16, 16, Quadrants()));
+    Data().Write("TexturePack/square.tpack", "0 square.dds\n");
+    SPanelItemInstance item;
+    item.mesh = Hold<Framework::ResManager::Resource::Units::Mesh>(Framework::ResManager::LoadMesh("square.msh"));
+    item.textures = Hold<Framework::ResManager::Resource::Units::TexturePack>(
+        Framework::ResManager::LoadTexturePack("square.tpack"));
+    ASSERT_NE(item.mesh, nullptr);
+    ASSERT_NE(item.textures, nullptr);
+    ASSERT_EQ(item.textures->GetTextureCount(), 1u);
+
+    // The rectangle (120, 70) to (200, 110) on a plane at (100, 60); a model unit is half a pixel,
+    // so the square scaled by 78 x 38 leaves one pixel free on each side.
+    item.color = 0xFFFFFFFFu;
+    item.left = 20;
+    item.right = 100;
+    item.top = 10;
+    item.bottom = 50;
+    item.transform = MatrixScaling(78.0f, 38.0f, 1.0f);
+    SPlaneInstance plane;
+    plane.x = 100;
+    plane.y = 60;
+    plane.items = {item};
+    SFrameDescription frame;
+    frame.interfacePlanes = {plane};
+    const std::vector<std::uint32_t> pixels = DrawFrame(frame);
+    const Rect rectangle{120, 70, 200, 110};
+    ExpectDrawnInside(pixels, {rectangle});
+    EXPECT_THAT(QuarterPoints(pixels, rectangle), ElementsAre(LitTexel(0xFFFF0000u), LitTexel(0xFF00FF00u),
+                                                              LitTexel(0xFF0000FFu), LitTexel(0xFFFFFFFFu)));
+}
+
+TEST_F(GlFrameTest, APlanesSpriteBatchDrawsEachSpriteInsideItsAreaWithItsTextureUpright)
+{
+    Data().Write("Texture/sprite.dds", TestFiles::DdsOf(D3DFMT_A8R8G8B8, 16, 16, Quadrants()));
+    SPanelSpriteInstance sprite;
+    sprite.texture = Hold<Framework::ResManager::IResource>(Framework::ResManager::LoadTexture("sprite.dds"));
+    ASSERT_NE(sprite.texture, nullptr);
+    sprite.color = 0xFFFFFFFFu;
+    sprite.blend = 1;
+    sprite.facing = 2;
+    // A sprite unit is 50 pixels: 58 x 38 pixels, one free on each side of its 60 x 40 area.
+    sprite.width = 1.16f;
+    sprite.height = 0.76f;
+    sprite.areaLeft = -60;
+    sprite.areaRight = 0;
+    sprite.areaTop = 90;
+    sprite.areaBottom = 130;
+    SPanelSpriteInstance second = sprite;
+    second.areaLeft = 100;
+    second.areaRight = 160;
+    second.areaTop = -40;
+    second.areaBottom = 0;
+    SPlaneInstance plane;
+    plane.x = 100;
+    plane.y = 60;
+    plane.sprites = {sprite, second};
+    SFrameDescription frame;
+    frame.interfacePlanes = {plane};
+    const std::vector<std::uint32_t> pixels = DrawFrame(frame);
+    const Rect first{40, 150, 100, 190}, other{200, 20, 260, 60};
+    ExpectDrawnInside(pixels, {first, other});
+    for (const Rect& area : {first, other}) {
+        EXPECT_THAT(QuarterPoints(pixels, area), ElementsAre(NearColor(0xFFFF0000u), NearColor(0xFF00FF00u),
+                                                             NearColor(0xFF0000FFu), NearColor(0xFFFFFFFFu)));
+    }
 }
 
 } // namespace GlTesting

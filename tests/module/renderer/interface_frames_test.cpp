@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dds_file.h"
+#include "mesh_file.h"
 #include "module/driverkernel/data/loader.h"
 #include "module/driverkernel/manager/systeminformation.h"
 #include "module/renderer/rendercore/rendercore.h"
@@ -18,7 +19,6 @@
 #include "module/renderer/rendercontext/texturenumberrenderer.h"
 #include "module/renderer/rendercore/camerastate.h"
 #include "renderer_fixture.h"
-#include "tests/module/driverkernel/data/format_fixture.h"
 
 namespace InterfaceFrameTesting {
 
@@ -68,21 +68,18 @@ std::vector<std::string> Only(const std::vector<std::string>& calls, const std::
 // square), one triangle-list group over its first three vertices and its texture index.
 std::string ItemMeshFile(const std::vector<std::pair<std::uint32_t, std::int32_t>>& subsets)
 {
-    Sample sample;
-    sample.U32(Framework::DriverKernel::Data::Mesh::kVersion).Raw(std::string(108, '\0'));
-    sample.U32(0).U32(0).U32(0).U32(static_cast<std::uint32_t>(subsets.size()));
+    std::vector<TestFiles::MeshPart> parts;
     for (const auto& [vertices, texture] : subsets) {
-        sample.Floats({-1, -1, -1, 1, 1, 1}).U32(1);
-        sample.I32(0).U32(0).U32(0).U32(0).U32(3).U16(0).U16(1).U16(2);
-        sample.U32(vertices);
+        TestFiles::MeshPart& part = parts.emplace_back();
         for (std::uint32_t v = 0; v < vertices; ++v) {
             const float x = static_cast<float>(v % 2) * 20.0f - 10.0f;
             const float y = static_cast<float>(v / 2 % 2) * 20.0f - 10.0f;
-            sample.Floats({x, y, 0.0f, 0.0f, 0.0f, -1.0f, 0.5f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f});
+            part.vertices.push_back({{x, y, 0.0f}});
         }
-        sample.U32(0).I32(texture);
+        part.triangles = {0, 1, 2};
+        part.texture = texture;
     }
-    return sample.Bytes();
+    return TestFiles::MeshOf(parts);
 }
 
 class InterfaceFrameTest : public ResourceRendererTest {

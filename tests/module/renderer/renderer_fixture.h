@@ -5,17 +5,12 @@
 
 #include <gmock/gmock.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "effect_table.h"
-#include "module/driverkernel/data/factory/factory.h"
-#include "module/driverkernel/data/loader.h"
+#include "data_installation.h"
 #include "module/driverkernel/driverkernel.h"
 #include "module/driverkernel/manager/propertymanager.h"
 #include "module/renderer/rendercore/rendercore.h"
@@ -142,54 +137,29 @@ private:
     std::uint32_t m_consoleSeen = 0;
 };
 
-// A renderer test over loose data files in a temporary installation, read through the data
-// factory, the loader and the resource manager; the folders of the resource types it reads are
-// "Texture\", "TexturePack\", "Lua\", "Shader\" and "Map\".
+// A renderer test over loose data files in a temporary installation (see DataInstallation).
 class ResourceRendererTest : public RendererTest {
 protected:
     void SetUp() override
     {
         RendererTest::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "talmire-renderer-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern + "/";
+        data = std::make_unique<DataInstallation>(std::filesystem::temp_directory_path().string());
+        root = data->Root();
+        ASSERT_FALSE(root.empty());
         backend->SetModulePath(root + "bin/talmire");  // files are read only inside the installation
-        factory = std::make_unique<Framework::DriverKernel::Data::Factory::FactoryImpl>();
-        loader = std::make_unique<Framework::DriverKernel::Data::Loader::Blocked::Provider>();
-        IPropertyManager& properties = *kernel->GetPropertyManager();
-        properties.SetValue("DataPath", root);
-        properties.SetValue("path_texture", "Texture\\");
-        properties.SetValue("path_texturepack", "TexturePack\\");
-        properties.SetValue("path_luascript", "Lua\\");
-        properties.SetValue("path_shader", "Shader\\");
-        properties.SetValue("path_map", "Map\\");
-        Framework::ResManager::Initialize();
     }
 
     void TearDown() override
     {
         core.reset();
-        Framework::ResManager::Finalize();
-        loader.reset();
-        factory.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
+        data.reset();
         RendererTest::TearDown();
     }
 
-    void Write(const std::string& name, const std::string& contents) const
-    {
-        const std::filesystem::path path = root + name;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
-    }
+    void Write(const std::string& name, const std::string& contents) const { data->Write(name, contents); }
 
     // The program's effect files in the shader folder.
-    void WriteEffects() const
-    {
-        for (const auto& [name, text] : EffectTable())
-            Write("Shader/" + name, text);
-    }
+    void WriteEffects() const { data->WriteEffects(); }
 
     // A render core on the recording device with the settings.
     void MakeCore(const DeviceSettings& settings)
@@ -198,8 +168,7 @@ protected:
         ASSERT_TRUE(core->Initialize(settings));
     }
 
-    std::string root;
-    std::unique_ptr<Framework::DriverKernel::Data::Factory::FactoryImpl> factory;
-    std::unique_ptr<Framework::DriverKernel::Data::Loader::Blocked::Provider> loader;
+    std::unique_ptr<DataInstallation> data;
+    std::string root;  // the installation, ending in '/'
     std::unique_ptr<CRenderCore> core;
 };

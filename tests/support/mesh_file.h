@@ -1,0 +1,31 @@
+#pragma once
+// Mesh files written by the tests: render parts only, in the current layout.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/math/math3d.h"
+
+namespace TestFiles {
+
+// A vertex of a render part: position, normal and first texture coordinates (the rest 0, the
+// blend weights 1 and 0).
+struct MeshPartVertex {
+    Platform::Vector3 position;
+    Platform::Vector3 normal{0.0f, 0.0f, -1.0f};
+    float u = 0.5f, v = 0.5f;
+};
+
+// A render part: its vertices, one triangle list of its indices and its texture index (below 0:
+// none).
+struct MeshPart {
+    std::vector<MeshPartVertex> vertices;
+    std::vector<std::uint16_t> triangles;
+    std::int32_t texture = -1;
+};
+
+// A mesh file of the parts, each with the box of its positions.
+std::string MeshOf(const std::vector<MeshPart>& parts);
+
+} // namespace TestFiles
