@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "data_installation.h"
+#include "gl_environment.h"
 #include "dds_file.h"
 #include "mesh_file.h"
 #include "effect_table.h"
@@ -140,6 +141,12 @@ public:
 
 GlEnvironment* const g_environment =
     static_cast<GlEnvironment*>(::testing::AddGlobalTestEnvironment(new GlEnvironment()));
+
+} // namespace GlTesting
+
+DataInstallation& GlData() { return *GlTesting::g_environment->data; }
+
+namespace GlTesting {
 
 class GlTest : public ::testing::Test {
 protected:

@@ -4,21 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <vector>
 
-#include "effect_table.h"
-#include "module/driverkernel/data/factory/factory.h"
-#include "module/driverkernel/data/loader.h"
-#include "module/driverkernel/idriverkernel.h"
-#include "module/driverkernel/manager/propertymanager.h"
-#include "module/renderer/effect/effectmanager.h"
-#include "module/resmanager/resmanager.h"
-
+#include "dds_file.h"
+#include "gl_environment.h"
 #include "module/dollstage/framedescription.h"
 #include "module/driverkernel/data/map.h"
 #include "module/driverkernel/data/maphelper.h"
@@ -26,13 +16,11 @@
 #include "module/renderer/rendercontext/geometryrenderer.h"
 #include "module/renderer/rendercontext/geowaterrenderer.h"
 #include "module/renderer/rendercontext/obbrenderer.h"
-#include "dds_file.h"
 #include "module/renderer/rendercontext/skyeffect.h"
 #include "module/renderer/rendercore/rendercore.h"
 #include "module/renderer/resource/geometrybuffermanager.h"
 #include "module/resmanager/resource/units/environment.h"
 #include "module/resmanager/resource/units/map.h"
-#include "platform/process.h"
 #include "platform/render.h"
 
 namespace GlSurfaceTesting {
@@ -46,43 +34,14 @@ constexpr std::uint32_t kClear = 0xFF0000FFu;
 
 class GlSurfaceTest : public ::testing::Test {
 protected:
-    // The program's effect files in a temporary data folder of the installation, read through the resource manager
-    // into the effect set of the device.
+    // White tile atlases and sky textures in the environment's data folder, whose effect files the
+    // render core has read.
     static void SetUpTestSuite()
     {
-        // Loose files are read only inside the installation: the folder above the program's.
-        const std::filesystem::path program(Platform::ModulePath());
-        std::string pattern = (program.parent_path().parent_path() / "talmire-gl-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        s_root = pattern + "/";
-        std::filesystem::create_directories(s_root + "Shader");
-        for (const auto& [name, text] : EffectTable())
-            std::ofstream(s_root + "Shader/" + name, std::ios::binary) << text;
-        // White tile atlases and sky textures.
         const std::string white = TestFiles::DdsFile(1, 1, 1, TestFiles::DdsLayout(D3DFMT_A8R8G8B8), std::string(4, '\xFF'));
         for (const char* name : {"maptile/meadow/maptex_first.dds", "maptile/meadow/maptex_second.dds",
-                                 "Environment/Sky/sky_dawn.dds", "Environment/Sky/cloud01.dds"}) {
-            const std::filesystem::path path = s_root + "Texture/" + name;
-            std::filesystem::create_directories(path.parent_path());
-            std::ofstream(path, std::ios::binary) << white;
-        }
-        s_factory = std::make_unique<Framework::DriverKernel::Data::Factory::FactoryImpl>();
-        s_loader = std::make_unique<Framework::DriverKernel::Data::Loader::Blocked::Provider>();
-        IPropertyManager& properties = *IDriverKernel::ms_pInstance->GetPropertyManager();
-        properties.SetValue("DataPath", s_root);
-        properties.SetValue("path_shader", "Shader\\");
-        properties.SetValue("path_texture", "Texture\\");
-        Framework::ResManager::Initialize();
-        CRenderCore::ms_pInstance->GetEffects()->Load(CRenderCore::ms_pInstance->GetDxMgr()->GetDevice());
-    }
-
-    static void TearDownTestSuite()
-    {
-        Framework::ResManager::Finalize();
-        s_loader.reset();
-        s_factory.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(s_root, ignored);
+                                 "Environment/Sky/sky_dawn.dds", "Environment/Sky/cloud01.dds"})
+            GlData().Write(std::string("Texture/") + name, white);
     }
 
     void SetUp() override
@@ -144,9 +103,6 @@ protected:
     SFrameDescription frame;
 
 private:
-    static inline std::string s_root;
-    static inline std::unique_ptr<Framework::DriverKernel::Data::Factory::FactoryImpl> s_factory;
-    static inline std::unique_ptr<Framework::DriverKernel::Data::Loader::Blocked::Provider> s_loader;
     IRenderSurface* m_saved = nullptr;
     IRenderSurface* m_savedDepth = nullptr;
     std::uint8_t m_savedShadow = 0;
