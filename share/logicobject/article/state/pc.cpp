@@ -68,6 +68,18 @@ float MoveFactor(std::int32_t percent)
     return std::clamp(factor, 0.01f, 1.99f);
 }
 
+// The elemental damage of element i (fire, ice, lightning, poison, curse).
+void SetElementDamage(IState& state, std::uint32_t element, std::int32_t min, std::int32_t max)
+{
+    switch (element) {
+    case 0: state.SetFireDamage(min, max); break;
+    case 1: state.SetIceDamage(min, max); break;
+    case 2: state.SetLightningDamage(min, max); break;
+    case 3: state.SetPoisonDamage(min, max); break;
+    default: state.SetCurseDamage(min, max); break;
+    }
+}
+
 } // namespace
 
 bool PC::Manager::UpdateState(std::uint32_t now)
@@ -260,17 +272,13 @@ bool PC::Manager::UpdateState(std::uint32_t now)
     point.SetMaxShield(maxShield);
 
     // Elements: resistance, damage rate and added damage.
-    using DamageSetter = void (IState::*)(std::int32_t, std::int32_t);
-    constexpr DamageSetter kElementDamage[StateRecord::kElements] = {
-        &IState::SetFireDamage, &IState::SetIceDamage, &IState::SetLightningDamage, &IState::SetPoisonDamage,
-        &IState::SetCurseDamage};
     for (std::uint32_t i = 0; i < StateRecord::kElements; ++i) {
         m_Value.SetResist(i, std::min<std::uint8_t>(LowByte(o.nTotal[Option::RESIST_FIRE_ADD + i]), 75));
         const std::uint8_t rate = std::min<std::uint8_t>(LowByte(o.nTotal[Option::DAMAGERATE_FIRE_ADD + i]), 250);
         const std::int32_t low = std::clamp(rate * magic.nMin / 100, 0, 65535);
         const std::int32_t high = std::clamp(rate * magic.nMax / 100, 0, 65535);
         m_Value.SetDamageRate(i, rate);
-        (m_Value.*kElementDamage[i])(low, std::max(low, high));
+        SetElementDamage(m_Value, i, low, std::max(low, high));
         m_Value.SetDamageAdd(i, o.nTotal[Option::DAMAGEADD_FIRE_ADD + i]);
     }
 
