@@ -18,6 +18,7 @@
 #include "share/logicobject/article/state/manager.h"
 #include "share/logicobject/article/status/flyweight/container.h"
 #include "share/logicobject/article/status/provider.h"
+#include "share/logicobject/mediator/pc.h"
 #include "share/packet/bytes.h"
 
 namespace {
@@ -199,6 +200,49 @@ TEST_F(PCStateTest, AnEarlierTimeChangesNothingAndAMissingClassRowIsReported)
     EXPECT_FALSE(State().UpdateState(400));
     EXPECT_EQ(Record().fMaxHP, 0.0f);
     EXPECT_TRUE(State().UpdateState(0x80000000u)) << "a time within 2^31 ms after the last is later";
+}
+
+} // namespace
+
+namespace {
+
+using MediatorTest = PCStateTest;
+
+TEST_F(MediatorTest, LevelTermsUseWholePerCentsAndRegenerationStepsByTenthsOfASecond)
+{
+    row.fHPPerLevel = 10.5f;
+    row.fHPRecovery = 2.0f;
+    UseClass();
+    Of<Article::ILevel::IManager>().GetValue()->SetLevel(3);
+    Framework::Mediator::PC mediated(pc);
+    mediated.Update(100);
+    EXPECT_EQ(Record().fMaxHP, 0.0f) << "no target before Attach";
+    mediated.Attach(0);
+    mediated.OnLevelChanged();
+    mediated.Update(12345);
+    EXPECT_EQ(Record().fMaxHP, 100.0f + 31.0f + 20.0f) << "level 3 × 1050 per cent is 31";
+    EXPECT_EQ(Of<Article::IPoint::IManager>().GetLastRegen(), 12300u);
+    EXPECT_FLOAT_EQ(Point().GetPoints()->fHP, 50.0f + 2.0f * 12.3f);
+
+    // An earlier time does nothing and keeps the flags; the regeneration flag alone moves only the
+    // points.
+    mediated.OnRegenerate();
+    mediated.Update(12000);
+    EXPECT_EQ(Of<Article::IPoint::IManager>().GetLastRegen(), 12300u);
+    Of<Article::ILevel::IManager>().GetValue()->SetLevel(4);
+    mediated.Update(13000);
+    EXPECT_EQ(Record().wLevel, 3);
+    EXPECT_FLOAT_EQ(Point().GetPoints()->fHP, 50.0f + 2.0f * 13.0f);
+}
+
+TEST_F(MediatorTest, AMissingClassRowIsReportedAndNothingIsRecomputed)
+{
+    Framework::Mediator::PC mediated(pc);
+    mediated.Attach(0);
+    mediated.OnEquipmentChanged();
+    mediated.Update(1000);
+    EXPECT_EQ(Lines("[ ASSERT ] NULL PC Class Flyweight\n"), 1);
+    EXPECT_EQ(pc->GetMediator(), nullptr) << "mediation is switched off";
 }
 
 } // namespace

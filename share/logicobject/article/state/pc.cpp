@@ -52,22 +52,6 @@ PcPair Truncated(float min, float max)
 std::uint8_t LowByte(std::int32_t value) { return static_cast<std::uint8_t>(value); }
 std::uint16_t Low16(std::int32_t value) { return static_cast<std::uint16_t>(value); }
 
-// The attack speed factor of the attack speed per cent.
-float AttackFactor(std::int32_t percent)
-{
-    const float factor = percent < 100 ? 2.0f - static_cast<float>(percent) * 0.01f
-                                       : 1.0f - static_cast<float>(percent - 100) * 0.0059f;
-    return std::clamp(factor, 0.41f, 2.0f);
-}
-
-// The move speed factor of the move speed per cent.
-float MoveFactor(std::int32_t percent)
-{
-    const float factor = percent < 100 ? static_cast<float>(percent) * 0.0099f + 0.01f
-                                       : static_cast<float>(percent - 100) * 0.0099f + 1.0f;
-    return std::clamp(factor, 0.01f, 1.99f);
-}
-
 // The elemental damage of element i (fire, ice, lightning, poison, curse).
 void SetElementDamage(IState& state, std::uint32_t element, std::int32_t min, std::int32_t max)
 {
@@ -81,6 +65,20 @@ void SetElementDamage(IState& state, std::uint32_t element, std::int32_t min, st
 }
 
 } // namespace
+
+float AttackSpeedFactor(std::int32_t percent)
+{
+    const float factor = percent < 100 ? 2.0f - static_cast<float>(percent) * 0.01f
+                                       : 1.0f - static_cast<float>(percent - 100) * 0.0059f;
+    return std::clamp(factor, 0.41f, 2.0f);
+}
+
+float MoveSpeedFactor(std::int32_t percent)
+{
+    const float factor = percent < 100 ? static_cast<float>(percent) * 0.0099f + 0.01f
+                                       : static_cast<float>(percent - 100) * 0.0099f + 1.0f;
+    return std::clamp(factor, 0.01f, 1.99f);
+}
 
 bool PC::Manager::UpdateState(std::uint32_t now)
 {
@@ -287,8 +285,8 @@ bool PC::Manager::UpdateState(std::uint32_t now)
         std::clamp(static_cast<std::int32_t>(e.chAttackSpeed) + o.nTotal[Option::SPEED_ATTACK_MUL] + 100, 0, 200);
     const std::int32_t movePercent =
         std::clamp(o.nTotal[Option::SPEED_MOVE_MUL] + static_cast<std::int32_t>(e.chMoveSpeed) + 100, 0, 200);
-    m_Value.SetAttackSpeed(static_cast<std::uint8_t>(attackPercent), AttackFactor(attackPercent));
-    m_Value.SetMoveSpeed(static_cast<std::uint8_t>(movePercent), MoveFactor(movePercent) * c.fWalkSpeed);
+    m_Value.SetAttackSpeed(static_cast<std::uint8_t>(attackPercent), AttackSpeedFactor(attackPercent));
+    m_Value.SetMoveSpeed(static_cast<std::uint8_t>(movePercent), MoveSpeedFactor(movePercent) * c.fWalkSpeed);
     m_Value.SetCastSpeed(1.0f);
 
     // Rates.
