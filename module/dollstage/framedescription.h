@@ -40,7 +40,8 @@ struct SPanelItemInstance {
     std::uint8_t twoSided = 0;
     Platform::Matrix transform;
     Framework::ResManager::Resource::Units::Mesh* mesh = nullptr;
-    std::vector<TextureKey> textures;
+    // The mesh's textures by part, with their masks (specular maps); null: none.
+    Framework::ResManager::Resource::Units::TexturePack* textures = nullptr;
     std::uint8_t edge = 0;
     std::uint32_t edgeColor = 0;
     float edgeWidth = 0.0f;

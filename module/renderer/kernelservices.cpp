@@ -33,12 +33,29 @@ std::int32_t IntProperty(const std::string& key)
     return ::System::ToInt(Property(key).c_str());
 }
 
-std::uint32_t Now()
+namespace {
+
+// The kernel's time manager while it has a clock to read; null otherwise.
+ITimeManager* Clock()
 {
     IDriverKernel* kernel = IDriverKernel::ms_pInstance;
-    if (kernel == nullptr || kernel->GetTimeManager() == nullptr || Framework::System::ITime::ms_pInstance == nullptr)
-        return 0;
-    return kernel->GetTimeManager()->GetTime();
+    if (kernel == nullptr || Framework::System::ITime::ms_pInstance == nullptr)
+        return nullptr;
+    return kernel->GetTimeManager();
+}
+
+} // namespace
+
+std::uint32_t Now()
+{
+    ITimeManager* clock = Clock();
+    return clock != nullptr ? clock->GetTime() : 0;
+}
+
+std::uint32_t ServerNow()
+{
+    ITimeManager* clock = Clock();
+    return clock != nullptr ? clock->GetServerTime() : 0;
 }
 
 ICommandFilter* Commands()

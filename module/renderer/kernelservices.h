@@ -21,6 +21,8 @@ std::string Property(const std::string& key);
 std::int32_t IntProperty(const std::string& key);
 // The time manager's current time in milliseconds.
 std::uint32_t Now();
+// The synchronised server time in milliseconds.
+std::uint32_t ServerNow();
 // The console command registry's front; null without a kernel.
 ICommandFilter* Commands();
 // A copy of the current option record (the defaults without an option table).

@@ -25,6 +25,7 @@
 #include "module/driverkernel/table/optiontable.h"
 #include "module/renderer/device/shadowtarget.h"
 #include "module/renderer/effect/effectmanager.h"
+#include "module/renderer/rendercontext/panelrenderer.h"
 #include "module/renderer/rendercore/rendercore.h"
 #include "module/system/console/commandfilter.h"
 #include "module/system/console/commandmsg.h"
@@ -757,6 +758,70 @@ TEST_F(GlTest, TheGammaRampAndTheCursorImageReachTheWindow)
     if (gamma == D3DERR_NOTAVAILABLE)
         GTEST_SKIP() << "SDL's video driver has no gamma ramp";
     EXPECT_EQ(gamma, D3D_OK);
+}
+
+// A panel's rectangle as the panel renderer builds it, drawn from memory with its index strip.
+void DrawPanel(IRenderDevice& device, const SPanelInstance& panel, float textureWidth, float textureHeight)
+{
+    const std::vector<ScreenVertex> vertices = PanelRenderer::BuildRectangle(panel, textureWidth, textureHeight);
+    const bool quad = vertices.size() == 4;
+    const std::uint16_t* strip = quad ? PanelRenderer::kQuadStrip.data() : PanelRenderer::kNineSliceStrip.data();
+    const auto indices = static_cast<std::uint32_t>(quad ? PanelRenderer::kQuadStrip.size() : PanelRenderer::kNineSliceStrip.size());
+    ASSERT_EQ(device.SetFVF(kScreenVertexFormat), D3D_OK);
+    ASSERT_EQ(device.DrawIndexedPrimitiveUP(D3DPT_TRIANGLESTRIP, 0, static_cast<std::uint32_t>(vertices.size()), indices - 2,
+                                            strip, D3DFMT_INDEX16, vertices.data(), kScreenVertexSize),
+              D3D_OK);
+}
+
+SPanelInstance ScreenPanel(std::int32_t size, std::int32_t textureSize)
+{
+    SPanelInstance panel;
+    panel.right = panel.bottom = size;
+    panel.clipRight = panel.clipBottom = size;
+    panel.visible = 1;
+    panel.color = 0xFFFFFFFFu;
+    panel.sourceRight = panel.sourceBottom = textureSize;
+    return panel;
+}
+
+TEST_F(GlDrawTest, ATexturedPanelDrawsTexelForTexelAndANineSliceFrameKeepsItsBorders)
+{
+    MakeTarget(256, 256, 0xFF000000u);
+    std::vector<std::uint32_t> texels(256 * 256);
+    for (std::uint32_t y = 0; y < 256; ++y) {
+        for (std::uint32_t x = 0; x < 256; ++x)
+            texels[y * 256 + x] = 0xFF000000u | x << 16 | y << 8 | ((x * 5 + y * 11) & 0xFF);
+    }
+    std::unique_ptr<IRenderTexture> texture = Texture(256, 256, texels);
+    CopyStates(texture.get());
+    DrawPanel(*device, ScreenPanel(256, 256), 256.0f, 256.0f);
+    EXPECT_EQ(Read(256, 256), texels);
+
+    // A 16 x 16 frame with borders of 4 stretched over 64 x 64: the border texels stay as they
+    // are in the corners and along the edges.
+    std::vector<std::uint32_t> frame(16 * 16);
+    for (std::uint32_t y = 0; y < 16; ++y) {
+        for (std::uint32_t x = 0; x < 16; ++x)
+            frame[y * 16 + x] = 0xFF000000u | (x * 16) << 16 | (y * 16) << 8 | ((x + y) * 8);
+    }
+    std::unique_ptr<IRenderTexture> frameTexture = Texture(16, 16, frame);
+    device->SetRenderTarget(0, target->GetSurfaceLevel(0));
+    device->Clear(D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    CopyStates(frameTexture.get());
+    SPanelInstance panel = ScreenPanel(64, 16);
+    panel.nineSlice = 1;
+    panel.borderLeft = panel.borderTop = panel.borderRight = panel.borderBottom = 4;
+    DrawPanel(*device, panel, 16.0f, 16.0f);
+    const std::vector<std::uint32_t> pixels = Read(256, 256);
+    for (std::uint32_t y = 0; y < 4; ++y) {
+        for (std::uint32_t x = 0; x < 4; ++x) {
+            EXPECT_EQ(pixels[y * 256 + x], frame[y * 16 + x]) << x << "," << y;
+            EXPECT_EQ(pixels[(63 - y) * 256 + 63 - x], frame[(15 - y) * 16 + 15 - x]) << x << "," << y;
+        }
+        // Along the top edge the middle texels stretch, the border rows keep their own row.
+        EXPECT_EQ(pixels[y * 256 + 32] >> 8 & 0xFF, frame[y * 16 + 8] >> 8 & 0xFF) << y;
+    }
+    EXPECT_EQ(pixels[64 * 256 + 64], 0xFF000000u);  // nothing past the frame
 }
 
 } // namespace GlTesting

@@ -10,6 +10,7 @@ public:
     SetClock() { Register(this); }
     ~SetClock() override { Unregister(); }
     void Set(std::uint32_t gameTime) { m_dwGameTime = gameTime; }
+    void SetServer(std::uint32_t serverTime) { m_dwServerTime = serverTime; }
 
     void SetServerTime(const Framework::System::TimeSync&) override {}
     void SetReference(const Framework::System::TimeSync&) override {}

@@ -19,17 +19,6 @@ namespace Kernel = Framework::Renderer::Kernel;
 
 constexpr const char* kDefaultFace = "Web UlleungDo nw10";
 
-// The longest head of the text within the length that ends on a whole UTF-8 character.
-std::string CutToCharacters(const std::string& text, std::size_t length)
-{
-    if (text.size() <= length)
-        return text;
-    std::size_t end = length;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end);
-}
-
 std::int32_t WholeNumber(const std::optional<double>& value)
 {
     if (!value || !std::isfinite(*value) || std::fabs(*value) > 1.0e6)
@@ -63,7 +52,7 @@ void CDxMgr::LoadFonts()
             description.weight = WholeNumber(file.Number("weight"));
             shadow = file.Boolean("shadow").value_or(false) ? 1 : 0;
             if (const std::optional<std::string> face = file.Text("facename"))
-                description.faceName = CutToCharacters(*face, kFaceNameLength);
+                description.faceName = Util::CutToCharacters(*face, kFaceNameLength);
             file.Leave();
         }
         FontEntry& entry = m_Fonts[static_cast<std::size_t>(index)];

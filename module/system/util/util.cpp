@@ -207,6 +207,16 @@ std::string FormatThousands(std::uint32_t value)
     return result;
 }
 
+std::string CutToCharacters(const std::string& text, std::size_t length)
+{
+    if (text.size() <= length)
+        return text;
+    std::size_t end = length;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
 std::string Trim(const std::string& text)
 {
     const auto kept = [](char c) { return static_cast<unsigned char>(c) > 0x20; };

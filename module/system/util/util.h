@@ -61,6 +61,8 @@ void NullLog(const std::string& text);
 // The value in decimal with "," before every group of three digits from the right.
 std::string FormatThousands(std::uint32_t value);
 
+// The longest head of the text within length bytes that ends on a whole UTF-8 character.
+std::string CutToCharacters(const std::string& text, std::size_t length);
 // The text without its leading and trailing bytes 0x00 to 0x20.
 std::string Trim(const std::string& text);
 // Copies up to the first NUL byte with ASCII letters lower-cased or upper-cased; other bytes,

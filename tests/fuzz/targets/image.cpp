@@ -2,13 +2,15 @@
 // and PNG through stb_image), the texels of every level it decodes, and a texture made from the
 // file bytes on the recording device with one of the requests the program makes (a cursor frame,
 // the file's own size and levels, another format with a full chain, a colour key). The first byte
-// of the input picks the request; the rest is the file.
+// of the input picks the request; the rest is the file. A cube map is also made into a cube texture,
+// as the texture adapters make one.
 
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/image.h"
@@ -84,6 +86,17 @@ std::string Dds(std::uint32_t width, std::uint32_t height, std::uint32_t levels,
     return bytes + Texels(format, width, height, levels);
 }
 
+// A DDS cube map of six faces of the edge, each with its levels.
+std::string DdsCube(std::uint32_t edge, std::uint32_t levels, D3DFORMAT format)
+{
+    std::string bytes = Dds(edge, edge, levels, format);
+    PutWord(bytes, 108, 0x1008);          // complex, texture
+    PutWord(bytes, 112, 0x200 | 0xFC00);  // a cube map with all six faces
+    for (int face = 1; face < 6; ++face)
+        bytes += Texels(format, edge, edge, levels);
+    return bytes;
+}
+
 // A 2 x 2 uncompressed 32-bit TGA file, rows top first.
 std::string Tga()
 {
@@ -130,14 +143,30 @@ bool Run(std::string_view input)
     if (decoded) {
         if (image.levels.empty() || image.width == 0 || image.height == 0 || image.width > 8192 || image.height > 8192)
             Fail("a decoded image without levels or of a size the decoder refuses");
+        if (image.faces != 1 && (image.faces != 6 || image.width != image.height))
+            Fail("a decoded cube map that is not six square faces");
+        if (image.levels.size() % image.faces != 0)
+            Fail("the faces of a decoded cube map have different level counts");
         std::vector<std::uint32_t> texels;
-        for (std::size_t level = 0; level < image.levels.size(); ++level) {
-            const std::uint32_t width = std::max(1u, image.width >> level);
-            const std::uint32_t height = std::max(1u, image.height >> level);
-            if (image.levels[level].size() != LevelSize(image.format, width, height))
-                Fail("a decoded level's bytes are not its size");
-            DecodeTexels(image.format, width, height, image.levels[level].data(), image.levels[level].size(), texels);
+        for (std::uint32_t face = 0; face < image.faces; ++face) {
+            for (std::uint32_t level = 0; level < image.LevelCount(); ++level) {
+                const std::uint32_t width = std::max(1u, image.width >> level);
+                const std::uint32_t height = std::max(1u, image.height >> level);
+                const std::span<const std::uint8_t> bytes = image.Level(face, level);
+                if (bytes.size() != LevelSize(image.format, width, height))
+                    Fail("a decoded level's bytes are not its size");
+                DecodeTexels(image.format, width, height, bytes.data(), bytes.size(), texels);
+            }
         }
+    }
+
+    if (decoded && image.faces == 6) {
+        std::unique_ptr<IRenderCubeTexture> cube;
+        const HRESULT made = CreateCubeTextureFromFileInMemoryEx(
+            RecordingDevice(), file.data(), file.size(), D3DX_DEFAULT, D3DX_DEFAULT, 0, request.format, D3DPOOL_MANAGED,
+            D3DX_FILTER_TRIANGLE, D3DX_FILTER_TRIANGLE, 0, nullptr, cube);
+        if ((made == D3D_OK) != (cube != nullptr))
+            Fail("a cube texture from file bytes and its result disagree");
     }
 
     std::unique_ptr<IRenderTexture> texture;
@@ -159,6 +188,7 @@ Seeds MakeSeeds()
         '\3' + Dds(4, 4, 3, D3DFMT_R5G6B5, {16, 0xF800, 0x7E0, 0x1F, 0}),
         '\0' + Tga(),
         '\1' + Jpeg(),
+        '\1' + DdsCube(4, 3, D3DFMT_DXT1),
     };
 }
 
