@@ -13,8 +13,8 @@
 namespace {
 
 using QuestIndex = Framework::Loader::Article::IFacade::Index;
-namespace Quest = Framework::Article::Quest;
-namespace Chaotic = Framework::Article::Chaotic;
+namespace QuestRows = Framework::Article::Quest;
+namespace PlayerKill = Framework::Article::Chaotic;
 
 class QuestLoaderTest : public TableTest {
 protected:
@@ -37,11 +37,11 @@ protected:
 
     static const char* Missing() { return "< In Quest Text File > QuestIndex is Missing or Error.\n"; }
 
-    Quest::Flyweight::Reference quests;
-    Quest::Text::Reference texts;
-    Chaotic::PKLevelCap::Flyweight::Container caps;
-    Chaotic::PKCount::Flyweight::Container counts;
-    Chaotic::Flyweight::Container chaotics;
+    QuestRows::Flyweight::Reference quests;
+    QuestRows::Text::Reference texts;
+    PlayerKill::PKLevelCap::Flyweight::Container caps;
+    PlayerKill::PKCount::Flyweight::Container counts;
+    PlayerKill::Flyweight::Container chaotics;
     Framework::Loader::Article::Facade::Provider loaders;
 };
 
@@ -55,7 +55,7 @@ TEST_F(QuestLoaderTest, TheQuestTableReadsRowsOneTo1023)
     Load(QuestIndex::Quest, sheet.Text());
     ASSERT_NE(quests.Find(1023), nullptr);
     EXPECT_EQ(quests.Find(1024), nullptr);
-    const Quest::Stock& stock = *quests.Find(7)->Get();
+    const QuestRows::Stock& stock = *quests.Find(7)->Get();
     EXPECT_EQ(stock.wGroup, 1);
     EXPECT_EQ(stock.wValue[1], 3);
     EXPECT_EQ(stock.dwValue, 70000u);
@@ -87,11 +87,11 @@ TEST_F(QuestLoaderTest, AQuestTextFileNeedsItsHeaderAndAQuestIndexBelow16000)
         SCOPED_TRACE(c.word + " " + c.quest);
         debugOutput.clear();
         Load(QuestIndex::QuestText, TextFile(c.word, c.quest, rows));
-        const Quest::IText* text = texts.Find({15999, 1});
+        const QuestRows::IText* text = texts.Find({15999, 1});
         EXPECT_EQ(text != nullptr, c.loads);
         EXPECT_EQ(Lines(Missing()), c.loads ? 0 : 1);
     }
-    const Quest::IText* text = texts.Find({15999, 1});
+    const QuestRows::IText* text = texts.Find({15999, 1});
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetMessage(), 11) << "rows 1 and 2 are not read";
     ASSERT_EQ(text->GetLinkCount(), 2);
@@ -106,7 +106,7 @@ TEST_F(QuestLoaderTest, TheRangeTablesReadEveryRowAndKeepTheFirstOfAnIndex)
     SheetWriter levelCap;
     levelCap.Row({"Index", "Min", "Max", "Unused", "Value"}).Row({"1", "-10", "0", "99", "3"});
     Load(QuestIndex::PKLevelCap, levelCap.Text());
-    const Chaotic::PKLevelCap::Stock& cap = *caps.Find(1)->Get();
+    const PlayerKill::PKLevelCap::Stock& cap = *caps.Find(1)->Get();
     EXPECT_EQ(cap.nMin, -10);
     EXPECT_EQ(cap.nMax, 0);
     EXPECT_EQ(cap.byValue, 3);
