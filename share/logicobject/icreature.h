@@ -14,6 +14,8 @@ namespace Framework {
 // The kinds of creature; the words the action files use for them are their names.
 enum class CreatureKind : std::uint8_t { PC, MONSTER, NPC, ITEM, MONEY, MINIPC, TRADEPC, REMOTE, SERVANT };
 
+class IMediator;
+
 class ICreature {
 public:
     static constexpr std::uint32_t kSlots = static_cast<std::uint32_t>(ArticleKind::MAX);
@@ -27,6 +29,9 @@ public:
     virtual void Reset() = 0;
     // The map index given to Open.
     virtual std::uint16_t GetMapIndex() const = 0;
+    // The mediator the components tell of their changes while mediation is switched on; none in
+    // the client.
+    virtual IMediator* GetMediator() const { return nullptr; }
 
     CreatureKind GetCreatureKind() const { return m_eKind; }
     // The article in the slot of the kind, or null (also for a kind outside the slots).

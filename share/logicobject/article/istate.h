@@ -183,6 +183,13 @@ namespace State {
 // article, whether its HP is 0 (without one it is not dead).
 bool IsDead(const Framework::ICreature& creature);
 
+// The attack speed factor of an attack speed per cent (0 to 200): 2 - percent × 0.01 below 100,
+// else 1 - (percent - 100) × 0.0059; within 0.41 to 2.
+float AttackSpeedFactor(std::int32_t percent);
+// The move speed factor of a move speed per cent (0 to 200): percent × 0.0099 + 0.01 below 100,
+// else (percent - 100) × 0.0099 + 1; within 0.01 to 1.99.
+float MoveSpeedFactor(std::int32_t percent);
+
 } // namespace State
 
 } // namespace Framework::Article

@@ -3,7 +3,9 @@
 #include <new>
 
 #include "share/logicobject/article/action/manager.h"
+#include "share/logicobject/article/chaotic/manager.h"
 #include "share/logicobject/article/class/manager.h"
+#include "share/logicobject/article/cooltime/manager.h"
 #include "share/logicobject/article/item/bag/bag.h"
 #include "share/logicobject/article/item/cursor/cursor.h"
 #include "share/logicobject/article/item/storage.h"
@@ -15,6 +17,7 @@
 #include "share/logicobject/article/money/provider.h"
 #include "share/logicobject/article/peerage/manager.h"
 #include "share/logicobject/article/point/manager.h"
+#include "share/logicobject/article/quest/manager.h"
 #include "share/logicobject/article/shape/manager.h"
 #include "share/logicobject/article/size/manager.h"
 #include "share/logicobject/article/skill/manager.h"
@@ -91,8 +94,14 @@ Framework::IArticle::IManager* Provider::Create(Framework::ArticleKind kind, Fra
         return new (std::nothrow) Money::Manager;
     case Framework::ArticleKind::JOB:
         return new (std::nothrow) Job::Manager;
+    case Framework::ArticleKind::QUEST:
+        return new (std::nothrow) Quest::Manager;
     case Framework::ArticleKind::STYLE:
         return new (std::nothrow) Style::Manager;
+    case Framework::ArticleKind::COOLTIME:
+        return new (std::nothrow) CoolTime::Manager;
+    case Framework::ArticleKind::CHAOTIC:
+        return new (std::nothrow) Chaotic::Manager;
     default:
         return nullptr;
     }

@@ -1,28 +1,60 @@
 #pragma once
-// One dialogue text of a quest.
+// The dialogue texts of the quests: one node of a quest's dialogue with an NPC, its message and the
+// nodes offered after it.
 
 #include <cstdint>
 #include <tuple>
 
+#include "framework/common/singleton.h"
+#include "share/logicobject/flyweight.h"
+
 namespace Framework::Article::Quest {
 
-class IText {
-public:
-    // The texts of all quests.
-    class IReference {
-    public:
-        // A text's key: the quest index, then the text index; ordered by quest, then text. A new
-        // key is zero in both.
-        struct Index {
-            std::uint16_t wQuest = 0;
-            std::uint16_t wText = 0;
+// One node: all zero when new.
+struct TextStock {
+    static constexpr std::uint8_t kLinks = 6;
 
-            bool operator<(const Index& other) const
-            {
-                return std::tie(wQuest, wText) < std::tie(other.wQuest, other.wText);
-            }
-        };
+    std::uint16_t wMessage = 0;
+    std::uint8_t byLinkCount = 0;
+    std::uint16_t wLink[kLinks] = {};
+};
+
+class IText : public Framework::Flyweight::IRow<TextStock> {
+public:
+    class IReference;
+
+    // The node's text is the text table's entry of type 1 with the code quest index × 65536 + this.
+    virtual std::uint16_t GetMessage() const = 0;
+    virtual std::uint8_t GetLinkCount() const = 0;
+    // The link of the number (a text index of the same quest); 0 for a number not below the count.
+    virtual std::uint16_t GetLink(std::uint8_t number) const = 0;
+    virtual void SetMessage(std::uint16_t code) = 0;
+    // Appends a link; a seventh is ignored.
+    virtual void AddLink(std::uint16_t text) = 0;
+};
+
+// The texts of all quests, by quest and text index.
+class IText::IReference : public Framework::Common::Single<IText::IReference> {
+public:
+    // A text's key: the quest index, then the text index; ordered by quest, then text. A new
+    // key is zero in both.
+    struct Index {
+        std::uint16_t wQuest = 0;
+        std::uint16_t wText = 0;
+
+        bool operator<(const Index& other) const
+        {
+            return std::tie(wQuest, wText) < std::tie(other.wQuest, other.wText);
+        }
     };
+
+    virtual ~IReference() = default;
+    // Files the text under the key and owns it from then on. A key already filed writes "[ERROR]
+    // Duplicate Index in QuestText. Quest %d, TextIndex %d\n", keeps the first text and deletes
+    // the new one.
+    virtual void Insert(const Index& key, IText* text) = 0;
+    // The text of the key, or null.
+    virtual const IText* Find(const Index& key) = 0;
 };
 
 } // namespace Framework::Article::Quest

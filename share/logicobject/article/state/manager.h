@@ -35,10 +35,15 @@ protected:
 
 namespace PC {
 
+// The player character's computation from its class row, level, stats, worn items, statuses and
+// passive skills, with the recovery of HP, MP and shield; the derived maxima and rates also go to
+// its point article. Without a class row, or one of the level, stat, point and suit articles, the
+// computation is reported and only the time is taken.
 class Manager final : public State::Manager {
 public:
     // The time of the last update and both option records 0.
     void Close() override;
+    bool UpdateState(std::uint32_t now) override;
 };
 
 } // namespace PC

@@ -5,6 +5,7 @@
 
 #include "share/logicobject/creature/body.h"
 #include "share/logicobject/creature/ipc.h"
+#include "share/logicobject/mediator/pc.h"
 #include "share/logicobject/pool.h"
 
 namespace Framework::Creature::PC {
@@ -51,9 +52,15 @@ public:
 
     // Closes every article; opened flag 0.
     void Reset() override { Shut(); }
+    // The character's mediator while mediation is switched on, else none.
+    Framework::IMediator* GetMediator() const override
+    {
+        return Framework::Mediator::IsSwitchedOn() ? &m_Mediator : nullptr;
+    }
 
 private:
     std::uint8_t m_byWaitWaived = 0;
+    mutable Framework::Mediator::PC m_Mediator{this};
 };
 
 // The pool of these creatures.

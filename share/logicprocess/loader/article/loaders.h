@@ -177,4 +177,43 @@ private:
     Words<WordTable> m_Styles;
 };
 
+// "Quest": rows 1 to 1023, whatever the table holds, with a key in column 0: quest index, group
+// index, two 16-bit values and a 32-bit value (columns 0 to 4), filed in the quest table.
+class Quest final : public Framework::ILoader {
+public:
+    static constexpr std::uint32_t kEndRow = 1024;
+
+    void Load(Framework::IStorage::IReader* reader) override;
+};
+
+// "QuestText": one quest's dialogue texts. Row 0 holds "QuestIndex" and the quest index (at most
+// 15999); a file without it writes "< In Quest Text File > QuestIndex is Missing or Error.\n" and
+// loads nothing. Rows 3 to 255 with a key in column 0: text index, message code and five links
+// (columns 2 to 6), of which those not 0 are added in column order.
+class QuestText final : public Framework::ILoader {
+public:
+    static constexpr std::uint32_t kFirstRow = 3;
+    static constexpr std::uint32_t kEndRow = 256;
+
+    void Load(Framework::IStorage::IReader* reader) override;
+};
+
+// "PKLevelCap", "PKCount" and "Chaotic": every row from 1 (an empty one as index 0): index,
+// minimum, maximum, then the level cap's value in column 4 (column 3 is not read), the kill
+// count's two values in columns 3 and 4, the chaotic table's value in column 3.
+class PKLevelCap final : public Framework::ILoader {
+public:
+    void Load(Framework::IStorage::IReader* reader) override;
+};
+
+class PKCount final : public Framework::ILoader {
+public:
+    void Load(Framework::IStorage::IReader* reader) override;
+};
+
+class Chaotic final : public Framework::ILoader {
+public:
+    void Load(Framework::IStorage::IReader* reader) override;
+};
+
 } // namespace Framework::Loader::Article

@@ -1,0 +1,71 @@
+#pragma once
+// The quest table and the quest texts.
+
+#include <cstdint>
+
+#include "share/logicobject/article/quest/iflyweight.h"
+#include "share/logicobject/article/quest/itext.h"
+#include "share/logicobject/flyweight.h"
+
+namespace Framework::Article::Quest {
+
+namespace Text {
+
+class Provider final : public IText {
+public:
+    const TextStock* Get() const override { return &m_Stock; }
+    void Init(const TextStock& stock) override { m_Stock = stock; }
+    std::uint16_t GetMessage() const override { return m_Stock.wMessage; }
+    std::uint8_t GetLinkCount() const override { return m_Stock.byLinkCount; }
+    std::uint16_t GetLink(std::uint8_t number) const override
+    {
+        return number < m_Stock.byLinkCount ? m_Stock.wLink[number] : 0;
+    }
+    void SetMessage(std::uint16_t code) override { m_Stock.wMessage = code; }
+    void AddLink(std::uint16_t text) override
+    {
+        if (m_Stock.byLinkCount < TextStock::kLinks)
+            m_Stock.wLink[m_Stock.byLinkCount++] = text;
+    }
+
+private:
+    TextStock m_Stock;
+};
+
+class Reference final : public IText::IReference {
+public:
+    // Empty; registers the instance.
+    Reference() { Register(this); }
+    // Clears the instance, then deletes the texts.
+    ~Reference() override { Unregister(); }
+
+    void Insert(const Index& key, IText* text) override;
+    const IText* Find(const Index& key) override { return m_Rows.Find(key); }
+
+private:
+    Framework::Flyweight::Rows<Index, IText, 4096, Provider> m_Rows;
+};
+
+} // namespace Text
+
+namespace Flyweight {
+
+class Reference final : public IFlyweight::IReference {
+public:
+    // Empty; registers the instance.
+    Reference() { Register(this); }
+    // Clears the instance, then deletes the rows.
+    ~Reference() override { Unregister(); }
+
+    void Insert(const Stock& stock) override;
+    const IFlyweight* Find(std::uint16_t quest) override { return m_Rows.Find(quest); }
+    const IFlyweight* First() override { return m_Rows.First(); }
+    const IFlyweight* Next() override { return m_Rows.Next(); }
+
+private:
+    Framework::Flyweight::Rows<std::uint16_t, IFlyweight, 1024> m_Rows;
+};
+
+} // namespace Flyweight
+
+} // namespace Framework::Article::Quest

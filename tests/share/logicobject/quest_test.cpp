@@ -1,0 +1,236 @@
+// Quest progress (the quest instances, the book, the diary and the quest article) and the
+// player-kill articles (the chaotic value, the cool-time and the three range tables).
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform_fixture.h"
+#include "share/logicobject/article/chaotic/manager.h"
+#include "share/logicobject/article/cooltime/manager.h"
+#include "share/logicobject/article/quest/manager.h"
+#include "share/logicobject/article/quest/reference.h"
+
+namespace {
+
+namespace Quest = Framework::Article::Quest;
+using Framework::Article::IQuest;
+
+class QuestTest : public PlatformTest {
+protected:
+    // A started quest from the pool.
+    IQuest* Started(std::uint16_t index)
+    {
+        IQuest* quest = pool.Create(1, nullptr);
+        EXPECT_TRUE(quest->Start(index));
+        return quest;
+    }
+
+    std::vector<std::uint16_t> BookOrder()
+    {
+        std::vector<std::uint16_t> order;
+        for (IQuest* quest = book.First(); quest != nullptr; quest = book.Next())
+            order.push_back(quest->GetMemento()->GetRecord()->wQuest);
+        return order;
+    }
+
+    Quest::Factory pool;
+    Quest::Book::Provider book;
+};
+
+TEST_F(QuestTest, TheBookWalksItsQuestsInIndexOrderAndKeepsTheFirstOfAnIndex)
+{
+    for (std::uint16_t index : {30, 10, 20})
+        EXPECT_TRUE(book.Add(Started(index)));
+    EXPECT_EQ(BookOrder(), (std::vector<std::uint16_t>{10, 20, 30}));
+    EXPECT_EQ(book.Next(), nullptr);
+
+    IQuest* first = book.Find(20);
+    IQuest* second = Started(20);
+    second->SetTime(99);
+    EXPECT_FALSE(book.Add(second));
+    EXPECT_EQ(book.Find(20), first);
+    EXPECT_EQ(second->GetTime(), 0u) << "Add sets the time first";
+    pool.Release(1, second);
+
+    // Remove gives the quest back to the pool; a quest of an index not held answers 0 and changes
+    // nothing.
+    const std::uint32_t live = pool.Count();
+    EXPECT_EQ(book.Remove(first), 0u);
+    EXPECT_EQ(pool.Count(), live - 1);
+    IQuest* stranger = Started(40);
+    EXPECT_EQ(book.Remove(stranger), 0u);
+    EXPECT_EQ(book.Count(), 2u);
+    pool.Release(1, stranger);
+
+    book.Clear();
+    EXPECT_EQ(pool.Count(), 0u);
+    EXPECT_EQ(book.First(), nullptr);
+}
+
+TEST_F(QuestTest, ABookHoldsMoreQuestsThanItsPairBlock)
+{
+    for (std::uint16_t index = 1; index <= 21; ++index)
+        ASSERT_TRUE(book.Add(Started(index)));
+    EXPECT_EQ(book.Count(), 21u);
+    EXPECT_EQ(BookOrder().back(), 21);
+}
+
+TEST_F(QuestTest, TheMementoStartsBelowTheQuestLimitAndRefusesABadState)
+{
+    IQuest* quest = pool.Create(1, nullptr);
+    EXPECT_TRUE(quest->Start(15999));
+    IQuest::IMemento* memento = quest->GetMemento();
+    memento->SetCounter(3, 7);
+    memento->SetCounter(4, 9); // no fifth counter: ignored
+    memento->SetState(1);
+    EXPECT_EQ(memento->GetRecord()->byCounter[3], 7);
+    EXPECT_EQ(memento->GetRecord()->byState, 1);
+
+    memento->SetState(2);
+    EXPECT_EQ(memento->GetRecord()->byState, 1);
+    EXPECT_EQ(debugOutput, (std::vector<std::string>{"INVALID QUEST STATE ..... 2"}));
+
+    EXPECT_FALSE(quest->Start(16000));
+    EXPECT_EQ(memento->GetRecord()->wQuest, 15999) << "a refused Start changes nothing";
+    EXPECT_TRUE(quest->Start(5));
+    EXPECT_EQ(memento->GetRecord()->byCounter[3], 0);
+    EXPECT_EQ(memento->GetRecord()->byState, 0);
+    pool.Release(1, quest);
+
+    // Take gives a refused quest back to the pool.
+    EXPECT_EQ(Quest::Take(16000), nullptr);
+    EXPECT_EQ(pool.Count(), 0u);
+}
+
+TEST_F(QuestTest, TheDiaryHoldsEachFinishedQuestOnce)
+{
+    Quest::Diary::Provider diary;
+    EXPECT_EQ(diary.First(), 0);
+    EXPECT_FALSE(diary.Add(0));
+    EXPECT_TRUE(diary.Add(5));
+    EXPECT_FALSE(diary.Add(5));
+    EXPECT_TRUE(diary.Add(3));
+    EXPECT_EQ(diary.First(), 3);
+    EXPECT_EQ(diary.Next(), 5);
+    EXPECT_EQ(diary.Next(), 0);
+    diary.Remove(3);
+    EXPECT_FALSE(diary.Contains(3));
+    EXPECT_TRUE(diary.Contains(5));
+}
+
+TEST_F(QuestTest, TheArticleClosesItsBookAndDiary)
+{
+    Quest::Manager article;
+    EXPECT_EQ(article.GetKind(), Framework::ArticleKind::QUEST);
+    EXPECT_EQ(article.GetFamily(), Framework::ArticleFamily::QUEST);
+    article.GetBook()->Add(Started(7));
+    article.GetDiary()->Add(8);
+    article.Close();
+    EXPECT_EQ(article.GetBook()->Count(), 0u);
+    EXPECT_EQ(article.GetDiary()->Count(), 0u);
+    EXPECT_EQ(pool.Count(), 0u);
+}
+
+TEST_F(QuestTest, TextsOfferTheirLinksAndAreFoundByQuestThenText)
+{
+    Quest::Text::Reference texts;
+    auto* text = new Quest::Text::Provider;
+    for (std::uint16_t link : {4, 5, 6, 7, 8, 9, 10})
+        text->AddLink(link);
+    EXPECT_EQ(text->GetLinkCount(), 6) << "a seventh link is ignored";
+    EXPECT_EQ(text->GetLink(5), 9);
+    EXPECT_EQ(text->GetLink(6), 0);
+    texts.Insert({3, 1}, text);
+    EXPECT_EQ(texts.Find({3, 1}), text);
+    EXPECT_EQ(texts.Find({1, 3}), nullptr);
+
+    texts.Insert({3, 1}, new Quest::Text::Provider);
+    EXPECT_EQ(texts.Find({3, 1}), text);
+    EXPECT_EQ(debugOutput, (std::vector<std::string>{"[ERROR] Duplicate Index in QuestText. Quest 3, TextIndex 1\n"}));
+}
+
+TEST(CoolTimeTest, StartUpdateAndFraction)
+{
+    Framework::Article::CoolTime::Manager article;
+    Framework::Article::ICoolTime* cool = article.Get(0);
+    EXPECT_EQ(article.Get(1), nullptr);
+    EXPECT_EQ(cool->GetFraction(), 0.0f) << "no period before the first Start";
+    cool->Start(1000, 1000);
+    cool->Start(2000, 1000);
+    EXPECT_TRUE(cool->IsReady());
+    cool->Start(1000, 4000);
+    EXPECT_EQ(cool->GetRemaining(), 3000u);
+    EXPECT_FLOAT_EQ(cool->GetFraction(), 1.0f);
+
+    article.Update(2500);
+    EXPECT_EQ(cool->GetRemaining(), 1500u);
+    EXPECT_FLOAT_EQ(cool->GetFraction(), 0.5f);
+    article.Update(2000);
+    EXPECT_EQ(cool->GetRemaining(), 1500u);
+    EXPECT_EQ(article.GetLastUpdate(), 2500u);
+    article.Update(5000);
+    EXPECT_TRUE(cool->IsReady());
+
+    // Across the clock's wrap.
+    article.Close();
+    for (std::uint32_t now : {0x40000000u, 0x80000000u, 0xC0000000u})
+        article.Update(now);
+    cool->Start(0xFFFFFF00u, 0x100);
+    EXPECT_EQ(cool->GetRemaining(), 0x200u);
+    article.Update(0xFFFFFF80u);
+    EXPECT_EQ(cool->GetRemaining(), 0x180u);
+    article.Update(0x80);
+    EXPECT_EQ(cool->GetRemaining(), 0x80u);
+}
+
+TEST(ChaoticTest, TheValueSaturatesDownAndWrapsUp)
+{
+    Framework::Article::Chaotic::Manager article;
+    Framework::Article::IChaotic* chaotic = article.GetChaotic();
+    chaotic->SetChaoticValue(3);
+    chaotic->SubtractChaoticValue(5);
+    EXPECT_EQ(chaotic->GetChaoticValue(), 0);
+    EXPECT_FALSE(chaotic->HasChaotic());
+    chaotic->SetChaoticValue(65535);
+    EXPECT_EQ(chaotic->AddChaoticValue(1), 1);
+    EXPECT_EQ(chaotic->GetChaoticValue(), 0);
+
+    chaotic->StartTimer(100);
+    chaotic->StartTimer(200);
+    EXPECT_TRUE(chaotic->IsTimerRunning());
+    EXPECT_EQ(*chaotic->GetStartTime(), 200u);
+    chaotic->StopTimer();
+    EXPECT_FALSE(chaotic->IsTimerRunning());
+}
+
+TEST(ChaoticTest, RangeTablesFindTheFirstBandInIndexOrder)
+{
+    namespace Chaotic = Framework::Article::Chaotic;
+    Chaotic::PKLevelCap::Flyweight::Container caps;
+    Chaotic::PKLevelCap::Stock cap;
+    cap.wIndex = 2;
+    cap.nMin = -20;
+    cap.nMax = 0;
+    caps.Insert(cap);
+    cap.wIndex = 1;
+    cap.nMin = 5;
+    cap.nMax = 5; // an empty band
+    caps.Insert(cap);
+    EXPECT_EQ(caps.FindByLevelDiff(30, 20), caps.Find(2));
+    EXPECT_EQ(caps.FindByLevelDiff(0, 5), nullptr);
+
+    Chaotic::Flyweight::Container values;
+    Chaotic::Stock first;
+    first.wIndex = 5;
+    first.nMax = 100;
+    first.byValue = 1;
+    values.Insert(first);
+    first.byValue = 2;
+    values.Insert(first);
+    EXPECT_EQ(values.FindByValue(99)->Get()->byValue, 1) << "the first row of an index stays";
+    EXPECT_EQ(values.FindByValue(100), nullptr);
+}
+
+} // namespace
