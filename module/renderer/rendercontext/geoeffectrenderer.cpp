@@ -92,15 +92,12 @@ void CGeoEffectRenderer::Pass2()
     if (m_Batches.empty())
         return;
     CRenderCore& core = SceneDraw::Core();
-    EffectWrapper* effect = core.GetEffects()->GetEffect(kEffectGeometry);
-    GeometryBufferManager* buffers = core.GetGeometryBufferManager();
-    if (effect == nullptr || buffers == nullptr)
+    EffectWrapper* effect = SceneDraw::UseEffect(kEffectGeometry, "MapEffect");
+    if (effect == nullptr)
         return;
+    GeometryBufferManager* buffers = core.GetGeometryBufferManager();
     CDxMgr& dx = *core.GetDxMgr();
     const CameraState& camera = *core.GetCamera();
-    dx.SetVertexDeclaration(effect->GetDeclaration());
-    if (IRenderEffect* fx = effect->GetEffect())
-        fx->SetTechnique(fx->GetTechniqueByName("MapEffect"));
     dx.SetFog(true);
     dx.SetZWrite(false);
     dx.SetMipMapping(false);

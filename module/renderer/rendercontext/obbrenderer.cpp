@@ -58,14 +58,11 @@ void COBBRenderer::Pass2()
     if (m_vecEntries.empty())
         return;
     CRenderCore& core = SceneDraw::Core();
-    EffectWrapper* effect = core.GetEffects()->GetEffect(kEffectObb);
-    GeometryBufferManager* buffers = core.GetGeometryBufferManager();
-    if (effect == nullptr || buffers == nullptr)
+    EffectWrapper* effect = SceneDraw::UseEffect(kEffectObb, "ObbRender");
+    if (effect == nullptr)
         return;
+    GeometryBufferManager* buffers = core.GetGeometryBufferManager();
     CDxMgr& dx = *core.GetDxMgr();
-    dx.SetVertexDeclaration(effect->GetDeclaration());
-    if (IRenderEffect* fx = effect->GetEffect())
-        fx->SetTechnique(fx->GetTechniqueByName("ObbRender"));
     dx.SetBlendMode(2, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
     dx.SetTwoSided(true);
     for (const Entry& entry : m_vecEntries) {

@@ -30,14 +30,11 @@ void CObjectGridRenderer::Pass1()
     if (m_Grid.visible == 0)
         return;
     CRenderCore& core = SceneDraw::Core();
-    EffectWrapper* effect = core.GetEffects()->GetEffect(kEffectGeometry);
-    GeometryBufferManager* buffers = core.GetGeometryBufferManager();
-    if (effect == nullptr || buffers == nullptr)
+    EffectWrapper* effect = SceneDraw::UseEffect(kEffectGeometry, "MapGrid");
+    if (effect == nullptr)
         return;
+    GeometryBufferManager* buffers = core.GetGeometryBufferManager();
     CDxMgr& dx = *core.GetDxMgr();
-    dx.SetVertexDeclaration(effect->GetDeclaration());
-    if (IRenderEffect* fx = effect->GetEffect())
-        fx->SetTechnique(fx->GetTechniqueByName("MapGrid"));
     effect->SetVector(71, Vector4{1.0f, 1.0f, 1.0f, 1.0f});
     dx.SetZWrite(false);
 

@@ -1,5 +1,6 @@
 #include "module/renderer/rendercontext/scenedraw.h"
 
+#include "module/renderer/device/dxmgr.h"
 #include "module/resmanager/resmanager.h"
 
 namespace SceneDraw {
@@ -17,6 +18,18 @@ Platform::Vector2 FogValue(float start, float end, float scale)
 }
 
 Platform::Vector2 FogValue(const CRenderCore::FogBlock& fog) { return FogValue(fog.start, fog.end); }
+
+EffectWrapper* UseEffect(std::uint32_t number, const char* technique)
+{
+    CRenderCore& core = Core();
+    EffectWrapper* effect = core.GetEffects()->GetEffect(number);
+    if (effect == nullptr || core.GetGeometryBufferManager() == nullptr)
+        return nullptr;
+    core.GetDxMgr()->SetVertexDeclaration(effect->GetDeclaration());
+    if (Platform::IRenderEffect* fx = effect->GetEffect())
+        fx->SetTechnique(fx->GetTechniqueByName(technique));
+    return effect;
+}
 
 void EachPass(Platform::IRenderEffect* effect, const std::function<void()>& draw, bool firstPassOnly)
 {

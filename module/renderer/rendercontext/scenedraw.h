@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "module/dollstage/framedescription.h"
+#include "module/renderer/effect/effectmanager.h"
 #include "module/renderer/rendercore/rendercore.h"
 #include "platform/math/math3d.h"
 #include "platform/render_effect.h"
@@ -21,6 +22,9 @@ CRenderCore& Core();
 Platform::Vector2 FogValue(float start, float end, float scale = 1.0f);
 // The same for the frame's fog.
 Platform::Vector2 FogValue(const CRenderCore::FogBlock& fog);
+// The effect of the number made ready to draw with the shared buffers: its vertex declaration set
+// and its technique of the name chosen. Null, with nothing set, without the effect or the buffers.
+EffectWrapper* UseEffect(std::uint32_t effect, const char* technique);
 // Begins the effect's current technique and calls draw inside every pass (only pass 0 when
 // firstPassOnly), then ends it; nothing without effect.
 void EachPass(Platform::IRenderEffect* effect, const std::function<void()>& draw, bool firstPassOnly = false);

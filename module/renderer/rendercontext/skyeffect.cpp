@@ -36,14 +36,11 @@ void DrawLayer(const SkyEffect::Provider::Parameters& parameters, TextureKey sho
 {
     using namespace Platform;
     CRenderCore& core = SceneDraw::Core();
-    EffectWrapper* effect = core.GetEffects()->GetEffect(kEffectSkybox);
-    GeometryBufferManager* buffers = core.GetGeometryBufferManager();
-    if (effect == nullptr || buffers == nullptr)
+    EffectWrapper* effect = SceneDraw::UseEffect(kEffectSkybox, "Skybox");
+    if (effect == nullptr)
         return;
+    GeometryBufferManager* buffers = core.GetGeometryBufferManager();
     CDxMgr& dx = *core.GetDxMgr();
-    dx.SetVertexDeclaration(effect->GetDeclaration());
-    if (IRenderEffect* fx = effect->GetEffect())
-        fx->SetTechnique(fx->GetTechniqueByName("Skybox"));
     dx.SetEffectTexture(kEffectSkybox, 88, shown);
     dx.SetEffectTexture(kEffectSkybox, 89, nullptr);
     effect->SetMatrix(86, core.GetCamera()->GetSkyMatrix());
