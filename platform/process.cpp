@@ -73,6 +73,13 @@ void Sleep(std::uint32_t milliseconds) { Backend().Sleep(milliseconds); }
 
 std::uint64_t Nanoseconds() { return Backend().Nanoseconds(); }
 
+std::uint64_t ThreadCpuNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u + static_cast<std::uint64_t>(now.tv_nsec);
+}
+
 std::string ModulePath() { return Backend().ModulePath(); }
 
 void SetProcessLocale() { std::setlocale(LC_ALL, "C.UTF-8"); }

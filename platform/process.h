@@ -11,6 +11,9 @@ namespace Platform {
 // Monotonic clock of the current back end: milliseconds wrapping at 2^32, and nanoseconds.
 std::uint32_t Milliseconds();
 std::uint64_t Nanoseconds();
+// Processor time the calling thread has used, in nanoseconds: always the real reading, in every
+// back end, for limits on how long a piece of work may run.
+std::uint64_t ThreadCpuNanoseconds();
 
 // A wall-clock date and time.
 struct LocalTime {

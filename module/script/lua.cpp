@@ -6,6 +6,7 @@
 
 #include "module/system/util/util.h"
 #include "platform/debug.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -70,8 +71,10 @@ void OpenLibraries(lua_State* state)
 struct CLuaImpl::Limits {
     std::size_t used = 0;   // bytes the state holds
     std::int64_t left = 0;  // instructions the running call may still run
+    std::uint64_t deadline = 0;  // thread processor time at which the running call is stopped
     bool running = false;   // a call runs under the budget
     bool stopped = false;   // the running call was stopped by the budget
+    bool timedOut = false;  // ... by its time budget
 };
 
 CLuaImpl* CLuaImpl::Create()
@@ -121,7 +124,9 @@ int CLuaImpl::Call(lua_State* state, int arguments, int results)
         return lua_pcall(state, arguments, results, 0);
     limits->running = true;
     limits->stopped = false;
+    limits->timedOut = false;
     limits->left = kInstructionBudget;
+    limits->deadline = Platform::ThreadCpuNanoseconds() + std::uint64_t{kTimeBudgetMs} * 1000000u;
     lua_sethook(state, CountInstructions, LUA_MASKCOUNT, kHookInterval);
     const int result = lua_pcall(state, arguments, results, 0);
     lua_sethook(state, nullptr, 0, 0);
@@ -177,11 +182,16 @@ void CLuaImpl::CountInstructions(lua_State* state, lua_Debug*)
     if (limits == nullptr || !limits->running)
         return;
     limits->left -= kHookInterval;
-    if (limits->left > 0)
-        return;
-    // From now on every instruction raises the error, so a script that catches it cannot go on.
-    limits->stopped = true;
-    lua_sethook(state, CountInstructions, LUA_MASKCOUNT, 1);
+    if (!limits->stopped) {
+        limits->timedOut = limits->left > 0 && Platform::ThreadCpuNanoseconds() >= limits->deadline;
+        if (limits->left > 0 && !limits->timedOut)
+            return;
+        // From now on every instruction raises the error, so a script that catches it cannot go on.
+        limits->stopped = true;
+        lua_sethook(state, CountInstructions, LUA_MASKCOUNT, 1);
+    }
+    if (limits->timedOut)
+        luaL_error(state, "ran past its budget of %d ms", static_cast<int>(kTimeBudgetMs));
     luaL_error(state, "ran past its budget of %d instructions", static_cast<int>(kInstructionBudget));
 }
 

@@ -23,6 +23,9 @@ public:
     // The most virtual-machine instructions one Call may run. A configuration script builds a few
     // tables; one that runs this long loops for ever.
     static constexpr std::int64_t kInstructionBudget = 1000000;
+    // The most processor time one Call may use, in milliseconds: a few instructions can be slow
+    // (long strings that hash alike make every new one compare against all the others).
+    static constexpr std::uint32_t kTimeBudgetMs = 1000;
     // The most memory the state may hold.
     static constexpr std::size_t kMemoryLimit = std::size_t{64} << 20;
 
@@ -40,7 +43,7 @@ public:
     static int LoadText(lua_State* state, const char* text, unsigned long size, const char* name);
     // Calls the function below its arguments on the stack as lua_pcall does without a message
     // handler: 0 and the results, or an error code and the message. On the state of this class the
-    // call runs under the instruction budget and the memory limit: a script that passes either is
+    // call runs under the instruction and time budgets and the memory limit: a script that passes one is
     // stopped with an error, which is reported on the debug output. A call made while another runs
     // shares the budget of the outer one.
     static int Call(lua_State* state, int arguments, int results);

@@ -123,6 +123,11 @@ TEST_F(LuaTest, AScriptThatRunsPastTheBudgetIsStoppedAndReported)
         EXPECT_FALSE(debugOutput.empty());
     }
     EXPECT_NE(Run("while true do end").find("budget"), std::string::npos);
+    // Few instructions that each take long meet the time budget, caught or not.
+    EXPECT_NE(Run("while true do local s = string.rep('x', 4000000) end").find("ms"), std::string::npos);
+    EXPECT_NE(Run("while true do pcall(function() while true do local s = string.rep('x', 4000000) end end) end")
+                  .find("ms"),
+              std::string::npos);
     EXPECT_EQ(Run("ok, message = xpcall(function() error('bad', 0) end, function(m) return 'handled ' .. m end)"
                   "assert(not ok and message == 'handled bad')"),
               "");
