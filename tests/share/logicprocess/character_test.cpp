@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/section/section.h"
+#include "article_factory_double.h"
 #include "item_articles.h"
 #include "record_part.h"
 #include "share/logicobject/article/action/state/container.h"
@@ -44,21 +45,6 @@ using Framework::Creature::Info;
 using Framework::Creature::InfoRecord;
 using Framework::Creature::IPC;
 using Bytes = RecordPart::Bytes;
-
-// The real article factory, but without the article of one kind.
-class FactoryWithout final : public Framework::IArticle::IFactory {
-public:
-    explicit FactoryWithout(Framework::ArticleKind kind) : m_pReal(ms_pInstance), m_eKind(kind) { Register(this); }
-    ~FactoryWithout() override { Register(m_pReal); }
-    Framework::IArticle::IManager* Create(Framework::ArticleKind kind, Framework::CreatureKind creature) override
-    {
-        return kind == m_eKind ? nullptr : m_pReal->Create(kind, creature);
-    }
-
-private:
-    Framework::IArticle::IFactory* m_pReal;
-    Framework::ArticleKind m_eKind;
-};
 
 class CharacterTest : public ItemArticleTest {
 protected:
@@ -224,7 +210,7 @@ TEST_F(CharacterTest, AMissingArticleStopsTheOpening)
         {Framework::ArticleKind::CHAOTIC, "/// EXCEPTION /// NULL chaotic manager\n"},
     };
     for (const auto& c : cases) {
-        FactoryWithout factory(c.kind);
+        ArticleFactoryExcept factory(c.kind);
         Framework::Creature::PC::Provider lacking;
         debugOutput.clear();
         EXPECT_FALSE(lacking.LoadInfoRecord(Record())) << c.line;
