@@ -1,5 +1,6 @@
 #include "record_part.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "framework/section/section.h"
@@ -42,8 +43,10 @@ RecordPart::Bytes RecordPart::Part() const { return Part(static_cast<std::uint16
 
 RecordPart::Bytes RecordPart::Part(std::uint16_t totalSize) const
 {
-    Bytes part{static_cast<std::uint8_t>(totalSize >> 8), static_cast<std::uint8_t>(totalSize)};
-    part.insert(part.end(), m_bytes.begin(), m_bytes.end());
+    Bytes part(m_bytes.size() + 2);
+    part[0] = static_cast<std::uint8_t>(totalSize >> 8);
+    part[1] = static_cast<std::uint8_t>(totalSize);
+    std::copy(m_bytes.begin(), m_bytes.end(), part.begin() + 2);
     return part;
 }
 

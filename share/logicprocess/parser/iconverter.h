@@ -30,6 +30,11 @@ inline std::uint32_t WireSize(std::uint8_t header)
     return 7 + 2 * sockets + 3 * options + (header & 0x01);
 }
 
+// The converter's Write into bytes with room for the given number: the length written, or 0 (after
+// the converter's console line) when the record does not fit or holds more than four sockets or
+// options.
+std::uint32_t WriteWire(std::uint8_t* bytes, std::uint32_t room, const Framework::Article::ItemRecord& record);
+
 class IConverter : public Framework::Common::Single<IConverter> {
 public:
     virtual ~IConverter() = default;

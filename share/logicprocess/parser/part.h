@@ -13,8 +13,9 @@
 
 namespace Framework::Parser {
 
-// A section reader over a part's block, from the section service, given back when this goes.
-// Once the TotalSize is read, every read stays inside it.
+// The reader of one part: the section service opens a reader over the part's block (and gets it
+// back when this goes), which says the block can be read; the fields are then taken straight from
+// the block's bytes, and once the TotalSize is read every read stays inside it.
 class PartReader {
 public:
     explicit PartReader(const Framework::SectionBlock* block);
@@ -33,8 +34,9 @@ public:
     template <Order order = Order::Big, typename Field>
     bool Read(Field& field)
     {
-        if (Left() < sizeof(Field) || !ReadField<order>(m_pReader, field))
+        if (Left() < sizeof(Field))
             return false;
+        field = GetField<order, Field>(m_pBlock->pData + m_dwAt);
         m_dwAt += sizeof(Field);
         return true;
     }
@@ -45,7 +47,7 @@ public:
     // The block of the count bytes from the position; they must lie inside the TotalSize.
     Framework::SectionBlock Slice(std::uint32_t count) const;
     // Moves to the position, which must lie inside the TotalSize (or at it).
-    void MoveTo(std::uint32_t at);
+    void MoveTo(std::uint32_t at) { m_dwAt = at; }
 
 private:
     const Framework::SectionBlock* m_pBlock;

@@ -1,8 +1,8 @@
 // The loads of the character record: each part is checked whole, then applied.
 
-#include <bitset>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "framework/common/check.h"
 #include "framework/console/iconsole.h"
@@ -47,14 +47,6 @@ bool PartReader::TotalFits() const { return m_wTotal >= sizeof(m_wTotal) && m_wT
 
 Framework::SectionBlock PartReader::Slice(std::uint32_t count) const { return {count, m_pBlock->pData + m_dwAt}; }
 
-void PartReader::MoveTo(std::uint32_t at)
-{
-    m_dwAt = at;
-    // The block's end is no position of the reader; nothing is read there anyway.
-    if (at < m_pBlock->dwSize)
-        m_pReader->Seek(0, static_cast<std::int32_t>(at));
-}
-
 void Say(const std::string& text) { System::DebugOutput(text.c_str()); }
 
 namespace {
@@ -63,7 +55,7 @@ using Framework::Article::IItem;
 using Framework::Article::IQuest;
 using Framework::Article::ISkill;
 
-bool Refuse(const std::string& text)
+[[gnu::cold, gnu::noinline]] bool Refuse(const std::string& text)
 {
     Say(text);
     return false;
@@ -243,22 +235,24 @@ bool LoadGrid(const Framework::SectionBlock* block, Framework::ICreature* creatu
 // ---- counted entries (Skill, SkillSlot, QuestDoing, QuestDone) ----
 
 // Reads the entries twice: first each one to the end, stopping at the first read that fails or
-// the first entry check refuses; then, when all passed, again from the first, handing each to
-// apply.
+// the first entry check refuses; then, when all passed and there is an apply (not null), again
+// from the first, handing each to apply.
 template <typename Entry, typename Count, typename ReadEntry, typename CheckEntry, typename Apply>
 bool CheckAndApply(PartReader& part, Count count, ReadEntry read, CheckEntry check, Apply apply)
 {
     const std::uint32_t first = part.At();
     for (Count i = 0; i < count; ++i) {
-        Entry entry;
+        Entry entry{};
         if (!read(entry) || !check(entry))
             return false;
     }
-    part.MoveTo(first);
-    for (Count i = 0; i < count; ++i) {
-        Entry entry;
-        read(entry);
-        apply(entry);
+    if constexpr (!std::is_null_pointer_v<Apply>) {
+        part.MoveTo(first);
+        for (Count i = 0; i < count; ++i) {
+            Entry entry{};
+            read(entry);
+            apply(entry);
+        }
     }
     return true;
 }
@@ -312,13 +306,10 @@ bool ReadDoing(PartReader& part, DoingEntry& entry)
 
 bool ReadDone(PartReader& part, std::uint16_t& quest)
 {
-    if (!part.Read(quest))
-        return Refuse("LoadQuestDone : pReader->READ( &wQuestIndex ) FAIL\n");
-    return true;
+    return part.Read(quest) || Refuse("LoadQuestDone : pReader->READ( &wQuestIndex ) FAIL\n");
 }
 
 constexpr auto kAnyEntry = [](const auto&) { return true; };
-constexpr auto kNoApply = [](const auto&) {};
 
 // Reads the TotalSize and the count of a counted part.
 template <typename Count>
@@ -355,35 +346,32 @@ bool ReadDoneCount(PartReader& part, std::uint16_t& count)
                        "LoadQuestDone : pReader->READ( &count ) FAIL\n", count);
 }
 
-// The finished quests of a part may be neither 0, nor given twice, nor in the diary already
-// (without a diary only the first two are checked).
-class DoneCheck {
-public:
-    explicit DoneCheck(const IQuest::IDiary* diary) : m_pDiary(diary) {}
-
-    bool operator()(std::uint16_t quest)
-    {
-        if (quest == 0 || m_Seen.test(quest) || (m_pDiary != nullptr && m_pDiary->Contains(quest)))
-            return Refuse("LoadQuestDone : pDiary->Insert() is FALSE\n");
-        m_Seen.set(quest);
-        return true;
-    }
-
-private:
-    const IQuest::IDiary* m_pDiary;
-    std::bitset<65536> m_Seen;
-};
-
+// Checks the finished quests whole: none may be 0, given twice or in the diary already (without
+// a diary only the first two are checked); then, with an apply diary, adds them to it.
 bool CheckDone(PartReader& part, std::uint16_t count, const IQuest::IDiary* diary, IQuest::IDiary* apply)
 {
-    DoneCheck check(diary);
-    return CheckAndApply<std::uint16_t>(
-        part, count, [&part](std::uint16_t& quest) { return ReadDone(part, quest); },
-        [&check](std::uint16_t quest) { return check(quest); },
-        [apply](std::uint16_t quest) {
-            if (apply != nullptr)
-                apply->Add(quest);
-        });
+    // One bit for each index the part gave.
+    std::uint64_t seen[65536 / 64] = {};
+    const std::uint32_t first = part.At();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint16_t quest = 0;
+        if (!ReadDone(part, quest))
+            return false;
+        std::uint64_t& word = seen[quest / 64];
+        const std::uint64_t bit = std::uint64_t{1} << (quest % 64);
+        if (quest == 0 || (word & bit) != 0 || (diary != nullptr && diary->Contains(quest)))
+            return Refuse("LoadQuestDone : pDiary->Insert() is FALSE\n");
+        word |= bit;
+    }
+    if (apply != nullptr) {
+        part.MoveTo(first);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            std::uint16_t quest = 0;
+            ReadDone(part, quest);
+            apply->Add(quest);
+        }
+    }
+    return true;
 }
 
 IQuest::IDiary* DiaryOf(const Framework::ICreature* creature)
@@ -418,19 +406,19 @@ bool CheckPart(Part kind, const Framework::SectionBlock* block, const Framework:
         std::uint8_t count = 0;
         return ReadSkillCount(part, count) &&
                CheckAndApply<SkillEntry>(part, count, [&part](SkillEntry& e) { return ReadSkill(part, e); }, kAnyEntry,
-                                         kNoApply);
+                                         nullptr);
     }
     case Part::SkillSlot: {
         std::uint8_t count = 0;
         return ReadSlotCount(part, count) &&
                CheckAndApply<SlotEntry>(part, count, [&part](SlotEntry& e) { return ReadSlot(part, e); }, kAnyEntry,
-                                        kNoApply);
+                                        nullptr);
     }
     case Part::QuestDoing: {
         std::uint16_t count = 0;
         return ReadDoingCount(part, count) &&
                CheckAndApply<DoingEntry>(part, count, [&part](DoingEntry& e) { return ReadDoing(part, e); },
-                                         kAnyEntry, kNoApply);
+                                         kAnyEntry, nullptr);
     }
     case Part::QuestDone: {
         std::uint16_t count = 0;

@@ -22,10 +22,12 @@ using Framework::Article::IItem;
 using Framework::Article::IQuest;
 using Framework::Article::ISkill;
 
-// A section writer over a part's block, from the section service, given back when this goes.
+// The writer of one part: the section service opens a writer over the part's block (and gets it
+// back when this goes), which says the block can be written; the fields and the items' wire forms
+// go straight into the block's bytes, inside the block.
 class PartWriter {
 public:
-    explicit PartWriter(const Framework::SectionBlock* block)
+    explicit PartWriter(const Framework::SectionBlock* block) : m_pBlock(block)
     {
         if (Framework::ISection* sections = Framework::ISection::ms_pInstance)
             m_pWriter = sections->OpenWriter(block);
@@ -39,27 +41,34 @@ public:
     PartWriter& operator=(const PartWriter&) = delete;
 
     bool IsOpen() const { return m_pWriter != nullptr; }
+    // Writes the field at the position; false, and nothing written, when it does not fit.
     template <Order order = Order::Big, typename Field>
     bool Write(Field field)
     {
-        if (!WriteField<order>(m_pWriter, field))
+        if (m_pBlock->dwSize - m_dwAt < sizeof(Field))
             return false;
+        PutField<order>(m_pBlock->pData + m_dwAt, field);
         m_dwAt += sizeof(Field);
         return true;
     }
-    bool WriteBytes(const std::uint8_t* bytes, std::uint32_t count)
+    // Writes the item's wire form at the position after skip bytes, as the converter writes it;
+    // its length, or 0 when it does not fit.
+    std::uint32_t WriteItem(std::uint32_t skip, const IItem& item)
     {
-        if (m_pWriter->Write(count, bytes) != count)
-            return false;
-        m_dwAt += count;
-        return true;
+        const std::uint32_t at = m_dwAt + skip;
+        if (at > m_pBlock->dwSize)
+            return 0;
+        return WriteWire(m_pBlock->pData + at, m_pBlock->dwSize - at, *item.GetRecord());
     }
+    // Moves past the count bytes written by other means.
+    void Skip(std::uint32_t count) { m_dwAt += count; }
     // The bytes written.
     std::uint32_t At() const { return m_dwAt; }
-    // Back to the first byte, which has been written.
-    void Rewind() { m_pWriter->Seek(0, 0); }
+    // Back to the first byte.
+    void Rewind() { m_dwAt = 0; }
 
 private:
+    const Framework::SectionBlock* m_pBlock;
     Framework::ISection::IWriter* m_pWriter = nullptr;
     std::uint32_t m_dwAt = 0;
 };
@@ -87,14 +96,18 @@ const SaveTexts kDoingSave{"OnSendQuestDoing", kIsFail, "QuestDoing::Save wTotal
 const SaveTexts kDoneSave{"OnSendQuestDone", "%s : pWriter->WRITE( %s ) FAIL\n",
                           "QuestDone::Save wTotalSize(%d) > 1000\n", 1000};
 
+// Says which field failed; false.
+[[gnu::cold, gnu::noinline]] bool WriteFailed(const SaveTexts& texts, const char* name)
+{
+    Say(Util::Format(texts.writeFail, texts.save, name));
+    return false;
+}
+
 // Writes the field or says which one failed.
 template <Order order = Order::Big, typename Field>
 bool Put(PartWriter& writer, const SaveTexts& texts, const char* name, Field field)
 {
-    if (writer.Write<order>(field))
-        return true;
-    Say(Util::Format(texts.writeFail, texts.save, name));
-    return false;
+    return writer.Write<order>(field) || WriteFailed(texts, name);
 }
 
 // Writes a part: a TotalSize of 0 (and, for a counted part, a count of 0), then body (writer,
@@ -137,26 +150,17 @@ bool CountOne(Count& count, const SaveTexts& texts)
 // Writes one item entry: its size, its place, the price when given, the item's wire form.
 bool PutItem(PartWriter& writer, const SaveTexts& texts, std::uint8_t place, const IItem* item, const std::uint32_t* price)
 {
-    Framework::ISection* sections = Framework::ISection::ms_pInstance;
-    Framework::Parser::IConverter* converter = Framework::Parser::IConverter::ms_pInstance;
-    std::uint8_t wire[64];
-    Framework::SectionBlock block{sizeof(wire), wire};
-    Framework::ISection::IWriter* itemWriter = converter != nullptr && sections != nullptr ? sections->OpenWriter(&block) : nullptr;
-    const std::uint32_t length = itemWriter != nullptr ? converter->Write(itemWriter, *item->GetRecord()) : 0;
-    if (itemWriter != nullptr)
-        sections->CloseWriter(itemWriter);
+    const std::uint32_t header = price != nullptr ? 6 : 2;
+    const std::uint32_t length = writer.WriteItem(header, *item);
     if (length == 0) {
         Say(Util::Format("%s : Convert return size is 0\n", texts.save));
         return false;
     }
-    const auto size = static_cast<std::uint8_t>(length + (price != nullptr ? 6 : 2));
-    if (!Put(writer, texts, "byItemSize", size) || !Put(writer, texts, "byPosition", place) ||
-        (price != nullptr && !Put(writer, texts, "dwPrice", *price)))
+    if (!Put(writer, texts, "byItemSize", static_cast<std::uint8_t>(length + header)) ||
+        !Put(writer, texts, "byPosition", place) || (price != nullptr && !Put(writer, texts, "dwPrice", *price)))
         return false;
-    if (writer.WriteBytes(wire, length))
-        return true;
-    Say(Util::Format(texts.writeFail, texts.save, "pItem"));
-    return false;
+    writer.Skip(length);
+    return true;
 }
 
 // The article of the interface, or null after the save's line.
@@ -210,14 +214,22 @@ std::uint32_t Store(const Framework::SectionBlock* block, Framework::ICreature* 
     if (store == nullptr)
         return 0;
     return SavePart<false, std::uint8_t>(block, kStoreSave, [&](PartWriter& writer, std::uint8_t&) {
-        for (IItem* item = store->First(); item != nullptr; item = store->Next()) {
-            IItem::IPackage::Place place;
-            if (!store->FindItemPlace(item, place))
-                continue;
-            const std::uint8_t packed = Pack(place, kBagPageCells);
-            const auto price = static_cast<std::uint32_t>(item->GetPrice());
-            if (!PutItem(writer, kStoreSave, packed, item, &price))
-                return false;
+        static_assert(IItem::IStore::kPages == 1, "one page: a place's left and upper cells are its page's");
+        // The items in place order, each at its anchor: the cell it covers with no cell of its own
+        // to the left or above.
+        const IItem* above[IItem::IStore::kWidth] = {};
+        for (std::uint8_t y = 0; y < IItem::IStore::kHeight; ++y) {
+            const IItem* left = nullptr;
+            for (std::uint8_t x = 0; x < IItem::IStore::kWidth; ++x) {
+                const IItem* item = store->GetItem({0, x, y});
+                const bool anchor = item != nullptr && item != left && item != above[x];
+                left = above[x] = item;
+                if (!anchor)
+                    continue;
+                const auto price = static_cast<std::uint32_t>(item->GetPrice());
+                if (!PutItem(writer, kStoreSave, Pack({0, x, y}, kBagPageCells), item, &price))
+                    return false;
+            }
         }
         return true;
     });
@@ -231,8 +243,9 @@ std::uint32_t Skill(const Framework::SectionBlock* block, Framework::ICreature* 
         return skills != nullptr ? Fail("OnSendSkill : pTree is NULL\n") : 0;
     return SavePart<true, std::uint8_t>(block, kSkillSave, [&](PartWriter& writer, std::uint8_t& count) {
         for (ISkill* skill = tree->First(); skill != nullptr; skill = tree->Next()) {
-            if (!CountOne(count, kSkillSave) || !Put<Order::Little>(writer, kSkillSave, "index", skill->GetIndex()) ||
-                !Put(writer, kSkillSave, "level", skill->GetLevel()))
+            const std::uint16_t word = skill->GetMemento()->GetWord();
+            if (!CountOne(count, kSkillSave) || !Put<Order::Little>(writer, kSkillSave, "index", ISkill::IndexOf(word)) ||
+                !Put(writer, kSkillSave, "level", ISkill::LevelOf(word)))
                 return false;
         }
         return true;

@@ -453,7 +453,7 @@ TEST_F(ParserTest, SavesIntoShortBlocksAnswerZeroAndTheBagAndStorageWriteNothing
     EXPECT_TRUE(Save(&Framework::IParser::SaveQuestDone, pc, 5).empty());
     EXPECT_TRUE(Said("OnSendQuestDone : pWriter->WRITE( wIndex ) FAIL\n"));
     EXPECT_TRUE(Save(&Framework::IParser::SaveSuit, pc, 6).empty());
-    EXPECT_TRUE(Said("OnSendSuit : pWriter->WRITE( pItem ) is FAIL\n"));
+    EXPECT_TRUE(Said("OnSendSuit : Convert return size is 0\n"));
     EXPECT_TRUE(Save(&Framework::IParser::SaveSkill, pc, 2).empty());
     EXPECT_TRUE(Said("OnSendSkill : pWriter->WRITE( count ) is FAIL\n"));
     Bytes small(10);

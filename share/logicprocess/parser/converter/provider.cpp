@@ -26,7 +26,12 @@ void Print(const std::string& line)
 
 } // namespace
 
-std::uint32_t Provider::Write(Framework::ISection::IWriter* writer, const ItemRecord& record)
+namespace {
+
+// Writes the record's wire form through the sink, which puts one big-endian field at a time and
+// answers false when it has no room: the length, or 0 after the line of the field that failed.
+template <typename Sink>
+std::uint32_t Encode(Sink& sink, const ItemRecord& record)
 {
     if (record.SockCount > ItemRecord::kSockets || record.byOptionCount > ItemRecord::kOptions) {
         Print(Util::Format("<CONVERTER> Cannot Write ... too many sockets or options (socket %d / option %d)\n",
@@ -37,39 +42,75 @@ std::uint32_t Provider::Write(Framework::ISection::IWriter* writer, const ItemRe
     const bool stackable = record.bStackable != 0;
     const auto header =
         static_cast<std::uint8_t>(record.SockCount * 16 + record.byOptionCount * 2 + (stackable ? kStackable : 0));
-    if (!WriteField(writer, header)) {
+    if (!sink.Put(header)) {
         Print("<CONVERTER> Cannot Write ... byHeader\n");
         return 0;
     }
-    if (!WriteField(writer, record.wIndex)) {
+    if (!sink.Put(record.wIndex)) {
         Print("<CONVERTER> Cannot Write ... wIndex\n");
         return 0;
     }
-    if (!WriteField(writer, record.dwSerialNumber)) {
+    if (!sink.Put(record.dwSerialNumber)) {
         Print("<CONVERTER> Cannot Write ... dwSerialNumber\n");
         return 0;
     }
     for (std::uint32_t i = 0; i < record.SockCount; ++i) {
-        if (!WriteField(writer, record.wSocket[i])) {
+        if (!sink.Put(record.wSocket[i])) {
             Print(Util::Format("<CONVERTER> Cannot Write ... wSocket [socket %u / %d]\n", i, record.SockCount));
             return 0;
         }
     }
     for (std::uint32_t i = 0; i < record.byOptionCount; ++i) {
-        if (!WriteField(writer, record.stOption[i].wOption)) {
+        if (!sink.Put(record.stOption[i].wOption)) {
             Print(Util::Format("<CONVERTER> Cannot Write ... wOption [option %u / %d]\n", i, record.byOptionCount));
             return 0;
         }
-        if (!WriteField(writer, record.stOption[i].byValue)) {
+        if (!sink.Put(record.stOption[i].byValue)) {
             Print(Util::Format("<CONVERTER> Cannot Write ... byValue [option %u / %d]\n", i, record.byOptionCount));
             return 0;
         }
     }
-    if (stackable && !WriteField(writer, record.byStackCount)) {
+    if (stackable && !sink.Put(record.byStackCount)) {
         Print("<CONVERTER> Cannot Write ... byStackCount\n");
         return 0;
     }
     return 7 + 2 * record.SockCount + 3 * record.byOptionCount + (stackable ? 1 : 0);
+}
+
+// The converter's sink into a section writer.
+struct WriterSink {
+    Framework::ISection::IWriter* writer;
+
+    template <typename Field>
+    bool Put(Field field)
+    {
+        return WriteField(writer, field);
+    }
+};
+
+// The sink into bytes with room for the given number.
+struct BytesSink {
+    std::uint8_t* at;
+    std::uint32_t room;
+
+    template <typename Field>
+    bool Put(Field field)
+    {
+        if (room < sizeof(Field))
+            return false;
+        PutField<Order::Big>(at, field);
+        at += sizeof(Field);
+        room -= static_cast<std::uint32_t>(sizeof(Field));
+        return true;
+    }
+};
+
+} // namespace
+
+std::uint32_t Provider::Write(Framework::ISection::IWriter* writer, const ItemRecord& record)
+{
+    WriterSink sink{writer};
+    return Encode(sink, record);
 }
 
 bool Provider::Read(Framework::ISection::IReader* reader, ItemRecord& record)
@@ -138,3 +179,13 @@ bool Provider::Read(Framework::ISection::IReader* reader, ItemRecord& record)
 }
 
 } // namespace Framework::Parser::Converter
+
+namespace Framework::Parser {
+
+std::uint32_t WriteWire(std::uint8_t* bytes, std::uint32_t room, const Framework::Article::ItemRecord& record)
+{
+    Converter::BytesSink sink{bytes, room};
+    return Converter::Encode(sink, record);
+}
+
+} // namespace Framework::Parser
