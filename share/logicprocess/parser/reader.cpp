@@ -1,10 +1,11 @@
 // The loads of the character record: each part is checked whole, then applied.
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <type_traits>
 
-#include "framework/common/check.h"
 #include "framework/console/iconsole.h"
 #include "module/system/runtime.h"
 #include "module/system/util/util.h"
@@ -350,18 +351,39 @@ bool ReadDoneCount(PartReader& part, std::uint16_t& count)
 // a diary only the first two are checked); then, with an apply diary, adds them to it.
 bool CheckDone(PartReader& part, std::uint16_t count, const IQuest::IDiary* diary, IQuest::IDiary* apply)
 {
-    // One bit for each index the part gave.
-    std::uint64_t seen[65536 / 64] = {};
     const std::uint32_t first = part.At();
+    // While the indexes rise none repeats; from the first one that does not, every index is
+    // looked up in one bit each of those given.
+    std::uint16_t last = 0;
+    bool rising = true;
+    std::uint64_t seen[65536 / 64];
     for (std::uint32_t i = 0; i < count; ++i) {
         std::uint16_t quest = 0;
         if (!ReadDone(part, quest))
             return false;
-        std::uint64_t& word = seen[quest / 64];
-        const std::uint64_t bit = std::uint64_t{1} << (quest % 64);
-        if (quest == 0 || (word & bit) != 0 || (diary != nullptr && diary->Contains(quest)))
+        bool repeated = false;
+        if (rising && quest > last) {
+            last = quest;
+        } else {
+            if (rising) {
+                rising = false;
+                std::fill(std::begin(seen), std::end(seen), 0);
+                const std::uint32_t at = part.At();
+                part.MoveTo(first);
+                for (std::uint32_t j = 0; j < i; ++j) {
+                    std::uint16_t earlier = 0;
+                    ReadDone(part, earlier);
+                    seen[earlier / 64] |= std::uint64_t{1} << (earlier % 64);
+                }
+                part.MoveTo(at);
+            }
+            std::uint64_t& word = seen[quest / 64];
+            const std::uint64_t bit = std::uint64_t{1} << (quest % 64);
+            repeated = (word & bit) != 0;
+            word |= bit;
+        }
+        if (quest == 0 || repeated || (diary != nullptr && diary->Contains(quest)))
             return Refuse("LoadQuestDone : pDiary->Insert() is FALSE\n");
-        word |= bit;
     }
     if (apply != nullptr) {
         part.MoveTo(first);

@@ -370,7 +370,7 @@ TEST_F(ParserTest, QuestsInProgressTakeTheirStateFromCounterZero)
 TEST_F(ParserTest, FinishedQuestsAreRefusedWholeForZeroARepeatOrOneFinishedAlready)
 {
     ASSERT_TRUE(Diary().Add(9));
-    const std::vector<std::vector<std::uint16_t>> refused = {{1, 2, 0}, {3, 4, 3}, {8, 9}};
+    const std::vector<std::vector<std::uint16_t>> refused = {{1, 2, 0}, {3, 4, 3}, {8, 9}, {5, 2, 7, 2}, {4, 7, 7}};
     for (const auto& indexes : refused) {
         RecordPart part;
         part.U16(static_cast<std::uint16_t>(indexes.size()));
