@@ -134,7 +134,7 @@ void CGeoEffectRenderer::Pass2()
             continue;
         SceneDraw::EachPass(
             effect->GetEffect(),
-            [&] {
+            [&, &batch = batch] {
                 dx.DrawIndexedPrimitive(D3DPT_TRIANGLELIST, static_cast<std::int32_t>(range.firstVertex), 0,
                                         static_cast<std::uint32_t>(batch.vertices.size()), range.firstIndex, count / 3);
             },

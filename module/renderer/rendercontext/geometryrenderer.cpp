@@ -227,7 +227,7 @@ void CGeometryRenderer::DrawPatch(std::uint32_t index)
             if (count < 3)
                 continue;
             dx.SetEffectTexture(kEffectGeometry, 55, key.first);
-            SceneDraw::EachPass(effect.GetEffect(), [&] {
+            SceneDraw::EachPass(effect.GetEffect(), [&, &batch = batch] {
                 dx.DrawIndexedPrimitive(D3DPT_TRIANGLELIST, static_cast<std::int32_t>(placement.firstVertex),
                                         batch.dwFirstVertex, batch.dwVertexSpan, start, count / 3);
             });

@@ -210,7 +210,8 @@ void CGeoWaterRenderer::DrawBatches(const std::map<const Water*, Batch>& batches
                                                            kWaterVertexSize, nullptr, 0, range))
             continue;
         SceneDraw::EachPass(
-            effect.GetEffect(), [&] { dx.DrawPrimitive(D3DPT_TRIANGLELIST, range.firstVertex, batch.triangles); }, true);
+            effect.GetEffect(), [&, &batch = batch] { dx.DrawPrimitive(D3DPT_TRIANGLELIST, range.firstVertex, batch.triangles); },
+            true);
     }
 }
 
