@@ -1,12 +1,13 @@
 // The character record's parts, each read by its load into a fresh player character that has the
-// standard item sheet's rows and two learned skills. The first byte of the input picks the part
-// (its value modulo nine, in the parser's order); the rest is the part. The checking pass alone
-// must agree with the load; a part that loads and has a saver is saved, loaded into a second
-// character and saved again, which must give the same bytes.
+// standard item sheet's rows and, for the skill parts, two learned skills. The first byte of the
+// input picks the part (its value modulo nine, in the parser's order); the rest is the part. The
+// checking pass alone must agree with the load; a part that loads and has a saver is saved,
+// loaded into a second character and saved again, which must give the same bytes.
 
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,27 +50,44 @@ using SaveOp = std::uint32_t (Framework::IParser::*)(const Framework::SectionBlo
 
 constexpr std::uint16_t kSkills[] = {7, 0x123};
 
-// Everything a player character and the parser need, made for one input.
-struct World {
-    World()
+// The skill table with the two skills and the skill pools, which are large: made only for the
+// parts that read skills.
+struct Skills {
+    Skills()
     {
-        BytesReader reader{ItemSheets::ItemText()};
-        loaders.Load(Framework::Loader::Article::IFacade::Index::Item, &reader);
         for (std::uint16_t index : kSkills) {
             ISkill::IFlyweight::Stock stock;
             stock.wIndex = index;
             stock.vLevels.SetSize(6);
-            skillRows.Insert(stock);
+            rows.Insert(stock);
         }
     }
 
-    // A character from the pool with the two skills learned.
+    Framework::Article::Skill::Flyweight::Container rows;
+    Framework::Article::Skill::Memento::Factory mementos;
+    Framework::Article::Skill::State::Factory states;
+    Framework::Article::Skill::CreateFacade::Provider createFacade;
+};
+
+// Everything a player character and the parser need, made for one input.
+struct World {
+    explicit World(bool withSkills)
+    {
+        BytesReader reader{ItemSheets::ItemText()};
+        loaders.Load(Framework::Loader::Article::IFacade::Index::Item, &reader);
+        if (withSkills)
+            skills.emplace();
+    }
+
+    // A character from the pool, with the two skills learned when there are skills.
     Framework::Creature::IPC* Character()
     {
         Framework::Creature::IPC* pc = pcs.Create(1, nullptr);
-        auto* skills = pc->GetArticleOf<ISkill::IManager>();
-        for (std::uint16_t index : kSkills)
-            skills->GetTree()->Add(createFacade.Create(ISkill::Word(index, 1)));
+        if (skills) {
+            auto* learned = pc->GetArticleOf<ISkill::IManager>();
+            for (std::uint16_t index : kSkills)
+                learned->GetTree()->Add(skills->createFacade.Create(ISkill::Word(index, 1)));
+        }
         return pc;
     }
 
@@ -86,10 +104,7 @@ struct World {
     Framework::Article::Item::Shop::Flyweight::Container shops;
     Framework::Article::Item::Shop::Set::Flyweight::Container shopSets;
     Framework::Loader::Article::Facade::Provider loaders;
-    Framework::Article::Skill::Flyweight::Container skillRows;
-    Framework::Article::Skill::Memento::Factory mementos;
-    Framework::Article::Skill::State::Factory states;
-    Framework::Article::Skill::CreateFacade::Provider createFacade;
+    std::optional<Skills> skills;
     Framework::Article::Item::Factory itemPool;
     Framework::Article::Money::Factory moneyPool;
     Framework::Article::Item::Facade::Provider rules;
@@ -162,7 +177,7 @@ bool Run(std::string_view input)
         return false;
     const PartOps& ops = kParts[static_cast<std::uint8_t>(input[0]) % std::size(kParts)];
     Bytes bytes(input.begin() + 1, input.end());
-    World world;
+    World world(ops.part == Part::Skill || ops.part == Part::SkillSlot);
     if (ops.part == Part::Info)
         return RunInfo(world, bytes);
     Framework::Creature::IPC* pc = world.Character();
@@ -202,7 +217,7 @@ Seeds MakeSeeds()
     sword.byOptionCount = 1;
     sword.stOption[0] = {11, 60};
     const std::uint32_t price = 2500;
-    World world;
+    World world(true);
     Framework::Creature::IPC* pc = world.Character();
     // The character is filled through the loads of hand-made parts; the seeds are what the savers
     // write of it, and for the bag and the storage, whose savers write nothing, the hand-made parts.
