@@ -1,6 +1,5 @@
 #include "share/logicprocess/parser/converter/provider.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -8,6 +7,7 @@
 #include "framework/console/iconsole.h"
 #include "module/system/util/util.h"
 #include "share/logicobject/article/item/iflyweight.h"
+#include "share/logicprocess/parser/fields.h"
 
 namespace Framework::Parser::Converter {
 
@@ -24,33 +24,14 @@ void Print(const std::string& line)
         Framework::IConsole::ms_pInstance->Print(line.c_str());
 }
 
-// Reads a big-endian field; false on a short read.
-template <typename Field>
-bool ReadField(Framework::ISection::IReader* reader, Field& field)
-{
-    std::uint8_t bytes[sizeof(Field)];
-    if (reader->Read(sizeof(Field), bytes) != sizeof(Field))
-        return false;
-    std::uint32_t value = 0;
-    for (std::uint8_t byte : bytes)
-        value = value << 8 | byte;
-    field = static_cast<Field>(value);
-    return true;
-}
-
-// Writes a big-endian field; false when the block ends first.
-template <typename Field>
-bool WriteField(Framework::ISection::IWriter* writer, Field field)
-{
-    std::uint8_t bytes[sizeof(Field)];
-    for (std::size_t i = 0; i < sizeof(Field); ++i)
-        bytes[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(field) >> (8 * (sizeof(Field) - 1 - i)));
-    return writer->Write(sizeof(Field), bytes) == sizeof(Field);
-}
-
 } // namespace
 
-std::uint32_t Provider::Write(Framework::ISection::IWriter* writer, const ItemRecord& record)
+namespace {
+
+// Writes the record's wire form through the sink, which puts one big-endian field at a time and
+// answers false when it has no room: the length, or 0 after the line of the field that failed.
+template <typename Sink>
+std::uint32_t Encode(Sink& sink, const ItemRecord& record)
 {
     if (record.SockCount > ItemRecord::kSockets || record.byOptionCount > ItemRecord::kOptions) {
         Print(Util::Format("<CONVERTER> Cannot Write ... too many sockets or options (socket %d / option %d)\n",
@@ -61,39 +42,75 @@ std::uint32_t Provider::Write(Framework::ISection::IWriter* writer, const ItemRe
     const bool stackable = record.bStackable != 0;
     const auto header =
         static_cast<std::uint8_t>(record.SockCount * 16 + record.byOptionCount * 2 + (stackable ? kStackable : 0));
-    if (!WriteField(writer, header)) {
+    if (!sink.Put(header)) {
         Print("<CONVERTER> Cannot Write ... byHeader\n");
         return 0;
     }
-    if (!WriteField(writer, record.wIndex)) {
+    if (!sink.Put(record.wIndex)) {
         Print("<CONVERTER> Cannot Write ... wIndex\n");
         return 0;
     }
-    if (!WriteField(writer, record.dwSerialNumber)) {
+    if (!sink.Put(record.dwSerialNumber)) {
         Print("<CONVERTER> Cannot Write ... dwSerialNumber\n");
         return 0;
     }
     for (std::uint32_t i = 0; i < record.SockCount; ++i) {
-        if (!WriteField(writer, record.wSocket[i])) {
+        if (!sink.Put(record.wSocket[i])) {
             Print(Util::Format("<CONVERTER> Cannot Write ... wSocket [socket %u / %d]\n", i, record.SockCount));
             return 0;
         }
     }
     for (std::uint32_t i = 0; i < record.byOptionCount; ++i) {
-        if (!WriteField(writer, record.stOption[i].wOption)) {
+        if (!sink.Put(record.stOption[i].wOption)) {
             Print(Util::Format("<CONVERTER> Cannot Write ... wOption [option %u / %d]\n", i, record.byOptionCount));
             return 0;
         }
-        if (!WriteField(writer, record.stOption[i].byValue)) {
+        if (!sink.Put(record.stOption[i].byValue)) {
             Print(Util::Format("<CONVERTER> Cannot Write ... byValue [option %u / %d]\n", i, record.byOptionCount));
             return 0;
         }
     }
-    if (stackable && !WriteField(writer, record.byStackCount)) {
+    if (stackable && !sink.Put(record.byStackCount)) {
         Print("<CONVERTER> Cannot Write ... byStackCount\n");
         return 0;
     }
     return 7 + 2 * record.SockCount + 3 * record.byOptionCount + (stackable ? 1 : 0);
+}
+
+// The converter's sink into a section writer.
+struct WriterSink {
+    Framework::ISection::IWriter* writer;
+
+    template <typename Field>
+    bool Put(Field field)
+    {
+        return WriteField(writer, field);
+    }
+};
+
+// The sink into bytes with room for the given number.
+struct BytesSink {
+    std::uint8_t* at;
+    std::uint32_t room;
+
+    template <typename Field>
+    bool Put(Field field)
+    {
+        if (room < sizeof(Field))
+            return false;
+        PutField<Order::Big>(at, field);
+        at += sizeof(Field);
+        room -= static_cast<std::uint32_t>(sizeof(Field));
+        return true;
+    }
+};
+
+} // namespace
+
+std::uint32_t Provider::Write(Framework::ISection::IWriter* writer, const ItemRecord& record)
+{
+    WriterSink sink{writer};
+    return Encode(sink, record);
 }
 
 bool Provider::Read(Framework::ISection::IReader* reader, ItemRecord& record)
@@ -106,7 +123,7 @@ bool Provider::Read(Framework::ISection::IReader* reader, ItemRecord& record)
     }
     const std::uint8_t options = header >> 1 & 0x07;
     const std::uint8_t sockets = header >> 4 & 0x07;
-    if (sockets > ItemRecord::kSockets || options > ItemRecord::kOptions) {
+    if (WireSize(header) == 0) {
         Print(Util::Format("<CONVERTER> Cannot Read ... byHeader %02X (socket %d / option %d)\n", header, sockets,
                            options));
         REPORT_CHECK();
@@ -162,3 +179,13 @@ bool Provider::Read(Framework::ISection::IReader* reader, ItemRecord& record)
 }
 
 } // namespace Framework::Parser::Converter
+
+namespace Framework::Parser {
+
+std::uint32_t WriteWire(std::uint8_t* bytes, std::uint32_t room, const Framework::Article::ItemRecord& record)
+{
+    Converter::BytesSink sink{bytes, room};
+    return Converter::Encode(sink, record);
+}
+
+} // namespace Framework::Parser
