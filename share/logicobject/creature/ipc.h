@@ -1,6 +1,8 @@
 #pragma once
 // The creature of the local player's character, and its pool.
 
+#include <cstdint>
+
 #include "framework/common/factory/ifactory.h"
 #include "framework/common/singleton.h"
 #include "share/logicobject/icreature.h"

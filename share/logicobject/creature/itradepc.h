@@ -1,6 +1,8 @@
 #pragma once
 // The creature of the partner of the player's trade, and its pool.
 
+#include <cstdint>
+
 #include "framework/common/factory/ifactory.h"
 #include "framework/common/singleton.h"
 #include "share/logicobject/icreature.h"
@@ -10,6 +12,10 @@ namespace Framework::Creature {
 class ITradePC : public Framework::ICreature {
 public:
     class IFactory;
+
+    // At most 24 characters; a longer text leaves the name empty.
+    virtual void SetName(const char* name) = 0;
+    virtual const char* GetName() const = 0;
 
 protected:
     ITradePC() : ICreature(CreatureKind::TRADEPC) {}
