@@ -2,7 +2,7 @@
 
 #include "bytes_reader.h"
 
-void CreatureTableTest::Load(Index index, const std::string& text)
+void CreatureTableTest::LoadCreatures(Creatures index, const std::string& text)
 {
     BytesReader reader(text);
     creatureLoaders.Load(index, &reader);

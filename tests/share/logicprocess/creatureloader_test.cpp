@@ -17,9 +17,9 @@ class CreatureLoaderTest : public CreatureTableTest {};
 
 TEST_F(CreatureLoaderTest, OnlyColumnsWithAnIndexInRowZeroBecomeMonsters)
 {
-    Load(Index::Monster, Vertical(CreatureSheets::kMonsterRows, {}).Text());
+    LoadCreatures(Creatures::Monster, Vertical(CreatureSheets::kMonsterRows, {}).Text());
     EXPECT_EQ(monsters.Count(), 0u);
-    Load(Index::Monster, Vertical(CreatureSheets::kMonsterRows, {7, 0, 3}).Text());
+    LoadCreatures(Creatures::Monster, Vertical(CreatureSheets::kMonsterRows, {7, 0, 3}).Text());
     EXPECT_EQ(monsters.Count(), 2u);
     ASSERT_NE(monsters.First(), nullptr);
     EXPECT_EQ(monsters.First()->Get()->wIndex, 3);
@@ -28,7 +28,7 @@ TEST_F(CreatureLoaderTest, OnlyColumnsWithAnIndexInRowZeroBecomeMonsters)
     EXPECT_TRUE(debugOutput.empty());
 
     // A repeated key keeps the first row.
-    Load(Index::Monster, Vertical(CreatureSheets::kMonsterRows, {7}).Set(5, 1, 999).Text());
+    LoadCreatures(Creatures::Monster, Vertical(CreatureSheets::kMonsterRows, {7}).Set(5, 1, 999).Text());
     EXPECT_EQ(monsters.Count(), 2u);
     EXPECT_EQ(monsters.Find(7)->Get()->nMaxHP, 0);
 }
@@ -48,7 +48,7 @@ TEST_F(CreatureLoaderTest, AMonsterColumnFillsEveryFieldFromItsSheetRow)
     }
     sheet.Set(156, 1, 601).Set(157, 1, -3).Set(184, 1, 615).Set(185, 1, 15);
     sheet.Set(186, 1, "");
-    Load(Index::Monster, sheet.Text());
+    LoadCreatures(Creatures::Monster, sheet.Text());
     const auto* row = monsters.Find(42);
     ASSERT_NE(row, nullptr);
     const auto& m = *row->Get();
@@ -86,7 +86,7 @@ TEST_F(CreatureLoaderTest, AMonsterColumnFillsEveryFieldFromItsSheetRow)
     EXPECT_TRUE(debugOutput.empty()) << "an empty last row reads 0 without a message";
 
     // An empty integer cell reads 0 with the reader's message.
-    Load(Index::Monster, Vertical(CreatureSheets::kMonsterRows, {43}).Set(5, 1, "").Text());
+    LoadCreatures(Creatures::Monster, Vertical(CreatureSheets::kMonsterRows, {43}).Set(5, 1, "").Text());
     EXPECT_EQ(monsters.Find(43)->Get()->nMaxHP, 0);
     EXPECT_EQ(Reports(ITable::kHeader, ITable::kLineIntEmpty), 1);
 }
@@ -98,7 +98,7 @@ TEST_F(CreatureLoaderTest, AServantColumnHasItsOwnTail)
     sheet.Set(CreatureSheets::kServantAttack + 1, 1, 7).Set(CreatureSheets::kServantAttack + 2, 1, 9);
     sheet.Set(CreatureSheets::kServantAttack + 45 + 1, 1, 30).Set(CreatureSheets::kServantAttack + 45 + 2, 1, 35);
     sheet.Set(153, 1, -8).Set(156, 1, 6).Set(157, 1, "2.25");
-    Load(Index::Servant, sheet.Text());
+    LoadCreatures(Creatures::Servant, sheet.Text());
     ASSERT_EQ(servants.Count(), 1u);
     const auto& s = *servants.Find(5)->Get();
     EXPECT_EQ(s.wPattern, 88);
@@ -122,7 +122,7 @@ TEST_F(CreatureLoaderTest, NpcColumnsUpTo249WithTheirJobs)
     sheet.Set(0, 1, 11).Set(1, 1, "Smith").Set(2, 1, "npc/smith.txt").Set(5, 1, 2);
     sheet.Set(6, 1, 3).Set(7, 1, 7).Set(8, 1, 0).Set(9, 1, 12);
     sheet.Set(0, 249, 249).Set(0, 250, 250);
-    Load(Index::NPC, sheet.Text());
+    LoadCreatures(Creatures::NPC, sheet.Text());
     const auto* smith = npcs.Find(11);
     ASSERT_NE(smith, nullptr);
     EXPECT_STREQ(smith->Get()->szName.c_str(), "Smith");
@@ -138,7 +138,7 @@ TEST_F(CreatureLoaderTest, NpcColumnsUpTo249WithTheirJobs)
     debugOutput.clear();
     SheetGrid many(60, 2);
     many.Set(0, 1, 12).Set(5, 1, 25).Set(6 + 2 * 19, 1, 4).Set(7 + 2 * 19, 1, 44);
-    Load(Index::NPC, many.Text());
+    LoadCreatures(Creatures::NPC, many.Text());
     const auto* crowded = npcs.Find(12);
     ASSERT_NE(crowded, nullptr);
     EXPECT_EQ(crowded->Get()->byJobCount, 20);
@@ -154,7 +154,7 @@ TEST_F(CreatureLoaderTest, RemoteLinesNeedTheirSecondColumn)
     sheet.Row({"2", "", "0", "0", "Skipped"});
     sheet.Row({"1", "6", "0", "0", "Again", "0", "0", "0", "0", "8"});
     sheet.Row({"70000", "1", "0", "0", "Far", "0", "0", "0", "0", "1", "0", "0", "0", "0", "0", "0", "0", "17"});
-    Load(Index::Remote, sheet.Text());
+    LoadCreatures(Creatures::Remote, sheet.Text());
     const auto* arrow = remotes.Find(1);
     ASSERT_NE(arrow, nullptr);
     EXPECT_STREQ(arrow->Get()->szName.c_str(), "Arrow");
