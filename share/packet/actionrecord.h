@@ -65,7 +65,8 @@ struct ActionRecord {
     // DEFEAT: the push kind at kPushKindAt, the push distance (u16) and the end time (u32).
     static constexpr std::uint32_t kDefeatDistanceAt = 15;
     static constexpr std::uint32_t kDefeatEndAt = 17;
-    // ENTER, LEAVE, REVIVE: the end time (u32).
+    // ENTER, LEAVE, REVIVE: a flag (u8) and the end time (u32).
+    static constexpr std::uint32_t kTimedFlagAt = 12;
     static constexpr std::uint32_t kTimedEndAt = 13;
     // SKILL: the skill index (u16), the skill level (u8), the skill stage (u32, a skill state code
     // 0 to 3) and the combo step (u8).

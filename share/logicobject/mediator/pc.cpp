@@ -123,9 +123,7 @@ void PC::Recompute()
     auto* suit = m_pCreature->GetArticleOf<Article::IItem::ISuit>();
     const Article::EquipmentSummary summary = suit != nullptr ? *suit->GetSummary() : Article::EquipmentSummary{};
     const Article::IStat::Stats base = stats != nullptr ? *stats->GetValue()->GetStats() : Article::IStat::Stats{};
-    const Framework::Support::ConfigRecord constants =
-        Framework::Support::IConfig::ms_pInstance != nullptr ? *Framework::Support::IConfig::ms_pInstance->Get()
-                                                             : Framework::Support::ConfigRecord{};
+    const Framework::Support::ConfigRecord constants = Framework::Support::Constants();
     const auto O = [this](std::uint32_t code) { return m_Total.nTotal[code]; };
     const auto E = [](std::uint32_t field) { return static_cast<std::int32_t>(field); };
     const std::int32_t level = levels != nullptr ? levels->GetValue()->GetLevel() : 0;

@@ -82,4 +82,10 @@ public:
     virtual bool Set(const ConfigRecord& record) = 0;
 };
 
+// The game constants; their defaults while there is no config service.
+inline ConfigRecord Constants()
+{
+    return IConfig::ms_pInstance != nullptr ? *IConfig::ms_pInstance->Get() : ConfigRecord{};
+}
+
 } // namespace Framework::Support

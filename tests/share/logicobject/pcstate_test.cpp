@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "article_factory_double.h"
 #include "item_articles.h"
 #include "share/logicobject/article/class/flyweight/container.h"
 #include "share/logicobject/article/iclass.h"
@@ -15,6 +16,7 @@
 #include "share/logicobject/article/ipoint.h"
 #include "share/logicobject/article/istat.h"
 #include "share/logicobject/article/istatus.h"
+#include "share/logicobject/article/item/suit/pc.h"
 #include "share/logicobject/article/state/manager.h"
 #include "share/logicobject/article/status/flyweight/container.h"
 #include "share/logicobject/article/status/provider.h"
@@ -92,6 +94,66 @@ protected:
 private:
     std::uint16_t m_code = 0;
 };
+
+// The player character's suit, but asking for another totals pass as often as told, counting
+// the asks.
+class AskingSuit final : public Article::IItem::ISuit {
+public:
+    AskingSuit(int asks, int& calls) : m_asks(asks), m_calls(calls) {}
+
+    Framework::ArticleFamily GetFamily() const override { return m_real.GetFamily(); }
+    Framework::ArticleKind GetKind() const override { return m_real.GetKind(); }
+    void Close() override { m_real.Close(); }
+    Article::IItem::IPackage::Test TestPlace(std::uint8_t place, const Article::IItem::ICursor* cursor) const override
+    {
+        return m_real.TestPlace(place, cursor);
+    }
+    Article::IItem* Pop(std::uint8_t place) override { return m_real.Pop(place); }
+    bool Put(std::uint8_t place, Article::IItem* item) override { return m_real.Put(place, item); }
+    bool ExchangeWithCursor(std::uint8_t place, Article::IItem::ICursor* cursor) override
+    {
+        return m_real.ExchangeWithCursor(place, cursor);
+    }
+    Article::IItem* GetItem(std::uint8_t place) const override { return m_real.GetItem(place); }
+    bool FindEquipPlace(const Article::IItem* item, std::uint8_t& place) const override
+    {
+        return m_real.FindEquipPlace(item, place);
+    }
+    bool CanEquip(const Article::IItem* item) const override { return m_real.CanEquip(item); }
+    bool Equip(Article::IItem* item) override { return m_real.Equip(item); }
+    bool SwapWeapons() override { return m_real.SwapWeapons(); }
+    bool Backup() override { return m_real.Backup(); }
+    bool Restore() override { return m_real.Restore(); }
+    void DropBackup() override { m_real.DropBackup(); }
+    const Article::EquipmentSummary* GetSummary() override { return m_real.GetSummary(); }
+    void FillOptionValues(Article::OptionTotals& totals) const override { m_real.FillOptionValues(totals); }
+    bool RefreshUsability() override { return ++m_calls <= m_asks; }
+    bool HasSameWeapons() const override { return false; }
+    bool HasItem(const Article::IItem* item) const override { return m_real.HasItem(item); }
+
+private:
+    Article::Item::Suit::PC m_real;
+    int m_asks;
+    int& m_calls;
+};
+
+TEST_F(PCStateTest, TheTotalsPassRepeatsWhileTheSuitAsksAtMostEighteenTimes)
+{
+    UseClass();
+    const struct {
+        int asks;
+        int passes;
+    } cases[] = {{0, 1}, {3, 4}, {17, 18}, {1000, 18}};
+    for (const auto& c : cases) {
+        int calls = 0;
+        ArticleFactoryExcept factory(Framework::ArticleKind::SUIT, [&] { return new AskingSuit(c.asks, calls); });
+        Framework::Creature::PC::Provider asked;
+        asked.GetArticleOf<Article::IClass::IManager>()->GetValue()->SetClass(row.byClass);
+        EXPECT_TRUE(asked.GetArticleOf<Article::IState::IManager>()->UpdateState(1000));
+        EXPECT_EQ(calls, c.passes) << c.asks;
+        asked.Reset();
+    }
+}
 
 TEST_F(PCStateTest, MaximumHPComesFromClassLevelBaseCONAndOptions)
 {

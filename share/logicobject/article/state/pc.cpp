@@ -100,9 +100,7 @@ bool PC::Manager::UpdateState(std::uint32_t now)
         return State::Manager::UpdateState(now);
     }
     const ClassRecord& c = *row->Get();
-    const Framework::Support::ConfigRecord constants =
-        Framework::Support::IConfig::ms_pInstance != nullptr ? *Framework::Support::IConfig::ms_pInstance->Get()
-                                                             : Framework::Support::ConfigRecord{};
+    const Framework::Support::ConfigRecord constants = Framework::Support::Constants();
     ISkill::IManager* skills = owner->GetArticleOf<ISkill::IManager>();
     IStatus::IBuffer* statuses = owner->GetArticleOf<IStatus::IBuffer>();
     const IStat::Stats& base = *stats->GetValue()->GetStats();
