@@ -31,9 +31,8 @@ namespace Framework::Perform {
 namespace {
 
 using Framework::Article::IItem;
+using Detail::kSuitPlaces;
 
-// The number of equipment places.
-constexpr std::uint8_t kSuitPlaces = 18;
 
 // Calls fn (item) for every worn item, then for every bag item; a missing article is reported and
 // passed over.

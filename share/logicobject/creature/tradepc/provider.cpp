@@ -3,6 +3,7 @@
 #include "framework/common/check.h"
 #include "share/logicobject/article/item/istore.h"
 #include "share/logicobject/article/item/itrade.h"
+#include "share/logicprocess/parser/iparser.h"
 
 namespace Framework::Creature::TradePC {
 
@@ -29,6 +30,12 @@ void GiveBackAll(Holder* holder, Reset reset)
 }
 
 } // namespace
+
+bool Provider::LoadStore(const Framework::SectionBlock* block)
+{
+    Framework::IParser* parser = Framework::IParser::ms_pInstance;
+    return parser != nullptr && parser->LoadStore(block, this);
+}
 
 void Provider::Reset()
 {

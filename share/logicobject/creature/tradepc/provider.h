@@ -16,6 +16,7 @@ public:
 
     void SetName(const char* name) override { m_Name = name != nullptr ? name : ""; }
     const char* GetName() const override { return m_Name.c_str(); }
+    bool LoadStore(const Framework::SectionBlock* block) override;
     // Gives the items of the trade window and then of the personal store back to the item pool,
     // emptying both; the articles stay open and the name stays. An item whose place its grid
     // cannot name is reported, and that grid is emptied.
