@@ -37,7 +37,7 @@
 namespace {
 
 namespace Article = Framework::Article;
-namespace Creature = Framework::Creature;
+namespace Beings = Framework::Creature;
 namespace Option = Framework::Loader::Option;
 using Article::StateRecord;
 
@@ -98,14 +98,14 @@ protected:
     Framework::Support::Config::Provider config;
     Article::Action::State::Container actionStates;
     Article::Factory::Provider articles;
-    Creature::Monster::Factory monsterPool;
-    Creature::Servant::Factory servantPool;
-    Creature::NPC::Factory npcPool;
-    Creature::Remote::Factory remotePool;
-    Creature::Money::Factory moneyCreatures;
-    Creature::Item::Factory itemCreatures;
-    Creature::MiniPC::Factory miniPool;
-    Creature::TradePC::Factory partners;
+    Beings::Monster::Factory monsterPool;
+    Beings::Servant::Factory servantPool;
+    Beings::NPC::Factory npcPool;
+    Beings::Remote::Factory remotePool;
+    Beings::Money::Factory moneyCreatures;
+    Beings::Item::Factory itemCreatures;
+    Beings::MiniPC::Factory miniPool;
+    Beings::TradePC::Factory partners;
 
 private:
     std::uint16_t m_code = 0;
@@ -113,8 +113,8 @@ private:
 
 TEST_F(OtherCreatureTest, MonsterAndServantOpenOnTheirRows)
 {
-    Creature::IMonster* monster = monsterPool.Create(1, nullptr);
-    Creature::IServant* servant = servantPool.Create(1, nullptr);
+    Beings::IMonster* monster = monsterPool.Create(1, nullptr);
+    Beings::IServant* servant = servantPool.Create(1, nullptr);
     EXPECT_TRUE(monster->Open(4, 1));
     EXPECT_TRUE(servant->Open(4, 2));
     for (Framework::ICreature* creature : {static_cast<Framework::ICreature*>(monster), static_cast<Framework::ICreature*>(servant)}) {
@@ -139,7 +139,7 @@ TEST_F(OtherCreatureTest, MonsterAndServantOpenOnTheirRows)
 
 TEST_F(OtherCreatureTest, MonsterStateFromItsRowAndOptions)
 {
-    Creature::IMonster* monster = monsterPool.Create(1, nullptr);
+    Beings::IMonster* monster = monsterPool.Create(1, nullptr);
     ASSERT_TRUE(monster->Open(1, 1));
     Options(*monster, {{Option::HP_MAX_ADD, 50}, {Option::DAMAGE_PHYSICAL_MUL, 50}});
     Options(*monster, {{Option::RESIST_FIRE_ADD, 10}, {Option::RATING_BLOCKING_ADD, 5}});
@@ -163,8 +163,8 @@ TEST_F(OtherCreatureTest, BlockingOptionsStayWithin0To100ForBothKinds)
     const std::pair<std::int32_t, int> cases[] = {{5, 45}, {70, 100}, {-15, 25}, {-70, 0}};
     for (const auto& [option, block] : cases) {
         SCOPED_TRACE(option);
-        Creature::IMonster* monster = monsterPool.Create(1, nullptr);
-        Creature::IServant* servant = servantPool.Create(1, nullptr);
+        Beings::IMonster* monster = monsterPool.Create(1, nullptr);
+        Beings::IServant* servant = servantPool.Create(1, nullptr);
         ASSERT_TRUE(monster->Open(1, 1));
         ASSERT_TRUE(servant->Open(1, 2));
         Options(*monster, {{Option::RATING_BLOCKING_ADD, option}});
@@ -178,7 +178,7 @@ TEST_F(OtherCreatureTest, BlockingOptionsStayWithin0To100ForBothKinds)
 
 TEST_F(OtherCreatureTest, AServantRecoversByTheRecoveryConstants)
 {
-    Creature::IServant* servant = servantPool.Create(1, nullptr);
+    Beings::IServant* servant = servantPool.Create(1, nullptr);
     ASSERT_TRUE(servant->Open(1, 2));
     EXPECT_FLOAT_EQ(At(*servant, 1000).fHPRate, 0.0f) << "no recovery without a recovery option";
 
@@ -209,8 +209,8 @@ TEST_F(OtherCreatureTest, RemoteChargeStaysWithinItsRowsMaximum)
                                          .Row({"Index", "A", "B", "C", "Name", "E", "F", "G", "H", "Charge", "Byte"})
                                          .Row({"1", "5", "0", "0", "Arrow", "0", "0", "0", "0", "3", "9"})
                                          .Text());
-    Creature::IRemote* remote = remotePool.Create(1, nullptr);
-    Creature::IRemote::Record record;
+    Beings::IRemote* remote = remotePool.Create(1, nullptr);
+    Beings::IRemote::Record record;
     record.wIndex = 1;
     ASSERT_TRUE(remote->Open(2, record));
     EXPECT_EQ(remote->GetCharge(), 3);
@@ -221,7 +221,7 @@ TEST_F(OtherCreatureTest, RemoteChargeStaysWithinItsRowsMaximum)
     remote->Reset();
     record.wIndex = 2;
     EXPECT_FALSE(remote->Open(2, record));
-    EXPECT_EQ(dynamic_cast<Creature::Remote::Provider*>(remote)->IsOpened(), 0);
+    EXPECT_EQ(dynamic_cast<Beings::Remote::Provider*>(remote)->IsOpened(), 0);
     remotePool.Release(1, remote);
 }
 
@@ -238,7 +238,7 @@ TEST_F(OtherCreatureTest, AnNpcOpensTheShopOfItsFirstShopJob)
     shop.stTab[0].stToken[0].wSet = 1;
     shops.Insert(shop);
 
-    Creature::INPC* smith = npcPool.Create(1, nullptr);
+    Beings::INPC* smith = npcPool.Create(1, nullptr);
     ASSERT_TRUE(smith->Open(3, {11, 5, 6, 0}));
     EXPECT_TRUE(smith->HasShop());
     auto* goods = smith->GetArticleOf<Article::IItem::IShop>();
@@ -247,27 +247,27 @@ TEST_F(OtherCreatureTest, AnNpcOpensTheShopOfItsFirstShopJob)
     EXPECT_EQ(goods->First()->GetIndex(), Items::kPotion);
     EXPECT_EQ(smith->GetArticleOf<Article::IAction::IManager>()->GetAction()->GetType(), Packet::ActionType::STAND);
 
-    Creature::INPC* guard = npcPool.Create(1, nullptr);
+    Beings::INPC* guard = npcPool.Create(1, nullptr);
     EXPECT_TRUE(guard->Open(3, {12, 0, 0, 0}));
     EXPECT_FALSE(guard->HasShop());
     EXPECT_EQ(guard->GetArticleOf<Article::IItem::IShop>()->First(), nullptr);
 
-    Creature::INPC* stranger = npcPool.Create(1, nullptr);
+    Beings::INPC* stranger = npcPool.Create(1, nullptr);
     EXPECT_FALSE(stranger->Open(3, {99, 0, 0, 0}));
     EXPECT_EQ(Lines("NPC Flyweight is NULL... So NPC LogicObject Creation is Fail\n"), 1);
-    EXPECT_EQ(dynamic_cast<Creature::NPC::Provider*>(stranger)->IsOpened(), 0);
+    EXPECT_EQ(dynamic_cast<Beings::NPC::Provider*>(stranger)->IsOpened(), 0);
 
     smith->Reset();
     EXPECT_EQ(itemPool.Count(), 0u) << "closing the shop gives its goods back";
     EXPECT_EQ(smith->GetRecord()->wIndex, 0);
-    for (Creature::INPC* npc : {smith, guard, stranger})
+    for (Beings::INPC* npc : {smith, guard, stranger})
         GiveBack(npcPool, npc);
 }
 
 TEST_F(OtherCreatureTest, AMiniPcNameOf25CharactersBecomesEmpty)
 {
-    Creature::IMiniPC* other = miniPool.Create(1, nullptr);
-    Creature::IMiniPC::Record record;
+    Beings::IMiniPC* other = miniPool.Create(1, nullptr);
+    Beings::IMiniPC::Record record;
     const std::string name(24, 'n');
     name.copy(record.szName, 24);
     record.stLook.byClass = 1;
@@ -287,14 +287,14 @@ TEST_F(OtherCreatureTest, AMiniPcNameOf25CharactersBecomesEmpty)
 
 TEST_F(OtherCreatureTest, ReleasingMoneyAndItemsGivesTheirValuesBack)
 {
-    Creature::IMoney* coins = moneyCreatures.Create(1, nullptr);
+    Beings::IMoney* coins = moneyCreatures.Create(1, nullptr);
     ASSERT_TRUE(coins->Open(1, 750));
     EXPECT_EQ(coins->GetAmount(), 750u);
     EXPECT_EQ(moneyPool.Count(), 1u);
     moneyCreatures.Release(1, coins);
     EXPECT_EQ(moneyPool.Count(), 0u);
 
-    Creature::IItem* dropped = itemCreatures.Create(1, nullptr);
+    Beings::IItem* dropped = itemCreatures.Create(1, nullptr);
     Article::ItemRecord record;
     record.wIndex = Items::kSword;
     ASSERT_TRUE(dropped->Open(1, record));
@@ -311,7 +311,7 @@ TEST_F(OtherCreatureTest, ReleasingMoneyAndItemsGivesTheirValuesBack)
 
 TEST_F(OtherCreatureTest, ThePartnersResetGivesItsOfferBackAndKeepsTheName)
 {
-    Creature::ITradePC* partner = partners.Create(1, nullptr);
+    Beings::ITradePC* partner = partners.Create(1, nullptr);
     partner->SetName("Partner");
     auto* trade = partner->GetArticleOf<Article::IItem::ITrade>();
     for (std::uint16_t index : {Items::kSword, Items::kPotion}) {

@@ -18,7 +18,7 @@
 namespace {
 
 namespace Article = Framework::Article;
-using Place = Article::IItem::IPackage::Place;
+using ShopPlace = Article::IItem::IPackage::Place;
 using Token = Article::Item::Shop::Stock::Tab::SetToken;
 
 class ShopTest : public ItemTableTest {
@@ -68,7 +68,7 @@ protected:
         for (std::uint8_t y = 0; y < Article::IItem::IShop::kHeight; ++y) {
             for (std::uint8_t x = 0; x < Article::IItem::IShop::kWidth; ++x) {
                 Article::IItem* item = shop.GetItem({tab, x, y});
-                Place anchor;
+                ShopPlace anchor;
                 if (item != nullptr && shop.FindItemPlace(item, anchor) && anchor.byX == x && anchor.byY == y)
                     indexes.push_back(item->GetIndex());
             }
@@ -99,7 +99,7 @@ TEST_F(ShopTest, ATabOfFiveSetTokensIsRefusedAndTheOthersAreBuilt)
         EXPECT_EQ(item->GetSerial(), 0u);
     }
     EXPECT_EQ(walked.size(), 4u);
-    Place place;
+    ShopPlace place;
     Article::IItem* arrows = shop.GetItem({2, 1, 0});
     ASSERT_TRUE(shop.FindItemPlace(arrows, place));
     EXPECT_EQ(place.byPage, 2);
@@ -149,12 +149,12 @@ TEST_F(ShopTest, ClosingTheRepairSelectionClearsTheFlagsAndKeepsTheItems)
         Article::IItem* item = itemPool.Create(1, nullptr);
         ASSERT_TRUE(item->Open(record));
         item->SetRepair(1);
-        Place place;
+        ShopPlace place;
         ASSERT_TRUE(repair.CheckRandomInsert(item, place));
         ASSERT_TRUE(repair.PutItem(place, item));
         chosen.push_back(item);
     }
-    Place place;
+    ShopPlace place;
     EXPECT_FALSE(repair.CheckRandomInsert(nullptr, place));
     repair.Close();
     EXPECT_EQ(repair.First(), nullptr);

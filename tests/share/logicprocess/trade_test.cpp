@@ -16,15 +16,15 @@ namespace {
 
 using Framework::Article::IItem;
 namespace Perform = Framework::Perform;
-using Place = IItem::IPackage::Place;
+using TradePlace = IItem::IPackage::Place;
 
 class TradeTest : public ItemArticleTest {
 protected:
     IItem::IBag& Bag() { return Of<IItem::IBag>(); }
     IItem::ITrade& Trade() { return Of<IItem::ITrade>(); }
-    Place BagPlaceOf(IItem* item)
+    TradePlace BagPlaceOf(IItem* item)
     {
-        Place place;
+        TradePlace place;
         EXPECT_TRUE(Bag().FindItemPlace(item, place));
         return place;
     }
