@@ -36,11 +36,3 @@ const Framework::Article::Item::Stock& ItemTableTest::Row(std::uint16_t index)
     static const Framework::Article::Item::Stock kNone;
     return row != nullptr ? *row->Get() : kNone;
 }
-
-int ItemTableTest::ReportsFrom(const std::string& source) const
-{
-    const std::string middle = source + ", Line: ";
-    return static_cast<int>(std::count_if(debugOutput.begin(), debugOutput.end(), [&](const std::string& text) {
-        return text.rfind("File: ", 0) == 0 && text.find(middle) != std::string::npos;
-    }));
-}

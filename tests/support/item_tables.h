@@ -52,8 +52,6 @@ protected:
     void LoadStandardSheets();
     // The row of the item index, which must exist.
     const Framework::Article::Item::Stock& Row(std::uint16_t index);
-    // The number of check reports from a source, whatever their line.
-    int ReportsFrom(const std::string& source) const;
 
     Framework::Article::Item::Flyweight::Container items;
     Framework::Article::Item::Option::Flyweight::Container options;

@@ -27,3 +27,11 @@ int TableTest::Lines(const std::string& text) const
 {
     return static_cast<int>(std::count(debugOutput.begin(), debugOutput.end(), text));
 }
+
+int TableTest::ReportsFrom(const std::string& source) const
+{
+    const std::string middle = source + ", Line: ";
+    return static_cast<int>(std::count_if(debugOutput.begin(), debugOutput.end(), [&](const std::string& text) {
+        return text.rfind("File: ", 0) == 0 && text.find(middle) != std::string::npos;
+    }));
+}

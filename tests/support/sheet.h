@@ -20,6 +20,8 @@ protected:
 
     // The number of check reports "File: <path ending in source>, Line: <line>\n".
     int Reports(const std::string& source, int line) const;
+    // The number of check reports from a source, whatever their line.
+    int ReportsFrom(const std::string& source) const;
     // The number of debug output lines equal to the text.
     int Lines(const std::string& text) const;
 

@@ -28,6 +28,8 @@ public:
     class IStore;
     class IList;
     class ISuit;
+    class IShop;
+    class IRepair;
 
     // False for an item index of 0. Otherwise copies the record and looks its row up: without
     // one, false (the record stays, the item is not open); with one the item is open (traded and
@@ -96,6 +98,16 @@ inline std::uint32_t TypeOf(const IItem* item)
 
 // Gives the item back to the item pool; nothing for no item, a report without a pool.
 void GiveBack(IItem* item);
+
+// The durability of a new item of the row: a row that wears out starts at durability state 2 and
+// that state's maximum; another row's record does not change.
+inline void StartDurability(ItemRecord& record, const STOCK& row)
+{
+    if (row.bDurability == 0)
+        return;
+    record.byDurabilityState = 2;
+    record.wDurability = row.wDurabilityMax[1];
+}
 
 } // namespace Item
 

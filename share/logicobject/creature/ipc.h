@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include <cstdint>
+
 #include "framework/common/factory/ifactory.h"
 #include "framework/common/singleton.h"
 #include "framework/section/isection.h"

@@ -134,10 +134,7 @@ bool GiveItem(Framework::ICreature& creature, std::uint16_t index, std::uint8_t 
         } else if (sockets >= 1 && sockets <= kMostSockets && stock.stWear.bySockets[sockets - 1] != 0) {
             record.SockCount = sockets;
         }
-        if (stock.bDurability != 0) {
-            record.byDurabilityState = 2;
-            record.wDurability = stock.wDurabilityMax[1];
-        }
+        Framework::Article::Item::StartDurability(record, stock);
     }
     if (!item->Open(record)) {
         System::DebugOutput(

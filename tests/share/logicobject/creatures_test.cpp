@@ -217,10 +217,10 @@ std::vector<int> Carried()
 TEST_F(CreatureTest, WithTheRealFactoryEachCreatureCarriesTheArticlesItsKindAsksFor)
 {
     namespace Creature = Framework::Creature;
-    EXPECT_EQ(Carried<Creature::PC::Provider>(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 14, 15, 16, 17, 18, 19, 23, 26, 27, 28}));
+    EXPECT_EQ(Carried<Creature::PC::Provider>(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 23, 26, 27, 28}));
     EXPECT_EQ(Carried<Creature::Monster::Provider>(), (std::vector<int>{1, 3, 4, 16, 18, 19}));
     EXPECT_EQ(Carried<Creature::Servant::Provider>(), (std::vector<int>{1, 3, 4, 16, 18, 19}));
-    EXPECT_EQ(Carried<Creature::NPC::Provider>(), (std::vector<int>{18, 21}));
+    EXPECT_EQ(Carried<Creature::NPC::Provider>(), (std::vector<int>{11, 18, 21}));
     EXPECT_EQ(Carried<Creature::MiniPC::Provider>(), (std::vector<int>{4, 16, 18}));
     EXPECT_EQ(Carried<Creature::Remote::Provider>(), (std::vector<int>{18, 19}));
     EXPECT_EQ(Carried<Creature::Money::Provider>(), (std::vector<int>{6, 18}));

@@ -41,7 +41,7 @@ TEST_F(FacadeTest, AnIndexWithoutALoaderIsReportedAndLoadsNothing)
     using Article = Loader::Article::IFacade::Index;
     using Creature = Loader::Creature::IFacade::Index;
     LoadWithout<Loader::Article::Facade::Provider>(Article::Unused, Article::MAX, static_cast<Article>(0xFFFFFFFFu));
-    LoadWithout<Loader::Creature::Facade::Provider>(Creature::Monster, Creature::Servant);
+    LoadWithout<Loader::Creature::Facade::Provider>(Creature::MAX, static_cast<Creature>(0xFFFFFFFFu));
     LoadWithout<Loader::FileList::Facade::Provider>(Loader::FileList::IFacade::Index::MAX);
     using Support = Loader::Support::IFacade::Index;
     LoadWithout<Loader::Support::Facade::Provider>(Support::MAX, static_cast<Support>(0xFFFFFFFFu));

@@ -8,6 +8,8 @@
 #include "share/logicobject/article/cooltime/manager.h"
 #include "share/logicobject/article/item/bag/bag.h"
 #include "share/logicobject/article/item/cursor/cursor.h"
+#include "share/logicobject/article/item/repair/provider.h"
+#include "share/logicobject/article/item/shop/provider.h"
 #include "share/logicobject/article/item/storage.h"
 #include "share/logicobject/article/item/store.h"
 #include "share/logicobject/article/item/suit/pc.h"
@@ -76,8 +78,12 @@ Framework::IArticle::IManager* Provider::Create(Framework::ArticleKind kind, Fra
         return new (std::nothrow) Item::Trade::Trade;
     case Framework::ArticleKind::STORAGE:
         return new (std::nothrow) Item::Storage;
+    case Framework::ArticleKind::SHOP:
+        return new (std::nothrow) Item::Shop::Provider;
     case Framework::ArticleKind::STORE:
         return new (std::nothrow) Item::Store;
+    case Framework::ArticleKind::REPAIR:
+        return new (std::nothrow) Item::Repair::Provider;
     case Framework::ArticleKind::PEERAGE:
         return new (std::nothrow) Peerage::Manager;
     case Framework::ArticleKind::SKILL:

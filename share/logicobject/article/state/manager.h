@@ -48,15 +48,27 @@ public:
 
 } // namespace PC
 
+// The computation of a monster or servant from its table row (which its creature answers) and its
+// statuses' option values, scaled by the monster constants of the game constants. Without a row,
+// or without a point article, the computation is reported and only the time is taken.
 namespace Monster {
 
-class Manager final : public State::Manager {};
+class Manager final : public State::Manager {
+public:
+    bool UpdateState(std::uint32_t now) override;
+};
 
 } // namespace Monster
 
+// As the monster's, but an older time is reported, HP recovers by the servant recovery factors of
+// the game constants (0, reported, when either is 0), HP and MP decrease by the products of their
+// decrease options, and a servant without HP is not moved on.
 namespace Servant {
 
-class Manager final : public State::Manager {};
+class Manager final : public State::Manager {
+public:
+    bool UpdateState(std::uint32_t now) override;
+};
 
 } // namespace Servant
 

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "share/logicobject/article/item/iflyweight.h"
+#include "share/logicobject/article/itemrecord.h"
 #include "share/logicobject/creature/body.h"
 #include "share/logicobject/creature/iitem.h"
 #include "share/logicobject/pool.h"
@@ -20,8 +22,15 @@ public:
         });
     }
 
-    // Closes every article; opened flag 0.
+    bool Open(std::uint16_t mapIndex, const Framework::Article::ItemRecord& record) override;
+    const Framework::Article::ItemRecord* GetRecord() const override { return &m_Record; }
+
+    // Closes every article, which gives the item back to its pool; opened flag 0.
     void Reset() override { Shut(); }
+
+private:
+    Framework::Article::ItemRecord m_Record;
+    const Framework::Article::Item::IFlyweight* m_pRow = nullptr;
 };
 
 // The pool of these creatures: a creature given back is Reset first, which gives the value its

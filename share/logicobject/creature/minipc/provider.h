@@ -21,8 +21,22 @@ public:
         });
     }
 
+    bool Open(std::uint16_t mapIndex, const Record& record) override;
+    const Record* GetRecord(std::uint32_t now) override;
+    void SetStoreSign(const StoreSign& sign) override { m_StoreSign = sign; }
+    const StoreSign* GetStoreSign() const override { return &m_StoreSign; }
+    void SetLook(const Look& look) override { m_Record.stLook = look; }
+    void SetStyleValue(std::uint8_t style) override { m_Record.byStyle = style; }
+    void SetValueB(std::uint32_t value) override { m_Record.dwValueB = value; }
+    void SetPointValues(float hp, float mp, float shield) override;
+    void SetValueC(std::uint32_t value) override { m_Record.dwValueC = value; }
+
     // Changes nothing: another player's character keeps its articles open.
     void Reset() override {}
+
+private:
+    Record m_Record;
+    StoreSign m_StoreSign;
 };
 
 // The pool of these creatures.

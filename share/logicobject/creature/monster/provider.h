@@ -3,13 +3,13 @@
 
 #include <cstdint>
 
-#include "share/logicobject/creature/body.h"
+#include "share/logicobject/creature/fighter.h"
 #include "share/logicobject/creature/imonster.h"
 #include "share/logicobject/pool.h"
 
 namespace Framework::Creature::Monster {
 
-class Provider final : public Body<IMonster> {
+class Provider final : public Fighter<IMonster, IFlyweight, CreatureKind::MONSTER, true> {
 public:
     // Attaches the kind's articles in their order.
     Provider()
@@ -23,9 +23,6 @@ public:
             ArticleKind::STATUS_LIST,
         });
     }
-
-    // Closes every article; opened flag 0.
-    void Reset() override { Shut(); }
 };
 
 // The pool of these creatures.

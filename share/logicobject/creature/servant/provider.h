@@ -3,13 +3,13 @@
 
 #include <cstdint>
 
-#include "share/logicobject/creature/body.h"
+#include "share/logicobject/creature/fighter.h"
 #include "share/logicobject/creature/iservant.h"
 #include "share/logicobject/pool.h"
 
 namespace Framework::Creature::Servant {
 
-class Provider final : public Body<IServant> {
+class Provider final : public Fighter<IServant, IFlyweight, CreatureKind::SERVANT, false> {
 public:
     // Attaches the kind's articles in their order.
     Provider()
@@ -24,8 +24,8 @@ public:
         });
     }
 
-    // Closes every article; opened flag 0.
-    void Reset() override { Shut(); }
+    // The pool hook of a servant keeps the object id.
+    void OnPoolCreate() {}
 };
 
 // The pool of these creatures.

@@ -1,6 +1,5 @@
 #pragma once
-// The creature tables' loader facade. The loaders of these tables come with the tables
-// themselves; until then their indexes hold none.
+// The creature tables' loader facade.
 
 #include "share/logicprocess/loader/creature/ifacade.h"
 #include "share/logicprocess/loader/slots.h"
@@ -9,8 +8,8 @@ namespace Framework::Loader::Creature::Facade {
 
 class Provider final : public FacadeOf<IFacade> {
 public:
-    // Registers the instance.
-    Provider() { Register(this); }
+    // Creates the monster, NPC, remote and servant loaders; registers the instance.
+    Provider();
 };
 
 } // namespace Framework::Loader::Creature::Facade

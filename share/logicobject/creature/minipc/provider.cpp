@@ -1,0 +1,43 @@
+#include "share/logicobject/creature/minipc/provider.h"
+
+#include <cstring>
+
+#include "share/logicobject/article/iaction.h"
+#include "share/logicobject/creature/open.h"
+
+namespace Framework::Creature::MiniPC {
+
+bool Provider::Open(std::uint16_t mapIndex, const Record& record)
+{
+    m_wMapIndex = mapIndex;
+    m_Record = record;
+    const std::size_t length = ::strnlen(record.szName, sizeof record.szName);
+    if (length == sizeof record.szName)
+        m_Record.szName[0] = '\0';
+    m_byOpened = 1;
+    Opening::SetUpAction(*this, CreatureKind::PC, record.stLook.byClass);
+    if (auto* action = GetArticleOf<Framework::Article::IAction::IManager>()) {
+        Packet::ActionRecord current{};
+        std::memcpy(current.byData, record.byAction, sizeof record.byAction);
+        action->GetAction()->SetAction(current);
+    }
+    return true;
+}
+
+const IMiniPC::Record* Provider::GetRecord(std::uint32_t now)
+{
+    if (auto* action = GetArticleOf<Framework::Article::IAction::IManager>()) {
+        action->GetAction()->Update(now);
+        std::memcpy(m_Record.byAction, action->GetAction()->GetActionRecord().byData, sizeof m_Record.byAction);
+    }
+    return &m_Record;
+}
+
+void Provider::SetPointValues(float hp, float mp, float shield)
+{
+    m_Record.fPoint[0] = hp;
+    m_Record.fPoint[1] = mp;
+    m_Record.fPoint[2] = shield;
+}
+
+} // namespace Framework::Creature::MiniPC

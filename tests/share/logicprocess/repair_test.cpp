@@ -1,0 +1,145 @@
+// The repair operations: prices, paid repairs of the chosen, worn and all items, and the repair
+// selection they empty.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <utility>
+
+#include "item_articles.h"
+#include "share/logicobject/article/item/ibag.h"
+#include "share/logicobject/article/item/irepair.h"
+#include "share/logicobject/article/item/isuit.h"
+#include "share/logicprocess/perform/repair.h"
+
+namespace {
+
+using Framework::Article::IItem;
+namespace Perform = Framework::Perform;
+
+constexpr std::uint16_t kWornGloves = 900; // wears out, maximum 500 in state 2, price 1000
+constexpr std::uint16_t kWornSword = 901;  // the same, price 1
+constexpr std::uint8_t kGlovesPlace = 11;
+
+class RepairTest : public ItemArticleTest {
+protected:
+    void SetUp() override
+    {
+        ItemArticleTest::SetUp();
+        for (const auto& [index, from, price] : {std::tuple{kWornGloves, Gear::kGloves, 1000u}, std::tuple{kWornSword, Items::kSword, 1u}}) {
+            Framework::Article::Item::Stock row = Row(from);
+            row.wIndex = index;
+            row.stStock.bDurability = 1;
+            row.stStock.bSecond = 1;
+            row.stStock.wDurabilityMax[1] = 500;
+            row.stStock.dwPrice = price;
+            items.Insert(row);
+        }
+        Framework::Support::ConfigRecord constants;
+        constants.byNormalRepairPriceRate = 10;
+        constants.byDamagedRepairPriceRate = 10;
+        config.Set(constants);
+    }
+
+    // An item of the index at the durability (state 2).
+    IItem* Worn(std::uint16_t index, std::uint16_t durability)
+    {
+        IItem* item = Make(index);
+        item->SetDurabilityState(2);
+        item->SetDurability(durability);
+        return item;
+    }
+    // Chooses the item for repair: its flag, and a place in the repair selection.
+    void Choose(IItem* item)
+    {
+        item->SetRepair(1);
+        IItem::IPackage::Place place;
+        ASSERT_TRUE(Selection().CheckRandomInsert(item, place));
+        ASSERT_TRUE(Selection().PutItem(place, item));
+    }
+    bool Selected(const IItem* item)
+    {
+        IItem::IPackage::Place place;
+        return Selection().FindItemPlace(item, place);
+    }
+    IItem::IRepair& Selection() { return Of<IItem::IRepair>(); }
+    IItem::IAccount& Money() { return *Of<IItem::IBag>().GetAccount(); }
+};
+
+TEST_F(RepairTest, ThePriceIsTheMissingShareOfTheRatedPrice)
+{
+    const std::pair<std::uint16_t, std::uint32_t> cases[] = {{350, 30}, {420, 16}, {480, 4}, {500, 0}, {0, 0}};
+    for (const auto& [durability, cost] : cases)
+        EXPECT_EQ(Perform::RepairCost(Worn(kWornGloves, durability)), cost) << durability;
+    EXPECT_EQ(Perform::RepairCost(Worn(kWornSword, 1)), 1u) << "a repair costs at least 1";
+    EXPECT_EQ(Framework::Parser::DurabilityState(Worn(kWornGloves, 500)), 1);
+    EXPECT_EQ(Framework::Parser::DurabilityState(Worn(kWornGloves, 0)), 4);
+    EXPECT_EQ(Framework::Parser::DurabilityState(Make(Gear::kGloves)), 2) << "the loaded rows never wear out";
+    EXPECT_EQ(Perform::RepairCost(nullptr), 0u);
+}
+
+TEST_F(RepairTest, RepairingTheChosenItemsNeedsTheMoney)
+{
+    IItem* gloves = Worn(kWornGloves, 350);
+    IItem* sword = Worn(kWornSword, 100);
+    ASSERT_TRUE(Of<IItem::ISuit>().Put(kGlovesPlace, gloves));
+    ASSERT_TRUE(Of<IItem::IBag>().Insert(sword));
+    Choose(gloves);
+    Choose(sword);
+    EXPECT_EQ(Perform::FlaggedRepairCost(*pc), 31u);
+    Money().Set(20);
+    EXPECT_FALSE(Perform::RepairFlagged(*pc));
+    EXPECT_EQ(gloves->GetRecord()->wDurability, 350);
+    EXPECT_TRUE(gloves->IsRepair());
+    EXPECT_TRUE(Selected(sword));
+    EXPECT_EQ(*Money().Get(), 20u);
+
+    Money().Set(100);
+    EXPECT_TRUE(Perform::RepairFlagged(*pc));
+    EXPECT_EQ(gloves->GetRecord()->wDurability, 500);
+    EXPECT_EQ(sword->GetRecord()->wDurability, 500);
+    EXPECT_FALSE(gloves->IsRepair());
+    EXPECT_FALSE(Selected(sword));
+    EXPECT_EQ(*Money().Get(), 69u);
+}
+
+TEST_F(RepairTest, RepairingTheSuitLeavesChosenBagItemsChosen)
+{
+    IItem* gloves = Worn(kWornGloves, 420);
+    IItem* sword = Worn(kWornSword, 100);
+    ASSERT_TRUE(Of<IItem::ISuit>().Put(kGlovesPlace, gloves));
+    ASSERT_TRUE(Of<IItem::IBag>().Insert(sword));
+    Choose(gloves);
+    Choose(sword);
+    Money().Set(16);
+    EXPECT_EQ(Perform::SuitRepairCost(*pc), 16u);
+    EXPECT_TRUE(Perform::RepairSuit(*pc));
+    EXPECT_EQ(gloves->GetRecord()->wDurability, 500);
+    EXPECT_FALSE(Selected(gloves));
+    EXPECT_FALSE(gloves->IsRepair());
+    EXPECT_TRUE(Selected(sword));
+    EXPECT_TRUE(sword->IsRepair());
+    EXPECT_EQ(*Money().Get(), 0u);
+
+    Money().Set(1);
+    EXPECT_EQ(Perform::BagRepairCost(*pc), 1u);
+    EXPECT_TRUE(Perform::RepairAll(*pc));
+    EXPECT_EQ(sword->GetRecord()->wDurability, 500);
+    EXPECT_FALSE(Selected(sword));
+    EXPECT_FALSE(sword->IsRepair());
+}
+
+TEST_F(RepairTest, WithTheLoadedTablesEveryRepairIsFreeAndOnlyClearsChoices)
+{
+    IItem* gloves = Make(Gear::kGloves);
+    gloves->SetDurabilityState(2);
+    ASSERT_TRUE(Of<IItem::ISuit>().Put(kGlovesPlace, gloves));
+    Choose(gloves);
+    EXPECT_EQ(Perform::FlaggedRepairCost(*pc) + Perform::SuitRepairCost(*pc) + Perform::BagRepairCost(*pc), 0u);
+    EXPECT_TRUE(Perform::RepairAll(*pc));
+    EXPECT_FALSE(gloves->IsRepair());
+    EXPECT_FALSE(Selected(gloves));
+    EXPECT_EQ(gloves->GetRecord()->wDurability, 0);
+}
+
+} // namespace
