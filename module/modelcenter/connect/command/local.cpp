@@ -132,7 +132,8 @@ bool PreloadMapRes::Start(Memento& memento)
     const MapList::IFlyweight* row = MapList::IFlyweight::IContainer::ms_pInstance != nullptr
                                          ? MapList::IFlyweight::IContainer::ms_pInstance->Find(map)
                                          : nullptr;
-    if (row == nullptr || preloader == nullptr) {
+    m_bNothing = row == nullptr || preloader == nullptr;
+    if (m_bNothing) {
         // Nothing to load: the first tick ends the command.
         Util::FormatDebug("Preload of map %u without a map-list row or a pre-loader %s(%d)", map, __FILE__, __LINE__);
     } else {
@@ -158,12 +159,10 @@ bool PreloadMapRes::OnMessage(Framework::System::IMessage* message, Memento& mem
     using Framework::ResManager::IResource;
     IResource::IPreLoader* preloader = IResource::IPreLoader::ms_pInstance;
     std::uint32_t progress = 0;
-    bool finished = preloader == nullptr;
-    if (preloader != nullptr) {
+    bool finished = m_bNothing || preloader == nullptr;
+    if (!finished) {
         for (std::uint32_t step = 0; step < kSteps && !finished; ++step)
             finished = preloader->Step(progress);
-        if (finished)
-            progress = preloader->GetTotal();
     }
     auto& window = memento.GetLoadingWnd();
     window.SetProgress(finished ? window.GetTotal() : progress);

@@ -110,6 +110,9 @@ public:
     static constexpr std::uint32_t kSteps = 5;
     bool Start(Memento& memento) override;
     bool OnMessage(Framework::System::IMessage* message, Memento& memento) override;
+
+private:
+    bool m_bNothing = false;  // no map-list row or no pre-loader: nothing was added
 };
 
 // Opens a connection of the kind to the server; done at once when that connection is open
