@@ -108,7 +108,8 @@ protected:
         kernel = std::make_unique<CDriverKernel>();
         new Framework::System::Message::Allocator();  // the kernel deletes it
         kernel->SetMsgSink(&sink);
-        clock.Set(10000);
+        clock = new SetClock();
+        clock->Set(10000);
         selector.InstallSender();
         BytesReader logins(SheetWriter()
                                .Row({"ListGroup", "Id", "Address", "Port"})
@@ -138,7 +139,7 @@ protected:
     void Tick(std::uint32_t elapsed)
     {
         now += elapsed;
-        clock.Set(now);
+        clock->Set(now);
         CTimeMsg tick(elapsed, now, now);
         EXPECT_FALSE(memento->OnMessage(&tick));
     }
@@ -177,7 +178,7 @@ protected:
 
     Sink sink;
     std::unique_ptr<CDriverKernel> kernel;
-    SetClock clock;
+    SetClock* clock = nullptr;  // the kernel deletes it
     std::uint32_t now = 10000;
     CSenderSelector selector;
     Framework::Model::Server::Login::Provider loginList;

@@ -216,7 +216,7 @@ TEST_F(ConnectModelTest, ConnectIsDoneForTheOpenConnectionFailsForAnotherAndTime
     Cmd::Connect connect(ConnectKind::GAME, kGameAddress, kGamePort);
     EXPECT_FALSE(connect.Start(*memento));
     EXPECT_THAT(sink.posted, testing::ElementsAre("connect 0200007F:6000"));
-    clock.Set(now + 20000);
+    clock->Set(now + 20000);
     CTimeMsg early(20000, now + 20000, 0);
     connect.OnMessage(&early, *memento);
     EXPECT_EQ(connect.GetResult(*memento), Model::Connect::kRunning);

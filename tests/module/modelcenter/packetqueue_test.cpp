@@ -26,10 +26,13 @@ constexpr std::uint32_t kOther = 0x05020002;
 // Keeps the released messages in order.
 class ReleaseSink final : public IEventListener {
 public:
-    ~ReleaseSink() override
+    ~ReleaseSink() override { Clear(); }
+    // Deletes the messages while the message pool lives.
+    void Clear()
     {
         for (Framework::System::IMessage* message : released)
             delete message;
+        released.clear();
     }
     void Post(Framework::System::IMessage* message) override { released.push_back(message); }
     // The payload numbers of the released packets, and whether each carries the released flag.
@@ -58,6 +61,7 @@ protected:
     }
     void TearDown() override
     {
+        sink.Clear();
         kernel.reset();
         PlatformTest::TearDown();
     }
@@ -97,9 +101,7 @@ TEST_F(PacketQueueTest, TwentyViewEntriesInAPassGoThroughAndEverythingAfterIsHel
         EXPECT_FALSE(Arrive(kViewEntry, i));
     EXPECT_TRUE(Arrive(kViewEntry, 21));
     EXPECT_TRUE(Arrive(kOther, 22));  // any packet of the pass once the count is passed
-    Tick();
-    EXPECT_TRUE(Arrive(kOther, 23));  // held behind what is held, in a later pass too
-    EXPECT_THAT(Released(), testing::ElementsAre(21u, 22u));
+    EXPECT_TRUE(Arrive(kViewEntry, 23));
     Tick();
     EXPECT_THAT(Released(), testing::ElementsAre(21u, 22u, 23u));
     EXPECT_FALSE(Arrive(kViewEntry, 24));  // empty again: packets go on their way
@@ -135,6 +137,8 @@ TEST_F(PacketQueueTest, ABacklogThatDoesNotShrinkRaisesTheBudgetAndAnEmptyQueueR
     // The 26th view entry is packet 46: twenty odd ones up to 39, then 41 to 46.
     std::vector<std::uint32_t> first(all.begin(), all.begin() + 45);
     EXPECT_EQ(Released(), first);
+    EXPECT_TRUE(Arrive(kOther, 51));  // held behind what is still held
+    all.push_back(51);
     Tick();
     EXPECT_EQ(queue.GetBudget(), 25u);  // the backlog shrank
     EXPECT_EQ(Released(), all);
