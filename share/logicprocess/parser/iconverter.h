@@ -19,6 +19,17 @@
 
 namespace Framework::Parser {
 
+// The length of the wire form that the header announces; 0 for a header that the converter
+// refuses (more than four sockets or options).
+inline std::uint32_t WireSize(std::uint8_t header)
+{
+    const std::uint32_t options = header >> 1 & 0x07;
+    const std::uint32_t sockets = header >> 4 & 0x07;
+    if (sockets > Framework::Article::ItemRecord::kSockets || options > Framework::Article::ItemRecord::kOptions)
+        return 0;
+    return 7 + 2 * sockets + 3 * options + (header & 0x01);
+}
+
 class IConverter : public Framework::Common::Single<IConverter> {
 public:
     virtual ~IConverter() = default;

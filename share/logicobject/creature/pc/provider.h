@@ -57,8 +57,10 @@ public:
     {
         return Framework::Mediator::IsSwitchedOn() ? &m_Mediator : nullptr;
     }
+    const Info* GetInfo() const override { return &m_Info; }
 
 private:
+    Info m_Info;
     std::uint8_t m_byWaitWaived = 0;
     mutable Framework::Mediator::PC m_Mediator{this};
 };

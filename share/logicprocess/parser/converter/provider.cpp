@@ -1,6 +1,5 @@
 #include "share/logicprocess/parser/converter/provider.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -8,6 +7,7 @@
 #include "framework/console/iconsole.h"
 #include "module/system/util/util.h"
 #include "share/logicobject/article/item/iflyweight.h"
+#include "share/logicprocess/parser/fields.h"
 
 namespace Framework::Parser::Converter {
 
@@ -22,30 +22,6 @@ void Print(const std::string& line)
 {
     if (Framework::IConsole::ms_pInstance != nullptr)
         Framework::IConsole::ms_pInstance->Print(line.c_str());
-}
-
-// Reads a big-endian field; false on a short read.
-template <typename Field>
-bool ReadField(Framework::ISection::IReader* reader, Field& field)
-{
-    std::uint8_t bytes[sizeof(Field)];
-    if (reader->Read(sizeof(Field), bytes) != sizeof(Field))
-        return false;
-    std::uint32_t value = 0;
-    for (std::uint8_t byte : bytes)
-        value = value << 8 | byte;
-    field = static_cast<Field>(value);
-    return true;
-}
-
-// Writes a big-endian field; false when the block ends first.
-template <typename Field>
-bool WriteField(Framework::ISection::IWriter* writer, Field field)
-{
-    std::uint8_t bytes[sizeof(Field)];
-    for (std::size_t i = 0; i < sizeof(Field); ++i)
-        bytes[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(field) >> (8 * (sizeof(Field) - 1 - i)));
-    return writer->Write(sizeof(Field), bytes) == sizeof(Field);
 }
 
 } // namespace
@@ -106,7 +82,7 @@ bool Provider::Read(Framework::ISection::IReader* reader, ItemRecord& record)
     }
     const std::uint8_t options = header >> 1 & 0x07;
     const std::uint8_t sockets = header >> 4 & 0x07;
-    if (sockets > ItemRecord::kSockets || options > ItemRecord::kOptions) {
+    if (WireSize(header) == 0) {
         Print(Util::Format("<CONVERTER> Cannot Read ... byHeader %02X (socket %d / option %d)\n", header, sockets,
                            options));
         REPORT_CHECK();

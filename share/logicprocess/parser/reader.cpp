@@ -1,0 +1,610 @@
+// The loads of the character record: each part is checked whole, then applied.
+
+#include <bitset>
+#include <cstdint>
+#include <string>
+
+#include "framework/common/check.h"
+#include "framework/console/iconsole.h"
+#include "module/system/runtime.h"
+#include "module/system/util/util.h"
+#include "share/logicobject/article/iitem.h"
+#include "share/logicobject/article/iquest.h"
+#include "share/logicobject/article/iskill.h"
+#include "share/logicobject/article/item/ibag.h"
+#include "share/logicobject/article/item/icursor.h"
+#include "share/logicobject/article/item/istorage.h"
+#include "share/logicobject/article/item/istore.h"
+#include "share/logicobject/article/item/isuit.h"
+#include "share/logicprocess/parser/iconverter.h"
+#include "share/logicprocess/parser/part.h"
+
+namespace Framework::Parser {
+
+PartReader::PartReader(const Framework::SectionBlock* block) : m_pBlock(block), m_dwEnd(0)
+{
+    if (Framework::ISection* sections = Framework::ISection::ms_pInstance)
+        m_pReader = sections->OpenReader(block);
+    if (m_pReader != nullptr)
+        m_dwEnd = block->dwSize;
+}
+
+PartReader::~PartReader()
+{
+    if (m_pReader != nullptr && Framework::ISection::ms_pInstance != nullptr)
+        Framework::ISection::ms_pInstance->CloseReader(m_pReader);
+}
+
+bool PartReader::ReadTotalSize()
+{
+    if (!Read(m_wTotal))
+        return false;
+    m_dwEnd = TotalFits() ? m_wTotal : m_dwAt;
+    return true;
+}
+
+bool PartReader::TotalFits() const { return m_wTotal >= sizeof(m_wTotal) && m_wTotal <= m_pBlock->dwSize; }
+
+Framework::SectionBlock PartReader::Slice(std::uint32_t count) const { return {count, m_pBlock->pData + m_dwAt}; }
+
+void PartReader::MoveTo(std::uint32_t at)
+{
+    m_dwAt = at;
+    // The block's end is no position of the reader; nothing is read there anyway.
+    if (at < m_pBlock->dwSize)
+        m_pReader->Seek(0, static_cast<std::int32_t>(at));
+}
+
+void Say(const std::string& text) { System::DebugOutput(text.c_str()); }
+
+namespace {
+
+using Framework::Article::IItem;
+using Framework::Article::IQuest;
+using Framework::Article::ISkill;
+
+bool Refuse(const std::string& text)
+{
+    Say(text);
+    return false;
+}
+
+// The TotalSize read, and whether it covers itself inside the block.
+bool ReadTotal(PartReader& part, const char* load, const char* readFail)
+{
+    if (!part.ReadTotalSize())
+        return Refuse(readFail);
+    if (!part.TotalFits())
+        return Refuse(Util::Format("%s : TotalSize %d does not fit the block\n", load, part.TotalSize()));
+    return true;
+}
+
+// ---- item entries (Suit, Bag, Store, Storage) ----
+
+struct ItemPart {
+    const char* load;      // the name the messages give the load
+    const char* noReader;
+    const char* noArticle;
+    const char* totalFail;
+    const char* openFail;  // an item that cannot be opened
+    const char* putFail;   // an item that cannot be placed (the cursor has its own line)
+    bool priced;           // Store: a price follows the place
+};
+
+const ItemPart kSuitPart{"LoadSuit",
+                         "LoadSuit : pReader is NULL\n",
+                         "LoadSuit : pSuit is NULL\n",
+                         "LoadSuit : pReader->READ( TotalSize ) FAIL\n",
+                         "OnSuit : Item Open Fail\n",
+                         "OnSuit : PutItem Fail\n",
+                         false};
+const ItemPart kBagPart{"LoadBag",
+                        "LoadBag : pReader is NULL\n",
+                        "LoadBag : pBag is NULL\n",
+                        "LoadBag : pReader->READ( &TotalSize ) FAIL\n",
+                        "LoadBag : Item Open Fail\n",
+                        "LoadBag : PutItem fail\n",
+                        false};
+const ItemPart kStorePart{"LoadStore",
+                          "LoadStore: pReader is NULL\n",
+                          "LoadStore : pStore is NULL\n",
+                          "LoadStore : Reader->READ( &TotalSize ) FAIL\n",
+                          "LoadStore : Item Open Fail\n",
+                          "LoadStore : PutItem fail\n",
+                          true};
+const ItemPart kStoragePart{"LoadStorage",
+                            "LoadStorage : pReader is NULL\n",
+                            "LoadStorage : pStorage is NULL\n",
+                            "LoadStorage : pReader->READ( &TotalSize ) FAIL\n",
+                            "LoadStorage : Item Open Fail\n",
+                            "LoadStorage : PutItem fail\n",
+                            false};
+
+struct ItemEntry {
+    std::uint8_t byPlace = 0;
+    std::uint32_t dwPrice = 0;
+    Framework::SectionBlock stItem;
+};
+
+bool ReadFail(const ItemPart& texts, const char* field)
+{
+    return Refuse(Util::Format("%s : pReader->READ( %s ) FAIL\n", texts.load, field));
+}
+
+// Walks the entries from the first to the TotalSize, handing each to visit, which answers whether
+// the walk goes on; false (after the debug line) when an entry does not fit or visit stops.
+template <typename Visit>
+bool WalkItems(PartReader& part, const ItemPart& texts, Visit visit)
+{
+    const std::uint32_t header = texts.priced ? 6 : 2;
+    part.MoveTo(sizeof(std::uint16_t));
+    while (part.Left() > 0) {
+        std::uint8_t size = 0;
+        ItemEntry entry;
+        if (!part.Read(size))
+            return ReadFail(texts, "size");
+        if (!part.Read(entry.byPlace))
+            return ReadFail(texts, "position");
+        if (texts.priced && !part.Read(entry.dwPrice))
+            return ReadFail(texts, "dwPrice");
+        if (size < header)
+            return Refuse(Util::Format("%s : entry size %d does not cover its header\n", texts.load, size));
+        const std::uint32_t length = size - header;
+        if (length > part.Left())
+            return Refuse(Util::Format("%s : entry size %d runs past TotalSize %d\n", texts.load, size,
+                                       part.TotalSize()));
+        entry.stItem = part.Slice(length);
+        if (!visit(entry))
+            return false;
+        part.MoveTo(part.At() + length);
+    }
+    return true;
+}
+
+// The checking pass: every entry fits and holds an item record that fits inside it.
+bool CheckItems(PartReader& part, const ItemPart& texts)
+{
+    return WalkItems(part, texts, [&texts](const ItemEntry& entry) {
+        const std::uint32_t length = entry.stItem.dwSize;
+        const std::uint32_t wire = length != 0 ? WireSize(entry.stItem.pData[0]) : 0;
+        if (wire == 0 || wire > length)
+            return Refuse(Util::Format("%s : item record does not fit its entry of %u bytes\n", texts.load, length));
+        return true;
+    });
+}
+
+// Names an item given back to the pool on the console.
+void Dump(const IItem* item)
+{
+    Framework::IConsole* console = Framework::IConsole::ms_pInstance;
+    if (console == nullptr)
+        return;
+    const Framework::Article::ItemRecord& r = *item->GetRecord();
+    console->Print(Util::Format("ITEM [index %d serial %u stack %d sockets %d options %d]\n", r.wIndex,
+                                r.dwSerialNumber, r.byStackCount, r.SockCount, r.byOptionCount)
+                       .c_str());
+}
+
+// An item from the pool loaded from the entry; null (after the part's line) when it cannot be.
+IItem* OpenItem(const ItemEntry& entry, const ItemPart& texts)
+{
+    IItem::IFactory* pool = IItem::IFactory::ms_pInstance;
+    IItem* item = pool != nullptr ? pool->Create(1, nullptr) : nullptr;
+    if (item != nullptr && item->Load(&entry.stItem))
+        return item;
+    Say(texts.openFail);
+    Framework::Article::Item::GiveBack(item);
+    return nullptr;
+}
+
+// Checks the part whole, then opens each entry's item and hands it to put (place, item), which
+// answers the line to write when it cannot place it (null when it did); such an item is named on
+// the console when dump says so and goes back to the pool.
+template <typename Put>
+bool LoadItems(PartReader& part, const ItemPart& texts, bool dump, Put put)
+{
+    if (!ReadTotal(part, texts.load, texts.totalFail) || !CheckItems(part, texts))
+        return false;
+    WalkItems(part, texts, [&](const ItemEntry& entry) {
+        IItem* item = OpenItem(entry, texts);
+        if (item == nullptr)
+            return true;
+        if (texts.priced)
+            item->SetPrice(static_cast<std::int32_t>(entry.dwPrice));
+        if (const char* failed = put(entry.byPlace, item)) {
+            Say(failed);
+            if (dump)
+                Dump(item);
+            Framework::Article::Item::GiveBack(item);
+        }
+        return true;
+    });
+    return true;
+}
+
+// Loads an item part into a holder's grid.
+template <typename Holder>
+bool LoadGrid(const Framework::SectionBlock* block, Framework::ICreature* creature, const ItemPart& texts,
+              std::uint8_t pageCells, bool dump, Holder** found = nullptr)
+{
+    PartReader part(block);
+    if (!part.IsOpen())
+        return Refuse(texts.noReader);
+    Holder* holder = creature != nullptr ? creature->GetArticleOf<Holder>() : nullptr;
+    if (holder == nullptr)
+        return Refuse(texts.noArticle);
+    if (found != nullptr)
+        *found = holder;
+    return LoadItems(part, texts, dump, [&](std::uint8_t packed, IItem* item) -> const char* {
+        return holder->PutItem(Unpack(packed, pageCells), item) ? nullptr : texts.putFail;
+    });
+}
+
+// ---- counted entries (Skill, SkillSlot, QuestDoing, QuestDone) ----
+
+// Reads the entries twice: first each one to the end, stopping at the first read that fails or
+// the first entry check refuses; then, when all passed, again from the first, handing each to
+// apply.
+template <typename Entry, typename Count, typename ReadEntry, typename CheckEntry, typename Apply>
+bool CheckAndApply(PartReader& part, Count count, ReadEntry read, CheckEntry check, Apply apply)
+{
+    const std::uint32_t first = part.At();
+    for (Count i = 0; i < count; ++i) {
+        Entry entry;
+        if (!read(entry) || !check(entry))
+            return false;
+    }
+    part.MoveTo(first);
+    for (Count i = 0; i < count; ++i) {
+        Entry entry;
+        read(entry);
+        apply(entry);
+    }
+    return true;
+}
+
+struct SkillEntry {
+    std::uint16_t wIndex = 0;
+    std::uint8_t byLevel = 0;
+};
+
+bool ReadSkill(PartReader& part, SkillEntry& entry)
+{
+    if (!part.Read<Order::Little>(entry.wIndex))
+        return Refuse("LoadSkill : pReader->READ( &Index ) FAIL\n");
+    if (!part.Read(entry.byLevel))
+        return Refuse("LoadSkill : pReader->READ( &Level ) FAIL\n");
+    return true;
+}
+
+struct SlotEntry {
+    std::uint8_t byPosition = 0;
+    std::uint16_t wIndex = 0;
+};
+
+bool ReadSlot(PartReader& part, SlotEntry& entry)
+{
+    if (!part.Read(entry.byPosition))
+        return Refuse("LoadSkillSlot : pReader->READ( &position ) FAIL\n");
+    if (!part.Read<Order::Little>(entry.wIndex))
+        return Refuse("LoadSkillSlot : pReader->READ( &wIndex ) FAIL\n");
+    return true;
+}
+
+struct DoingEntry {
+    std::uint16_t wQuest = 0;
+    std::uint8_t byCount[IQuest::IMemento::kCounters] = {};
+    std::uint32_t dwTime = 0;
+};
+
+bool ReadDoing(PartReader& part, DoingEntry& entry)
+{
+    if (!part.Read(entry.wQuest))
+        return Refuse("LoadQuestDoing : pReader->READ( &wQuestIndex ) FAIL\n");
+    for (std::uint32_t i = 0; i < IQuest::IMemento::kCounters; ++i) {
+        if (!part.Read(entry.byCount[i]))
+            return Refuse(Util::Format("LoadQuestDoing : pReader->READ( &count%u ) FAIL\n", i));
+    }
+    if (!part.Read(entry.dwTime))
+        return Refuse("LoadQuestDoing : pReader->READ( &Time ) FAIL\n");
+    return true;
+}
+
+bool ReadDone(PartReader& part, std::uint16_t& quest)
+{
+    if (!part.Read(quest))
+        return Refuse("LoadQuestDone : pReader->READ( &wQuestIndex ) FAIL\n");
+    return true;
+}
+
+constexpr auto kAnyEntry = [](const auto&) { return true; };
+constexpr auto kNoApply = [](const auto&) {};
+
+// Reads the TotalSize and the count of a counted part.
+template <typename Count>
+bool ReadCounted(PartReader& part, const char* load, const char* totalFail, const char* countFail, Count& count)
+{
+    if (!ReadTotal(part, load, totalFail))
+        return false;
+    if (!part.Read(count))
+        return Refuse(countFail);
+    return true;
+}
+
+bool ReadSkillCount(PartReader& part, std::uint8_t& count)
+{
+    return ReadCounted(part, "LoadSkill", "LoadSkill : pReader->READ( &TotalSize ) FAIL\n",
+                       "LoadSkill : pReader->READ( &count ) FAIL\n", count);
+}
+
+bool ReadSlotCount(PartReader& part, std::uint8_t& count)
+{
+    return ReadCounted(part, "LoadSkillSlot", "LoadSkillSlot : pReader->READ( &TotalSize ) FAIL\n",
+                       "LoadSkillSlot : pReader->READ( &count ) FAIL\n", count);
+}
+
+bool ReadDoingCount(PartReader& part, std::uint16_t& count)
+{
+    return ReadCounted(part, "LoadQuestDoing", "LoadQuestDoing : Reader->READ( &TotalSize ) FAIL\n",
+                       "LoadQuestDoing : pReader->READ( &count ) FAIL\n", count);
+}
+
+bool ReadDoneCount(PartReader& part, std::uint16_t& count)
+{
+    return ReadCounted(part, "LoadQuestDone", "LoadQuestDone : Reader->READ( &TotalSize ) FAIL\n",
+                       "LoadQuestDone : pReader->READ( &count ) FAIL\n", count);
+}
+
+// The finished quests of a part may be neither 0, nor given twice, nor in the diary already
+// (without a diary only the first two are checked).
+class DoneCheck {
+public:
+    explicit DoneCheck(const IQuest::IDiary* diary) : m_pDiary(diary) {}
+
+    bool operator()(std::uint16_t quest)
+    {
+        if (quest == 0 || m_Seen.test(quest) || (m_pDiary != nullptr && m_pDiary->Contains(quest)))
+            return Refuse("LoadQuestDone : pDiary->Insert() is FALSE\n");
+        m_Seen.set(quest);
+        return true;
+    }
+
+private:
+    const IQuest::IDiary* m_pDiary;
+    std::bitset<65536> m_Seen;
+};
+
+bool CheckDone(PartReader& part, std::uint16_t count, const IQuest::IDiary* diary, IQuest::IDiary* apply)
+{
+    DoneCheck check(diary);
+    return CheckAndApply<std::uint16_t>(
+        part, count, [&part](std::uint16_t& quest) { return ReadDone(part, quest); },
+        [&check](std::uint16_t quest) { return check(quest); },
+        [apply](std::uint16_t quest) {
+            if (apply != nullptr)
+                apply->Add(quest);
+        });
+}
+
+IQuest::IDiary* DiaryOf(const Framework::ICreature* creature)
+{
+    auto* quests = creature != nullptr ? creature->GetArticleOf<IQuest::IManager>() : nullptr;
+    return quests != nullptr ? quests->GetDiary() : nullptr;
+}
+
+} // namespace
+
+bool CheckPart(Part kind, const Framework::SectionBlock* block, const Framework::ICreature* creature)
+{
+    if (kind == Part::Info) {
+        Framework::Creature::InfoRecord record;
+        return Reader::Info(block, record);
+    }
+    PartReader part(block);
+    if (!part.IsOpen())
+        return false;
+    switch (kind) {
+    case Part::Info:
+        return false;
+    case Part::Suit:
+        return ReadTotal(part, kSuitPart.load, kSuitPart.totalFail) && CheckItems(part, kSuitPart);
+    case Part::Bag:
+        return ReadTotal(part, kBagPart.load, kBagPart.totalFail) && CheckItems(part, kBagPart);
+    case Part::Store:
+        return ReadTotal(part, kStorePart.load, kStorePart.totalFail) && CheckItems(part, kStorePart);
+    case Part::Storage:
+        return ReadTotal(part, kStoragePart.load, kStoragePart.totalFail) && CheckItems(part, kStoragePart);
+    case Part::Skill: {
+        std::uint8_t count = 0;
+        return ReadSkillCount(part, count) &&
+               CheckAndApply<SkillEntry>(part, count, [&part](SkillEntry& e) { return ReadSkill(part, e); }, kAnyEntry,
+                                         kNoApply);
+    }
+    case Part::SkillSlot: {
+        std::uint8_t count = 0;
+        return ReadSlotCount(part, count) &&
+               CheckAndApply<SlotEntry>(part, count, [&part](SlotEntry& e) { return ReadSlot(part, e); }, kAnyEntry,
+                                        kNoApply);
+    }
+    case Part::QuestDoing: {
+        std::uint16_t count = 0;
+        return ReadDoingCount(part, count) &&
+               CheckAndApply<DoingEntry>(part, count, [&part](DoingEntry& e) { return ReadDoing(part, e); },
+                                         kAnyEntry, kNoApply);
+    }
+    case Part::QuestDone: {
+        std::uint16_t count = 0;
+        return ReadDoneCount(part, count) && CheckDone(part, count, DiaryOf(creature), nullptr);
+    }
+    }
+    return false;
+}
+
+namespace Reader {
+
+bool Info(const Framework::SectionBlock* block, Framework::Creature::InfoRecord& record)
+{
+    PartReader part(block);
+    if (!part.IsOpen())
+        return Refuse("LoadInfo : Reader Creatiaon is FAIL\n");
+    if (!ReadTotal(part, "LoadInfo", "LoadInfo : Read TotalSize Fail\n"))
+        return false;
+    Framework::Creature::InfoRecord read;
+    const bool whole = VisitInfo(read, [&part](const char* name, auto& field) {
+        return part.Read(field) || Refuse(Util::Format("LoadInfo : Read   [[[ %s ]]]   Fail\n", name));
+    });
+    if (whole)
+        record = read;
+    return whole;
+}
+
+bool Suit(const Framework::SectionBlock* block, Framework::ICreature* creature)
+{
+    PartReader part(block);
+    if (!part.IsOpen())
+        return Refuse(kSuitPart.noReader);
+    IItem::ISuit* suit = creature != nullptr ? creature->GetArticleOf<IItem::ISuit>() : nullptr;
+    if (suit == nullptr)
+        return Refuse(kSuitPart.noArticle);
+    IItem::ICursor* cursor = creature->GetArticleOf<IItem::ICursor>();
+    return LoadItems(part, kSuitPart, true, [&](std::uint8_t place, IItem* item) -> const char* {
+        if (place == kCursorPlace)
+            return cursor != nullptr && cursor->PutArticle(item) ? nullptr
+                                                                 : "OnSuit : pCursor->PutArticle( pItem  ) == FALSE\n";
+        return suit->Put(place, item) ? nullptr : kSuitPart.putFail;
+    });
+}
+
+bool Bag(const Framework::SectionBlock* block, Framework::ICreature* creature)
+{
+    return LoadGrid<IItem::IBag>(block, creature, kBagPart, kBagPageCells, true);
+}
+
+bool Store(const Framework::SectionBlock* block, Framework::ICreature* creature)
+{
+    const bool dump = creature != nullptr && creature->GetCreatureKind() == Framework::CreatureKind::PC;
+    return LoadGrid<IItem::IStore>(block, creature, kStorePart, kBagPageCells, dump);
+}
+
+bool Storage(const Framework::SectionBlock* block, Framework::ICreature* creature)
+{
+    IItem::IStorage* storage = nullptr;
+    if (!LoadGrid<IItem::IStorage>(block, creature, kStoragePart, kStoragePageCells, true, &storage))
+        return false;
+    if (const auto* pc = dynamic_cast<const Framework::Creature::IPC*>(creature))
+        storage->GetAccount()->Set(pc->GetInfo()->stRecord.STORAGE_MONEY);
+    return true;
+}
+
+bool Skill(const Framework::SectionBlock* block, Framework::ICreature* creature)
+{
+    PartReader part(block);
+    if (!part.IsOpen())
+        return Refuse("LoadSkill : pReader is NULL\n");
+    std::uint8_t count = 0;
+    if (!ReadSkillCount(part, count))
+        return false;
+    auto* skills = creature != nullptr ? creature->GetArticleOf<ISkill::IManager>() : nullptr;
+    if (skills == nullptr)
+        return Refuse("LoadSkill : pManager is NULL\n");
+    ISkill::ITree* tree = skills->GetTree();
+    if (tree == nullptr)
+        return Refuse("LoadSkill : pTree is NULL\n");
+    return CheckAndApply<SkillEntry>(
+        part, count, [&part](SkillEntry& e) { return ReadSkill(part, e); }, kAnyEntry,
+        [tree](const SkillEntry& entry) {
+            ISkill::ICreateFacade* facade = ISkill::ICreateFacade::ms_pInstance;
+            ISkill* skill = facade != nullptr ? facade->Create(ISkill::Word(entry.wIndex, entry.byLevel)) : nullptr;
+            if (skill == nullptr)
+                Say(Util::Format("LoadSkillTree : pSkill is NULL. Skill Index : %d\n", entry.wIndex));
+            else if (!tree->Add(skill))
+                facade->Release(skill);
+        });
+}
+
+bool SkillSlot(const Framework::SectionBlock* block, Framework::ICreature* creature)
+{
+    PartReader part(block);
+    if (!part.IsOpen())
+        return Refuse("LoadSkillSlot : pReader is NULL\n");
+    std::uint8_t count = 0;
+    if (!ReadSlotCount(part, count))
+        return false;
+    auto* skills = creature != nullptr ? creature->GetArticleOf<ISkill::IManager>() : nullptr;
+    if (skills == nullptr)
+        return Refuse("LoadSkillSlot : pManager is NULL\n");
+    ISkill::IQuickSlot* slots = skills->GetQuickSlot();
+    if (slots == nullptr)
+        return Refuse("LoadSkillSlot : pQuickSlot is NULL\n");
+    ISkill::ITree* tree = skills->GetTree();
+    if (tree == nullptr)
+        return Refuse("LoadSkillSlot : pTree is NULL\n");
+    constexpr std::uint8_t kPlaces = ISkill::IQuickSlot::kBars * ISkill::IQuickSlot::kSlots;
+    return CheckAndApply<SlotEntry>(
+        part, count, [&part](SlotEntry& e) { return ReadSlot(part, e); }, kAnyEntry, [&](const SlotEntry& entry) {
+            if (entry.byPosition >= kPlaces)
+                return;
+            ISkill* skill = tree->Find(entry.wIndex);
+            if (skill == nullptr) {
+                Say(Util::Format("LoadSkillSlot : pSkill is NULL Skill Index : %d\n", entry.wIndex));
+                return;
+            }
+            const auto bar = static_cast<std::uint8_t>(entry.byPosition / ISkill::IQuickSlot::kSlots);
+            const auto slot = static_cast<std::uint8_t>(entry.byPosition % ISkill::IQuickSlot::kSlots);
+            slots->Set({bar, slot}, skill);
+        });
+}
+
+bool QuestDoing(const Framework::SectionBlock* block, Framework::ICreature* creature)
+{
+    PartReader part(block);
+    if (!part.IsOpen())
+        return Refuse("LoadQuestDoing : pReader is NULL\n");
+    std::uint16_t count = 0;
+    if (!ReadDoingCount(part, count))
+        return false;
+    auto* quests = creature != nullptr ? creature->GetArticleOf<IQuest::IManager>() : nullptr;
+    if (quests == nullptr)
+        return Refuse("LoadQuestDoing : pManager is NULL\n");
+    IQuest::IBook* book = quests->GetBook();
+    if (book == nullptr)
+        return Refuse("LoadQuestDoing : pBook is NULL\n");
+    constexpr std::uint8_t kStateBit = 128;
+    return CheckAndApply<DoingEntry>(
+        part, count, [&part](DoingEntry& e) { return ReadDoing(part, e); }, kAnyEntry, [book](DoingEntry& entry) {
+            IQuest* quest = Framework::Article::Quest::Take(entry.wQuest);
+            if (quest == nullptr)
+                return;
+            IQuest::IMemento* memento = quest->GetMemento();
+            if (entry.byCount[0] >= kStateBit) {
+                memento->SetState(1);
+                entry.byCount[0] = static_cast<std::uint8_t>(entry.byCount[0] - kStateBit);
+            }
+            for (std::uint8_t i = 0; i < IQuest::IMemento::kCounters; ++i)
+                memento->SetCounter(i, entry.byCount[i]);
+            if (!book->Add(quest)) {
+                Say(Util::Format("LoadQuestDoing : pBook->Insert is FALSE...QuestIndex %d \t\t\t\t   \n",
+                                 entry.wQuest));
+                Framework::Article::Quest::GiveBack(quest);
+            }
+        });
+}
+
+bool QuestDone(const Framework::SectionBlock* block, Framework::ICreature* creature)
+{
+    PartReader part(block);
+    if (!part.IsOpen())
+        return Refuse("LoadQuestDone : pReader is NULL\n");
+    auto* quests = creature != nullptr ? creature->GetArticleOf<IQuest::IManager>() : nullptr;
+    if (quests == nullptr)
+        return Refuse("LoadQuestDone : pManager is NULL\n");
+    IQuest::IDiary* diary = quests->GetDiary();
+    if (diary == nullptr)
+        return Refuse("LoadQuestDone : pDiary is NULL\n");
+    std::uint16_t count = 0;
+    return ReadDoneCount(part, count) && CheckDone(part, count, diary, diary);
+}
+
+} // namespace Reader
+
+} // namespace Framework::Parser

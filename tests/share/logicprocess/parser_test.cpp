@@ -1,0 +1,503 @@
+// The character record: its nine parts read into a player character and written back, with the
+// whole-part checks that refuse a malformed part before anything changes.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "framework/section/section.h"
+#include "item_articles.h"
+#include "record_part.h"
+#include "share/logicobject/article/iquest.h"
+#include "share/logicobject/article/iskill.h"
+#include "share/logicobject/article/item/ibag.h"
+#include "share/logicobject/article/item/istorage.h"
+#include "share/logicobject/article/item/istore.h"
+#include "share/logicobject/article/item/isuit.h"
+#include "share/logicobject/article/quest/manager.h"
+#include "share/logicobject/creature/npc/provider.h"
+#include "share/logicprocess/parser/converter/provider.h"
+#include "share/logicprocess/parser/provider.h"
+#include "skill_sheets.h"
+
+namespace {
+
+using Framework::Article::IItem;
+using Framework::Article::IQuest;
+using Framework::Article::ISkill;
+using Framework::Article::ItemRecord;
+using Framework::Creature::InfoRecord;
+using Bytes = RecordPart::Bytes;
+using GridPlace = IItem::IPackage::Place;
+using LoadOp = bool (Framework::IParser::*)(const Framework::SectionBlock*, Framework::ICreature*);
+using SaveOp = std::uint32_t (Framework::IParser::*)(const Framework::SectionBlock*, Framework::ICreature*);
+
+class ParserTest : public ItemArticleTest {
+protected:
+    void SetUp() override
+    {
+        ItemArticleTest::SetUp();
+        SkillServices::Row::Stock big = SkillServices::MakeRow(0x123, ISkill::IFlyweight::PASSIVE, 6, 0, 0, 0, 0, {});
+        skillServices.rows.Insert(big);
+        skillServices.rows.Insert(SkillServices::MakeRow(7, ISkill::IFlyweight::PASSIVE, 3, 0, 0, 0, 0, {}));
+    }
+
+    static ItemRecord Record(std::uint16_t index, std::uint32_t serial, std::uint8_t stack = 0)
+    {
+        ItemRecord record;
+        record.wIndex = index;
+        record.dwSerialNumber = serial;
+        record.bStackable = stack != 0 ? 1 : 0;
+        record.byStackCount = stack;
+        return record;
+    }
+
+    // The block over the bytes, which must outlive it.
+    static Framework::SectionBlock Block(Bytes& bytes)
+    {
+        return {static_cast<std::uint32_t>(bytes.size()), bytes.data()};
+    }
+
+    bool Load(LoadOp load, Bytes bytes,
+              Framework::ICreature* creature = nullptr)
+    {
+        const Framework::SectionBlock block = Block(bytes);
+        return (parser.*load)(&block, creature != nullptr ? creature : pc);
+    }
+
+    // The part the save writes into a block of the size; empty when it writes nothing.
+    Bytes Save(SaveOp save, Framework::ICreature* creature, std::uint32_t size = 4096)
+    {
+        Bytes bytes(size);
+        const Framework::SectionBlock block = Block(bytes);
+        bytes.resize((parser.*save)(&block, creature));
+        return bytes;
+    }
+
+    IItem* BagItem(const GridPlace& place) { return Of<IItem::IBag>().GetItem(place); }
+    IQuest::IBook& Book() { return *Of<IQuest::IManager>().GetBook(); }
+    IQuest::IDiary& Diary() { return *Of<IQuest::IManager>().GetDiary(); }
+    ISkill::IManager& Skills() { return Of<ISkill::IManager>(); }
+    bool Said(const std::string& line) const { return Lines(line) == 1; }
+
+    Framework::Section::Provider sections;
+    Framework::Parser::Converter::Provider converter;
+    Framework::Parser::Provider parser;
+    Framework::Article::Quest::Factory quests;
+    SkillServices skillServices;
+};
+
+TEST_F(ParserTest, TheInfoPartIsSixtyFourBigEndianBytesThatLoadBack)
+{
+    InfoRecord record;
+    record.ADV = 0x01020304;
+    record.EXP = 123456;
+    record.STORAGE_MONEY = 777;
+    record.HP = 50;
+    record.STR_DEF = 0x0A0B;
+    record.RETURN_MAPINDEX = 12;
+    record.LEVEL = 30;
+    record.PCCLASS = 3;
+    record.SKILL_CLEAR_COUNT = 2;
+    Bytes bytes(80, 0xEE);
+    const Framework::SectionBlock block = Block(bytes);
+    ASSERT_EQ(parser.SaveInfo(&block, record), 64u);
+    EXPECT_EQ((Bytes{bytes.begin(), bytes.begin() + 6}), (Bytes{0x00, 0x40, 0x01, 0x02, 0x03, 0x04}));
+    EXPECT_EQ(bytes[34], 0x0A) << "STR_DEF follows the eight u32 values";
+    EXPECT_EQ(bytes[35], 0x0B);
+    EXPECT_EQ(bytes[60], 3) << "PCCLASS follows the thirteen u16 values";
+    EXPECT_EQ(bytes[63], 2);
+    EXPECT_EQ(bytes[64], 0xEE) << "nothing past the part";
+
+    InfoRecord read;
+    read.wPKCount = 9;
+    read.dwShield = 40;
+    ASSERT_TRUE(parser.LoadInfo(&block, read));
+    EXPECT_EQ(read.ADV, record.ADV);
+    EXPECT_EQ(read.EXP, 123456u);
+    EXPECT_EQ(read.STORAGE_MONEY, 777u);
+    EXPECT_EQ(read.STR_DEF, 0x0A0B);
+    EXPECT_EQ(read.RETURN_MAPINDEX, 12);
+    EXPECT_EQ(read.LEVEL, 30);
+    EXPECT_EQ(read.PCCLASS, 3);
+    EXPECT_EQ(read.SKILL_CLEAR_COUNT, 2);
+    EXPECT_EQ(read.wPKCount, 0) << "the values the part does not carry are cleared";
+    EXPECT_EQ(read.dwShield, 0u);
+}
+
+TEST_F(ParserTest, AShortInfoPartNamesTheFieldAndLeavesTheRecordAsItWas)
+{
+    InfoRecord full;
+    full.ADV = 5;
+    Bytes bytes(64);
+    const Framework::SectionBlock block = Block(bytes);
+    ASSERT_EQ(parser.SaveInfo(&block, full), 64u);
+    const struct {
+        std::uint16_t total;
+        std::uint32_t blockSize;
+        const char* line;
+    } cases[] = {
+        {2, 64, "LoadInfo : Read   [[[ ADV ]]]   Fail\n"},
+        {6, 64, "LoadInfo : Read   [[[ PEERAGE ]]]   Fail\n"},
+        {34, 64, "LoadInfo : Read   [[[ STR_DEF ]]]   Fail\n"},
+        {60, 64, "LoadInfo : Read   [[[ PCCLASS ]]]   Fail\n"},
+        {63, 64, "LoadInfo : Read   [[[ SKILL_CLEAR_COUNT ]]]   Fail\n"},
+        {64, 63, "LoadInfo : TotalSize 64 does not fit the block\n"},
+        {1, 64, "LoadInfo : TotalSize 1 does not fit the block\n"},
+        {64, 1, "LoadInfo : Read TotalSize Fail\n"},
+    };
+    for (const auto& c : cases) {
+        Bytes part = bytes;
+        part[0] = static_cast<std::uint8_t>(c.total >> 8);
+        part[1] = static_cast<std::uint8_t>(c.total);
+        part.resize(c.blockSize);
+        const Framework::SectionBlock cut = Block(part);
+        InfoRecord record;
+        record.ADV = 99;
+        record.wPKCount = 4;
+        debugOutput.clear();
+        EXPECT_FALSE(parser.LoadInfo(&cut, record)) << c.line;
+        EXPECT_TRUE(Said(c.line)) << c.line;
+        EXPECT_EQ(record.ADV, 99u) << c.line;
+        EXPECT_EQ(record.wPKCount, 4) << c.line;
+    }
+}
+
+TEST_F(ParserTest, GridPlacesUnpackFromTheirPlaceBytes)
+{
+    const std::uint32_t price = 777;
+    ASSERT_TRUE(Load(&Framework::IParser::LoadBag, RecordPart().Item(57, Record(Items::kRing, 1)).Part()));
+    ASSERT_TRUE(Load(&Framework::IParser::LoadStorage, RecordPart().Item(157, Record(Items::kRing, 2)).Part()));
+    ASSERT_TRUE(Load(&Framework::IParser::LoadStore, RecordPart().Item(12, Record(Items::kRing, 3), &price).Part()));
+
+    IItem* bagged = BagItem({1, 7, 0});
+    ASSERT_NE(bagged, nullptr) << "57: page 1, y 0, x 7";
+    EXPECT_EQ(bagged->GetSerial(), 1u);
+    IItem* stored = Of<IItem::IStorage>().GetItem({1, 7, 5});
+    ASSERT_NE(stored, nullptr) << "157: page 1, y 5, x 7";
+    EXPECT_EQ(stored->GetSerial(), 2u);
+    IItem* offered = Of<IItem::IStore>().GetItem({0, 2, 1});
+    ASSERT_NE(offered, nullptr) << "12: page 0, y 1, x 2";
+    EXPECT_EQ(offered->GetPrice(), 777);
+}
+
+TEST_F(ParserTest, SuitPlacesTakeTheirItemsAndTheCursorOneItem)
+{
+    const std::uint32_t live = itemPool.Count();
+    const Bytes part = RecordPart()
+                           .Item(8, Record(Items::kHelmet, 1))
+                           .Item(255, Record(Items::kRing, 2))
+                           .Item(255, Record(Items::kRing, 3))
+                           .Item(40, Record(Items::kRing, 4))
+                           .Item(4, Record(Items::kSword, 5))
+                           .Part();
+    ASSERT_TRUE(Load(&Framework::IParser::LoadSuit, part));
+    auto& suit = Of<IItem::ISuit>();
+    ASSERT_NE(suit.GetItem(8), nullptr);
+    EXPECT_EQ(suit.GetItem(8)->GetSerial(), 1u);
+    ASSERT_NE(suit.GetItem(4), nullptr) << "the load goes on past the items it gives back";
+    EXPECT_EQ(suit.GetItem(4)->GetSerial(), 5u);
+    const IItem* held = Framework::Article::Item::HeldItem(&Of<IItem::ICursor>());
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->GetSerial(), 2u);
+    EXPECT_TRUE(Said("OnSuit : pCursor->PutArticle( pItem  ) == FALSE\n"));
+    EXPECT_TRUE(Said("OnSuit : PutItem Fail\n"));
+    EXPECT_EQ(itemPool.Count(), live + 3) << "the two items not placed went back to the pool";
+}
+
+TEST_F(ParserTest, EmptyItemPartsLoadAndTheStorageStillTakesItsMoney)
+{
+    Of<IItem::IStorage>().GetAccount()->Set(500);
+    for (LoadOp load : {&Framework::IParser::LoadSuit, &Framework::IParser::LoadBag, &Framework::IParser::LoadStore,
+                      &Framework::IParser::LoadStorage})
+        EXPECT_TRUE(Load(load, RecordPart().Part()));
+    EXPECT_EQ(*Of<IItem::IStorage>().GetAccount()->Get(), pc->GetInfo()->stRecord.STORAGE_MONEY);
+}
+
+TEST_F(ParserTest, EntriesThatCannotOpenOrBePlacedGoBackAndTheLoadGoesOn)
+{
+    const std::uint32_t live = itemPool.Count();
+    const Bytes part = RecordPart()
+                           .Item(0, Record(999, 1))
+                           .Item(0, Record(Items::kHelmet, 2))
+                           .Item(1, Record(Items::kRing, 3))
+                           .Item(5, Record(Items::kPotion, 4, 7))
+                           .Part();
+    ASSERT_TRUE(Load(&Framework::IParser::LoadBag, part));
+    EXPECT_TRUE(Said("LoadBag : Item Open Fail\n"));
+    EXPECT_TRUE(Said("LoadBag : PutItem fail\n")) << "the ring lands inside the helmet";
+    EXPECT_EQ(Of<IItem::IBag>().GetItem({0, 0, 0})->GetSerial(), 2u);
+    ASSERT_NE(BagItem({0, 5, 0}), nullptr);
+    EXPECT_EQ(BagItem({0, 5, 0})->GetRecord()->byStackCount, 7);
+    EXPECT_EQ(itemPool.Count(), live + 2);
+}
+
+TEST_F(ParserTest, AMalformedItemPartIsRefusedWholeAndChangesNothing)
+{
+    const ItemRecord ring = Record(Items::kRing, 1);
+    const std::uint32_t price = 5;
+    const Bytes good = RecordPart().Item(0, ring).Part();
+    const struct {
+        LoadOp load;
+        Bytes part;
+        std::string line;
+    } cases[] = {
+        {&Framework::IParser::LoadBag, RecordPart().Item(0, ring).Part(static_cast<std::uint16_t>(good.size() + 1)),
+         "LoadBag : TotalSize 12 does not fit the block\n"},
+        {&Framework::IParser::LoadBag, RecordPart().Part(1), "LoadBag : TotalSize 1 does not fit the block\n"},
+        {&Framework::IParser::LoadBag, RecordPart().Item(0, ring).U8(1).U8(3).Part(),
+         "LoadBag : entry size 1 does not cover its header\n"},
+        {&Framework::IParser::LoadBag, RecordPart().Item(0, ring).U8(40).U8(3).U32(0).Part(),
+         "LoadBag : entry size 40 runs past TotalSize 17\n"},
+        {&Framework::IParser::LoadBag, RecordPart().Item(0, ring).U8(9).Part(),
+         "LoadBag : pReader->READ( position ) FAIL\n"},
+        {&Framework::IParser::LoadBag, RecordPart().Item(0, ring).U8(7).U8(3).Raw({0, 0, 1, 0, 0}).Part(),
+         "LoadBag : item record does not fit its entry of 5 bytes\n"},
+        {&Framework::IParser::LoadBag, RecordPart().Item(0, ring).U8(9).U8(3).Raw({0x50, 0, 1, 0, 0, 0, 0}).Part(),
+         "LoadBag : item record does not fit its entry of 7 bytes\n"},
+        {&Framework::IParser::LoadStore, RecordPart().Item(0, ring, &price).U8(5).U8(1).U32(0).Part(),
+         "LoadStore : entry size 5 does not cover its header\n"},
+        {&Framework::IParser::LoadStore, RecordPart().Item(0, ring, &price).U8(13).U8(1).U16(0).Part(),
+         "LoadStore : pReader->READ( dwPrice ) FAIL\n"},
+        {&Framework::IParser::LoadSuit, RecordPart().Item(0, ring).U8(2).Part(),
+         "LoadSuit : pReader->READ( position ) FAIL\n"},
+        {&Framework::IParser::LoadStorage, RecordPart().Item(0, ring).Part(2000),
+         "LoadStorage : TotalSize 2000 does not fit the block\n"},
+    };
+    Of<IItem::IStorage>().GetAccount()->Set(500);
+    const std::uint32_t live = itemPool.Count();
+    for (const auto& c : cases) {
+        debugOutput.clear();
+        EXPECT_FALSE(Load(c.load, c.part)) << c.line;
+        EXPECT_TRUE(Said(c.line)) << c.line << (debugOutput.empty() ? "" : debugOutput.front());
+    }
+    EXPECT_EQ(itemPool.Count(), live) << "no item was taken from the pool";
+    EXPECT_EQ(Of<IItem::IBag>().First(), nullptr);
+    EXPECT_EQ(Of<IItem::IStore>().Count(), 0);
+    EXPECT_EQ(Of<IItem::ISuit>().GetItem(0), nullptr);
+    EXPECT_EQ(*Of<IItem::IStorage>().GetAccount()->Get(), 500u) << "a refused storage part sets no money";
+}
+
+TEST_F(ParserTest, SkillsTakeTheirWordFromALittleEndianIndexAndQuickSlotsPointAtThem)
+{
+    const Bytes skills = RecordPart().U8(3).U16Little(0x123).U8(0x15).U16Little(7).U8(1).U16Little(99).U8(1).Part();
+    EXPECT_EQ(skills[3], 0x23) << "the index travels low byte first";
+    ASSERT_TRUE(Load(&Framework::IParser::LoadSkill, skills));
+    ISkill* big = Skills().GetTree()->Find(0x123);
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->GetMemento()->GetWord(), 0x1235);
+    ASSERT_NE(Skills().GetTree()->Find(7), nullptr);
+    EXPECT_TRUE(Said("LoadSkillTree : pSkill is NULL. Skill Index : 99\n"));
+
+    const Bytes slots = RecordPart().U8(3).U8(7).U16Little(0x123).U8(18).U16Little(7).U8(0).U16Little(55).Part();
+    ASSERT_TRUE(Load(&Framework::IParser::LoadSkillSlot, slots));
+    ISkill::IQuickSlot& quick = *Skills().GetQuickSlot();
+    EXPECT_EQ(quick.Find({1, 1}), big) << "place 7: bar 1, slot 1";
+    EXPECT_EQ(quick.Find({0, 0}), nullptr);
+    EXPECT_TRUE(Said("LoadSkillSlot : pSkill is NULL Skill Index : 55\n"));
+    for (std::uint8_t bar = 0; bar < 3; ++bar) {
+        for (std::uint8_t slot = 0; slot < 6; ++slot)
+            EXPECT_TRUE(quick.Find({bar, slot}) == nullptr || (bar == 1 && slot == 1)) << "place 18 is skipped";
+    }
+}
+
+TEST_F(ParserTest, ACountedPartThatRunsShortIsRefusedWithTheReadThatFails)
+{
+    const struct {
+        LoadOp load;
+        Bytes part;
+        const char* line;
+    } cases[] = {
+        {&Framework::IParser::LoadSkill, RecordPart().Part(), "LoadSkill : pReader->READ( &count ) FAIL\n"},
+        {&Framework::IParser::LoadSkill, RecordPart().U8(2).U16Little(7).U8(1).U16Little(0x123).Part(),
+         "LoadSkill : pReader->READ( &Level ) FAIL\n"},
+        {&Framework::IParser::LoadSkill, RecordPart().U8(2).U16Little(7).U8(1).U8(0).Part(),
+         "LoadSkill : pReader->READ( &Index ) FAIL\n"},
+        {&Framework::IParser::LoadSkillSlot, RecordPart().U8(1).U8(0).U8(7).Part(),
+         "LoadSkillSlot : pReader->READ( &wIndex ) FAIL\n"},
+        {&Framework::IParser::LoadQuestDoing, RecordPart().U16(1).U16(5).U8(0).U8(0).U8(0).Part(),
+         "LoadQuestDoing : pReader->READ( &count3 ) FAIL\n"},
+        {&Framework::IParser::LoadQuestDoing, RecordPart().U16(1).U16(5).U32(0).U16(0).Part(),
+         "LoadQuestDoing : pReader->READ( &Time ) FAIL\n"},
+        {&Framework::IParser::LoadQuestDone, RecordPart().U16(2).U16(5).U8(0).Part(),
+         "LoadQuestDone : pReader->READ( &wQuestIndex ) FAIL\n"},
+        {&Framework::IParser::LoadQuestDone, RecordPart().U16(1).U16(5).Part(3),
+         "LoadQuestDone : pReader->READ( &count ) FAIL\n"},
+    };
+    for (const auto& c : cases) {
+        debugOutput.clear();
+        EXPECT_FALSE(Load(c.load, c.part)) << c.line;
+        EXPECT_TRUE(Said(c.line)) << c.line;
+    }
+    EXPECT_EQ(Skills().GetTree()->First(), nullptr);
+    EXPECT_EQ(Book().Count(), 0u);
+    EXPECT_EQ(Diary().Count(), 0u);
+}
+
+TEST_F(ParserTest, QuestsInProgressTakeTheirStateFromCounterZero)
+{
+    const struct {
+        std::uint8_t count0;
+        std::uint8_t state;
+        std::uint8_t counter;
+    } cases[] = {{130, 1, 2}, {128, 1, 0}, {127, 0, 127}};
+    RecordPart part;
+    part.U16(static_cast<std::uint16_t>(std::size(cases) + 2));
+    std::uint16_t quest = 10;
+    for (const auto& c : cases)
+        part.U16(quest++).U8(c.count0).U8(1).U8(2).U8(3).U32(0);
+    part.U16(IQuest::kQuests).U32(0).U32(0);
+    part.U16(10).U32(0).U32(0);
+    const std::uint32_t live = quests.Count();
+    ASSERT_TRUE(Load(&Framework::IParser::LoadQuestDoing, part.Part()));
+    quest = 10;
+    for (const auto& c : cases) {
+        IQuest* held = Book().Find(quest++);
+        ASSERT_NE(held, nullptr) << int(c.count0);
+        const IQuest::IMemento::Record& record = *held->GetMemento()->GetRecord();
+        EXPECT_EQ(record.byState, c.state) << int(c.count0);
+        EXPECT_EQ(record.byCounter[0], c.counter) << int(c.count0);
+        EXPECT_EQ(record.byCounter[3], 3) << int(c.count0);
+    }
+    EXPECT_EQ(Book().Count(), 3u) << "quest 16000 is refused and skipped";
+    EXPECT_TRUE(Said("LoadQuestDoing : pBook->Insert is FALSE...QuestIndex 10 \t\t\t\t   \n"));
+    EXPECT_EQ(quests.Count(), live + 3) << "the quests not taken went back to the pool";
+}
+
+TEST_F(ParserTest, FinishedQuestsAreRefusedWholeForZeroARepeatOrOneFinishedAlready)
+{
+    ASSERT_TRUE(Diary().Add(9));
+    const std::vector<std::vector<std::uint16_t>> refused = {{1, 2, 0}, {3, 4, 3}, {8, 9}};
+    for (const auto& indexes : refused) {
+        RecordPart part;
+        part.U16(static_cast<std::uint16_t>(indexes.size()));
+        for (std::uint16_t index : indexes)
+            part.U16(index);
+        debugOutput.clear();
+        EXPECT_FALSE(Load(&Framework::IParser::LoadQuestDone, part.Part()));
+        EXPECT_TRUE(Said("LoadQuestDone : pDiary->Insert() is FALSE\n"));
+        EXPECT_EQ(Diary().Count(), 1u);
+    }
+    ASSERT_TRUE(Load(&Framework::IParser::LoadQuestDone, RecordPart().U16(2).U16(6).U16(5).Part()));
+    EXPECT_TRUE(Diary().Contains(5));
+    EXPECT_TRUE(Diary().Contains(6));
+}
+
+TEST_F(ParserTest, WhatTheSavesWriteTheLoadsReadBack)
+{
+    const std::uint32_t price = 1500;
+    ASSERT_TRUE(Load(&Framework::IParser::LoadSuit, RecordPart()
+                                                        .Item(255, Record(Items::kPotion, 1, 5))
+                                                        .Item(8, Record(Items::kHelmet, 2))
+                                                        .Item(4, Record(Items::kSword, 3))
+                                                        .Part()));
+    ASSERT_TRUE(Load(&Framework::IParser::LoadStore, RecordPart()
+                                                         .Item(0, Record(Items::kRing, 4), &price)
+                                                         .Item(49, Record(Items::kArrows, 5, 90), &price)
+                                                         .Part()));
+    ASSERT_TRUE(Load(&Framework::IParser::LoadSkill, RecordPart().U8(2).U16Little(7).U8(2).U16Little(0x123).U8(5).Part()));
+    ASSERT_TRUE(Load(&Framework::IParser::LoadSkillSlot, RecordPart().U8(2).U8(17).U16Little(7).U8(0).U16Little(0x123).Part()));
+    ASSERT_TRUE(Load(&Framework::IParser::LoadQuestDoing,
+                     RecordPart().U16(2).U16(3).U8(129).U8(4).U8(5).U8(6).U32(0).U16(2).U8(7).U8(0).U8(0).U8(0).U32(0).Part()));
+    ASSERT_TRUE(Load(&Framework::IParser::LoadQuestDone, RecordPart().U16(3).U16(30).U16(10).U16(20).Part()));
+
+    const struct {
+        SaveOp save;
+        LoadOp load;
+    } parts[] = {
+        {&Framework::IParser::SaveSuit, &Framework::IParser::LoadSuit},
+        {&Framework::IParser::SaveStore, &Framework::IParser::LoadStore},
+        {&Framework::IParser::SaveSkill, &Framework::IParser::LoadSkill},
+        {&Framework::IParser::SaveSkillSlot, &Framework::IParser::LoadSkillSlot},
+        {&Framework::IParser::SaveQuestDoing, &Framework::IParser::LoadQuestDoing},
+        {&Framework::IParser::SaveQuestDone, &Framework::IParser::LoadQuestDone},
+    };
+    Framework::Creature::IPC* other = pcs.Create(1, nullptr);
+    for (const auto& part : parts) {
+        const Bytes saved = Save(part.save, pc);
+        ASSERT_FALSE(saved.empty());
+        EXPECT_EQ(saved[0] << 8 | saved[1], static_cast<int>(saved.size())) << "TotalSize";
+        ASSERT_TRUE(Load(part.load, saved, other));
+        EXPECT_EQ(Save(part.save, other), saved);
+    }
+    other->Reset();
+    pcs.Release(1, other);
+
+    // The byte forms written: the state bit on counter 0, the indexes in their orders, the store's
+    // place and price.
+    EXPECT_EQ(Save(&Framework::IParser::SaveQuestDoing, pc),
+              RecordPart().U16(2).U16(2).U8(7).U8(0).U8(0).U8(0).U32(0).U16(3).U8(129).U8(4).U8(5).U8(6).U32(0).Part());
+    EXPECT_EQ(Save(&Framework::IParser::SaveSkill, pc), RecordPart().U8(2).U16Little(7).U8(2).U16Little(0x123).U8(5).Part());
+    EXPECT_EQ(Save(&Framework::IParser::SaveSkillSlot, pc),
+              RecordPart().U8(2).U8(0).U16Little(0x123).U8(17).U16Little(7).Part());
+    EXPECT_EQ(Save(&Framework::IParser::SaveStore, pc), RecordPart()
+                                                             .Item(0, Record(Items::kRing, 4), &price)
+                                                             .Item(49, Record(Items::kArrows, 5, 90), &price)
+                                                             .Part());
+    const Bytes suit = Save(&Framework::IParser::SaveSuit, pc);
+    EXPECT_EQ(suit, RecordPart()
+                        .Item(255, Record(Items::kPotion, 1, 5))
+                        .Item(4, Record(Items::kSword, 3))
+                        .Item(8, Record(Items::kHelmet, 2))
+                        .Part())
+        << "the cursor first, then the places in order";
+}
+
+TEST_F(ParserTest, SavesIntoShortBlocksAnswerZeroAndTheBagAndStorageWriteNothing)
+{
+    ASSERT_TRUE(Load(&Framework::IParser::LoadQuestDone, RecordPart().U16(1).U16(30).Part()));
+    ASSERT_TRUE(Load(&Framework::IParser::LoadSuit, RecordPart().Item(8, Record(Items::kHelmet, 2)).Part()));
+    EXPECT_TRUE(Save(&Framework::IParser::SaveQuestDone, pc, 5).empty());
+    EXPECT_TRUE(Said("OnSendQuestDone : pWriter->WRITE( wIndex ) FAIL\n"));
+    EXPECT_TRUE(Save(&Framework::IParser::SaveSuit, pc, 6).empty());
+    EXPECT_TRUE(Said("OnSendSuit : pWriter->WRITE( pItem ) is FAIL\n"));
+    EXPECT_TRUE(Save(&Framework::IParser::SaveSkill, pc, 2).empty());
+    EXPECT_TRUE(Said("OnSendSkill : pWriter->WRITE( count ) is FAIL\n"));
+    Bytes small(10);
+    const Framework::SectionBlock block = Block(small);
+    InfoRecord record;
+    EXPECT_EQ(parser.SaveInfo(&block, record), 0u);
+    EXPECT_TRUE(Said("OnSendInfo : pWriter->WRITE( EXP ) is FAIL\n"));
+
+    Of<IItem::IBag>().PutItem({0, 0, 0}, Make(Items::kRing));
+    EXPECT_TRUE(Save(&Framework::IParser::SaveBag, pc).empty());
+    EXPECT_TRUE(Save(&Framework::IParser::SaveStorage, pc).empty());
+}
+
+TEST_F(ParserTest, AMissingReaderOrArticleIsNamed)
+{
+    Framework::Creature::NPC::Factory npcs;
+    Framework::Creature::INPC* npc = npcs.Create(1, nullptr);
+    const Bytes empty = RecordPart().Part();
+    const Bytes counted = RecordPart().U16(0).Part();
+    const struct {
+        LoadOp load;
+        const char* noReader;
+        const char* noArticle;
+    } cases[] = {
+        {&Framework::IParser::LoadSuit, "LoadSuit : pReader is NULL\n", "LoadSuit : pSuit is NULL\n"},
+        {&Framework::IParser::LoadBag, "LoadBag : pReader is NULL\n", "LoadBag : pBag is NULL\n"},
+        {&Framework::IParser::LoadStore, "LoadStore: pReader is NULL\n", "LoadStore : pStore is NULL\n"},
+        {&Framework::IParser::LoadStorage, "LoadStorage : pReader is NULL\n", "LoadStorage : pStorage is NULL\n"},
+        {&Framework::IParser::LoadSkill, "LoadSkill : pReader is NULL\n", "LoadSkill : pManager is NULL\n"},
+        {&Framework::IParser::LoadSkillSlot, "LoadSkillSlot : pReader is NULL\n", "LoadSkillSlot : pManager is NULL\n"},
+        {&Framework::IParser::LoadQuestDoing, "LoadQuestDoing : pReader is NULL\n",
+         "LoadQuestDoing : pManager is NULL\n"},
+        {&Framework::IParser::LoadQuestDone, "LoadQuestDone : pReader is NULL\n", "LoadQuestDone : pManager is NULL\n"},
+    };
+    for (const auto& c : cases) {
+        debugOutput.clear();
+        const Framework::SectionBlock none{};
+        EXPECT_FALSE((parser.*c.load)(&none, pc));
+        EXPECT_TRUE(Said(c.noReader)) << c.noReader;
+        EXPECT_FALSE(Load(c.load, counted, npc));
+        EXPECT_TRUE(Said(c.noArticle)) << c.noArticle;
+    }
+    EXPECT_TRUE(Load(&Framework::IParser::LoadBag, empty));
+    npcs.Release(1, npc);
+}
+
+} // namespace

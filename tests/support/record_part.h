@@ -1,0 +1,32 @@
+#pragma once
+// Character record parts built by hand, field by field, for the parts whose savers write nothing
+// (Bag, Storage) and for malformed parts; item entries carry the item record's wire form as the
+// converter writes it.
+
+#include <cstdint>
+#include <vector>
+
+#include "share/logicobject/article/itemrecord.h"
+
+class RecordPart {
+public:
+    using Bytes = std::vector<std::uint8_t>;
+
+    RecordPart& U8(std::uint8_t value);
+    RecordPart& U16(std::uint16_t value);
+    RecordPart& U16Little(std::uint16_t value);
+    RecordPart& U32(std::uint32_t value);
+    RecordPart& Raw(const Bytes& bytes);
+    // An entry {size, place, the price when given, the item's wire form}; the size counts the
+    // entry whole.
+    RecordPart& Item(std::uint8_t place, const Framework::Article::ItemRecord& record, const std::uint32_t* price = nullptr);
+    // The fields with the TotalSize in front: the whole length, or the one given.
+    Bytes Part() const;
+    Bytes Part(std::uint16_t totalSize) const;
+
+    // The item record's wire form, as the converter writes it.
+    static Bytes Wire(const Framework::Article::ItemRecord& record);
+
+private:
+    Bytes m_bytes;
+};
