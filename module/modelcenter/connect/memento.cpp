@@ -216,6 +216,12 @@ void Memento::HideMessage()
     m_dwDeadline = 0;
 }
 
+std::uint16_t Memento::MapIndex() const
+{
+    const Framework::Creature::Info* info = m_pCharacter != nullptr ? m_pCharacter->GetInfo() : nullptr;
+    return info != nullptr ? info->stRecord.MAPINDEX : 0;
+}
+
 void Memento::ReleaseCharacter()
 {
     if (m_pCharacter == nullptr)

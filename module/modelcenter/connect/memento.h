@@ -82,6 +82,9 @@ public:
     // The text table's text of the type, category and code; empty without a text table.
     static std::string Text(std::int32_t type, std::uint16_t category, std::uint16_t code);
 
+    // The map index of the current character's information record; 0 without a character.
+    std::uint16_t MapIndex() const;
+
     // The current character, given back to the PC factory after its Reset; none afterwards.
     void ReleaseCharacter();
 

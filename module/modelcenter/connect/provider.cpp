@@ -26,7 +26,7 @@ std::uint32_t Provider::GetSerialKey() const { return m_pMemento->m_dwSerialKey;
 
 std::uint16_t Provider::GetMapId() const
 {
-    return m_pMemento->m_pCharacter != nullptr ? m_pMemento->m_pCharacter->GetMapIndex() : 0;
+    return m_pMemento->MapIndex();
 }
 
 Framework::Creature::IPC* Provider::GetCharacter() const { return m_pMemento->m_pCharacter; }

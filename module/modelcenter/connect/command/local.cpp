@@ -127,7 +127,7 @@ bool PreloadMapRes::Start(Memento& memento)
     using Framework::ResManager::IResource;
     using Framework::ResManager::ResourceType;
     namespace MapList = Framework::Support::Map::List;
-    const std::uint16_t map = memento.m_pCharacter != nullptr ? memento.m_pCharacter->GetMapIndex() : 0;
+    const std::uint16_t map = memento.MapIndex();
     IResource::IPreLoader* preloader = IResource::IPreLoader::ms_pInstance;
     const MapList::IFlyweight* row = MapList::IFlyweight::IContainer::ms_pInstance != nullptr
                                          ? MapList::IFlyweight::IContainer::ms_pInstance->Find(map)
