@@ -109,11 +109,11 @@ bool Request::Holds(const Network::PacketBuffer& packet, std::uint32_t end) cons
     return false;
 }
 
-bool Request::ReadResult(const Network::PacketBuffer& packet, std::int32_t& result) const
+bool Request::ReadResult(const Network::PacketBuffer& packet, std::int32_t& result, std::uint32_t at) const
 {
-    if (!Holds(packet, 20))
+    if (!Holds(packet, at + 4))
         return false;
-    result = static_cast<std::int32_t>(Network::GetU32(packet, 16));
+    result = static_cast<std::int32_t>(Network::GetU32(packet, at));
     return true;
 }
 
@@ -144,7 +144,7 @@ void Login::Build(Network::PacketBuffer& packet, Memento&)
 void Login::OnAnswer(std::uint32_t, const Network::PacketBuffer& packet, Memento& memento)
 {
     std::int32_t result = 0;
-    if (!ReadResult(packet, result))
+    if (!ReadResult(packet, result, 20))
         return;
     if (result != 0) {
         Util::FormatDebug("    >> LOGINCMD End Fail");

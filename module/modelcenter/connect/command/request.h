@@ -72,8 +72,8 @@ protected:
     // Called once the request was sent (or dropped).
     virtual void OnSent(Memento&) {}
 
-    // The 32-bit result field at 16; false (reported) when the answer is shorter.
-    bool ReadResult(const Network::PacketBuffer& packet, std::int32_t& result) const;
+    // The 32-bit result field at the offset; false (reported) when the answer is shorter.
+    bool ReadResult(const Network::PacketBuffer& packet, std::int32_t& result, std::uint32_t at = 16) const;
     // True (reported otherwise) when the answer holds the bytes up to end.
     bool Holds(const Network::PacketBuffer& packet, std::uint32_t end) const;
     // The server's refusal: failed with the code and the negated result as detail.
