@@ -6,6 +6,11 @@
 #include "module/driverkernel/table/effectunit.h"
 #include "module/driverkernel/table/sky.h"
 #include "module/driverkernel/table/stringrep.h"
+#include "module/gamehandler/chain.h"
+#include "module/modelcenter/connect/provider.h"
+#include "module/modelcenter/message/statemsg.h"
+#include "module/uihandler/handlers.h"
+#include "module/driverkernel/idriverkernel.h"
 #include "module/resmanager/resource.h"
 
 namespace Model::Center {
@@ -31,6 +36,9 @@ Provider::Provider(Tables* tables) : m_pTables(tables != nullptr ? tables : &g_p
 
 Provider::~Provider()
 {
+    m_pConnect.reset();
+    Framework::UIHandler::DestroyHandlers();
+    Framework::Common::DestroyIfPresent<Framework::GameHandler::IChain>();
     m_pTables->DestroyEffectModelTable();
     m_pTables->DestroyEffectSceneTable();
     m_pTables->DestroyEffectUnitTable();
@@ -40,7 +48,11 @@ Provider::~Provider()
 
 void Provider::Construct()
 {
+    Framework::UIHandler::CreateHandlers();
+    Framework::GameHandler::ConstructAll();
     m_SenderSelector.InstallSender();
+    m_pConnect = std::make_unique<Model::Connect::Provider>();
+    PostMessageToKernel(new Model::Message::Scene::Game());
     m_pTables->CreateEffectModelTable();
     m_pTables->CreateEffectSceneTable();
     m_pTables->CreateEffectUnitTable();
@@ -61,6 +73,8 @@ bool Provider::OnMessage(Framework::System::IMessage* message)
             m_dwLastPurgeTime = tick->m_dwGameTime;
         }
     }
+    if (m_pConnect != nullptr && m_pConnect->OnMessage(message))
+        return true;
     return m_SenderSelector.OnMessage(message);
 }
 

@@ -3,6 +3,7 @@
 // the router of every message that reaches them.
 
 #include <cstdint>
+#include <memory>
 
 #include "module/modelcenter/sender/packetsender.h"
 
@@ -19,6 +20,10 @@ public:
     // True when the model center or anything below it took the message.
     virtual bool OnMessage(Framework::System::IMessage* message) = 0;
 };
+
+namespace Model {
+class IConnect;
+}
 
 namespace Model::Center {
 
@@ -50,15 +55,18 @@ public:
     // Destroys the driver-kernel tables, in the order they were made.
     ~Provider() override;
 
-    // Installs the packet sender, then creates the driver-kernel tables.
+    // Installs the packet sender, creates the window handlers, the game-handler chain and the
+    // connection model, posts Model::Message::Scene::Game, then creates the driver-kernel tables.
     void Construct() override;
     // On the tick, purges the resources that have been unused for the interval once more than the
-    // interval has passed since the last purge; then offers the message to the packet sender.
+    // interval has passed since the last purge; then offers the message to the connection model
+    // and to the packet sender.
     bool OnMessage(Framework::System::IMessage* message) override;
 
 private:
     Tables* m_pTables;
     CSenderSelector m_SenderSelector;
+    std::unique_ptr<Model::IConnect> m_pConnect;
     std::uint32_t m_dwPurgeInterval = kPurgeInterval;
     std::uint32_t m_dwLastPurgeTime = 0;
 };

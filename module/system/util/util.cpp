@@ -119,6 +119,15 @@ void FillBytes(void* destination, int value, std::size_t length)
     System::FillBytes(destination, value, length);
 }
 
+void Wipe(void* destination, std::size_t length)
+{
+    volatile unsigned char* bytes = static_cast<volatile unsigned char*>(destination);
+    for (std::size_t i = 0; i < length; ++i)
+        bytes[i] = 0;
+    // The stores above must reach memory before anything after this point.
+    __asm__ __volatile__("" : : "r"(destination) : "memory");
+}
+
 bool HasAllBits(std::uint32_t value, std::uint32_t mask) { return (value & mask) == mask; }
 
 float MinFloat(float a, float b) { return b < a ? b : a; }

@@ -25,6 +25,9 @@ std::size_t CopyBytes(void* destination, const void* source, std::size_t length)
 int CompareBytes(const void* a, const void* b, std::size_t length);
 // Stores the low byte of value into length bytes at destination.
 void FillBytes(void* destination, int value, std::size_t length);
+// Zeroes length bytes at destination in a way the compiler keeps even when the bytes are never
+// read again: for secrets (passwords) that must not outlive their use.
+void Wipe(void* destination, std::size_t length);
 
 // Whether every bit of mask is set in value.
 bool HasAllBits(std::uint32_t value, std::uint32_t mask);

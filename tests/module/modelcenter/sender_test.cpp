@@ -141,7 +141,8 @@ TEST_F(SenderTest, TheModelCenterInstallsTheSenderWhileItBuildsItself)
         EXPECT_TRUE(LoggedEmpty());  // not before Construct
         center.Construct();
         CSenderSelector::ms_pInstance->Disconnect();
-        EXPECT_THAT(sink.posted, ElementsAre("disconnect"));
+        // Building posts the start of the connection flow first.
+        EXPECT_THAT(sink.posted, ElementsAre("message 50010002", "disconnect"));
         Msg::Disconnect message;
         EXPECT_FALSE(center.OnMessage(&message));
     }

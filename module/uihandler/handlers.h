@@ -1,0 +1,36 @@
+#pragma once
+// The window-handler factory, registry and window manager as a whole: made together while the
+// model center builds itself, and made anew when a game is left so that every game window starts
+// afresh. The window handlers themselves are not built yet; the three services keep only their
+// existence.
+
+#include <cstdint>
+
+#include "framework/common/singleton.h"
+
+namespace Framework::UIHandler {
+
+class IFactory : public Framework::Common::Singleton<IFactory> {
+public:
+    virtual ~IFactory() = default;
+};
+
+class IRegistry : public Framework::Common::Singleton<IRegistry> {
+public:
+    virtual ~IRegistry() = default;
+};
+
+class IWndManager : public Framework::Common::Singleton<IWndManager> {
+public:
+    virtual ~IWndManager() = default;
+    // The number of window managers made in this run, this one included: a new one shows as a new
+    // generation.
+    virtual std::uint32_t GetGeneration() const = 0;
+};
+
+// Destroys the registry, the window manager and the factory, each when present.
+void DestroyHandlers();
+// Creates the factory, the registry and the window manager, each when absent.
+void CreateHandlers();
+
+} // namespace Framework::UIHandler
