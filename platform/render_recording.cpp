@@ -70,6 +70,19 @@ public:
         m_texels.clear();
     }
     void SetLog(std::shared_ptr<DeviceCore> core) { m_logTo = std::move(core); }
+    // A colour surface that draws land in: the back buffer or a level of a render-target texture.
+    bool IsTarget() const { return m_logTo == nullptr && m_owner == nullptr && !IsDepthFormat(m_format); }
+    // Takes the pixels of a width x height image (rows top first), each texel the nearest one.
+    void Stretch(const std::vector<std::uint32_t>& pixels, std::uint32_t width, std::uint32_t height)
+    {
+        m_texels.resize(static_cast<std::size_t>(m_width) * m_height);
+        for (std::uint32_t y = 0; y < m_height; ++y) {
+            const std::size_t row = static_cast<std::size_t>(y) * height / m_height;
+            for (std::uint32_t x = 0; x < m_width; ++x)
+                m_texels[static_cast<std::size_t>(y) * m_width + x] =
+                    pixels[row * width + static_cast<std::size_t>(x) * width / m_width];
+        }
+    }
 
 private:
     std::string m_name;
@@ -547,8 +560,9 @@ public:
             Log(call + " failed");
             return D3DERR_INVALIDCALL;
         }
-        auto made = std::make_unique<RecordedTexture>(m_core, width, height,
-                                                      levels == 0 ? CountLevels(width, height) : levels, format, target,
+        // A render target has one level whatever chain was asked for.
+        const std::uint32_t madeLevels = target ? 1 : levels == 0 ? CountLevels(width, height) : levels;
+        auto made = std::make_unique<RecordedTexture>(m_core, width, height, madeLevels, format, target,
                                                       pool == D3DPOOL_DEFAULT);
         Log(call + " = " + made->Name());
         texture = std::move(made);
@@ -687,6 +701,21 @@ public:
         Log(Text("GetBackBuffer %u %u", swapChain, index));
         surface = swapChain == 0 && index == 0 ? m_core->backBuffer.get() : nullptr;
         return surface != nullptr ? D3D_OK : D3DERR_INVALIDCALL;
+    }
+
+    HRESULT StretchRect(IRenderSurface* source, IRenderSurface* destination, std::uint32_t filter) override
+    {
+        Log(Text("StretchRect %s %s %u", NameOf(source), NameOf(destination), filter));
+        auto* from = static_cast<RecordedSurface*>(source);
+        auto* to = static_cast<RecordedSurface*>(destination);
+        std::vector<std::uint32_t> pixels;
+        if (from == nullptr || to == nullptr || from == to || !to->IsTarget() ||
+            !from->ReadPixels(Rect{0, 0, static_cast<std::int32_t>(from->GetWidth()),
+                                   static_cast<std::int32_t>(from->GetHeight())},
+                              pixels))
+            return D3DERR_INVALIDCALL;
+        to->Stretch(pixels, from->GetWidth(), from->GetHeight());
+        return D3D_OK;
     }
 
     HRESULT SetFVF(std::uint32_t fvf) override

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "module/renderer/rendercontext/bloomeffect.h"
 #include "module/renderer/device/dxmgr.h"
 #include "module/renderer/device/shadowtarget.h"
 #include "module/renderer/rendercore/rendercore.h"
@@ -170,6 +171,7 @@ TEST_F(DxMgrStatesTest, TextureKeysColourWriteAndTheTargetsAreCached)
     manager->SetTexture(2, nullptr);
     manager->SetColorWrite(false);
     core->GetGeometryBufferManager()->ReleaseAll();  // as the render core does before a reset
+    core->GetBloom()->ReleaseTargets();
     ASSERT_TRUE(manager->ResetDevice());
     Calls();
     manager->SetBlendMode(1, D3DBLEND_ONE, D3DBLEND_ONE);
