@@ -554,6 +554,10 @@ public:
                                            std::uint32_t primitiveCount, const void* indices, D3DFORMAT indexFormat,
                                            const void* vertices, std::uint32_t stride) = 0;
 
+    // The draws the device has handed to its rasteriser since it was made: each draw call that
+    // drew and each text drawn with glyphs.
+    virtual std::uint64_t GetDrawCount() const = 0;
+
     // Makes a font of the description: the face of that family among the fonts registered with the
     // platform, else a stock face of the system.
     virtual HRESULT CreateFont(const FontDescription& description, std::unique_ptr<IRenderFont>& font) = 0;

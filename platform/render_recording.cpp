@@ -149,6 +149,13 @@ struct DeviceCore {
     const void* declaration = nullptr;  // the declaration set last, when it was set after the format
     std::vector<VertexElement> layout;  // of the declaration or format set last
     std::vector<EffectCore*> effects;   // alive, told of textures that go
+    std::uint64_t draws = 0;            // the draws that drew, texts with glyphs included
+
+    HRESULT Counted(HRESULT result)
+    {
+        draws += Succeeded(result) ? 1 : 0;
+        return result;
+    }
 };
 
 RecordedSurface::~RecordedSurface()
@@ -420,6 +427,7 @@ public:
         m_core->state->Log(Text("DrawText %s \"%.*s\" %d %d %d %d %x %x = %zu quads", m_name.c_str(),
                                 static_cast<int>(length), text, rect.left, rect.top, rect.right, rect.bottom, format,
                                 color, quads.size()));
+        m_core->draws += quads.empty() ? 0 : 1;
         return height;
     }
 
@@ -763,7 +771,9 @@ public:
     {
         Log(Text("DrawPrimitive %u %u %u", type, startVertex, primitiveCount));
         const std::size_t count = PrimitiveVertexCount(type, primitiveCount);
-        return count != 0 && StreamHolds(Stream(), m_core->layout, startVertex, count) ? D3D_OK : D3DERR_INVALIDCALL;
+        return m_core->Counted(count != 0 && StreamHolds(Stream(), m_core->layout, startVertex, count)
+                                   ? D3D_OK
+                                   : D3DERR_INVALIDCALL);
     }
 
     HRESULT DrawIndexedPrimitive(std::uint32_t type, std::int32_t baseVertex, std::uint32_t minIndex,
@@ -780,7 +790,7 @@ public:
             lowest < minIndex || highest - minIndex >= vertexCount ||
             !StreamHolds(Stream(), m_core->layout, std::int64_t{baseVertex} + lowest, std::uint64_t{highest} - lowest + 1))
             return D3DERR_INVALIDCALL;
-        return D3D_OK;
+        return m_core->Counted(D3D_OK);
     }
 
     HRESULT DrawPrimitiveUP(std::uint32_t type, std::uint32_t primitiveCount, const void* vertices,
@@ -794,7 +804,7 @@ public:
         const std::size_t count = PrimitiveVertexCount(type, primitiveCount);
         const auto* first = static_cast<const std::uint8_t*>(vertices);
         state.lastVertices.assign(first, first + count * stride);
-        return count != 0 ? D3D_OK : D3DERR_INVALIDCALL;
+        return m_core->Counted(count != 0 ? D3D_OK : D3DERR_INVALIDCALL);
     }
 
     HRESULT DrawIndexedPrimitiveUP(std::uint32_t type, std::uint32_t minIndex, std::uint32_t vertexCount,
@@ -803,11 +813,14 @@ public:
     {
         Log(Text("DrawIndexedPrimitiveUP %u %u %u %u %u %u", type, minIndex, vertexCount, primitiveCount, indexFormat,
                  stride));
-        return indices != nullptr && vertices != nullptr && PrimitiveVertexCount(type, primitiveCount) != 0 &&
-                       (indexFormat == D3DFMT_INDEX16 || indexFormat == D3DFMT_INDEX32)
-                   ? D3D_OK
-                   : D3DERR_INVALIDCALL;
+        return m_core->Counted(indices != nullptr && vertices != nullptr &&
+                                       PrimitiveVertexCount(type, primitiveCount) != 0 &&
+                                       (indexFormat == D3DFMT_INDEX16 || indexFormat == D3DFMT_INDEX32)
+                                   ? D3D_OK
+                                   : D3DERR_INVALIDCALL);
     }
+
+    std::uint64_t GetDrawCount() const override { return m_core->draws; }
 
     HRESULT CreateFont(const FontDescription& description, std::unique_ptr<IRenderFont>& font) override
     {

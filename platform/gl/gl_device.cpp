@@ -696,6 +696,8 @@ public:
         return Draw(call);
     }
 
+    std::uint64_t GetDrawCount() const override { return m_drawing->GetDrawCount(); }
+
     HRESULT CreateFont(const FontDescription& description, std::unique_ptr<IRenderFont>& font) override
     {
         std::unique_ptr<GlyphAtlas> atlas = GlyphAtlas::Create(description);
