@@ -65,13 +65,15 @@ FullFrame::FullFrame(const DataInstallation& data) : m_pPools(std::make_unique<P
     namespace Data = Framework::DriverKernel::Data;
     std::unique_ptr<Data::Map> map = Data::Helper::CreateBlankMap(64, 64);
     Data::Buffer buffer(400000);
+    if (map != nullptr)
+        map->GetStock().strTileFolder = "maptile\\fullframe\\";
     if (map != nullptr && map->Save(buffer))
         data.Write("Map/fullframe.map", std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetCurrent()));
-    for (const char* name : {"maptile/meadow/maptex_first.dds", "maptile/meadow/maptex_second.dds"})
+    for (const char* name : {"maptile/fullframe/maptex_first.dds", "maptile/fullframe/maptex_second.dds"})
         data.Write(std::string("Texture/") + name, Plain(kTerrainColor));
     data.Write("Texture/Environment/Sky/sky_dawn.dds", Plain(kSkyColor));
-    data.Write("Texture/Environment/Sky/cloud01.dds", Plain(0x00FFFFFFu));
-    data.Write("Texture/shmask.dds", Plain(0xFFFFFFFFu));
+    data.Write("Texture/Environment/Sky/cloud01.dds", Plain(kSkyColor));
+    data.Write("Texture/shmask.dds", Plain(0x00FFFFFFu));  // a mask that keeps every caster
     data.Write("Texture/wall.dds", Plain(kMeshColor));
     data.Write("Texture/panel.dds", Plain(kPanelColor));
     data.Write("TexturePack/wall.tpack", "0 wall.dds\n");

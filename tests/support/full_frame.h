@@ -19,11 +19,12 @@ namespace TestFiles {
 class FullFrame {
 public:
     static constexpr std::uint32_t kDrawCount = 29;
-    // The colours of the files: terrain tiles, mesh, panels and sky.
+    // The colours of the files: terrain tiles, mesh, panels, and sky and clouds (white, as other
+    // tests of a shared installation have them).
     static constexpr std::uint32_t kTerrainColor = 0xFF20C020u;
     static constexpr std::uint32_t kMeshColor = 0xFFE02020u;
     static constexpr std::uint32_t kPanelColor = 0xFF2020E0u;
-    static constexpr std::uint32_t kSkyColor = 0xFF80C0FFu;
+    static constexpr std::uint32_t kSkyColor = 0xFFFFFFFFu;
     // The panels' rectangles: 60 x 30 pixels at (10 + 100 k, 190).
     static constexpr std::int32_t kPanelTop = 190;
     static constexpr std::int32_t kPanelWidth = 60;

@@ -280,8 +280,10 @@ TEST_F(DxMgrStatesTest, TheShadowTargetBeginsOnlyWhenTheMainSceneEnded)
     Calls();
     manager->BeginShadowScene();
     manager->EndShadowScene();
-    EXPECT_THAT(Calls(), ElementsAre("EndScene", "GetRenderTarget 0", "SetRenderTarget 0 texture1.0", "BeginScene",
-                                     "Clear 1 ffffffff 1 0", "EndScene", "SetRenderTarget 0 backbuffer", "BeginScene"));
+    // The device's depth surface (800 x 600) is no smaller than the target: it stays.
+    EXPECT_THAT(Calls(), ElementsAre("EndScene", "GetRenderTarget 0", "GetDepthStencilSurface",
+                                     "SetRenderTarget 0 texture1.0", "BeginScene", "Clear 1 ffffffff 1 0", "EndScene",
+                                     "SetRenderTarget 0 backbuffer", "BeginScene"));
     ASSERT_EQ(device->EndScene(), D3D_OK);
     Calls();
     manager->BeginShadowScene();  // no main scene to end
