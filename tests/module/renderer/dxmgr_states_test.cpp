@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "module/renderer/rendercontext/bloomeffect.h"
 #include "module/renderer/device/dxmgr.h"
 #include "module/renderer/device/shadowtarget.h"
+#include "module/renderer/rendercontext/bloomeffect.h"
 #include "module/renderer/rendercore/rendercore.h"
 #include "module/renderer/resource/geometrybuffermanager.h"
 #include "module/resmanager/resource/units/wholefile.h"
