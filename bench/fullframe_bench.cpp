@@ -263,6 +263,14 @@ void BM_FullFrameAgainstBareOpenGL(benchmark::State& state)
             state.SkipWithError("the bare program does not link");
             return;
         }
+        // The first frames build the driver's shader variants for the states they meet: both
+        // sides draw a few before the clock runs.
+        for (int i = 0; i < 5; ++i) {
+            core->Update(scene->Frame());
+            core->Render();
+            bare.Draw(native);
+        }
+        glFinish();
         FrameClock::duration coreTime{}, bareTime{};
         std::uint64_t coreDraws = 0;
         bool coreFirst = true;
