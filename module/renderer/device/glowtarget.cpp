@@ -41,16 +41,18 @@ void CGlowTarget::Create(Platform::IRenderDevice& device, std::uint32_t size, Pl
     m_pSavedDepth = nullptr;
     device.GetRenderTarget(0, m_pSavedTarget);
     device.GetDepthStencilSurface(m_pSavedDepth);
+    // Nothing draws into the glow image yet: what the blur reads is black, not whatever a new
+    // target holds. The clears go without the device's depth surface, which could be smaller.
+    device.SetDepthStencilSurface(nullptr);
     for (auto& texture : m_Textures) {
         texture.reset();
         device.CreateTexture(m_dwWidth, m_dwHeight, 1, D3DUSAGE_RENDERTARGET, colorFormat, D3DPOOL_DEFAULT, texture);
-        // Nothing draws into the glow image yet: what the blur reads is black, not whatever a new
-        // target holds.
         if (texture != nullptr && device.SetRenderTarget(0, texture->GetSurfaceLevel(0)) == D3D_OK)
             device.Clear(D3DCLEAR_TARGET, 0, 1.0f, 0);
     }
     if (m_pSavedTarget != nullptr)
         device.SetRenderTarget(0, m_pSavedTarget);
+    device.SetDepthStencilSurface(m_pSavedDepth);
     m_pDepth.reset();
     device.CreateDepthStencilSurface(m_dwWidth, m_dwHeight, depthFormat, D3DMULTISAMPLE_NONE, 0, false, m_pDepth);
     Framework::Renderer::Kernel::Print("RenderGlow created");
