@@ -12,6 +12,7 @@
 #include "module/dollstage/framedescription.h"
 #include "module/driverkernel/data/map.h"
 #include "module/driverkernel/data/maphelper.h"
+#include "module/renderer/effect/effectmanager.h"
 #include "module/renderer/rendercontext/geoeffectrenderer.h"
 #include "module/renderer/rendercontext/geometryrenderer.h"
 #include "module/renderer/rendercontext/geowaterrenderer.h"
