@@ -19,7 +19,7 @@ Platform::LRESULT BenchKernelProc(Platform::WindowHandle window, std::uint32_t m
 
 } // namespace
 
-GlCoreBench::GlCoreBench(int width, int height, bool clearColorTarget)
+GlCoreBench::GlCoreBench(int width, int height, bool clearColorTarget, const std::function<void()>& prepare)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::unique_ptr<Platform::IBackend> sdl = Platform::CreateSdlBackend();
@@ -32,6 +32,8 @@ GlCoreBench::GlCoreBench(int width, int height, bool clearColorTarget)
     new Framework::System::Message::Allocator();
     new Framework::System::Support::Console::Provider();
     new Framework::System::Time::Provider();
+    if (prepare)
+        prepare();
     Platform::WindowClass windowClass;
     windowClass.procedure = BenchKernelProc;
     windowClass.className = "Renderer";

@@ -5,6 +5,7 @@
 
 #include <epoxy/gl.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,14 +14,17 @@
 
 class GlCoreBench {
 public:
-    // Starts SDL's offscreen driver, the kernel and a window of the size with a render core on it;
-    // on failure Error() tells what could not be had.
-    GlCoreBench(int width, int height, bool clearColorTarget);
+    // Starts SDL's offscreen driver, the kernel and a window of the size with a render core on it,
+    // running prepare (when given) between the kernel and the core; on failure Error() tells what
+    // could not be had.
+    GlCoreBench(int width, int height, bool clearColorTarget, const std::function<void()>& prepare = {});
     // The core, the kernel and the back end go, in that order.
     ~GlCoreBench();
     GlCoreBench(const GlCoreBench&) = delete;
     GlCoreBench& operator=(const GlCoreBench&) = delete;
 
+    // Deletes the core before the kernel goes (for what was prepared to go in between).
+    void CloseCore() { m_core.reset(); }
     // Empty when the core runs.
     const std::string& Error() const { return m_error; }
     CRenderCore& Core() { return *m_core; }

@@ -476,7 +476,8 @@ public:
     virtual HRESULT SetTexture(std::uint32_t sampler, IRenderBaseTexture* texture) = 0;
 
     // A texture of levels mip levels (0: the whole chain); render targets need D3DUSAGE_RENDERTARGET,
-    // D3DPOOL_DEFAULT and one level.
+    // D3DPOOL_DEFAULT and one level (0 asks for the chain, of which a render target gets its one
+    // level, complete so that sampling it works).
     virtual HRESULT CreateTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels,
                                   std::uint32_t usage, D3DFORMAT format, std::uint32_t pool,
                                   std::unique_ptr<IRenderTexture>& texture) = 0;
@@ -513,6 +514,11 @@ public:
     virtual HRESULT SetDepthStencilSurface(IRenderSurface* surface) = 0;
     // The back buffer (swap chain 0, buffer 0).
     virtual HRESULT GetBackBuffer(std::uint32_t swapChain, std::uint32_t index, IRenderSurface*& surface) = 0;
+    // Copies the whole colour surface source (the back buffer or a level of a texture) over the
+    // whole render-target surface destination, stretched with the filter (D3DTEXF_POINT or
+    // D3DTEXF_LINEAR); rows keep their order. D3DERR_INVALIDCALL for a null or depth surface, a
+    // destination that is no render target, or one surface for both.
+    virtual HRESULT StretchRect(IRenderSurface* source, IRenderSurface* destination, std::uint32_t filter) = 0;
 
     // The layout of the vertices drawn: a flexible vertex format or a declaration; the one set last
     // is used.
@@ -547,6 +553,10 @@ public:
     virtual HRESULT DrawIndexedPrimitiveUP(std::uint32_t type, std::uint32_t minIndex, std::uint32_t vertexCount,
                                            std::uint32_t primitiveCount, const void* indices, D3DFORMAT indexFormat,
                                            const void* vertices, std::uint32_t stride) = 0;
+
+    // The draws the device has handed to its rasteriser since it was made: each draw call that
+    // drew and each text drawn with glyphs.
+    virtual std::uint64_t GetDrawCount() const = 0;
 
     // Makes a font of the description: the face of that family among the fonts registered with the
     // platform, else a stock face of the system.

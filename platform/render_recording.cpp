@@ -70,6 +70,19 @@ public:
         m_texels.clear();
     }
     void SetLog(std::shared_ptr<DeviceCore> core) { m_logTo = std::move(core); }
+    // A colour surface that draws land in: the back buffer or a level of a render-target texture.
+    bool IsTarget() const { return m_logTo == nullptr && m_owner == nullptr && !IsDepthFormat(m_format); }
+    // Takes the pixels of a width x height image (rows top first), each texel the nearest one.
+    void Stretch(const std::vector<std::uint32_t>& pixels, std::uint32_t width, std::uint32_t height)
+    {
+        m_texels.resize(static_cast<std::size_t>(m_width) * m_height);
+        for (std::uint32_t y = 0; y < m_height; ++y) {
+            const std::size_t row = static_cast<std::size_t>(y) * height / m_height;
+            for (std::uint32_t x = 0; x < m_width; ++x)
+                m_texels[static_cast<std::size_t>(y) * m_width + x] =
+                    pixels[row * width + static_cast<std::size_t>(x) * width / m_width];
+        }
+    }
 
 private:
     std::string m_name;
@@ -136,6 +149,13 @@ struct DeviceCore {
     const void* declaration = nullptr;  // the declaration set last, when it was set after the format
     std::vector<VertexElement> layout;  // of the declaration or format set last
     std::vector<EffectCore*> effects;   // alive, told of textures that go
+    std::uint64_t draws = 0;            // the draws that drew, texts with glyphs included
+
+    HRESULT Counted(HRESULT result)
+    {
+        draws += Succeeded(result) ? 1 : 0;
+        return result;
+    }
 };
 
 RecordedSurface::~RecordedSurface()
@@ -407,6 +427,7 @@ public:
         m_core->state->Log(Text("DrawText %s \"%.*s\" %d %d %d %d %x %x = %zu quads", m_name.c_str(),
                                 static_cast<int>(length), text, rect.left, rect.top, rect.right, rect.bottom, format,
                                 color, quads.size()));
+        m_core->draws += quads.empty() ? 0 : 1;
         return height;
     }
 
@@ -547,8 +568,9 @@ public:
             Log(call + " failed");
             return D3DERR_INVALIDCALL;
         }
-        auto made = std::make_unique<RecordedTexture>(m_core, width, height,
-                                                      levels == 0 ? CountLevels(width, height) : levels, format, target,
+        // A render target has one level whatever chain was asked for.
+        const std::uint32_t madeLevels = target ? 1 : levels == 0 ? CountLevels(width, height) : levels;
+        auto made = std::make_unique<RecordedTexture>(m_core, width, height, madeLevels, format, target,
                                                       pool == D3DPOOL_DEFAULT);
         Log(call + " = " + made->Name());
         texture = std::move(made);
@@ -689,6 +711,21 @@ public:
         return surface != nullptr ? D3D_OK : D3DERR_INVALIDCALL;
     }
 
+    HRESULT StretchRect(IRenderSurface* source, IRenderSurface* destination, std::uint32_t filter) override
+    {
+        Log(Text("StretchRect %s %s %u", NameOf(source), NameOf(destination), filter));
+        auto* from = static_cast<RecordedSurface*>(source);
+        auto* to = static_cast<RecordedSurface*>(destination);
+        std::vector<std::uint32_t> pixels;
+        if (from == nullptr || to == nullptr || from == to || !to->IsTarget() ||
+            !from->ReadPixels(Rect{0, 0, static_cast<std::int32_t>(from->GetWidth()),
+                                   static_cast<std::int32_t>(from->GetHeight())},
+                              pixels))
+            return D3DERR_INVALIDCALL;
+        to->Stretch(pixels, from->GetWidth(), from->GetHeight());
+        return D3D_OK;
+    }
+
     HRESULT SetFVF(std::uint32_t fvf) override
     {
         Log(Text("SetFVF %x", fvf));
@@ -734,7 +771,9 @@ public:
     {
         Log(Text("DrawPrimitive %u %u %u", type, startVertex, primitiveCount));
         const std::size_t count = PrimitiveVertexCount(type, primitiveCount);
-        return count != 0 && StreamHolds(Stream(), m_core->layout, startVertex, count) ? D3D_OK : D3DERR_INVALIDCALL;
+        return m_core->Counted(count != 0 && StreamHolds(Stream(), m_core->layout, startVertex, count)
+                                   ? D3D_OK
+                                   : D3DERR_INVALIDCALL);
     }
 
     HRESULT DrawIndexedPrimitive(std::uint32_t type, std::int32_t baseVertex, std::uint32_t minIndex,
@@ -751,7 +790,7 @@ public:
             lowest < minIndex || highest - minIndex >= vertexCount ||
             !StreamHolds(Stream(), m_core->layout, std::int64_t{baseVertex} + lowest, std::uint64_t{highest} - lowest + 1))
             return D3DERR_INVALIDCALL;
-        return D3D_OK;
+        return m_core->Counted(D3D_OK);
     }
 
     HRESULT DrawPrimitiveUP(std::uint32_t type, std::uint32_t primitiveCount, const void* vertices,
@@ -765,7 +804,7 @@ public:
         const std::size_t count = PrimitiveVertexCount(type, primitiveCount);
         const auto* first = static_cast<const std::uint8_t*>(vertices);
         state.lastVertices.assign(first, first + count * stride);
-        return count != 0 ? D3D_OK : D3DERR_INVALIDCALL;
+        return m_core->Counted(count != 0 ? D3D_OK : D3DERR_INVALIDCALL);
     }
 
     HRESULT DrawIndexedPrimitiveUP(std::uint32_t type, std::uint32_t minIndex, std::uint32_t vertexCount,
@@ -774,11 +813,14 @@ public:
     {
         Log(Text("DrawIndexedPrimitiveUP %u %u %u %u %u %u", type, minIndex, vertexCount, primitiveCount, indexFormat,
                  stride));
-        return indices != nullptr && vertices != nullptr && PrimitiveVertexCount(type, primitiveCount) != 0 &&
-                       (indexFormat == D3DFMT_INDEX16 || indexFormat == D3DFMT_INDEX32)
-                   ? D3D_OK
-                   : D3DERR_INVALIDCALL;
+        return m_core->Counted(indices != nullptr && vertices != nullptr &&
+                                       PrimitiveVertexCount(type, primitiveCount) != 0 &&
+                                       (indexFormat == D3DFMT_INDEX16 || indexFormat == D3DFMT_INDEX32)
+                                   ? D3D_OK
+                                   : D3DERR_INVALIDCALL);
     }
+
+    std::uint64_t GetDrawCount() const override { return m_core->draws; }
 
     HRESULT CreateFont(const FontDescription& description, std::unique_ptr<IRenderFont>& font) override
     {

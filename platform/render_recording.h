@@ -1,7 +1,8 @@
 #pragma once
 // The recording back end of the drawing device layer: adapters that a test describes, chosen
 // calls that fail, a device that can be lost, and a log of every call in order. It draws nothing;
-// a clear fills its target with one colour, which reading pixels gives back.
+// a clear fills its target with one colour, which reading pixels gives back, and a StretchRect
+// copies the source's pixels (the nearest one each).
 //
 // The log names each call and its arguments in decimal, colours, usages and flags in hexadecimal,
 // e.g. "Clear 3 ff000000 1 0", "SetRenderState 137 0", "CreateTexture 512 512 1 1 22 0 = texture1",

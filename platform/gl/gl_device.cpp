@@ -423,6 +423,8 @@ public:
             height > static_cast<std::uint32_t>(largest) || !FindTextureFormat(*m_context, format, storage) ||
             (target && (!IsColorTargetFormat(format) || pool != D3DPOOL_DEFAULT || levels > 1)))
             return D3DERR_INVALIDCALL;
+        if (target)
+            levels = 1;  // the one level of a render target, whatever chain was asked for
         if (levels == 0) {
             levels = 1;
             for (std::uint32_t size = std::max(width, height); size > 1; size /= 2)
@@ -556,6 +558,26 @@ public:
         return surface != nullptr ? D3D_OK : D3DERR_INVALIDCALL;
     }
 
+    HRESULT StretchRect(IRenderSurface* source, IRenderSurface* destination, std::uint32_t filter) override
+    {
+        const auto* from = static_cast<const GlSurface*>(source);
+        const auto* to = static_cast<const GlSurface*>(destination);
+        if (from == nullptr || to == nullptr || from == to || from->IsDepth() || to->IsDepth() ||
+            !to->IsRenderTarget())
+            return D3DERR_INVALIDCALL;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_context->ReadFramebuffer());
+        from->AttachRead();
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_framebuffer);
+        to->Attach();
+        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+        // Both keep their top row in GL's row 0, so the rows go across as they lie.
+        glBlitFramebuffer(0, 0, static_cast<GLint>(from->GetWidth()), static_cast<GLint>(from->GetHeight()), 0, 0,
+                          static_cast<GLint>(to->GetWidth()), static_cast<GLint>(to->GetHeight()), GL_COLOR_BUFFER_BIT,
+                          filter == D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+        m_attachmentsDirty = true;
+        return glGetError() == GL_NO_ERROR ? D3D_OK : D3DERR_INVALIDCALL;
+    }
+
     HRESULT SetFVF(std::uint32_t fvf) override
     {
         m_declaration = nullptr;
@@ -673,6 +695,8 @@ public:
         call.baseVertex = -static_cast<GLint>(minIndex);
         return Draw(call);
     }
+
+    std::uint64_t GetDrawCount() const override { return m_drawing->GetDrawCount(); }
 
     HRESULT CreateFont(const FontDescription& description, std::unique_ptr<IRenderFont>& font) override
     {

@@ -331,6 +331,7 @@ void GlDrawing::Submit(const GlDrawCall& call)
         const float value = location == 4 ? 1.0f : 0.0f;
         glVertexAttrib4f(location, value, value, value, 1.0f);
     }
+    ++m_drawCount;
     if (!call.indexed) {
         glDrawArrays(call.mode, call.first, static_cast<GLsizei>(call.count));
         return;
@@ -361,6 +362,7 @@ void GlDrawing::DrawGlyphs(GLuint atlas, const float* vertices, std::size_t vert
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas);
     glBindSampler(0, 0);
+    ++m_drawCount;
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertexCount));
 }
 

@@ -51,6 +51,8 @@ public:
     GlDrawing& operator=(const GlDrawing&) = delete;
 
     bool IsValid() const { return m_program != 0 && m_textProgram != 0; }
+    // The GL draw calls issued so far.
+    std::uint64_t GetDrawCount() const { return m_drawCount; }
     // Deletes the GL objects; only while the context is current.
     void Release();
     // The sampler's states changed (samplers 0 to 3 only).
@@ -81,6 +83,7 @@ private:
     GLuint m_textVertexArray = 0;
     GLuint m_textBuffer = 0;
     GLuint m_samplers[4] = {};
+    std::uint64_t m_drawCount = 0;
     // What an effect's texture parameter that holds none reads: white, as a plain and a cube texture.
     GLuint m_white2D = 0;
     GLuint m_whiteCube = 0;

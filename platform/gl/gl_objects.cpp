@@ -112,6 +112,11 @@ void GlSurface::Attach() const
                               GL_RENDERBUFFER, m_renderbuffer);
 }
 
+void GlSurface::AttachRead() const
+{
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, m_imageTarget, m_texture, m_level);
+}
+
 bool GlSurface::ReadPixels(const Rect& rect, std::vector<std::uint32_t>& pixels)
 {
     if (m_texture == 0 || !m_context->IsCurrent() || rect.left < 0 || rect.top < 0 || rect.right <= rect.left || rect.bottom <= rect.top ||

@@ -98,9 +98,13 @@ public:
 
     bool IsValid() const { return m_texture != 0 || m_renderbuffer != 0; }
     bool IsDepth() const { return m_renderbuffer != 0; }
+    // A level of a render-target texture (the back buffer included).
+    bool IsRenderTarget() const { return m_texture != 0 && !m_writable; }
     bool HasStencil() const { return m_format == D3DFMT_D24S8; }
     // Attaches the surface to the bound draw framebuffer as colour 0 or depth.
     void Attach() const;
+    // Attaches a colour surface to the bound read framebuffer as colour 0.
+    void AttachRead() const;
 
 private:
     std::shared_ptr<GlContext> m_context;

@@ -366,6 +366,38 @@ TEST_F(GlDrawTest, APreTransformedQuadCoversItsPixelsTexelForTexel)
     EXPECT_EQ(wrong, 0u) << "first pixel 0x" << std::hex << pixels[0] << ", last 0x" << pixels.back();
 }
 
+TEST_F(GlDrawTest, AStretchRectCopiesATargetUprightIntoATargetOfOneLevel)
+{
+    // A 2 x 2 image drawn into a 16 x 16 target: red, green over blue, white.
+    MakeTarget(16, 16, 0xFF000000u);
+    std::unique_ptr<IRenderTexture> image = Texture(2, 2, {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu});
+    CopyStates(image.get());
+    DrawQuad(16, 16);
+    // Asked for a whole chain, a render target gets its one level.
+    std::unique_ptr<IRenderTexture> copy;
+    ASSERT_EQ(device->CreateTexture(32, 32, 0, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, copy), D3D_OK);
+    EXPECT_EQ(copy->GetLevelCount(), 1u);
+    ASSERT_EQ(device->StretchRect(target->GetSurfaceLevel(0), copy->GetSurfaceLevel(0), D3DTEXF_POINT), D3D_OK);
+    const std::array<std::uint32_t, 4> corners = {Pixel(copy->GetSurfaceLevel(0), 4, 4),
+                                                  Pixel(copy->GetSurfaceLevel(0), 28, 4),
+                                                  Pixel(copy->GetSurfaceLevel(0), 4, 28),
+                                                  Pixel(copy->GetSurfaceLevel(0), 28, 28)};
+    EXPECT_THAT(corners, ElementsAre(0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu));
+    // The copy samples as a complete texture, and what it was drawn into keeps its pixels.
+    device->SetRenderTarget(0, target->GetSurfaceLevel(0));
+    device->Clear(D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    CopyStates(copy.get());
+    DrawQuad(16, 16);
+    EXPECT_EQ(Read(16, 16)[15 * 16 + 15], 0xFFFFFFFFu);
+    EXPECT_EQ(Read(16, 16)[0], 0xFFFF0000u);
+    // Only colour targets take a copy.
+    EXPECT_EQ(device->StretchRect(copy->GetSurfaceLevel(0), image->GetSurfaceLevel(0), D3DTEXF_POINT),
+              D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->StretchRect(copy->GetSurfaceLevel(0), copy->GetSurfaceLevel(0), D3DTEXF_POINT),
+              D3DERR_INVALIDCALL);
+    device->SetTexture(0, nullptr);
+}
+
 TEST_F(GlDrawTest, TheAlphaTestDropsTexelsAtOrBelowItsReference)
 {
     MakeTarget(4, 1, 0xFF0000FFu);

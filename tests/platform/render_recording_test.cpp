@@ -64,6 +64,31 @@ TEST_F(RecordingRenderTest, ClearsFillTheTargetInUseAndATargetThatGoesIsUnset)
     EXPECT_EQ(state->liveResources, 0);
 }
 
+TEST_F(RecordingRenderTest, AStretchRectCopiesTheNearestPixelsIntoARenderTargetOnly)
+{
+    IRenderSurface* back = nullptr;
+    ASSERT_EQ(device->GetBackBuffer(0, 0, back), D3D_OK);
+    device->Clear(D3DCLEAR_TARGET, 0xFF00FF00u, 1.0f, 0);
+    std::unique_ptr<IRenderTexture> target, plain;
+    ASSERT_EQ(device->CreateTexture(4, 2, 0, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, target), D3D_OK);
+    EXPECT_EQ(target->GetLevelCount(), 1u) << "a render target has one level whatever chain was asked for";
+    ASSERT_EQ(device->CreateTexture(2, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, plain), D3D_OK);
+    const std::uint32_t texels[2] = {0xFFFF0000u, 0xFF0000FFu};
+    ASSERT_TRUE(plain->GetSurfaceLevel(0)->WriteTexels(texels, sizeof(texels)));
+
+    ASSERT_EQ(device->StretchRect(back, target->GetSurfaceLevel(0), D3DTEXF_LINEAR), D3D_OK);
+    EXPECT_EQ(Pixel(target->GetSurfaceLevel(0)), 0xFF00FF00u);
+    ASSERT_EQ(device->StretchRect(plain->GetSurfaceLevel(0), target->GetSurfaceLevel(0), D3DTEXF_POINT), D3D_OK);
+    std::vector<std::uint32_t> pixels;
+    ASSERT_TRUE(target->GetSurfaceLevel(0)->ReadPixels(Rect{0, 0, 4, 2}, pixels));
+    EXPECT_EQ(pixels, (std::vector<std::uint32_t>{0xFFFF0000u, 0xFFFF0000u, 0xFF0000FFu, 0xFF0000FFu, 0xFFFF0000u,
+                                                  0xFFFF0000u, 0xFF0000FFu, 0xFF0000FFu}));
+    EXPECT_EQ(device->StretchRect(back, plain->GetSurfaceLevel(0), D3DTEXF_POINT), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->StretchRect(back, back, D3DTEXF_POINT), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->StretchRect(nullptr, back, D3DTEXF_POINT), D3DERR_INVALIDCALL);
+    EXPECT_EQ(state->CallsStartingWith("StretchRect").front(), "StretchRect backbuffer texture1.0 2");
+}
+
 TEST_F(RecordingRenderTest, ChosenCallsFailAndAResetWaitsForTheResourcesToGo)
 {
     state->failTextureSizes.insert(64);

@@ -174,6 +174,9 @@ public:
     // Binds the texture of the key's texture adapter (key null: no texture); nothing when the stage
     // has that key bound already. The key is cached like any other, null included.
     void SetTexture(std::uint32_t stage, Framework::ResManager::IResource* key);
+    // Binds a texture that no key names (a render target's; null: none); the stage's key is
+    // forgotten.
+    void SetTargetTexture(std::uint32_t stage, Platform::IRenderBaseTexture* texture);
     // Bind the shadow or the glow result texture; the stage's key is forgotten.
     void SetShadowTexture(std::uint32_t stage);
     void SetGlowTexture(std::uint32_t stage);
@@ -217,7 +220,8 @@ public:
     // The frame's cursor position and shape: animates a cursor of several frames and gives the
     // device the frame's image when the shape or the frame changed.
     void UpdateCursor(std::int32_t x, std::int32_t y, const std::string& name);
-    // Blurs the glow image; the blur is not built, so nothing is done.
+    // Blurs the glow image into the glow result ("BlurGlow.fx"), where pixel shaders allow it;
+    // nothing without the effect, the shared buffers or the glow target.
     void GlowBlur();
     // Lays the glow result over the frame, additively, where pixel shaders, the glow switch and
     // solid fill allow it.

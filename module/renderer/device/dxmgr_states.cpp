@@ -10,6 +10,7 @@
 #include "module/renderer/effect/effectmanager.h"
 #include "module/renderer/gamma.h"
 #include "module/renderer/rendercore/rendercore.h"
+#include "module/renderer/resource/geometrybuffermanager.h"
 #include "module/renderer/resource/resourceadapter.h"
 #include "module/system/runtime.h"
 #include "platform/debug.h"
@@ -284,20 +285,19 @@ void CDxMgr::ForgetTextureKey(Framework::ResManager::IResource* key)
     }
 }
 
-void CDxMgr::SetShadowTexture(std::uint32_t stage)
+void CDxMgr::SetTargetTexture(std::uint32_t stage, Platform::IRenderBaseTexture* texture)
 {
     if (m_pDevice == nullptr || stage >= kStageCount)
         return;
-    m_pDevice->SetTexture(stage, GetShadowTexture());
+    m_pDevice->SetTexture(stage, texture);
     m_BoundKeys[stage].reset();
 }
 
+void CDxMgr::SetShadowTexture(std::uint32_t stage) { SetTargetTexture(stage, GetShadowTexture()); }
+
 void CDxMgr::SetGlowTexture(std::uint32_t stage)
 {
-    if (m_pDevice == nullptr || stage >= kStageCount)
-        return;
-    m_pDevice->SetTexture(stage, m_pGlowTarget != nullptr ? m_pGlowTarget->GetTexture(2) : nullptr);
-    m_BoundKeys[stage].reset();
+    SetTargetTexture(stage, m_pGlowTarget != nullptr ? m_pGlowTarget->GetTexture(2) : nullptr);
 }
 
 Platform::IRenderTexture* CDxMgr::GetShadowTexture() const
@@ -416,7 +416,15 @@ void CDxMgr::SetGamma(float gamma)
         Framework::Renderer::IGamma::ms_pInstance->Apply(gamma);
 }
 
-void CDxMgr::GlowBlur() {}
+void CDxMgr::GlowBlur()
+{
+    CRenderCore* core = CRenderCore::ms_pInstance;
+    if (m_pDevice == nullptr || !m_Caps.pixelShader11 || m_Switches.glow == 0 || m_pGlowTarget == nullptr ||
+        core == nullptr || core->GetEffects() == nullptr || core->GetGeometryBufferManager() == nullptr)
+        return;
+    m_pGlowTarget->Blur(*this, core->GetEffects()->GetEffect(kEffectBlurGlow),
+                        core->GetGeometryBufferManager()->GetNormalBuffer());
+}
 
 void CDxMgr::GlowComposite()
 {

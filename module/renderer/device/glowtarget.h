@@ -8,7 +8,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/math/math3d.h"
 #include "platform/render.h"
+
+class CDxMgr;
+class CNormalBuffer;
+class EffectWrapper;
 
 class CGlowTarget {
 public:
@@ -21,15 +26,24 @@ public:
     CGlowTarget& operator=(const CGlowTarget&) = delete;
 
     // Keeps the device's current render target and depth surface, makes the three textures of
-    // size x size in the colour format and a depth surface of that size in the depth format (what
-    // cannot be made stays missing), sets the texel offsets k / size and prints "RenderGlow
-    // created".
+    // size x size in the colour format, cleared to black, and a depth surface of that size in the
+    // depth format (what cannot be made stays missing), sets the texel offsets k / size and prints
+    // "RenderGlow created".
     void Create(Platform::IRenderDevice& device, std::uint32_t size, Platform::D3DFORMAT colorFormat,
                 Platform::D3DFORMAT depthFormat);
     // Gives back everything it holds.
     void Release();
     // The next capture clears the glow image first.
     void SetClearFlag() { m_bClear = true; }
+    // Draws into texture 0 with the own depth surface (cleared first when the clear flag is set),
+    // and back into the kept target and depth surface.
+    void BeginCapture(Platform::IRenderDevice& device);
+    void EndCapture(Platform::IRenderDevice& device);
+    // The two blur stages of the effect ("BlurGlow.fx", technique "BlurGlow") over the quad written
+    // into the shared buffer: passes 0 and 1 from texture 0 into texture 1, passes 2 on from
+    // texture 1 into texture 2, each target cleared to black first; then the kept target and depth
+    // surface again. Nothing without the effect, the buffer or the three textures.
+    void Blur(CDxMgr& dxMgr, EffectWrapper* effect, CNormalBuffer* buffer);
 
     bool IsClearPending() const { return m_bClear; }
     std::uint32_t GetSize() const { return m_dwWidth; }
@@ -37,6 +51,7 @@ public:
     Platform::IRenderTexture* GetTexture(int index) const { return m_Textures[static_cast<std::size_t>(index)].get(); }
     Platform::IRenderSurface* GetDepthSurface() const { return m_pDepth.get(); }
     const std::array<float, 4>& GetTexelOffsets() const { return m_TexelOffsets; }
+    const std::array<Platform::Vector4, 4>& GetWeights() const { return m_Weights; }
 
 private:
     Platform::IRenderSurface* m_pSavedTarget = nullptr;  // the device's, not owned
@@ -49,4 +64,8 @@ private:
     Platform::D3DFORMAT m_DepthFormat = Platform::D3DFMT_UNKNOWN;
     bool m_bClear = true;
     std::array<float, 4> m_TexelOffsets{};
+    std::array<Platform::Vector4, 4> m_Weights{Platform::Vector4{0.45f, 0.45f, 0.45f, 1.0f},
+                                               Platform::Vector4{0.3f, 0.3f, 0.3f, 1.0f},
+                                               Platform::Vector4{0.25f, 0.25f, 0.25f, 1.0f},
+                                               Platform::Vector4{0.2f, 0.2f, 0.2f, 1.0f}};
 };

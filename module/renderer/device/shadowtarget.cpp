@@ -35,6 +35,7 @@ bool CShadowTarget::Create(Platform::IRenderSystem& system, Platform::IRenderDev
 void CShadowTarget::Release()
 {
     m_pSavedTarget = nullptr;
+    m_pSavedDepth = nullptr;
     m_pTexture.reset();
 }
 
@@ -44,8 +45,18 @@ void CShadowTarget::Begin(Platform::IRenderDevice& device)
     if (m_pTexture == nullptr)
         return;
     m_pSavedTarget = nullptr;
+    m_pSavedDepth = nullptr;
     device.GetRenderTarget(0, m_pSavedTarget);
-    device.SetRenderTarget(0, m_pTexture->GetSurfaceLevel(0));
+    IRenderSurface* target = m_pTexture->GetSurfaceLevel(0);
+    // A depth surface smaller than the target would cut what is drawn into it: the casters go
+    // without one then.
+    IRenderSurface* depth = nullptr;
+    if (Succeeded(device.GetDepthStencilSurface(depth)) && depth != nullptr &&
+        (depth->GetWidth() < target->GetWidth() || depth->GetHeight() < target->GetHeight())) {
+        m_pSavedDepth = depth;
+        device.SetDepthStencilSurface(nullptr);
+    }
+    device.SetRenderTarget(0, target);
     device.BeginScene();
     device.Clear(D3DCLEAR_TARGET, 0xFFFFFFFFu, 1.0f, 0);
 }
@@ -57,5 +68,8 @@ void CShadowTarget::End(Platform::IRenderDevice& device)
     device.EndScene();
     if (m_pSavedTarget != nullptr)
         device.SetRenderTarget(0, m_pSavedTarget);
+    if (m_pSavedDepth != nullptr)
+        device.SetDepthStencilSurface(m_pSavedDepth);
     m_pSavedTarget = nullptr;
+    m_pSavedDepth = nullptr;
 }

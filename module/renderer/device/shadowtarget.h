@@ -25,9 +25,10 @@ public:
     // Gives back everything it holds.
     void Release();
     // Draws into the texture from now on: keeps the device's render target, sets the texture's top
-    // level, begins a scene and clears it to white.
+    // level (without the device's depth surface where that is smaller), begins a scene and clears
+    // it to white.
     void Begin(Platform::IRenderDevice& device);
-    // Ends that scene and gives the device its render target back.
+    // Ends that scene and gives the device its render target (and depth surface) back.
     void End(Platform::IRenderDevice& device);
 
     // The texture; null before Create or when it failed.
@@ -38,4 +39,5 @@ private:
     std::unique_ptr<Platform::IRenderTexture> m_pTexture;
     std::uint32_t m_dwSize;
     Platform::IRenderSurface* m_pSavedTarget = nullptr;  // the device's, while drawing into the texture
+    Platform::IRenderSurface* m_pSavedDepth = nullptr;   // the device's, when it was taken off meanwhile
 };

@@ -2,6 +2,9 @@
 // The environment cube textures of the water and of the mesh shading, loaded on first use and kept
 // for the renderer's lifetime.
 
+#include <map>
+#include <string>
+
 #include "framework/common/singleton.h"
 #include "module/dollstage/framedescription.h"
 
@@ -21,12 +24,22 @@ namespace EnvTexture {
 
 class EnvTextureImpl final : public IEnvTexture {
 public:
+    // The cube of the mesh shading.
+    static constexpr const char* kMeshCube = "environment/cube/test=.dds";
+
     EnvTextureImpl() { Register(this); }
-    ~EnvTextureImpl() override { Unregister(); }
-    // No cube is loaded yet: the mesh shading draws without its reflection, the water reflects
-    // white.
-    TextureKey GetMeshEnvMap() override { return nullptr; }
-    TextureKey GetEnvMap() override { return nullptr; }
+    ~EnvTextureImpl() override;
+    // Loaded on its first use; a cube that cannot be had is tried again at the next use.
+    TextureKey GetMeshEnvMap() override;
+    // The cube of the device manager's environment name: each name is loaded once and kept, one
+    // that cannot be had as null.
+    TextureKey GetEnvMap() override;
+
+    const std::map<std::string, TextureKey>& GetCubes() const { return m_Cubes; }
+
+private:
+    std::map<std::string, TextureKey> m_Cubes;
+    TextureKey m_MeshCube = nullptr;
 };
 
 } // namespace EnvTexture

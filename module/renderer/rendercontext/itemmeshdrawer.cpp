@@ -5,12 +5,10 @@
 #include "module/renderer/device/dxmgr.h"
 #include "module/renderer/effect/effectmanager.h"
 #include "module/renderer/kernelservices.h"
+#include "module/renderer/rendercontext/meshpartdraw.h"
 #include "module/renderer/rendercontext/screenquad.h"
 #include "module/renderer/rendercore/rendercore.h"
-#include "module/renderer/resource/dynamicgeometry.h"
-#include "module/renderer/resource/geometrybuffermanager.h"
 #include "module/renderer/resource/resourceadapter.h"
-#include "module/renderer/resource/vertexbytes.h"
 #include "module/resmanager/resource/units/mesh.h"
 #include "module/resmanager/resource/units/texturepack.h"
 
@@ -53,60 +51,6 @@ const CTextureAdapter* AdapterFor(TextureKey texture)
     CRenderCore* core = CRenderCore::ms_pInstance;
     return texture != nullptr && core->GetResourceAdapter() != nullptr ? core->GetResourceAdapter()->Get(texture) : nullptr;
 }
-
-// Runs a technique of the effect over the part's groups: for every group, every pass draws it.
-class PartDraw {
-public:
-    PartDraw(CDxMgr& dxMgr, EffectWrapper& wrapper) : m_DxMgr(dxMgr), m_Wrapper(wrapper) {}
-
-    // Uploads the part's vertices and indices and draws every group with every pass of the
-    // technique; nothing when the part does not fit the shared buffers.
-    void Run(const MeshSubset& part, const char* technique, std::vector<std::uint8_t>& bytes,
-             std::vector<std::uint16_t>& indices)
-    {
-        if (part.vecVertex.empty() || part.vecGroup.empty())
-            return;
-        bytes.resize(part.vecVertex.size() * kMeshVertexSize);
-        WriteMeshVertices(part.vecVertex, bytes.data());
-        indices.clear();
-        for (const auto& group : part.vecGroup)
-            indices.insert(indices.end(), group.vecIndex.begin(), group.vecIndex.end());
-        CRenderCore* core = CRenderCore::ms_pInstance;
-        GeometryBufferManager* buffers = core->GetGeometryBufferManager();
-        const DynamicPlacement placement =
-            AppendDynamic(m_DxMgr, buffers != nullptr ? buffers->GetNormalBuffer() : nullptr, bytes.data(),
-                          kMeshVertexSize, static_cast<std::uint32_t>(part.vecVertex.size()), indices.data(),
-                          static_cast<std::uint32_t>(indices.size()));
-        if (!placement.placed)
-            return;
-        Platform::IRenderEffect* effect = m_Wrapper.GetEffect();
-        effect->SetTechnique(effect->GetTechniqueByName(technique));
-        std::uint32_t passes = 0;
-        effect->Begin(&passes, 0);
-        std::uint32_t start = placement.firstIndex;
-        for (const auto& group : part.vecGroup) {
-            if (group.dwPrimitiveCount != 0 && !group.vecIndex.empty()) {
-                // The range the group's indices reach, so that the draw never names vertices it
-                // does not read.
-                const auto [low, high] = std::minmax_element(group.vecIndex.begin(), group.vecIndex.end());
-                for (std::uint32_t pass = 0; pass < passes; ++pass) {
-                    effect->BeginPass(pass);
-                    m_DxMgr.DrawIndexedPrimitive(static_cast<std::uint32_t>(group.nPrimitiveType),
-                                                 static_cast<std::int32_t>(placement.firstVertex), *low,
-                                                 static_cast<std::uint32_t>(*high - *low + 1), start,
-                                                 group.dwPrimitiveCount);
-                    effect->EndPass();
-                }
-            }
-            start += static_cast<std::uint32_t>(group.vecIndex.size());
-        }
-        effect->End();
-    }
-
-private:
-    CDxMgr& m_DxMgr;
-    EffectWrapper& m_Wrapper;
-};
 
 } // namespace
 
@@ -178,7 +122,7 @@ void ItemMeshDrawer::DrawItem(std::int32_t originX, std::int32_t originY, const 
     const std::int32_t textureCount = pack != nullptr ? static_cast<std::int32_t>(pack->GetTextureCount()) : 0;
     const bool specularMaps = dxMgr.GetSwitches().specularMap != 0;
     const bool translucent = (item.color >> 24) < 0xFF;
-    PartDraw draw(dxMgr, wrapper);
+    MeshPartDraw draw(dxMgr, wrapper);
     // Parts without full alpha first, so that blended parts lie over them.
     for (int round = 0; round < 2; ++round) {
         for (std::uint32_t i = 0; i < item.mesh->GetSubsetCount(); ++i) {
@@ -238,7 +182,7 @@ void ItemMeshDrawer::DrawEdge(std::int32_t originX, std::int32_t originY, const 
     dxMgr.SetEffectTexture(kEffectItemMesh, kItemMask, item.edgeTexture);
     const TexturePack* pack = item.textures;
     const std::int32_t textureCount = pack != nullptr ? static_cast<std::int32_t>(pack->GetTextureCount()) : 0;
-    PartDraw draw(dxMgr, wrapper);
+    MeshPartDraw draw(dxMgr, wrapper);
     for (std::uint32_t i = 0; i < item.mesh->GetSubsetCount(); ++i) {
         const MeshSubset& part = *item.mesh->GetSubset(i);
         const std::int32_t index = TextureIndexOf(part);

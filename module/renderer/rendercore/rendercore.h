@@ -152,6 +152,8 @@ public:
     EffectManager* GetEffects() const { return m_pEffects.get(); }
     LightSet* GetLights() const { return m_pLights.get(); }
     CameraState* GetCamera() const { return m_pCamera.get(); }
+    // The bloom entry of the renderer list; null before Initialize.
+    BloomRenderer* GetBloom() const { return m_pBloom; }
 
     // A colour of 0 to 1 components as opaque 0xFFRRGGBB.
     static std::uint32_t OpaqueColor(const Platform::Vector3& color);

@@ -16,6 +16,7 @@
 #include "module/driverkernel/manager/propertymanager.h"
 #include "module/renderer/device/dxmgr.h"
 #include "module/renderer/gamma.h"
+#include "module/renderer/rendercontext/bloomeffect.h"
 #include "module/renderer/rendercore/rendercore.h"
 #include "module/renderer/resource/geometrybuffermanager.h"
 #include "module/resmanager/resmanager.h"
@@ -262,6 +263,7 @@ TEST_F(CursorTest, AResetReloadsTheTableAndForgetsTheCursorShown)
     EXPECT_THAT(UpdateAt(1000, "arrow"), ElementsAre("SetCursorProperties 0 0 texture5.0"));
     EXPECT_THAT(UpdateAt(1001, "arrow"), IsEmpty());
     core->GetGeometryBufferManager()->ReleaseAll();  // as the render core does before a reset
+    core->GetBloom()->ReleaseTargets();
     ASSERT_TRUE(manager->ResetDevice());
     EXPECT_EQ(manager->GetCursors().size(), 5u);
     Calls("");

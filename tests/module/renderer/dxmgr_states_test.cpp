@@ -8,6 +8,7 @@
 
 #include "module/renderer/device/dxmgr.h"
 #include "module/renderer/device/shadowtarget.h"
+#include "module/renderer/rendercontext/bloomeffect.h"
 #include "module/renderer/rendercore/rendercore.h"
 #include "module/renderer/resource/geometrybuffermanager.h"
 #include "module/resmanager/resource/units/wholefile.h"
@@ -170,6 +171,7 @@ TEST_F(DxMgrStatesTest, TextureKeysColourWriteAndTheTargetsAreCached)
     manager->SetTexture(2, nullptr);
     manager->SetColorWrite(false);
     core->GetGeometryBufferManager()->ReleaseAll();  // as the render core does before a reset
+    core->GetBloom()->ReleaseTargets();
     ASSERT_TRUE(manager->ResetDevice());
     Calls();
     manager->SetBlendMode(1, D3DBLEND_ONE, D3DBLEND_ONE);
@@ -278,8 +280,10 @@ TEST_F(DxMgrStatesTest, TheShadowTargetBeginsOnlyWhenTheMainSceneEnded)
     Calls();
     manager->BeginShadowScene();
     manager->EndShadowScene();
-    EXPECT_THAT(Calls(), ElementsAre("EndScene", "GetRenderTarget 0", "SetRenderTarget 0 texture1.0", "BeginScene",
-                                     "Clear 1 ffffffff 1 0", "EndScene", "SetRenderTarget 0 backbuffer", "BeginScene"));
+    // The device's depth surface (800 x 600) is no smaller than the target: it stays.
+    EXPECT_THAT(Calls(), ElementsAre("EndScene", "GetRenderTarget 0", "GetDepthStencilSurface",
+                                     "SetRenderTarget 0 texture1.0", "BeginScene", "Clear 1 ffffffff 1 0", "EndScene",
+                                     "SetRenderTarget 0 backbuffer", "BeginScene"));
     ASSERT_EQ(device->EndScene(), D3D_OK);
     Calls();
     manager->BeginShadowScene();  // no main scene to end

@@ -135,8 +135,16 @@ struct LoggedLensFlare final : Logged<CLensFlareRenderer> {
 struct LoggedBloom final : Logged<CRenderCore::BloomRenderer> {
     using Logged::Logged;
     void Update(const SBloomBlock&) override { Mark("Update"); }
-    void ReleaseTargets() override { Mark("ReleaseTargets"); }
-    void CreateTargets() override { Mark("CreateTargets"); }
+    void ReleaseTargets() override
+    {
+        Mark("ReleaseTargets");
+        CRenderCore::BloomRenderer::ReleaseTargets();
+    }
+    void CreateTargets() override
+    {
+        Mark("CreateTargets");
+        CRenderCore::BloomRenderer::CreateTargets();
+    }
 };
 struct LoggedSky final : Logged<CRenderCore::SkyRenderer> {
     using Logged::Logged;
