@@ -12,6 +12,8 @@
 #include "module/uihandler/handlers.h"
 #include "module/driverkernel/idriverkernel.h"
 #include "module/resmanager/resource.h"
+#include "share/logicobject/construct/provider.h"
+#include "share/logicprocess/construct/provider.h"
 
 namespace Model::Center {
 
@@ -36,6 +38,8 @@ Provider::Provider(Tables* tables) : m_pTables(tables != nullptr ? tables : &g_p
 
 Provider::~Provider()
 {
+    m_pLogicObject.reset();
+    m_pLogicProcess.reset();
     m_pConnect.reset();
     Framework::UIHandler::DestroyHandlers();
     Framework::Common::DestroyIfPresent<Framework::GameHandler::IChain>();

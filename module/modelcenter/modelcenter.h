@@ -25,6 +25,11 @@ namespace Model {
 class IConnect;
 }
 
+namespace Framework {
+class IConstruct;
+class IConstructProc;
+} // namespace Framework
+
 namespace Model::Center {
 
 class Provider : public IModelCenter {
@@ -52,7 +57,8 @@ public:
 
     // The tables maker is not owned; null means the program's own.
     explicit Provider(Tables* tables = nullptr);
-    // Destroys the driver-kernel tables, in the order they were made.
+    // Deletes the logic-object root, then the logic-process root; destroys the driver-kernel
+    // tables, in the order they were made.
     ~Provider() override;
 
     // Installs the packet sender, creates the window handlers, the game-handler chain and the
@@ -63,10 +69,27 @@ public:
     // and to the packet sender.
     bool OnMessage(Framework::System::IMessage* message) override;
 
+    // Creates the logic-object root (the rules' objects and table containers) when the model
+    // center holds none; the model center owns it.
+    void ConstructLogicObject();
+    // Creates the logic-process root (the parser, converter, loader facades and trade reference)
+    // when the model center holds none; the model center owns it.
+    void ConstructLogicProcess();
+    // Loads every table file into its container through the loader facades, in the fixed order:
+    // the game constants, the action tables, the item table and then the kernel's item shapes, the
+    // other rule tables, creatures, quest texts, warps, the support tables and the version, the
+    // skill files, the AI tables, the server lists, then compacts the table builder's pools. Names
+    // are relative to the shared data folder ("Server.Config" to the program's folder); a listed
+    // name that would leave its folder is reported and skipped, a missing file loads as empty.
+    // Services or facades that do not exist are passed over.
+    void LoadCSV();
+
 private:
     Tables* m_pTables;
     CSenderSelector m_SenderSelector;
     std::unique_ptr<Model::IConnect> m_pConnect;
+    std::unique_ptr<Framework::IConstruct> m_pLogicObject;
+    std::unique_ptr<Framework::IConstructProc> m_pLogicProcess;
     std::uint32_t m_dwPurgeInterval = kPurgeInterval;
     std::uint32_t m_dwLastPurgeTime = 0;
 };

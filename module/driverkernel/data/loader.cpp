@@ -38,6 +38,13 @@ std::string ExecutableFolder() { return Util::DirectoryOf(Util::ModulePath()); }
 
 std::string RootFolder() { return Util::ParentDirectoryOf(ExecutableFolder()); }
 
+bool IsRelativeName(const std::string& name)
+{
+    const bool driveLetter = name.size() >= 2 && name[1] == ':';
+    return !name.empty() && name.front() != '/' && name.front() != '\\' && !driveLetter &&
+           name.find("..") == std::string::npos;
+}
+
 std::unique_ptr<Text2> LoadText(const std::string& name)
 {
     ILoader* loader = ILoader::ms_pInstance;

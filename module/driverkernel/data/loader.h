@@ -68,6 +68,10 @@ std::unique_ptr<IData> CreateData(DataTypeId type, const void* bytes, std::uint3
 std::string ExecutableFolder();
 std::string RootFolder();
 
+// Whether a name given relative to a data folder stays inside it: not empty, no ".." anywhere, no
+// leading '/' or '\\' and no drive letter ("C:").
+bool IsRelativeName(const std::string& name);
+
 // The lines of a text file loaded through the loader singleton; null when there is no loader or
 // the file could not be loaded.
 std::unique_ptr<Text2> LoadText(const std::string& name);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "module/driverkernel/data/loader.h"
 #include "module/driverkernel/data/map.h"
 #include "module/driverkernel/data/mapeffect.h"
 #include "module/driverkernel/data/mapkeepout.h"
@@ -53,12 +54,6 @@ float FloatArg(const CConsoleCommandMsg& command, std::uint32_t index)
 }
 
 std::uint8_t SwitchArg(const CConsoleCommandMsg& command) { return IntArg(command, 0) != 0 ? 1 : 0; }
-
-// Whether a map name stays inside the map folder: no "..", no leading separator.
-bool IsMapNameInside(const std::string& name)
-{
-    return !name.empty() && name.front() != '/' && name.front() != '\\' && name.find("..") == std::string::npos;
-}
 
 } // namespace
 
@@ -182,7 +177,7 @@ void CRenderCore::RotateMap(const std::string& name, int kind)
     using Framework::DriverKernel::IData;
     namespace Data = Framework::DriverKernel::Data;
     namespace Kernel = Framework::Renderer::Kernel;
-    if (!IsMapNameInside(name)) {
+    if (!Data::Loader::IsRelativeName(name)) {
         Kernel::Print("rc_rotatemap: the map name must stay inside the map folder: " + name);
         return;
     }
