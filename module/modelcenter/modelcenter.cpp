@@ -9,6 +9,7 @@
 #include "module/gamehandler/chain.h"
 #include "module/modelcenter/connect/provider.h"
 #include "module/modelcenter/message/statemsg.h"
+#include "module/modelcenter/server/serverlist.h"
 #include "module/uihandler/handlers.h"
 #include "module/driverkernel/idriverkernel.h"
 #include "module/resmanager/resource.h"
@@ -20,6 +21,13 @@ namespace Model::Center {
 namespace {
 
 Provider::Tables g_programTables;
+
+// Makes an Implementation, kept by owner, when the Interface has no instance yet.
+template <typename Interface, typename Implementation>
+std::unique_ptr<Interface> MakeIfAbsent()
+{
+    return Interface::ms_pInstance == nullptr ? std::make_unique<Implementation>() : nullptr;
+}
 
 } // namespace
 
@@ -34,15 +42,26 @@ void Provider::Tables::DestroyEffectUnitTable() { DriverKernelTable::DestroyEffe
 void Provider::Tables::DestroyTextTable() { DriverKernelTable::DestroyStringRep(); }
 void Provider::Tables::DestroySkyTable() { DriverKernelTable::DestroySky(); }
 
+// The server lists, each made only when it does not exist yet; deleted channels first.
+struct Provider::ServerLists {
+    std::unique_ptr<Framework::Model::Server::IGroup> pGroups =
+        MakeIfAbsent<Framework::Model::Server::IGroup, Framework::Model::Server::Group::Provider>();
+    std::unique_ptr<Framework::Model::Server::ILogin> pLogins =
+        MakeIfAbsent<Framework::Model::Server::ILogin, Framework::Model::Server::Login::Provider>();
+    std::unique_ptr<Framework::Model::Server::IChannel> pChannels =
+        MakeIfAbsent<Framework::Model::Server::IChannel, Framework::Model::Server::Channel::Provider>();
+};
+
 Provider::Provider(Tables* tables) : m_pTables(tables != nullptr ? tables : &g_programTables) {}
 
 Provider::~Provider()
 {
-    m_pLogicObject.reset();
-    m_pLogicProcess.reset();
     m_pConnect.reset();
     Framework::UIHandler::DestroyHandlers();
     Framework::Common::DestroyIfPresent<Framework::GameHandler::IChain>();
+    m_pLogicObject.reset();
+    m_pLogicProcess.reset();
+    m_pServerLists.reset();
     m_pTables->DestroyEffectModelTable();
     m_pTables->DestroyEffectSceneTable();
     m_pTables->DestroyEffectUnitTable();
@@ -53,6 +72,10 @@ Provider::~Provider()
 void Provider::Construct()
 {
     Framework::UIHandler::CreateHandlers();
+    m_pServerLists = std::make_unique<ServerLists>();
+    ConstructLogicObject();
+    ConstructLogicProcess();
+    LoadCSV();
     Framework::GameHandler::ConstructAll();
     m_SenderSelector.InstallSender();
     m_pConnect = std::make_unique<Model::Connect::Provider>();

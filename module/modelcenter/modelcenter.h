@@ -57,12 +57,15 @@ public:
 
     // The tables maker is not owned; null means the program's own.
     explicit Provider(Tables* tables = nullptr);
-    // Deletes the logic-object root, then the logic-process root; destroys the driver-kernel
-    // tables, in the order they were made.
+    // Takes down the connection model and the handlers, deletes the logic-object root, then the
+    // logic-process root, then the server lists it made; destroys the driver-kernel tables, in the
+    // order they were made.
     ~Provider() override;
 
-    // Installs the packet sender, creates the window handlers, the game-handler chain and the
-    // connection model, posts Model::Message::Scene::Game, then creates the driver-kernel tables.
+    // Creates the window handlers, the server lists that do not exist yet, the logic-object and
+    // logic-process roots, loads the tables (LoadCSV), creates the game-handler chain, installs
+    // the packet sender, creates the connection model, posts Model::Message::Scene::Game, then
+    // creates the driver-kernel tables.
     void Construct() override;
     // On the tick, purges the resources that have been unused for the interval once more than the
     // interval has passed since the last purge; then offers the message to the connection model
@@ -90,6 +93,9 @@ private:
     std::unique_ptr<Model::IConnect> m_pConnect;
     std::unique_ptr<Framework::IConstruct> m_pLogicObject;
     std::unique_ptr<Framework::IConstructProc> m_pLogicProcess;
+    // The server lists the model center made (none where a list existed already).
+    struct ServerLists;
+    std::unique_ptr<ServerLists> m_pServerLists;
     std::uint32_t m_dwPurgeInterval = kPurgeInterval;
     std::uint32_t m_dwLastPurgeTime = 0;
 };

@@ -272,6 +272,58 @@ TEST_F(ModelCenterLoadTest, AMinimalShareFolderLoadsInOrderAndFillsEveryLoadedTa
     EXPECT_EQ(Article::Peerage::IFlyweight::IContainer::ms_pInstance->Find(5), nullptr);
 }
 
+// The driver-kernel tables are not the subject here.
+class QuietTables final : public Model::Center::Provider::Tables {
+public:
+    void CreateEffectModelTable() override {}
+    void CreateEffectSceneTable() override {}
+    void CreateEffectUnitTable() override {}
+    void CreateTextTable() override {}
+    void CreateSkyTable() override {}
+    void DestroyEffectModelTable() override {}
+    void DestroyEffectSceneTable() override {}
+    void DestroyEffectUnitTable() override {}
+    void DestroyTextTable() override {}
+    void DestroySkyTable() override {}
+};
+
+class ModelCenterStartTest : public PlatformTest {
+protected:
+    MemoryFiles files;
+    QuietTables tables;
+};
+
+TEST_F(ModelCenterStartTest, BuildingTheModelCenterMakesTheServerListsAndRootsAndLoadsTheTables)
+{
+    WriteShareFolder(files);
+    auto center = std::make_unique<Model::Center::Provider>(&tables);
+    center->Construct();
+    ASSERT_NE(Framework::Model::Server::IGroup::ms_pInstance, nullptr);
+    EXPECT_NE(Framework::Model::Server::IGroup::ms_pInstance->Find(3), nullptr);
+    EXPECT_NE(Framework::Model::Server::IChannel::ms_pInstance->Find({3, 2}), nullptr);
+    EXPECT_NE(Framework::Article::Item::IFlyweight::IContainer::ms_pInstance->Find(Items::kSword), nullptr);
+    EXPECT_EQ(files.asked.size(), 32u);
+
+    center.reset();
+    EXPECT_EQ(Framework::Model::Server::IGroup::ms_pInstance, nullptr);
+    EXPECT_EQ(Framework::Model::Server::ILogin::ms_pInstance, nullptr);
+    EXPECT_EQ(Framework::Model::Server::IChannel::ms_pInstance, nullptr);
+    EXPECT_EQ(Framework::Article::Item::IFlyweight::IContainer::ms_pInstance, nullptr);
+    EXPECT_EQ(Framework::IParser::ms_pInstance, nullptr);
+}
+
+TEST_F(ModelCenterLoadTest, ServerListsThatExistAreKeptAndLoaded)
+{
+    WriteShareFolder(files);
+    {
+        Model::Center::Provider center;
+        center.Construct();
+        EXPECT_EQ(Framework::Model::Server::IGroup::ms_pInstance, &groups);
+        EXPECT_NE(groups.Find(3), nullptr);
+    }
+    EXPECT_EQ(Framework::Model::Server::IGroup::ms_pInstance, &groups) << "the model center did not make it";
+}
+
 TEST_F(ModelCenterLoadTest, ReadersSeekWithinTheFileAndAMissingFileReadsEmpty)
 {
     files.Share("seek.bin", "abcd");
