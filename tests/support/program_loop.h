@@ -4,6 +4,7 @@
 // asked.
 
 #include <functional>
+#include <utility>
 
 #include "module/controller/process.h"
 #include "module/modelcenter/modelcenter.h"
