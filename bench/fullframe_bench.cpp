@@ -15,7 +15,6 @@
 #include <epoxy/gl.h>
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -35,7 +34,6 @@ constexpr int kFrameWidth = 320;
 constexpr int kFrameHeight = 240;
 constexpr int kShadowSize = 512;
 constexpr int kFrameBatch = 10;
-using FrameClock = std::chrono::steady_clock;
 
 // A vertex of the bare side: clip-space position, texture coordinates, colour.
 struct BareVertex {
@@ -271,44 +269,18 @@ void BM_FullFrameAgainstBareOpenGL(benchmark::State& state)
             bare.Draw(native);
         }
         glFinish();
-        FrameClock::duration coreTime{}, bareTime{};
-        std::uint64_t coreDraws = 0;
-        bool coreFirst = true;
-        const auto coreBatch = [&] {
-            const std::uint64_t before = core->GetDxMgr()->GetDevice()->GetDrawCount();
-            const auto start = FrameClock::now();
-            for (int i = 0; i < kFrameBatch; ++i) {
+        Platform::IRenderDevice& device = *core->GetDxMgr()->GetDevice();
+        const std::uint64_t drawsBefore = device.GetDrawCount();
+        CompareFrames(
+            state, kFrameBatch,
+            [&] {
                 core->Update(scene->Frame());
                 core->Render();
-            }
-            glFinish();
-            coreTime += FrameClock::now() - start;
-            coreDraws += core->GetDxMgr()->GetDevice()->GetDrawCount() - before;
-        };
-        const auto bareBatch = [&] {
-            const auto start = FrameClock::now();
-            for (int i = 0; i < kFrameBatch; ++i)
-                bare.Draw(native);
-            glFinish();
-            bareTime += FrameClock::now() - start;
-        };
-        for (auto _ : state) {
-            if (coreFirst) {
-                coreBatch();
-                bareBatch();
-            } else {
-                bareBatch();
-                coreBatch();
-            }
-            coreFirst = !coreFirst;
-        }
-        const double frames = static_cast<double>(state.iterations()) * kFrameBatch;
-        const double coreUs = std::chrono::duration<double, std::micro>(coreTime).count() / frames;
-        const double bareUs = std::chrono::duration<double, std::micro>(bareTime).count() / frames;
-        state.counters["core_us"] = coreUs;
-        state.counters["bare_gl_us"] = bareUs;
-        state.counters["core_over_bare"] = coreUs / bareUs;
-        state.counters["draws"] = static_cast<double>(coreDraws) / frames;
+            },
+            [&] { bare.Draw(native); });
+        // The bare side draws without the device, whose count is the core's alone.
+        state.counters["draws"] = static_cast<double>(device.GetDrawCount() - drawsBefore) /
+                                  (static_cast<double>(state.iterations()) * kFrameBatch);
     }
     scene.reset();
     bench.CloseCore();

@@ -1,5 +1,6 @@
 #include "gl_bench.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <utility>
 
@@ -78,4 +79,35 @@ GLuint BareGlProgram(const char* vertex, const char* fragment)
         return 0;
     }
     return program;
+}
+
+void CompareFrames(benchmark::State& state, int framesPerBatch, const std::function<void()>& coreFrame,
+                   const std::function<void()>& bareFrame)
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::duration coreTime{}, bareTime{};
+    const auto batch = [framesPerBatch](const std::function<void()>& frame, Clock::duration& total) {
+        const auto start = Clock::now();
+        for (int i = 0; i < framesPerBatch; ++i)
+            frame();
+        glFinish();
+        total += Clock::now() - start;
+    };
+    bool coreFirst = true;
+    for (auto _ : state) {
+        if (coreFirst) {
+            batch(coreFrame, coreTime);
+            batch(bareFrame, bareTime);
+        } else {
+            batch(bareFrame, bareTime);
+            batch(coreFrame, coreTime);
+        }
+        coreFirst = !coreFirst;
+    }
+    const double frames = static_cast<double>(state.iterations()) * framesPerBatch;
+    const double coreUs = std::chrono::duration<double, std::micro>(coreTime).count() / frames;
+    const double bareUs = std::chrono::duration<double, std::micro>(bareTime).count() / frames;
+    state.counters["core_us"] = coreUs;
+    state.counters["bare_gl_us"] = bareUs;
+    state.counters["core_over_bare"] = coreUs / bareUs;
 }

@@ -5,6 +5,8 @@
 
 #include <epoxy/gl.h>
 
+#include <benchmark/benchmark.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,3 +40,9 @@ private:
 
 // A program compiled and linked from the two texts with bare OpenGL calls; 0 when it does not link.
 GLuint BareGlProgram(const char* vertex, const char* fragment);
+
+// Times frames of the two sides for every iteration of the state: a batch of the core's frames and
+// a batch of the bare side's, each ended by glFinish, in alternating order (which cancels the drift
+// of a shared machine). Sets the counters core_us and bare_gl_us (per frame) and core_over_bare.
+void CompareFrames(benchmark::State& state, int framesPerBatch, const std::function<void()>& coreFrame,
+                   const std::function<void()>& bareFrame);

@@ -9,7 +9,6 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include <chrono>
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -23,7 +22,6 @@ namespace {
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr int kFramesPerBatch = 10;
-using Clock = std::chrono::steady_clock;
 
 // The same work as the device's frame, in plain OpenGL: its own framebuffer of colour and 16-bit
 // depth, cleared, blitted upside down into the window, swapped.
@@ -86,41 +84,13 @@ void BM_EmptyFrameAgainstBareOpenGL(benchmark::State& state)
     const SFrameDescription frame;
     {
         BareFrame bare;
-        Clock::duration coreTime{}, bareTime{};
-        // Alternating which side goes first cancels the drift of a shared machine.
-        bool coreFirst = true;
-        const auto coreBatch = [&] {
-            const auto start = Clock::now();
-            for (int i = 0; i < kFramesPerBatch; ++i) {
+        CompareFrames(
+            state, kFramesPerBatch,
+            [&] {
                 core->Update(frame);
                 core->Render();
-            }
-            glFinish();
-            coreTime += Clock::now() - start;
-        };
-        const auto bareBatch = [&] {
-            const auto start = Clock::now();
-            for (int i = 0; i < kFramesPerBatch; ++i)
-                bare.Draw(native);
-            glFinish();
-            bareTime += Clock::now() - start;
-        };
-        for (auto _ : state) {
-            if (coreFirst) {
-                coreBatch();
-                bareBatch();
-            } else {
-                bareBatch();
-                coreBatch();
-            }
-            coreFirst = !coreFirst;
-        }
-        const double frames = static_cast<double>(state.iterations()) * kFramesPerBatch;
-        const double coreUs = std::chrono::duration<double, std::micro>(coreTime).count() / frames;
-        const double bareUs = std::chrono::duration<double, std::micro>(bareTime).count() / frames;
-        state.counters["core_us"] = coreUs;
-        state.counters["bare_gl_us"] = bareUs;
-        state.counters["core_over_bare"] = coreUs / bareUs;
+            },
+            [&] { bare.Draw(native); });
     }
 }
 

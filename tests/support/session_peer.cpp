@@ -127,6 +127,7 @@ void ScriptedPeer::Step(int waitMs)
         if (m_nClient < 0)
             return;
         m_bClientClosed = false;
+        m_Protocol.Reset();
     }
     pollfd client{m_nClient, POLLIN, 0};
     if (::poll(&client, 1, waitMs) <= 0)

@@ -67,7 +67,7 @@ public:
     // True once the client closed its end.
     bool ClientClosed() const { return m_bClientClosed; }
 
-    // One step: takes a waiting client, reads what it sent (waiting up to waitMs for bytes) and
+    // One step: takes a waiting client (a new connection: the protocol starts again), reads what it sent (waiting up to waitMs for bytes) and
     // writes the answers. The packets are kept in Received().
     void Step(int waitMs);
     // Frames a packet and writes it to the client.

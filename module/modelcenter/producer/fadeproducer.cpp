@@ -1,5 +1,7 @@
 #include "module/modelcenter/producer/fadeproducer.h"
 
+#include <algorithm>
+
 #include "module/resmanager/resource.h"
 #include "module/resmanager/resource/units/script.h"
 #include "module/system/util/util.h"
@@ -42,8 +44,9 @@ std::uint32_t CFadeProducer::RunLines(const std::vector<std::string>& lines)
             continue;
         }
         m_bActive = true;
-        m_nAlpha = Util::ToInt(tokens[1]);
-        m_nTarget = Util::ToInt(tokens[2]);
+        // Alphas outside 0 to 255 are brought into it, so that the fade can reach its target.
+        m_nAlpha = std::clamp(Util::ToInt(tokens[1]), 0, 255);
+        m_nTarget = std::clamp(Util::ToInt(tokens[2]), 0, 255);
         m_nSpeed = Util::ToInt(tokens[3]);
         m_nExtra = Util::ToInt(tokens[4]);
         m_dwMode = in ? kFadeIn : kFadeOut;

@@ -21,8 +21,8 @@ public:
     // A missing script is reported and changes nothing.
     void RunScript(const std::string& name);
     // Runs the lines of a fade script: every "fade_in" or "fade_out" line with its four numbers
-    // sets the fade, so the last such line counts; other lines, and fade lines with fewer numbers,
-    // are ignored. Answers the number of fade lines taken.
+    // sets the fade, so the last such line counts (its alphas brought into 0 to 255); other lines,
+    // and fade lines with fewer numbers, are ignored. Answers the number of fade lines taken.
     std::uint32_t RunLines(const std::vector<std::string>& lines);
     // Moves the alpha toward the target by speed x elapsed / 1000 and clamps it to 0 to 255;
     // answers 0 while moving, and the mode once the target is reached and on every later call.

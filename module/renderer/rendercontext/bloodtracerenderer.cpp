@@ -229,7 +229,7 @@ void CBloodTraceRenderer::DrawMeshes()
         dx.SetEffectTexture(kEffectTraceMesh, kMeshTexture, texture);
         if (batch.twoSided != 0)
             dx.SetTwoSided(true);
-        const auto channel = [&batch](int shift) { return static_cast<float>((batch.color >> shift) & 0xFF) / 255.0f; };
+        const auto channel = [&batch = batch](int shift) { return static_cast<float>((batch.color >> shift) & 0xFF) / 255.0f; };
         for (const STraceMeshCopy& copy : batch.instances) {
             const float s = copy.scale * batch.scale;
             effect->SetVector(kMeshColor, {channel(16), channel(8), channel(0), copy.alpha});

@@ -409,4 +409,10 @@ std::uint32_t RawTime()
     return clock != nullptr ? clock->GetRawTime() : 0;
 }
 
+std::uint32_t ServerTime()
+{
+    const auto* clock = Framework::System::ITime::ms_pInstance;
+    return clock != nullptr ? clock->GetServerTime() : 0;
+}
+
 } // namespace Clock

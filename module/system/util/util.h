@@ -123,5 +123,7 @@ namespace Clock {
 // The frame clock's game time and raw time readings in milliseconds; 0 while no clock exists.
 std::uint32_t GameTime();
 std::uint32_t RawTime();
+// The frame clock's server time at its last update in milliseconds; 0 while no clock exists.
+std::uint32_t ServerTime();
 
 } // namespace Clock

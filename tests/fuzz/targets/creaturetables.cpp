@@ -11,7 +11,6 @@
 #include "share/logicprocess/loader/creature/facade.h"
 #include "tests/fuzz/harness/fuzz.h"
 #include "tests/fuzz/harness/tables.h"
-#include "tests/support/bytes_reader.h"
 #include "tests/support/creature_sheets.h"
 
 namespace Fuzz::CreatureTables {
@@ -30,12 +29,7 @@ struct Tables {
     Framework::Loader::Creature::Facade::Provider loaders;
 };
 
-struct Kind {
-    Index index;
-    std::string (*seed)();
-    // Whether the seed's rows were filed.
-    bool (*filed)(Tables& tables);
-};
+using Kind = TableKind<Tables, Index>;
 
 const Kind kKinds[] = {
     {Index::Monster,
@@ -87,19 +81,12 @@ bool Run(std::string_view input)
     if (input.empty())
         return false;
     const std::size_t kind = static_cast<std::uint8_t>(input[0]) % std::size(kKinds);
-    TableBuilder();
-    Tables tables;
-    BytesReader reader{std::string(input.substr(1))};
-    tables.loaders.Load(kKinds[kind].index, &reader);
-    return kKinds[kind].filed(tables);
+    return LoadTable(kKinds[kind], input.substr(1));
 }
 
 Seeds MakeSeeds()
 {
-    Seeds seeds;
-    for (std::size_t kind = 0; kind < std::size(kKinds); ++kind)
-        seeds.push_back(static_cast<char>(kind) + kKinds[kind].seed());
-    return seeds;
+    return TableSeeds(kKinds);
 }
 
 } // namespace Fuzz::CreatureTables

@@ -17,7 +17,6 @@
 #include "share/packet/actionrecord.h"
 #include "tests/fuzz/harness/fuzz.h"
 #include "tests/fuzz/harness/tables.h"
-#include "tests/support/bytes_reader.h"
 
 namespace Fuzz::GrowthTables {
 
@@ -39,12 +38,7 @@ struct Tables {
     Framework::Loader::Article::Facade::Provider loaders;
 };
 
-struct Kind {
-    Index index;
-    std::string (*seed)();
-    // Whether the seed's rows were filed.
-    bool (*filed)(Tables& tables);
-};
+using Kind = TableKind<Tables, Index>;
 
 // An action file: the creature word, the category index and the name in column 1 of rows 0 to 2,
 // two title rows, then the entries.
@@ -154,18 +148,12 @@ bool Run(std::string_view input)
     const std::size_t kind = static_cast<std::uint8_t>(input[0]) % (std::size(kKinds) + 1);
     if (kind == std::size(kKinds))
         return ReadRecords(input.substr(1));
-    TableBuilder();
-    Tables tables;
-    BytesReader reader{std::string(input.substr(1))};
-    tables.loaders.Load(kKinds[kind].index, &reader);
-    return kKinds[kind].filed(tables);
+    return LoadTable(kKinds[kind], input.substr(1));
 }
 
 Seeds MakeSeeds()
 {
-    Seeds seeds;
-    for (std::size_t kind = 0; kind < std::size(kKinds); ++kind)
-        seeds.push_back(static_cast<char>(kind) + kKinds[kind].seed());
+    Seeds seeds = TableSeeds(kKinds);
     seeds.push_back(static_cast<char>(std::size(kKinds)) + Records());
     return seeds;
 }

@@ -9,7 +9,6 @@
 #include "share/logicprocess/loader/article/facade.h"
 #include "tests/fuzz/harness/fuzz.h"
 #include "tests/fuzz/harness/tables.h"
-#include "tests/support/bytes_reader.h"
 
 namespace Fuzz::QuestTables {
 
@@ -28,12 +27,7 @@ struct Tables {
     Framework::Loader::Article::Facade::Provider loaders;
 };
 
-struct Kind {
-    Index index;
-    std::string (*seed)();
-    // Whether the seed's rows were filed.
-    bool (*filed)(Tables& tables);
-};
+using Kind = TableKind<Tables, Index>;
 
 const Kind kKinds[] = {
     {Index::Quest,
@@ -64,19 +58,12 @@ bool Run(std::string_view input)
     if (input.empty())
         return false;
     const std::size_t kind = static_cast<std::uint8_t>(input[0]) % std::size(kKinds);
-    TableBuilder();
-    Tables tables;
-    BytesReader reader{std::string(input.substr(1))};
-    tables.loaders.Load(kKinds[kind].index, &reader);
-    return kKinds[kind].filed(tables);
+    return LoadTable(kKinds[kind], input.substr(1));
 }
 
 Seeds MakeSeeds()
 {
-    Seeds seeds;
-    for (std::size_t kind = 0; kind < std::size(kKinds); ++kind)
-        seeds.push_back(static_cast<char>(kind) + kKinds[kind].seed());
-    return seeds;
+    return TableSeeds(kKinds);
 }
 
 } // namespace Fuzz::QuestTables

@@ -100,11 +100,13 @@ constexpr std::uint16_t kLoginPort = 5000;
 constexpr std::uint32_t kGameAddress = 0x0200007Fu;  // 127.0.0.2
 constexpr std::uint16_t kGamePort = 6000;
 
-class ConnectTest : public TableTest {
+// The connection model's world over a table fixture (TableTest or one built on it).
+template <typename Base>
+class ConnectTestOn : public Base {
 protected:
     void SetUp() override
     {
-        TableTest::SetUp();
+        Base::SetUp();
         kernel = std::make_unique<CDriverKernel>();
         new Framework::System::Message::Allocator();  // the kernel deletes it
         kernel->SetMsgSink(&sink);
@@ -129,7 +131,7 @@ protected:
         memento.reset();
         sink.Clear();
         kernel.reset();
-        TableTest::TearDown();
+        Base::TearDown();
     }
 
     // Offers the message to the memento; answers whether it was taken.
@@ -169,9 +171,9 @@ protected:
     std::string AllOutput() const
     {
         std::string all;
-        for (const std::string& line : debugOutput)
+        for (const std::string& line : this->debugOutput)
             all += line + "\n";
-        for (const std::string& line : diagnostics)
+        for (const std::string& line : this->diagnostics)
             all += line + "\n";
         return all;
     }
@@ -186,5 +188,7 @@ protected:
     NumberedText text;
     std::unique_ptr<Model::Connect::Memento> memento;
 };
+
+using ConnectTest = ConnectTestOn<TableTest>;
 
 } // namespace ConnectTesting

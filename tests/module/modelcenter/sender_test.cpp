@@ -15,6 +15,7 @@
 #include "module/system/message/message.h"
 #include "module/system/util/util.h"
 #include "platform_fixture.h"
+#include "program_loop.h"
 
 namespace {
 
@@ -38,20 +39,6 @@ public:
         delete message;
     }
     std::vector<std::string> posted;
-};
-
-class NoTables final : public Model::Center::Provider::Tables {
-public:
-    void CreateEffectModelTable() override {}
-    void CreateEffectSceneTable() override {}
-    void CreateEffectUnitTable() override {}
-    void CreateTextTable() override {}
-    void CreateSkyTable() override {}
-    void DestroyEffectModelTable() override {}
-    void DestroyEffectSceneTable() override {}
-    void DestroyEffectUnitTable() override {}
-    void DestroyTextTable() override {}
-    void DestroySkyTable() override {}
 };
 
 class SenderTest : public PlatformTest {

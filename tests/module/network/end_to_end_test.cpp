@@ -23,6 +23,7 @@
 #include "platform/socket.h"
 #include "platform/socket_backend.h"
 #include "platform_fixture.h"
+#include "program_loop.h"
 #include "session_peer.h"
 
 namespace {
@@ -47,34 +48,6 @@ public:
     void RenderFrame() override {}
 
     std::vector<std::string> seen;
-};
-
-class NoTables final : public Model::Center::Provider::Tables {
-public:
-    void CreateEffectModelTable() override {}
-    void CreateEffectSceneTable() override {}
-    void CreateEffectUnitTable() override {}
-    void CreateTextTable() override {}
-    void CreateSkyTable() override {}
-    void DestroyEffectModelTable() override {}
-    void DestroyEffectSceneTable() override {}
-    void DestroyEffectUnitTable() override {}
-    void DestroyTextTable() override {}
-    void DestroySkyTable() override {}
-};
-
-class LoopParts final : public Framework::Controller::Process::Provider::Parts {
-public:
-    LoopParts(NetworkRecorder*& recorder, NoTables& tables) : m_recorder(recorder), m_tables(tables) {}
-    void StartResourceManager() override {}
-    IViewCenter* CreateViewCenter() override { return m_recorder = new NetworkRecorder(); }
-    IModelCenter* CreateModelCenter() override { return new Model::Center::Provider(&m_tables); }
-    CMssMgr* CreateSoundManager() override { return nullptr; }
-    void StopResourceManager() override {}
-
-private:
-    NetworkRecorder*& m_recorder;
-    NoTables& m_tables;
 };
 
 class EndToEndTest : public PlatformTest {
@@ -129,8 +102,7 @@ protected:
     std::vector<std::string> log;
     RecordingParts kernelParts{log};
     NetworkRecorder* recorder = nullptr;
-    NoTables tables;
-    LoopParts loopParts{recorder, tables};
+    LoopParts loopParts{[this] { return recorder = new NetworkRecorder(); }};
     Testing::ScriptedPeer peer;
     std::unique_ptr<CDriverKernel> kernel;
     std::unique_ptr<Framework::Controller::Process::Provider> process;

@@ -10,7 +10,7 @@
 
 #include "framework/section/section.h"
 #include "article_factory_double.h"
-#include "item_articles.h"
+#include "character_world.h"
 #include "record_part.h"
 #include "share/logicobject/article/action/state/container.h"
 #include "share/logicobject/article/class/flyweight/container.h"
@@ -46,55 +46,8 @@ using Framework::Creature::InfoRecord;
 using Framework::Creature::IPC;
 using Bytes = RecordPart::Bytes;
 
-class CharacterTest : public ItemArticleTest {
+class CharacterTest : public CharacterWorldTest {
 protected:
-    void SetUp() override
-    {
-        ItemArticleTest::SetUp();
-        Article::Class::ClassRecord row;
-        row.byClass = 1;
-        row.nHP = 100;
-        row.fHPPerLevel = 10.0f;
-        row.nMP = 40;
-        row.fMPPerLevel = 5.0f;
-        classes.Insert(row);
-        for (std::uint8_t level = 1; level < 150; ++level)
-            levels.Insert({level, 100, {}});
-        skillServices.rows.Insert(SkillServices::MakeRow(7, Article::ISkill::IFlyweight::PASSIVE, 3, 0, 0, 0, 0, {}));
-        debugOutput.clear();
-    }
-
-    static Info Record()
-    {
-        Info info;
-        InfoRecord& r = info.stRecord;
-        r.EXP = 50;
-        r.MONEY = 1000;
-        r.STORE_MONEY = 2000;
-        r.STORAGE_MONEY = 3000;
-        r.HP = 120;
-        r.MP = 30;
-        r.STR_DEF = 11;
-        r.DEX_DEF = 12;
-        r.CON_DEF = 13;
-        r.SPR_DEF = 14;
-        r.POS_X = 10;
-        r.POS_Y = 20;
-        r.RETURNPOS_X = 3;
-        r.RETURNPOS_Y = 4;
-        r.MAPINDEX = 7;
-        r.RETURN_MAPINDEX = 8;
-        r.STATPOINT = 4;
-        r.SKILLPOINT = 2;
-        r.LEVEL = 5;
-        r.PCCLASS = 1;
-        r.DIRECTION = 3;
-        r.RETURN_DIRECTION = 6;
-        r.SKILL_CLEAR_COUNT = 1;
-        std::strcpy(info.szName, "Hero");
-        return info;
-    }
-
     bool Part(bool (IPC::*load)(const Framework::SectionBlock*), Bytes bytes)
     {
         const Framework::SectionBlock block{static_cast<std::uint32_t>(bytes.size()), bytes.data()};
@@ -116,17 +69,6 @@ protected:
         change(record);
         config.Set(record);
     }
-
-    Framework::Section::Provider sections;
-    Framework::Parser::Converter::Provider converter;
-    Framework::Parser::Provider parser;
-    Article::Quest::Factory quests;
-    SkillServices skillServices;
-    Article::Class::Flyweight::Container classes;
-    Article::Level::Flyweight::Container levels;
-    Article::Action::State::Container actionStates;
-    Article::Status::Factory statusPool;
-    Article::Status::Flyweight::Container statusRows;
 };
 
 TEST_F(CharacterTest, TheInfoRecordOpensTheArticles)

@@ -11,6 +11,8 @@
 #include "module/network/packet.h"
 #include "module/system/runtime.h"
 #include "module/system/util/util.h"
+#include "share/logicobject/article/ipoint.h"
+#include "share/logicobject/article/istate.h"
 #include "share/logicobject/creature/ipc.h"
 #include "share/logicobject/support/iversion.h"
 
@@ -244,19 +246,42 @@ void Checkin::OnAnswer(std::uint32_t, const Network::PacketBuffer& packet, Memen
 
 Lock::Lock() : Request("LOCKCMD", ConnectKind::GAME, Checkouted::ms_pInstance, Opcode::kLock, 64, {200, 3}) {}
 
+namespace {
+
+using PartLoader = bool (Framework::Creature::IPC::*)(const Framework::SectionBlock*);
+
+// The further record parts of the lock: opcode, the character's loader and the detail of a failure.
+struct RecordPartKind {
+    std::uint32_t opcode;
+    PartLoader load;
+    std::uint16_t detail;
+};
+
+constexpr RecordPartKind kRecordParts[] = {
+    {0x02040001, &Framework::Creature::IPC::LoadSuit, 5},
+    {0x02040002, &Framework::Creature::IPC::LoadBag, 6},
+    {0x02040003, &Framework::Creature::IPC::LoadStorage, 7},
+    {0x02040013, &Framework::Creature::IPC::LoadStore, 13},
+    {0x0204000F, &Framework::Creature::IPC::LoadSkill, 8},
+    {0x02040010, &Framework::Creature::IPC::LoadSkillSlot, 9},
+    {0x02040011, &Framework::Creature::IPC::LoadQuestDoing, 10},
+    {0x02040012, &Framework::Creature::IPC::LoadQuestDone, 10},
+};
+
+const RecordPartKind* FindRecordPart(std::uint32_t opcode)
+{
+    for (const RecordPartKind& part : kRecordParts)
+        if (part.opcode == opcode)
+            return &part;
+    return nullptr;
+}
+
+} // namespace
+
 std::uint16_t Lock::PartDetail(std::uint32_t opcode)
 {
-    switch (opcode) {
-    case 0x02040001: return 5;   // suit
-    case 0x02040002: return 6;   // bag
-    case 0x02040003: return 7;   // storage
-    case 0x02040013: return 13;  // personal store
-    case 0x0204000F: return 8;   // skills
-    case 0x02040010: return 9;   // skill quick slots
-    case 0x02040011: return 10;  // quests in progress
-    case 0x02040012: return 10;  // finished quests
-    default: return 0;
-    }
+    const RecordPartKind* part = FindRecordPart(opcode);
+    return part != nullptr ? part->detail : 0;
 }
 
 bool Lock::IsAnswer(std::uint32_t opcode) const
@@ -319,26 +344,26 @@ void Lock::OnAnswer(std::uint32_t opcode, const Network::PacketBuffer& packet, M
     }
 }
 
-// The bytes of a record part: [24, Length), none below 24.
-struct PartBytes {
-    const std::uint8_t* data;
-    std::uint32_t size;
-};
-
 namespace {
 
-PartBytes RecordPart(const Network::PacketBuffer& packet)
-{
-    const std::uint16_t length = Header::GetLength(packet);
-    if (length <= 24 || length > Network::kPacketSize)
-        return {packet.bytes + 24, 0};
-    return {packet.bytes + 24, static_cast<std::uint32_t>(length - 24)};
-}
+// A copy of a record part's bytes, [24, Length) of the packet (none below 24), as a block for the
+// character's loaders.
+class RecordPart {
+public:
+    explicit RecordPart(const Network::PacketBuffer& packet)
+    {
+        const std::uint16_t length = Header::GetLength(packet);
+        const std::uint32_t size = length > 24 && length <= Network::kPacketSize ? length - 24u : 0u;
+        std::memcpy(m_Bytes, packet.bytes + 24, size);
+        m_Block.dwSize = size;
+        m_Block.pData = m_Bytes;
+    }
+    const Framework::SectionBlock* Block() const { return &m_Block; }
 
-// The character's reader of the Info part and of the further parts. The character record reader
-// is not part of the player character yet: every part is refused.
-bool LoadInfo(Framework::Creature::IPC&, const PartBytes&) { return false; }
-bool LoadPart(Framework::Creature::IPC&, std::uint32_t, const PartBytes&) { return false; }
+private:
+    std::uint8_t m_Bytes[Network::kPacketSize] = {};
+    Framework::SectionBlock m_Block;
+};
 
 } // namespace
 
@@ -352,12 +377,23 @@ void Lock::OnCharacterInfo(const Network::PacketBuffer& packet, Memento& memento
     // A second Info part within one lock replaces the first character, which goes back first.
     memento.ReleaseCharacter();
     Framework::Creature::IPC* character = factory->Create(1, nullptr);
-    if (!LoadInfo(*character, RecordPart(packet))) {
+    if (character == nullptr) {
+        Fail({200, 4});
+        return;
+    }
+    const RecordPart part(packet);
+    if (!character->LoadInfoStream(part.Block())) {
         character->Reset();
         factory->Release(1, character);
         Fail({200, 4});
         return;
     }
+    // The derived state and the points count from now on the server's clock.
+    const std::uint32_t now = Clock::ServerTime();
+    if (auto* state = character->GetArticleOf<Framework::Article::IState::IManager>())
+        state->SetLastUpdate(now);
+    if (auto* points = character->GetArticleOf<Framework::Article::IPoint::IManager>())
+        points->SetLastRegen(now);
     memento.m_pCharacter = character;
 }
 
@@ -367,16 +403,19 @@ void Lock::OnRecordPart(std::uint32_t opcode, const Network::PacketBuffer& packe
         Fail({200, 4});
         return;
     }
-    if (!LoadPart(*memento.m_pCharacter, opcode, RecordPart(packet))) {
+    const RecordPartKind* kind = FindRecordPart(opcode);
+    const RecordPart part(packet);
+    if (kind == nullptr || !(memento.m_pCharacter->*kind->load)(part.Block())) {
         memento.ReleaseCharacter();
         Fail({200, PartDetail(opcode)});
     }
 }
 
-void Lock::SetCharacterName(const Network::PacketBuffer& packet, Memento&)
+void Lock::SetCharacterName(const Network::PacketBuffer& packet, Memento& memento)
 {
-    char name[25] = {};
+    char name[Framework::Creature::Info::kNameSize] = {};
     CopyText(name, packet, 18, sizeof(name));
+    memento.m_pCharacter->SetName(name);
 }
 
 Unlock::Unlock() : Request("UNLOCKCMD", ConnectKind::GAME, Playing::ms_pInstance, Opcode::kUnlock, 16) {}

@@ -10,6 +10,9 @@
 #include "module/system/runtime.h"
 #include "module/system/util/util.h"
 #include "module/uihandler/handlers.h"
+#include "share/logicobject/article/iaction.h"
+#include "share/logicobject/creature/ipc.h"
+#include "share/packet/actionrecord.h"
 
 namespace Model::Connect::State {
 
@@ -17,6 +20,31 @@ namespace Cmd = Command;
 namespace StateMsg = Model::Message::State;
 namespace SceneMsg = Model::Message::Scene;
 using Disconnected = Controller::Message::Network::Disconnected;
+
+namespace {
+
+// Puts the character at its new place, direction 0, standing there from now on the server's
+// clock with the weapon style of its current action.
+void PlaceCharacter(Framework::Creature::IPC* character, const StateMsg::ChangeMap& change)
+{
+    constexpr std::uint16_t kCellUnits = 128;
+    if (character == nullptr)
+        return;
+    character->SetLocation(static_cast<std::uint32_t>(change.m_wX) << 16 | change.m_wMapIndex, change.m_wY, 0);
+    auto* actions = character->GetArticleOf<Framework::Article::IAction::IManager>();
+    if (actions == nullptr || actions->GetAction() == nullptr)
+        return;
+    Framework::Article::IAction& action = *actions->GetAction();
+    Packet::ActionRecord stand;
+    stand.SetTime(Clock::ServerTime());
+    stand.SetPosition({static_cast<std::uint16_t>(change.m_wX * kCellUnits),
+                       static_cast<std::uint16_t>(change.m_wY * kCellUnits), 0});
+    stand.SetArgument(action.GetActionRecord().GetArgument());
+    stand.SetType(Packet::ActionType::STAND);
+    action.SetAction(stand);
+}
+
+} // namespace
 
 namespace {
 
@@ -324,6 +352,7 @@ bool Playing::OnMessage(Framework::System::IMessage* message, Memento& memento)
         return true;
     }
     case StateMsg::ChangeMap::kType:
+        PlaceCharacter(memento.m_pCharacter, *static_cast<const StateMsg::ChangeMap*>(message));
         // The queue stays and the procedure too; the game scene is left and entered again around
         // the preload.
         memento.Enqueue(new Cmd::EndPacketQueuing());

@@ -1,0 +1,178 @@
+// The lock's character: the Info part, the further record parts, the name and the lock's end read
+// into a player character from the pool, and what a failing part gives back.
+
+#include "connect_fixture.h"
+
+#include <cstring>
+#include <vector>
+
+#include "character_world.h"
+#include "module/modelcenter/message/statemsg.h"
+#include "share/logicobject/article/iaction.h"
+#include "share/logicobject/article/ipoint.h"
+#include "share/logicobject/article/istate.h"
+
+namespace {
+
+using namespace ConnectTesting;
+namespace Cmd = Model::Connect::State::Command;
+namespace State = Model::Connect::State;
+using Model::Connect::ConnectKind;
+using Model::Connect::Error;
+using Framework::Creature::IPC;
+
+class LockTest : public ConnectTestOn<CharacterWorldTest> {
+protected:
+    // A received packet whose bytes from 24 are the part.
+    static CReceivePacketMsg Part(std::uint32_t opcode, const std::vector<std::uint8_t>& part)
+    {
+        Network::PacketBuffer* packet = Network::PacketHeader::Make(opcode, static_cast<std::uint16_t>(24 + part.size()));
+        if (!part.empty())
+            std::memcpy(packet->bytes + 24, part.data(), part.size());
+        return CReceivePacketMsg(opcode, packet);
+    }
+    // The Info part of the fixture's record, as the parser writes it.
+    std::vector<std::uint8_t> InfoPart()
+    {
+        std::vector<std::uint8_t> bytes(64);
+        const Framework::SectionBlock block{64, bytes.data()};
+        EXPECT_EQ(parser.SaveInfo(&block, Record().stRecord), 64u);
+        return bytes;
+    }
+    // The fixture character's suit part, as the parser writes it.
+    std::vector<std::uint8_t> SuitPart()
+    {
+        std::vector<std::uint8_t> bytes(512);
+        const Framework::SectionBlock block{512, bytes.data()};
+        bytes.resize(parser.SaveSuit(&block, pc));
+        EXPECT_FALSE(bytes.empty());
+        return bytes;
+    }
+    static CReceivePacketMsg Name(const char* name)
+    {
+        Network::PacketBuffer* packet = Network::PacketHeader::Make(Cmd::Opcode::kCharacterName, 43);
+        std::strncpy(reinterpret_cast<char*>(packet->bytes + 18), name, 25);
+        return CReceivePacketMsg(Cmd::Opcode::kCharacterName, packet);
+    }
+    bool Hand(Cmd::Lock& lock, CReceivePacketMsg&& message) { return lock.OnMessage(&message, *memento); }
+    std::size_t GuildRequests() const
+    {
+        std::size_t count = 0;
+        for (const Network::PacketBuffer& packet : sink.Sent())
+            count += Network::PacketHeader::GetOpcode(packet) == 0x09020000 ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(LockTest, TheLockReadsTheCharacterItsPartsAndItsName)
+{
+    clock->SetServer(123456);
+    Cmd::Lock lock;
+    EXPECT_TRUE(Hand(lock, Part(Cmd::Opcode::kCharacterInfo, InfoPart())));
+    IPC* character = memento->m_pCharacter;
+    ASSERT_NE(character, nullptr);
+    EXPECT_EQ(pcs.Count(), 2u);
+    EXPECT_EQ(character->GetInfo()->stRecord.LEVEL, 5);
+    EXPECT_EQ(character->GetArticleOf<Framework::Article::IState::IManager>()->GetLastUpdate(), 123456u);
+    EXPECT_EQ(character->GetArticleOf<Framework::Article::IPoint::IManager>()->GetLastRegen(), 123456u);
+
+    EXPECT_TRUE(Hand(lock, Part(0x02040001, SuitPart())));
+    EXPECT_TRUE(character->IsLoaded(IPC::SUIT));
+    EXPECT_TRUE(Hand(lock, Name("Keeper")));
+    EXPECT_STREQ(character->GetInfo()->szName, "Keeper");
+    EXPECT_TRUE(Hand(lock, Name("abcdefghijklmnopqrstuvwxyz")));
+    EXPECT_STREQ(character->GetInfo()->szName, "abcdefghijklmnopqrstuvwx") << "an unterminated name is cut";
+    EXPECT_EQ(lock.GetResult(*memento), Model::Connect::kRunning);
+
+    EXPECT_TRUE(Hand(lock, Received(Cmd::Opcode::kLockEnd, 20, {77})));
+    EXPECT_EQ(lock.GetResult(*memento), Model::Connect::kDone);
+    EXPECT_EQ(character->GetObjectId(), 77u);
+    EXPECT_EQ(GuildRequests(), 1u);
+}
+
+TEST_F(LockTest, ASecondInfoPartGivesTheFirstCharacterBackFirst)
+{
+    Cmd::Lock lock;
+    EXPECT_TRUE(Hand(lock, Part(Cmd::Opcode::kCharacterInfo, InfoPart())));
+    EXPECT_TRUE(Hand(lock, Name("First")));
+    EXPECT_TRUE(Hand(lock, Part(Cmd::Opcode::kCharacterInfo, InfoPart())));
+    ASSERT_NE(memento->m_pCharacter, nullptr);
+    EXPECT_EQ(pcs.Count(), 2u) << "the fixture's character and the second one";
+    EXPECT_EQ(lock.GetResult(*memento), Model::Connect::kRunning);
+
+    // An Info part that does not read gives its character back too.
+    Cmd::Lock unread;
+    EXPECT_TRUE(Hand(unread, Part(Cmd::Opcode::kCharacterInfo, {})));
+    EXPECT_EQ(unread.GetError(), (Error{200, 4}));
+    EXPECT_EQ(memento->m_pCharacter, nullptr);
+    EXPECT_EQ(pcs.Count(), 1u);
+}
+
+TEST_F(LockTest, EachUnreadablePartReleasesTheCharacterWithItsDetail)
+{
+    const struct {
+        std::uint32_t opcode;
+        std::uint16_t detail;
+    } parts[] = {{0x02040001, 5},  {0x02040002, 6}, {0x02040003, 7},  {0x02040013, 13},
+                 {0x0204000F, 8}, {0x02040010, 9}, {0x02040011, 10}, {0x02040012, 10}};
+    for (const auto& p : parts) {
+        Cmd::Lock lock;
+        EXPECT_TRUE(Hand(lock, Part(Cmd::Opcode::kCharacterInfo, InfoPart())));
+        EXPECT_TRUE(Hand(lock, Part(p.opcode, {})));
+        EXPECT_EQ(lock.GetResult(*memento), Model::Connect::kFailed) << std::hex << p.opcode;
+        EXPECT_EQ(lock.GetError(), (Error{200, p.detail})) << std::hex << p.opcode;
+        EXPECT_EQ(memento->m_pCharacter, nullptr) << std::hex << p.opcode;
+        EXPECT_EQ(pcs.Count(), 1u) << std::hex << p.opcode;
+    }
+}
+
+TEST_F(LockTest, AFailedBagPartKeepsTheLaterLockEndFromTheCommand)
+{
+    memento->SetState(State::Checkouted::ms_pInstance);
+    memento->m_eConnectKind = ConnectKind::GAME;
+    memento->Enqueue(new Cmd::Lock());
+    Tick(16);
+    ASSERT_NE(dynamic_cast<Cmd::Lock*>(memento->GetCommand()), nullptr);
+    EXPECT_TRUE(Offer(Part(Cmd::Opcode::kCharacterInfo, InfoPart())));
+    EXPECT_TRUE(Offer(Part(0x02040002, {1, 2, 3})));
+    EXPECT_EQ(memento->m_pCharacter, nullptr);
+    EXPECT_EQ(pcs.Count(), 1u);
+
+    Offer(Received(Cmd::Opcode::kLockEnd, 20, {77}));
+    EXPECT_EQ(dynamic_cast<Cmd::Lock*>(memento->GetCommand()), nullptr);
+    EXPECT_EQ(GuildRequests(), 0u);
+    EXPECT_EQ(memento->m_pCharacter, nullptr);
+}
+
+TEST_F(LockTest, AMapChangeMovesTheCharacterAndStandsItAtItsNewPlace)
+{
+    Cmd::Lock lock;
+    EXPECT_TRUE(Hand(lock, Part(Cmd::Opcode::kCharacterInfo, InfoPart())));
+    IPC* character = memento->m_pCharacter;
+    ASSERT_NE(character, nullptr);
+    auto* actions = character->GetArticleOf<Framework::Article::IAction::IManager>();
+    ASSERT_NE(actions, nullptr);
+    Packet::ActionRecord before = actions->GetAction()->GetActionRecord();
+    before.SetArgument(4);
+    before.SetType(Packet::ActionType::MOTION);
+    actions->GetAction()->SetAction(before);
+
+    memento->SetState(State::Playing::ms_pInstance);
+    clock->SetServer(777000);
+    EXPECT_TRUE(Offer(Model::Message::State::ChangeMap(9, 30, 40)));
+    const Framework::Creature::InfoRecord& r = character->GetInfo()->stRecord;
+    EXPECT_EQ(r.MAPINDEX, 9);
+    EXPECT_EQ(r.POS_X, 30);
+    EXPECT_EQ(r.POS_Y, 40);
+    EXPECT_EQ(r.DIRECTION, 0);
+    const Packet::ActionRecord& stand = actions->GetAction()->GetActionRecord();
+    EXPECT_EQ(stand.GetType(), Packet::ActionType::STAND);
+    EXPECT_EQ(stand.GetTime(), 777000u);
+    EXPECT_EQ(stand.GetPosition().wX, 30 * 128);
+    EXPECT_EQ(stand.GetPosition().wY, 40 * 128);
+    EXPECT_EQ(stand.GetPosition().wDirection, 0);
+    EXPECT_EQ(stand.GetArgument(), 4) << "the weapon style of the action before";
+    EXPECT_EQ(memento->QueuedCount(), 8u);
+}
+
+} // namespace
