@@ -1,0 +1,96 @@
+#include "module/modelcenter/model2/actor/command/queue.h"
+
+#include <vector>
+
+#include "module/modelcenter/model2/actor/iactioncontroller.h"
+#include "module/modelcenter/model2/actor/iactor.h"
+#include "module/modelcenter/model2/actor/iactorinfo.h"
+#include "module/modelcenter/model2/actor/iactorstate.h"
+#include "module/modelcenter/model2/actor/servertime.h"
+#include "module/system/math/math_util.h"
+#include "share/packet/actionrecord.h"
+#include "share/packet/position.h"
+
+namespace Framework::ModelCenter::Model2::Actor::Queue {
+
+namespace {
+
+// Unlinks and deletes the first command; then executes the next, or stands in place when none is
+// left.
+void Finish(IActionController& controller, IActorState& state)
+{
+    ICommand* done = state.Front();
+    state.PopFront();
+    delete done;
+    if (state.Front() != nullptr)
+        state.ExecuteFront();
+    else
+        StandInPlace(controller);
+}
+
+} // namespace
+
+void Replace(IActorState& state, ICommand::List& commands)
+{
+    state.Clear();
+    std::vector<ICommand*> handed;
+    handed.reserve(commands.size());
+    for (auto& command : commands)
+        handed.push_back(command.release());
+    commands.clear();
+    state.Append(handed);
+    state.ExecuteFront();
+}
+
+void NewAction(IActionController& controller, const Packet::ActionRecord& record, bool withPosition)
+{
+    ICommand::IBuilder* builder = ICommand::IBuilder::GetInstance();
+    IActor* actor = controller.GetActor();
+    IActorState* state = controller.GetState();
+    if (builder == nullptr || actor == nullptr || state == nullptr)
+        return;
+    ICommand::List commands;
+    if (withPosition)
+        builder->BuildWithPosition(commands, controller, actor->GetPosition(), record);
+    else
+        builder->Build(commands, controller, actor->GetPosition(), record);
+    Replace(*state, commands);
+}
+
+void StandInPlace(IActionController& controller)
+{
+    IActor* actor = controller.GetActor();
+    IActorState* state = controller.GetState();
+    IActorInfo* info = controller.GetInfo();
+    if (actor == nullptr || state == nullptr || info == nullptr)
+        return;
+    const Platform::Vector2 position = actor->GetPosition();
+    Packet::ActionRecord stand;
+    stand.SetTime(ServerNow());
+    stand.SetPosition(Packet::EncodePosition(position.x, position.y, Math::YawFromDirection(state->GetDirection())));
+    stand.SetArgument(info->GetStyle());
+    stand.SetType(Packet::ActionType::STAND);
+    NewAction(controller, stand, false);
+}
+
+void Advance(IActionController& controller)
+{
+    IActorState* state = controller.GetState();
+    if (state == nullptr)
+        return;
+    if (state->Front() == nullptr) {
+        StandInPlace(controller);
+        return;
+    }
+    if (!state->Front()->IsRunning())
+        Finish(controller, *state);
+}
+
+void OnDollEvent(IActionController& controller, std::uint32_t kind)
+{
+    IActorState* state = controller.GetState();
+    if (state != nullptr && state->Front() != nullptr && state->Front()->OnDollEvent(kind))
+        Finish(controller, *state);
+}
+
+} // namespace Framework::ModelCenter::Model2::Actor::Queue

@@ -1,0 +1,24 @@
+#pragma once
+// The server time as the actors read it, and the wrap-safe comparisons of server times: the clock
+// is unsigned 32-bit milliseconds that wrap, so two times are compared through their difference.
+
+#include <cstdint>
+
+#include "module/system/time/time.h"
+
+namespace Framework::ModelCenter::Model2::Actor {
+
+// The server time of the current pass; 0 without a clock.
+inline std::uint32_t ServerNow()
+{
+    const Framework::System::ITime* time = Framework::System::ITime::ms_pInstance;
+    return time != nullptr ? time->GetServerTime() : 0;
+}
+
+// How far `later` lies after `earlier`, negative when it lies before (within 2^31 ms either way).
+inline std::int32_t TimeAhead(std::uint32_t later, std::uint32_t earlier)
+{
+    return static_cast<std::int32_t>(later - earlier);
+}
+
+} // namespace Framework::ModelCenter::Model2::Actor
