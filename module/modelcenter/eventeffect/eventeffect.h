@@ -1,0 +1,41 @@
+#pragma once
+// The effect events: the one way to turn a game event into an effect or a sound. A caller
+// describes what happened by an event key; the event tables say which effect plays. A
+// process-wide singleton that the model center makes once.
+
+#include <cstdint>
+#include <string>
+
+#include "framework/common/singleton.h"
+
+// An event and the actor it plays on.
+struct EventKey {
+    std::int32_t kind = 0;
+    std::uint32_t a = 0;
+    std::uint32_t b = 0;
+    std::uint32_t c = 0;
+    // The actor id; 0 means the local player.
+    std::uint32_t target = 0;
+
+    bool operator==(const EventKey&) const = default;
+};
+
+class CEventEffect : public ISingleton<CEventEffect> {
+public:
+    ~CEventEffect() override = default;
+    // Plays the event on its target and answers the effect id the event names; 0 when the event
+    // is unknown or there is no local player.
+    virtual std::uint32_t FireEvent(const EventKey& key) = 0;
+    // Plays variant `index` of the event.
+    virtual void FireEventIndexed(const EventKey& key, std::uint32_t index) = 0;
+    // Plays the event with the value in place of its third parameter.
+    virtual void FireEventWithValue(const EventKey& key, std::uint32_t value) = 0;
+    // Plays the event with a target value (a line's name).
+    virtual void FireEventWithTarget(const EventKey& key, const std::string& extra) = 0;
+
+protected:
+    CEventEffect() = default;
+};
+
+// Builds the key and fires it; 0 without an event-effect instance.
+std::uint32_t PlayEventEffect(std::int32_t kind, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t target);
