@@ -1,5 +1,5 @@
 #pragma once
-// Window messages of the game handlers that the connection flow posts or hears.
+// Window messages of the game handlers that the connection flow and the game model post or hear.
 
 #include "module/system/message/message.h"
 
@@ -16,3 +16,10 @@ namespace Framework::GameHandler::Message::TestManage {
 class HideUI final : public Framework::System::Message::Heap<0x70250001> {};
 
 } // namespace Framework::GameHandler::Message::TestManage
+
+namespace Framework::GameHandler::Message::Skill {
+
+// The skill windows refresh everything they show.
+class RefreshAll final : public Framework::System::Message::Heap<0x70140002> {};
+
+} // namespace Framework::GameHandler::Message::Skill

@@ -56,7 +56,7 @@ public:
     // Default: empty.
     virtual void GetName(std::string& name) const { name.clear(); }
     // Defaults: nothing.
-    virtual void UpdateBody(std::uint32_t /*value*/) {}
+    virtual void UpdateBody(float /*rate*/) {}
     virtual void SplitBody(const Platform::Vector2& /*direction*/, std::uint32_t /*value*/, std::uint8_t /*a*/, std::uint8_t /*b*/,
                            std::uint8_t /*kind*/, RemoteDoll::CRemoteDoll* /*doll*/) {}
     virtual void PlayIdleSound() {}

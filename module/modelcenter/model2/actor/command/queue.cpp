@@ -57,6 +57,16 @@ void NewAction(IActionController& controller, const Packet::ActionRecord& record
     Replace(*state, commands);
 }
 
+Packet::ActionRecord MakeStand(std::uint32_t time, const Platform::Vector2& position, const Platform::Vector2& direction, std::uint8_t style)
+{
+    Packet::ActionRecord stand;
+    stand.SetTime(time);
+    stand.SetPosition(Packet::EncodePosition(position.x, position.y, Math::YawFromDirection(direction)));
+    stand.SetArgument(style);
+    stand.SetType(Packet::ActionType::STAND);
+    return stand;
+}
+
 void StandInPlace(IActionController& controller)
 {
     IActor* actor = controller.GetActor();
@@ -64,13 +74,7 @@ void StandInPlace(IActionController& controller)
     IActorInfo* info = controller.GetInfo();
     if (actor == nullptr || state == nullptr || info == nullptr)
         return;
-    const Platform::Vector2 position = actor->GetPosition();
-    Packet::ActionRecord stand;
-    stand.SetTime(ServerNow());
-    stand.SetPosition(Packet::EncodePosition(position.x, position.y, Math::YawFromDirection(state->GetDirection())));
-    stand.SetArgument(info->GetStyle());
-    stand.SetType(Packet::ActionType::STAND);
-    NewAction(controller, stand, false);
+    NewAction(controller, MakeStand(ServerNow(), actor->GetPosition(), state->GetDirection(), info->GetStyle()), false);
 }
 
 void Advance(IActionController& controller)

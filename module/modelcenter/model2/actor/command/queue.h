@@ -19,6 +19,8 @@ class IActorState;
 
 namespace Queue {
 
+// A STAND record at the time, at the position facing along the direction vector, with the style.
+Packet::ActionRecord MakeStand(std::uint32_t time, const Platform::Vector2& position, const Platform::Vector2& direction, std::uint8_t style);
 // Deletes every queued command, the running one included, queues the commands (the state owns
 // them from then on; the list is left empty) and executes the first.
 void Replace(IActorState& state, ICommand::List& commands);

@@ -1,0 +1,24 @@
+#pragma once
+// The skill game handler as the game model sees it: the lookup of a skill's table row by its
+// number. A process-wide singleton while the game handlers exist.
+
+#include <cstdint>
+
+#include "framework/common/singleton.h"
+#include "share/logicobject/article/skill/iflyweight.h"
+
+namespace Framework::GameHandler {
+
+class ISkill {
+public:
+    class IHandler;
+};
+
+class ISkill::IHandler : public Framework::Common::Singleton<ISkill::IHandler> {
+public:
+    virtual ~IHandler() = default;
+    // The row of the skill number, or null.
+    virtual const Framework::Article::ISkill::IFlyweight* FindSkill(std::uint16_t number) = 0;
+};
+
+} // namespace Framework::GameHandler

@@ -1,0 +1,27 @@
+#pragma once
+// An action already decoded for playing: where and how the doll stands, the animation it plays and
+// for how long.
+
+#include <cstdint>
+
+#include "module/dollstage/message/dollcommand.h"
+#include "platform/math/math3d.h"
+#include "share/packet/actionrecord.h"
+
+namespace Framework::ModelCenter::Model2::Actor {
+
+struct DecodedAction {
+    Packet::ActionRecord record;
+    Platform::Vector2 position;
+    // A unit vector on the ground plane.
+    Platform::Vector2 direction;
+    TDoll::AnimationKey key;
+    // Server times; the animation plays for end − start.
+    std::uint32_t start = 0;
+    std::uint32_t end = 0;
+    // The count and value of the doll's direction move.
+    std::int32_t count = 0;
+    float value = 0.0f;
+};
+
+} // namespace Framework::ModelCenter::Model2::Actor
