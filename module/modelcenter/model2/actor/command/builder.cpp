@@ -77,10 +77,8 @@ bool PredictMove(IActionController& controller, const ActionRecord& record, Acti
     action->SetAction(record);
     const std::uint32_t now = ServerNow();
     predicted = ActionRecord{};
-    predicted.SetTime(now);
+    ActionRecord::InitMove(predicted, now, record.GetArgument());
     predicted.SetPosition(action->MoveStep(now));
-    predicted.SetArgument(record.GetArgument());
-    predicted.SetType(ActionType::MOVE);
     for (std::uint32_t at = ActionRecord::kMoveDirectionAt; at < ActionRecord::kMoveSpeedAt + 2; ++at)
         predicted.byData[at] = record.byData[at];
     return true;

@@ -60,10 +60,8 @@ void NewAction(IActionController& controller, const Packet::ActionRecord& record
 Packet::ActionRecord MakeStand(std::uint32_t time, const Platform::Vector2& position, const Platform::Vector2& direction, std::uint8_t style)
 {
     Packet::ActionRecord stand;
-    stand.SetTime(time);
+    Packet::ActionRecord::InitStand(stand, time, style);
     stand.SetPosition(Packet::EncodePosition(position.x, position.y, Math::YawFromDirection(direction)));
-    stand.SetArgument(style);
-    stand.SetType(Packet::ActionType::STAND);
     return stand;
 }
 

@@ -215,7 +215,7 @@ void Action::Stand(const Record& record)
 void Action::Attack(const Record& record)
 {
     PlayRecord(record, {static_cast<std::uint32_t>(Packet::ActionType::ATTACK), record.U8<ActionRecord::kAttackStepAt>(),
-                        SpanSeconds<ActionRecord::kAttackEndAt>(record), Placing::Always, 0.0f, 3, Distance<12>(record)});
+                        SpanSeconds<ActionRecord::kAttackEndAt>(record), Placing::Always, 0.0f, 3, Distance<ActionRecord::kAttackDistanceAt>(record)});
 }
 
 void Action::Defeat(const Record& record)
@@ -265,7 +265,7 @@ void Action::Motion(const Record& record)
 {
     const TestSkill& test = m_Body.testSkill;
     if (test.action == 0) {
-        const std::uint32_t value = record.U8<12>();
+        const std::uint32_t value = record.U8<ActionRecord::kMotionAt>();
         PlayRecord(record, {kMotionKind, value, static_cast<float>(GetMotionDuration(value, record.GetArgument())) / 1000.0f,
                             Placing::Always, 0.0f, 0, 0.0f});
         return;
@@ -298,7 +298,7 @@ void Action::MoveDirection(const Record& record)
 {
     SetLogicAction(record);
     m_Body.info->RefreshDoll(m_Body.doll.get());
-    const TDoll::AnimationKey key{record.GetArgument(), kMoveKind, record.U8<13>() == 1 ? 1u : 0u};
+    const TDoll::AnimationKey key{record.GetArgument(), kMoveKind, record.U8<ActionRecord::kMoveRunningAt>() == 1 ? 1u : 0u};
     const Platform::Vector2 travel = Math::DirectionFromYaw(Packet::DecodeDirection(record.U8<ActionRecord::kMoveDirectionAt>()));
     if (RemoteDoll::CRemoteController* controller = m_Body.doll->GetController())
         controller->MoveAlong(key, Distance<ActionRecord::kMoveSpeedAt>(record), travel, 1);
@@ -312,12 +312,10 @@ void Action::MoveDestination(const Platform::Vector2& from, const Platform::Vect
     const Platform::Vector2 direction = Platform::Vec2Length(way) <= 0.000001f ? m_Body.state->GetDirection() : Platform::Vec2Normalize(way);
     const float angle = Math::YawFromDirection(direction);
     Record move;
-    move.SetTime(now);
-    move.SetArgument(static_cast<std::uint8_t>(style));
-    move.SetType(Packet::ActionType::MOVE);
+    Record::InitMove(move, now, static_cast<std::uint8_t>(style));
     move.SetPosition(Packet::EncodePosition(from.x, from.y, angle));
-    move.SetU8<ActionRecord::kMoveDirectionAt>(Packet::EncodeDirection(Math::WrapAngle(angle)));
-    move.SetU8<13>(flagA != 0 ? 1 : 0);
+    move.SetU8<ActionRecord::kMoveDirectionAt>(Packet::EncodeDirection(angle));
+    move.SetU8<ActionRecord::kMoveRunningAt>(flagA != 0 ? 1 : 0);
     move.SetU16<ActionRecord::kMoveSpeedAt>(Packet::EncodeCoordinate(speed));
     SetLogicAction(move);
     m_Body.info->RefreshDoll(m_Body.doll.get());
@@ -340,12 +338,13 @@ void Action::Leave(const Record& record)
 void Action::CheckSplit(const Record& record)
 {
     const int kind = m_Body.GetKind();
-    const std::uint8_t deathStyle = record.U8<18>();
+    const std::uint8_t deathStyle = record.U8<ActionRecord::kDeadStyleAt>();
     const Model::IConnect* connect = Model::IConnect::ms_pInstance;
     if (m_Body.info->GetClassValue() == 3 || kind == AT_SERVANT || kind == AT_PC || connect == nullptr || connect->GetLoginFlag() == 0 ||
         deathStyle <= 2)
         return;
-    SplitBody(PlaceOf(record).direction, record.GetArgument(), record.GetTime(), record.U32<12>(), record.U8<16>(), record.U8<17>(), deathStyle);
+    SplitBody(PlaceOf(record).direction, record.GetArgument(), record.GetTime(), record.U32<ActionRecord::kDeadValueAt>(), record.U8<ActionRecord::kDeadSplitAAt>(),
+              record.U8<ActionRecord::kDeadSplitBAt>(), deathStyle);
     PlayEventEffect(kSplitSoundEvent, static_cast<std::uint32_t>(m_Body.info->GetSoundClass()), deathStyle - 3u, 0, m_Body.GetId());
 }
 

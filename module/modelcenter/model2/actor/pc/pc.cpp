@@ -1,7 +1,6 @@
 #include "module/modelcenter/model2/actor/pc/pc.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "module/controller/message/timemsg.h"
@@ -23,6 +22,7 @@
 #include "share/logicobject/article/iaction.h"
 #include "share/logicobject/icreature.h"
 #include "share/logicobject/support/isector.h"
+#include "share/packet/actionpacket.h"
 #include "share/packet/position.h"
 
 namespace Framework::ModelCenter::Model2::Actor::PC {
@@ -306,7 +306,7 @@ void PC::CheckControlledEnd(std::uint32_t now)
 void PC::CheckFootsteps(std::uint32_t elapsed)
 {
     const ActionRecord* action = LogicActionAt(ServerNow());
-    const bool walking = action != nullptr && action->U8<13>() == 0;
+    const bool walking = action != nullptr && action->U8<ActionRecord::kMoveRunningAt>() == 0;
     std::uint32_t ground = 0;
     if (Framework::Collision::IFacade* facade = Framework::Collision::IFacade::GetInstance()) {
         const Platform::Vector2 position = m_Body.state->GetPosition();
@@ -359,10 +359,7 @@ void PC::SendStandRequest()
 {
     const std::uint32_t now = ServerNow();
     const ActionRecord stand = Queue::MakeStand(now, GetPosition(), m_Body.state->GetDirection(), m_Body.info->GetStyle());
-    Network::PacketBuffer* packet = Network::PacketHeader::Make(kActionOpcode, 48, now);
-    Network::PutU32(*packet, 16, m_Body.GetId());
-    std::memcpy(packet->bytes + 20, stand.byData, ActionRecord::GetLength(ActionType::STAND));
-    SendPacket(packet);
+    SendPacket(Packet::Action::Make(m_Body.GetId(), stand, now));
 }
 
 } // namespace Framework::ModelCenter::Model2::Actor::PC

@@ -30,7 +30,6 @@ public:
     // The removal report of a controlled actor and the sector report.
     static constexpr std::uint32_t kRemovalOpcode = 0x05120002;
     static constexpr std::uint32_t kSectorOpcode = 0x050D0002;
-    static constexpr std::uint32_t kActionOpcode = 0x050D0000;
 
     // Takes the information and the state (owned from now on) and makes the doll sender, the action
     // controller and the effect player.
