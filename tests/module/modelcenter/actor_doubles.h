@@ -16,6 +16,8 @@
 #include "module/modelcenter/model2/actor/state/states.h"
 #include "module/system/util/util.h"
 #include "share/logicobject/article/iaction.h"
+#include "share/logicobject/article/istate.h"
+#include "share/logicobject/article/state/manager.h"
 #include "share/logicobject/icreature.h"
 #include "share/packet/actionrecord.h"
 #include "share/packet/position.h"
@@ -79,18 +81,28 @@ public:
     ScriptedAction action;
 };
 
-// A monster-kind creature with a scripted action article in its slot (or none).
+// A state article whose value is whatever the test sets on it (no computation).
+class FixedStateArticle final : public Framework::Article::State::Manager {
+public:
+    bool UpdateState(std::uint32_t) override { return true; }
+};
+
+// A monster-kind creature with a scripted action article and a fixed state article in its slots
+// (or no articles).
 class ScriptedCreature final : public Framework::ICreature {
 public:
-    explicit ScriptedCreature(bool withAction = true) : Framework::ICreature(Framework::CreatureKind::MONSTER)
+    explicit ScriptedCreature(bool withArticles = true) : Framework::ICreature(Framework::CreatureKind::MONSTER)
     {
-        if (!withAction)
+        if (!withArticles)
             return;
         Factory factory;
-        Attach({Framework::ArticleKind::ACTION});
+        Attach({Framework::ArticleKind::ACTION, Framework::ArticleKind::STATE});
     }
     void Reset() override {}
     std::uint16_t GetMapIndex() const override { return 0; }
+
+    // Sets the point value that the state holds.
+    void SetPoints(float points) { GetArticleOf<Framework::Article::IState::IManager>()->GetState(0)->SetHP(points); }
 
     ScriptedAction* Action()
     {
@@ -104,8 +116,10 @@ private:
     public:
         Factory() : m_pReal(ms_pInstance) { Register(this); }
         ~Factory() override { Register(m_pReal); }
-        Framework::IArticle::IManager* Create(Framework::ArticleKind, Framework::CreatureKind) override
+        Framework::IArticle::IManager* Create(Framework::ArticleKind kind, Framework::CreatureKind) override
         {
+            if (kind == Framework::ArticleKind::STATE)
+                return new FixedStateArticle();
             return new ScriptedArticle();
         }
 
