@@ -1,6 +1,7 @@
 // Console lines: each line of the input typed into the developer console and parsed by the
 // kernel's command filter, with the commands of a running client registered, its arguments read
-// as numbers as the console words read them, and completed as a prefix.
+// as numbers as the console words read them (the actors' "testskill" among them), and completed as a
+// prefix.
 
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "module/system/console/commandfilter.h"
 #include "module/system/console/commandmsg.h"
+#include "module/modelcenter/model2/actor/pc/body.h"
 #include "module/system/console/console.h"
 #include "module/system/runtime.h"
 #include "tests/fuzz/harness/fuzz.h"
@@ -25,6 +27,7 @@ bool Run(std::string_view input)
     filter.Register("speed", 1, "speed [value]");
     filter.Register("speed", 2);  // already registered: reported
     filter.Unregister("none");    // not registered: reported
+    filter.Register("testskill", 3, "testskill [style] [action] [effect]");
     bool compiled = false;
     std::size_t start = 0;
     while (start <= input.size()) {
@@ -40,6 +43,8 @@ bool Run(std::string_view input)
                 System::ToLong(argument.c_str());
                 System::ToDouble(argument.c_str());
             }
+            Framework::ModelCenter::Model2::Actor::PC::TestSkill skill;
+            Framework::ModelCenter::Model2::Actor::PC::ReadTestSkill(*message, skill);
         }
         std::vector<std::string> words;
         filter.Complete(line, words);
@@ -53,7 +58,8 @@ bool Run(std::string_view input)
 Seeds MakeSeeds()
 {
     return {"say hello world\nwarp village 10 20\nwarp\nsp\nunknown command\n\"say\" 'two words' // comment\n",
-            "clearprofiler\r\nspeed 2.5\n   \n//only a comment"};
+            "clearprofiler\r\nspeed 2.5\n   \n//only a comment",
+            "testskill 1 2 3\ntestskill 300 70000 -1\ntestskill 1 2\n"};
 }
 
 } // namespace Fuzz::Console

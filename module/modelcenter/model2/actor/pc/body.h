@@ -10,6 +10,8 @@
 #include "module/modelcenter/model2/actor/iactorstate.h"
 #include "module/modelcenter/model2/remotedoll/remotedoll.h"
 
+class CConsoleCommandMsg;
+
 namespace Framework::System {
 class IMessage;
 }
@@ -25,6 +27,10 @@ struct TestSkill {
     std::uint32_t action = 0;
     std::uint32_t effect = 0;
 };
+
+// Reads the console line "testskill [style] [action] [effect]": each argument is the low 16 bits
+// of its decimal value, the style their low byte. False, and nothing changes, for any other line.
+bool ReadTestSkill(const CConsoleCommandMsg& command, TestSkill& skill);
 
 struct Body {
     std::unique_ptr<IActorState> state;

@@ -1,8 +1,5 @@
 #include "module/modelcenter/model2/actor/pc/pc.h"
 
-#include <cstdlib>
-#include <string>
-
 #include "module/controller/message/timemsg.h"
 #include "module/dollstage/message/dollmsg.h"
 #include "module/dollstage/message/notifymsg.h"
@@ -63,9 +60,6 @@ void SendPacket(Network::PacketBuffer* packet)
     else
         delete packet;
 }
-
-// A console argument as an unsigned 16-bit number (the low 16 bits of its decimal value).
-std::uint16_t Argument16(const std::string& text) { return static_cast<std::uint16_t>(std::strtoul(text.c_str(), nullptr, 10)); }
 
 } // namespace
 
@@ -158,11 +152,7 @@ bool PC::OnMessage(Framework::System::IMessage* message)
 
 bool PC::OnConsole(const CConsoleCommandMsg& command)
 {
-    if (command.word == "testskill" && command.GetArgCount() == 3) {
-        m_Body.testSkill.style = static_cast<std::uint8_t>(Argument16(command.GetArg(0)));
-        m_Body.testSkill.action = Argument16(command.GetArg(1));
-        m_Body.testSkill.effect = Argument16(command.GetArg(2));
-    }
+    ReadTestSkill(command, m_Body.testSkill);
     return false;
 }
 
@@ -266,7 +256,7 @@ void PC::OnTick(const CTimeMsg& tick)
     Queue::Advance(*m_pAction);
     if (const ActionRecord* action = LogicActionAt(tick.m_dwServerTime)) {
         if (action->GetType() == ActionType::MOVE || action->GetType() == ActionType::MOVETO)
-            CheckFootsteps(tick.m_dwElapsed);
+            CheckFootsteps(*action, tick.m_dwElapsed);
     }
     m_Handled.elapsed += tick.m_dwElapsed;
     if (m_Handled.elapsed >= kBodyUpdate) {
@@ -303,10 +293,9 @@ void PC::CheckControlledEnd(std::uint32_t now)
     }
 }
 
-void PC::CheckFootsteps(std::uint32_t elapsed)
+void PC::CheckFootsteps(const ActionRecord& action, std::uint32_t elapsed)
 {
-    const ActionRecord* action = LogicActionAt(ServerNow());
-    const bool walking = action != nullptr && action->U8<ActionRecord::kMoveRunningAt>() == 0;
+    const bool walking = action.U8<ActionRecord::kMoveRunningAt>() == 0;
     std::uint32_t ground = 0;
     if (Framework::Collision::IFacade* facade = Framework::Collision::IFacade::GetInstance()) {
         const Platform::Vector2 position = m_Body.state->GetPosition();

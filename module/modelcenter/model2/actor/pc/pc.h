@@ -81,7 +81,8 @@ private:
     bool OnOwnMessage(Framework::System::IMessage* message);
     void OnTick(const CTimeMsg& tick);
     void CheckControlledEnd(std::uint32_t now);
-    void CheckFootsteps(std::uint32_t elapsed);
+    // The footstep sound of a walk or run, and the water effect when the ground's water changes.
+    void CheckFootsteps(const Packet::ActionRecord& action, std::uint32_t elapsed);
     void OnDollInfo(const CNotifyDollInfoMsg& info);
     void OnDollEvent(const CNotifyDollEventMsg& event);
     // A new action of the actor: the queue is replaced; a player character's trace follows the
