@@ -138,12 +138,26 @@ public:
     int GetClassValue() const override { return classValue; }
     Framework::ICreature* GetLogicCreature() const override { return creature; }
     std::uint8_t GetStyle() const override { return style; }
+    int GetSoundClass() const override { return soundClass; }
+    void UpdateBody(float rate) override { sounds.push_back(Util::Format("body %g", rate)); }
+    void PlayIdleSound() override { sounds.push_back("idle"); }
+    void PlayFootstep(bool walking, std::uint32_t ground, std::uint32_t elapsed) override
+    {
+        sounds.push_back(Util::Format("step %d %u %u", walking ? 1 : 0, ground, elapsed));
+    }
+    void PlayHurtSound() override { sounds.push_back("hurt"); }
+    void PlayDeathSound() override { sounds.push_back("death"); }
+    void PlayAttackSound() override { sounds.push_back("attack"); }
+    void PlayGuardSound(int guard) override { sounds.push_back(Util::Format("guard %d", guard)); }
 
     int kind;
     std::uint32_t id;
     Framework::ICreature* creature;
     int classValue = 1;
     std::uint8_t style = 0;
+    int soundClass = 0;
+    // The sounds played and the body updates, in order ("idle", "step 1 3 16", "body 2.5", ...).
+    std::vector<std::string> sounds;
 };
 
 // An action controller that writes each call down as a line ("Stand 1", "Place 3,4", ...) and

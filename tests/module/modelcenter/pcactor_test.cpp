@@ -6,7 +6,10 @@
 #include <gmock/gmock.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <tuple>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,9 @@
 #include "effect_recorders.h"
 #include "module/controller/message/packetmsg.h"
 #include "module/controller/message/timemsg.h"
+#include "module/driverkernel/table/effectmodel.h"
+#include "module/gamehandler/message.h"
+#include "module/gamehandler/skill/iskill.h"
 #include "module/dollstage/message/dollmsg.h"
 #include "module/dollstage/message/notifymsg.h"
 #include "module/modelcenter/connect/iconnect.h"
@@ -28,10 +34,13 @@
 #include "module/modelcenter/sender/packetsender.h"
 #include "module/network/packet.h"
 #include "module/system/console/commandmsg.h"
+#include "module/resmanager/resource/units/effectscene.h"
 #include "recording_kernel.h"
 #include "set_clock.h"
 #include "share/logicobject/article/action/flyweight/container.h"
 #include "share/logicobject/article/action/flyweight/provider.h"
+#include "share/logicobject/article/skill/flyweight/container.h"
+#include "share/collision/facade.h"
 #include "share/logicobject/creature/pc/provider.h"
 #include "share/logicobject/support/sector/provider.h"
 
@@ -560,6 +569,313 @@ TEST_F(PCActorTest, ActionRowsGiveTimesAndEffectsAndMissingRowsTheDefaults)
     EXPECT_EQ(events.calls.size(), 2u);
     EXPECT_EQ(effects.calls.size(), 1u);
     EXPECT_EQ(action.GetHeldEffects().at(40).start, kNow + 1700);
+}
+
+// The effect table with the models the test files: id → {key, scene, time, loop}.
+class FakeEffectModels final : public Framework::DriverKernel::Table::IEffectModel {
+public:
+    FakeEffectModels() { Register(this); }
+    ~FakeEffectModels() override { Unregister(); }
+    const Framework::ResManager::Resource::Units::EffectModelRecord* Find(std::uint32_t id) override
+    {
+        const auto found = models.find(id);
+        return found != models.end() ? &found->second : nullptr;
+    }
+    void Reload() override {}
+
+    std::map<std::uint32_t, Framework::ResManager::Resource::Units::EffectModelRecord> models;
+};
+
+// The skill game handler's lookup over a skill table of the test's rows.
+class FakeSkills final : public Framework::GameHandler::ISkill::IHandler {
+public:
+    FakeSkills() { Register(this); }
+    ~FakeSkills() override { Unregister(); }
+    const Framework::Article::ISkill::IFlyweight* FindSkill(std::uint16_t number) override { return rows.Find(number); }
+
+    Framework::Article::Skill::Flyweight::Container rows;
+};
+
+// A collision facade whose ground kind the test sets (none: outside the map).
+class GroundFacade final : public Framework::Collision::Facade::Provider {
+public:
+    bool GetGroundKind(const Framework::Collision::GroundPosition&, std::uint32_t& kind) override
+    {
+        if (ground < 0)
+            return false;
+        kind = static_cast<std::uint32_t>(ground);
+        return true;
+    }
+    int ground = -1;
+};
+
+TEST_F(PCActorTest, NewActionsReplaceTheQueueAndFollowTheirTypeWithTracesSoundsAndEffects)
+{
+    FakeEffectModels models;
+    models.models[51] = {0x00120005, 7, 1500, 2};
+    PCActor& pc = Make(Model2::AT_PC);
+    FakeInfo& pcInfo = *info;
+    EXPECT_FALSE(Offer(pc, new Model::Message::Actor::Action(kId + 1, MakeRecord(ActionType::STAND, kNow))));
+    struct Case {
+        ActionType type;
+        std::uint8_t on;
+        std::uint8_t skill;
+        float scale;
+    };
+    for (const Case& c : {Case{ActionType::ATTACK, 1, 0, 1.0f}, Case{ActionType::SKILL, 1, 1, 1.1f}, Case{ActionType::STAND, 0, 0, 1.0f}}) {
+        kernel.posted.clear();
+        EXPECT_TRUE(Offer(pc, new Model::Message::Actor::Action(kId, MakeRecord(c.type, kNow))));
+        const auto traces = kernel.PostedOf<CBloodTraceEffectMsg>();
+        ASSERT_EQ(traces.size(), 1u);
+        EXPECT_EQ(traces[0]->m_byOn, c.on);
+        EXPECT_EQ(traces[0]->m_bySkill, c.skill);
+        EXPECT_EQ(traces[0]->m_fScale, c.scale);
+        EXPECT_EQ(traces[0]->m_byBloodKind, 255);
+    }
+    EXPECT_THAT(pcInfo.sounds, ElementsAre("attack", "idle"));
+
+    // With a position: the jump to the record's place comes last.
+    EXPECT_TRUE(Offer(pc, new Model::Message::Actor::Position(kId, MakeRecord(ActionType::MOTION, kNow, 30.0f, 20.0f))));
+    ASSERT_EQ(pc.GetState()->Front()->GetType(), Actor::ICommand::MOTION);
+    const Actor::ICommand* motion = pc.GetState()->Front();
+    ASSERT_TRUE(pc.GetState()->PopFront());
+    EXPECT_EQ(pc.GetState()->Front()->GetType(), Actor::ICommand::POSITION);
+    delete motion;
+    kernel.posted.clear();
+
+    // A monster's leave shows effect 51 and no trace.
+    PCActor& monster = Make(Model2::AT_MONSTER, kId + 1);
+    EXPECT_TRUE(Offer(monster, new Model::Message::Actor::Action(kId + 1, MakeRecord(ActionType::LEAVE, kNow))));
+    EXPECT_THAT(kernel.PostedOf<CBloodTraceEffectMsg>(), IsEmpty());
+    EXPECT_THAT(effects.calls, ElementsAre(EffectCall{"Play", {kId + 1, 0x00120005, 7, 1500, 2, 0}}));
+    // An id the table does not hold shows nothing.
+    EXPECT_TRUE(Offer(monster, new CChangePointMsg(kId + 1, 2, 10, 20)));
+    EXPECT_EQ(effects.calls.size(), 1u);
+}
+
+TEST_F(PCActorTest, TheLocalPlayersWalkToAPointFindsItsPathAndRecordsAMove)
+{
+    PCActor& pc = Make(Model2::AT_PC);
+    pc.GetState()->SetPosition({10.0f, 10.0f});
+    auto* walk = new CActorMoveDestMsg(kId);
+    walk->m_To = {13.0f, 14.0f};
+    walk->m_fSpeed = 6.5f;
+    walk->m_dwStyle = 3;
+    walk->m_byRun = 1;
+    walk->m_byPassOn = 1;
+    EXPECT_TRUE(Offer(pc, walk));
+    ASSERT_THAT(DollCommandTypes(), ElementsAre(TDoll::kPathFindMove, TDoll::kMoveAnimation));
+    const auto* path = static_cast<const TDoll::CPathFindMoveCmd*>(DollCommands()[0]);
+    EXPECT_EQ(path->destinationX, 13.0f);
+    EXPECT_EQ(path->destinationZ, 14.0f);
+    // p 1, (r is 0) 0, q = 0 for a player character, r = the pass-on flag.
+    EXPECT_EQ((std::vector<int>{path->flags[0], path->flags[1], path->flags[2], path->flags[3]}), (std::vector<int>{1, 0, 0, 1}));
+    const auto* animation = static_cast<const TDoll::CMoveAnimationCmd*>(DollCommands()[1]);
+    EXPECT_EQ(animation->key, (TDoll::AnimationKey{3, 2, 1}));
+    EXPECT_EQ(animation->speed, 6.5f);
+    ASSERT_EQ(kernel.PostedOf<CBloodTraceEffectMsg>().size(), 1u);
+    EXPECT_EQ(kernel.PostedOf<CBloodTraceEffectMsg>()[0]->m_byOn, 0);
+
+    // The logic object's action is the walk's MOVE: from the start, toward the point (3, 4).
+    const ActionRecord& move = creature.Action()->record;
+    EXPECT_EQ(move.GetType(), ActionType::MOVE);
+    EXPECT_EQ(move.GetTime(), kNow);
+    EXPECT_EQ(move.GetArgument(), 3);
+    EXPECT_EQ(move.GetPosition().wX, 1280);
+    EXPECT_EQ(move.U8<ActionRecord::kMoveRunningAt>(), 1);
+    EXPECT_EQ(move.U16<ActionRecord::kMoveSpeedAt>(), 832);
+    EXPECT_EQ(move.U8<ActionRecord::kMoveDirectionAt>(), move.GetPosition().wDirection);
+}
+
+TEST_F(PCActorTest, TicksPlayFootstepsShowWaterAndUpdateTheBodyEveryHalfSecond)
+{
+    GroundFacade ground;
+    PCActor& monster = Make(Model2::AT_MONSTER);
+    static_cast<Actor::State::CMonsterState*>(monster.GetState())->SetRegeneration(2.5f);
+    ActionRecord run = MakeRecord(ActionType::MOVE, kNow);
+    run.SetU8<ActionRecord::kMoveRunningAt>(1);
+    monster.OnAction(run);
+    info->sounds.clear();
+    kernel.posted.clear();
+
+    Tick(monster, kNow + 100, 200);  // outside the map: kind 0
+    ground.ground = 3;
+    Tick(monster, kNow + 300, 200);
+    Tick(monster, kNow + 500, 200);
+    ground.ground = 1;
+    Tick(monster, kNow + 700, 200);
+    EXPECT_THAT(info->sounds, ElementsAre("step 0 0 200", "step 0 3 200", "step 0 3 200", "body 2.5", "step 0 1 200"));
+    const auto water = kernel.PostedOf<Framework::DollStage::Message::Effect::Water>();
+    ASSERT_EQ(water.size(), 2u);
+    EXPECT_EQ(water[0]->m_byInWater, 1);
+    EXPECT_EQ(water[1]->m_byInWater, 0);
+
+    // Standing plays no steps.
+    creature.Action()->record = MakeRecord(ActionType::STAND, kNow);
+    info->sounds.clear();
+    Tick(monster, kNow + 900, 200);
+    EXPECT_THAT(info->sounds, IsEmpty());
+}
+
+TEST_F(PCActorTest, TheStagesEffectReportsReachTheEffectModels)
+{
+    PCActor& pc = Make(Model2::AT_PC);
+    EXPECT_TRUE(Offer(pc, new Framework::DollStage::Message::Effect::Reset()));
+    EXPECT_FALSE(Offer(pc, new Framework::DollStage::Message::Effect::NotifyEnd(kId + 1)));
+    EXPECT_TRUE(Offer(pc, new Framework::DollStage::Message::Effect::NotifyEnd(kId)));
+    auto* model = new Framework::DollStage::Message::Effect::ModelEffect(kId);
+    model->m_dwValue[0] = 4;
+    model->m_dwValue[1] = 5;
+    model->m_dwValue[2] = 6;
+    model->m_strExtra = "Bip01";
+    EXPECT_TRUE(Offer(pc, model));
+    EXPECT_THAT(references.calls, ElementsAre(EffectCall{"Reset", {}}));
+    EXPECT_THAT(effects.calls, ElementsAre(EffectCall{"OnNotifyEnd", {kId}}));
+    EXPECT_THAT(events.calls, ElementsAre(EffectCall{"FireEventWithTarget", {24, 4, 5, 6, kId}, "Bip01"}));
+
+}
+
+TEST_F(PCActorTest, BattleResultsShowTheirNumbersSoundsAndPushes)
+{
+    PCActor& monster = Make(Model2::AT_MONSTER);
+    info->classValue = 3;
+    info->soundClass = 6;
+    monster.GetState()->SetTableValue(1.75f);
+    monster.OnAction(MakeRecord(ActionType::STAND, kNow));
+    ASSERT_NE(targets.Find(kId), nullptr);
+    kernel.posted.clear();
+    info->sounds.clear();
+
+    auto* guard = new Effect::Guard(kId);
+    guard->m_byStyle = 2;
+    guard->m_dwDamage = 40;
+    EXPECT_TRUE(Offer(monster, guard));
+    EXPECT_TRUE(Offer(monster, new Effect::Miss(kId)));
+    EXPECT_TRUE(Offer(monster, new Effect::Blocking(kId, 7)));
+    EXPECT_FALSE(Offer(monster, new Effect::Miss(kId + 1)));
+    const auto damage = kernel.PostedOf<Framework::DollStage::Message::Effect::Damage>();
+    ASSERT_EQ(damage.size(), 3u);
+    // A class-3 creature shows style 2 with its table value.
+    for (const auto& [message, kind, value] : {std::tuple{damage[0], 2u, 40u}, std::tuple{damage[1], 0u, 0u}, std::tuple{damage[2], 1u, 0u}}) {
+        EXPECT_EQ(message->m_dwKind, kind);
+        EXPECT_EQ(message->m_dwValue, value);
+        EXPECT_EQ(message->m_byStyle, 2);
+        EXPECT_EQ(message->m_fExtra, 1.75f);
+    }
+    EXPECT_THAT(info->sounds, ElementsAre("guard 2", "guard 7"));
+
+    kernel.posted.clear();
+    auto* slide = new Effect::Slide(kId);
+    slide->m_byDirection = 64;
+    slide->m_byValue = 128;
+    slide->m_byStyleB = 8;
+    EXPECT_TRUE(Offer(monster, slide));
+    ASSERT_THAT(DollCommandTypes(), ElementsAre(TDoll::kSlide));
+    const auto* push = static_cast<const TDoll::CSlideCmd*>(DollCommands()[0]);
+    EXPECT_NEAR(push->directionX, -1.0f, 1e-6f);
+    EXPECT_EQ(push->a, 5.0f);
+    EXPECT_EQ(push->b, 0.2f);
+    EXPECT_EQ(events.calls.back(), (EffectCall{"FireEventIndexed", {5, 8, 6, 0, kId, 0}}));
+
+    // Death: no more collisions, not alive, no longer a target; its removal may be reported again.
+    monster.GetState()->SetRemovalSent(1);
+    auto* dead = new Effect::Dead(kId);
+    dead->m_dwDamage = 90;
+    EXPECT_TRUE(Offer(monster, dead));
+    EXPECT_EQ(kernel.PostedOf<CActiveCollisionMsg>().size(), 1u);
+    EXPECT_FALSE(monster.IsAlive());
+    EXPECT_FALSE(monster.GetState()->IsRemovalSent());
+    EXPECT_EQ(targets.Find(kId), nullptr);
+    EXPECT_EQ(info->sounds.back(), "death");
+}
+
+TEST_F(PCActorTest, SkillsCastActAndCancelTheirEffects)
+{
+    FakeSkills skills;
+    auto stock = std::make_unique<Framework::Article::ISkill::IFlyweight::Stock>();
+    stock->wIndex = 12;
+    stock->stReady = {3, 30, 300, 0, 0, 7, 800};
+    stock->stCharge = {4, 40, 400, 0, 0, 8, 600};
+    stock->aCombos[2].stTiming = {5, 50, 500, 0, 0, 0, 0};
+    skills.rows.Insert(*stock);
+    PCActor& pc = Make(Model2::AT_PC);
+    Actor::PC::Action& action = pc.GetActionController();
+
+    ActionRecord cast = MakeRecord(ActionType::SKILL, kNow, 0.0f, 0.0f, 0, 2);
+    cast.SetU16<ActionRecord::kSkillIndexAt>(12);
+    cast.SetU32<ActionRecord::kSkillStageAt>(1);
+    cast.SetU8<ActionRecord::kSkillComboAt>(2);
+    action.SkillCast(cast);
+    EXPECT_FALSE(action.SkillCastNext(cast));
+    ActionRecord acting = cast;
+    acting.SetU32<ActionRecord::kSkillStageAt>(2);
+    action.SkillAction(acting);  // no skill-use facade: 1000 ms, the record's style, motion 0
+    EXPECT_THAT(effects.calls, ElementsAre(EffectCall{"Play", {kId, 0x640003, 30, 300, 1, 0}}, EffectCall{"Play", {kId, 0x640004, 40, 400, 0, 0}},
+                                           EffectCall{"Play", {kId, 0x640005, 50, 500, 1, 0}}));
+    std::vector<std::pair<TDoll::AnimationKey, float>> animations;
+    for (const TDoll::ICommand* command : DollCommands()) {
+        if (command->GetType() == TDoll::kAnimation)
+            animations.emplace_back(static_cast<const TDoll::CAnimationCmd*>(command)->key, static_cast<const TDoll::CAnimationCmd*>(command)->seconds);
+    }
+    ASSERT_EQ(animations.size(), 3u);
+    EXPECT_EQ(animations[0].first, (TDoll::AnimationKey{2, 10, 10007}));
+    EXPECT_FLOAT_EQ(animations[0].second, 0.8f);
+    EXPECT_EQ(animations[1].first, (TDoll::AnimationKey{2, 10, 10008}));
+    EXPECT_EQ(animations[2].first, (TDoll::AnimationKey{2, 10, 0}));
+    EXPECT_FLOAT_EQ(animations[2].second, 1.0f);
+
+    // A skill that is not found plays nothing, and its second cast part ends the command.
+    kernel.posted.clear();
+    ActionRecord unknown = cast;
+    unknown.SetU16<ActionRecord::kSkillIndexAt>(13);
+    action.SkillCast(unknown);
+    EXPECT_TRUE(action.SkillCastNext(unknown));
+    EXPECT_THAT(kernel.posted, IsEmpty());
+
+    // Cancels remove the effects of the stage the logic object's skill is in.
+    creature.Action()->record = cast;
+    EXPECT_TRUE(Offer(pc, new Effect::SkillCancel(kId)));
+    creature.Action()->record = acting;
+    EXPECT_TRUE(Offer(pc, new Effect::SkillCancel(kId)));
+    creature.Action()->record = unknown;
+    EXPECT_TRUE(Offer(pc, new Effect::SkillCancel(kId)));
+    creature.Action()->record = MakeRecord(ActionType::STAND, kNow);
+    EXPECT_TRUE(Offer(pc, new Effect::SkillCancel(kId)));
+    EXPECT_THAT(references.calls, ElementsAre(EffectCall{"RemoveEffect", {kId, 0x640003}}, EffectCall{"RemoveEffect", {kId, 0x640004}},
+                                              EffectCall{"RemoveEffect", {kId, 0x640005}}));
+}
+
+TEST_F(PCActorTest, LevelAndPointChangesShowTheirEffects)
+{
+    FakeEffectModels models;
+    for (std::uint32_t id : {1u, 21u, 31u, 41u})
+        models.models[id] = {0x10000 + id, 0, 1000, 0};
+    PCActor& local = Make(Model2::AT_PC, 0x999);
+    PCActor& other = Make(Model2::AT_PC, kId);
+
+    EXPECT_TRUE(Offer(other, new Effect::SkillLevelup(kId)));  // not the local player: nothing
+    EXPECT_TRUE(Offer(local, new Effect::SkillLevelup(0x999)));
+    EXPECT_TRUE(Offer(other, new CActorLevelUpMsg(kId)));
+    EXPECT_TRUE(Offer(other, new CChangePointMsg(kId, 1, 0, 0)));
+    EXPECT_TRUE(Offer(other, new CChangePointMsg(kId, 2, 0, 0)));
+    EXPECT_TRUE(Offer(other, new CChangePointMsg(kId, 3, 0, 0)));
+    EXPECT_FALSE(Offer(other, new CChangePointMsg(kId + 1, 1, 0, 0)));
+    std::vector<std::uint32_t> keys;
+    for (const EffectCall& call : effects.calls)
+        keys.push_back(call.args.at(1));
+    EXPECT_THAT(keys, ElementsAre(0x10000 + 41, 0x10000 + 1, 0x10000 + 21, 0x10000 + 31));
+    EXPECT_EQ(kernel.PostedOf<Framework::GameHandler::Message::Skill::RefreshAll>().size(), 1u);
+}
+
+TEST_F(PCActorTest, AGoneActorTakesItsTargetAndItsEffectsWithIt)
+{
+    PCActor& monster = Make(Model2::AT_MONSTER);
+    monster.OnAction(MakeRecord(ActionType::STAND, kNow));
+    ASSERT_NE(targets.Find(kId), nullptr);
+    actors.clear();
+    EXPECT_EQ(targets.Find(kId), nullptr);
+    EXPECT_THAT(references.calls, ElementsAre(EffectCall{"RemoveDoll", {kId}}));
+    ASSERT_EQ(kernel.PostedOf<CDestroyDollMsg>().size(), 1u);
 }
 
 } // namespace

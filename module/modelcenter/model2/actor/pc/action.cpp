@@ -314,7 +314,7 @@ void Action::MoveDestination(const Platform::Vector2& from, const Platform::Vect
     Record move;
     Record::InitMove(move, now, static_cast<std::uint8_t>(style));
     move.SetPosition(Packet::EncodePosition(from.x, from.y, angle));
-    move.SetU8<ActionRecord::kMoveDirectionAt>(Packet::EncodeDirection(angle));
+    move.SetU8<ActionRecord::kMoveDirectionAt>(Packet::EncodeDirection(Packet::NormalizeAngle(angle)));
     move.SetU8<ActionRecord::kMoveRunningAt>(flagA != 0 ? 1 : 0);
     move.SetU16<ActionRecord::kMoveSpeedAt>(Packet::EncodeCoordinate(speed));
     SetLogicAction(move);
