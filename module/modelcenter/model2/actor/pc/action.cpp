@@ -234,26 +234,17 @@ void Action::Dead(const Record& record)
     CheckSplit(record);
 }
 
-void Action::Guard(const Record& record)
+void Action::PlayPushed(const Record& record, Packet::ActionType type)
 {
-    PlayRecord(record, {static_cast<std::uint32_t>(Packet::ActionType::GUARDING), record.U8<ActionRecord::kPushKindAt>(),
-                        SpanSeconds<ActionRecord::kPushEndAt>(record), Placing::NotLocal, 0.0f, 1,
-                        Distance<ActionRecord::kPushDistanceAt>(record)});
+    PlayRecord(record, {static_cast<std::uint32_t>(type), record.U8<ActionRecord::kPushKindAt>(), SpanSeconds<ActionRecord::kPushEndAt>(record),
+                        Placing::NotLocal, 0.0f, 1, Distance<ActionRecord::kPushDistanceAt>(record)});
 }
 
-void Action::Blocking(const Record& record)
-{
-    PlayRecord(record, {static_cast<std::uint32_t>(Packet::ActionType::BLOCKING), record.U8<ActionRecord::kPushKindAt>(),
-                        SpanSeconds<ActionRecord::kPushEndAt>(record), Placing::NotLocal, 0.0f, 1,
-                        Distance<ActionRecord::kPushDistanceAt>(record)});
-}
+void Action::Guard(const Record& record) { PlayPushed(record, Packet::ActionType::GUARDING); }
 
-void Action::Blocked(const Record& record)
-{
-    PlayRecord(record, {static_cast<std::uint32_t>(Packet::ActionType::BLOCKED), record.U8<ActionRecord::kPushKindAt>(),
-                        SpanSeconds<ActionRecord::kPushEndAt>(record), Placing::NotLocal, 0.0f, 1,
-                        Distance<ActionRecord::kPushDistanceAt>(record)});
-}
+void Action::Blocking(const Record& record) { PlayPushed(record, Packet::ActionType::BLOCKING); }
+
+void Action::Blocked(const Record& record) { PlayPushed(record, Packet::ActionType::BLOCKED); }
 
 void Action::Revive(const Record& record)
 {

@@ -33,6 +33,7 @@
 #include "module/modelcenter/model2/actor/iactioncontroller.h"
 #include "module/modelcenter/model2/actor/pc/body.h"
 #include "share/logicobject/article/action/iflyweight.h"
+#include "share/packet/actionrecord.h"
 
 namespace Framework::ModelCenter::Model2::Actor::PC {
 
@@ -106,6 +107,8 @@ private:
 
     // The common play sequence for the record.
     void PlayRecord(const Record& record, const Play& play);
+    // The play of GUARDING, BLOCKING and BLOCKED (the type), which push the actor.
+    void PlayPushed(const Record& record, Packet::ActionType type);
     // A skill's cast part (first or second) played on the doll; false when the skill is missing.
     bool PlayCast(const Record& record, bool second);
     // Plays the animation with the record placed and animated for the seconds (no placement
