@@ -15,9 +15,16 @@
 #include "module/system/util/util.h"
 #include "set_clock.h"
 
-namespace {
+namespace ActorCommandTests {
 
-using namespace ActorDoubles;
+namespace Model2 = Framework::ModelCenter::Model2;
+namespace Actor = Framework::ModelCenter::Model2::Actor;
+using ActorDoubles::FakeActor;
+using ActorDoubles::FakeInfo;
+using ActorDoubles::MakeRecord;
+using ActorDoubles::ScriptedCreature;
+using Packet::ActionRecord;
+using Packet::ActionType;
 using testing::ElementsAre;
 using testing::IsEmpty;
 namespace Command = Actor::Command;
@@ -469,4 +476,4 @@ TEST(ActorStateTest, EachStateStartsWithItsValuesAndTheRemoteStateQueuesNothing)
     EXPECT_EQ(pc.Front(), queued[1]);
 }
 
-} // namespace
+} // namespace ActorCommandTests

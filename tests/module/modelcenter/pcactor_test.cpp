@@ -44,9 +44,16 @@
 #include "share/logicobject/creature/pc/provider.h"
 #include "share/logicobject/support/sector/provider.h"
 
-namespace {
+namespace PCActorTests {
 
-using namespace ActorDoubles;
+namespace Model2 = Framework::ModelCenter::Model2;
+namespace Actor = Framework::ModelCenter::Model2::Actor;
+using ActorDoubles::FakeActor;
+using ActorDoubles::FakeInfo;
+using ActorDoubles::MakeRecord;
+using ActorDoubles::ScriptedCreature;
+using Packet::ActionRecord;
+using Packet::ActionType;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using PCActor = Actor::PC::PC;
@@ -878,4 +885,4 @@ TEST_F(PCActorTest, AGoneActorTakesItsTargetAndItsEffectsWithIt)
     ASSERT_EQ(kernel.PostedOf<CDestroyDollMsg>().size(), 1u);
 }
 
-} // namespace
+} // namespace PCActorTests
