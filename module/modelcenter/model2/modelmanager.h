@@ -6,6 +6,8 @@
 // message of the scene to them: the tick to the AI and the effect holders, then the game field,
 // the local player, the stack-count window and the actors.
 
+#include "module/modelcenter/model2/actor/command/icommand.h"
+
 namespace Framework::System {
 class IMessage;
 }
@@ -15,12 +17,12 @@ class IPC;
 namespace Framework::UIHandler::Handler::StackCount {
 class StackCountWnd;
 }
-namespace Actor {
-class ICommandBuilder;
-}
+class CNotifySkillEffect;
+
+namespace Framework::ModelCenter::Model2 {
+
 class IActorFactory;
 class IGameUser;
-class CNotifySkillEffect;
 
 class IModelManager {
 public:
@@ -48,7 +50,7 @@ public:
         virtual void CreateTargetRepository();
         virtual void CreateGameField();
         virtual IActorFactory* CreateActorFactory();
-        virtual Actor::ICommandBuilder* CreateCommandBuilder();
+        virtual Actor::ICommand::IBuilder* CreateCommandBuilder();
         virtual IGameUser* CreateGameUser();
         // The character is the local player's, null without one.
         virtual Framework::UIHandler::Handler::StackCount::StackCountWnd* CreateStackCountWnd(
@@ -83,7 +85,9 @@ private:
     IActorFactory* m_pActorFactory = nullptr;
     IGameUser* m_pGameUser = nullptr;
     Framework::UIHandler::Handler::StackCount::StackCountWnd* m_pStackCountWnd = nullptr;
-    Actor::ICommandBuilder* m_pCommandBuilder = nullptr;
+    Actor::ICommand::IBuilder* m_pCommandBuilder = nullptr;
 };
 
 } // namespace ModelManager
+
+} // namespace Framework::ModelCenter::Model2

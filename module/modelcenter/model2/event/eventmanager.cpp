@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-namespace Event {
+namespace Framework::ModelCenter::Model2::Event {
 
 namespace {
 
@@ -38,4 +38,4 @@ bool CEventManager::OnMessage(Framework::System::IMessage* message)
     return false;
 }
 
-} // namespace Event
+} // namespace Framework::ModelCenter::Model2::Event

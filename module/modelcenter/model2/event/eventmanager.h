@@ -8,7 +8,7 @@ namespace Framework::System {
 class IMessage;
 }
 
-namespace Event {
+namespace Framework::ModelCenter::Model2::Event {
 
 class IEventHandler {
 public:
@@ -51,4 +51,4 @@ private:
     std::vector<IEventHandler*> m_Handlers;  // owned
 };
 
-} // namespace Event
+} // namespace Framework::ModelCenter::Model2::Event

@@ -9,6 +9,8 @@ namespace Framework::System {
 class IMessage;
 }
 
+namespace Framework::ModelCenter::Model2 {
+
 class IGameField : public ISingleton<IGameField> {
 public:
     ~IGameField() override = default;
@@ -17,3 +19,5 @@ public:
     // True when the field took the message.
     virtual bool OnMessage(Framework::System::IMessage* message) = 0;
 };
+
+} // namespace Framework::ModelCenter::Model2

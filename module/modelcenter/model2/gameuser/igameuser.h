@@ -12,6 +12,8 @@ namespace Framework::Creature {
 class IPC;
 }
 
+namespace Framework::ModelCenter::Model2 {
+
 class IGameUser : public Framework::Common::Singleton<IGameUser> {
 public:
     virtual ~IGameUser() = default;
@@ -22,3 +24,5 @@ public:
     // The character's logic object (owned by the connection model), or null.
     virtual Framework::Creature::IPC* GetPC() const = 0;
 };
+
+} // namespace Framework::ModelCenter::Model2

@@ -7,6 +7,8 @@
 
 #include "framework/common/singleton.h"
 
+namespace Framework::ModelCenter::Model2 {
+
 class IHolder {
 public:
     class IRepository;
@@ -34,3 +36,5 @@ public:
     // Deletes every stored holder that is not alive at the server time.
     virtual void Tick(std::uint32_t now) = 0;
 };
+
+} // namespace Framework::ModelCenter::Model2

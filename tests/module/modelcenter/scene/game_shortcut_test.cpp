@@ -44,11 +44,12 @@ protected:
     std::vector<std::int32_t> Moves() const
     {
         std::vector<std::int32_t> codes;
-        for (const auto* move : kernel.Posted<Model::Message::User::Move>())
+        for (const auto* move : kernel.PostedOf<Model::Message::User::Move>())
             codes.push_back(move->m_nKeys);
         return codes;
     }
 
+    std::unique_ptr<Framework::System::Message::Allocator> pool = std::make_unique<Framework::System::Message::Allocator>();
     RecordingKernel kernel;
     FakeEnvironment environment;
     std::vector<std::string> log;
@@ -145,8 +146,9 @@ TEST_F(GameShortcutTest, EscapeThatNoWindowTakesTogglesTheSystemWindow)
     EXPECT_TRUE(Down(27));
     registry.shown.insert(35);
     EXPECT_TRUE(Down(27));
-    EXPECT_EQ(kernel.PostedTypes(), (std::vector<std::uint32_t>{GH::Message::SystemWnd::ShowUI::kType,
-                                                                GH::Message::SystemWnd::HideUI::kType}));
+    ASSERT_EQ(kernel.posted.size(), 2u);
+    EXPECT_EQ(kernel.posted[0]->GetType(), GH::Message::SystemWnd::ShowUI::kType);
+    EXPECT_EQ(kernel.posted[1]->GetType(), GH::Message::SystemWnd::HideUI::kType);
     EXPECT_EQ(log, (std::vector<std::string>{"refusing", "refusing"}));
 }
 
@@ -206,7 +208,7 @@ TEST_F(GameShortcutTest, MapKeyFlipsTheBigMapAndTellsTheMinimapWhichButtonToShow
     EXPECT_TRUE(Down('M'));
     EXPECT_TRUE(Down('M'));
     EXPECT_EQ(log, (std::vector<std::string>{"show bigmap", "hide bigmap"}));
-    const auto buttons = kernel.Posted<GH::Message::Minimap::BigmapButton>();
+    const auto buttons = kernel.PostedOf<GH::Message::Minimap::BigmapButton>();
     ASSERT_EQ(buttons.size(), 2u);
     EXPECT_EQ(buttons[0]->m_byFlag, 0);
     EXPECT_EQ(buttons[1]->m_byFlag, 1);
@@ -215,7 +217,7 @@ TEST_F(GameShortcutTest, MapKeyFlipsTheBigMapAndTellsTheMinimapWhichButtonToShow
 TEST_F(GameShortcutTest, F12TakesAScreenshotAndOtherKeysPassThrough)
 {
     EXPECT_TRUE(Down(123));
-    EXPECT_EQ(kernel.consoleLines, std::vector<std::string>{"rc_capture"});
+    EXPECT_EQ(kernel.executed, std::vector<std::string>{"rc_capture"});
     for (const std::uint32_t key : {66u, 73u, 13u, 32u, 122u}) {
         EXPECT_FALSE(Down(key)) << key;
         EXPECT_FALSE(Up(key)) << key;
@@ -224,7 +226,7 @@ TEST_F(GameShortcutTest, F12TakesAScreenshotAndOtherKeysPassThrough)
     for (const char key : {'C', 'K', 'G', 'P', 'Q', 'H'})
         EXPECT_TRUE(Down(key)) << key;
     EXPECT_TRUE(kernel.posted.empty());
-    EXPECT_EQ(kernel.consoleLines.size(), 1u);
+    EXPECT_EQ(kernel.executed.size(), 1u);
 }
 
 } // namespace

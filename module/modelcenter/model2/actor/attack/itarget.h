@@ -5,7 +5,7 @@
 
 #include "framework/common/singleton.h"
 
-namespace Actor::Attack {
+namespace Framework::ModelCenter::Model2::Actor::Attack {
 
 class ITarget {
 public:
@@ -20,4 +20,4 @@ public:
     ~IRepository() override = default;
 };
 
-} // namespace Actor::Attack
+} // namespace Framework::ModelCenter::Model2::Actor::Attack
