@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
+#include "character_connect.h"
 #include "character_world.h"
 #include "module/controller/message/packetmsg.h"
 #include "module/controller/message/timemsg.h"
-#include "module/modelcenter/connect/iconnect.h"
 #include "module/modelcenter/event/handler/game.h"
 #include "module/modelcenter/message/statemsg.h"
 #include "module/modelcenter/sender/packetsender.h"
@@ -27,24 +27,6 @@ namespace {
 
 namespace Game = Framework::Model::Event::Handler::Game;
 namespace Article = Framework::Article;
-
-// A connection model that only answers the current character.
-class CharacterConnect final : public Model::IConnect {
-public:
-    explicit CharacterConnect(Framework::Creature::IPC* character) : m_pCharacter(character) {}
-    bool OnMessage(Framework::System::IMessage*) override { return false; }
-    const ServerSelection& GetServerSelection() const override { return m_Selection; }
-    std::uint32_t GetSerialKey() const override { return 0; }
-    std::uint16_t GetMapId() const override { return 0; }
-    Framework::Creature::IPC* GetCharacter() const override { return m_pCharacter; }
-    std::uint8_t GetLoginFlag() const override { return 0; }
-    bool IsGameMaster() const override { return false; }
-    std::uint32_t GetPrivilege() const override { return kOrdinary; }
-
-private:
-    Framework::Creature::IPC* m_pCharacter;
-    ServerSelection m_Selection;
-};
 
 class GameHandlersTest : public CharacterWorldTest {
 protected:
