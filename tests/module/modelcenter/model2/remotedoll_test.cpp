@@ -86,8 +86,8 @@ TEST_F(RemoteDollTest, CommandsSentBeforeCreationFollowTheCreateMessageInOneBatc
     ASSERT_EQ(kernel.posted[1]->GetType(), CDollCommandMsg::kType);
     const auto& batch = static_cast<const CDollCommandMsg&>(*kernel.posted[1]);
     EXPECT_EQ(batch.GetDollId(), kActor);
-    EXPECT_EQ(Types(batch), (std::vector<std::uint32_t>{TDoll::kEffect, TDoll::kSlide, TDoll::kCreateLinkedBody}));
-    const auto& link = As<TDoll::CCreateLinkedBodyCmd>(batch, 2);
+    EXPECT_EQ(Types(batch), (std::vector<std::uint32_t>{TDoll::kCreateLinkedBody, TDoll::kEffect, TDoll::kSlide}));
+    const auto& link = As<TDoll::CCreateLinkedBodyCmd>(batch, 0);
     EXPECT_EQ(link.body, "MainBody");
     EXPECT_EQ(link.bone, "");
     EXPECT_EQ(link.boneIndex, 0);
