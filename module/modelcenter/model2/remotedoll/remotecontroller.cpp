@@ -26,6 +26,16 @@ CRemoteController::CRemoteController(IDollCommandSender* sender, float factor) :
 {
 }
 
+void CRemoteController::SendMoveAnimation(const TDoll::AnimationKey& key, float speed)
+{
+    auto animation = std::make_unique<TDoll::CMoveAnimationCmd>();
+    animation->serial = ++m_dwSerial;
+    animation->key = key;
+    animation->speed = speed;
+    animation->flag = 1;
+    m_pSender->SendCommand(std::move(animation));
+}
+
 void CRemoteController::SetPosition(const Platform::Vector2& position, const Platform::Vector2& direction, float value)
 {
     auto command = std::make_unique<TDoll::CSetPositionCmd>();
@@ -61,13 +71,7 @@ void CRemoteController::MoveTo(const TDoll::AnimationKey& key, float speed, cons
     path->flags[2] = q;
     path->flags[3] = r;
     m_pSender->SendCommand(std::move(path));
-
-    auto animation = std::make_unique<TDoll::CMoveAnimationCmd>();
-    animation->serial = ++m_dwSerial;
-    animation->key = key;
-    animation->speed = speed;
-    animation->flag = 1;
-    m_pSender->SendCommand(std::move(animation));
+    SendMoveAnimation(key, speed);
 }
 
 void CRemoteController::MoveAlong(const TDoll::AnimationKey& key, float speed, const Platform::Vector2& direction,
@@ -80,13 +84,7 @@ void CRemoteController::MoveAlong(const TDoll::AnimationKey& key, float speed, c
     move->mode = 0;
     move->flag = flag;
     m_pSender->SendCommand(std::move(move));
-
-    auto animation = std::make_unique<TDoll::CMoveAnimationCmd>();
-    animation->serial = ++m_dwSerial;
-    animation->key = key;
-    animation->speed = speed;
-    animation->flag = 1;
-    m_pSender->SendCommand(std::move(animation));
+    SendMoveAnimation(key, speed);
 }
 
 void CRemoteController::MoveDirection(const TDoll::AnimationKey& key, const Platform::Vector2& direction, float seconds,

@@ -42,6 +42,9 @@ public:
                std::uint32_t w1, std::uint32_t w2, std::uint32_t w3, std::uint32_t w4, std::uint32_t w5);
 
 private:
+    // Sends the move animation at the speed under the next serial.
+    void SendMoveAnimation(const TDoll::AnimationKey& key, float speed);
+
     IDollCommandSender* m_pSender;
     std::uint32_t m_dwSerial = 0;
     float m_fFactor;

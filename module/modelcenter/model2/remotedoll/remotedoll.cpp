@@ -1,5 +1,7 @@
 #include "module/modelcenter/model2/remotedoll/remotedoll.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <utility>
 
 #include "module/dollstage/message/dollmsg.h"
@@ -58,9 +60,14 @@ void CRemoteDoll::CreateHuman(std::uint32_t owner, const Platform::Vector2& posi
     m_byDisplayA = displayA;
     m_byDisplayB = displayB;
 
+    // The main body's link goes ahead of every command held before creation, which may name it.
+    const std::size_t heldBefore = m_HeldCommands.size();
     m_pRemoteBodyMgr.reset();
     m_pRemoteBodyMgr = std::make_unique<CRemoteBodyMgr>();
     m_pRemoteBodyMgr->Init(this, m_Category);
+    if (m_HeldCommands.size() > heldBefore)
+        std::rotate(m_HeldCommands.begin(), m_HeldCommands.begin() + static_cast<std::ptrdiff_t>(heldBefore),
+                    m_HeldCommands.end());
     m_pController.reset();
     m_pController = std::make_unique<CRemoteController>(this, factor);
 

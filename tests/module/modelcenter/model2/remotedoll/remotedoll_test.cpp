@@ -86,8 +86,8 @@ TEST_F(RemoteDollTest, CommandsSentBeforeCreationFollowTheCreateMessageInOneBatc
     ASSERT_EQ(kernel.posted[1]->GetType(), CDollCommandMsg::kType);
     const auto& batch = static_cast<const CDollCommandMsg&>(*kernel.posted[1]);
     EXPECT_EQ(batch.GetDollId(), kActor);
-    EXPECT_EQ(Types(batch), (std::vector<std::uint32_t>{TDoll::kEffect, TDoll::kSlide, TDoll::kCreateLinkedBody}));
-    const auto& link = As<TDoll::CCreateLinkedBodyCmd>(batch, 2);
+    EXPECT_EQ(Types(batch), (std::vector<std::uint32_t>{TDoll::kCreateLinkedBody, TDoll::kEffect, TDoll::kSlide}));
+    const auto& link = As<TDoll::CCreateLinkedBodyCmd>(batch, 0);
     EXPECT_EQ(link.body, "MainBody");
     EXPECT_EQ(link.bone, "");
     EXPECT_EQ(link.boneIndex, 0);
@@ -402,6 +402,50 @@ TEST_F(RemoteDollTest, ABodyWithoutSenderSendsNothingAndSaysSo)
     EXPECT_TRUE(kernel.posted.empty());
     ASSERT_EQ(diagnostics.size(), 1u);
     EXPECT_EQ(diagnostics[0].rfind("DollCommandSender Not Set", 0), 0u);
+}
+
+TEST_F(RemoteDollTest, DollMessagesAreAddressedToTheirDollAndLiveWhereTheirFamilyDoes)
+{
+    namespace Stage = Framework::DollStage::Message;
+    using Framework::System::IMessage;
+    using Framework::System::Message::IDelivery;
+    using Framework::System::Message::Storage;
+    using Framework::System::Message::StorageOf;
+    const std::unique_ptr<IMessage> messages[] = {
+        std::make_unique<CDollCommandMsg>(kActor),         std::make_unique<CDestroyDollMsg>(kActor),
+        std::make_unique<CChangeIntersectableMsg>(kActor, true), std::make_unique<CActiveCollisionMsg>(kActor, false),
+        std::make_unique<CDeathEffectMsg>(kActor, 1000),   std::make_unique<CBloodTraceEffectMsg>(kActor),
+        std::make_unique<CBloodEffectMsg>(kActor),         std::make_unique<CClearTraceMsg>(kActor),
+        std::make_unique<Stage::Human::Visible>(kActor, false), std::make_unique<Stage::Effect::Damage>(kActor),
+        std::make_unique<Stage::Effect::Water>(kActor, true),
+    };
+    const std::uint32_t types[] = {0x20010010, 0x2001ffff, 0x20010002, 0x20010050, 0x20010041, 0x20010043,
+                                   0x20010044, 0x30060035, 0x60060010, 0x60010030, 0x60010031};
+    for (std::size_t i = 0; i < std::size(messages); ++i) {
+        EXPECT_EQ(messages[i]->GetType(), types[i]);
+        ASSERT_TRUE(messages[i]->IsDelivery()) << std::hex << types[i];
+        EXPECT_EQ(static_cast<const IDelivery&>(*messages[i]).GetTarget(), kActor) << std::hex << types[i];
+    }
+    EXPECT_EQ(StorageOf(Stage::Human::Visible::kType), Storage::Heap);
+    EXPECT_EQ(pool.Count(), std::size(messages) - 1); // all but the visible message are pooled
+
+    const std::unique_ptr<ICreateDollMsg> created[] = {std::make_unique<CCreateHumanDollMsg>(kActor),
+                                                       std::make_unique<CCreateFieldItemDollMsg>(kActor),
+                                                       std::make_unique<CCreateFlyObjectDollMsg>(kActor)};
+    const ICreateDollMsg::CreateKind kinds[] = {ICreateDollMsg::kHuman, ICreateDollMsg::kFieldItem,
+                                                ICreateDollMsg::kFlyObject};
+    for (std::size_t i = 0; i < std::size(created); ++i) {
+        EXPECT_EQ(created[i]->GetType(), 0x20020001u);
+        EXPECT_EQ(created[i]->GetCreateKind(), kinds[i]);
+        EXPECT_EQ(created[i]->GetDollId(), kActor);
+        EXPECT_EQ(created[i]->GetParentId(), 0u);
+    }
+    const std::unique_ptr<IMessage> reports[] = {std::make_unique<Stage::Effect::Reset>(),
+                                                 std::make_unique<Stage::Effect::NotifyEnd>(kActor),
+                                                 std::make_unique<Stage::Effect::ModelEffect>(kActor)};
+    const std::uint32_t reportTypes[] = {0x60010010, 0x60010011, 0x60010012};
+    for (std::size_t i = 0; i < std::size(reports); ++i)
+        EXPECT_EQ(reports[i]->GetType(), reportTypes[i]);
 }
 
 } // namespace
