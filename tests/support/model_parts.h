@@ -159,9 +159,25 @@ public:
     explicit ActorFactory(Log& log) : Logged("actor factory", log) {}
 };
 
+// Builds no commands.
 class CommandBuilder final : public Model2::Actor::ICommand::IBuilder, public Logged {
 public:
+    using List = Model2::Actor::ICommand::List;
+
     explicit CommandBuilder(Log& log) : Logged("command builder", log) {}
+    List& Build(List& out, Model2::Actor::IActionController&, const Platform::Vector2&, const Packet::ActionRecord&) override
+    {
+        return out;
+    }
+    List& BuildWithPosition(List& out, Model2::Actor::IActionController&, const Platform::Vector2&, const Packet::ActionRecord&) override
+    {
+        return out;
+    }
+    List& BuildMoveDestination(List& out, Model2::Actor::IActionController&, const Platform::Vector2&, const Platform::Vector2&,
+                               std::uint32_t, std::uint8_t, float, std::uint8_t, std::uint8_t) override
+    {
+        return out;
+    }
 };
 
 class GameUser final : public Model2::IGameUser, public Logged {
