@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -576,6 +577,12 @@ TEST_F(PCActorTest, ActionRowsGiveTimesAndEffectsAndMissingRowsTheDefaults)
     EXPECT_EQ(events.calls.size(), 2u);
     EXPECT_EQ(effects.calls.size(), 1u);
     EXPECT_EQ(action.GetHeldEffects().at(40).start, kNow + 1700);
+
+    // A row whose time is below 0 or not a number gives no time, never a wrapped one.
+    PCActor& pc = Make(Model2::AT_PC, kId + 1);
+    AddRow(Model2::AT_PC, {{0, 8, 0, -2.0f}, {0, 15, 1, std::nanf("")}});
+    EXPECT_EQ(pc.GetActionController().GetDeadDuration(0), 0u);
+    EXPECT_EQ(pc.GetActionController().GetMotionDuration(1, 0), 0u);
 }
 
 // The effect table with the models the test files: id → {key, scene, time, loop}.

@@ -16,6 +16,7 @@
 #include "share/logicobject/creature/ipc.h"
 #include "share/logicobject/icreature.h"
 #include "share/packet/position.h"
+#include "share/packet/truncate.h"
 
 namespace Framework::ModelCenter::Model2::Actor::PC {
 
@@ -61,6 +62,13 @@ template <std::uint32_t At>
 float Distance(const ActionRecord& record)
 {
     return static_cast<float>(record.U16<At>()) / 128.0f;
+}
+
+// A row's time in whole milliseconds; a time below 0 (or not a number) gives 0.
+std::uint32_t Milliseconds(float seconds)
+{
+    const std::int32_t ms = Packet::TruncateToInt32(seconds * 1000.0f);
+    return ms > 0 ? static_cast<std::uint32_t>(ms) : 0;
 }
 
 // The skill stage of a SKILL record.
@@ -109,13 +117,13 @@ float Action::GetStandTime(std::uint8_t style, std::uint8_t flag)
 std::uint32_t Action::GetDeadDuration(std::uint8_t style)
 {
     const auto* row = FindRow({style, static_cast<std::uint32_t>(Packet::ActionType::DEAD), 0});
-    return row != nullptr ? static_cast<std::uint32_t>(row->fValue6 * 1000.0f) : 4000;
+    return row != nullptr ? Milliseconds(row->fValue6) : 4000;
 }
 
 std::uint32_t Action::GetMotionDuration(std::uint32_t value, std::uint8_t style)
 {
     const auto* row = FindRow({style, kMotionKind, value});
-    return row != nullptr ? static_cast<std::uint32_t>(row->fValue6 * 1000.0f) : 1000;
+    return row != nullptr ? Milliseconds(row->fValue6) : 1000;
 }
 
 float Action::GetOpenMarketTime()
