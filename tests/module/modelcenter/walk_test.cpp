@@ -202,6 +202,9 @@ protected:
 TEST_F(WalkTest, ALoginAndACheckOutLeadThroughTheLockIntoTheGame)
 {
     ASSERT_TRUE(RunUntil([this] { return InLoginScene(); })) << SceneName();
+    // The logo faded in, stood for its time and faded out (each fade takes two passes).
+    EXPECT_GE(now, Cmd::Logo::kShowTime);
+    EXPECT_LE(now, Cmd::Logo::kShowTime + 300);
     PostLogin();
     ASSERT_TRUE(RunUntil([this] { return SceneName() == "SceneCharSelect"; })) << SceneName();
 
