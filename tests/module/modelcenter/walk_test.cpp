@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -18,22 +19,23 @@
 #include "module/controller/process.h"
 #include "module/driverkernel/driverkernel.h"
 #include "module/driverkernel/idriverkernel.h"
+#include "module/modelcenter/connect/command/local.h"
 #include "module/modelcenter/connect/memento.h"
 #include "module/modelcenter/connect/provider.h"
 #include "module/modelcenter/connect/state/states.h"
 #include "module/modelcenter/message/statemsg.h"
-#include "module/modelcenter/connect/command/local.h"
 #include "module/modelcenter/scene/scenes.h"
 #include "module/modelcenter/server/iserverlist.h"
-#include "module/system/console/console.h"
 #include "module/network/packet.h"
+#include "module/system/console/console.h"
 #include "module/uihandler/handler/wndhandler.h"
-#include "share/logicobject/creature/ipc.h"
-#include "share/logicprocess/parser/iparser.h"
 #include "platform/socket_backend.h"
 #include "platform_fixture.h"
 #include "program_loop.h"
 #include "scripted_servers.h"
+#include "share/logicobject/creature/ipc.h"
+#include "share/logicprocess/parser/iparser.h"
+#include "sheet_writer.h"
 
 namespace {
 
@@ -239,6 +241,7 @@ TEST_F(WalkTest, ALoginAndACheckOutLeadThroughTheLockIntoTheGame)
     game.Send(0x050D0007);
     ASSERT_TRUE(RunUntil([this] { return SceneName() == "SceneGame2"; })) << SceneName();
     EXPECT_EQ(Connection().GetState(), State::Playing::ms_pInstance);
+    EXPECT_FALSE(Connection().GetMessageWnd().IsShown());
     const auto& loading = Connection().GetLoadingWnd();
     EXPECT_FALSE(loading.IsShown());
     EXPECT_TRUE(loading.IsBarEndShown()) << "the preload ran to its end";
