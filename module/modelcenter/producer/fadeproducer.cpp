@@ -56,7 +56,7 @@ std::uint32_t CFadeProducer::RunLines(const std::vector<std::string>& lines)
         m_bActive = true;
         m_fAlpha = alpha;
         m_nTarget = target;
-        m_nSpeed = speed;
+        m_nSpeed = std::max(speed, 0);  // a fade that starts at its target needs no speed
         m_nExtra = Util::ToInt(tokens[4]);
         m_dwMode = in ? kFadeIn : kFadeOut;
         ++taken;

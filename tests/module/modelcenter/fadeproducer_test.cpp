@@ -31,6 +31,7 @@ TEST(FadeProducerTest, AFadeLineMovesTheAlphaToItsTargetInsideZeroTo255)
         {"fade_out 200 20 1000 0", CFadeProducer::kFadeOut, 20, 2},
         // No speed is needed where the fade starts at its target.
         {"fade_out 40 40 0 0", CFadeProducer::kFadeOut, 40, 1},
+        {"fade_in 0 0 -13 0", CFadeProducer::kFadeIn, 0, 1},
     };
     for (const FadeCase& c : cases) {
         SCOPED_TRACE(c.line);
