@@ -11,8 +11,6 @@ constexpr std::uint8_t kLengths[static_cast<std::uint32_t>(ActionType::MAX)] = {
     17, 12, 16, 21, 28, 22, 19, 21, 19, 17, 20, 17, 19, 19, 19, 13, 20, 12, 12, 12, 17,
 };
 
-constexpr std::uint32_t kCommonLength = 12;
-
 } // namespace
 
 std::uint32_t ActionRecord::GetLength(ActionType type)
@@ -21,12 +19,16 @@ std::uint32_t ActionRecord::GetLength(ActionType type)
     return index < static_cast<std::uint32_t>(ActionType::MAX) ? kLengths[index] : 0;
 }
 
-void ActionRecord::InitSkill(ActionRecord& record, std::uint32_t time, std::uint8_t argument)
+bool ActionRecord::Init(ActionRecord& record, ActionType type, std::uint32_t time, std::uint8_t argument)
 {
-    std::memset(record.byData, 0, GetLength(ActionType::SKILL));
+    const std::uint32_t length = GetLength(type);
+    if (length == 0)
+        return false;
+    std::memset(record.byData, 0, length);
     record.SetTime(time);
     record.SetArgument(argument);
-    record.SetType(ActionType::SKILL);
+    record.SetType(type);
+    return true;
 }
 
 bool ActionRecord::Read(const std::uint8_t* bytes, std::size_t size)

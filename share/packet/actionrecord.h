@@ -40,8 +40,9 @@ enum class ActionType : std::uint8_t {
 };
 
 struct ActionRecord {
-    // The longest record (FLY).
+    // The longest record (FLY), and the part every record has.
     static constexpr std::uint32_t kMaxLength = 28;
+    static constexpr std::uint32_t kCommonLength = 12;
 
     // The fields every record holds: the start time (server milliseconds), the position (x at 4,
     // y at 6, the direction byte at 8 and the byte after it), the argument (the actor's weapon
@@ -51,10 +52,14 @@ struct ActionRecord {
     static constexpr std::uint32_t kDirectionAt = 8;
     static constexpr std::uint32_t kArgumentAt = 10;
     static constexpr std::uint32_t kTypeAt = 11;
-    // MOVE: the direction of travel (a direction byte) and the speed (units per second × 128).
+    // MOVE: the direction of travel (a direction byte), running (1) or walking (0) and the speed
+    // (units per second × 128).
     static constexpr std::uint32_t kMoveDirectionAt = 12;
+    static constexpr std::uint32_t kMoveRunningAt = 13;
     static constexpr std::uint32_t kMoveSpeedAt = 14;
-    // ATTACK: the attack step (u8) and the end time (u32).
+    // ATTACK: the distance the attacker moves (u16, units × 128), the attack step (u8) and the end
+    // time (u32).
+    static constexpr std::uint32_t kAttackDistanceAt = 12;
     static constexpr std::uint32_t kAttackStepAt = 14;
     static constexpr std::uint32_t kAttackEndAt = 15;
     // BLOCKING, BLOCKED, GUARDING: the push kind (u8), the push distance (u16, units × 128) and the
@@ -62,9 +67,31 @@ struct ActionRecord {
     static constexpr std::uint32_t kPushKindAt = 12;
     static constexpr std::uint32_t kPushDistanceAt = 13;
     static constexpr std::uint32_t kPushEndAt = 15;
-    // DEFEAT: the push kind at kPushKindAt, the push distance (u16) and the end time (u32).
+    // DEFEAT: the push kind at kPushKindAt, a value (u8), the push direction (a direction byte),
+    // the push distance (u16) and the end time (u32).
+    static constexpr std::uint32_t kDefeatValueAt = 13;
+    static constexpr std::uint32_t kDefeatDirectionAt = 14;
     static constexpr std::uint32_t kDefeatDistanceAt = 15;
     static constexpr std::uint32_t kDefeatEndAt = 17;
+    // DEAD: a value (u32), two values (u8) and the death style (u8; above 2 the body may split).
+    static constexpr std::uint32_t kDeadValueAt = 12;
+    static constexpr std::uint32_t kDeadSplitAAt = 16;
+    static constexpr std::uint32_t kDeadSplitBAt = 17;
+    static constexpr std::uint32_t kDeadStyleAt = 18;
+    // MOTION: the motion number (u8).
+    static constexpr std::uint32_t kMotionAt = 12;
+    // FLY: the destination (a 5-byte wire position), its height above the ground and the speed in
+    // units per second (u16 each, × 128); bytes 12, 13, 19 and 24 to 27 travel as they come.
+    static constexpr std::uint32_t kFlyDestinationAt = 14;
+    static constexpr std::uint32_t kFlyHeightAt = 20;
+    static constexpr std::uint32_t kFlySpeedAt = 22;
+    // HOMING: the source and target actor ids (u32) and the speed (u16, units per second × 128).
+    static constexpr std::uint32_t kHomingSourceAt = 12;
+    static constexpr std::uint32_t kHomingTargetAt = 16;
+    static constexpr std::uint32_t kHomingSpeedAt = 20;
+    // TIMER: the target actor id (u32) and the placement (u8: 1 on an actor, 2 on the ground).
+    static constexpr std::uint32_t kTimerTargetAt = 12;
+    static constexpr std::uint32_t kTimerPlacementAt = 16;
     // ENTER, LEAVE, REVIVE: a flag (u8) and the end time (u32).
     static constexpr std::uint32_t kTimedFlagAt = 12;
     static constexpr std::uint32_t kTimedEndAt = 13;
@@ -80,8 +107,26 @@ struct ActionRecord {
     // GUARDING; 20 SKILL and AIR; 21 MOVETO and DEFEAT; 22 HOMING; 28 FLY; 0 for a byte that names
     // no type (21 to 255).
     static std::uint32_t GetLength(ActionType type);
-    // Clears the first 20 bytes and sets the time, the argument and the type SKILL.
-    static void InitSkill(ActionRecord& record, std::uint32_t time, std::uint8_t argument);
+    // Starts a record of the type: clears its type's length of bytes (the position, byte 9 and
+    // every field of the type among them) and sets the time, the argument and the type; the bytes
+    // past that length stay as they are. False, and nothing changes, for a type that has no length.
+    // The position is filled afterwards (SetPosition with EncodePosition).
+    static bool Init(ActionRecord& record, ActionType type, std::uint32_t time, std::uint8_t argument);
+    // Init with the type of the name.
+    static bool InitEnter(ActionRecord& r, std::uint32_t t, std::uint8_t a) { return Init(r, ActionType::ENTER, t, a); }
+    static bool InitStand(ActionRecord& r, std::uint32_t t, std::uint8_t a) { return Init(r, ActionType::STAND, t, a); }
+    static bool InitMove(ActionRecord& r, std::uint32_t t, std::uint8_t a) { return Init(r, ActionType::MOVE, t, a); }
+    static bool InitFly(ActionRecord& r, std::uint32_t t, std::uint8_t a) { return Init(r, ActionType::FLY, t, a); }
+    static bool InitAttack(ActionRecord& r, std::uint32_t t, std::uint8_t a) { return Init(r, ActionType::ATTACK, t, a); }
+    static bool InitDefeat(ActionRecord& r, std::uint32_t t, std::uint8_t a) { return Init(r, ActionType::DEFEAT, t, a); }
+    static bool InitDead(ActionRecord& r, std::uint32_t t, std::uint8_t a) { return Init(r, ActionType::DEAD, t, a); }
+    static bool InitLeave(ActionRecord& r, std::uint32_t t, std::uint8_t a) { return Init(r, ActionType::LEAVE, t, a); }
+    static bool InitSkill(ActionRecord& r, std::uint32_t t, std::uint8_t a) { return Init(r, ActionType::SKILL, t, a); }
+    static bool InitRevive(ActionRecord& r, std::uint32_t t, std::uint8_t a) { return Init(r, ActionType::REVIVE, t, a); }
+    static bool InitBlocking(ActionRecord& r, std::uint32_t t, std::uint8_t a) { return Init(r, ActionType::BLOCKING, t, a); }
+    static bool InitBlocked(ActionRecord& r, std::uint32_t t, std::uint8_t a) { return Init(r, ActionType::BLOCKED, t, a); }
+    static bool InitGuarding(ActionRecord& r, std::uint32_t t, std::uint8_t a) { return Init(r, ActionType::GUARDING, t, a); }
+    static bool InitMotion(ActionRecord& r, std::uint32_t t, std::uint8_t a) { return Init(r, ActionType::MOTION, t, a); }
 
     // The length of this record by its type byte.
     std::uint32_t GetLength() const { return GetLength(GetType()); }

@@ -12,11 +12,8 @@ using ::testing::ElementsAre;
 using Key = CGeoEffectRenderer::BatchKey;
 
 // A collision facade whose ground stands at a height the test sets.
-class GroundFacade final : public Framework::Collision::IFacade {
+class GroundFacade final : public Framework::Collision::Facade::Provider {
 public:
-    GroundFacade() { Register(this); }
-    ~GroundFacade() override { Unregister(); }
-    bool Pick(const Framework::Collision::Ray&, Framework::Collision::Hit&) override { return false; }
     float GetHeight(const Framework::Collision::GroundPosition&) override { return height; }
     float height = 0.0f;
 };

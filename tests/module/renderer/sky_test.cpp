@@ -167,25 +167,16 @@ public:
 };
 
 // A camera and a world in which a pick hits when the test says so.
-class CoverWorld final : public Framework::DollStage::IStageSetting::ICamera, public Framework::Collision::IFacade {
+class CoverWorld final : public Framework::DollStage::IStageSetting::ICamera, public Framework::Collision::Facade::Provider {
 public:
-    CoverWorld()
-    {
-        ICamera::Register(this);
-        IFacade::Register(this);
-    }
-    ~CoverWorld() override
-    {
-        ICamera::Unregister();
-        IFacade::Unregister();
-    }
+    CoverWorld() { ICamera::Register(this); }
+    ~CoverWorld() override { ICamera::Unregister(); }
     Math::Ray ScreenToRay(float x, float y) const override { return {{x, y, 0}, {0, 0, 1}}; }
     bool Pick(const Framework::Collision::Ray& ray, Framework::Collision::Hit&) override
     {
         kinds.push_back(ray.kind);
         return covered;
     }
-    float GetHeight(const Framework::Collision::GroundPosition&) override { return 0; }
     bool covered = false;
     std::vector<std::uint32_t> kinds;
 };

@@ -5,11 +5,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <vector>
 
 #include "share/packet/actionrecord.h"
 #include "share/packet/position.h"
+#include "share/packet/truncate.h"
 
 namespace {
 
@@ -73,6 +75,45 @@ TEST(ActionRecordTest, InitSkillClearsTwentyBytes)
     EXPECT_EQ(record.byData[20], 0xEE);
 }
 
+TEST(ActionRecordTest, EveryInitialiserClearsItsTypesLengthAndNothingBeyond)
+{
+    using Init = bool (*)(ActionRecord&, std::uint32_t, std::uint8_t);
+    struct Case {
+        Init init;
+        ActionType type;
+    };
+    const Case cases[] = {
+        {ActionRecord::InitEnter, ActionType::ENTER},       {ActionRecord::InitStand, ActionType::STAND},
+        {ActionRecord::InitMove, ActionType::MOVE},         {ActionRecord::InitFly, ActionType::FLY},
+        {ActionRecord::InitAttack, ActionType::ATTACK},     {ActionRecord::InitDefeat, ActionType::DEFEAT},
+        {ActionRecord::InitDead, ActionType::DEAD},         {ActionRecord::InitLeave, ActionType::LEAVE},
+        {ActionRecord::InitSkill, ActionType::SKILL},       {ActionRecord::InitRevive, ActionType::REVIVE},
+        {ActionRecord::InitBlocking, ActionType::BLOCKING}, {ActionRecord::InitBlocked, ActionType::BLOCKED},
+        {ActionRecord::InitGuarding, ActionType::GUARDING}, {ActionRecord::InitMotion, ActionType::MOTION},
+    };
+    for (const Case& c : cases) {
+        ActionRecord record;
+        for (std::uint8_t& byte : record.byData)
+            byte = 0xEE;
+        ASSERT_TRUE(c.init(record, 0x01020304, 7));
+        const std::uint32_t length = ActionRecord::GetLength(c.type);
+        EXPECT_EQ(record.GetType(), c.type);
+        EXPECT_EQ(record.GetTime(), 0x01020304u);
+        EXPECT_EQ(record.GetArgument(), 7);
+        EXPECT_EQ(record.GetLength(), length);
+        for (std::uint32_t at = 4; at < ActionRecord::kMaxLength; ++at) {
+            if (at == ActionRecord::kArgumentAt || at == ActionRecord::kTypeAt)
+                continue;
+            EXPECT_EQ(record.byData[at], at < length ? 0 : 0xEE) << static_cast<int>(c.type) << " byte " << at;
+        }
+    }
+
+    ActionRecord untouched;
+    untouched.byData[0] = 9;
+    EXPECT_FALSE(ActionRecord::Init(untouched, ActionType::MAX, 1, 1)) << "a type without a length";
+    EXPECT_EQ(untouched.byData[0], 9);
+}
+
 TEST(ActionRecordTest, ReadTakesTheTypesLengthAndRefusesShortOrUnknownRecords)
 {
     std::vector<std::uint8_t> bytes(40, 0x77);
@@ -118,6 +159,89 @@ TEST(WirePositionTest, CoordinatesClampAndDirectionsTakeTheLowByte)
     EXPECT_FLOAT_EQ(decoded.fX, 10.0f);
     EXPECT_FLOAT_EQ(decoded.fY, 0.5f);
     EXPECT_FLOAT_EQ(decoded.fDirection, std::numbers::pi_v<float>) << "the high byte is not part of the direction";
+}
+
+TEST(WirePositionTest, CoordinatesClampToTheirSixteenBits)
+{
+    struct Case {
+        float value;
+        std::uint16_t encoded;
+    };
+    const float infinity = std::numeric_limits<float>::infinity();
+    const Case cases[] = {{-0.5f, 0},         {-infinity, 0},     {511.99f, 65534}, {512.0f, 65535},
+                          {1000.0f, 65535},   {infinity, 65535},  {0.0078125f, 1},  {0.0078f, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Packet::EncodeCoordinate(c.value), c.encoded) << c.value;
+    EXPECT_FLOAT_EQ(Packet::DecodeCoordinate(256), 2.0f);
+    EXPECT_FLOAT_EQ(Packet::DecodeCoordinate(65535), 511.9921875f);
+}
+
+TEST(WirePositionTest, DirectionsNormaliseAndWrapAtAFullTurn)
+{
+    const float pi = std::numbers::pi_v<float>;
+    const float infinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        float radians;
+        float normalised;
+        std::uint8_t encoded; // through EncodePosition
+    };
+    const Case cases[] = {
+        {pi, pi, 128},
+        {-pi / 2, 1.5f * pi, 192},
+        {4 * pi, 0.0f, 0},
+        {6.27f, 6.27f, 255},               // just below a full turn: 255.46 steps
+        {-2 * pi - pi / 2, 1.5f * pi, 192}, // more than a turn below 0
+        {1000.0f * pi, 0.0f, 0},
+        {std::nanf(""), 0.0f, 0},
+        {infinity, 0.0f, 0},
+        {-infinity, 0.0f, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(Packet::NormalizeAngle(c.radians), c.normalised, 1e-3f) << c.radians;
+        EXPECT_EQ(Packet::EncodePosition(0, 0, c.radians).wDirection, c.encoded) << c.radians;
+    }
+    for (float radians : {-1e30f, 1e30f, 3e38f, -7.5f, 123456.78f}) {
+        const float angle = Packet::NormalizeAngle(radians);
+        EXPECT_GE(angle, 0.0f) << radians;
+        EXPECT_LE(angle, Packet::kTurn) << radians;
+        Packet::EncodeDirection(radians); // defined for every float
+    }
+    EXPECT_EQ(Packet::EncodeDirection(Packet::kTurn), 0) << "256 steps wrap";
+    EXPECT_FLOAT_EQ(Packet::DecodeDirection(128), pi);
+    EXPECT_FLOAT_EQ(Packet::DecodeDirection(64), pi / 2);
+}
+
+TEST(WirePositionTest, TheBytesFormWritesSixAndReadsFive)
+{
+    std::uint8_t bytes[6] = {0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA};
+    Packet::EncodePosition(10.0f, 0.5f, std::numbers::pi_v<float>).Write(bytes);
+    EXPECT_EQ(std::vector<int>(bytes, bytes + 6), (std::vector<int>{0x00, 0x05, 0x40, 0x00, 0x80, 0x00}));
+
+    const std::uint8_t received[5] = {0x00, 0x05, 0x40, 0x00, 0x40}; // no sixth byte is read
+    const Packet::Position decoded = Packet::DecodePosition(received);
+    EXPECT_FLOAT_EQ(decoded.fX, 10.0f);
+    EXPECT_FLOAT_EQ(decoded.fY, 0.5f);
+    EXPECT_FLOAT_EQ(decoded.fDirection, std::numbers::pi_v<float> / 2);
+}
+
+TEST(TruncateTest, EveryFloatGivesADefinedInteger)
+{
+    struct Case {
+        float value;
+        std::int32_t integer;
+    };
+    const float infinity = std::numeric_limits<float>::infinity();
+    const Case cases[] = {{2.9f, 2},
+                          {-2.9f, -2},
+                          {std::nanf(""), 0},
+                          {2147483648.0f, std::numeric_limits<std::int32_t>::max()},
+                          {infinity, std::numeric_limits<std::int32_t>::max()},
+                          {-2147483648.0f, std::numeric_limits<std::int32_t>::min()},
+                          {-1e20f, std::numeric_limits<std::int32_t>::min()},
+                          {-infinity, std::numeric_limits<std::int32_t>::min()},
+                          {2147483520.0f, 2147483520}}; // the largest float below 2^31
+    for (const Case& c : cases)
+        EXPECT_EQ(Packet::TruncateToInt32(c.value), c.integer) << c.value;
 }
 
 } // namespace

@@ -1,0 +1,45 @@
+#include "module/modelcenter/model2/event/packetview.h"
+
+#include "module/controller/message/packetmsg.h"
+#include "module/driverkernel/idriverkernel.h"
+#include "module/driverkernel/manager/logmanager.h"
+#include "module/network/packet.h"
+#include "module/system/util/util.h"
+
+namespace Framework::ModelCenter::Model2::Event {
+
+PacketView::PacketView(const CReceivePacketMsg& message, std::uint32_t end)
+    : PacketView(message.m_pPacket, message.m_dwOpcode, end)
+{
+}
+
+PacketView::PacketView(const Network::PacketBuffer* packet, std::uint32_t opcode, std::uint32_t end)
+    : m_dwOpcode(opcode)
+{
+    const std::uint32_t length = packet != nullptr ? Network::PacketHeader::GetLength(*packet) : 0;
+    if (length >= kMinLength && length <= kMaxLength && length >= end) {
+        m_pPacket = packet;
+        m_dwLength = length;
+        return;
+    }
+    if (IDriverKernel::ms_pInstance != nullptr && IDriverKernel::ms_pInstance->GetLogManager() != nullptr)
+        IDriverKernel::ms_pInstance->GetLogManager()->Log(2, Util::Format("Malformed packet %08X (%u bytes)", opcode, length));
+}
+
+bool PacketView::Covers(std::uint32_t at, std::uint32_t count) const
+{
+    return at <= m_dwLength && count <= m_dwLength - at;
+}
+
+std::uint8_t PacketView::U8(std::uint32_t at) const { return Covers(at, 1) ? m_pPacket->bytes[at] : 0; }
+
+std::uint16_t PacketView::U16(std::uint32_t at) const { return Covers(at, 2) ? Network::GetU16(*m_pPacket, at) : 0; }
+
+std::uint32_t PacketView::U32(std::uint32_t at) const { return Covers(at, 4) ? Network::GetU32(*m_pPacket, at) : 0; }
+
+const std::uint8_t* PacketView::Bytes(std::uint32_t at, std::uint32_t count) const
+{
+    return Covers(at, count) ? m_pPacket->bytes + at : nullptr;
+}
+
+} // namespace Framework::ModelCenter::Model2::Event

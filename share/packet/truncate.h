@@ -1,0 +1,24 @@
+#pragma once
+// The one conversion of a float to an integer that every value read from a packet or a table goes
+// through: it never leaves the range of the result, so no value (not a number, infinite or huge)
+// makes the conversion undefined.
+
+#include <cstdint>
+
+namespace Packet {
+
+// The value truncated toward zero; 0 for not a number; the largest or smallest 32-bit integer for
+// a value beyond them (infinities included).
+constexpr std::int32_t TruncateToInt32(float value)
+{
+    constexpr float kLimit = 2147483648.0f; // 2^31, the first float beyond the range
+    if (!(value == value))
+        return 0;
+    if (value >= kLimit)
+        return INT32_MAX;
+    if (value < -kLimit)
+        return INT32_MIN;
+    return static_cast<std::int32_t>(value);
+}
+
+} // namespace Packet
