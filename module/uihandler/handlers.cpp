@@ -14,6 +14,8 @@ class Registry final : public IRegistry {
 public:
     Registry() { Register(this); }
     ~Registry() override { Unregister(); }
+    // No window handler opens through the registry yet.
+    bool IsShown(std::int32_t) const override { return false; }
 };
 
 std::uint32_t g_dwWndManagers = 0;

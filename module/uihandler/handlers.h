@@ -17,7 +17,12 @@ public:
 
 class IRegistry : public Framework::Common::Singleton<IRegistry> {
 public:
+    // The system window: the game menu that Escape opens when no other window takes the key.
+    static constexpr std::int32_t kSystemWindow = 35;
+
     virtual ~IRegistry() = default;
+    // True when the handler of the window id is open and its window shown.
+    virtual bool IsShown(std::int32_t windowId) const = 0;
 };
 
 class IWndManager : public Framework::Common::Singleton<IWndManager> {

@@ -1,0 +1,93 @@
+#pragma once
+// The windows that the game handlers' UI handlers show and hide for the game's keys. Each feature's
+// UI handler is a process-wide singleton made with the other game handlers; until a feature is
+// built its instance is absent and its window stays closed.
+
+#include "framework/common/singleton.h"
+
+namespace Framework::GameHandler {
+
+// A feature window's show, hide and shown test.
+class IWindowToggle {
+public:
+    virtual ~IWindowToggle() = default;
+    virtual bool IsShown() const = 0;
+    // Posts the feature's show message and marks the window shown.
+    virtual void Show() = 0;
+    // Posts the feature's hide message and marks the window hidden.
+    virtual void Hide() = 0;
+};
+
+// The character information feature.
+class IPCInfo {
+public:
+    class IUIHandler;
+};
+
+class IPCInfo::IUIHandler : public IWindowToggle, public Framework::Common::Singleton<IPCInfo::IUIHandler> {};
+
+// The skills feature.
+class ISkill {
+public:
+    class IUIHandler;
+};
+
+class ISkill::IUIHandler : public IWindowToggle, public Framework::Common::Singleton<ISkill::IUIHandler> {};
+
+// The emotions feature.
+class IEmotiMotion {
+public:
+    class IUIHandler;
+};
+
+class IEmotiMotion::IUIHandler : public IWindowToggle, public Framework::Common::Singleton<IEmotiMotion::IUIHandler> {};
+
+// The guild feature.
+class IGuild {
+public:
+    class IUIHandler;
+};
+
+class IGuild::IUIHandler : public IWindowToggle, public Framework::Common::Singleton<IGuild::IUIHandler> {};
+
+// The party feature.
+class IParty {
+public:
+    class IUIHandler;
+};
+
+class IParty::IUIHandler : public IWindowToggle, public Framework::Common::Singleton<IParty::IUIHandler> {};
+
+// The quests feature.
+class IQuest {
+public:
+    class IUIHandler;
+};
+
+class IQuest::IUIHandler : public IWindowToggle, public Framework::Common::Singleton<IQuest::IUIHandler> {};
+
+// The help dialog feature.
+class IHelpDialog {
+public:
+    class IUIHandler;
+};
+
+class IHelpDialog::IUIHandler : public IWindowToggle, public Framework::Common::Singleton<IHelpDialog::IUIHandler> {};
+
+// The minimap feature's big map.
+class IMinimap {
+public:
+    class IUIHandler;
+};
+
+class IMinimap::IUIHandler : public Framework::Common::Singleton<IMinimap::IUIHandler> {
+public:
+    virtual ~IUIHandler() = default;
+    // Posts the big map's show message and marks it open.
+    virtual void ShowBigmap() = 0;
+    // Posts the big map's hide message and marks it closed.
+    virtual void HideBigmap() = 0;
+    virtual bool IsBigmapOpen() const = 0;
+};
+
+} // namespace Framework::GameHandler

@@ -1,0 +1,24 @@
+#pragma once
+// A connection model that only answers the current character (none when null). It registers as
+// the connection model's instance.
+
+#include <cstdint>
+
+#include "module/modelcenter/connect/iconnect.h"
+
+class CharacterConnect final : public Model::IConnect {
+public:
+    explicit CharacterConnect(Framework::Creature::IPC* character) : m_pCharacter(character) {}
+    bool OnMessage(Framework::System::IMessage*) override { return false; }
+    const ServerSelection& GetServerSelection() const override { return m_Selection; }
+    std::uint32_t GetSerialKey() const override { return 0; }
+    std::uint16_t GetMapId() const override { return 0; }
+    Framework::Creature::IPC* GetCharacter() const override { return m_pCharacter; }
+    std::uint8_t GetLoginFlag() const override { return 0; }
+    bool IsGameMaster() const override { return false; }
+    std::uint32_t GetPrivilege() const override { return kOrdinary; }
+
+private:
+    Framework::Creature::IPC* m_pCharacter;
+    ServerSelection m_Selection;
+};

@@ -1,0 +1,51 @@
+#pragma once
+// Recording stand-ins of the interface's windows and of the window-handler registry: a window of a
+// depth whose handler takes or refuses Escape and writes its name into a shared log when asked,
+// and a registry that reports the windows a test marks as shown.
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "module/ui/uihandler.h"
+#include "module/ui/window.h"
+#include "module/uihandler/handlers.h"
+
+class FakeWindow final : public Framework::UI::IWindow, public Framework::UI::IUIHandler {
+public:
+    // A window without a handler when hasHandler is false.
+    FakeWindow(std::string name, std::uint32_t depth, bool takesEscape, std::vector<std::string>& log,
+               bool hasHandler = true)
+        : m_name(std::move(name)), m_dwDepth(depth), m_bTakes(takesEscape), m_bHandler(hasHandler), m_log(log)
+    {
+    }
+
+    std::uint32_t GetDepth() const override { return m_dwDepth; }
+    Framework::UI::IUIHandler* GetHandler() const override
+    {
+        return m_bHandler ? const_cast<FakeWindow*>(this) : nullptr;
+    }
+    bool OnClose() override
+    {
+        m_log.push_back(m_name);
+        return m_bTakes;
+    }
+
+private:
+    std::string m_name;
+    std::uint32_t m_dwDepth;
+    bool m_bTakes;
+    bool m_bHandler;
+    std::vector<std::string>& m_log;
+};
+
+class FakeHandlerRegistry final : public Framework::UIHandler::IRegistry {
+public:
+    FakeHandlerRegistry() { Register(this); }
+    ~FakeHandlerRegistry() override { Unregister(); }
+    bool IsShown(std::int32_t windowId) const override { return shown.count(windowId) != 0; }
+
+    std::set<std::int32_t> shown;
+};
