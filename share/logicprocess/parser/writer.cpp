@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/filelog/ifilelog.h"
 #include "module/system/util/util.h"
@@ -302,7 +303,9 @@ std::uint32_t QuestDone(const Framework::SectionBlock* block, Framework::ICreatu
     if (diary == nullptr)
         return quests != nullptr ? Fail("OnSendQuestDone : pDiary is NULL\n") : 0;
     return SavePart<true, std::uint16_t>(block, kDoneSave, [&](PartWriter& writer, std::uint16_t& count) {
-        for (std::uint16_t quest = diary->First(); quest != 0; quest = diary->Next()) {
+        std::vector<std::uint16_t> done(diary->Count());
+        done.resize(diary->CopyTo(done.data(), static_cast<std::uint32_t>(done.size())));
+        for (const std::uint16_t quest : done) {
             if (!CountOne(count, kDoneSave) || !Put(writer, kDoneSave, "wIndex", quest))
                 return false;
         }
