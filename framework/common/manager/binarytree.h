@@ -69,7 +69,7 @@ public:
     {
         constexpr auto kFirstSide = rising ? &Node::m_pLeft : &Node::m_pRight;
         constexpr auto kLastSide = rising ? &Node::m_pRight : &Node::m_pLeft;
-        constexpr std::uint32_t kHeld = 64;
+        constexpr std::uint32_t kHeld = 256;
         const Node* held[kHeld];
         std::uint32_t depth = 0; // the nodes passed on the way down and not visited yet
         std::uint32_t kept = 0;  // the first of them the stack still holds

@@ -1,6 +1,7 @@
 // The saves of the character record.
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -243,8 +244,11 @@ std::uint32_t Skill(const Framework::SectionBlock* block, Framework::ICreature* 
     if (tree == nullptr)
         return skills != nullptr ? Fail("OnSendSkill : pTree is NULL\n") : 0;
     return SavePart<true, std::uint8_t>(block, kSkillSave, [&](PartWriter& writer, std::uint8_t& count) {
-        for (ISkill* skill = tree->First(); skill != nullptr; skill = tree->Next()) {
-            const std::uint16_t word = skill->GetMemento()->GetWord();
+        // One more than the count holds, so that a tree too large for it fails as it counts.
+        ISkill* skills[256];
+        const std::uint32_t held = tree->CopyTo(skills, static_cast<std::uint32_t>(std::size(skills)));
+        for (std::uint32_t i = 0; i < held; ++i) {
+            const std::uint16_t word = skills[i]->GetMemento()->GetWord();
             if (!CountOne(count, kSkillSave) || !Put<Order::Little>(writer, kSkillSave, "index", ISkill::IndexOf(word)) ||
                 !Put(writer, kSkillSave, "level", ISkill::LevelOf(word)))
                 return false;
@@ -260,16 +264,14 @@ std::uint32_t SkillSlot(const Framework::SectionBlock* block, Framework::ICreatu
     if (slots == nullptr)
         return skills != nullptr ? Fail("OnSendSkillSlot : pQuickSlot is NULL\n") : 0;
     return SavePart<true, std::uint8_t>(block, kSlotSave, [&](PartWriter& writer, std::uint8_t& count) {
-        for (std::uint8_t bar = 0; bar < ISkill::IQuickSlot::kBars; ++bar) {
-            for (std::uint8_t slot = 0; slot < ISkill::IQuickSlot::kSlots; ++slot) {
-                const ISkill* skill = slots->Find({bar, slot});
-                if (skill == nullptr)
-                    continue;
-                const auto place = static_cast<std::uint8_t>(bar * ISkill::IQuickSlot::kSlots + slot);
-                if (!CountOne(count, kSlotSave) || !Put(writer, kSlotSave, "position", place) ||
-                    !Put<Order::Little>(writer, kSlotSave, "wIndex", skill->GetIndex()))
-                    return false;
-            }
+        ISkill::IQuickSlot::Filled filled[ISkill::IQuickSlot::kBars * ISkill::IQuickSlot::kSlots];
+        const std::uint32_t held = slots->CopyTo(filled, static_cast<std::uint32_t>(std::size(filled)));
+        for (std::uint32_t i = 0; i < held; ++i) {
+            const ISkill::IQuickSlot::Place& at = filled[i].stPlace;
+            const auto place = static_cast<std::uint8_t>(at.byBar * ISkill::IQuickSlot::kSlots + at.bySlot);
+            if (!CountOne(count, kSlotSave) || !Put(writer, kSlotSave, "position", place) ||
+                !Put<Order::Little>(writer, kSlotSave, "wIndex", filled[i].pSkill->GetIndex()))
+                return false;
         }
         return true;
     });
