@@ -201,9 +201,10 @@ std::uint32_t Suit(const Framework::SectionBlock* block, Framework::ICreature* c
     return SavePart<false, std::uint8_t>(block, kSuitSave, [&](PartWriter& writer, std::uint8_t&) {
         if (held != nullptr && !PutItem(writer, kSuitSave, kCursorPlace, held, nullptr))
             return false;
-        for (std::uint8_t place = 0; place < IItem::ISuit::Place::MAX; ++place) {
-            const IItem* item = suit->GetItem(place);
-            if (item != nullptr && !PutItem(writer, kSuitSave, place, item, nullptr))
+        IItem::IList::Held worn[IItem::ISuit::Place::MAX];
+        const std::uint32_t wornCount = suit->CopyItems(worn, static_cast<std::uint32_t>(std::size(worn)));
+        for (std::uint32_t i = 0; i < wornCount; ++i) {
+            if (!PutItem(writer, kSuitSave, worn[i].byPlace, worn[i].pItem, nullptr))
                 return false;
         }
         return true;
@@ -216,22 +217,13 @@ std::uint32_t Store(const Framework::SectionBlock* block, Framework::ICreature* 
     if (store == nullptr)
         return 0;
     return SavePart<false, std::uint8_t>(block, kStoreSave, [&](PartWriter& writer, std::uint8_t&) {
-        static_assert(IItem::IStore::kPages == 1, "one page: a place's left and upper cells are its page's");
-        // The items in place order, each at its anchor: the cell it covers with no cell of its own
-        // to the left or above.
-        const IItem* above[IItem::IStore::kWidth] = {};
-        for (std::uint8_t y = 0; y < IItem::IStore::kHeight; ++y) {
-            const IItem* left = nullptr;
-            for (std::uint8_t x = 0; x < IItem::IStore::kWidth; ++x) {
-                const IItem* item = store->GetItem({0, x, y});
-                const bool anchor = item != nullptr && item != left && item != above[x];
-                left = above[x] = item;
-                if (!anchor)
-                    continue;
-                const auto price = static_cast<std::uint32_t>(item->GetPrice());
-                if (!PutItem(writer, kStoreSave, Pack({0, x, y}, kBagPageCells), item, &price))
-                    return false;
-            }
+        static_assert(IItem::IStore::kPages == 1, "one page: the places pack as the bag's first page");
+        IItem::IPackage::Anchored items[IItem::IStore::kWidth * IItem::IStore::kHeight];
+        const std::uint32_t held = store->CopyItems(items, static_cast<std::uint32_t>(std::size(items)));
+        for (std::uint32_t i = 0; i < held; ++i) {
+            const auto price = static_cast<std::uint32_t>(items[i].pItem->GetPrice());
+            if (!PutItem(writer, kStoreSave, Pack(items[i].stPlace, kBagPageCells), items[i].pItem, &price))
+                return false;
         }
         return true;
     });
