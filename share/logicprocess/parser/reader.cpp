@@ -22,7 +22,8 @@
 
 namespace Framework::Parser {
 
-PartReader::PartReader(const Framework::SectionBlock* block) : FieldCursor(block != nullptr ? block->pData : nullptr, 0, 0), m_pBlock(block)
+PartReader::PartReader(const Framework::SectionBlock* block)
+    : FieldCursor(block != nullptr ? block->pData : nullptr, 0, 0), m_pBlock(block)
 {
     if (Framework::ISection* sections = Framework::ISection::ms_pInstance)
         m_pReader = sections->OpenReader(block);

@@ -29,10 +29,14 @@ using Framework::Article::ISkill;
 // go straight into the block's bytes, inside the block.
 class PartWriter {
 public:
-    explicit PartWriter(const Framework::SectionBlock* block) : m_pBlock(block)
+    explicit PartWriter(const Framework::SectionBlock* block)
     {
         if (Framework::ISection* sections = Framework::ISection::ms_pInstance)
             m_pWriter = sections->OpenWriter(block);
+        if (m_pWriter != nullptr) {
+            m_pData = block->pData;
+            m_dwSize = block->dwSize;
+        }
     }
     ~PartWriter()
     {
@@ -47,9 +51,9 @@ public:
     template <Order order = Order::Big, typename Field>
     bool Write(Field field)
     {
-        if (m_pBlock->dwSize - m_dwAt < sizeof(Field))
+        if (m_dwSize - m_dwAt < sizeof(Field))
             return false;
-        PutField<order>(m_pBlock->pData + m_dwAt, field);
+        PutField<order>(m_pData + m_dwAt, field);
         m_dwAt += sizeof(Field);
         return true;
     }
@@ -58,9 +62,9 @@ public:
     std::uint32_t WriteItem(std::uint32_t skip, const IItem& item)
     {
         const std::uint32_t at = m_dwAt + skip;
-        if (at > m_pBlock->dwSize)
+        if (at > m_dwSize)
             return 0;
-        return WriteWire(m_pBlock->pData + at, m_pBlock->dwSize - at, *item.GetRecord());
+        return WriteWire(m_pData + at, m_dwSize - at, *item.GetRecord());
     }
     // Moves past the count bytes written by other means.
     void Skip(std::uint32_t count) { m_dwAt += count; }
@@ -70,7 +74,10 @@ public:
     void Rewind() { m_dwAt = 0; }
 
 private:
-    const Framework::SectionBlock* m_pBlock;
+    // The block's bytes, held here rather than read through the block at each field, since
+    // every byte written could otherwise be the block's own.
+    std::uint8_t* m_pData = nullptr;
+    std::uint32_t m_dwSize = 0;
     Framework::ISection::IWriter* m_pWriter = nullptr;
     std::uint32_t m_dwAt = 0;
 };
