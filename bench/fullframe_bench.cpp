@@ -7,7 +7,8 @@
 // and three lines of seven glyph quads, each draw with a 4 x 4 texture of its own, then the copy
 // upright into the window and the swap. Both run on SDL's offscreen video driver in the same
 // context, in alternating batches; the benchmark reports both, their ratio (core time / bare
-// time) and the core's draws per frame.
+// time) and the core's draws per frame. The bare frame sets every GL state it reads, since the
+// core's frames leave theirs (culling, sampler objects) in the shared context.
 //
 // The bare frame calls OpenGL itself: it is the measuring stick, not part of the program.
 
@@ -147,6 +148,16 @@ public:
     {
         glUseProgram(m_program);
         glBindVertexArray(m_vertexArray);
+        // Every state the frame reads is set here: the core's frames run in the same context.
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_STENCIL_TEST);
+        glDisable(GL_SCISSOR_TEST);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LESS);
+        glBindSampler(0, 0);
+        glBlendEquation(GL_FUNC_ADD);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         // The shadow target first, as the mesh renderer's first pass draws it.
@@ -235,6 +246,56 @@ private:
     std::size_t m_meshDraws = 0;
 };
 
+// Whether the bare frame does its share: a state left by the core (culling, above all) would let
+// it skip its pixels. Every pixel of both its targets must pass at least once.
+bool BareDrawsEveryPixel(BareFullFrame& bare, SDL_Window* native)
+{
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_SAMPLES_PASSED, query);
+    bare.Draw(native);
+    glEndQuery(GL_SAMPLES_PASSED);
+    GLuint samples = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+    glDeleteQueries(1, &query);
+    return samples >= kShadowSize * kShadowSize + kFrameWidth * kFrameHeight;
+}
+
+// Times the core's frames of the scene against the bare ones; what went wrong, or null.
+const char* TimeFrames(benchmark::State& state, CRenderCore& core, TestFiles::FullFrame& scene)
+{
+    core.GetDxMgr()->GetSwitches().shadow = 1;
+    if (!scene.Load())
+        return "the frame's files could not be loaded";
+    SDL_Window* const native = SDL_GL_GetCurrentWindow();
+    BareFullFrame bare;
+    if (!bare.IsValid())
+        return "the bare program does not link";
+    // The first frames build the driver's shader variants for the states they meet: both sides
+    // draw a few before the clock runs.
+    for (int i = 0; i < 5; ++i) {
+        core.Update(scene.Frame());
+        core.Render();
+        bare.Draw(native);
+    }
+    if (!BareDrawsEveryPixel(bare, native))
+        return "the bare frame leaves pixels undrawn";
+    glFinish();
+    Platform::IRenderDevice& device = *core.GetDxMgr()->GetDevice();
+    const std::uint64_t drawsBefore = device.GetDrawCount();
+    CompareFrames(
+        state, kFrameBatch,
+        [&] {
+            core.Update(scene.Frame());
+            core.Render();
+        },
+        [&] { bare.Draw(native); });
+    // The bare side draws without the device, whose count is the core's alone.
+    state.counters["draws"] = static_cast<double>(device.GetDrawCount() - drawsBefore) /
+                              (static_cast<double>(state.iterations()) * kFrameBatch);
+    return nullptr;
+}
+
 void BM_FullFrameAgainstBareOpenGL(benchmark::State& state)
 {
     std::unique_ptr<DataInstallation> data;
@@ -248,43 +309,13 @@ void BM_FullFrameAgainstBareOpenGL(benchmark::State& state)
         state.SkipWithError(bench.Error().empty() ? "no data folder" : bench.Error().c_str());
         return;
     }
-    CRenderCore* const core = &bench.Core();
-    core->GetDxMgr()->GetSwitches().shadow = 1;
-    if (!scene->Load()) {
-        state.SkipWithError("the frame's files could not be loaded");
-        return;
-    }
-    SDL_Window* const native = SDL_GL_GetCurrentWindow();
-    {
-        BareFullFrame bare;
-        if (!bare.IsValid()) {
-            state.SkipWithError("the bare program does not link");
-            return;
-        }
-        // The first frames build the driver's shader variants for the states they meet: both
-        // sides draw a few before the clock runs.
-        for (int i = 0; i < 5; ++i) {
-            core->Update(scene->Frame());
-            core->Render();
-            bare.Draw(native);
-        }
-        glFinish();
-        Platform::IRenderDevice& device = *core->GetDxMgr()->GetDevice();
-        const std::uint64_t drawsBefore = device.GetDrawCount();
-        CompareFrames(
-            state, kFrameBatch,
-            [&] {
-                core->Update(scene->Frame());
-                core->Render();
-            },
-            [&] { bare.Draw(native); });
-        // The bare side draws without the device, whose count is the core's alone.
-        state.counters["draws"] = static_cast<double>(device.GetDrawCount() - drawsBefore) /
-                                  (static_cast<double>(state.iterations()) * kFrameBatch);
-    }
+    // What goes wrong from here on still lets the scene go before the core.
+    const char* const error = TimeFrames(state, bench.Core(), *scene);
     scene.reset();
     bench.CloseCore();
     data.reset();
+    if (error != nullptr)
+        state.SkipWithError(error);
 }
 
 BENCHMARK(BM_FullFrameAgainstBareOpenGL)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(3.0);

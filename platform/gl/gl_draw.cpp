@@ -1,5 +1,6 @@
 #include "platform/gl/gl_draw.h"
 
+#include <array>
 #include <string>
 
 #include "platform/gl/gl_effect.h"
@@ -27,6 +28,8 @@ void main()
 }
 )";
 
+// The fixed stages' fragment program. The states it reads come as constants of the variant
+// (FixedVariant::Declarations), so that the compiler keeps only the operations the stages ask for.
 const char* const kFixedFragmentShader = R"(
 in vec4 vDiffuse;
 in vec2 vTexCoord;
@@ -34,15 +37,10 @@ uniform sampler2D uTexture0;
 uniform sampler2D uTexture1;
 uniform sampler2D uTexture2;
 uniform sampler2D uTexture3;
-uniform ivec4 uBound;
-uniform ivec4 uColorArg1;
-uniform ivec4 uColorArg2;
-uniform ivec4 uAlphaArg1;
-uniform ivec4 uAlphaArg2;
 
-vec4 Argument(int argument, vec4 texel, vec4 current)
+// An argument selector: 0 the diffuse colour, 2 the stage's texel, else the current colour.
+vec4 Argument(int selected, vec4 texel, vec4 current)
 {
-    int selected = argument & 15;
     if (selected == 0) return vDiffuse;
     if (selected == 2) return texel;
     return current;
@@ -50,7 +48,6 @@ vec4 Argument(int argument, vec4 texel, vec4 current)
 
 vec4 Operate(int operation, vec4 first, vec4 second)
 {
-    if (operation == 2) return first;
     if (operation == 3) return second;
     if (operation == 4) return first * second;
     if (operation == 5) return min(first * second * 2.0, 1.0);
@@ -62,13 +59,13 @@ vec4 Operate(int operation, vec4 first, vec4 second)
 // One stage; false when it is disabled, which ends the stages.
 bool Stage(int stage, vec4 texel, inout vec4 current)
 {
-    if (dev_ColorOp[stage] == 1) return false;
-    vec3 color = Operate(dev_ColorOp[stage], Argument(uColorArg1[stage], texel, current),
-                         Argument(uColorArg2[stage], texel, current)).rgb;
+    if (kColorOp[stage] == 1) return false;
+    vec3 color = Operate(kColorOp[stage], Argument(kColorArg1[stage], texel, current),
+                         Argument(kColorArg2[stage], texel, current)).rgb;
     float alpha = current.a;
-    if (dev_AlphaOp[stage] != 1)
-        alpha = Operate(dev_AlphaOp[stage], Argument(uAlphaArg1[stage], texel, current),
-                        Argument(uAlphaArg2[stage], texel, current)).a;
+    if (kAlphaOp[stage] != 1)
+        alpha = Operate(kAlphaOp[stage], Argument(kAlphaArg1[stage], texel, current),
+                        Argument(kAlphaArg2[stage], texel, current)).a;
     current = vec4(color, alpha);
     return true;
 }
@@ -76,16 +73,16 @@ bool Stage(int stage, vec4 texel, inout vec4 current)
 void main()
 {
     // A stage without texture reads white.
-    vec4 t0 = uBound.x != 0 ? texture(uTexture0, vTexCoord) : vec4(1.0);
-    vec4 t1 = uBound.y != 0 ? texture(uTexture1, vTexCoord) : vec4(1.0);
-    vec4 t2 = uBound.z != 0 ? texture(uTexture2, vTexCoord) : vec4(1.0);
-    vec4 t3 = uBound.w != 0 ? texture(uTexture3, vTexCoord) : vec4(1.0);
+    vec4 t0 = kBound.x != 0 ? texture(uTexture0, vTexCoord) : vec4(1.0);
+    vec4 t1 = kBound.y != 0 ? texture(uTexture1, vTexCoord) : vec4(1.0);
+    vec4 t2 = kBound.z != 0 ? texture(uTexture2, vTexCoord) : vec4(1.0);
+    vec4 t3 = kBound.w != 0 ? texture(uTexture3, vTexCoord) : vec4(1.0);
     vec4 current = vDiffuse;
     if (Stage(0, t0, current) && Stage(1, t1, current) && Stage(2, t2, current))
         Stage(3, t3, current);
-    if (!DevicePassesAlphaTest(current.a))
+    if (!PassesAlphaTest(kAlphaFunc, current.a))
         discard;
-    dev_FragColor = DeviceFog(current);
+    dev_FragColor = Fogged(kFog, current);
 }
 )";
 
@@ -139,26 +136,68 @@ void ColorComponents(std::uint32_t color, float out[4])
     out[3] = static_cast<float>(color >> 24) / 255.0f;
 }
 
+// An argument's selector as the fixed program reads it: 0 diffuse, 2 texture, 1 anything else
+// (the current colour).
+std::uint8_t ArgumentSelector(std::uint32_t argument)
+{
+    const std::uint32_t selected = argument & 15;
+    return static_cast<std::uint8_t>(selected == 0 || selected == 2 ? selected : 1);
+}
+
+// An operation as the fixed program tells them apart: 1 disables, 3 to 7 have their own meaning,
+// every other one selects the first argument (2).
+std::uint8_t StageOperation(std::uint32_t operation)
+{
+    return static_cast<std::uint8_t>(operation == 1 || (operation >= 3 && operation <= 7) ? operation : 2);
+}
+
 } // namespace
+
+GlDrawing::FixedVariant GlDrawing::FixedVariant::Of(const GlDrawStates& states, const bool bound[4])
+{
+    FixedVariant variant;
+    for (std::uint32_t stage = 0; stage < 4; ++stage) {
+        const std::uint32_t* values = states.stage[stage];
+        const std::uint8_t colorOp = StageOperation(values[D3DTSS_COLOROP]);
+        if (colorOp == 1)
+            break;  // the stages from here on are not read
+        variant.colorOp[stage] = colorOp;
+        variant.alphaOp[stage] = StageOperation(values[D3DTSS_ALPHAOP]);
+        variant.colorArg1[stage] = ArgumentSelector(values[D3DTSS_COLORARG1]);
+        variant.colorArg2[stage] = ArgumentSelector(values[D3DTSS_COLORARG2]);
+        if (variant.alphaOp[stage] != 1) {
+            variant.alphaArg1[stage] = ArgumentSelector(values[D3DTSS_ALPHAARG1]);
+            variant.alphaArg2[stage] = ArgumentSelector(values[D3DTSS_ALPHAARG2]);
+        }
+        variant.bound[stage] = bound[stage] ? 1 : 0;
+    }
+    const std::uint32_t func = AlphaTestFunc(states);
+    variant.alphaFunc = static_cast<std::uint8_t>(func >= 1 && func <= 7 ? func : D3DCMP_ALWAYS);
+    variant.fog = FogOn(states, true);
+    return variant;
+}
+
+std::string GlDrawing::FixedVariant::Declarations() const
+{
+    const auto vector = [](const char* name, const std::array<std::uint8_t, 4>& values) {
+        return std::string("const ivec4 ") + name + " = ivec4(" + std::to_string(values[0]) + ", " +
+               std::to_string(values[1]) + ", " + std::to_string(values[2]) + ", " + std::to_string(values[3]) +
+               ");\n";
+    };
+    return vector("kColorOp", colorOp) + vector("kAlphaOp", alphaOp) + vector("kColorArg1", colorArg1) +
+           vector("kColorArg2", colorArg2) + vector("kAlphaArg1", alphaArg1) + vector("kAlphaArg2", alphaArg2) +
+           vector("kBound", bound) + "const int kAlphaFunc = " + std::to_string(alphaFunc) + ";\n" +
+           "const bool kFog = " + (fog ? "true" : "false") + ";\n";
+}
 
 GlDrawing::GlDrawing()
 {
-    m_program = BuildProgram(std::string(kVertexPreamble) + kFixedVertexShader,
-                             std::string(kFragmentPreamble) + kFixedFragmentShader, nullptr);
     m_textProgram = BuildProgram(kTextVertexShader, kTextFragmentShader, nullptr);
-    if (m_program == 0 || m_textProgram == 0)
+    // The variant of the device's first states shows that the fixed program builds.
+    m_fixedVertexShader = std::string(kVertexPreamble) + kFixedVertexShader;
+    if (m_textProgram == 0 || FixedProgram(FixedVariant{}).program == 0)
         return;
-    glUseProgram(m_program);
-    const char* const textures[] = {"uTexture0", "uTexture1", "uTexture2", "uTexture3"};
-    for (GLint unit = 0; unit < 4; ++unit)
-        glUniform1i(glGetUniformLocation(m_program, textures[unit]), unit);
-    m_deviceUniforms.Find(m_program);
-    m_uPretransformed = glGetUniformLocation(m_program, "uPretransformed");
-    m_uBound = glGetUniformLocation(m_program, "uBound");
-    m_uColorArg1 = glGetUniformLocation(m_program, "uColorArg1");
-    m_uColorArg2 = glGetUniformLocation(m_program, "uColorArg2");
-    m_uAlphaArg1 = glGetUniformLocation(m_program, "uAlphaArg1");
-    m_uAlphaArg2 = glGetUniformLocation(m_program, "uAlphaArg2");
+    m_valid = true;
     glUseProgram(m_textProgram);
     glUniform1i(glGetUniformLocation(m_textProgram, "uAtlas"), 0);
     m_uTextTarget = glGetUniformLocation(m_textProgram, "uTarget");
@@ -190,9 +229,37 @@ GlDrawing::GlDrawing()
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+const GlDrawing::FixedProgramOf& GlDrawing::FixedProgram(const FixedVariant& variant)
+{
+    if (m_lastFixed != nullptr && m_lastFixed->first == variant)
+        return m_lastFixed->second;
+    auto found = m_fixedPrograms.find(variant);
+    if (found == m_fixedPrograms.end()) {
+        FixedProgramOf made;
+        made.program = BuildProgram(m_fixedVertexShader,
+                                    std::string(kFragmentPreamble) + variant.Declarations() + kFixedFragmentShader,
+                                    nullptr);
+        if (made.program != 0) {
+            glUseProgram(made.program);
+            const char* const textures[] = {"uTexture0", "uTexture1", "uTexture2", "uTexture3"};
+            for (GLint unit = 0; unit < 4; ++unit)
+                glUniform1i(glGetUniformLocation(made.program, textures[unit]), unit);
+            made.deviceUniforms.Find(made.program);
+            made.pretransformed = glGetUniformLocation(made.program, "uPretransformed");
+        }
+        found = m_fixedPrograms.emplace(variant, made).first;
+    }
+    m_lastFixed = &*found;
+    return found->second;
+}
+
 void GlDrawing::Release()
 {
-    glDeleteProgram(m_program);
+    for (const auto& [variant, fixed] : m_fixedPrograms)
+        glDeleteProgram(fixed.program);
+    m_fixedPrograms.clear();
+    m_lastFixed = nullptr;
+    m_valid = false;
     glDeleteProgram(m_textProgram);
     glDeleteVertexArrays(1, &m_vertexArray);
     glDeleteVertexArrays(1, &m_textVertexArray);
@@ -203,7 +270,7 @@ void GlDrawing::Release()
     glDeleteTextures(1, &m_white2D);
     glDeleteTextures(1, &m_whiteCube);
     m_white2D = m_whiteCube = 0;
-    m_program = m_textProgram = 0;
+    m_textProgram = 0;
 }
 
 void GlDrawing::SamplerChanged(std::uint32_t sampler)
@@ -249,32 +316,27 @@ void GlDrawing::BindUnit(std::uint32_t unit, GLenum target, GLuint texture, cons
 
 void GlDrawing::DrawFixed(const GlDrawCall& call, IRenderBaseTexture* const textures[4], const GlDrawStates& states)
 {
-    glUseProgram(m_program);
+    bool bound[4];
+    GLuint names[4];
+    for (std::uint32_t stage = 0; stage < 4; ++stage) {
+        // The fixed stages sample plain textures; a cube on a stage reads as none.
+        GLenum target = GL_TEXTURE_2D;
+        names[stage] = GlTextureName(textures[stage], target);
+        if (target != GL_TEXTURE_2D)
+            names[stage] = 0;
+        bound[stage] = names[stage] != 0;
+    }
+    const FixedProgramOf& fixed = FixedProgram(FixedVariant::Of(states, bound));
+    if (fixed.program == 0)
+        return;
+    glUseProgram(fixed.program);
     bool pretransformed = false;
     for (const VertexElement& element : *call.elements)
         pretransformed = pretransformed || element.usage == D3DDECLUSAGE_POSITIONT;
-    glUniform1i(m_uPretransformed, pretransformed ? 1 : 0);
-    m_deviceUniforms.Apply(states, true);
-    GLint bound[4], colorArg1[4], colorArg2[4], alphaArg1[4], alphaArg2[4];
-    for (std::uint32_t stage = 0; stage < 4; ++stage) {
-        const std::uint32_t* values = states.stage[stage];
-        colorArg1[stage] = static_cast<GLint>(values[D3DTSS_COLORARG1]);
-        colorArg2[stage] = static_cast<GLint>(values[D3DTSS_COLORARG2]);
-        alphaArg1[stage] = static_cast<GLint>(values[D3DTSS_ALPHAARG1]);
-        alphaArg2[stage] = static_cast<GLint>(values[D3DTSS_ALPHAARG2]);
-        // The fixed stages sample plain textures; a cube on a stage reads as none.
-        GLenum target = GL_TEXTURE_2D;
-        GLuint name = GlTextureName(textures[stage], target);
-        if (target != GL_TEXTURE_2D)
-            name = 0;
-        bound[stage] = name != 0 ? 1 : 0;
-        BindUnit(stage, GL_TEXTURE_2D, name, states);
-    }
-    glUniform4iv(m_uBound, 1, bound);
-    glUniform4iv(m_uColorArg1, 1, colorArg1);
-    glUniform4iv(m_uColorArg2, 1, colorArg2);
-    glUniform4iv(m_uAlphaArg1, 1, alphaArg1);
-    glUniform4iv(m_uAlphaArg2, 1, alphaArg2);
+    glUniform1i(fixed.pretransformed, pretransformed ? 1 : 0);
+    fixed.deviceUniforms.Apply(states, true);
+    for (std::uint32_t stage = 0; stage < 4; ++stage)
+        BindUnit(stage, GL_TEXTURE_2D, names[stage], states);
     Submit(call);
 }
 

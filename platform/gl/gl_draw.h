@@ -2,13 +2,19 @@
 // The drawing of the OpenGL device (internal to the OpenGL back end): the vertex layout fed to the
 // attributes of the shared preamble, the fixed-stage program that does in GLSL what the device's
 // fixed states ask (the colour and alpha operations of texture stages 0 to 3 on pre-transformed or
-// clip-space positions), the passes of effects, the sampler states (one GL sampler object per
+// clip-space positions; one build per combination of those states, so that a pixel runs only the
+// operations its stages ask for), the passes of effects, the sampler states (one GL sampler object per
 // unit 0 to 3) and the glyphs of fonts.
 
 #include <epoxy/gl.h>
 
+#include <array>
+#include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gl/gl_shading.h"
@@ -50,7 +56,7 @@ public:
     GlDrawing(const GlDrawing&) = delete;
     GlDrawing& operator=(const GlDrawing&) = delete;
 
-    bool IsValid() const { return m_program != 0 && m_textProgram != 0; }
+    bool IsValid() const { return m_valid; }
     // The GL draw calls issued so far.
     std::uint64_t GetDrawCount() const { return m_drawCount; }
     // Deletes the GL objects; only while the context is current.
@@ -68,14 +74,40 @@ public:
                     float targetHeight);
 
 private:
+    // What a build of the fixed-stage program is made for: the operations and argument selectors
+    // of the stages up to the first disabled one, which of them hold a texture, the alpha test's
+    // comparison and whether fog is on. The states that are not read keep their defaults.
+    struct FixedVariant {
+        std::array<std::uint8_t, 4> colorOp{1, 1, 1, 1};
+        std::array<std::uint8_t, 4> alphaOp{1, 1, 1, 1};
+        std::array<std::uint8_t, 4> colorArg1{}, colorArg2{}, alphaArg1{}, alphaArg2{};
+        std::array<std::uint8_t, 4> bound{};
+        std::uint8_t alphaFunc = D3DCMP_ALWAYS;
+        bool fog = false;
+
+        static FixedVariant Of(const GlDrawStates& states, const bool bound[4]);
+        // The GLSL constants the fixed program reads them from.
+        std::string Declarations() const;
+        auto operator<=>(const FixedVariant&) const = default;
+    };
+    struct FixedProgramOf {
+        GLuint program = 0;  // 0: it did not build
+        GlDeviceUniforms deviceUniforms;
+        GLint pretransformed = -1;
+    };
+
+    // The fixed-stage program of the variant, built at its first use.
+    const FixedProgramOf& FixedProgram(const FixedVariant& variant);
     // Binds a texture (name 0: none) to a unit with the unit's sampler object.
     void BindUnit(std::uint32_t unit, GLenum target, GLuint texture, const GlDrawStates& states);
     void ApplySampler(std::uint32_t sampler, const GlDrawStates& states);
     // Feeds the call's vertices to the attributes and draws.
     void Submit(const GlDrawCall& call);
 
-    GLuint m_program = 0;
-    GlDeviceUniforms m_deviceUniforms;
+    bool m_valid = false;
+    std::string m_fixedVertexShader;
+    std::map<FixedVariant, FixedProgramOf> m_fixedPrograms;
+    const std::pair<const FixedVariant, FixedProgramOf>* m_lastFixed = nullptr;  // the one drawn with last
     GLuint m_textProgram = 0;
     GLuint m_vertexArray = 0;
     GLuint m_vertexBuffer = 0;  // vertices drawn from memory
@@ -88,9 +120,6 @@ private:
     GLuint m_white2D = 0;
     GLuint m_whiteCube = 0;
     bool m_samplerDirty[4] = {true, true, true, true};
-    // Uniform locations of the fixed-stage program.
-    GLint m_uPretransformed = -1, m_uBound = -1, m_uColorArg1 = -1, m_uColorArg2 = -1, m_uAlphaArg1 = -1,
-          m_uAlphaArg2 = -1;
     GLint m_uTextTarget = -1, m_uTextColor = -1;
 };
 

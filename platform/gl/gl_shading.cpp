@@ -95,22 +95,33 @@ in float dev_FogFactor;
 out vec4 dev_FragColor;
 vec4 oColor;
 
-bool DevicePassesAlphaTest(float alpha)
+// The alpha test by a comparison (D3DCMP values; others pass) against dev_AlphaRef.
+bool PassesAlphaTest(int func, float alpha)
 {
     float value = floor(alpha * 255.0 + 0.5);
-    if (dev_AlphaFunc == 1) return false;
-    if (dev_AlphaFunc == 2) return value < dev_AlphaRef;
-    if (dev_AlphaFunc == 3) return value == dev_AlphaRef;
-    if (dev_AlphaFunc == 4) return value <= dev_AlphaRef;
-    if (dev_AlphaFunc == 5) return value > dev_AlphaRef;
-    if (dev_AlphaFunc == 6) return value != dev_AlphaRef;
-    if (dev_AlphaFunc == 7) return value >= dev_AlphaRef;
+    if (func == 1) return false;
+    if (func == 2) return value < dev_AlphaRef;
+    if (func == 3) return value == dev_AlphaRef;
+    if (func == 4) return value <= dev_AlphaRef;
+    if (func == 5) return value > dev_AlphaRef;
+    if (func == 6) return value != dev_AlphaRef;
+    if (func == 7) return value >= dev_AlphaRef;
     return true;
+}
+
+vec4 Fogged(bool fog, vec4 color)
+{
+    return fog ? vec4(mix(dev_FogColor, color.rgb, clamp(dev_FogFactor, 0.0, 1.0)), color.a) : color;
+}
+
+bool DevicePassesAlphaTest(float alpha)
+{
+    return PassesAlphaTest(dev_AlphaFunc, alpha);
 }
 
 vec4 DeviceFog(vec4 color)
 {
-    return dev_Fog != 0 ? vec4(mix(dev_FogColor, color.rgb, clamp(dev_FogFactor, 0.0, 1.0)), color.a) : color;
+    return Fogged(dev_Fog != 0, color);
 }
 )";
 
@@ -140,6 +151,18 @@ GLuint BuildProgram(const std::string& vertexSource, const std::string& fragment
     return program;
 }
 
+std::uint32_t AlphaTestFunc(const GlDrawStates& states)
+{
+    return states.render[D3DRS_ALPHATESTENABLE] != 0 ? states.render[D3DRS_ALPHAFUNC] : D3DCMP_ALWAYS;
+}
+
+bool FogOn(const GlDrawStates& states, bool linearFog)
+{
+    const std::uint32_t* render = states.render;
+    return render[D3DRS_FOGENABLE] != 0 && (!linearFog || render[D3DRS_FOGTABLEMODE] == D3DFOG_LINEAR ||
+                                            render[D3DRS_FOGVERTEXMODE] == D3DFOG_LINEAR);
+}
+
 void GlDeviceUniforms::Find(GLuint program)
 {
     m_target = glGetUniformLocation(program, "dev_Target");
@@ -163,13 +186,9 @@ void GlDeviceUniforms::Apply(const GlDrawStates& states, bool linearFog) const
     }
     glUniform4iv(m_colorOp, 1, colorOp);
     glUniform4iv(m_alphaOp, 1, alphaOp);
-    glUniform1i(m_alphaFunc, render[D3DRS_ALPHATESTENABLE] != 0 ? static_cast<GLint>(render[D3DRS_ALPHAFUNC])
-                                                                 : static_cast<GLint>(D3DCMP_ALWAYS));
+    glUniform1i(m_alphaFunc, static_cast<GLint>(AlphaTestFunc(states)));
     glUniform1f(m_alphaRef, static_cast<float>(render[D3DRS_ALPHAREF] & 0xFF));
-    const bool fog = render[D3DRS_FOGENABLE] != 0 &&
-                     (!linearFog || render[D3DRS_FOGTABLEMODE] == D3DFOG_LINEAR ||
-                      render[D3DRS_FOGVERTEXMODE] == D3DFOG_LINEAR);
-    glUniform1i(m_fog, fog ? 1 : 0);
+    glUniform1i(m_fog, FogOn(states, linearFog) ? 1 : 0);
     const std::uint32_t color = render[D3DRS_FOGCOLOR];
     glUniform3f(m_fogColor, static_cast<float>((color >> 16) & 0xFF) / 255.0f,
                 static_cast<float>((color >> 8) & 0xFF) / 255.0f, static_cast<float>(color & 0xFF) / 255.0f);

@@ -40,6 +40,11 @@ extern const char* const kFragmentPreamble;
 // given), when that fails.
 GLuint BuildProgram(const std::string& vertexSource, const std::string& fragmentSource, std::string* errors);
 
+// The comparison of the alpha test (D3DCMP_ALWAYS while the test is off).
+std::uint32_t AlphaTestFunc(const GlDrawStates& states);
+// Whether fog is applied (linearFog: the fixed stages' fog by depth, taken only in linear mode).
+bool FogOn(const GlDrawStates& states, bool linearFog);
+
 // The locations of the device's uniforms in one program.
 class GlDeviceUniforms {
 public:

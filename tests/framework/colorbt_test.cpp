@@ -59,6 +59,19 @@ TEST_F(ColorBTTest, AscendingInsertsStayBalancedAndWalkInOrder)
     EXPECT_EQ(back, std::vector<int>(walked.rbegin(), walked.rend()));
 }
 
+TEST_F(ColorBTTest, TheWalkHandsOverEveryValueInOrderFromEitherEnd)
+{
+    InsertAll(Shuffled(500, 5));
+    std::vector<int> rising(500);
+    for (int i = 0; i < 500; ++i)
+        rising[static_cast<std::size_t>(i)] = i;
+    EXPECT_EQ(TreeCheck::WalkKeys<true>(tree), rising);
+    EXPECT_EQ(TreeCheck::WalkKeys<false>(tree), std::vector<int>(rising.rbegin(), rising.rend()));
+    bool stopped = false;
+    EXPECT_EQ(TreeCheck::WalkKeys<false>(tree, &stopped, 1), std::vector<int>{499});
+    EXPECT_TRUE(stopped);
+}
+
 TEST_F(ColorBTTest, DuplicatesAndSearchesLeaveTheShapeAlone)
 {
     InsertAll(Shuffled(64, 1));

@@ -248,6 +248,37 @@ TEST(SplayBTStringTest, TextKeysWalkInStringOrder)
     EXPECT_EQ(down, std::vector<std::string>(up.rbegin(), up.rend()));
 }
 
+// The walk keeps the way down on a stack of its own and climbs the parent links past it: chains a
+// thousand deep either way, a shuffled tree and one reshaped by searches all walk whole, in order.
+TEST_F(SplayBTTest, TheWalkHandsOverEveryValueInOrderFromEitherEnd)
+{
+    bool stopped = true;
+    EXPECT_TRUE(TreeCheck::WalkKeys<true>(tree, &stopped).empty());
+    EXPECT_FALSE(stopped);
+
+    std::vector<int> rising(1000);
+    std::iota(rising.begin(), rising.end(), 0);
+    const std::vector<int> falling(rising.rbegin(), rising.rend());
+    const std::vector<std::vector<int>> orders = {rising, falling, Shuffled(1000, 7)};
+    for (const std::vector<int>& order : orders) {
+        tree.ClearAndRelease();
+        InsertAll(order);
+        for (int pass = 0; pass < 2; ++pass) {
+            EXPECT_EQ(TreeCheck::WalkKeys<true>(tree, &stopped), rising);
+            EXPECT_FALSE(stopped);
+            EXPECT_EQ(TreeCheck::WalkKeys<false>(tree, &stopped), falling);
+            EXPECT_FALSE(stopped);
+            EXPECT_EQ(Walk(), rising) << "the walk leaves the tree as it was";
+            for (int key : Shuffled(40, 3, 25))
+                tree.Find(&key);
+        }
+    }
+    EXPECT_EQ(TreeCheck::WalkKeys<true>(tree, &stopped, 3), (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(TreeCheck::WalkKeys<false>(tree, &stopped, 2), (std::vector<int>{999, 998}));
+    EXPECT_TRUE(stopped);
+}
+
 TEST_F(SplayBTTest, HoldsMoreValuesThanItsBlock)
 {
     InsertAll(Shuffled(3 * static_cast<int>(kBlock), 7));

@@ -133,6 +133,21 @@ inline std::vector<int> Shuffled(int count, unsigned seed, int step = 1)
     return keys;
 }
 
+// The keys the tree's Walk hands over, from the first (rising) or from the last, when the visit
+// stops after most of them; stopped tells whether Walk answered that it was stopped.
+template <bool rising, typename Tree>
+std::vector<int> WalkKeys(const Tree& tree, bool* stopped = nullptr, std::size_t most = SIZE_MAX)
+{
+    std::vector<int> keys;
+    const bool whole = tree.template Walk<rising>([&keys, most](const auto* n) {
+        keys.push_back(*n->m_pData);
+        return keys.size() < most;
+    });
+    if (stopped != nullptr)
+        *stopped = !whole;
+    return keys;
+}
+
 // A tree of ints whose values come from a value pool, as the tables build theirs. No check report
 // may be written.
 template <template <typename, typename, typename> class TreeTemplate>

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -331,6 +332,23 @@ protected:
         ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, 24), D3D_OK);
     }
 
+    // A pre-transformed quad over a 2 x 1 target, diffuse orange (0xFFFF8000) and textured.
+    void DrawOrangeQuad()
+    {
+        // x, y, z, rhw, diffuse (B, G, R, A bytes), u, v
+        struct Vertex {
+            float x, y, z, rhw;
+            std::uint32_t color;
+            float u, v;
+        };
+        const Vertex quad[4] = {{-0.5f, -0.5f, 0, 1, 0xFFFF8000u, 0, 0},
+                                {1.5f, -0.5f, 0, 1, 0xFFFF8000u, 1, 0},
+                                {-0.5f, 0.5f, 0, 1, 0xFFFF8000u, 0, 1},
+                                {1.5f, 0.5f, 0, 1, 0xFFFF8000u, 1, 1}};
+        ASSERT_EQ(device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1), D3D_OK);
+        ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex)), D3D_OK);
+    }
+
     std::vector<std::uint32_t> Read(std::uint32_t width, std::uint32_t height)
     {
         std::vector<std::uint32_t> pixels;
@@ -419,23 +437,48 @@ TEST_F(GlDrawTest, TheStagesModulateTheDiffuseColourAndAnUnboundStageReadsWhite)
     CopyStates(texture.get());
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
     device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-    // x, y, z, rhw, diffuse (B, G, R, A bytes), u, v
-    struct Vertex {
-        float x, y, z, rhw;
-        std::uint32_t color;
-        float u, v;
-    };
-    const Vertex quad[4] = {{-0.5f, -0.5f, 0, 1, 0xFFFF8000u, 0, 0},
-                            {1.5f, -0.5f, 0, 1, 0xFFFF8000u, 1, 0},
-                            {-0.5f, 0.5f, 0, 1, 0xFFFF8000u, 0, 1},
-                            {1.5f, 0.5f, 0, 1, 0xFFFF8000u, 1, 1}};
-    device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
-    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex)), D3D_OK);
+    DrawOrangeQuad();
     EXPECT_THAT(Read(2, 1)[0], NearColor(0xFF804000u));
     device->SetTexture(0, nullptr);
-    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex)), D3D_OK);
+    DrawOrangeQuad();
     EXPECT_THAT(Read(2, 1)[1], NearColor(0xFFFF8000u));
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+}
+
+TEST_F(GlDrawTest, EveryDrawShadesByTheStagesAndFogSetForIt)
+{
+    MakeTarget(2, 1, 0xFF000000u);
+    std::unique_ptr<IRenderTexture> texture = Texture(2, 1, {0xFF808080u, 0xFF808080u});
+    CopyStates(texture.get());
+    device->SetTexture(1, texture.get());
+    // Fog, when on, ends before the quad's depth (w 1): the quad takes the fog's colour.
+    device->SetRenderState(D3DRS_FOGCOLOR, 0xFF00FF00u);
+    device->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_LINEAR);
+    device->SetRenderState(D3DRS_FOGSTART, std::bit_cast<std::uint32_t>(0.0f));
+    device->SetRenderState(D3DRS_FOGEND, std::bit_cast<std::uint32_t>(0.5f));
+    device->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_CURRENT);
+    device->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    const struct {
+        std::uint32_t secondStage;
+        std::uint32_t fog;
+        std::uint32_t expected;
+    } draws[] = {
+        {D3DTOP_DISABLE, 0, 0xFF808080u},  // the texture alone
+        {D3DTOP_ADD, 0, 0xFFFFFF80u},      // plus the diffuse colour
+        {D3DTOP_DISABLE, 1, 0xFF00FF00u},  // fogged
+        {D3DTOP_DISABLE, 0, 0xFF808080u},  // as the first again
+    };
+    for (const auto& draw : draws) {
+        device->SetTextureStageState(1, D3DTSS_COLOROP, draw.secondStage);
+        device->SetRenderState(D3DRS_FOGENABLE, draw.fog);
+        DrawOrangeQuad();
+        EXPECT_THAT(Read(2, 1)[0], NearColor(draw.expected)) << "stage 1 operation " << draw.secondStage
+                                                             << ", fog " << draw.fog;
+    }
+    device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    device->SetRenderState(D3DRS_FOGENABLE, 0);
+    device->SetTexture(1, nullptr);
+    device->SetTexture(0, nullptr);
 }
 
 TEST_F(GlDrawTest, BlockCompressedTexturesReadBackTheirColours)

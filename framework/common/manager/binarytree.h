@@ -60,6 +60,46 @@ public:
         return OrNull(Step<&Node::m_pLeft, &Node::m_pRight>(static_cast<Node*>(position), Nil()));
     }
 
+    // Hands every node to visit (node) in order, from the first (rising) or from the last, until
+    // it answers false; whether every node was handed over. Nothing changes. The walk keeps the
+    // nodes it passed on its way down on a stack of its own, so that it follows each link once;
+    // in a tree deeper than the stack it finds the ones the stack let go by the parent links.
+    template <bool rising = true, typename Visit>
+    bool Walk(Visit visit) const
+    {
+        constexpr auto kFirstSide = rising ? &Node::m_pLeft : &Node::m_pRight;
+        constexpr auto kLastSide = rising ? &Node::m_pRight : &Node::m_pLeft;
+        constexpr std::uint32_t kHeld = 256;
+        const Node* held[kHeld];
+        std::uint32_t depth = 0; // the nodes passed on the way down and not visited yet
+        std::uint32_t kept = 0;  // the first of them the stack still holds
+        const Node* n = m_pRoot;
+        const Node* last = Nil();
+        for (;;) {
+            for (; n != Nil(); n = n->*kFirstSide) {
+                held[depth++ % kHeld] = n;
+                if (depth - kept > kHeld)
+                    kept = depth - kHeld;
+            }
+            if (depth == 0)
+                return true;
+            if (--depth >= kept) {
+                n = held[depth % kHeld];
+            } else {
+                // The last node visited has nothing on its far side: the next one is the first
+                // ancestor it lies on the near side of.
+                const Node* child = last;
+                for (n = last->m_pParent; child == n->*kLastSide; n = n->m_pParent)
+                    child = n;
+                kept = depth;
+            }
+            if (!visit(n))
+                return false;
+            last = n;
+            n = n->*kLastSide;
+        }
+    }
+
 protected:
     explicit BinaryTree(Framework::Basis::IFactory<T>* factory) : m_pFactory(factory) {}
     ~BinaryTree() override = default;

@@ -1,6 +1,7 @@
 #include "module/modelcenter/producer/fadeproducer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "module/resmanager/resource.h"
 #include "module/resmanager/resource/units/script.h"
@@ -11,7 +12,7 @@ CFadeProducer::CFadeProducer(std::uint32_t width, std::uint32_t height, std::uin
 {
 }
 
-void CFadeProducer::RunScript(const std::string& name)
+bool CFadeProducer::RunScript(const std::string& name)
 {
     using Framework::ResManager::IResource;
     using Framework::ResManager::ResourceType;
@@ -22,10 +23,11 @@ void CFadeProducer::RunScript(const std::string& name)
         Util::FormatDebug("Fade script missing: %s %s(%d)", name.c_str(), __FILE__, __LINE__);
         if (unit != nullptr)
             repository->Release(unit);
-        return;
+        return false;
     }
-    RunLines(script->GetLines());
+    const bool set = RunLines(script->GetLines()) != 0;
     repository->Release(unit);
+    return set;
 }
 
 std::uint32_t CFadeProducer::RunLines(const std::vector<std::string>& lines)
@@ -43,11 +45,18 @@ std::uint32_t CFadeProducer::RunLines(const std::vector<std::string>& lines)
             Util::FormatDebug("Fade line without its four numbers: %s", line.c_str());
             continue;
         }
-        m_bActive = true;
         // Alphas outside 0 to 255 are brought into it, so that the fade can reach its target.
-        m_nAlpha = std::clamp(Util::ToInt(tokens[1]), 0, 255);
-        m_nTarget = std::clamp(Util::ToInt(tokens[2]), 0, 255);
-        m_nSpeed = Util::ToInt(tokens[3]);
+        const std::int32_t alpha = std::clamp(Util::ToInt(tokens[1]), 0, 255);
+        const std::int32_t target = std::clamp(Util::ToInt(tokens[2]), 0, 255);
+        const std::int32_t speed = Util::ToInt(tokens[3]);
+        if (speed <= 0 && alpha != target) {
+            Util::FormatDebug("Fade line that never reaches its target: %s", line.c_str());
+            continue;
+        }
+        m_bActive = true;
+        m_fAlpha = alpha;
+        m_nTarget = target;
+        m_nSpeed = std::max(speed, 0);  // a fade that starts at its target needs no speed
         m_nExtra = Util::ToInt(tokens[4]);
         m_dwMode = in ? kFadeIn : kFadeOut;
         ++taken;
@@ -59,14 +68,18 @@ std::uint32_t CFadeProducer::Update(std::uint32_t elapsed)
 {
     if (!m_bActive)
         return m_dwMode;
-    if (m_nAlpha != m_nTarget) {
-        // Wide enough for any speed and elapsed time; the clamp below brings it back in range.
-        const auto step = static_cast<std::int64_t>(static_cast<double>(m_nSpeed) * elapsed * 0.001);
-        const std::int64_t alpha = m_dwMode == kFadeOut ? m_nAlpha + step : m_nAlpha - step;
-        m_nAlpha = alpha < 0 ? 0 : alpha > 254 ? 255 : static_cast<std::int32_t>(alpha);
-    }
-    if (m_nAlpha != m_nTarget)
+    // The speed is above 0 whenever the alpha is not at its target. A step shorter than one alpha
+    // unit still counts, so that a slow fade at a high frame rate moves too.
+    const double target = m_nTarget;
+    const double step = static_cast<double>(m_nSpeed) * elapsed * 0.001;
+    if (std::abs(target - m_fAlpha) <= step)
+        m_fAlpha = target;
+    else
+        m_fAlpha += target > m_fAlpha ? step : -step;
+    if (m_fAlpha != target)
         return 0;
     m_bActive = false;
     return m_dwMode;
 }
+
+std::int32_t CFadeProducer::GetAlpha() const { return static_cast<std::int32_t>(std::lround(m_fAlpha)); }

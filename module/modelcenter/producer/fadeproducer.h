@@ -18,17 +18,20 @@ public:
     CFadeProducer(std::uint32_t width, std::uint32_t height, std::uint32_t layer);
 
     // Reads the fade script of the resource name ("Producer\SceneFadeIn.txt") and runs its lines.
-    // A missing script is reported and changes nothing.
-    void RunScript(const std::string& name);
+    // Answers whether the script set a fade; a missing script is reported and changes nothing.
+    bool RunScript(const std::string& name);
     // Runs the lines of a fade script: every "fade_in" or "fade_out" line with its four numbers
     // sets the fade, so the last such line counts (its alphas brought into 0 to 255); other lines,
-    // and fade lines with fewer numbers, are ignored. Answers the number of fade lines taken.
+    // fade lines with fewer numbers and those whose speed could never reach the target (not above
+    // 0) are ignored, the last two reported. Answers the number of fade lines taken.
     std::uint32_t RunLines(const std::vector<std::string>& lines);
-    // Moves the alpha toward the target by speed x elapsed / 1000 and clamps it to 0 to 255;
-    // answers 0 while moving, and the mode once the target is reached and on every later call.
+    // Moves the alpha toward the target by speed x elapsed / 1000, keeping the fraction of a step
+    // for the next call, and never past the target; answers 0 while moving, and the mode once the
+    // target is reached and on every later call.
     std::uint32_t Update(std::uint32_t elapsed);
 
-    std::int32_t GetAlpha() const { return m_nAlpha; }
+    // The alpha, 0 to 255, rounded to the nearest whole value.
+    std::int32_t GetAlpha() const;
     std::uint32_t GetMode() const { return m_dwMode; }
     std::uint32_t GetLayer() const { return m_dwLayer; }
     std::uint32_t GetWidth() const { return m_dwWidth; }
@@ -41,7 +44,7 @@ private:
     std::uint32_t m_dwHeight;
     std::uint32_t m_dwLayer;
     bool m_bActive = false;
-    std::int32_t m_nAlpha = 255;
+    double m_fAlpha = 255.0;
     std::int32_t m_nTarget = 255;
     std::int32_t m_nSpeed = 0;
     std::int32_t m_nExtra = 0;

@@ -90,6 +90,9 @@ public:
     // The index after the last one the walk returned, or 0 at the end and without a walk.
     virtual std::uint16_t Next() = 0;
     virtual std::uint32_t Count() const = 0;
+
+    // Writes the indexes in rising order into out, at most room of them; the number written.
+    virtual std::uint32_t CopyTo(std::uint16_t* out, std::uint32_t room) const = 0;
 };
 
 // The quest article: one book and one diary. Close empties the book, then the diary.

@@ -159,6 +159,9 @@ public:
     // The walk in index order; null at the end.
     virtual ISkill* First() = 0;
     virtual ISkill* Next() = 0;
+    // Writes the skills in index order into out, at most room of them; the number written. The
+    // walk of First and Next is left where it was.
+    virtual std::uint32_t CopyTo(ISkill** out, std::uint32_t room) const = 0;
 };
 
 // The learned skills of a creature, by skill index; the tree owns them.
@@ -180,6 +183,9 @@ public:
     // The walk in index order; null at the end.
     virtual ISkill* First() = 0;
     virtual ISkill* Next() = 0;
+    // Writes the skills in index order into out, at most room of them; the number written. The
+    // walk of First and Next is left where it was.
+    virtual std::uint32_t CopyTo(ISkill** out, std::uint32_t room) const = 0;
     // Updates every skill, in index order, again while it answers true, at most four times each.
     // True.
     virtual bool UpdateAll(std::uint32_t time) = 0;
@@ -241,6 +247,14 @@ public:
     virtual std::uint8_t GetCurrentSlot() const = 0;
     // Empties every place that points to the skill.
     virtual void Forget(const ISkill* skill) = 0;
+
+    // A place that points to a skill.
+    struct Filled {
+        Place stPlace;
+        ISkill* pSkill = nullptr;
+    };
+    // Writes the filled places in place order into out, at most room of them; the number written.
+    virtual std::uint32_t CopyTo(Filled* out, std::uint32_t room) const = 0;
 };
 
 // The skill article: the tree, the skill points and the quick slots of its owner.

@@ -13,10 +13,45 @@
 
 namespace Framework::Parser {
 
+// Fields read one after another from a part's bytes, each whole inside an end. A walk over many
+// entries copies the reader's fields into one of these, so that its position stays in a register
+// while the bytes are read.
+class FieldCursor {
+public:
+    FieldCursor(std::uint8_t* data, std::uint32_t at, std::uint32_t end) : m_pData(data), m_dwAt(at), m_dwEnd(end) {}
+
+    // Reads a field inside the end; false, and no move, when it does not fit.
+    template <Order order = Order::Big, typename Field>
+    bool Read(Field& field)
+    {
+        if (Left() < sizeof(Field))
+            return false;
+        field = GetField<order, Field>(m_pData + m_dwAt);
+        m_dwAt += sizeof(Field);
+        return true;
+    }
+    // The position, counted from the part's first byte.
+    std::uint32_t At() const { return m_dwAt; }
+    // The bytes from the position to the end.
+    std::uint32_t Left() const { return m_dwEnd - m_dwAt; }
+    // The block of the count bytes from the position; they must lie inside the end.
+    Framework::SectionBlock Slice(std::uint32_t count) const { return {count, m_pData + m_dwAt}; }
+    // Moves to the position, which must lie inside the end (or at it).
+    void MoveTo(std::uint32_t at) { m_dwAt = at; }
+
+protected:
+    void SetEnd(std::uint32_t end) { m_dwEnd = end; }
+
+private:
+    std::uint8_t* m_pData;
+    std::uint32_t m_dwAt;
+    std::uint32_t m_dwEnd;
+};
+
 // The reader of one part: the section service opens a reader over the part's block (and gets it
 // back when this goes), which says the block can be read; the fields are then taken straight from
 // the block's bytes, and once the TotalSize is read every read stays inside it.
-class PartReader {
+class PartReader : public FieldCursor {
 public:
     explicit PartReader(const Framework::SectionBlock* block);
     ~PartReader();
@@ -30,31 +65,13 @@ public:
     std::uint16_t TotalSize() const { return m_wTotal; }
     // Whether the TotalSize covers itself and lies inside the block.
     bool TotalFits() const;
-    // Reads a field inside the TotalSize; false, and no move, when it does not fit.
-    template <Order order = Order::Big, typename Field>
-    bool Read(Field& field)
-    {
-        if (Left() < sizeof(Field))
-            return false;
-        field = GetField<order, Field>(m_pBlock->pData + m_dwAt);
-        m_dwAt += sizeof(Field);
-        return true;
-    }
-    // The position, counted from the part's first byte.
-    std::uint32_t At() const { return m_dwAt; }
-    // The bytes from the position to the TotalSize.
-    std::uint32_t Left() const { return m_dwEnd - m_dwAt; }
-    // The block of the count bytes from the position; they must lie inside the TotalSize.
-    Framework::SectionBlock Slice(std::uint32_t count) const;
-    // Moves to the position, which must lie inside the TotalSize (or at it).
-    void MoveTo(std::uint32_t at) { m_dwAt = at; }
+    // The fields from the position on, to read apart from this reader.
+    FieldCursor Fields() const { return *this; }
 
 private:
     const Framework::SectionBlock* m_pBlock;
     Framework::ISection::IReader* m_pReader = nullptr;
     std::uint16_t m_wTotal = 0;
-    std::uint32_t m_dwAt = 0;
-    std::uint32_t m_dwEnd;
 };
 
 // Writes the text to the debug output.

@@ -22,12 +22,13 @@
 
 namespace Framework::Parser {
 
-PartReader::PartReader(const Framework::SectionBlock* block) : m_pBlock(block), m_dwEnd(0)
+PartReader::PartReader(const Framework::SectionBlock* block)
+    : FieldCursor(block != nullptr ? block->pData : nullptr, 0, 0), m_pBlock(block)
 {
     if (Framework::ISection* sections = Framework::ISection::ms_pInstance)
         m_pReader = sections->OpenReader(block);
     if (m_pReader != nullptr)
-        m_dwEnd = block->dwSize;
+        SetEnd(block->dwSize);
 }
 
 PartReader::~PartReader()
@@ -40,13 +41,11 @@ bool PartReader::ReadTotalSize()
 {
     if (!Read(m_wTotal))
         return false;
-    m_dwEnd = TotalFits() ? m_wTotal : m_dwAt;
+    SetEnd(TotalFits() ? m_wTotal : At());
     return true;
 }
 
 bool PartReader::TotalFits() const { return m_wTotal >= sizeof(m_wTotal) && m_wTotal <= m_pBlock->dwSize; }
-
-Framework::SectionBlock PartReader::Slice(std::uint32_t count) const { return {count, m_pBlock->pData + m_dwAt}; }
 
 void Say(const std::string& text) { System::DebugOutput(text.c_str()); }
 
@@ -56,11 +55,13 @@ using Framework::Article::IItem;
 using Framework::Article::IQuest;
 using Framework::Article::ISkill;
 
-[[gnu::cold, gnu::noinline]] bool Refuse(const std::string& text)
+[[gnu::cold, gnu::noinline]] bool Refuse(const char* text)
 {
-    Say(text);
+    System::DebugOutput(text);
     return false;
 }
+
+[[gnu::cold, gnu::noinline]] bool Refuse(const std::string& text) { return Refuse(text.c_str()); }
 
 // The TotalSize read, and whether it covers itself inside the block.
 bool ReadTotal(PartReader& part, const char* load, const char* readFail)
@@ -127,29 +128,30 @@ bool ReadFail(const ItemPart& texts, const char* field)
 // Walks the entries from the first to the TotalSize, handing each to visit, which answers whether
 // the walk goes on; false (after the debug line) when an entry does not fit or visit stops.
 template <typename Visit>
-bool WalkItems(PartReader& part, const ItemPart& texts, Visit visit)
+bool WalkItems(const PartReader& part, const ItemPart& texts, Visit visit)
 {
     const std::uint32_t header = texts.priced ? 6 : 2;
-    part.MoveTo(sizeof(std::uint16_t));
-    while (part.Left() > 0) {
+    FieldCursor fields = part.Fields();
+    fields.MoveTo(sizeof(std::uint16_t));
+    while (fields.Left() > 0) {
         std::uint8_t size = 0;
         ItemEntry entry;
-        if (!part.Read(size))
+        if (!fields.Read(size))
             return ReadFail(texts, "size");
-        if (!part.Read(entry.byPlace))
+        if (!fields.Read(entry.byPlace))
             return ReadFail(texts, "position");
-        if (texts.priced && !part.Read(entry.dwPrice))
+        if (texts.priced && !fields.Read(entry.dwPrice))
             return ReadFail(texts, "dwPrice");
         if (size < header)
             return Refuse(Util::Format("%s : entry size %d does not cover its header\n", texts.load, size));
         const std::uint32_t length = size - header;
-        if (length > part.Left())
+        if (length > fields.Left())
             return Refuse(Util::Format("%s : entry size %d runs past TotalSize %d\n", texts.load, size,
                                        part.TotalSize()));
-        entry.stItem = part.Slice(length);
+        entry.stItem = fields.Slice(length);
         if (!visit(entry))
             return false;
-        part.MoveTo(part.At() + length);
+        fields.MoveTo(fields.At() + length);
     }
     return true;
 }
@@ -239,19 +241,20 @@ bool LoadGrid(const Framework::SectionBlock* block, Framework::ICreature* creatu
 // the first entry check refuses; then, when all passed and there is an apply (not null), again
 // from the first, handing each to apply.
 template <typename Entry, typename Count, typename ReadEntry, typename CheckEntry, typename Apply>
-bool CheckAndApply(PartReader& part, Count count, ReadEntry read, CheckEntry check, Apply apply)
+bool CheckAndApply(const PartReader& part, Count count, ReadEntry read, CheckEntry check, Apply apply)
 {
-    const std::uint32_t first = part.At();
+    FieldCursor fields = part.Fields();
+    const std::uint32_t first = fields.At();
     for (Count i = 0; i < count; ++i) {
         Entry entry{};
-        if (!read(entry) || !check(entry))
+        if (!read(fields, entry) || !check(entry))
             return false;
     }
     if constexpr (!std::is_null_pointer_v<Apply>) {
-        part.MoveTo(first);
+        fields.MoveTo(first);
         for (Count i = 0; i < count; ++i) {
             Entry entry{};
-            read(entry);
+            read(fields, entry);
             apply(entry);
         }
     }
@@ -263,11 +266,11 @@ struct SkillEntry {
     std::uint8_t byLevel = 0;
 };
 
-bool ReadSkill(PartReader& part, SkillEntry& entry)
+bool ReadSkill(FieldCursor& fields, SkillEntry& entry)
 {
-    if (!part.Read<Order::Little>(entry.wIndex))
+    if (!fields.Read<Order::Little>(entry.wIndex))
         return Refuse("LoadSkill : pReader->READ( &Index ) FAIL\n");
-    if (!part.Read(entry.byLevel))
+    if (!fields.Read(entry.byLevel))
         return Refuse("LoadSkill : pReader->READ( &Level ) FAIL\n");
     return true;
 }
@@ -277,11 +280,11 @@ struct SlotEntry {
     std::uint16_t wIndex = 0;
 };
 
-bool ReadSlot(PartReader& part, SlotEntry& entry)
+bool ReadSlot(FieldCursor& fields, SlotEntry& entry)
 {
-    if (!part.Read(entry.byPosition))
+    if (!fields.Read(entry.byPosition))
         return Refuse("LoadSkillSlot : pReader->READ( &position ) FAIL\n");
-    if (!part.Read<Order::Little>(entry.wIndex))
+    if (!fields.Read<Order::Little>(entry.wIndex))
         return Refuse("LoadSkillSlot : pReader->READ( &wIndex ) FAIL\n");
     return true;
 }
@@ -292,22 +295,22 @@ struct DoingEntry {
     std::uint32_t dwTime = 0;
 };
 
-bool ReadDoing(PartReader& part, DoingEntry& entry)
+bool ReadDoing(FieldCursor& fields, DoingEntry& entry)
 {
-    if (!part.Read(entry.wQuest))
+    if (!fields.Read(entry.wQuest))
         return Refuse("LoadQuestDoing : pReader->READ( &wQuestIndex ) FAIL\n");
     for (std::uint32_t i = 0; i < IQuest::IMemento::kCounters; ++i) {
-        if (!part.Read(entry.byCount[i]))
+        if (!fields.Read(entry.byCount[i]))
             return Refuse(Util::Format("LoadQuestDoing : pReader->READ( &count%u ) FAIL\n", i));
     }
-    if (!part.Read(entry.dwTime))
+    if (!fields.Read(entry.dwTime))
         return Refuse("LoadQuestDoing : pReader->READ( &Time ) FAIL\n");
     return true;
 }
 
-bool ReadDone(PartReader& part, std::uint16_t& quest)
+bool ReadDone(FieldCursor& fields, std::uint16_t& quest)
 {
-    return part.Read(quest) || Refuse("LoadQuestDone : pReader->READ( &wQuestIndex ) FAIL\n");
+    return fields.Read(quest) || Refuse("LoadQuestDone : pReader->READ( &wQuestIndex ) FAIL\n");
 }
 
 constexpr auto kAnyEntry = [](const auto&) { return true; };
@@ -349,9 +352,10 @@ bool ReadDoneCount(PartReader& part, std::uint16_t& count)
 
 // Checks the finished quests whole: none may be 0, given twice or in the diary already (without
 // a diary only the first two are checked); then, with an apply diary, adds them to it.
-bool CheckDone(PartReader& part, std::uint16_t count, const IQuest::IDiary* diary, IQuest::IDiary* apply)
+bool CheckDone(const PartReader& part, std::uint16_t count, const IQuest::IDiary* diary, IQuest::IDiary* apply)
 {
-    const std::uint32_t first = part.At();
+    FieldCursor fields = part.Fields();
+    const std::uint32_t first = fields.At();
     // While the indexes rise none repeats; from the first one that does not, every index is
     // looked up in one bit each of those given.
     std::uint16_t last = 0;
@@ -359,7 +363,7 @@ bool CheckDone(PartReader& part, std::uint16_t count, const IQuest::IDiary* diar
     std::uint64_t seen[65536 / 64];
     for (std::uint32_t i = 0; i < count; ++i) {
         std::uint16_t quest = 0;
-        if (!ReadDone(part, quest))
+        if (!ReadDone(fields, quest))
             return false;
         bool repeated = false;
         if (rising && quest > last) {
@@ -368,14 +372,14 @@ bool CheckDone(PartReader& part, std::uint16_t count, const IQuest::IDiary* diar
             if (rising) {
                 rising = false;
                 std::fill(std::begin(seen), std::end(seen), 0);
-                const std::uint32_t at = part.At();
-                part.MoveTo(first);
+                const std::uint32_t at = fields.At();
+                fields.MoveTo(first);
                 for (std::uint32_t j = 0; j < i; ++j) {
                     std::uint16_t earlier = 0;
-                    ReadDone(part, earlier);
+                    ReadDone(fields, earlier);
                     seen[earlier / 64] |= std::uint64_t{1} << (earlier % 64);
                 }
-                part.MoveTo(at);
+                fields.MoveTo(at);
             }
             std::uint64_t& word = seen[quest / 64];
             const std::uint64_t bit = std::uint64_t{1} << (quest % 64);
@@ -386,10 +390,10 @@ bool CheckDone(PartReader& part, std::uint16_t count, const IQuest::IDiary* diar
             return Refuse("LoadQuestDone : pDiary->Insert() is FALSE\n");
     }
     if (apply != nullptr) {
-        part.MoveTo(first);
+        fields.MoveTo(first);
         for (std::uint32_t i = 0; i < count; ++i) {
             std::uint16_t quest = 0;
-            ReadDone(part, quest);
+            ReadDone(fields, quest);
             apply->Add(quest);
         }
     }
@@ -427,19 +431,19 @@ bool CheckPart(Part kind, const Framework::SectionBlock* block, const Framework:
     case Part::Skill: {
         std::uint8_t count = 0;
         return ReadSkillCount(part, count) &&
-               CheckAndApply<SkillEntry>(part, count, [&part](SkillEntry& e) { return ReadSkill(part, e); }, kAnyEntry,
+               CheckAndApply<SkillEntry>(part, count, [](FieldCursor& f, SkillEntry& e) { return ReadSkill(f, e); }, kAnyEntry,
                                          nullptr);
     }
     case Part::SkillSlot: {
         std::uint8_t count = 0;
         return ReadSlotCount(part, count) &&
-               CheckAndApply<SlotEntry>(part, count, [&part](SlotEntry& e) { return ReadSlot(part, e); }, kAnyEntry,
+               CheckAndApply<SlotEntry>(part, count, [](FieldCursor& f, SlotEntry& e) { return ReadSlot(f, e); }, kAnyEntry,
                                         nullptr);
     }
     case Part::QuestDoing: {
         std::uint16_t count = 0;
         return ReadDoingCount(part, count) &&
-               CheckAndApply<DoingEntry>(part, count, [&part](DoingEntry& e) { return ReadDoing(part, e); },
+               CheckAndApply<DoingEntry>(part, count, [](FieldCursor& f, DoingEntry& e) { return ReadDoing(f, e); },
                                          kAnyEntry, nullptr);
     }
     case Part::QuestDone: {
@@ -521,7 +525,7 @@ bool Skill(const Framework::SectionBlock* block, Framework::ICreature* creature)
     if (tree == nullptr)
         return Refuse("LoadSkill : pTree is NULL\n");
     return CheckAndApply<SkillEntry>(
-        part, count, [&part](SkillEntry& e) { return ReadSkill(part, e); }, kAnyEntry,
+        part, count, [](FieldCursor& f, SkillEntry& e) { return ReadSkill(f, e); }, kAnyEntry,
         [tree](const SkillEntry& entry) {
             ISkill::ICreateFacade* facade = ISkill::ICreateFacade::ms_pInstance;
             ISkill* skill = facade != nullptr ? facade->Create(ISkill::Word(entry.wIndex, entry.byLevel)) : nullptr;
@@ -551,7 +555,7 @@ bool SkillSlot(const Framework::SectionBlock* block, Framework::ICreature* creat
         return Refuse("LoadSkillSlot : pTree is NULL\n");
     constexpr std::uint8_t kPlaces = ISkill::IQuickSlot::kBars * ISkill::IQuickSlot::kSlots;
     return CheckAndApply<SlotEntry>(
-        part, count, [&part](SlotEntry& e) { return ReadSlot(part, e); }, kAnyEntry, [&](const SlotEntry& entry) {
+        part, count, [](FieldCursor& f, SlotEntry& e) { return ReadSlot(f, e); }, kAnyEntry, [&](const SlotEntry& entry) {
             if (entry.byPosition >= kPlaces)
                 return;
             ISkill* skill = tree->Find(entry.wIndex);
@@ -581,7 +585,7 @@ bool QuestDoing(const Framework::SectionBlock* block, Framework::ICreature* crea
         return Refuse("LoadQuestDoing : pBook is NULL\n");
     constexpr std::uint8_t kStateBit = 128;
     return CheckAndApply<DoingEntry>(
-        part, count, [&part](DoingEntry& e) { return ReadDoing(part, e); }, kAnyEntry, [book](DoingEntry& entry) {
+        part, count, [](FieldCursor& f, DoingEntry& e) { return ReadDoing(f, e); }, kAnyEntry, [book](DoingEntry& entry) {
             IQuest* quest = Framework::Article::Quest::Take(entry.wQuest);
             if (quest == nullptr)
                 return;

@@ -1,7 +1,9 @@
 // The saves of the character record.
 
 #include <cstdint>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "framework/filelog/ifilelog.h"
 #include "module/system/util/util.h"
@@ -27,10 +29,14 @@ using Framework::Article::ISkill;
 // go straight into the block's bytes, inside the block.
 class PartWriter {
 public:
-    explicit PartWriter(const Framework::SectionBlock* block) : m_pBlock(block)
+    explicit PartWriter(const Framework::SectionBlock* block)
     {
         if (Framework::ISection* sections = Framework::ISection::ms_pInstance)
             m_pWriter = sections->OpenWriter(block);
+        if (m_pWriter != nullptr) {
+            m_pData = block->pData;
+            m_dwSize = block->dwSize;
+        }
     }
     ~PartWriter()
     {
@@ -45,9 +51,9 @@ public:
     template <Order order = Order::Big, typename Field>
     bool Write(Field field)
     {
-        if (m_pBlock->dwSize - m_dwAt < sizeof(Field))
+        if (m_dwSize - m_dwAt < sizeof(Field))
             return false;
-        PutField<order>(m_pBlock->pData + m_dwAt, field);
+        PutField<order>(m_pData + m_dwAt, field);
         m_dwAt += sizeof(Field);
         return true;
     }
@@ -56,9 +62,9 @@ public:
     std::uint32_t WriteItem(std::uint32_t skip, const IItem& item)
     {
         const std::uint32_t at = m_dwAt + skip;
-        if (at > m_pBlock->dwSize)
+        if (at > m_dwSize)
             return 0;
-        return WriteWire(m_pBlock->pData + at, m_pBlock->dwSize - at, *item.GetRecord());
+        return WriteWire(m_pData + at, m_dwSize - at, *item.GetRecord());
     }
     // Moves past the count bytes written by other means.
     void Skip(std::uint32_t count) { m_dwAt += count; }
@@ -68,7 +74,10 @@ public:
     void Rewind() { m_dwAt = 0; }
 
 private:
-    const Framework::SectionBlock* m_pBlock;
+    // The block's bytes, held here rather than read through the block at each field, since
+    // every byte written could otherwise be the block's own.
+    std::uint8_t* m_pData = nullptr;
+    std::uint32_t m_dwSize = 0;
     Framework::ISection::IWriter* m_pWriter = nullptr;
     std::uint32_t m_dwAt = 0;
 };
@@ -199,9 +208,10 @@ std::uint32_t Suit(const Framework::SectionBlock* block, Framework::ICreature* c
     return SavePart<false, std::uint8_t>(block, kSuitSave, [&](PartWriter& writer, std::uint8_t&) {
         if (held != nullptr && !PutItem(writer, kSuitSave, kCursorPlace, held, nullptr))
             return false;
-        for (std::uint8_t place = 0; place < IItem::ISuit::Place::MAX; ++place) {
-            const IItem* item = suit->GetItem(place);
-            if (item != nullptr && !PutItem(writer, kSuitSave, place, item, nullptr))
+        IItem::IList::Held worn[IItem::ISuit::Place::MAX];
+        const std::uint32_t wornCount = suit->CopyItems(worn, static_cast<std::uint32_t>(std::size(worn)));
+        for (std::uint32_t i = 0; i < wornCount; ++i) {
+            if (!PutItem(writer, kSuitSave, worn[i].byPlace, worn[i].pItem, nullptr))
                 return false;
         }
         return true;
@@ -214,22 +224,13 @@ std::uint32_t Store(const Framework::SectionBlock* block, Framework::ICreature* 
     if (store == nullptr)
         return 0;
     return SavePart<false, std::uint8_t>(block, kStoreSave, [&](PartWriter& writer, std::uint8_t&) {
-        static_assert(IItem::IStore::kPages == 1, "one page: a place's left and upper cells are its page's");
-        // The items in place order, each at its anchor: the cell it covers with no cell of its own
-        // to the left or above.
-        const IItem* above[IItem::IStore::kWidth] = {};
-        for (std::uint8_t y = 0; y < IItem::IStore::kHeight; ++y) {
-            const IItem* left = nullptr;
-            for (std::uint8_t x = 0; x < IItem::IStore::kWidth; ++x) {
-                const IItem* item = store->GetItem({0, x, y});
-                const bool anchor = item != nullptr && item != left && item != above[x];
-                left = above[x] = item;
-                if (!anchor)
-                    continue;
-                const auto price = static_cast<std::uint32_t>(item->GetPrice());
-                if (!PutItem(writer, kStoreSave, Pack({0, x, y}, kBagPageCells), item, &price))
-                    return false;
-            }
+        static_assert(IItem::IStore::kPages == 1, "one page: the places pack as the bag's first page");
+        IItem::IPackage::Anchored items[IItem::IStore::kWidth * IItem::IStore::kHeight];
+        const std::uint32_t held = store->CopyItems(items, static_cast<std::uint32_t>(std::size(items)));
+        for (std::uint32_t i = 0; i < held; ++i) {
+            const auto price = static_cast<std::uint32_t>(items[i].pItem->GetPrice());
+            if (!PutItem(writer, kStoreSave, Pack(items[i].stPlace, kBagPageCells), items[i].pItem, &price))
+                return false;
         }
         return true;
     });
@@ -242,8 +243,11 @@ std::uint32_t Skill(const Framework::SectionBlock* block, Framework::ICreature* 
     if (tree == nullptr)
         return skills != nullptr ? Fail("OnSendSkill : pTree is NULL\n") : 0;
     return SavePart<true, std::uint8_t>(block, kSkillSave, [&](PartWriter& writer, std::uint8_t& count) {
-        for (ISkill* skill = tree->First(); skill != nullptr; skill = tree->Next()) {
-            const std::uint16_t word = skill->GetMemento()->GetWord();
+        // One more than the count holds, so that a tree too large for it fails as it counts.
+        ISkill* skills[256];
+        const std::uint32_t held = tree->CopyTo(skills, static_cast<std::uint32_t>(std::size(skills)));
+        for (std::uint32_t i = 0; i < held; ++i) {
+            const std::uint16_t word = skills[i]->GetMemento()->GetWord();
             if (!CountOne(count, kSkillSave) || !Put<Order::Little>(writer, kSkillSave, "index", ISkill::IndexOf(word)) ||
                 !Put(writer, kSkillSave, "level", ISkill::LevelOf(word)))
                 return false;
@@ -259,16 +263,14 @@ std::uint32_t SkillSlot(const Framework::SectionBlock* block, Framework::ICreatu
     if (slots == nullptr)
         return skills != nullptr ? Fail("OnSendSkillSlot : pQuickSlot is NULL\n") : 0;
     return SavePart<true, std::uint8_t>(block, kSlotSave, [&](PartWriter& writer, std::uint8_t& count) {
-        for (std::uint8_t bar = 0; bar < ISkill::IQuickSlot::kBars; ++bar) {
-            for (std::uint8_t slot = 0; slot < ISkill::IQuickSlot::kSlots; ++slot) {
-                const ISkill* skill = slots->Find({bar, slot});
-                if (skill == nullptr)
-                    continue;
-                const auto place = static_cast<std::uint8_t>(bar * ISkill::IQuickSlot::kSlots + slot);
-                if (!CountOne(count, kSlotSave) || !Put(writer, kSlotSave, "position", place) ||
-                    !Put<Order::Little>(writer, kSlotSave, "wIndex", skill->GetIndex()))
-                    return false;
-            }
+        ISkill::IQuickSlot::Filled filled[ISkill::IQuickSlot::kBars * ISkill::IQuickSlot::kSlots];
+        const std::uint32_t held = slots->CopyTo(filled, static_cast<std::uint32_t>(std::size(filled)));
+        for (std::uint32_t i = 0; i < held; ++i) {
+            const ISkill::IQuickSlot::Place& at = filled[i].stPlace;
+            const auto place = static_cast<std::uint8_t>(at.byBar * ISkill::IQuickSlot::kSlots + at.bySlot);
+            if (!CountOne(count, kSlotSave) || !Put(writer, kSlotSave, "position", place) ||
+                !Put<Order::Little>(writer, kSlotSave, "wIndex", filled[i].pSkill->GetIndex()))
+                return false;
         }
         return true;
     });
@@ -302,7 +304,9 @@ std::uint32_t QuestDone(const Framework::SectionBlock* block, Framework::ICreatu
     if (diary == nullptr)
         return quests != nullptr ? Fail("OnSendQuestDone : pDiary is NULL\n") : 0;
     return SavePart<true, std::uint16_t>(block, kDoneSave, [&](PartWriter& writer, std::uint16_t& count) {
-        for (std::uint16_t quest = diary->First(); quest != 0; quest = diary->Next()) {
+        std::vector<std::uint16_t> done(diary->Count());
+        done.resize(diary->CopyTo(done.data(), static_cast<std::uint32_t>(done.size())));
+        for (const std::uint16_t quest : done) {
             if (!CountOne(count, kDoneSave) || !Put(writer, kDoneSave, "wIndex", quest))
                 return false;
         }

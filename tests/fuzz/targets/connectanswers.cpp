@@ -88,6 +88,9 @@ bool RunFadeScript(std::string_view text)
         if (producer.GetAlpha() < 0 || producer.GetAlpha() > 255)
             Fail("an alpha outside 0 to 255");
     }
+    // A fade that was taken reaches its target, however slow it is.
+    if (taken && producer.Update(0xFFFFFFFFu) == CFadeProducer::kNone)
+        Fail("a fade that never ends");
     return taken;
 }
 

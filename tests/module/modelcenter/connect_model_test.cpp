@@ -76,24 +76,46 @@ using ConnectModelTest = ConnectTest;
 
 TEST_F(ConnectModelTest, TheFlowStartsWithTheLogoAndThenTheLoginSceneInNotConnected)
 {
+    // No fade script can be read here: each fade counts as ended at once, so the logo still ends.
     memento.reset();
-    Model::Connect::Provider provider;
-    Model::Connect::Memento& flow = provider.GetMemento();
-    EXPECT_EQ(flow.GetScene()->GetName(), "SceneInit");
-    EXPECT_EQ(flow.GetState(), nullptr);
-    EXPECT_TRUE(provider.OnMessage(std::make_unique<Model::Message::Scene::Game>().get()));
-    CTimeMsg tick(16, now, now);
-    provider.OnMessage(&tick);
-    ASSERT_NE(dynamic_cast<Cmd::Logo*>(flow.GetCommand()), nullptr);
-    provider.OnMessage(std::make_unique<CKeyDownMsg>(27).get());  // Escape: the fade-out at once
-    auto* logo = static_cast<Cmd::Logo*>(flow.GetCommand());
-    EXPECT_EQ(logo->GetPhase(), 1u);
-    // Without fade scripts the producer never reports the fade's end: the logo stays.
-    provider.OnMessage(&tick);
-    EXPECT_EQ(flow.GetCommand(), logo);
-    EXPECT_EQ(provider.GetMapId(), 0);
-    EXPECT_FALSE(provider.IsGameMaster());
-    EXPECT_EQ(provider.GetServerSelection().bySelectedGroup, 255);
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "no key");
+        Model::Connect::Provider provider;
+        Model::Connect::Memento& flow = provider.GetMemento();
+        const auto tick = [&](std::uint32_t elapsed) {
+            now += elapsed;
+            clock->Set(now);
+            CTimeMsg message(elapsed, now, now);
+            EXPECT_FALSE(provider.OnMessage(&message));
+        };
+        EXPECT_EQ(flow.GetScene()->GetName(), "SceneInit");
+        EXPECT_EQ(flow.GetState(), nullptr);
+        EXPECT_TRUE(provider.OnMessage(std::make_unique<Model::Message::Scene::Game>().get()));
+        tick(16);
+        auto* logo = dynamic_cast<Cmd::Logo*>(flow.GetCommand());
+        ASSERT_NE(logo, nullptr);
+        const std::uint32_t shown = now;
+        EXPECT_FALSE(provider.OnMessage(std::make_unique<CKeyDownMsg>(13).get())) << "only Escape ends the logo";
+        if (escape) {
+            EXPECT_TRUE(provider.OnMessage(std::make_unique<CKeyDownMsg>(27).get()));
+            EXPECT_EQ(logo->GetPhase(), 1u) << "the fade-out at once";
+        } else {
+            while (logo->GetPhase() == 0 && now - shown < 6000)
+                tick(16);
+            EXPECT_EQ(logo->GetPhase(), 1u);
+            EXPECT_GE(now - shown, Cmd::Logo::kShowTime);
+            EXPECT_LT(now - shown, Cmd::Logo::kShowTime + 16);
+        }
+        tick(16);
+        tick(16);
+        EXPECT_EQ(flow.GetCommand(), nullptr);
+        EXPECT_EQ(flow.GetState(), State::NotConnected::ms_pInstance);
+        ASSERT_NE(flow.GetScene(), nullptr);
+        EXPECT_EQ(flow.GetScene()->GetName(), "SceneLogin");
+        EXPECT_EQ(provider.GetMapId(), 0);
+        EXPECT_FALSE(provider.IsGameMaster());
+        EXPECT_EQ(provider.GetServerSelection().bySelectedGroup, 255);
+    }
 }
 
 TEST_F(ConnectModelTest, CommandsThatFinishInStartRunInOnePassAndAFailureReachesTheStateFirst)

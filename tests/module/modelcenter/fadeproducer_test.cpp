@@ -24,6 +24,14 @@ TEST(FadeProducerTest, AFadeLineMovesTheAlphaToItsTargetInsideZeroTo255)
         // Alphas outside the range are brought into it, so the fade still ends.
         {"fade_in -13 -13 100 0", CFadeProducer::kFadeIn, 0, 1},
         {"fade_out 300 900 100 0", CFadeProducer::kFadeOut, 255, 1},
+        // Half an alpha unit a step: the fractions add up.
+        {"fade_in 255 0 5 0", CFadeProducer::kFadeIn, 0, 510},
+        // The alpha moves toward the target whatever the word.
+        {"fade_in 0 255 100 0", CFadeProducer::kFadeIn, 255, 26},
+        {"fade_out 200 20 1000 0", CFadeProducer::kFadeOut, 20, 2},
+        // No speed is needed where the fade starts at its target.
+        {"fade_out 40 40 0 0", CFadeProducer::kFadeOut, 40, 1},
+        {"fade_in 0 0 -13 0", CFadeProducer::kFadeIn, 0, 1},
     };
     for (const FadeCase& c : cases) {
         SCOPED_TRACE(c.line);
@@ -31,7 +39,7 @@ TEST(FadeProducerTest, AFadeLineMovesTheAlphaToItsTargetInsideZeroTo255)
         ASSERT_EQ(producer.RunLines({"; a comment", c.line, "fade_in 1 2 3"}), 1u);
         std::uint32_t result = 0;
         int steps = 0;
-        while (result == 0 && steps < 100) {
+        while (result == 0 && steps < 1000) {
             result = producer.Update(100);
             ++steps;
             EXPECT_GE(producer.GetAlpha(), 0);
@@ -45,3 +53,14 @@ TEST(FadeProducerTest, AFadeLineMovesTheAlphaToItsTargetInsideZeroTo255)
 }
 
 } // namespace
+
+TEST(FadeProducerTest, AFadeThatCouldNeverEndIsNotTaken)
+{
+    for (const char* line : {"fade_in 255 0 0 0", "fade_out 0 255 -40 0"}) {
+        SCOPED_TRACE(line);
+        CFadeProducer producer(800, 600, 1);
+        EXPECT_EQ(producer.RunLines({line}), 0u);
+        EXPECT_EQ(producer.Update(100), CFadeProducer::kNone);
+        EXPECT_EQ(producer.GetAlpha(), 255) << "the paper stays as it was";
+    }
+}

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -18,19 +19,28 @@
 #include "module/controller/process.h"
 #include "module/driverkernel/driverkernel.h"
 #include "module/driverkernel/idriverkernel.h"
+#include "module/modelcenter/connect/command/local.h"
 #include "module/modelcenter/connect/memento.h"
 #include "module/modelcenter/connect/provider.h"
 #include "module/modelcenter/connect/state/states.h"
 #include "module/modelcenter/message/statemsg.h"
-#include "module/modelcenter/server/serverlist.h"
+#include "module/modelcenter/scene/scenes.h"
+#include "module/modelcenter/server/iserverlist.h"
+#include "module/network/packet.h"
+#include "module/system/console/console.h"
+#include "module/uihandler/handler/wndhandler.h"
 #include "platform/socket_backend.h"
 #include "platform_fixture.h"
 #include "program_loop.h"
 #include "scripted_servers.h"
+#include "share/logicobject/creature/ipc.h"
+#include "share/logicprocess/parser/iparser.h"
+#include "sheet_writer.h"
 
 namespace {
 
 namespace State = Model::Connect::State;
+namespace Cmd = Model::Connect::State::Command;
 
 class WalkTest : public TableTest {
 protected:
@@ -47,15 +57,33 @@ protected:
         WriteFile(root + "Data/Producer/SceneFadeIn.txt", "fade_in 255 0 5000 0\n");
         WriteFile(root + "Data/Producer/SceneFadeOut.txt", "fade_out 0 255 5000 0\n");
         ASSERT_NE(login.Peer().Port(), 0);
+        ASSERT_NE(game.Peer().Port(), 0);
 
-        // The group list names group 4, listed under list group 1, whose login server is ours.
-        BytesReader groups(SheetWriter().Row({"Group", "Name", "ListGroup"}).Row({"4", "Fourth", "1"}).Text());
-        groupList.Load(&groups);
-        BytesReader logins(SheetWriter()
-                               .Row({"ListGroup", "Id", "Address", "Port"})
-                               .Row({"1", "1", "127.0.0.1", std::to_string(login.Peer().Port())})
-                               .Text());
-        loginList.Load(&logins);
+        // The server lists, once the ports are known: group 4 is listed under list group 1, whose
+        // login server and channel 3 are ours.
+        WriteFile(root + "bin/Server.Config", SheetWriter().Row({"Group", "Name", "ListGroup"}).Row({"4", "Fourth", "1"}).Text());
+        WriteFile(root + "Data/share/Loginlist.csv",
+                  SheetWriter()
+                      .Row({"ListGroup", "Id", "Address", "Port"})
+                      .Row({"1", "1", "127.0.0.1", std::to_string(login.Peer().Port())})
+                      .Text());
+        WriteFile(root + "Data/share/channellist.csv",
+                  SheetWriter()
+                      .Row({"ListGroup", "Channel", "Address", "Port", "Name"})
+                      .Row({"1", "3", "127.0.0.1", std::to_string(game.Peer().Port()), "Third"})
+                      .Text());
+        // The least of the rule tables the lock's character reads: class 1, the experience of a
+        // level, map 7 with no resources to preload, the version and the game constants.
+        WriteFile(root + "Data/share/PC/PCClass.csv", SheetWriter().Row({"class", "1"}).Row({"size", "3"}).Text());
+        WriteFile(root + "Data/share/PC/exp.csv", SheetWriter().Row({"Level", "Exp"}).Row({"5", "1500"}).Text());
+        std::vector<std::string> map(33, "0");
+        map[0] = std::to_string(kMap);
+        for (std::size_t name : {1, 2, 3, 4, 5, 6, 19, 20, 22})
+            map[name].clear();
+        WriteFile(root + "Data/share/maplist.csv",
+                  SheetWriter().Row(std::vector<std::string>(33, "Title")).Row(map).Text());
+        WriteFile(root + "Data/share/version.ini", SheetWriter().Row({"Version", kVersion}).Text());
+        WriteFile(root + "Data/share/formula.ini", SheetWriter().Row({"fItemRatio", "0.75"}).Text());
 
         kernel = std::make_unique<CDriverKernel>(&kernelParts);
         kernel->StartUp(0);
@@ -95,6 +123,7 @@ protected:
         now += elapsed;
         process->RunOnce();
         login.Step(1);
+        game.Step(1);
     }
     // Runs passes until the condition holds; a bounded number of times.
     bool RunUntil(const std::function<bool()>& done, int passes = 1000)
@@ -109,16 +138,42 @@ protected:
     // The login window's road: the group's list group from the group list.
     void PostLogin()
     {
-        const auto* group = groupList.Find(4);
+        const Framework::Model::Server::IGroup* groups = Framework::Model::Server::IGroup::ms_pInstance;
+        ASSERT_NE(groups, nullptr);
+        const auto* group = groups->Find(4);
         ASSERT_NE(group, nullptr);
         PostMessageToKernel(new Model::Message::State::Login(4, group->byListGroup, "walker", kPassword));
     }
-    // Every captured line holds none of the secrets.
+    // The Info part of a class-1 character at level 5 on the map, as the program's parser writes it.
+    static std::vector<std::uint8_t> InfoPart()
+    {
+        Framework::Creature::InfoRecord record;
+        record.HP = 120;
+        record.MP = 30;
+        record.POS_X = 10;
+        record.POS_Y = 20;
+        record.MAPINDEX = kMap;
+        record.LEVEL = 5;
+        record.PCCLASS = 1;
+        std::vector<std::uint8_t> bytes(128);
+        const Framework::SectionBlock block{static_cast<std::uint32_t>(bytes.size()), bytes.data()};
+        EXPECT_NE(Framework::IParser::ms_pInstance, nullptr);
+        if (Framework::IParser::ms_pInstance != nullptr)
+            bytes.resize(Framework::IParser::ms_pInstance->SaveInfo(&block, record));
+        EXPECT_FALSE(bytes.empty());
+        return bytes;
+    }
+    // Every captured line (debug output, diagnostics, boxes and the console's display) holds none
+    // of the secrets.
     void ExpectNoSecrets()
     {
         std::vector<std::string> lines = debugOutput;
         lines.insert(lines.end(), diagnostics.begin(), diagnostics.end());
         lines.insert(lines.end(), boxes.begin(), boxes.end());
+        auto* console = Framework::System::Support::IConsole::ms_pInstance;
+        ASSERT_NE(console, nullptr);
+        for (std::uint32_t line = 0; line < console->GetDisplay()->GetLineCount(); ++line)
+            lines.push_back(console->GetDisplay()->GetLine(line));
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                                 [](const std::string& line) { return line.find("[[ LOGINED ]] Start") != std::string::npos; }))
             << "the trace is captured";
@@ -132,11 +187,12 @@ protected:
     }
 
     static constexpr const char* kPassword = "s3cret-walk";
+    static constexpr const char* kVersion = "1.2.3";
+    static constexpr std::uint16_t kMap = 7;
 
     std::uint32_t now = 0;  // the milliseconds the test stepped
     Testing::ScriptedLoginServer login;
-    Framework::Model::Server::Group::Provider groupList;
-    Framework::Model::Server::Login::Provider loginList;
+    Testing::ScriptedGameServer game;
     ConnectTesting::NumberedText text;
     std::vector<std::string> log;
     RecordingParts kernelParts{log};
@@ -144,6 +200,73 @@ protected:
     std::unique_ptr<CDriverKernel> kernel;
     std::unique_ptr<Framework::Controller::Process::Provider> process;
 };
+
+TEST_F(WalkTest, ALoginAndACheckOutLeadThroughTheLockIntoTheGame)
+{
+    ASSERT_TRUE(RunUntil([this] { return InLoginScene(); })) << SceneName();
+    // The logo faded in, stood for its time and faded out (each fade takes two passes).
+    EXPECT_GE(now, Cmd::Logo::kShowTime);
+    EXPECT_LE(now, Cmd::Logo::kShowTime + 300);
+    PostLogin();
+    ASSERT_TRUE(RunUntil([this] { return SceneName() == "SceneCharSelect"; })) << SceneName();
+
+    // The character selection's check-out of channel 3: the way to the game server and the lock.
+    game.infoPart = InfoPart();
+    game.name = "Keeper";
+    PostMessageToKernel(new Model::Message::State::Checkout(3, "Keeper"));
+    ASSERT_TRUE(RunUntil([this] { return dynamic_cast<Cmd::WaitEnter*>(Connection().GetCommand()) != nullptr; }))
+        << SceneName();
+    EXPECT_EQ(Connection().GetState(), State::Playing::ms_pInstance);
+    EXPECT_EQ(Connection().m_eConnectKind, Model::Connect::ConnectKind::GAME);
+    EXPECT_EQ(Connection().m_strCharacterName, "Keeper");
+    const Framework::Creature::IPC* character = Connection().m_pCharacter;
+    ASSERT_NE(character, nullptr);
+    EXPECT_STREQ(character->GetInfo()->szName, "Keeper");
+    EXPECT_EQ(character->GetInfo()->stRecord.LEVEL, 5);
+    EXPECT_EQ(character->GetObjectId(), game.objectId);
+    EXPECT_EQ(Model::IConnect::ms_pInstance->GetMapId(), kMap);
+    EXPECT_EQ(SceneName(), "") << "no scene while the game server keeps the client waiting";
+
+    // A world packet before the entry is held until the game scene is up.
+    const auto* scene = dynamic_cast<const CGameScene2*>(Connection().FindScene("SceneGame2"));
+    ASSERT_NE(scene, nullptr);
+    game.Send(0x05040000, std::vector<std::uint8_t>(24, 1));  // a monster enters the view
+    ASSERT_TRUE(RunUntil([this] { return Connection().GetPacketQueue().HeldCount() == 1; }));
+    for (int pass = 0; pass < 5; ++pass)
+        Pass();
+    EXPECT_EQ(Connection().GetPacketQueue().HeldCount(), 1u);
+    EXPECT_TRUE(scene->GetOfferedPackets().empty());
+
+    // The entry ends the wait; the map's resources load and the game scene is entered.
+    game.Send(0x050D0007);
+    ASSERT_TRUE(RunUntil([this] { return SceneName() == "SceneGame2"; })) << SceneName();
+    EXPECT_EQ(Connection().GetState(), State::Playing::ms_pInstance);
+    EXPECT_FALSE(Connection().GetMessageWnd().IsShown());
+    const auto& loading = Connection().GetLoadingWnd();
+    EXPECT_FALSE(loading.IsShown());
+    EXPECT_TRUE(loading.IsBarEndShown()) << "the preload ran to its end";
+    EXPECT_EQ(loading.GetTitleMap(), kMap);
+    ASSERT_TRUE(RunUntil([scene] { return !scene->GetOfferedPackets().empty(); }));
+    EXPECT_THAT(scene->GetOfferedPackets(), testing::ElementsAre(0x05040000u));
+    EXPECT_EQ(Connection().GetPacketQueue().HeldCount(), 0u);
+    EXPECT_FALSE(Connection().GetPacketQueue().IsQueuing());
+    EXPECT_EQ(Connection().GetCommand(), nullptr);
+    EXPECT_EQ(Connection().QueuedCount(), 0u);
+
+    EXPECT_THAT(login.Requests(), testing::ElementsAre(0x03000000u, 0x03010000u));
+    EXPECT_THAT(game.Requests(), testing::ElementsAre(0x04000000u, 0x09020000u));
+    // The lock names the session the login gave and the version the client loaded.
+    const auto& received = game.Peer().Received();
+    const auto lock = std::find_if(received.begin(), received.end(), [](const Network::PacketBuffer& packet) {
+        return Network::PacketHeader::GetOpcode(packet) == 0x04000000u;
+    });
+    ASSERT_NE(lock, received.end());
+    EXPECT_EQ(Network::GetU32(*lock, 16), login.sessionServerId);
+    EXPECT_EQ(Network::GetU32(*lock, 20), login.serialKey);
+    EXPECT_STREQ(reinterpret_cast<const char*>(lock->bytes + 24), login.userNumber.c_str());
+    EXPECT_STREQ(reinterpret_cast<const char*>(lock->bytes + 39), kVersion);
+    ExpectNoSecrets();
+}
 
 TEST_F(WalkTest, TheLoginServerClosingAtTheCharacterSelectionLeadsBackToTheLogin)
 {

@@ -115,6 +115,10 @@ public:
         return m_real.ExchangeWithCursor(place, cursor);
     }
     Article::IItem* GetItem(std::uint8_t place) const override { return m_real.GetItem(place); }
+    std::uint32_t CopyItems(Article::IItem::IList::Held* out, std::uint32_t room) const override
+    {
+        return m_real.CopyItems(out, room);
+    }
     bool FindEquipPlace(const Article::IItem* item, std::uint8_t& place) const override
     {
         return m_real.FindEquipPlace(item, place);

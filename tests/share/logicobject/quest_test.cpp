@@ -1,6 +1,7 @@
 // Quest progress (the quest instances, the book, the diary and the quest article) and the
 // player-kill articles (the chaotic value, the cool-time and the three range tables).
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -118,6 +119,22 @@ TEST_F(QuestTest, TheDiaryHoldsEachFinishedQuestOnce)
     diary.Remove(3);
     EXPECT_FALSE(diary.Contains(3));
     EXPECT_TRUE(diary.Contains(5));
+}
+
+TEST_F(QuestTest, TheDiaryCopiesItsSmallestIndexesFirstAndLeavesItsWalkAlone)
+{
+    Quest::Diary::Provider diary;
+    std::uint16_t out[4] = {};
+    EXPECT_EQ(diary.CopyTo(out, 4), 0u);
+    for (std::uint16_t quest : {40, 10, 30, 20, 50})
+        diary.Add(quest);
+    EXPECT_EQ(diary.First(), 10);
+    EXPECT_EQ(diary.CopyTo(out, 4), 4u);
+    EXPECT_THAT(out, testing::ElementsAre(10, 20, 30, 40));
+    EXPECT_EQ(diary.CopyTo(out, 1), 1u);
+    EXPECT_EQ(out[0], 10);
+    EXPECT_EQ(diary.CopyTo(out, 0), 0u);
+    EXPECT_EQ(diary.Next(), 20);
 }
 
 TEST_F(QuestTest, TheArticleClosesItsBookAndDiary)

@@ -446,6 +446,89 @@ TEST_F(ParserTest, WhatTheSavesWriteTheLoadsReadBack)
         << "the cursor first, then the places in order";
 }
 
+// A full record loaded out of order saves in the orders of its parts: the store's items by
+// anchor under footprints of several cells, the worn items by place after the cursor, the quick
+// slots by place, and finished quests by index from a diary deeper than a walk's stack.
+TEST_F(ParserTest, AFullRecordLoadedOutOfOrderSavesEachPartInItsOrder)
+{
+    ItemRecord fitted = Record(Items::kRing, 90);
+    fitted.SockCount = 2;
+    fitted.wSocket[0] = Items::kStone;
+    fitted.byOptionCount = 2;
+    fitted.stOption[0] = {11, 60};
+    fitted.stOption[1] = {12, 30};
+    struct StoreEntry {
+        std::uint8_t place;
+        ItemRecord record;
+    };
+    // Anchors with the cells their items cover: 0 (2 x 3), 2 (1 x 3), 7 (2 x 3), 13 (2 x 2), 35 (2 x 2).
+    const StoreEntry stored[] = {{0, Record(Items::kGreatSword, 10)}, {2, Record(Items::kSword, 11)},
+                                 {7, Record(Items::kBow, 12)},        {9, fitted},
+                                 {13, Record(Items::kHelmet, 13)},    {30, Record(Items::kArrows, 14, 50)},
+                                 {35, Record(Items::kShield, 15)},    {37, Record(Items::kRing, 16)},
+                                 {49, Record(Items::kPotion, 17, 3)}};
+    RecordPart storeIn;
+    RecordPart storeOut;
+    std::uint32_t prices[std::size(stored)];
+    for (std::size_t i = 0; i < std::size(stored); ++i)
+        prices[i] = 1000u * static_cast<std::uint32_t>(i) + 7;
+    for (std::size_t i = std::size(stored); i-- > 0;)
+        storeIn.Item(stored[i].place, stored[i].record, &prices[i]);
+    for (std::size_t i = 0; i < std::size(stored); ++i)
+        storeOut.Item(stored[i].place, stored[i].record, &prices[i]);
+    ASSERT_TRUE(Load(&Framework::IParser::LoadStore, storeIn.Part()));
+    EXPECT_EQ(Save(&Framework::IParser::SaveStore, pc), storeOut.Part());
+
+    const std::uint8_t worn[] = {0, 2, 4, 5, 9, 12, 13, 15, 17};
+    RecordPart suitIn;
+    RecordPart suitOut;
+    suitIn.Item(255, Record(Items::kPotion, 20, 4));
+    suitOut.Item(255, Record(Items::kPotion, 20, 4));
+    const auto wornRecord = [&fitted](std::uint8_t place) {
+        ItemRecord record = place == 5 ? fitted : Record(Items::kRing, 0);
+        record.dwSerialNumber = 30u + place;
+        return record;
+    };
+    for (std::size_t i = std::size(worn); i-- > 0;)
+        suitIn.Item(worn[i], wornRecord(worn[i]));
+    for (const std::uint8_t place : worn)
+        suitOut.Item(place, wornRecord(place));
+    ASSERT_TRUE(Load(&Framework::IParser::LoadSuit, suitIn.Part()));
+    EXPECT_EQ(Save(&Framework::IParser::SaveSuit, pc), suitOut.Part());
+
+    ASSERT_TRUE(Load(&Framework::IParser::LoadSkill, RecordPart().U8(2).U16Little(7).U8(2).U16Little(0x123).U8(5).Part()));
+    RecordPart slotsIn;
+    RecordPart slotsOut;
+    slotsIn.U8(18);
+    slotsOut.U8(18);
+    const auto slotSkill = [](std::uint8_t place) { return static_cast<std::uint16_t>(place % 3 == 0 ? 7 : 0x123); };
+    for (std::uint8_t place = 18; place-- > 0;)
+        slotsIn.U8(place).U16Little(slotSkill(place));
+    for (std::uint8_t place = 0; place < 18; ++place)
+        slotsOut.U8(place).U16Little(slotSkill(place));
+    ASSERT_TRUE(Load(&Framework::IParser::LoadSkillSlot, slotsIn.Part()));
+    EXPECT_EQ(Save(&Framework::IParser::SaveSkillSlot, pc), slotsOut.Part());
+
+    // Falling indexes leave the diary's tree a chain 300 deep; rising ones then hang below it.
+    RecordPart falling;
+    falling.U16(300);
+    for (std::uint16_t quest = 1300; quest > 1000; --quest)
+        falling.U16(quest);
+    RecordPart rising;
+    rising.U16(150);
+    for (std::uint16_t quest = 1; quest <= 150; ++quest)
+        rising.U16(quest);
+    ASSERT_TRUE(Load(&Framework::IParser::LoadQuestDone, falling.Part()));
+    ASSERT_TRUE(Load(&Framework::IParser::LoadQuestDone, rising.Part()));
+    RecordPart done;
+    done.U16(450);
+    for (std::uint16_t quest = 1; quest <= 150; ++quest)
+        done.U16(quest);
+    for (std::uint16_t quest = 1001; quest <= 1300; ++quest)
+        done.U16(quest);
+    EXPECT_EQ(Save(&Framework::IParser::SaveQuestDone, pc), done.Part());
+}
+
 TEST_F(ParserTest, SavesIntoShortBlocksAnswerZeroAndTheBagAndStorageWriteNothing)
 {
     ASSERT_TRUE(Load(&Framework::IParser::LoadQuestDone, RecordPart().U16(1).U16(30).Part()));

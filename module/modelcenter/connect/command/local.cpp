@@ -359,7 +359,7 @@ bool Logo::Start(Memento&)
             options = Framework::DriverKernel::Table::IOptionTable::ms_pInstance->GetCurrent();
         m_pProducer = std::make_unique<CFadeProducer>(static_cast<std::uint32_t>(options.width),
                                                       static_cast<std::uint32_t>(options.height), 1);
-        m_pProducer->RunScript("Producer\\SceneFadeIn.txt");
+        m_bFading = m_pProducer->RunScript("Producer\\SceneFadeIn.txt");
     }
     if (m_pCredit == nullptr)
         m_pCredit = std::make_unique<Framework::UIHandler::Handler::Credit::CreditWnd>("UI/Game2/ui_creditwnd.txt");
@@ -370,7 +370,7 @@ bool Logo::Start(Memento&)
 
 void Logo::FadeOut(std::uint32_t time)
 {
-    m_pProducer->RunScript("Producer\\SceneFadeOut.txt");
+    m_bFading = m_pProducer->RunScript("Producer\\SceneFadeOut.txt");
     m_dwPhase = 1;
     m_dwPhaseStart = time;
 }
@@ -388,7 +388,11 @@ bool Logo::OnMessage(Framework::System::IMessage* message, Memento&)
     const CTimeMsg* tick = AsTick(message);
     if (tick == nullptr || m_pProducer == nullptr || m_dwPhase == 2)
         return false;
-    const std::uint32_t mode = m_pProducer->Update(tick->m_dwElapsed);
+    std::uint32_t mode = m_pProducer->Update(tick->m_dwElapsed);
+    // A fade that its script did not set (a missing or unusable script) counts as ended, so that
+    // the logo never stands for good.
+    if (!m_bFading)
+        mode = m_dwPhase == 0 ? CFadeProducer::kFadeIn : CFadeProducer::kFadeOut;
     if (mode == CFadeProducer::kFadeIn && m_dwPhase == 0 && tick->m_dwGameTime - m_dwPhaseStart >= kShowTime) {
         FadeOut(tick->m_dwGameTime);
     } else if (mode == CFadeProducer::kFadeOut && m_dwPhase == 1) {

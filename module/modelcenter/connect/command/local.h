@@ -178,7 +178,8 @@ private:
     std::unique_ptr<Framework::UIHandler::Handler::Common::TestManageWnd> m_pWindow;
 };
 
-// The start-up credit: fades in, shows for kShowTime (or until Escape), fades out.
+// The start-up credit: fades in, shows for kShowTime (or until Escape), fades out. A fade whose
+// script is missing or sets no fade counts as ended at once.
 class Logo final : public Base {
 public:
     static constexpr std::uint32_t kShowTime = 5000;
@@ -196,6 +197,7 @@ private:
 
     std::uint32_t m_dwPhase = 0;  // 0 showing, 1 fading out, 2 finished
     std::uint32_t m_dwPhaseStart = 0;
+    bool m_bFading = false;  // the phase's fade script set a fade
     std::unique_ptr<Framework::UIHandler::Handler::Credit::CreditWnd> m_pCredit;
     std::unique_ptr<CFadeProducer> m_pProducer;
 };

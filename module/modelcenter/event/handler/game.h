@@ -3,6 +3,8 @@
 // the answer to the respawn request, and the console handler that owns the console word "respawn"
 // and sends the request.
 
+#include <cstdint>
+
 #include "module/modelcenter/event/ihandler.h"
 
 namespace Framework::Model::Event::Handler::Game {
@@ -18,9 +20,9 @@ public:
 class Network final : public IHandler {
 public:
     // The packet's opcode.
-    static constexpr unsigned kRespawnAnswer = 0x05060008;
+    static constexpr std::uint32_t kRespawnAnswer = 0x05060008;
     // The shortest answer that carries every field: the map part ends at byte 38.
-    static constexpr unsigned kRespawnAnswerLength = 38;
+    static constexpr std::uint32_t kRespawnAnswerLength = 38;
 
     // Takes every received respawn answer: one that is long enough brings the current character
     // back (Framework::Perform::Respawn at the server time, both point values, the position) and

@@ -1,8 +1,6 @@
 #include "module/modelcenter/model2/actor/repository.h"
 
 #include <cstring>
-#include <limits>
-#include <utility>
 
 #include "module/driverkernel/idriverkernel.h"
 #include "module/driverkernel/manager/logmanager.h"
@@ -17,9 +15,9 @@ namespace Framework::ModelCenter::Model2::Actor::Repository {
 namespace {
 
 // The character name a player character's logic object holds now; null when it holds none.
-const char* CharacterName(const IActor& actor)
+const char* CharacterName(IActor& actor)
 {
-    Actor::IActorInfo* info = const_cast<IActor&>(actor).GetInfo();
+    Actor::IActorInfo* info = actor.GetInfo();
     Framework::ICreature* creature = info != nullptr ? info->GetLogicCreature() : nullptr;
     if (auto* other = dynamic_cast<Framework::Creature::IMiniPC*>(creature)) {
         const std::uint32_t now = Framework::System::ITime::ms_pInstance != nullptr

@@ -43,6 +43,10 @@ public:
     IItem* GetItem(const Place& place) const override { return m_Grid.GetItem(place); }
     IItem* First() override { return m_Grid.First(); }
     IItem* Next() override { return m_Grid.Next(); }
+    std::uint32_t CopyItems(IItem::IPackage::Anchored* out, std::uint32_t room) const override
+    {
+        return m_Grid.CopyItems(out, room);
+    }
     IItem::IAccount* GetAccount() override { return &m_Money; }
 
 protected:

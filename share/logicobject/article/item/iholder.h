@@ -35,6 +35,9 @@ public:
     // Nothing may be laid or taken during a walk.
     virtual IItem* First() = 0;
     virtual IItem* Next() = 0;
+    // The grid's items in place order, each with its anchor, as the grid copies them
+    // (IPackage::CopyItems).
+    virtual std::uint32_t CopyItems(IPackage::Anchored* out, std::uint32_t room) const = 0;
     // The money kept beside the grid.
     virtual IAccount* GetAccount() = 0;
 };

@@ -36,6 +36,14 @@ public:
     // The places in ascending number: First starts the walk, Next goes on; null at the end.
     virtual IPlace* First() = 0;
     virtual IPlace* Next() = 0;
+    // An item and the number of the place that holds it.
+    struct Held {
+        std::uint8_t byPlace = 0;
+        IItem* pItem = nullptr;
+    };
+    // Writes the items held in ascending place number, each with its place, into out, at most
+    // room of them; the number written. The walk of First and Next is left where it was.
+    virtual std::uint32_t CopyItems(Held* out, std::uint32_t room) const = 0;
     virtual bool IsEnabled(std::uint8_t place) const = 0;
     virtual void SetEnabled(std::uint8_t place, std::uint8_t enabled) = 0;
 };

@@ -62,6 +62,14 @@ public:
     virtual IItem* Next() = 0;
     // The number of items.
     virtual std::int32_t Count() const = 0;
+    // An item and its anchor.
+    struct Anchored {
+        Place stPlace;
+        IItem* pItem = nullptr;
+    };
+    // Writes the items in cell order, each with its anchor, into out, at most room of them; the
+    // number written. The walk of First and Next is left where it was.
+    virtual std::uint32_t CopyItems(Anchored* out, std::uint32_t room) const = 0;
     // The place test of the item (or of no item) at the place.
     virtual Test TestPlace(const Place& place, const IItem* item) const = 0;
     // Lays the item at the place when the test answers FREE.

@@ -67,6 +67,9 @@ public:
     virtual bool ExchangeWithCursor(std::uint8_t place, ICursor* cursor) = 0;
     // The item worn in the place, or null (also for a number that names no place).
     virtual IItem* GetItem(std::uint8_t place) const = 0;
+    // The worn items in ascending place number, each with its place, as the place list copies
+    // them (IList::CopyItems).
+    virtual std::uint32_t CopyItems(IList::Held* out, std::uint32_t room) const = 0;
     // Writes the first active place, in ascending number, that is empty and whose test of the
     // item answers FREE, when the wearer may equip the item; false otherwise.
     virtual bool FindEquipPlace(const IItem* item, std::uint8_t& place) const = 0;

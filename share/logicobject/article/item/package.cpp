@@ -105,6 +105,24 @@ IItem* Package::Next()
     return m_nIteration < m_nCellCount ? m_Cells[m_nIteration].pItem : nullptr;
 }
 
+std::uint32_t Package::CopyItems(Anchored* out, std::uint32_t room) const
+{
+    std::uint32_t copied = 0;
+    const Cell* cell = m_Cells.data();
+    for (std::uint8_t page = 0; page < m_Size.byPages; ++page) {
+        for (std::uint8_t y = 0; y < m_Size.byHeight; ++y) {
+            for (std::uint8_t x = 0; x < m_Size.byWidth; ++x, ++cell) {
+                if (!IsAnchor(*cell))
+                    continue;
+                if (copied == room)
+                    return copied;
+                out[copied++] = {{page, x, y}, cell->pItem};
+            }
+        }
+    }
+    return copied;
+}
+
 std::int32_t Package::Count() const
 {
     return static_cast<std::int32_t>(std::count_if(m_Cells.begin(), m_Cells.end(), [this](const Cell& cell) { return IsAnchor(cell); }));

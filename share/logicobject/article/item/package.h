@@ -25,6 +25,7 @@ public:
     IItem* First() override;
     IItem* Next() override;
     std::int32_t Count() const override;
+    std::uint32_t CopyItems(Anchored* out, std::uint32_t room) const override;
     Test TestPlace(const Place& place, const IItem* item) const override;
     bool PutItem(const Place& place, IItem* item) override;
     IItem* SwapItem(const Place& place, IItem* item) override;

@@ -1,5 +1,8 @@
 #include "share/logicobject/article/quest/manager.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "module/system/runtime.h"
 #include "module/system/util/util.h"
 
@@ -118,6 +121,23 @@ void Diary::Provider::Remove(std::uint16_t quest)
     if (node == m_pCursor)
         m_pCursor = nullptr;
     m_Tree.EraseAndRelease(node);
+}
+
+std::uint32_t Diary::Provider::CopyTo(std::uint16_t* out, std::uint32_t room) const
+{
+    // A record load fills the diary in rising order, which leaves the tree leaning to the left:
+    // walked from the last index down, each link is followed once. The indexes go in from the
+    // back, past the ones that do not fit.
+    const std::uint32_t copied = std::min(room, Count());
+    m_Tree.Walk<false>([out, at = out + copied, skip = Count() - copied](const Node* node) mutable {
+        if (skip > 0) {
+            --skip;
+            return true;
+        }
+        *--at = At(node);
+        return at != out;
+    });
+    return copied;
 }
 
 void Diary::Provider::Clear()

@@ -113,6 +113,7 @@ public:
     std::uint16_t First() override { return At(m_pCursor = m_Tree.First()); }
     std::uint16_t Next() override { return m_pCursor == nullptr ? 0 : At(m_pCursor = m_Tree.Next(m_pCursor)); }
     std::uint32_t Count() const override { return m_Tree.Count(); }
+    std::uint32_t CopyTo(std::uint16_t* out, std::uint32_t room) const override;
 
 private:
     using Table = Framework::Common::Catalogue::QuestDiary;

@@ -81,6 +81,18 @@ ISkill* Provider::Next()
     return m_pCursor != nullptr ? m_pCursor->m_pData->m_Value : nullptr;
 }
 
+std::uint32_t Provider::CopyTo(ISkill** out, std::uint32_t room) const
+{
+    std::uint32_t copied = 0;
+    m_Tree.Walk([out, room, &copied](const Table::Tree::node* node) {
+        if (copied == room)
+            return false;
+        out[copied++] = node->m_pData->m_Value;
+        return true;
+    });
+    return copied;
+}
+
 } // namespace List
 
 namespace Tree {
@@ -222,6 +234,18 @@ void Provider::Forget(const ISkill* skill)
     auto* n = m_Tree.First();
     while (n != nullptr)
         n = n->m_pData->m_Value == skill ? m_Tree.EraseAndRelease(n) : m_Tree.Next(n);
+}
+
+std::uint32_t Provider::CopyTo(Filled* out, std::uint32_t room) const
+{
+    std::uint32_t copied = 0;
+    m_Tree.Walk([out, room, &copied](const Table::Tree::node* node) {
+        if (copied == room)
+            return false;
+        out[copied++] = {node->m_pData->m_Key, node->m_pData->m_Value};
+        return true;
+    });
+    return copied;
 }
 
 } // namespace QuickSlot

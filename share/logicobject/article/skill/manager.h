@@ -24,6 +24,7 @@ public:
     void Clear() override;
     ISkill* First() override;
     ISkill* Next() override;
+    std::uint32_t CopyTo(ISkill** out, std::uint32_t room) const override;
 
 private:
     using Table = Framework::Common::Catalogue::SplayTable<std::uint16_t, ISkill*, 128>;
@@ -55,6 +56,7 @@ public:
     bool Lacks(std::uint16_t index) const override { return m_List.Find(index) == nullptr; }
     ISkill* First() override { return m_List.First(); }
     ISkill* Next() override { return m_List.Next(); }
+    std::uint32_t CopyTo(ISkill** out, std::uint32_t room) const override { return m_List.CopyTo(out, room); }
     bool UpdateAll(std::uint32_t time) override;
     bool CancelAll(std::uint32_t time) override;
 
@@ -103,6 +105,7 @@ public:
     std::uint8_t GetCurrentBar() const override { return m_byBar; }
     std::uint8_t GetCurrentSlot() const override { return m_bySlot; }
     void Forget(const ISkill* skill) override;
+    std::uint32_t CopyTo(Filled* out, std::uint32_t room) const override;
 
 private:
     using Table = Framework::Common::Catalogue::SplayTable<Place, ISkill*, 32>;

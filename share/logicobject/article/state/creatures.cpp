@@ -151,10 +151,7 @@ bool Monster::Manager::UpdateState(std::uint32_t now)
         m_dwLastUpdate = now;
     const auto& r = *row->Get();
     m_Totals = OptionTotals();
-    if (auto* statuses = owner->GetArticleOf<IStatus::IBuffer>()) {
-        statuses->SumOptions(m_Scratch);
-        m_Totals.Add(m_Scratch);
-    }
+    AddStatusOptions(owner->GetArticleOf<IStatus::IBuffer>());
     const OptionTotals& o = m_Totals;
     const float maxHP = static_cast<float>(r.nMaxHP + o.nTotal[Creatures::Option::HP_MAX_ADD]);
     const float recovery = r.wHPRecovery + static_cast<float>(o.nTotal[Creatures::Option::HP_RECOVERY_ADD]) * 0.01f;
@@ -216,10 +213,7 @@ bool Servant::Manager::UpdateState(std::uint32_t now)
         m_dwLastUpdate = now;
     const auto& r = *row->Get();
     m_Totals = OptionTotals();
-    if (auto* statuses = owner->GetArticleOf<IStatus::IBuffer>()) {
-        statuses->SumOptions(m_Scratch);
-        m_Totals.Add(m_Scratch);
-    }
+    AddStatusOptions(owner->GetArticleOf<IStatus::IBuffer>());
     const OptionTotals& o = m_Totals;
     namespace Option = Creatures::Option;
     const Framework::Support::ConfigRecord constants = Creatures::Constants();

@@ -22,6 +22,14 @@ bool Manager::UpdateState(std::uint32_t now)
     return true;
 }
 
+void Manager::AddStatusOptions(IStatus::IBuffer* statuses)
+{
+    if (statuses == nullptr)
+        return;
+    statuses->SumOptions(m_Scratch);
+    m_Totals.Add(m_Scratch);
+}
+
 void PC::Manager::Close()
 {
     m_dwLastUpdate = 0;

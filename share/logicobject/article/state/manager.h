@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "share/logicobject/article/istate.h"
+#include "share/logicobject/article/istatus.h"
 #include "share/logicobject/article/optiontotals.h"
 #include "share/logicobject/article/state/provider.h"
 
@@ -27,6 +28,9 @@ public:
     const OptionTotals& GetTotals() const { return m_Totals; }
 
 protected:
+    // Adds the option values of the statuses to the totals; nothing without statuses.
+    void AddStatusOptions(IStatus::IBuffer* statuses);
+
     Provider m_Value;
     std::uint32_t m_dwLastUpdate = 0;
     OptionTotals m_Scratch; // one source's option values on their way into the totals

@@ -114,10 +114,7 @@ bool PC::Manager::UpdateState(std::uint32_t now)
             skills->GetPassiveOptions(m_Scratch);
             o.Add(m_Scratch);
         }
-        if (statuses != nullptr) {
-            statuses->SumOptions(m_Scratch);
-            o.Add(m_Scratch);
-        }
+        AddStatusOptions(statuses);
         suit->FillOptionValues(m_Scratch);
         o.Add(m_Scratch);
         m_Value.SetSTR(static_cast<std::uint16_t>(base.wSTR + o.nTotal[Option::STAT_STR_ADD]));

@@ -30,18 +30,21 @@ namespace {
 
 // Writes the record's wire form through the sink, which puts one big-endian field at a time and
 // answers false when it has no room: the length, or 0 after the line of the field that failed.
+// The sink is the encoder's own copy and the counts are read once, so that the bytes it writes
+// never make the compiler read them again.
 template <typename Sink>
-std::uint32_t Encode(Sink& sink, const ItemRecord& record)
+std::uint32_t Encode(Sink sink, const ItemRecord& record)
 {
-    if (record.SockCount > ItemRecord::kSockets || record.byOptionCount > ItemRecord::kOptions) {
+    const std::uint32_t sockets = record.SockCount;
+    const std::uint32_t options = record.byOptionCount;
+    if (sockets > ItemRecord::kSockets || options > ItemRecord::kOptions) {
         Print(Util::Format("<CONVERTER> Cannot Write ... too many sockets or options (socket %d / option %d)\n",
                            record.SockCount, record.byOptionCount));
         REPORT_CHECK();
         return 0;
     }
     const bool stackable = record.bStackable != 0;
-    const auto header =
-        static_cast<std::uint8_t>(record.SockCount * 16 + record.byOptionCount * 2 + (stackable ? kStackable : 0));
+    const auto header = static_cast<std::uint8_t>(sockets * 16 + options * 2 + (stackable ? kStackable : 0));
     if (!sink.Put(header)) {
         Print("<CONVERTER> Cannot Write ... byHeader\n");
         return 0;
@@ -54,19 +57,19 @@ std::uint32_t Encode(Sink& sink, const ItemRecord& record)
         Print("<CONVERTER> Cannot Write ... dwSerialNumber\n");
         return 0;
     }
-    for (std::uint32_t i = 0; i < record.SockCount; ++i) {
+    for (std::uint32_t i = 0; i < sockets; ++i) {
         if (!sink.Put(record.wSocket[i])) {
-            Print(Util::Format("<CONVERTER> Cannot Write ... wSocket [socket %u / %d]\n", i, record.SockCount));
+            Print(Util::Format("<CONVERTER> Cannot Write ... wSocket [socket %u / %u]\n", i, sockets));
             return 0;
         }
     }
-    for (std::uint32_t i = 0; i < record.byOptionCount; ++i) {
+    for (std::uint32_t i = 0; i < options; ++i) {
         if (!sink.Put(record.stOption[i].wOption)) {
-            Print(Util::Format("<CONVERTER> Cannot Write ... wOption [option %u / %d]\n", i, record.byOptionCount));
+            Print(Util::Format("<CONVERTER> Cannot Write ... wOption [option %u / %u]\n", i, options));
             return 0;
         }
         if (!sink.Put(record.stOption[i].byValue)) {
-            Print(Util::Format("<CONVERTER> Cannot Write ... byValue [option %u / %d]\n", i, record.byOptionCount));
+            Print(Util::Format("<CONVERTER> Cannot Write ... byValue [option %u / %u]\n", i, options));
             return 0;
         }
     }
@@ -74,7 +77,7 @@ std::uint32_t Encode(Sink& sink, const ItemRecord& record)
         Print("<CONVERTER> Cannot Write ... byStackCount\n");
         return 0;
     }
-    return 7 + 2 * record.SockCount + 3 * record.byOptionCount + (stackable ? 1 : 0);
+    return 7 + 2 * sockets + 3 * options + (stackable ? 1 : 0);
 }
 
 // The converter's sink into a section writer.
@@ -109,8 +112,7 @@ struct BytesSink {
 
 std::uint32_t Provider::Write(Framework::ISection::IWriter* writer, const ItemRecord& record)
 {
-    WriterSink sink{writer};
-    return Encode(sink, record);
+    return Encode(WriterSink{writer}, record);
 }
 
 bool Provider::Read(Framework::ISection::IReader* reader, ItemRecord& record)
@@ -184,8 +186,7 @@ namespace Framework::Parser {
 
 std::uint32_t WriteWire(std::uint8_t* bytes, std::uint32_t room, const Framework::Article::ItemRecord& record)
 {
-    Converter::BytesSink sink{bytes, room};
-    return Converter::Encode(sink, record);
+    return Converter::Encode(Converter::BytesSink{bytes, room}, record);
 }
 
 } // namespace Framework::Parser

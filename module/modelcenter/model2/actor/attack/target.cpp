@@ -8,6 +8,9 @@
 
 namespace Framework::ModelCenter::Model2::Actor::Attack::Target {
 
+namespace {
+
+// True when an attack of the side hits an actor of the kind (ActorKind).
 bool SideHits(std::uint32_t side, int kind)
 {
     const bool players = kind == AT_PC || kind == AT_SERVANT;
@@ -18,6 +21,8 @@ bool SideHits(std::uint32_t side, int kind)
     default: return false;
     }
 }
+
+} // namespace
 
 Platform::Vector2 Provider::GetPosition() const
 {

@@ -27,9 +27,6 @@ private:
     IActor* m_pActor;
 };
 
-// True when an attack of the side hits an actor of the kind (ActorKind).
-bool SideHits(std::uint32_t side, int kind);
-
 class Repository final : public ITarget::IRepository {
 public:
     // Registers the instance (a second one is a broken invariant).

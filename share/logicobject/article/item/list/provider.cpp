@@ -64,6 +64,19 @@ bool Provider::Put(std::uint8_t number, IItem* item)
     return place != nullptr && place->Put(item);
 }
 
+std::uint32_t Provider::CopyItems(Held* out, std::uint32_t room) const
+{
+    std::uint32_t copied = 0;
+    m_Tree.Walk([out, room, &copied](const Node* node) {
+        if (copied == room)
+            return false;
+        if (IItem* item = node->m_pData->m_Value->Get())
+            out[copied++] = {node->m_pData->m_Key, item};
+        return true;
+    });
+    return copied;
+}
+
 IItem* Provider::Get(std::uint8_t number) const
 {
     const IPlace* place = Find(number);

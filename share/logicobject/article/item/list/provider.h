@@ -28,6 +28,7 @@ public:
     IItem::IPackage::Test TestPlace(std::uint8_t place, const IItem* item) const override;
     IPlace* First() override;
     IPlace* Next() override;
+    std::uint32_t CopyItems(Held* out, std::uint32_t room) const override;
     bool IsEnabled(std::uint8_t place) const override;
     void SetEnabled(std::uint8_t place, std::uint8_t enabled) override;
 

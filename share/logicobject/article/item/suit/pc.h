@@ -23,6 +23,10 @@ public:
     bool Put(std::uint8_t place, IItem* item) override;
     bool ExchangeWithCursor(std::uint8_t place, IItem::ICursor* cursor) override;
     IItem* GetItem(std::uint8_t place) const override { return m_Current.Get(place); }
+    std::uint32_t CopyItems(IItem::IList::Held* out, std::uint32_t room) const override
+    {
+        return m_Current.CopyItems(out, room);
+    }
     bool FindEquipPlace(const IItem* item, std::uint8_t& place) const override;
     bool CanEquip(const IItem* item) const override;
     bool Equip(IItem* item) override;
