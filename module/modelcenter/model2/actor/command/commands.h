@@ -65,9 +65,6 @@ public:
     TimedBase(IActionController& controller, const Record& record, std::uint32_t endAt);
     bool IsRunning() const override;
     bool OnDollEvent(std::uint32_t kind) override { return kind == 0; }
-    // The server time at which it was executed and its span in ms.
-    std::uint32_t GetStart() const { return m_dwStart; }
-    std::uint32_t GetSpan() const { return m_dwSpan; }
 
 protected:
     // Notes the start.
