@@ -7,6 +7,7 @@
 #include "module/controller/message/timemsg.h"
 #include "module/driverkernel/idriverkernel.h"
 #include "module/modelcenter/model2/actor/attack/target.h"
+#include "module/modelcenter/model2/actor/command/builder.h"
 #include "module/modelcenter/model2/actor/factory/iactorfactory.h"
 #include "module/modelcenter/model2/actor/handler.h"
 #include "module/modelcenter/model2/actor/repository.h"
@@ -54,7 +55,7 @@ void CModelManager::Parts::CreateGameField() {}
 // Neither the actor factory, the command builder nor the local player is built yet.
 IActorFactory* CModelManager::Parts::CreateActorFactory() { return nullptr; }
 
-Actor::ICommand::IBuilder* CModelManager::Parts::CreateCommandBuilder() { return nullptr; }
+Actor::ICommand::IBuilder* CModelManager::Parts::CreateCommandBuilder() { return new Actor::Builder::CBuilder(); }
 
 IGameUser* CModelManager::Parts::CreateGameUser() { return nullptr; }
 

@@ -13,6 +13,7 @@
 #include "module/dollstage/message/dollmsg.h"
 #include "module/controller/message/inputmsg.h"
 #include "module/controller/message/timemsg.h"
+#include "module/modelcenter/model2/actor/command/icommand.h"
 #include "module/modelcenter/model2/message/noticemsg.h"
 #include "module/modelcenter/model2/modelmanager.h"
 #include "module/system/message/message.h"
@@ -115,7 +116,7 @@ TEST_F(ModelManagerTest, MessagesReachThePartsInOrderUntilOneTakesIt)
     EXPECT_EQ(Take(), (Log{"director update 777", "holder handler tick 777", "game field message"}));
 }
 
-TEST_F(ModelManagerTest, TheProgramsPartsMakeTheRegistriesAndTheHolderHandlerAndGoWithoutTheRest)
+TEST_F(ModelManagerTest, TheProgramsPartsMakeTheRegistriesTheHolderHandlerAndTheBuilderAndGoWithoutTheRest)
 {
     {
         CModelManager manager;
@@ -125,7 +126,9 @@ TEST_F(ModelManagerTest, TheProgramsPartsMakeTheRegistriesAndTheHolderHandlerAnd
         EXPECT_NE(Model2::IHolder::IHandler::ms_pInstance, nullptr);
         EXPECT_NE(Model2::Actor::Attack::ITarget::IRepository::ms_pInstance, nullptr);
         EXPECT_EQ(Model2::IGameField::ms_pInstance, nullptr);
+        EXPECT_EQ(Model2::Actor::ICommand::IBuilder::ms_pInstance, nullptr);
         manager.Init();
+        EXPECT_NE(Model2::Actor::ICommand::IBuilder::ms_pInstance, nullptr);
         EXPECT_EQ(Model2::IGameUser::ms_pInstance, nullptr);
         CTimeMsg tick(16, 500, 777);
         EXPECT_FALSE(manager.OnMessage(&tick));
@@ -137,6 +140,7 @@ TEST_F(ModelManagerTest, TheProgramsPartsMakeTheRegistriesAndTheHolderHandlerAnd
     EXPECT_EQ(Model2::IHolder::IRepository::ms_pInstance, nullptr);
     EXPECT_EQ(Model2::IHolder::IHandler::ms_pInstance, nullptr);
     EXPECT_EQ(Model2::Actor::Attack::ITarget::IRepository::ms_pInstance, nullptr);
+    EXPECT_EQ(Model2::Actor::ICommand::IBuilder::ms_pInstance, nullptr);
 }
 
 TEST_F(ModelManagerTest, AnAnnouncedPlacedSkillEffectIsHeldUntilTheTickPastItsEnd)
