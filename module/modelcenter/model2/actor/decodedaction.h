@@ -5,8 +5,10 @@
 #include <cstdint>
 
 #include "module/dollstage/message/dollcommand.h"
+#include "module/system/math/math_util.h"
 #include "platform/math/math3d.h"
 #include "share/packet/actionrecord.h"
+#include "share/packet/position.h"
 
 namespace Framework::ModelCenter::Model2::Actor {
 
@@ -23,5 +25,17 @@ struct DecodedAction {
     std::int32_t count = 0;
     float value = 0.0f;
 };
+
+// Where a record puts its actor on the ground plane, and its facing as a unit vector.
+struct RecordPlace {
+    Platform::Vector2 position;
+    Platform::Vector2 direction;
+};
+
+inline RecordPlace PlaceOf(const Packet::ActionRecord& record)
+{
+    const Packet::Position decoded = Packet::DecodePosition(record.GetPosition());
+    return {{decoded.fX, decoded.fY}, Math::DirectionFromYaw(decoded.fDirection)};
+}
 
 } // namespace Framework::ModelCenter::Model2::Actor

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "module/modelcenter/model2/actor/command/commands.h"
+#include "module/modelcenter/model2/actor/decodedaction.h"
 #include "module/modelcenter/model2/actor/iactioncontroller.h"
 #include "module/modelcenter/model2/actor/servertime.h"
 #include "module/system/math/math_util.h"
@@ -26,23 +27,11 @@ constexpr std::uint32_t kCatchUpTime = 1000;
 // The time a catch-up of ATTACK may take.
 constexpr std::uint32_t kAttackCatchUpTime = 300;
 
-// Where a record puts its actor, and its facing as a vector.
-struct Place {
-    Platform::Vector2 position;
-    Platform::Vector2 direction;
-};
-
-Place PlaceOf(const ActionRecord& record)
-{
-    const Packet::Position decoded = Packet::DecodePosition(record.GetPosition());
-    return {{decoded.fX, decoded.fY}, Math::DirectionFromYaw(decoded.fDirection)};
-}
-
 // Walks or jumps from `from` to where `record` puts the actor before the deadline (server time).
 void CatchUp(ICommand::List& out, IActionController& controller, const Platform::Vector2& from, const ActionRecord& record,
              std::uint32_t deadline)
 {
-    const Place target = PlaceOf(record);
+    const RecordPlace target = PlaceOf(record);
     const float distance = Platform::Vec2Length(target.position - from);
     if (distance < CBuilder::kCatchUpDistance)
         return;
@@ -152,7 +141,7 @@ ICommand::List& CBuilder::BuildWithPosition(ICommand::List& out, IActionControll
                                             const ActionRecord& record)
 {
     Build(out, controller, position, record);
-    const Place place = PlaceOf(record);
+    const RecordPlace place = PlaceOf(record);
     out.push_back(std::make_unique<Command::Position>(controller, place.position, place.direction));
     return out;
 }

@@ -37,18 +37,6 @@ constexpr std::int32_t kTestSkillEvent = 20;
 // The event kind of action effects.
 constexpr std::int32_t kActionEffectEvent = 25;
 
-// Where the record puts its actor, and its facing vector.
-struct Placed {
-    Platform::Vector2 position;
-    Platform::Vector2 direction;
-};
-
-Placed PlaceOf(const ActionRecord& record)
-{
-    const Packet::Position decoded = Packet::DecodePosition(record.GetPosition());
-    return {{decoded.fX, decoded.fY}, Math::DirectionFromYaw(decoded.fDirection)};
-}
-
 // The seconds from the record's time to the end time at `at`; 0 for an end before the time.
 template <std::uint32_t At>
 float SpanSeconds(const ActionRecord& record)
@@ -177,7 +165,7 @@ void Action::PlayRecord(const Record& record, const Play& play)
 {
     SetLogicAction(record);
     m_Body.info->RefreshDoll(m_Body.doll.get());
-    const Placed placed = PlaceOf(record);
+    const RecordPlace placed = PlaceOf(record);
     const TDoll::AnimationKey key{record.GetArgument(), play.kind, play.value};
     if (RemoteDoll::CRemoteController* controller = m_Body.doll->GetController()) {
         if (play.placing == Placing::Always || (play.placing == Placing::NotLocal && !IsLocalUser()))
@@ -191,7 +179,7 @@ void Action::PlayRecord(const Record& record, const Play& play)
 
 void Action::PlaySkillMotion(const Record& record, const TDoll::AnimationKey& key, float seconds)
 {
-    const Placed placed = PlaceOf(record);
+    const RecordPlace placed = PlaceOf(record);
     if (RemoteDoll::CRemoteController* controller = m_Body.doll->GetController()) {
         controller->SetPosition(placed.position, placed.direction, 0.0f);
         controller->MoveDirection(key, placed.direction, seconds, 0, 0.0f);
