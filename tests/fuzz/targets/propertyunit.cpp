@@ -1,6 +1,7 @@
 // A property file read through the repository as a property unit (the item and model description
 // files): key and value lines at top level and in named sections.
 
+#include "module/modelcenter/model2/actor/info/creaturebody.h"
 #include "module/resmanager/resource/units/property.h"
 #include "tests/fuzz/harness/fuzz.h"
 #include "tests/fuzz/harness/run.h"
@@ -19,6 +20,8 @@ bool Run(std::string_view input)
                 section->FindItem(key);
         }
         property.FindSection("");
+        Framework::ModelCenter::Model2::Actor::Info::ReadModelBody(property);
+        Framework::ModelCenter::Model2::Actor::Info::ReadAppearanceEffect(property);
     });
 }
 
@@ -26,7 +29,8 @@ Seeds MakeSeeds()
 {
     return {TextFile({"inv_mesh sword.msh", "inv_tpack sword.tpack // a comment", "field_pos 0 1 0",
                       "field_rot X 90 Y 45", "[SWD_HEL]", "game_mesh \"helm 1.msh\"", "[/SWD_HEL]", "[open]",
-                      "key value", "[next]", "[]", "[/]", "[next]", "again here", "'' ''"})};
+                      "key value", "[next]", "[]", "[/]", "[next]", "again here", "'' ''"}),
+            TextFile({"body wolf.msh wolf.tpack", "effect 17", "body", "effect 4294967296"})};
 }
 
 } // namespace Fuzz::PropertyUnit

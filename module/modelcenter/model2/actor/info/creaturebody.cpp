@@ -1,0 +1,59 @@
+#include "module/modelcenter/model2/actor/info/creaturebody.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "module/resmanager/resource/units/property.h"
+
+namespace Framework::ModelCenter::Model2::Actor::Info {
+
+namespace {
+
+using Framework::ResManager::Resource::Units::Property;
+
+const std::string* ValueOf(const Property::Item& item, std::size_t index)
+{
+    return index < item.values.size() ? &item.values[index] : nullptr;
+}
+
+} // namespace
+
+ModelBody ReadModelBody(const Property& description)
+{
+    ModelBody body;
+    if (const Property::Item* item = description.FindItem("body")) {
+        if (const std::string* mesh = ValueOf(*item, 0))
+            body.mesh = *mesh;
+        if (const std::string* texture = ValueOf(*item, 1))
+            body.texture = *texture;
+    }
+    return body;
+}
+
+std::optional<std::uint32_t> ReadAppearanceEffect(const Property& description)
+{
+    const Property::Item* item = description.FindItem("effect");
+    const std::string* text = item != nullptr ? ValueOf(*item, 0) : nullptr;
+    if (text == nullptr)
+        return std::nullopt;
+    std::uint32_t effect = 0;
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), effect);
+    if (error != std::errc() || end == text->data())
+        return std::nullopt;
+    return effect;
+}
+
+std::uint8_t SplitKind(std::uint8_t kind)
+{
+    return kind >= 3 && kind <= 5 ? static_cast<std::uint8_t>(kind - 3) : 0;
+}
+
+float RegeneratedPoints(float current, float rate, float maximum)
+{
+    if (rate == 0.0f)
+        return current;
+    return std::min(maximum, std::trunc(rate * 0.5f + current));
+}
+
+} // namespace Framework::ModelCenter::Model2::Actor::Info
