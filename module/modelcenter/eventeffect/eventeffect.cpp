@@ -5,3 +5,9 @@ std::uint32_t PlayEventEffect(std::int32_t kind, std::uint32_t a, std::uint32_t 
     CEventEffect* events = CEventEffect::ms_pInstance;
     return events != nullptr ? events->FireEvent({kind, a, b, c, target}) : 0;
 }
+
+void PlayEventEffectIndexed(const EventKey& key, std::uint32_t index)
+{
+    if (CEventEffect* events = CEventEffect::ms_pInstance)
+        events->FireEventIndexed(key, index);
+}

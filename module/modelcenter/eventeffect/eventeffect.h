@@ -39,3 +39,5 @@ protected:
 
 // Builds the key and fires it; 0 without an event-effect instance.
 std::uint32_t PlayEventEffect(std::int32_t kind, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t target);
+// Fires variant `index` of the event; nothing without an event-effect instance.
+void PlayEventEffectIndexed(const EventKey& key, std::uint32_t index);

@@ -14,12 +14,6 @@ constexpr std::uint32_t kRunRustles = 5;
 
 bool IsSilentGround(std::uint32_t groundKind) { return groundKind == 5 || groundKind == 10; }
 
-void FireIndexed(const EventKey& key, std::uint32_t index)
-{
-    if (CEventEffect* events = CEventEffect::GetInstance())
-        events->FireEventIndexed(key, index);
-}
-
 } // namespace
 
 void Footsteps::Play(const Walker& walker, bool walking, std::uint32_t groundKind, std::uint32_t elapsed)
@@ -36,11 +30,11 @@ void Footsteps::Rustle(const Walker& walker, bool walking, std::uint32_t groundK
     const std::uint32_t cloth = walker.classByte != 0 && walker.classByte != 3 ? 1 : 0;
     const EventKey rustle{16, cloth, groundKind, m_dwRustleVariant, walker.id};
     if (walking) {
-        FireIndexed(rustle, m_dwWalkRustle);
+        PlayEventEffectIndexed(rustle, m_dwWalkRustle);
         m_dwWalkRustle = (m_dwWalkRustle + 1) % kWalkRustles;
     } else {
-        FireIndexed(rustle, m_dwRunRustle);
-        FireIndexed({17, 0, groundKind, 0, walker.id}, m_dwRunRustle);
+        PlayEventEffectIndexed(rustle, m_dwRunRustle);
+        PlayEventEffectIndexed({17, 0, groundKind, 0, walker.id}, m_dwRunRustle);
         m_dwRunRustle = (m_dwRunRustle + 1) % kRunRustles;
     }
     m_dwRustleVariant ^= 1;

@@ -12,26 +12,26 @@ namespace {
 
 namespace Info = Framework::ModelCenter::Model2::Actor::Info;
 
-constexpr std::uint32_t kId = 0x1001;
+constexpr std::uint32_t kWalkerId = 0x1001;
 
 Info::Footsteps::Walker LocalWalker(std::uint8_t classByte = 2)
 {
-    return {kId, true, classByte, 40};
+    return {kWalkerId, true, classByte, 40};
 }
 
 TEST(FootstepsTest, StepsAlternateAtTheirPaceForWalkingAndRunning)
 {
     RecordingEventEffect events;
     Info::Footsteps steps;
-    Info::Footsteps::Walker other{kId, false, 2, 40};
+    Info::Footsteps::Walker other{kWalkerId, false, 2, 40};
     steps.Play(other, true, 1, 549);
     EXPECT_TRUE(events.calls.empty());
     steps.Play(other, true, 1, 1);
     steps.Play(other, false, 1, 449);
     steps.Play(other, false, 1, 1);
     const std::vector<EffectCall> expected = {
-        {"FireEvent", {1, 40, 1, 0, kId}},
-        {"FireEvent", {2, 40, 1, 1, kId}},
+        {"FireEvent", {1, 40, 1, 0, kWalkerId}},
+        {"FireEvent", {2, 40, 1, 1, kWalkerId}},
     };
     EXPECT_EQ(events.calls, expected);
 }
@@ -49,7 +49,7 @@ TEST(FootstepsTest, OnlyTheLocalPlayerRustlesAndNotOnSilentGround)
     steps.Play(LocalWalker(), true, 1, 199);
     EXPECT_TRUE(events.calls.empty());
     steps.Play(LocalWalker(), true, 1, 1);
-    const std::vector<EffectCall> expected = {{"FireEventIndexed", {16, 1, 1, 0, kId, 0}}};
+    const std::vector<EffectCall> expected = {{"FireEventIndexed", {16, 1, 1, 0, kWalkerId, 0}}};
     EXPECT_EQ(events.calls, expected);
 }
 
@@ -76,8 +76,8 @@ TEST(FootstepsTest, RustleCountersWrapAndRunningAddsTheSecondEvent)
     Info::Footsteps running;
     running.Play(LocalWalker(), false, 6, 200);
     const std::vector<EffectCall> expected = {
-        {"FireEventIndexed", {16, 1, 6, 0, kId, 0}},
-        {"FireEventIndexed", {17, 0, 6, 0, kId, 0}},
+        {"FireEventIndexed", {16, 1, 6, 0, kWalkerId, 0}},
+        {"FireEventIndexed", {17, 0, 6, 0, kWalkerId, 0}},
     };
     EXPECT_EQ(events.calls, expected);
     for (int i = 0; i < 5; ++i)
