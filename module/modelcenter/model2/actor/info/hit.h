@@ -42,6 +42,10 @@ struct ServantHit : HitBase {};
 // A hit is sent this many milliseconds before its time.
 constexpr std::uint32_t kHitLead = 100;
 
+// True for the action types that end an attack before it lands (DEFEAT, DEAD, LEAVE, BLOCKING,
+// GUARDING).
+bool IsHitStopper(std::uint8_t actionType);
+
 // The one pending hit of a creature.
 template <typename Hit>
 class PendingHit {
@@ -63,7 +67,7 @@ public:
     {
         if (!m_pHit || m_pHit->sent)
             return nullptr;
-        if (StopsHit(actionType)) {
+        if (IsHitStopper(actionType)) {
             m_pHit.reset();
             return nullptr;
         }
@@ -72,20 +76,8 @@ public:
     const Hit* Get() const { return m_pHit.get(); }
 
 private:
-    static bool StopsHit(std::uint8_t actionType);
-
     std::unique_ptr<Hit> m_pHit;
 };
-
-// True for the action types that end an attack before it lands (DEFEAT, DEAD, LEAVE, BLOCKING,
-// GUARDING).
-bool IsHitStopper(std::uint8_t actionType);
-
-template <typename Hit>
-bool PendingHit<Hit>::StopsHit(std::uint8_t actionType)
-{
-    return IsHitStopper(actionType);
-}
 
 // The target record of a monster's hit, made by the target factory: the creature target of its
 // id, or, for kPositionTarget, the position target of (x, y) in its wire encoding. Nothing
