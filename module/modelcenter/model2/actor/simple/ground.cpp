@@ -20,8 +20,6 @@ namespace Framework::ModelCenter::Model2::Actor {
 
 namespace {
 
-constexpr std::uint32_t kWhite = 0xFFFFFF;
-
 std::string ItemName(const Framework::Creature::IItem* item)
 {
     const Framework::Article::ItemRecord* record = item != nullptr ? item->GetRecord() : nullptr;
@@ -36,19 +34,8 @@ std::string ItemName(const Framework::Creature::IItem* item)
 
 namespace Info {
 
-CGroundInfo::CGroundInfo(std::uint32_t id, const std::string& label) : m_dwId(id)
-{
-    PostMessageToKernel(new Framework::GameHandler::Message::Chat::CreateBubble(
-        Framework::GameHandler::Message::Chat::BUBBLE_GROUND, id, kWhite, label));
-}
-
-CGroundInfo::~CGroundInfo()
-{
-    PostMessageToKernel(new Framework::GameHandler::Message::Chat::DestroyBubble(m_dwId));
-}
-
 CMoneyInfo::CMoneyInfo(std::uint32_t id, Framework::Creature::IMoney* money)
-    : CGroundInfo(id, Util::FormatThousands(money != nullptr ? money->GetAmount() : 0)), m_pMoney(money)
+        : CLabelledInfo(id, Framework::GameHandler::Message::Chat::BUBBLE_GROUND, kWhite, Util::FormatThousands(money != nullptr ? money->GetAmount() : 0)), m_pMoney(money)
 {
 }
 
@@ -62,7 +49,7 @@ Framework::ICreature* CMoneyInfo::GetLogicCreature() const { return m_pMoney; }
 
 std::uint32_t CMoneyInfo::GetAmount() const { return m_pMoney != nullptr ? m_pMoney->GetAmount() : 0; }
 
-CItemInfo::CItemInfo(std::uint32_t id, Framework::Creature::IItem* item) : CGroundInfo(id, ItemName(item)), m_pItem(item) {}
+CItemInfo::CItemInfo(std::uint32_t id, Framework::Creature::IItem* item) : CLabelledInfo(id, Framework::GameHandler::Message::Chat::BUBBLE_GROUND, kWhite, ItemName(item)), m_pItem(item) {}
 
 CItemInfo::~CItemInfo()
 {
@@ -80,7 +67,7 @@ std::uint16_t CItemInfo::GetItemIndex() const
 
 } // namespace Info
 
-CGroundActor::CGroundActor(Info::CGroundInfo* info, State::CGroundState* state) : m_pInfo(info), m_pState(state) {}
+CGroundActor::CGroundActor(Info::CLabelledInfo* info, State::CGroundState* state) : m_pInfo(info), m_pState(state) {}
 
 CGroundActor::~CGroundActor()
 {

@@ -9,6 +9,7 @@
 
 #include "module/modelcenter/model2/actor/iactor.h"
 #include "module/modelcenter/model2/actor/iactorinfo.h"
+#include "module/modelcenter/model2/actor/simple/labelledinfo.h"
 
 namespace Framework::Creature {
 class IMoney;
@@ -23,27 +24,9 @@ class CGroundState;
 
 namespace Info {
 
-// The information of money or an item. Each takes its logic object, which the destructor gives
-// back to its pool after removing the actor's name label; the constructor shows the label
-// (label kind 1, white).
-class CGroundInfo : public IActorInfo {
-public:
-    // Posts the label's removal.
-    ~CGroundInfo() override;
-    std::uint32_t GetId() const override { return m_dwId; }
-    void SetId(std::uint32_t id) override { m_dwId = id; }
-    float GetMoveSpeed(bool) const override { return 0.0f; }
-    int GetClassValue() const override { return 1; }
-
-protected:
-    CGroundInfo(std::uint32_t id, const std::string& label);
-
-private:
-    std::uint32_t m_dwId;
-};
-
-// Money: kind 4, labelled with its amount ("1,234,567").
-class CMoneyInfo final : public CGroundInfo {
+// Money: kind 4, labelled in white with its amount ("1,234,567"). The destructor gives the logic
+// object back to the money pool.
+class CMoneyInfo final : public CLabelledInfo {
 public:
     CMoneyInfo(std::uint32_t id, Framework::Creature::IMoney* money);
     ~CMoneyInfo() override;
@@ -58,8 +41,9 @@ private:
     Framework::Creature::IMoney* m_pMoney;
 };
 
-// An item: kind 3, labelled with its item table row's name (empty without a row).
-class CItemInfo final : public CGroundInfo {
+// An item: kind 3, labelled in white with its item table row's name (empty without a row). The
+// destructor gives the logic object back to the item pool.
+class CItemInfo final : public CLabelledInfo {
 public:
     CItemInfo(std::uint32_t id, Framework::Creature::IItem* item);
     ~CItemInfo() override;
@@ -91,14 +75,14 @@ public:
     int GetActionType() override { return 1; }
 
 protected:
-    CGroundActor(Info::CGroundInfo* info, State::CGroundState* state);
+    CGroundActor(Info::CLabelledInfo* info, State::CGroundState* state);
     ~CGroundActor() override;
 
     // Posts the field-item doll at the state's position with the item index or the amount.
     void PostFieldItemDoll(std::uint16_t item, std::uint32_t amount, bool money);
 
 private:
-    std::unique_ptr<Info::CGroundInfo> m_pInfo;
+    std::unique_ptr<Info::CLabelledInfo> m_pInfo;
     std::unique_ptr<State::CGroundState> m_pState;
 };
 

@@ -1,5 +1,6 @@
-// Money and items lying on the ground: their labels, their field-item dolls, the item's expiry
-// report, what their destruction removes, and the state they share.
+// The simple actors: money and items lying on the ground (their labels, their field-item dolls,
+// the item's expiry report, what their destruction removes, the state they share) and the NPC's
+// information.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,9 @@
 #include "share/logicobject/article/item/flyweight/container.h"
 #include "share/logicobject/creature/iitem.h"
 #include "share/logicobject/creature/imoney.h"
+#include "share/logicobject/creature/inpc.h"
+#include "share/logicobject/creature/npc/flyweight/container.h"
+#include "module/modelcenter/model2/actor/simple/npcinfo.h"
 #include "share/logicobject/support/sector/provider.h"
 #include "share/packet/position.h"
 
@@ -49,6 +53,20 @@ public:
 
 private:
     Framework::Article::ItemRecord m_Record;
+};
+
+class StandingNPC final : public Framework::Creature::INPC {
+public:
+    explicit StandingNPC(std::uint16_t index) { m_Record.wIndex = index; }
+    void Reset() override {}
+    std::uint16_t GetMapIndex() const override { return 0; }
+    bool Open(std::uint16_t, const Record& record) override { return m_Record = record, true; }
+    const Record* GetRecord() const override { return &m_Record; }
+    const Framework::Creature::NPC::IFlyweight* GetRow() const override { return nullptr; }
+    bool HasShop() const override { return false; }
+
+private:
+    Record m_Record;
 };
 
 // A pool that only notes what is given back.
@@ -220,6 +238,33 @@ TEST(GroundStateTest, FollowsItsPositionAndKeepsNoFlags)
     state.SetAuxValue(3.0f);
     EXPECT_EQ(state.GetFlag(), 0);
     EXPECT_EQ(state.GetAuxValue(), 0.0f);
+}
+
+TEST_F(GroundActorTest, AnNPCIsLabelledInYellowWithItsRowsNameOrNoName)
+{
+    Framework::Creature::NPC::Flyweight::Container table;
+    Framework::Creature::NPC::Stock row;
+    row.wIndex = 12;
+    row.szName = "Old Smith";
+    table.Insert(row);
+    ReturnPool<Framework::Creature::INPC> npcPool;
+
+    const std::pair<std::uint16_t, std::string> cases[] = {{12, "Old Smith"}, {13, "No Name"}};
+    for (const auto& [index, label] : cases) {
+        kernel.posted.clear();
+        StandingNPC npc(index);
+        {
+            const Actor::Info::CNPCInfo info(0x00500001, &npc);
+            EXPECT_EQ(info.GetKind(), Framework::ModelCenter::Model2::AT_NPC);
+            const std::vector<const Chat::CreateBubble*> bubbles = kernel.PostedOf<Chat::CreateBubble>();
+            ASSERT_EQ(bubbles.size(), 1u);
+            EXPECT_EQ(bubbles[0]->m_dwKind, Chat::BUBBLE_NPC);
+            EXPECT_EQ(bubbles[0]->m_dwColour, 0xFFFF00u);
+            EXPECT_EQ(bubbles[0]->m_strText, label);
+        }
+        EXPECT_EQ(kernel.PostedOf<Chat::DestroyBubble>().size(), 1u);
+        EXPECT_EQ(npcPool.returned.back(), &npc);
+    }
 }
 
 } // namespace
