@@ -126,10 +126,7 @@ bool CItem::OnMessage(Framework::System::IMessage* message)
         return false;
     Network::PacketBuffer* packet = Network::PacketHeader::Make(kExpiryOpcode, 20);
     Network::PutU32(*packet, 16, m_pItemInfo->GetId());
-    if (CSenderSelector::ms_pInstance != nullptr)
-        CSenderSelector::ms_pInstance->Send(packet);
-    else
-        delete packet;
+    CSenderSelector::SendThroughInstance(packet);
     m_bExpiryReported = true;
     return false;
 }

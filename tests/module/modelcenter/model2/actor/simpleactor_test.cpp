@@ -23,6 +23,7 @@
 #include "share/logicobject/creature/inpc.h"
 #include "share/logicobject/creature/npc/flyweight/container.h"
 #include "module/modelcenter/model2/actor/simple/npcinfo.h"
+#include "module/modelcenter/model2/actor/simple/questicon.h"
 #include "share/logicobject/support/sector/provider.h"
 #include "share/packet/position.h"
 
@@ -265,6 +266,34 @@ TEST_F(GroundActorTest, AnNPCIsLabelledInYellowWithItsRowsNameOrNoName)
         EXPECT_EQ(kernel.PostedOf<Chat::DestroyBubble>().size(), 1u);
         EXPECT_EQ(npcPool.returned.back(), &npc);
     }
+}
+
+TEST_F(GroundActorTest, AnNPCAsksForItsQuestIconOnceAPlayerExistsAndAgain2000MsAfterANotice)
+{
+    Actor::QuestIconRequest icon;
+    const std::uint32_t npc = 0x00500002;
+    const std::pair<std::uint32_t, std::uint32_t> request{Actor::QuestIconRequest::kRequestOpcode, npc};
+
+    // No player yet: nothing; the first tick with one asks, and no later tick asks again.
+    EXPECT_FALSE(icon.OnTick(1000, false, npc));
+    EXPECT_TRUE(icon.OnTick(1016, true, npc));
+    EXPECT_FALSE(icon.OnTick(50000, true, npc));
+    EXPECT_EQ(Sent(), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{request}));
+
+    // A notice: the next tick starts the wait (at 0, which is a time like any other), the tick
+    // 2000 ms after it asks, once.
+    icon.OnNotify();
+    const std::pair<std::uint32_t, bool> ticks[] = {{0, false}, {1999, false}, {2000, true}, {2016, false}};
+    for (const auto& [now, asks] : ticks)
+        EXPECT_EQ(icon.OnTick(now, true, npc), asks) << now;
+    EXPECT_EQ(Sent().size(), 2u);
+
+    // A wait that ends while no player exists asks on the first tick with one.
+    icon.OnNotify();
+    EXPECT_FALSE(icon.OnTick(0xFFFFF000, true, npc));
+    EXPECT_FALSE(icon.OnTick(0xFFFFF000 + 5000, false, npc)) << "the wait ends across the clock wrap";
+    EXPECT_TRUE(icon.OnTick(0xFFFFF000 + 6000, true, npc));
+    EXPECT_EQ(Sent().size(), 3u);
 }
 
 } // namespace
