@@ -3,6 +3,8 @@
 // model post or hear.
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "module/system/message/message.h"
 
@@ -47,3 +49,35 @@ public:
 };
 
 } // namespace Framework::GameHandler::Message::Minimap
+
+namespace Framework::GameHandler::Message::Chat {
+
+// The kinds of name label over an actor.
+enum BubbleKind : std::uint32_t {
+    BUBBLE_NPC = 0,    // an NPC's name
+    BUBBLE_GROUND = 1, // money or an item on the ground
+};
+
+// Shows a name label in the colour (0xRRGGBB) over the actor.
+class CreateBubble final : public Framework::System::Message::Heap<0x7004000a> {
+public:
+    CreateBubble(std::uint32_t kind, std::uint32_t actorId, std::uint32_t colour, std::string text)
+        : m_dwKind(kind), m_dwActorId(actorId), m_dwColour(colour), m_strText(std::move(text))
+    {
+    }
+
+    std::uint32_t m_dwKind;
+    std::uint32_t m_dwActorId;
+    std::uint32_t m_dwColour;
+    std::string m_strText;
+};
+
+// Removes the actor's name label.
+class DestroyBubble final : public Framework::System::Message::Heap<0x7004000b> {
+public:
+    explicit DestroyBubble(std::uint32_t actorId) : m_dwActorId(actorId) {}
+
+    std::uint32_t m_dwActorId;
+};
+
+} // namespace Framework::GameHandler::Message::Chat

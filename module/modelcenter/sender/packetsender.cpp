@@ -56,6 +56,14 @@ void CSenderSelector::Connect(std::uint32_t address, std::uint16_t port)
         sender->Connect(address, port);
 }
 
+void CSenderSelector::SendThroughInstance(Network::PacketBuffer* packet)
+{
+    if (ms_pInstance != nullptr)
+        ms_pInstance->Send(packet);
+    else
+        delete packet;
+}
+
 void CSenderSelector::Send(Network::PacketBuffer* packet)
 {
     if (IPacketSender* sender = Selected(__LINE__))

@@ -62,6 +62,8 @@ public:
     void Connect(std::uint32_t address, std::uint16_t port);
     void Send(Network::PacketBuffer* packet);
     void Disconnect();
+    // Send through the instance; without an instance the packet is deleted.
+    static void SendThroughInstance(Network::PacketBuffer* packet);
 
 private:
     // The selected sender, or null after logging the empty selection.

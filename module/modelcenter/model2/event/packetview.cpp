@@ -1,5 +1,7 @@
 #include "module/modelcenter/model2/event/packetview.h"
 
+#include <cstddef>
+
 #include "module/controller/message/packetmsg.h"
 #include "module/driverkernel/idriverkernel.h"
 #include "module/driverkernel/manager/logmanager.h"
@@ -40,6 +42,22 @@ std::uint32_t PacketView::U32(std::uint32_t at) const { return Covers(at, 4) ? N
 const std::uint8_t* PacketView::Bytes(std::uint32_t at, std::uint32_t count) const
 {
     return Covers(at, count) ? m_pPacket->bytes + at : nullptr;
+}
+
+std::string PacketView::Text(std::uint32_t at) const
+{
+    if (!Covers(at, 1))
+        return {};
+    const char* begin = reinterpret_cast<const char*>(m_pPacket->bytes + at);
+    std::size_t size = 0;
+    while (size < m_dwLength - at && begin[size] != '\0')
+        ++size;
+    return std::string(begin, size);
+}
+
+std::string PacketView::Text(std::uint32_t at, std::uint32_t room) const
+{
+    return Util::CutToCharacters(Text(at), room);
 }
 
 } // namespace Framework::ModelCenter::Model2::Event

@@ -6,6 +6,7 @@
 // length at level 2, and the handler takes the message and changes nothing.
 
 #include <cstdint>
+#include <string>
 
 class CReceivePacketMsg;
 namespace Network {
@@ -42,6 +43,11 @@ public:
     std::int32_t I32(std::uint32_t at) const { return static_cast<std::int32_t>(U32(at)); }
     // The `count` bytes from `at`, or null when they do not lie wholly inside the header length.
     const std::uint8_t* Bytes(std::uint32_t at, std::uint32_t count) const;
+    // The text from `at` up to its first zero byte, or up to the header length when no zero comes
+    // first; empty when `at` lies at or past the length.
+    std::string Text(std::uint32_t at) const;
+    // Text cut to at most `room` bytes, never inside a UTF-8 character.
+    std::string Text(std::uint32_t at, std::uint32_t room) const;
     // The whole packet; valid views only.
     const Network::PacketBuffer& GetPacket() const { return *m_pPacket; }
 

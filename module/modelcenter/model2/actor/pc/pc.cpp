@@ -53,14 +53,6 @@ std::uint16_t SectorOf(const Packet::WirePosition& position)
     return sectors != nullptr ? sectors->SectorOf({position.wX, position.wY}) : 0;
 }
 
-void SendPacket(Network::PacketBuffer* packet)
-{
-    if (CSenderSelector::ms_pInstance != nullptr)
-        CSenderSelector::ms_pInstance->Send(packet);
-    else
-        delete packet;
-}
-
 } // namespace
 
 PC::PC(IActorInfo* info, IActorState* state)
@@ -284,7 +276,7 @@ void PC::CheckControlledEnd(std::uint32_t now)
                 effects->RemoveDoll(id);
             Network::PacketBuffer* packet = Network::PacketHeader::Make(kRemovalOpcode, 20, now);
             Network::PutU32(*packet, 16, id);
-            SendPacket(packet);
+            CSenderSelector::SendThroughInstance(packet);
             m_Body.state->SetRemovalSent(1);
         }
     } else if (action->GetType() == ActionType::LEAVE) {
@@ -319,7 +311,7 @@ void PC::OnDollInfo(const CNotifyDollInfoMsg& info)
         Network::PacketBuffer* packet = Network::PacketHeader::Make(kSectorOpcode, 24, ServerNow());
         Network::PutU32(*packet, 16, m_Body.GetId());
         Network::PutU16(*packet, 20, sector);
-        SendPacket(packet);
+        CSenderSelector::SendThroughInstance(packet);
     }
     m_Body.state->SetPosition(info.m_Position);
     m_Body.state->SetDirection(info.m_Direction);
@@ -348,7 +340,7 @@ void PC::SendStandRequest()
 {
     const std::uint32_t now = ServerNow();
     const ActionRecord stand = Queue::MakeStand(now, GetPosition(), m_Body.state->GetDirection(), m_Body.info->GetStyle());
-    SendPacket(Packet::Action::Make(m_Body.GetId(), stand, now));
+    CSenderSelector::SendThroughInstance(Packet::Action::Make(m_Body.GetId(), stand, now));
 }
 
 } // namespace Framework::ModelCenter::Model2::Actor::PC

@@ -1,5 +1,9 @@
 #include "module/modelcenter/model2/actor/state/states.h"
 
+#include "share/collision/facade.h"
+#include "share/logicobject/support/isector.h"
+#include "share/packet/position.h"
+
 namespace Framework::ModelCenter::Model2::Actor::State {
 
 void Queued::ExecuteFront()
@@ -33,10 +37,32 @@ void Queued::Append(std::span<ICommand* const> commands)
         PushBack(command);
 }
 
-void Remote2::Append(std::span<ICommand* const> commands)
+void Unqueued::Append(std::span<ICommand* const> commands)
 {
     for (ICommand* command : commands)
         delete command;
+}
+
+CGroundState::CGroundState() : Unqueued(1.5f, 0)
+{
+    SetDirection({0.0f, 1.0f});
+}
+
+std::uint16_t CGroundState::GetSector() const
+{
+    const Framework::Support::ISector* sectors = Framework::Support::ISector::ms_pInstance;
+    if (sectors == nullptr)
+        return 0;
+    const Platform::Vector2 position = GetPosition();
+    return sectors->SectorOf({Packet::EncodeCoordinate(position.x), Packet::EncodeCoordinate(position.y)});
+}
+
+float CGroundState::GetHeight() const
+{
+    Framework::Collision::IFacade* facade = Framework::Collision::IFacade::ms_pInstance;
+    const Platform::Vector2 position = GetPosition();
+    const float ground = facade != nullptr ? facade->GetHeight({position.x, position.y}) : 0.0f;
+    return ground + GetPlacementValue();
 }
 
 } // namespace Framework::ModelCenter::Model2::Actor::State

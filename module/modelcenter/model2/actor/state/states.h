@@ -1,13 +1,14 @@
 #pragma once
 // The actor states: CPCState for player characters, CMonsterState for monsters, CServantState for
-// servants (each with its own command queue), and Remote2 for remote attacks, which queue nothing.
+// servants (each with its own command queue), and Remote2 for remote attacks, CNPCState for NPCs
+// and CGroundState for money and items on the ground, which queue nothing.
 //
-//                        CPCState  CMonsterState  CServantState  Remote2
-//   label height         2.0       1.5            2.0            2.0
-//   flag                 0         1              1              always 0
-//   controlled           never     0              1              never
-//   removal sent         never     0              0              never
-//   placement value      kept      kept           kept           always 0
+//                        CPCState  CMonsterState  CServantState  Remote2    CNPCState  CGroundState
+//   label height         2.0       1.5            2.0            2.0        2.3        1.5
+//   flag                 0         1              1              always 0   1          always 0
+//   controlled           never     0              1              never      never      never
+//   removal sent         never     0              0              never      never      never
+//   placement value      kept      kept           kept           always 0   kept       kept
 //
 // Everything else starts at 0. Destroying a state deletes the commands still queued in it.
 
@@ -124,15 +125,10 @@ public:
     CServantState() : CCreatureState(2.0f, 1) {}
 };
 
-// A remote attack's state: no queue (executing, popping and clearing do nothing, appended commands
-// are deleted, the front is null and counts as running), placement value and flag always 0.
-class Remote2 final : public Values {
+// A state without a queue: executing, popping and clearing do nothing, pushed and appended commands
+// are deleted, the front is null and counts as running.
+class Unqueued : public Values {
 public:
-    Remote2() : Values(2.0f, 0) {}
-    float GetPlacementValue() const override { return 0.0f; }
-    void SetPlacementValue(float) override {}
-    std::uint8_t GetFlag() const override { return 0; }
-    void SetFlag(std::uint8_t) override {}
     void ExecuteFront() override {}
     bool IsFrontRunning() const override { return true; }
     void PushBack(ICommand* command) override { delete command; }
@@ -140,6 +136,41 @@ public:
     bool PopFront() override { return false; }
     void Clear() override {}
     void Append(std::span<ICommand* const> commands) override;
+
+protected:
+    using Values::Values;
+};
+
+// A remote attack's state: placement value and flag always 0.
+class Remote2 final : public Unqueued {
+public:
+    Remote2() : Unqueued(2.0f, 0) {}
+    float GetPlacementValue() const override { return 0.0f; }
+    void SetPlacementValue(float) override {}
+    std::uint8_t GetFlag() const override { return 0; }
+    void SetFlag(std::uint8_t) override {}
+};
+
+// An NPC's state: every value stored.
+class CNPCState final : public Unqueued {
+public:
+    CNPCState() : Unqueued(2.3f, 1) {}
+};
+
+// The state of money or an item on the ground. It faces (0, 1) until told otherwise; its sector
+// follows its position and cannot be set; its height is the ground's height at its position (0
+// without a collision facade) plus its placement value, and a height set is kept but not read;
+// the aux value and the flag are always 0.
+class CGroundState final : public Unqueued {
+public:
+    CGroundState();
+    std::uint16_t GetSector() const override;
+    void SetSector(std::uint16_t) override {}
+    float GetHeight() const override;
+    float GetAuxValue() const override { return 0.0f; }
+    void SetAuxValue(float) override {}
+    std::uint8_t GetFlag() const override { return 0; }
+    void SetFlag(std::uint8_t) override {}
 };
 
 } // namespace Framework::ModelCenter::Model2::Actor::State

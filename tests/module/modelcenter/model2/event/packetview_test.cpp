@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,36 @@ TEST_F(PacketViewTest, AMessageIsViewedUnderItsOpcodeAndOneWithoutAPacketIsMalfo
     CReceivePacketMsg taken(0x05020003, nullptr);
     EXPECT_FALSE(PacketView(taken, 16));
     EXPECT_EQ(kernel.logs, (std::vector<RecordingKernel::LogLine>{{2, "Malformed packet 05020003 (0 bytes)"}}));
+}
+
+TEST_F(PacketViewTest, TextsEndAtAZeroOrAtTheLengthAndAreCutOnWholeCharacters)
+{
+    const std::unique_ptr<Network::PacketBuffer> packet(Network::PacketHeader::Make(0x05080000, 30));
+    const std::string text = "ab\xC3\xA9" "cd"; // "abécd", the é two bytes
+    std::copy(text.begin(), text.end(), packet->bytes + 20);
+    const PacketView view(packet.get(), 0x05080000, 20);
+    ASSERT_TRUE(view);
+    struct Case {
+        std::uint32_t at;
+        std::uint32_t room;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {20, 100, text},           // ends at its zero
+        {20, 3, "ab"},             // a cut inside é keeps the whole characters before it
+        {20, 4, "ab\xC3\xA9"},     // a cut right behind é
+        {22, 1, ""},               // no room for the first character
+        {26, 100, ""},             // the zero itself
+        {30, 100, ""},             // at the length
+        {0xFFFFFFFF, 100, ""},     // far past it
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(view.Text(c.at, c.room), c.expected) << c.at << " in " << c.room;
+
+    // Without a zero before the length the text ends at the length: the bytes behind it are not
+    // part of the packet.
+    std::fill(packet->bytes + 16, packet->bytes + 64, static_cast<std::uint8_t>('x'));
+    EXPECT_EQ(view.Text(24), "xxxxxx");
 }
 
 } // namespace
