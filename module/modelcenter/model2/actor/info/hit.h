@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "module/modelcenter/model2/actor/servertime.h"
 #include "share/logicobject/support/itarget.h"
 
 namespace Network {
@@ -62,7 +63,8 @@ public:
     }
     // The hit to send at server time `now`, given the type byte of the creature's action at that
     // time: null when there is none, it was sent or it is not due yet; a knock-down, death, leave,
-    // block or guard drops it unsent. The caller sends it and sets its sent flag.
+    // block or guard drops it unsent. Times compare wrap-safe. The caller sends it and sets its
+    // sent flag.
     Hit* Due(std::uint32_t now, std::uint8_t actionType)
     {
         if (!m_pHit || m_pHit->sent)
@@ -71,7 +73,8 @@ public:
             m_pHit.reset();
             return nullptr;
         }
-        return now >= m_pHit->time - kHitLead ? m_pHit.get() : nullptr;
+        // Through the difference, so that a hit timed just after the clock wraps still comes due.
+        return TimeAhead(now, m_pHit->time - kHitLead) >= 0 ? m_pHit.get() : nullptr;
     }
     const Hit* Get() const { return m_pHit.get(); }
 

@@ -39,6 +39,17 @@ TEST(PendingHitTest, AHitIsDueOneHundredMillisecondsEarly)
     EXPECT_NE(pending.Get(), nullptr);
 }
 
+TEST(PendingHitTest, AHitTimedJustAfterTheClockWrapsComesDueBeforeAndAfterTheWrap)
+{
+    Info::PendingHit<Info::MonsterHit> pending;
+    pending.Set(HitAt(50)); // due at 50 - 100, before the wrap
+    const auto attack = static_cast<std::uint8_t>(ActionType::ATTACK);
+    EXPECT_EQ(pending.Due(0xFFFFFF00u, attack), nullptr);
+    EXPECT_NE(pending.Due(0xFFFFFFCEu, attack), nullptr);
+    pending.Set(HitAt(50));
+    EXPECT_NE(pending.Due(10, attack), nullptr);
+}
+
 TEST(PendingHitTest, KnockDownsDropTheHitUnsentOtherActionsKeepIt)
 {
     const std::vector<std::pair<ActionType, bool>> cases = {
