@@ -17,6 +17,7 @@
 #include "module/modelcenter/reader/reader.h"
 #include "module/modelcenter/server/serverlist.h"
 #include "platform_fixture.h"
+#include "program_loop.h"
 #include "share/logicobject/arrange/warp/iflyweight.h"
 #include "share/logicobject/article/action/iflyweight.h"
 #include "share/logicobject/article/class/iflyweight.h"
@@ -272,25 +273,10 @@ TEST_F(ModelCenterLoadTest, AMinimalShareFolderLoadsInOrderAndFillsEveryLoadedTa
     EXPECT_EQ(Article::Peerage::IFlyweight::IContainer::ms_pInstance->Find(5), nullptr);
 }
 
-// The driver-kernel tables are not the subject here.
-class QuietTables final : public Model::Center::Provider::Tables {
-public:
-    void CreateEffectModelTable() override {}
-    void CreateEffectSceneTable() override {}
-    void CreateEffectUnitTable() override {}
-    void CreateTextTable() override {}
-    void CreateSkyTable() override {}
-    void DestroyEffectModelTable() override {}
-    void DestroyEffectSceneTable() override {}
-    void DestroyEffectUnitTable() override {}
-    void DestroyTextTable() override {}
-    void DestroySkyTable() override {}
-};
-
 class ModelCenterStartTest : public PlatformTest {
 protected:
     MemoryFiles files;
-    QuietTables tables;
+    NoTables tables; // the driver-kernel tables are not the subject here
 };
 
 TEST_F(ModelCenterStartTest, BuildingTheModelCenterMakesTheServerListsAndRootsAndLoadsTheTables)
