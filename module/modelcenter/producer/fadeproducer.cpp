@@ -5,6 +5,7 @@
 
 #include "module/resmanager/resource.h"
 #include "module/resmanager/resource/units/script.h"
+#include "module/script/scriptresource.h"
 #include "module/system/util/util.h"
 
 CFadeProducer::CFadeProducer(std::uint32_t width, std::uint32_t height, std::uint32_t layer)
@@ -14,19 +15,13 @@ CFadeProducer::CFadeProducer(std::uint32_t width, std::uint32_t height, std::uin
 
 bool CFadeProducer::RunScript(const std::string& name)
 {
-    using Framework::ResManager::IResource;
-    using Framework::ResManager::ResourceType;
-    IResource::IRepository* repository = IResource::IRepository::ms_pInstance;
-    IResource* unit = repository != nullptr ? repository->Load({name, ResourceType::Script}) : nullptr;
-    const auto* script = dynamic_cast<const Framework::ResManager::Resource::Units::Script*>(unit);
+    Framework::ResManager::Resource::Units::Script* script = ScriptResource::Load(name);
     if (script == nullptr) {
         Util::FormatDebug("Fade script missing: %s %s(%d)", name.c_str(), __FILE__, __LINE__);
-        if (unit != nullptr)
-            repository->Release(unit);
         return false;
     }
     const bool set = RunLines(script->GetLines()) != 0;
-    repository->Release(unit);
+    Framework::ResManager::IResource::IRepository::ms_pInstance->Release(script);
     return set;
 }
 
