@@ -201,9 +201,10 @@ std::size_t CScriptParser::SkipBranch(std::size_t from, bool orElse) const
     const std::size_t count = m_pLines->size();
     std::int32_t depth = 0;
     for (std::size_t line = from; line < count; ++line) {
-        if ((*m_pLines)[line].words.empty())
+        const std::vector<std::string>& words = (*m_pLines)[line].words;
+        if (words.empty())
             continue;
-        const std::string& word = FirstWord(line);
+        const std::string& word = words.front();
         if (depth <= 0 && (word == "endif" || (orElse && (word == "else" || word == "elseif"))))
             return line;
         if (word == "if")

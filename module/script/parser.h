@@ -115,7 +115,6 @@ private:
     // Skips the rest of a taken branch: the line index goes past its "endif".
     void SkipToEndif();
     bool TopCondition() const { return !m_Conditions.empty() && m_Conditions.back() != 0; }
-    const std::string& FirstWord(std::size_t line) const { return (*m_pLines)[line].words.front(); }
 
     const IPropertyManager* m_pProperties;
     std::int32_t m_nId = -1;

@@ -3,7 +3,12 @@
 // script for each kind of statement, two chatty scripts, a waiting one, a goto loop and a stray
 // "else". Commands use the word "say".
 
+#include <algorithm>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "module/script/parser.h"
 
 namespace ScriptFiles {
 
@@ -78,5 +83,19 @@ inline constexpr File kOuter{"outer.txt", "say first\nload_script inner.txt\nsay
 inline constexpr File kInner{"inner.txt", "say inner\n"};
 
 inline constexpr File kAll[] = {kBranches, kJumps, kBlocks, kWaiting, kChattyA, kChattyB, kLoop, kStrayElse, kOuter, kInner};
+
+// The lines of a script text, empty lines dropped as the Script resource drops them.
+inline ScriptLines LinesOf(std::string_view text)
+{
+    std::vector<std::string> texts;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (end > start)
+            texts.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return MakeScriptLines(texts);
+}
 
 } // namespace ScriptFiles

@@ -4,7 +4,6 @@
 // failing wait flips a property between steps so that waits can release.
 
 #include <string>
-#include <vector>
 
 #include "module/driverkernel/manager/propertymanager.h"
 #include "module/script/parser.h"
@@ -18,24 +17,11 @@ namespace {
 constexpr int kSteps = 32;
 constexpr std::int32_t kThreadId = 7;
 
-ScriptLines InputLines(std::string_view input)
-{
-    std::vector<std::string> texts;
-    std::size_t start = 0;
-    while (start < input.size()) {
-        const std::size_t end = std::min(input.find('\n', start), input.size());
-        if (end > start)
-            texts.emplace_back(input.substr(start, end - start));
-        start = end + 1;
-    }
-    return MakeScriptLines(texts);
-}
-
 } // namespace
 
 bool Run(std::string_view input)
 {
-    const ScriptLines lines = InputLines(input);
+    const ScriptLines lines = ScriptFiles::LinesOf(input);
     CPropertyManager properties;
     properties.SetValue("x", "2");
     properties.SetValue("count", "-12abc");

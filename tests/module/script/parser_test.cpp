@@ -13,21 +13,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::ElementsAreArray;
-using testing::IsEmpty;
-
-// The lines of a script text, empty lines dropped as the Script resource drops them.
-ScriptLines LinesOf(std::string_view text)
-{
-    std::vector<std::string> texts;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        if (end > start)
-            texts.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return MakeScriptLines(texts);
-}
+using ScriptFiles::LinesOf;
 
 // What each step yields until the script ends or a wait fails: command lines as their text,
 // blocks as "block N", a failing wait as "wait N" (its line), then "end" or "no lines".
