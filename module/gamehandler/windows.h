@@ -48,7 +48,12 @@ public:
     class IUIHandler;
 };
 
-class IGuild::IUIHandler : public IWindowToggle, public Framework::Common::Singleton<IGuild::IUIHandler> {};
+class IGuild::IUIHandler : public IWindowToggle, public Framework::Common::Singleton<IGuild::IUIHandler> {
+public:
+    // The local player's level changed: the guild window shows what the new level allows.
+    // Default: nothing.
+    virtual void OnLevelChanged() {}
+};
 
 // The party feature.
 class IParty {
@@ -88,6 +93,19 @@ public:
     // Posts the big map's hide message and marks it closed.
     virtual void HideBigmap() = 0;
     virtual bool IsBigmapOpen() const = 0;
+};
+
+// The servant feature.
+class IServant {
+public:
+    class IUIHandler;
+};
+
+class IServant::IUIHandler : public Framework::Common::Singleton<IServant::IUIHandler> {
+public:
+    virtual ~IUIHandler() = default;
+    // The local player's servant came or went: the servant window shows it anew.
+    virtual void Refresh() = 0;
 };
 
 } // namespace Framework::GameHandler

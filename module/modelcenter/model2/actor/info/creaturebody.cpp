@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "module/driverkernel/table/heldunit.h"
 #include "module/resmanager/resource/units/property.h"
 
 namespace Framework::ModelCenter::Model2::Actor::Info {
@@ -29,6 +30,29 @@ ModelBody ReadModelBody(const Property& description)
             body.texture = *texture;
     }
     return body;
+}
+
+std::vector<MeshPartDesc> ReadBodyParts(const Property& description)
+{
+    // The part byte of a mesh that covers the whole body.
+    constexpr std::uint8_t kWholeBody = 0xFF;
+    std::vector<MeshPartDesc> parts;
+    for (std::size_t index = 0; index < description.GetItemCount(); ++index) {
+        const Property::Item& item = description.GetItem(index);
+        if (item.key == "body" && item.values.size() >= 2)
+            parts.push_back({item.values[0], item.values[1], kWholeBody});
+    }
+    return parts;
+}
+
+void ReadModelDescription(const std::string& name, const std::function<void(const Property&)>& reader)
+{
+    Property* description =
+        Framework::DriverKernel::Table::LoadUnit<Property>(name, Framework::ResManager::ResourceType::Property);
+    if (description == nullptr)
+        return;
+    reader(*description);
+    Framework::DriverKernel::Table::ReleaseUnit(description);
 }
 
 std::optional<std::uint32_t> ReadAppearanceEffect(const Property& description)

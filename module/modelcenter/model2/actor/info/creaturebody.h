@@ -1,10 +1,14 @@
 #pragma once
-// The body rules of monsters and servants: what their model description names for the body mesh
-// and the appearance effect, how a split's kind is chosen and how their points regenerate.
+// The body rules of monsters, servants and NPCs: what their model description names for the body
+// meshes and the appearance effect, how a split's kind is chosen and how their points regenerate.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "module/dollstage/message/dollcommand.h"
 
 namespace Framework::ResManager::Resource::Units {
 class Property;
@@ -21,6 +25,16 @@ struct ModelBody {
 // The first "body" entry of a model description: its first value is the mesh, its second the
 // texture; a missing value gives an empty name.
 ModelBody ReadModelBody(const Framework::ResManager::Resource::Units::Property& description);
+
+// Every "body" entry with at least two values, in file order, as a mesh of the whole body: its
+// first value names the mesh, its second the texture pack, and the part byte is 0xFF (no part).
+std::vector<MeshPartDesc> ReadBodyParts(const Framework::ResManager::Resource::Units::Property& description);
+
+// Loads the model description of the name through the resource repository, hands it to the
+// reader and gives it back. The reader is not called when there is no repository or the
+// description cannot be loaded.
+void ReadModelDescription(const std::string& name,
+                          const std::function<void(const Framework::ResManager::Resource::Units::Property&)>& reader);
 
 // The effect number of the first "effect" entry of a model description, its first value read as
 // a decimal number; nothing without the entry, without a value or when the value is no number.
