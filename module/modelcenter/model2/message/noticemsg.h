@@ -39,3 +39,27 @@ public:
 
 // The NPCs' quest icons changed: every NPC asks for its own again.
 class CNotifyNPCIconMsg final : public Framework::System::Message::Pooled<CNotifyNPCIconMsg, 0x30060120> {};
+
+// A monster's or servant's new point value and maximum.
+class CUpdateMonsterPointMsg final : public Framework::System::Message::Pooled<CUpdateMonsterPointMsg, 0x30060031> {
+public:
+    CUpdateMonsterPointMsg(std::uint32_t actor, std::uint32_t value, std::uint32_t maximum)
+        : m_dwActor(actor), m_dwValue(value), m_dwMaximum(maximum)
+    {
+    }
+    std::uint32_t m_dwActor;
+    std::uint32_t m_dwValue;
+    std::uint32_t m_dwMaximum;
+};
+
+// The attacker struck the monster (the target) for the damage.
+class CMonsterHitmanMsg final : public Framework::System::Message::Pooled<CMonsterHitmanMsg, 0x30060032> {
+public:
+    CMonsterHitmanMsg(std::uint32_t target, std::uint32_t attacker, std::uint32_t damage)
+        : m_dwTarget(target), m_dwAttacker(attacker), m_dwDamage(damage)
+    {
+    }
+    std::uint32_t m_dwTarget;
+    std::uint32_t m_dwAttacker;
+    std::uint32_t m_dwDamage;
+};
