@@ -88,6 +88,8 @@ public:
     BubbleDesc(std::uint32_t actorId, std::string text) : m_dwActorId(actorId), m_strText(std::move(text)) {}
 
     std::uint32_t m_dwActorId;
+    std::string m_strText;
+};
 
 // Recolours or retexts the actor's name label.
 class UpdateBubble final : public Framework::System::Message::Heap<0x7004000f> {
