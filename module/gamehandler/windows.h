@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/common/singleton.h"
+#include "module/gamehandler/skill/iskill.h"
 
 namespace Framework::GameHandler {
 
@@ -28,11 +29,7 @@ public:
 
 class IPCInfo::IUIHandler : public IWindowToggle, public Framework::Common::Singleton<IPCInfo::IUIHandler> {};
 
-// The skills feature.
-class ISkill {
-public:
-    class IUIHandler;
-};
+// The skills feature (declared with its game handler).
 
 class ISkill::IUIHandler : public IWindowToggle, public Framework::Common::Singleton<ISkill::IUIHandler> {};
 

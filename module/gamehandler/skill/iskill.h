@@ -12,6 +12,8 @@ namespace Framework::GameHandler {
 class ISkill {
 public:
     class IHandler;
+    // The skill windows' handler (module/gamehandler/windows.h).
+    class IUIHandler;
 };
 
 class ISkill::IHandler : public Framework::Common::Singleton<ISkill::IHandler> {
