@@ -17,6 +17,19 @@ class IServant;
 
 namespace Framework::ModelCenter::Model2::Actor::Info {
 
+// The columns of a monster or servant row that the game model reads besides name, level, maximum
+// points, walking speed and attacks.
+namespace RowColumn {
+inline int ClassValue(const Framework::Creature::Shared::Body& row) { return row.nValue3; }
+inline std::uint32_t SoundClass(const Framework::Creature::Shared::Body& row) { return row.byValue12; }
+inline float RunSpeed(const Framework::Creature::Shared::Body& row) { return row.fValue19; }
+inline std::uint8_t BloodKind(const Framework::Creature::Shared::Body& row) { return row.byValue20; }
+inline std::uint8_t DisplayByte(const Framework::Creature::Shared::Body& row) { return row.byValue21; }
+inline float TableValue(const Framework::Creature::Shared::Body& row) { return row.fLast; }
+// The name of the model description (the body mesh and the appearance effect).
+inline std::string ModelDescription(const Framework::Creature::Shared::Body& row) { return row.szText22.c_str(); }
+} // namespace RowColumn
+
 // What monsters and servants share.
 class CCreatureInfo : public IActorInfo {
 public:
@@ -48,30 +61,27 @@ public:
 
     // Set by the factory from the row's blood-kind byte (0 while blood is not shown).
     void SetBloodKind(std::uint8_t kind) { m_byBloodKind = kind; }
-    const Framework::Creature::Shared::Body& GetRow() const { return *m_pRow; }
+    const Framework::Creature::Shared::Body* GetRow() const { return m_pRow; }
 
 protected:
     // Keeps the row (which must outlive the information) and shows the name in the colour.
     CCreatureInfo(std::uint32_t id, const Framework::Creature::Shared::Body* row, std::uint32_t labelColour,
                   std::uint32_t soundGroup);
 
-    // The point value the logic object holds at the current server time; 0 without one.
-    float PointValue() const;
-    // The monster's or servant's part of the sound events: {kind, a, group, row sound}.
+    // The sound event {0, a, sound group, row sound}, with the variant when given.
     void PlayRowSound(std::uint32_t a) const;
+    void PlayRowSound(std::uint32_t a, std::uint32_t variant) const;
     // The split sound's variant.
     virtual std::uint32_t SplitVariant(std::uint8_t splitKind) const = 0;
-    // The row's byte of the attack entry for the hit packets; 0 for an index past the entries.
-    std::uint8_t AttackByte(std::uint8_t attack) const;
-    // The creature's action type at the time.
+    // The type of the creature's action at the time; STAND without an action.
     std::uint8_t ActionTypeAt(std::uint32_t now) const;
-    // Takes the point value and maximum of a point update for this creature; false for others.
+    // Takes the point value and maximum of a point update for this creature (printing the text
+    // with both on the debug output); false for other messages.
     bool TakePointUpdate(Framework::System::IMessage* message, const char* text);
 
     std::uint32_t m_dwId;
     const Framework::Creature::Shared::Body* m_pRow;
     std::uint32_t m_dwSoundGroup;
-    std::uint32_t m_dwHurtVariant = 0;
     std::uint8_t m_byBloodKind = 0;
 };
 
@@ -104,6 +114,7 @@ private:
 
     Framework::Creature::IMonster* m_pMonster;
     PendingHit<MonsterHit> m_Hit;
+    std::uint32_t m_dwHurtVariant = 0;
     std::uint32_t m_dwAttackVariant = 0;
 };
 
