@@ -213,7 +213,6 @@ public:
         return m_takers.user;
     }
     Framework::Creature::IPC* GetPC() const override { return m_pCharacter; }
-    std::uint32_t GetId() const override { return 0; }
     Model2::IActor* GetActor() override { return nullptr; }
     std::uint32_t GetServantId() const override { return 0; }
     void SetServantId(std::uint32_t) override {}

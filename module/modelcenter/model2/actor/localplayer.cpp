@@ -12,4 +12,11 @@ bool IsLocalPlayer(std::uint32_t id)
     return character != nullptr && character->GetObjectId() == id;
 }
 
+std::uint32_t LocalPlayerId()
+{
+    const Model::IConnect* connect = Model::IConnect::ms_pInstance;
+    const Framework::Creature::IPC* character = connect != nullptr ? connect->GetCharacter() : nullptr;
+    return character != nullptr ? character->GetObjectId() : 0;
+}
+
 } // namespace Framework::ModelCenter::Model2::Actor

@@ -8,5 +8,7 @@ namespace Framework::ModelCenter::Model2::Actor {
 
 // True when the id is the local player's actor id; false without a character.
 bool IsLocalPlayer(std::uint32_t id);
+// The local player's actor id; 0 without a character.
+std::uint32_t LocalPlayerId();
 
 } // namespace Framework::ModelCenter::Model2::Actor

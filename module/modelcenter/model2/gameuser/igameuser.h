@@ -27,8 +27,6 @@ public:
     virtual bool OnMessage(Framework::System::IMessage* message) = 0;
     // The character's logic object (owned by the connection model), or null.
     virtual Framework::Creature::IPC* GetPC() const = 0;
-    // The player's actor id; 0 before the player has one.
-    virtual std::uint32_t GetId() const = 0;
     // The player's actor (its network decorator), or null while it has none.
     virtual IActor* GetActor() = 0;
     // The actor id of the player's servant; 0 without one.
@@ -36,11 +34,5 @@ public:
     // Records the player's servant; 0 forgets it.
     virtual void SetServantId(std::uint32_t id) = 0;
 };
-
-// Whether the actor id is the local player's (never without a local player or before it has an id).
-inline bool IsLocalPlayer(std::uint32_t id)
-{
-    return IGameUser::ms_pInstance != nullptr && id != 0 && IGameUser::ms_pInstance->GetId() == id;
-}
 
 } // namespace Framework::ModelCenter::Model2

@@ -47,6 +47,11 @@ std::optional<std::uint32_t> LoadAppearanceEffect(const std::string& name)
         name, std::nullopt, [](const Property& description) { return ReadAppearanceEffect(description); });
 }
 
+std::vector<MeshPartDesc> LoadBodyParts(const std::string& name)
+{
+    return WithDescription<std::vector<MeshPartDesc>>(name, {}, [](const Property& description) { return ReadBodyParts(description); });
+}
+
 ModelBody ReadModelBody(const Property& description)
 {
     ModelBody body;
@@ -70,16 +75,6 @@ std::vector<MeshPartDesc> ReadBodyParts(const Property& description)
             parts.push_back({item.values[0], item.values[1], kWholeBody});
     }
     return parts;
-}
-
-void ReadModelDescription(const std::string& name, const std::function<void(const Property&)>& reader)
-{
-    Property* description =
-        Framework::DriverKernel::Table::LoadUnit<Property>(name, Framework::ResManager::ResourceType::Property);
-    if (description == nullptr)
-        return;
-    reader(*description);
-    Framework::DriverKernel::Table::ReleaseUnit(description);
 }
 
 std::optional<std::uint32_t> ReadAppearanceEffect(const Property& description)

@@ -3,7 +3,6 @@
 // meshes and the appearance effect, how a split's kind is chosen and how their points regenerate.
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,12 +29,6 @@ ModelBody ReadModelBody(const Framework::ResManager::Resource::Units::Property& 
 // first value names the mesh, its second the texture pack, and the part byte is 0xFF (no part).
 std::vector<MeshPartDesc> ReadBodyParts(const Framework::ResManager::Resource::Units::Property& description);
 
-// Loads the model description of the name through the resource repository, hands it to the
-// reader and gives it back. The reader is not called when there is no repository or the
-// description cannot be loaded.
-void ReadModelDescription(const std::string& name,
-                          const std::function<void(const Framework::ResManager::Resource::Units::Property&)>& reader);
-
 // The effect number of the first "effect" entry of a model description, its first value read as
 // a decimal number; nothing without the entry, without a value or when the value is no number.
 std::optional<std::uint32_t> ReadAppearanceEffect(const Framework::ResManager::Resource::Units::Property& description);
@@ -45,6 +38,7 @@ std::optional<std::uint32_t> ReadAppearanceEffect(const Framework::ResManager::R
 // " not exist" on the debug output and gives empty names, and no appearance effect.
 ModelBody LoadModelBody(const std::string& name);
 std::optional<std::uint32_t> LoadAppearanceEffect(const std::string& name);
+std::vector<MeshPartDesc> LoadBodyParts(const std::string& name);
 
 // The split kind of a body split's kind byte: 3 gives 0, 4 gives 1, 5 gives 2, any other 0.
 std::uint8_t SplitKind(std::uint8_t kind);

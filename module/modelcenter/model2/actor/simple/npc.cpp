@@ -78,11 +78,8 @@ void CNPC::RefreshDoll()
 {
     m_pDoll->BeginBatch();
     std::vector<MeshPartDesc> parts;
-    if (const Framework::Creature::NPC::IFlyweight* row = m_pInfo->GetRow()) {
-        Info::ReadModelDescription(row->Get()->szBody.c_str(), [&parts](const auto& description) {
-            parts = Info::ReadBodyParts(description);
-        });
-    }
+    if (const Framework::Creature::NPC::IFlyweight* row = m_pInfo->GetRow())
+        parts = Info::LoadBodyParts(row->Get()->szBody.c_str());
     if (RemoteDoll::CRemoteBodyMgr* bodies = m_pDoll->GetBodyMgr()) {
         if (RemoteDoll::CRemoteBody* main = bodies->FindMainBody())
             main->SetMeshes(parts);

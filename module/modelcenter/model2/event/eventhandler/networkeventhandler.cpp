@@ -13,6 +13,7 @@
 #include "module/modelcenter/model2/actor/iactor.h"
 #include "module/modelcenter/model2/actor/iactorinfo.h"
 #include "module/modelcenter/model2/actor/info/creatureinfo.h"
+#include "module/modelcenter/model2/actor/localplayer.h"
 #include "module/modelcenter/model2/actor/servertime.h"
 #include "module/modelcenter/model2/event/eventhandler/worldpackets.h"
 #include "module/modelcenter/model2/gameuser/igameuser.h"
@@ -146,7 +147,7 @@ void CNetworkEventHandler::OnConsole(const CConsoleCommandMsg& command)
 
 void CNetworkEventHandler::SetPosition(float x, float y)
 {
-    const std::uint32_t id = IGameUser::ms_pInstance != nullptr ? IGameUser::ms_pInstance->GetId() : 0;
+    const std::uint32_t id = Actor::LocalPlayerId();
     if (id == 0)
         return;
     PostMessageToKernel(new ::Model::Message::Effect::SkillCancel(id));
@@ -161,7 +162,7 @@ void CNetworkEventHandler::SetPosition(float x, float y)
 
 void CNetworkEventHandler::ApplyActorRule(std::uint32_t actor, const Packet::ActionRecord& record)
 {
-    if (IsLocalPlayer(actor)) {
+    if (Actor::IsLocalPlayer(actor)) {
         PostMessageToKernel(new ::Model::Message::User::Interrupt(record));
         return;
     }

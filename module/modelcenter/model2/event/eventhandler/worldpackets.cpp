@@ -17,6 +17,7 @@
 #include "module/modelcenter/model2/actor/factory/actorfactory.h"
 #include "module/modelcenter/model2/actor/iactorinfo.h"
 #include "module/modelcenter/model2/actor/iactorstate.h"
+#include "module/modelcenter/model2/actor/localplayer.h"
 #include "module/modelcenter/model2/actor/servertime.h"
 #include "module/modelcenter/model2/actor/state/states.h"
 #include "module/modelcenter/model2/event/eventhandler/enterqueue.h"
@@ -47,6 +48,7 @@ namespace Framework::ModelCenter::Model2::Event::EventHandler::WorldPackets {
 
 namespace {
 
+using Actor::IsLocalPlayer;
 using Actor::ServerNow;
 using Actor::TimeAhead;
 
@@ -461,7 +463,8 @@ void ServantEnter(const PacketView& view)
     if (IsLocalPlayer(master)) {
         if (Framework::GameHandler::IServant::IUIHandler::ms_pInstance != nullptr)
             Framework::GameHandler::IServant::IUIHandler::ms_pInstance->Refresh();
-        IGameUser::ms_pInstance->SetServantId(id);
+        if (IGameUser::ms_pInstance != nullptr)
+            IGameUser::ms_pInstance->SetServantId(id);
     }
 }
 

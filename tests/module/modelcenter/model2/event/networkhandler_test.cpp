@@ -33,6 +33,7 @@
 #include "share/logicobject/article/itemrecord.h"
 #include "share/logicobject/creature/imonster.h"
 #include "share/logicobject/creature/inpc.h"
+#include "share/logicobject/creature/pc/provider.h"
 #include "share/logicobject/creature/iservant.h"
 #include "share/packet/actionpacket.h"
 
@@ -157,23 +158,19 @@ private:
     }
 };
 
-// The local player: its id, its servant, and an actor when the test gives one.
+// The local player's servant.
 class LocalPlayer final : public Model2::IGameUser {
 public:
-    explicit LocalPlayer(std::uint32_t id) : m_dwId(id) { Register(this); }
+    LocalPlayer() { Register(this); }
     ~LocalPlayer() override { Unregister(); }
     void Init() override {}
     bool OnMessage(Framework::System::IMessage*) override { return false; }
     Framework::Creature::IPC* GetPC() const override { return nullptr; }
-    std::uint32_t GetId() const override { return m_dwId; }
     Model2::IActor* GetActor() override { return nullptr; }
     std::uint32_t GetServantId() const override { return servant; }
     void SetServantId(std::uint32_t id) override { servant = id; }
 
     std::uint32_t servant = 0;
-
-private:
-    std::uint32_t m_dwId;
 };
 
 constexpr std::uint32_t kLocalId = 0x01000001;
@@ -203,6 +200,7 @@ protected:
     {
         clock.SetServer(kNow);
         selector.InstallSender();
+        character.SetObjectId(kLocalId);
     }
 
     // Dispatches the packet; true when it was taken.
@@ -291,8 +289,9 @@ protected:
     Pool<Framework::Creature::INPC, NPC> npcs;
     Model2::Actor::Repository::Provider actors;
     RecordingFactory factory;
-    LocalPlayer local{kLocalId};
-    CharacterConnect connect{nullptr};
+    LocalPlayer local;
+    Framework::Creature::PC::Provider character;
+    CharacterConnect connect{&character};
     std::unique_ptr<CNetworkEventHandler> handler = std::make_unique<CNetworkEventHandler>();
 };
 
@@ -485,8 +484,9 @@ TEST_F(NetworkHandlerTest, TheActionBroadcastPostsTheChatTextAndTheActionsOfOthe
         EXPECT_EQ(kernel.PostedOf<Model::Message::Actor::Action>().size(), c.action ? 1u : 0u);
         const auto interrupts = kernel.PostedOf<Model::Message::User::Interrupt>();
         ASSERT_EQ(interrupts.size(), c.interrupt ? 1u : 0u);
-        if (c.interrupt)
+        if (c.interrupt) {
             EXPECT_EQ(interrupts[0]->m_Record.GetType(), c.type);
+        }
     }
 
     // A type byte above 20 applies nothing; the empty chat text still posts.
