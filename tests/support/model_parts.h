@@ -213,9 +213,13 @@ public:
         return m_takers.user;
     }
     Framework::Creature::IPC* GetPC() const override { return m_pCharacter; }
-    Model2::IActor* GetActor() override { return nullptr; }
-    std::uint32_t GetServantId() const override { return 0; }
-    void SetServantId(std::uint32_t) override {}
+    Model2::IActor* GetActor() override { return actor; }
+    std::uint32_t GetServantId() const override { return servant; }
+    void SetServantId(std::uint32_t id) override { servant = id; }
+
+    // The player's actor and servant as the test sets them.
+    Model2::IActor* actor = nullptr;
+    std::uint32_t servant = 0;
 
 private:
     const Takers& m_takers;

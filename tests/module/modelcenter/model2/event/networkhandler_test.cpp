@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "actor_stubs.h"
+#include "creature_stand_ins.h"
 #include "character_connect.h"
 #include "effect_recorders.h"
 #include "model_parts.h"
@@ -40,78 +41,10 @@
 namespace {
 
 namespace Model2 = Framework::ModelCenter::Model2;
+using StandIn::kMissingType;
 using Model2::Event::EventHandler::CNetworkEventHandler;
 using Packet::ActionRecord;
 using Packet::ActionType;
-
-// Logic objects that open for every type but the one the test calls missing.
-constexpr std::uint16_t kMissingType = 999;
-
-class Monster final : public Framework::Creature::IMonster {
-public:
-    void Reset() override {}
-    std::uint16_t GetMapIndex() const override { return 0; }
-    bool Open(std::uint16_t, const std::uint16_t& index) override { return (m_wIndex = index) != kMissingType; }
-    std::uint16_t GetIndex() const override { return m_wIndex; }
-    const Framework::Creature::Monster::IFlyweight* GetRow() const override { return nullptr; }
-    const Framework::Creature::Monster::Stock* GetStock() const override { return nullptr; }
-
-private:
-    std::uint16_t m_wIndex = 0;
-};
-
-class Servant final : public Framework::Creature::IServant {
-public:
-    void Reset() override {}
-    std::uint16_t GetMapIndex() const override { return 0; }
-    bool Open(std::uint16_t, const std::uint16_t& index) override { return (m_wIndex = index) != kMissingType; }
-    std::uint16_t GetIndex() const override { return m_wIndex; }
-    const Framework::Creature::Servant::IFlyweight* GetRow() const override { return nullptr; }
-    const Framework::Creature::Servant::Stock* GetStock() const override { return nullptr; }
-
-private:
-    std::uint16_t m_wIndex = 0;
-};
-
-class NPC final : public Framework::Creature::INPC {
-public:
-    void Reset() override {}
-    std::uint16_t GetMapIndex() const override { return 0; }
-    bool Open(std::uint16_t, const Record& record) override { return m_Record = record, record.wIndex != kMissingType; }
-    const Record* GetRecord() const override { return &m_Record; }
-    const Framework::Creature::NPC::IFlyweight* GetRow() const override { return nullptr; }
-    bool HasShop() const override { return false; }
-
-private:
-    Record m_Record;
-};
-
-// A pool that counts what is out.
-template <typename Interface, typename Made>
-class Pool final : public Interface::IFactory {
-public:
-    Pool() { this->Register(this); }
-    ~Pool() { this->Unregister(); }
-    std::uint32_t Capacity() const override { return 1; }
-    std::uint32_t Count() const override { return out; }
-    Interface* Create(std::uint32_t, Interface* existing) override
-    {
-        if (existing != nullptr)
-            return existing;
-        ++out;
-        made.push_back(std::make_unique<Made>());
-        return made.back().get();
-    }
-    std::uint32_t Release(std::uint32_t, Interface* object) override
-    {
-        if (object != nullptr)
-            --out;
-        return 0;
-    }
-
-    std::uint32_t out = 0;
-    std::vector<std::unique_ptr<Made>> made;
-};
 
 // Makes stub actors of the kind asked for and writes each call; a logic object handed in goes back
 // to its pool at once (the stub actors keep none).
@@ -158,20 +91,6 @@ private:
     }
 };
 
-// The local player's servant.
-class LocalPlayer final : public Model2::IGameUser {
-public:
-    LocalPlayer() { Register(this); }
-    ~LocalPlayer() override { Unregister(); }
-    void Init() override {}
-    bool OnMessage(Framework::System::IMessage*) override { return false; }
-    Framework::Creature::IPC* GetPC() const override { return nullptr; }
-    Model2::IActor* GetActor() override { return nullptr; }
-    std::uint32_t GetServantId() const override { return servant; }
-    void SetServantId(std::uint32_t id) override { servant = id; }
-
-    std::uint32_t servant = 0;
-};
 
 constexpr std::uint32_t kLocalId = 0x01000001;
 constexpr std::uint32_t kNow = 500000;
@@ -284,12 +203,14 @@ protected:
     SetClock clock;
     CSenderSelector selector;
     RecordingEventEffect events;
-    Pool<Framework::Creature::IMonster, Monster> monsters;
-    Pool<Framework::Creature::IServant, Servant> servants;
-    Pool<Framework::Creature::INPC, NPC> npcs;
+    StandIn::Pool<Framework::Creature::IMonster, StandIn::Monster> monsters;
+    StandIn::Pool<Framework::Creature::IServant, StandIn::Servant> servants;
+    StandIn::Pool<Framework::Creature::INPC, StandIn::NPC> npcs;
     Model2::Actor::Repository::Provider actors;
     RecordingFactory factory;
-    LocalPlayer local;
+    ModelParts::Log log;
+    ModelParts::Takers takers;
+    ModelParts::GameUser local{log, takers, nullptr};
     Framework::Creature::PC::Provider character;
     CharacterConnect connect{&character};
     std::unique_ptr<CNetworkEventHandler> handler = std::make_unique<CNetworkEventHandler>();
