@@ -1,11 +1,17 @@
 #pragma once
-// Stand-in logic objects of monsters, servants and NPCs that open for every type but one, and a
-// pool that hands them out and counts what is out. Each pool registers as its kind's pool.
+// Stand-in logic objects of monsters, servants and NPCs that open for every type but one, a pool
+// that hands them out and counts what is out (each pool registers as its kind's pool), and an
+// actor factory that makes stub actors and writes its calls.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include <string>
+
+#include "actor_stubs.h"
+#include "module/modelcenter/model2/actor/factory/iactorfactory.h"
+#include "share/logicobject/article/itemrecord.h"
 #include "share/logicobject/creature/imonster.h"
 #include "share/logicobject/creature/inpc.h"
 #include "share/logicobject/creature/iservant.h"
@@ -86,6 +92,54 @@ public:
     std::uint32_t out = 0;
     std::vector<Interface*> returned;
     std::vector<std::unique_ptr<Made>> made;
+};
+
+// Makes stub actors of the kind asked for and writes each call; a logic object handed in goes back
+// to its pool at once (the stub actors keep none).
+class Factory final : public Framework::ModelCenter::Model2::IActorFactory {
+public:
+    using IActor = Framework::ModelCenter::Model2::IActor;
+
+    std::vector<std::string> calls;
+
+    IActor* CreatePC(std::uint32_t id, Framework::Creature::IMiniPC*) override { return Make("pc", id, Kind::AT_PC); }
+    IActor* CreateMonster(std::uint32_t id, Framework::Creature::IMonster* monster) override
+    {
+        Framework::Creature::IMonster::IFactory::ms_pInstance->Release(1, monster);
+        return Make("monster " + std::to_string(monster->GetIndex()), id, Kind::AT_MONSTER);
+    }
+    IActor* CreateServant(std::uint32_t id, std::uint32_t owner, Framework::Creature::IServant* servant) override
+    {
+        Framework::Creature::IServant::IFactory::ms_pInstance->Release(1, servant);
+        return Make("servant of " + std::to_string(owner), id, Kind::AT_SERVANT);
+    }
+    IActor* CreateNPC(std::uint32_t id, Framework::Creature::INPC* npc) override
+    {
+        Framework::Creature::INPC::IFactory::ms_pInstance->Release(1, npc);
+        return Make("npc " + std::to_string(npc->GetRecord()->wIndex), id, Kind::AT_NPC);
+    }
+    IActor* CreateRemote(std::uint32_t id, std::uint32_t owner, const std::uint8_t (&wire)[40], const Packet::ActionRecord&) override
+    {
+        return Make("remote of " + std::to_string(owner) + " row " + std::to_string(wire[0] | wire[1] << 8), id, Kind::AT_REMOTE);
+    }
+    IActor* CreateItem(std::uint32_t id, const Platform::Vector2&, const Platform::Vector2&,
+                       const Framework::Article::ItemRecord& record) override
+    {
+        return Make("item " + std::to_string(record.wIndex) + " serial " + std::to_string(record.dwSerialNumber), id, Kind::AT_ITEM);
+    }
+    IActor* CreateMoney(std::uint32_t id, std::uint32_t, const Platform::Vector2&, const Platform::Vector2&, std::uint32_t amount) override
+    {
+        return Make("money " + std::to_string(amount), id, Kind::AT_MONEY);
+    }
+
+private:
+    using Kind = Framework::ModelCenter::Model2::ActorKind;
+
+    IActor* Make(const std::string& call, std::uint32_t id, int kind)
+    {
+        calls.push_back(call + " #" + std::to_string(id));
+        return new StubActor(kind, id);
+    }
 };
 
 } // namespace StandIn

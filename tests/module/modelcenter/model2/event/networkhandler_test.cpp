@@ -46,52 +46,6 @@ using Model2::Event::EventHandler::CNetworkEventHandler;
 using Packet::ActionRecord;
 using Packet::ActionType;
 
-// Makes stub actors of the kind asked for and writes each call; a logic object handed in goes back
-// to its pool at once (the stub actors keep none).
-class RecordingFactory final : public Model2::IActorFactory {
-public:
-    std::vector<std::string> calls;
-
-    Model2::IActor* CreatePC(std::uint32_t id, Framework::Creature::IMiniPC*) override { return Make("pc", id, Model2::AT_PC); }
-    Model2::IActor* CreateMonster(std::uint32_t id, Framework::Creature::IMonster* monster) override
-    {
-        Framework::Creature::IMonster::IFactory::ms_pInstance->Release(1, monster);
-        return Make("monster " + std::to_string(monster->GetIndex()), id, Model2::AT_MONSTER);
-    }
-    Model2::IActor* CreateServant(std::uint32_t id, std::uint32_t owner, Framework::Creature::IServant* servant) override
-    {
-        Framework::Creature::IServant::IFactory::ms_pInstance->Release(1, servant);
-        return Make("servant of " + std::to_string(owner), id, Model2::AT_SERVANT);
-    }
-    Model2::IActor* CreateNPC(std::uint32_t id, Framework::Creature::INPC* npc) override
-    {
-        Framework::Creature::INPC::IFactory::ms_pInstance->Release(1, npc);
-        return Make("npc " + std::to_string(npc->GetRecord()->wIndex), id, Model2::AT_NPC);
-    }
-    Model2::IActor* CreateRemote(std::uint32_t id, std::uint32_t owner, const std::uint8_t (&wire)[40], const ActionRecord&) override
-    {
-        return Make("remote of " + std::to_string(owner) + " row " + std::to_string(wire[0] | wire[1] << 8), id, Model2::AT_REMOTE);
-    }
-    Model2::IActor* CreateItem(std::uint32_t id, const Platform::Vector2&, const Platform::Vector2&,
-                               const Framework::Article::ItemRecord& record) override
-    {
-        return Make("item " + std::to_string(record.wIndex) + " serial " + std::to_string(record.dwSerialNumber), id, Model2::AT_ITEM);
-    }
-    Model2::IActor* CreateMoney(std::uint32_t id, std::uint32_t, const Platform::Vector2&, const Platform::Vector2&,
-                                std::uint32_t amount) override
-    {
-        return Make("money " + std::to_string(amount), id, Model2::AT_MONEY);
-    }
-
-private:
-    Model2::IActor* Make(const std::string& call, std::uint32_t id, int kind)
-    {
-        calls.push_back(call + " #" + std::to_string(id));
-        return new StubActor(kind, id);
-    }
-};
-
-
 constexpr std::uint32_t kLocalId = 0x01000001;
 constexpr std::uint32_t kNow = 500000;
 
@@ -207,7 +161,7 @@ protected:
     StandIn::Pool<Framework::Creature::IServant, StandIn::Servant> servants;
     StandIn::Pool<Framework::Creature::INPC, StandIn::NPC> npcs;
     Model2::Actor::Repository::Provider actors;
-    RecordingFactory factory;
+    StandIn::Factory factory;
     ModelParts::Log log;
     ModelParts::Takers takers;
     ModelParts::GameUser local{log, takers, nullptr};
