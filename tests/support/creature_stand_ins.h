@@ -12,6 +12,7 @@
 #include "actor_stubs.h"
 #include "module/modelcenter/model2/actor/factory/iactorfactory.h"
 #include "share/logicobject/article/itemrecord.h"
+#include "share/logicobject/creature/iminipc.h"
 #include "share/logicobject/creature/imonster.h"
 #include "share/logicobject/creature/inpc.h"
 #include "share/logicobject/creature/iservant.h"
@@ -102,7 +103,12 @@ public:
 
     std::vector<std::string> calls;
 
-    IActor* CreatePC(std::uint32_t id, Framework::Creature::IMiniPC*) override { return Make("pc", id, Kind::AT_PC); }
+    IActor* CreatePC(std::uint32_t id, Framework::Creature::IMiniPC* pc) override
+    {
+        if (pc != nullptr)
+            Framework::Creature::IMiniPC::IFactory::ms_pInstance->Release(1, pc);
+        return Make("pc", id, Kind::AT_PC);
+    }
     IActor* CreateMonster(std::uint32_t id, Framework::Creature::IMonster* monster) override
     {
         Framework::Creature::IMonster::IFactory::ms_pInstance->Release(1, monster);

@@ -34,6 +34,7 @@
 #include "share/logicobject/article/itemrecord.h"
 #include "share/logicobject/creature/imonster.h"
 #include "share/logicobject/creature/inpc.h"
+#include "share/logicobject/creature/minipc/provider.h"
 #include "share/logicobject/creature/pc/provider.h"
 #include "share/logicobject/creature/iservant.h"
 #include "share/packet/actionpacket.h"
@@ -161,6 +162,7 @@ protected:
     StandIn::Pool<Framework::Creature::IServant, StandIn::Servant> servants;
     StandIn::Pool<Framework::Creature::INPC, StandIn::NPC> npcs;
     Model2::Actor::Repository::Provider actors;
+    Framework::Creature::MiniPC::Factory characters;
     StandIn::Factory factory;
     ModelParts::Log log;
     ModelParts::Takers takers;
@@ -486,6 +488,57 @@ TEST_F(NetworkHandlerTest, TheTickDispatchesDuePacketsInTimeOrderThenReleasesHel
     handler->OnMessage(&later);
     ASSERT_EQ(kernel.PostedOf<CActorLevelUpMsg>().size(), 1u);
     EXPECT_EQ(handler->GetHeld().GetCount(), 0u);
+}
+
+TEST_F(NetworkHandlerTest, AnotherPlayerEntersFromItsThreePacketsWithItsChatTextAndStatuses)
+{
+    const auto enter = [this](std::uint32_t id, std::uint8_t status, const std::string& text) {
+        Network::PacketBuffer* shape = Network::PacketHeader::Make(0x05080000, 96);
+        Network::PutU32(*shape, 16, id);
+        std::memcpy(shape->bytes + 60, "Aria", 4);
+        Network::PacketBuffer* statuses = Network::PacketHeader::Make(0x05090000, 44);
+        statuses->bytes[36] = status;
+        Network::PacketBuffer* entering = Network::PacketHeader::Make(0x05070000, static_cast<std::uint16_t>(48 + text.size()));
+        PutRecord(*entering, 20, Record(ActionType::STAND, kNow));
+        std::memcpy(entering->bytes + 48, text.data(), text.size());
+        for (Network::PacketBuffer* packet : {shape, statuses, entering})
+            EXPECT_TRUE(Dispatch(packet));
+    };
+    enter(0x00800001, 6, "hi");
+    EXPECT_EQ(factory.calls, (std::vector<std::string>{"pc #8388609"}));
+    EXPECT_EQ(Registered(), (std::vector<std::uint32_t>{0x00800001}));
+    const auto bubbles = kernel.PostedOf<Framework::GameHandler::Message::Chat::BubbleDesc>();
+    ASSERT_EQ(bubbles.size(), 1u);
+    EXPECT_EQ(bubbles[0]->m_strText, "hi");
+    EXPECT_EQ(events.calls, (std::vector<EffectCall>{{"FireEvent", {19, 6, 0, 2, 0x00800001}}}));
+
+    // The same character again: reported, nothing made; its chat text and statuses still show.
+    events.calls.clear();
+    enter(0x00800001, 7, "");
+    EXPECT_EQ(factory.calls.size(), 1u);
+    EXPECT_EQ(kernel.logs, (std::vector<RecordingKernel::LogLine>{{2, "New Enter : PC( 00800001 )"}}));
+    EXPECT_EQ(kernel.PostedOf<Framework::GameHandler::Message::Chat::BubbleDesc>().size(), 2u);
+    EXPECT_EQ(events.calls, (std::vector<EffectCall>{{"FireEvent", {19, 7, 0, 2, 0x00800001}}}));
+    EXPECT_EQ(characters.Count(), 0u) << "no character logic object stays out";
+}
+
+TEST_F(NetworkHandlerTest, TheServantSummonEffectPlaysOnAKnownServantOnly)
+{
+    const auto summon = [](std::uint32_t id, std::uint8_t mode) {
+        Network::PacketBuffer* packet = Network::PacketHeader::Make(0x05190003, 25);
+        Network::PutU32(*packet, 20, id);
+        packet->bytes[24] = mode;
+        return packet;
+    };
+    EXPECT_TRUE(Dispatch(summon(0x00500001, 0))) << "an unknown servant is only traced";
+    actors.Add(0x00500002, new StubActor(Model2::AT_MONSTER, 0x00500002));
+    EXPECT_TRUE(Dispatch(summon(0x00500002, 0))) << "not a servant";
+    EXPECT_TRUE(events.calls.empty());
+    actors.Add(0x00500003, new StubActor(Model2::AT_SERVANT, 0x00500003));
+    EXPECT_TRUE(Dispatch(summon(0x00500003, 0)));
+    EXPECT_EQ(events.calls, (std::vector<EffectCall>{{"FireEvent", {25, 2, 0, 0, 0x00500003}}}));
+    EXPECT_TRUE(Dispatch(summon(0x00500003, 1))) << "without effect numbers no holder is made";
+    EXPECT_EQ(events.calls.size(), 1u);
 }
 
 } // namespace
