@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "module/modelcenter/model2/actor/pc/pc.h"
 #include "module/modelcenter/model2/actor/repository.h"
 #include "module/modelcenter/model2/actor/state/states.h"
+#include "module/modelcenter/model2/event/eventhandler/enterqueue.h"
 #include "module/modelcenter/model2/message/actormsg.h"
 #include "module/modelcenter/model2/remotedoll/remotedoll.h"
 #include "module/modelcenter/sender/packetsender.h"
@@ -40,6 +42,7 @@
 #include "share/logicobject/creature/iminipc.h"
 #include "share/logicobject/creature/imoney.h"
 #include "share/logicobject/creature/imonster.h"
+#include "share/logicobject/creature/minipc/provider.h"
 #include "share/logicobject/creature/iservant.h"
 #include "share/logicobject/creature/pc/provider.h"
 #include "share/logicobject/support/target/factory.h"
@@ -546,6 +549,70 @@ TEST_F(PCDressTest, TheLabelShowsTheEscapedNameAndAShapeChangeRedressesTheDoll)
     EXPECT_EQ(pc.record.stLook.byClass, 3);
     EXPECT_STREQ(pc.record.szName, "Renamed");
     EXPECT_THAT(LinkedBodies(), ElementsAre("RWeapon@weaponB2"));
+}
+
+TEST_F(PCDressTest, SocketStonesOfOneKindMakeTheWeaponGlowWithThatKind)
+{
+    constexpr std::uint16_t kFireStone = 300;
+    constexpr std::uint16_t kIceStone = 301;
+    constexpr std::uint16_t kSocketed = 102;
+    AddItem(kFireStone, Framework::Article::Item::STOCK::E_CODE::SOCKET_STONE, 0, 0, 3);
+    AddItem(kIceStone, Framework::Article::Item::STOCK::E_CODE::SOCKET_STONE, 0, 0, 4);
+    Framework::Article::Item::Stock row;
+    row.wIndex = kSocketed;
+    row.stStock.dwType = Framework::Article::Item::STOCK::E_CODE::SWORD;
+    row.stStock.stWear.byValue32 = 2; // two sockets
+    items.Insert(row);
+    Wear(1, kSocketed);
+    pc.record.stLook.byShape[15] = 2; // the right hand's socket count
+    const auto setStones = [this](std::uint16_t first, std::uint16_t second) {
+        pc.record.stLook.byShape[24] = static_cast<std::uint8_t>(first);
+        pc.record.stLook.byShape[25] = static_cast<std::uint8_t>(first >> 8);
+        pc.record.stLook.byShape[26] = static_cast<std::uint8_t>(second);
+        pc.record.stLook.byShape[27] = static_cast<std::uint8_t>(second >> 8);
+    };
+
+    const std::tuple<std::uint16_t, std::uint16_t, std::uint32_t> cases[] = {
+        {kFireStone, kFireStone, 3}, {kFireStone, kIceStone, 6}};
+    for (const auto& [first, second, level] : cases) {
+        setStones(first, second);
+        info.reset();
+        Dress(2, 1);
+        const auto glows = Commands<TDoll::CCreateLinkedEffectCmd>();
+        ASSERT_EQ(glows.size(), 1u);
+        EXPECT_EQ(glows[0]->name, "RWeapon");
+        EXPECT_EQ(glows[0]->c, level);
+    }
+    setStones(0, 0);
+    info.reset();
+    Dress(2, 1);
+    EXPECT_THAT(Commands<TDoll::CCreateLinkedEffectCmd>(), IsEmpty());
+}
+
+TEST_F(ActorFactoryTest, AnEnteredCharacterOpensWithItsLookNameAndId)
+{
+    Framework::Creature::MiniPC::Factory characters;
+    Model2::Event::EventHandler::EnterRecord record;
+    record.dwActorId = 0x4242;
+    record.byAppearance[0] = 7;
+    record.byClass = 2;
+    record.byValue = 9;
+    record.dwValues = {100, 50, 10};
+    record.strName = "Traveller";
+    record.stAction = MakeRecord(ActionType::STAND, kNow, 5.0f, 6.0f);
+    Framework::Creature::IMiniPC* pc = Model2::ActorFactory::OpenEnteredPC(record);
+    ASSERT_NE(pc, nullptr);
+    EXPECT_EQ(pc->GetObjectId(), 0x4242u);
+    const Framework::Creature::IMiniPC::Record* opened = pc->GetRecord(kNow);
+    EXPECT_STREQ(opened->szName, "Traveller");
+    EXPECT_EQ(opened->stLook.byShape[0], 7);
+    EXPECT_EQ(opened->stLook.byClass, 2);
+    EXPECT_EQ(opened->stLook.byValue, 9);
+    EXPECT_EQ(opened->fPoint[0], 100.0f);
+
+    std::unique_ptr<Model2::IActor> actor(factory.CreatePC(0x4242, pc));
+    ASSERT_NE(actor, nullptr);
+    EXPECT_EQ(actor->GetRemoteDoll()->GetCategory(), (DollCategory{DollCategory::PC, 2}));
 }
 
 // Controlled monsters and servants: the pending hit goes to the server once it falls due.
