@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "module/driverkernel/data/text2.h"
 #include "module/driverkernel/itemshapetable/itemshapetable.h"
 #include "module/gamehandler/message.h"
+#include "module/gamehandler/windows.h"
 #include "module/modelcenter/connect/iconnect.h"
 #include "module/modelcenter/model2/actor/factory/actorfactory.h"
 #include "module/modelcenter/model2/actor/info/creatureinfo.h"
@@ -378,6 +380,10 @@ TEST_F(ActorFactoryTest, AMonstersAppearanceEffectComesFromItsModelDescription)
         EXPECT_EQ(created->m_byDisplayB, 3);
         EXPECT_EQ(actor->GetState()->GetTableValue(), 2.5f);
         EXPECT_EQ(actor->GetInfo()->GetBloodKind(), 3);
+        const auto meshes = Commands<TDoll::CMeshCommand>();
+        ASSERT_EQ(meshes.size(), 1u);
+        ASSERT_EQ(meshes[0]->parts.size(), 1u);
+        EXPECT_EQ(meshes[0]->parts[0].mesh, lines[0].starts_with("body") ? "wolf.msh" : "");
         actor.reset();
         EXPECT_EQ(monsters.returned.back(), &monster);
         kernel.posted.clear();
@@ -613,6 +619,59 @@ TEST_F(ActorFactoryTest, AnEnteredCharacterOpensWithItsLookNameAndId)
     std::unique_ptr<Model2::IActor> actor(factory.CreatePC(0x4242, pc));
     ASSERT_NE(actor, nullptr);
     EXPECT_EQ(actor->GetRemoteDoll()->GetCategory(), (DollCategory{DollCategory::PC, 2}));
+}
+
+// The party window as the character labels ask it.
+class FakeParty final : public Framework::GameHandler::IParty::IUIHandler {
+public:
+    FakeParty() { Register(this); }
+    ~FakeParty() override { Unregister(); }
+    bool IsShown() const override { return false; }
+    void Show() override {}
+    void Hide() override {}
+    bool IsMember(const std::string& name) const override { return members.count(name) != 0; }
+
+    std::set<std::string> members;
+};
+
+TEST_F(PCDressTest, ALabelTurnsGreenOnTheTickAfterItsCharacterJoinsTheParty)
+{
+    FakeParty party;
+    std::string("Mira").copy(pc.record.szName, 24);
+    Dress(2, 0);
+    CTimeMsg tick(0, 0, kNow);
+    EXPECT_FALSE(info->OnMessage(&tick, {nullptr, info.get(), &doll}));
+    EXPECT_THAT(kernel.PostedOf<Chat::UpdateBubble>(), IsEmpty());
+
+    party.members.insert("Mira");
+    EXPECT_FALSE(info->OnMessage(&tick, {nullptr, info.get(), &doll}));
+    EXPECT_FALSE(info->OnMessage(&tick, {nullptr, info.get(), &doll}));
+    const auto updates = kernel.PostedOf<Chat::UpdateBubble>();
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0]->m_dwColour, 0x00FF00u);
+    EXPECT_EQ(updates[0]->m_dwActorId, kOtherId);
+    EXPECT_EQ(updates[0]->m_strText, "Mira");
+}
+
+TEST_F(ActorFactoryTest, AServantSplitsItsModelBodyAndPlaysTheSplitKindsSound)
+{
+    descriptions.Put(kDescription, {"body imp.msh imp.tpack"});
+    Framework::Creature::Servant::Stock row;
+    row.szText22 = kDescription;
+    row.byValue12 = 6;
+    HandingPool<Framework::Creature::IServant> servants;
+    FakeServant servant(&row);
+    Info::CServantInfo info(0x903, &servant);
+    Model2::RemoteDoll::CRemoteDoll doll;
+    doll.CreateHuman(0x903, {}, {0.0f, 1.0f}, 0.0f, 1.0f, {DollCategory::SERVANT, 12}, 1, true, 1, 0);
+    kernel.posted.clear();
+    info.SplitBody({0.0f, 1.0f}, 77, 4, 5, 4, &doll);
+    const auto splits = Commands<TDoll::CSplitCmd>();
+    ASSERT_EQ(splits.size(), 1u);
+    EXPECT_EQ(splits[0]->name1, "imp.msh");
+    EXPECT_EQ(splits[0]->name2, "imp.tpack");
+    EXPECT_THAT(Events(), ElementsAre(EffectCall{"FireEvent", {7, 6, 1, 0, 0x903}}));
+    EXPECT_EQ(descriptions.held, 0);
 }
 
 // Controlled monsters and servants: the pending hit goes to the server once it falls due.
