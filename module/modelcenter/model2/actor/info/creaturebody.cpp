@@ -6,7 +6,7 @@
 
 #include "module/driverkernel/table/heldunit.h"
 #include "module/resmanager/resource/units/property.h"
-#include "module/system/util/util.h"
+#include "module/system/runtime.h"
 
 namespace Framework::ModelCenter::Model2::Actor::Info {
 
@@ -26,7 +26,7 @@ Result WithDescription(const std::string& name, Result missing, Read read)
 {
     Property* description = Framework::DriverKernel::Table::LoadUnit<Property>(name, Framework::ResManager::ResourceType::Property);
     if (description == nullptr) {
-        Util::NullLog(name + " not exist");
+        ::System::DebugOutput((name + " not exist").c_str());
         return missing;
     }
     Result result = read(*description);

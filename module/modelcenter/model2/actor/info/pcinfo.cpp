@@ -14,6 +14,7 @@
 #include "module/modelcenter/connect/iconnect.h"
 #include "module/modelcenter/effect/ieffect.h"
 #include "module/modelcenter/eventeffect/eventeffect.h"
+#include "module/modelcenter/model2/actor/iactor.h"
 #include "module/modelcenter/model2/actor/info/attacksound.h"
 #include "module/modelcenter/model2/actor/info/dress.h"
 #include "module/modelcenter/model2/actor/info/label.h"
