@@ -82,8 +82,9 @@ constexpr std::int32_t kAppearanceEvent = 25;
 // The statuses an enter packet carries.
 constexpr std::uint32_t kStatusCount = 8;
 
-// The last received record's bytes: the length of its type are copied, the rest stays zero (a type
-// byte that names no type gives the zero record).
+// The action record at the offset: only its type's length of bytes is copied and the rest stays
+// zero; a type byte that names no type (or a record that runs past the packet) gives the zero
+// record.
 Packet::ActionRecord ReadRecord(const PacketView& view, std::uint32_t at)
 {
     Packet::ActionRecord record;

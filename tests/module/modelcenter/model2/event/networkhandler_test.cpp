@@ -6,13 +6,12 @@
 
 #include <cstring>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "actor_stubs.h"
-#include "creature_stand_ins.h"
 #include "character_connect.h"
+#include "creature_stand_ins.h"
 #include "effect_recorders.h"
 #include "model_parts.h"
 #include "module/controller/message/packetmsg.h"
@@ -34,9 +33,9 @@
 #include "share/logicobject/article/itemrecord.h"
 #include "share/logicobject/creature/imonster.h"
 #include "share/logicobject/creature/inpc.h"
+#include "share/logicobject/creature/iservant.h"
 #include "share/logicobject/creature/minipc/provider.h"
 #include "share/logicobject/creature/pc/provider.h"
-#include "share/logicobject/creature/iservant.h"
 #include "share/packet/actionpacket.h"
 
 namespace {
