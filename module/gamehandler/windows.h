@@ -29,7 +29,7 @@ public:
 
 class IPCInfo::IUIHandler : public IWindowToggle, public Framework::Common::Singleton<IPCInfo::IUIHandler> {};
 
-// The skills feature (declared with its game handler).
+// The skills feature (ISkill is declared with its game handler, skill/iskill.h).
 
 class ISkill::IUIHandler : public IWindowToggle, public Framework::Common::Singleton<ISkill::IUIHandler> {};
 

@@ -35,7 +35,7 @@ std::optional<std::uint32_t> ReadAppearanceEffect(const Framework::ResManager::R
 
 // The same read from the model description of the name, loaded through the resource repository
 // and given back at once. A description that cannot be loaded reports the name followed by
-// " not exist" on the debug output and gives empty names, and no appearance effect.
+// " not exist" on the debug output and gives empty names, no appearance effect and no body parts.
 ModelBody LoadModelBody(const std::string& name);
 std::optional<std::uint32_t> LoadAppearanceEffect(const std::string& name);
 std::vector<MeshPartDesc> LoadBodyParts(const std::string& name);

@@ -15,6 +15,7 @@
 #include "module/modelcenter/eventeffect/eventeffect.h"
 #include "module/modelcenter/message/statemsg.h"
 #include "module/modelcenter/model2/actor/factory/actorfactory.h"
+#include "module/modelcenter/model2/actor/iactor.h"
 #include "module/modelcenter/model2/actor/iactorinfo.h"
 #include "module/modelcenter/model2/actor/iactorstate.h"
 #include "module/modelcenter/model2/actor/localplayer.h"
