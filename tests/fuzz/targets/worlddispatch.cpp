@@ -47,17 +47,18 @@ public:
     void Post(Framework::System::IMessage* message) override { delete message; }
 };
 
-// The ids of the enter packets' actors (the servant's at 20, every other's at 16).
-std::uint32_t EnteringId(std::uint32_t opcode, const Network::PacketBuffer& packet)
+// Where an enter packet carries its actor's id (the servant's and the remote attack's at 20, every
+// other's at 16); 0 for a packet that brings no actor.
+std::uint32_t EnteringIdAt(std::uint32_t opcode)
 {
     switch (opcode) {
     case 0x05080000:
     case 0x05020000:
     case 0x05030002:
     case 0x05040000:
-    case 0x05050000: return Network::GetU32(packet, 16);
+    case 0x05050000: return 16;
     case 0x05190000:
-    case 0x06020000: return Network::GetU32(packet, 20);
+    case 0x06020000: return 20;
     default: return 0;
     }
 }
@@ -101,8 +102,8 @@ bool Run(std::string_view input)
         auto packet = std::make_unique<Network::PacketBuffer>();
         std::memcpy(packet->bytes, bytes.data(), bytes.size());
         Network::PutU32(*packet, Network::PacketHeader::kOpcodeAt, opcode);
-        if (const std::uint32_t id = EnteringId(opcode, *packet))
-            entering.insert(id);
+        if (const std::uint32_t at = EnteringIdAt(opcode))
+            entering.insert(Network::GetU32(*packet, at));
         CReceivePacketMsg message(opcode, packet.release());
         if (!handler.Dispatch(message))
             Fail("a world packet was not taken");
