@@ -28,10 +28,11 @@ public:
 
 class IPCInfo::IUIHandler : public IWindowToggle, public Framework::Common::Singleton<IPCInfo::IUIHandler> {};
 
-// The skills feature.
+// The skills feature (its handler's skill lookup: skill/iskill.h).
 class ISkill {
 public:
     class IUIHandler;
+    class IHandler;
 };
 
 class ISkill::IUIHandler : public IWindowToggle, public Framework::Common::Singleton<ISkill::IUIHandler> {};
