@@ -28,11 +28,10 @@ public:
 
 class IPCInfo::IUIHandler : public IWindowToggle, public Framework::Common::Singleton<IPCInfo::IUIHandler> {};
 
-// The skills feature (its handler's skill lookup: skill/iskill.h).
+// The skills feature.
 class ISkill {
 public:
     class IUIHandler;
-    class IHandler;
 };
 
 class ISkill::IUIHandler : public IWindowToggle, public Framework::Common::Singleton<ISkill::IUIHandler> {};

@@ -5,10 +5,14 @@
 #include <cstdint>
 
 #include "framework/common/singleton.h"
-#include "module/gamehandler/windows.h"
 #include "share/logicobject/article/skill/iflyweight.h"
 
 namespace Framework::GameHandler {
+
+class ISkill {
+public:
+    class IHandler;
+};
 
 class ISkill::IHandler : public Framework::Common::Singleton<ISkill::IHandler> {
 public:
