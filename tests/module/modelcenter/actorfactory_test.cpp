@@ -32,6 +32,7 @@
 #include "module/modelcenter/model2/actor/state/states.h"
 #include "module/modelcenter/model2/event/eventhandler/enterqueue.h"
 #include "module/modelcenter/model2/message/actormsg.h"
+#include "module/modelcenter/model2/message/noticemsg.h"
 #include "module/modelcenter/model2/remotedoll/remotedoll.h"
 #include "module/modelcenter/sender/packetsender.h"
 #include "module/network/packet.h"
@@ -738,6 +739,38 @@ TEST_F(CreatureHitTest, AMonsterHitGoesAHundredMillisecondsEarlyOnceAndIsDropped
     monster.Action().record = MakeRecord(ActionType::STAND, kNow);
     Tick(info, kNow + 2000, state);
     EXPECT_THAT(Sent(), IsEmpty());
+}
+
+TEST_F(CreatureHitTest, ABlowWithinReachOfAMonsterLeavesABloodTraceOnTheAttacker)
+{
+    Framework::Creature::Monster::Stock row;
+    FakeMonster monster(&row);
+    auto* info = new Info::CMonsterInfo(0x904, &monster);
+    info->SetBloodKind(2);
+    auto* self = new Actor::PC::PC(info, new Actor::State::CMonsterState());
+    self->GetState()->SetPosition({100.0f, 100.0f});
+    ASSERT_TRUE(actors.Add(0x904, self));
+    auto* near = new ActorDoubles::FakeActor(Model2::AT_PC, 0x905);
+    near->state.SetPosition({101.5f, 100.0f});
+    ASSERT_TRUE(actors.Add(0x905, near));
+    auto* far = new ActorDoubles::FakeActor(Model2::AT_PC, 0x906);
+    far->state.SetPosition({103.0f, 100.0f});
+    ASSERT_TRUE(actors.Add(0x906, far));
+
+    const Actor::IActorInfo::Context context{self->GetState(), info, self->GetRemoteDoll()};
+    for (const std::uint32_t attacker : {0x905u, 0x906u, 0x907u}) {
+        CMonsterHitmanMsg blow(0x904, attacker, 0);
+        EXPECT_TRUE(info->OnMessage(&blow, context));
+    }
+    CMonsterHitmanMsg elsewhere(0x905, 0x904, 10);
+    EXPECT_FALSE(info->OnMessage(&elsewhere, context));
+    const auto traces = kernel.PostedOf<CBloodTraceEffectMsg>();
+    ASSERT_EQ(traces.size(), 1u);
+    EXPECT_EQ(traces[0]->GetDollId(), 0x905u);
+    EXPECT_EQ(traces[0]->m_byBloodKind, 2);
+    EXPECT_EQ(traces[0]->m_byExtra, 1);
+    EXPECT_EQ(traces[0]->m_byOn, 1);
+    actors.Remove(0x904);
 }
 
 TEST_F(CreatureHitTest, AServantHitCarriesItsTargetId)
