@@ -27,6 +27,16 @@ namespace Framework::GameHandler::Message::Skill {
 // The skill windows refresh everything they show.
 class RefreshAll final : public Framework::System::Message::Heap<0x70140002> {};
 
+// The local player's cast stops: the reason (3: the server gave the player another action) and
+// the server time.
+class Cancel final : public Framework::System::Message::Heap<0x70140006> {
+public:
+    Cancel(std::uint32_t reason, std::uint32_t time) : m_dwReason(reason), m_dwTime(time) {}
+
+    std::uint32_t m_dwReason;
+    std::uint32_t m_dwTime;
+};
+
 } // namespace Framework::GameHandler::Message::Skill
 
 namespace Framework::GameHandler::Message::SystemWnd {
@@ -62,6 +72,29 @@ enum BubbleKind : std::uint32_t {
 class CreateBubble final : public Framework::System::Message::Heap<0x7004000a> {
 public:
     CreateBubble(std::uint32_t kind, std::uint32_t actorId, std::uint32_t colour, std::string text)
+        : m_dwKind(kind), m_dwActorId(actorId), m_dwColour(colour), m_strText(std::move(text))
+    {
+    }
+
+    std::uint32_t m_dwKind;
+    std::uint32_t m_dwActorId;
+    std::uint32_t m_dwColour;
+    std::string m_strText;
+};
+
+// The chat text an actor says, shown over it; an empty text shows nothing.
+class BubbleDesc final : public Framework::System::Message::Heap<0x7004000e> {
+public:
+    BubbleDesc(std::uint32_t actorId, std::string text) : m_dwActorId(actorId), m_strText(std::move(text)) {}
+
+    std::uint32_t m_dwActorId;
+    std::string m_strText;
+};
+
+// Recolours or retexts the actor's name label.
+class UpdateBubble final : public Framework::System::Message::Heap<0x7004000f> {
+public:
+    UpdateBubble(std::uint32_t kind, std::uint32_t actorId, std::uint32_t colour, std::string text)
         : m_dwKind(kind), m_dwActorId(actorId), m_dwColour(colour), m_strText(std::move(text))
     {
     }

@@ -3,7 +3,10 @@
 // UI handler is a process-wide singleton made with the other game handlers; until a feature is
 // built its instance is absent and its window stays closed.
 
+#include <string>
+
 #include "framework/common/singleton.h"
+#include "module/gamehandler/skill/iskill.h"
 
 namespace Framework::GameHandler {
 
@@ -26,11 +29,7 @@ public:
 
 class IPCInfo::IUIHandler : public IWindowToggle, public Framework::Common::Singleton<IPCInfo::IUIHandler> {};
 
-// The skills feature.
-class ISkill {
-public:
-    class IUIHandler;
-};
+// The skills feature (ISkill is declared with its game handler, skill/iskill.h).
 
 class ISkill::IUIHandler : public IWindowToggle, public Framework::Common::Singleton<ISkill::IUIHandler> {};
 
@@ -48,7 +47,12 @@ public:
     class IUIHandler;
 };
 
-class IGuild::IUIHandler : public IWindowToggle, public Framework::Common::Singleton<IGuild::IUIHandler> {};
+class IGuild::IUIHandler : public IWindowToggle, public Framework::Common::Singleton<IGuild::IUIHandler> {
+public:
+    // The local player's level changed: the guild window shows what the new level allows.
+    // Default: nothing.
+    virtual void OnLevelChanged() {}
+};
 
 // The party feature.
 class IParty {
@@ -56,7 +60,11 @@ public:
     class IUIHandler;
 };
 
-class IParty::IUIHandler : public IWindowToggle, public Framework::Common::Singleton<IParty::IUIHandler> {};
+class IParty::IUIHandler : public IWindowToggle, public Framework::Common::Singleton<IParty::IUIHandler> {
+public:
+    // Whether the character of the name is in the local player's party. Default: false.
+    virtual bool IsMember(const std::string& /*name*/) const { return false; }
+};
 
 // The quests feature.
 class IQuest {
@@ -88,6 +96,19 @@ public:
     // Posts the big map's hide message and marks it closed.
     virtual void HideBigmap() = 0;
     virtual bool IsBigmapOpen() const = 0;
+};
+
+// The servant feature.
+class IServant {
+public:
+    class IUIHandler;
+};
+
+class IServant::IUIHandler : public Framework::Common::Singleton<IServant::IUIHandler> {
+public:
+    virtual ~IUIHandler() = default;
+    // The local player's servant came or went: the servant window shows it anew.
+    virtual void Refresh() = 0;
 };
 
 } // namespace Framework::GameHandler

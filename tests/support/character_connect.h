@@ -1,6 +1,6 @@
 #pragma once
-// A connection model that only answers the current character (none when null). It registers as
-// the connection model's instance.
+// A connection model that only answers the current character (none when null) and the privilege
+// the test sets. It registers as the connection model's instance.
 
 #include <cstdint>
 
@@ -16,7 +16,9 @@ public:
     Framework::Creature::IPC* GetCharacter() const override { return m_pCharacter; }
     std::uint8_t GetLoginFlag() const override { return 0; }
     bool IsGameMaster() const override { return false; }
-    std::uint32_t GetPrivilege() const override { return kOrdinary; }
+    std::uint32_t GetPrivilege() const override { return privilege; }
+
+    std::uint32_t privilege = kOrdinary;
 
 private:
     Framework::Creature::IPC* m_pCharacter;

@@ -1,6 +1,6 @@
 #pragma once
 // The skill game handler as the game model sees it: the lookup of a skill's table row by its
-// number. A process-wide singleton while the game handlers exist.
+// number and whether the local player is casting. A process-wide singleton while the game handlers exist.
 
 #include <cstdint>
 
@@ -12,6 +12,8 @@ namespace Framework::GameHandler {
 class ISkill {
 public:
     class IHandler;
+    // The skill windows' handler (module/gamehandler/windows.h).
+    class IUIHandler;
 };
 
 class ISkill::IHandler : public Framework::Common::Singleton<ISkill::IHandler> {
@@ -19,6 +21,8 @@ public:
     virtual ~IHandler() = default;
     // The row of the skill number, or null.
     virtual const Framework::Article::ISkill::IFlyweight* FindSkill(std::uint16_t number) = 0;
+    // True while the local player casts a skill.
+    virtual bool IsCasting() const = 0;
 };
 
 } // namespace Framework::GameHandler

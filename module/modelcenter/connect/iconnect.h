@@ -107,6 +107,13 @@ public:
     // True for privilege 1.
     virtual bool IsGameMaster() const = 0;
     virtual std::uint32_t GetPrivilege() const = 0;
+    // Whether the developer console words are offered: privilege 1 or 2. This only hides them;
+    // the servers decide what the words ask for.
+    bool HasDeveloperWords() const
+    {
+        const std::uint32_t privilege = GetPrivilege();
+        return privilege == kGameMaster || privilege == kDeveloper;
+    }
 };
 
 } // namespace Model

@@ -1,6 +1,8 @@
 #include "module/modelcenter/scene/scenes.h"
 
 #include "module/controller/message/packetmsg.h"
+#include "module/modelcenter/model2/event/eventmanager.h"
+#include "module/modelcenter/model2/modelmanager.h"
 #include "module/modelcenter/sender/packetsender.h"
 
 void CInitScene::Enter()
@@ -10,9 +12,37 @@ void CInitScene::Enter()
         CSenderSelector::ms_pInstance->Select(0);
 }
 
+CGameScene2::CGameScene2() : CSceneBase("SceneGame2") {}
+
+CGameScene2::~CGameScene2()
+{
+    m_pModelManager.reset();
+    m_pEventManager.reset();
+}
+
+void CGameScene2::Enter()
+{
+    CSceneBase::Enter();
+    // A second entry starts the game model afresh.
+    m_pModelManager.reset();
+    m_pEventManager.reset();
+    m_pModelManager = std::make_unique<Framework::ModelCenter::Model2::ModelManager::CModelManager>();
+    m_pModelManager->Init();
+    m_pEventManager = std::make_unique<Framework::ModelCenter::Model2::Event::CEventManager>();
+}
+
+void CGameScene2::Leave()
+{
+    m_pModelManager.reset();
+    m_pEventManager.reset();
+    CSceneBase::Leave();
+}
+
 bool CGameScene2::OnMessage(Framework::System::IMessage* message)
 {
     if (IsShown() && message != nullptr && message->GetType() == CReceivePacketMsg::kType)
         m_Offered.push_back(static_cast<const CReceivePacketMsg*>(message)->m_dwOpcode);
-    return false;
+    if (m_pModelManager != nullptr && m_pModelManager->OnMessage(message))
+        return true;
+    return m_pEventManager != nullptr && m_pEventManager->OnMessage(message);
 }

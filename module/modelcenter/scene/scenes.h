@@ -1,14 +1,22 @@
 #pragma once
 // The eight scenes. Their stages are not built yet: each counts how often it was entered and left,
-// and the game scene writes down the packets it is offered while it is shown; the start scene
-// selects the program's packet sender each time it is entered.
+// and the game scene writes down the packets it is offered while it is shown and runs the game
+// model; the start scene selects the program's packet sender each time it is entered.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "module/modelcenter/scene/iscenemodel.h"
+
+namespace Framework::ModelCenter::Model2 {
+class IModelManager;
+namespace Event {
+class IEventManager;
+}
+} // namespace Framework::ModelCenter::Model2
 
 class CSceneBase : public ISceneModel {
 public:
@@ -65,15 +73,24 @@ public:
     CPregameScene() : CSceneBase("ScenePregame") {}
 };
 
+// The game scene: the game model lives while it is entered. Entering makes the game model
+// manager (and opens it) and then the event manager; leaving deletes them in the same order.
 class CGameScene2 final : public CSceneBase {
 public:
-    CGameScene2() : CSceneBase("SceneGame2") {}
-    // Writes down the opcode of every received packet offered while shown; takes nothing.
+    CGameScene2();
+    ~CGameScene2() override;
+
+    void Enter() override;
+    void Leave() override;
+    // Writes down the opcode of every received packet offered while shown, then offers the
+    // message to the model manager and then to the event manager; the first taker ends the walk.
     bool OnMessage(Framework::System::IMessage* message) override;
     const std::vector<std::uint32_t>& GetOfferedPackets() const { return m_Offered; }
 
 private:
     std::vector<std::uint32_t> m_Offered;
+    std::unique_ptr<Framework::ModelCenter::Model2::IModelManager> m_pModelManager;
+    std::unique_ptr<Framework::ModelCenter::Model2::Event::IEventManager> m_pEventManager;
 };
 
 class CMapToolScene final : public CSceneBase {

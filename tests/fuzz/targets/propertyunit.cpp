@@ -22,6 +22,8 @@ bool Run(std::string_view input)
         property.FindSection("");
         Framework::ModelCenter::Model2::Actor::Info::ReadModelBody(property);
         Framework::ModelCenter::Model2::Actor::Info::ReadAppearanceEffect(property);
+        if (Framework::ModelCenter::Model2::Actor::Info::ReadBodyParts(property).size() > property.GetItemCount())
+            Fail("more body parts than entries");
     });
 }
 
@@ -30,7 +32,8 @@ Seeds MakeSeeds()
     return {TextFile({"inv_mesh sword.msh", "inv_tpack sword.tpack // a comment", "field_pos 0 1 0",
                       "field_rot X 90 Y 45", "[SWD_HEL]", "game_mesh \"helm 1.msh\"", "[/SWD_HEL]", "[open]",
                       "key value", "[next]", "[]", "[/]", "[next]", "again here", "'' ''"}),
-            TextFile({"body wolf.msh wolf.tpack", "effect 17", "body", "effect 4294967296"})};
+            TextFile({"body wolf.msh wolf.tpack", "effect 17", "body", "effect 4294967296"}),
+            TextFile({"body smith.msh smith.tpack", "body\tapron.msh apron.tpack extra", "body tail.msh"})};
 }
 
 } // namespace Fuzz::PropertyUnit

@@ -606,6 +606,7 @@ public:
     FakeSkills() { Register(this); }
     ~FakeSkills() override { Unregister(); }
     const Framework::Article::ISkill::IFlyweight* FindSkill(std::uint16_t number) override { return rows.Find(number); }
+    bool IsCasting() const override { return false; }
 
     Framework::Article::Skill::Flyweight::Container rows;
 };

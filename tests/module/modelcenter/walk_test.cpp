@@ -15,7 +15,10 @@
 #include <vector>
 
 #include "connect_fixture.h"
+#include "creature_sheets.h"
 #include "kernel_parts.h"
+#include "module/dollstage/message/dollmsg.h"
+#include "module/modelcenter/model2/actor/iactor.h"
 #include "module/controller/process.h"
 #include "module/driverkernel/driverkernel.h"
 #include "module/driverkernel/idriverkernel.h"
@@ -27,6 +30,7 @@
 #include "module/modelcenter/scene/scenes.h"
 #include "module/modelcenter/server/iserverlist.h"
 #include "module/network/packet.h"
+#include "share/packet/actionpacket.h"
 #include "module/system/console/console.h"
 #include "module/uihandler/handler/wndhandler.h"
 #include "platform/socket_backend.h"
@@ -41,6 +45,38 @@ namespace {
 
 namespace State = Model::Connect::State;
 namespace Cmd = Model::Connect::State::Command;
+
+// A view center that writes down what reaches the dolls and takes nothing: "create <id>",
+// "commands <id>: <type> <type> ..." and "destroy <id>".
+class RecordingStage final : public IViewCenter {
+public:
+    explicit RecordingStage(std::vector<std::string>& seen) : m_seen(seen) {}
+    bool OnMessage(Framework::System::IMessage* message) override
+    {
+        switch (message->GetType()) {
+        case CCreateHumanDollMsg::kType:
+            m_seen.push_back("create " + Util::Format("%08X", static_cast<const ICreateDollMsg*>(message)->GetDollId()));
+            break;
+        case CDollCommandMsg::kType: {
+            const auto& batch = *static_cast<const CDollCommandMsg*>(message);
+            std::string line = "commands " + Util::Format("%08X", batch.GetDollId()) + ":";
+            for (const auto& command : batch.GetCommands())
+                line += " " + std::to_string(command->GetType());
+            m_seen.push_back(line);
+            break;
+        }
+        case CDestroyDollMsg::kType:
+            m_seen.push_back("destroy " + Util::Format("%08X", static_cast<const CDestroyDollMsg*>(message)->GetDollId()));
+            break;
+        default: break;
+        }
+        return false;
+    }
+    void RenderFrame() override {}
+
+private:
+    std::vector<std::string>& m_seen;
+};
 
 class WalkTest : public TableTest {
 protected:
@@ -84,6 +120,7 @@ protected:
                   SheetWriter().Row(std::vector<std::string>(33, "Title")).Row(map).Text());
         WriteFile(root + "Data/share/version.ini", SheetWriter().Row({"Version", kVersion}).Text());
         WriteFile(root + "Data/share/formula.ini", SheetWriter().Row({"fItemRatio", "0.75"}).Text());
+        WriteFile(root + "Data/share/Creature/monster.csv", CreatureSheets::Vertical(CreatureSheets::kMonsterRows, {kMonsterType}).Text());
 
         kernel = std::make_unique<CDriverKernel>(&kernelParts);
         kernel->StartUp(0);
@@ -144,6 +181,28 @@ protected:
         ASSERT_NE(group, nullptr);
         PostMessageToKernel(new Model::Message::State::Login(4, group->byListGroup, "walker", kPassword));
     }
+    // Logs in, checks the character out and enters the game scene.
+    void EnterTheGame()
+    {
+        ASSERT_TRUE(RunUntil([this] { return InLoginScene(); })) << SceneName();
+        PostLogin();
+        ASSERT_TRUE(RunUntil([this] { return SceneName() == "SceneCharSelect"; })) << SceneName();
+        game.infoPart = InfoPart();
+        PostMessageToKernel(new Model::Message::State::Checkout(3, game.name));
+        ASSERT_TRUE(RunUntil([this] { return dynamic_cast<Cmd::WaitEnter*>(Connection().GetCommand()) != nullptr; }));
+        game.Send(0x050D0007);
+        ASSERT_TRUE(RunUntil([this] { return SceneName() == "SceneGame2"; })) << SceneName();
+    }
+    // The lines of what reached the dolls that begin with the text.
+    std::vector<std::string> StageLines(const std::string& begin) const
+    {
+        std::vector<std::string> lines;
+        for (const std::string& line : stage) {
+            if (line.rfind(begin, 0) == 0)
+                lines.push_back(line);
+        }
+        return lines;
+    }
     // The Info part of a class-1 character at level 5 on the map, as the program's parser writes it.
     static std::vector<std::uint8_t> InfoPart()
     {
@@ -189,6 +248,7 @@ protected:
     static constexpr const char* kPassword = "s3cret-walk";
     static constexpr const char* kVersion = "1.2.3";
     static constexpr std::uint16_t kMap = 7;
+    static constexpr std::uint16_t kMonsterType = 3;
 
     std::uint32_t now = 0;  // the milliseconds the test stepped
     Testing::ScriptedLoginServer login;
@@ -196,7 +256,8 @@ protected:
     ConnectTesting::NumberedText text;
     std::vector<std::string> log;
     RecordingParts kernelParts{log};
-    LoopParts loopParts{{}, true};
+    std::vector<std::string> stage;  // what reached the dolls
+    LoopParts loopParts{[this] { return new RecordingStage(stage); }, true};
     std::unique_ptr<CDriverKernel> kernel;
     std::unique_ptr<Framework::Controller::Process::Provider> process;
 };
@@ -293,6 +354,54 @@ TEST_F(WalkTest, TheLoginServerClosingAtTheCharacterSelectionLeadsBackToTheLogin
     EXPECT_EQ(Connection().GetState(), State::Logined::ms_pInstance);
     EXPECT_THAT(login.Requests(), testing::ElementsAre(0x03000000u, 0x03000000u));
     ExpectNoSecrets();
+}
+
+TEST_F(WalkTest, AMonsterEntersActsAndLeavesThroughTheNetworkPathOnItsDoll)
+{
+    EnterTheGame();
+    constexpr std::uint32_t kMonster = 0x00400010;
+    constexpr const char* kDoll = "00400010";
+
+    // The monster enters standing: its doll is created and dressed.
+    Packet::ActionRecord stand;
+    Packet::ActionRecord::InitStand(stand, 0, 0);
+    stand.SetPosition(Packet::EncodePosition(100.0f, 120.0f, 0.0f));
+    std::vector<std::uint8_t> enter(65 - 16);
+    Packet::PutU32(enter.data(), kMonster);
+    Packet::PutU16(enter.data() + 4, kMonsterType);
+    std::copy(stand.byData, stand.byData + stand.GetLength(), enter.begin() + 16);
+    game.Send(0x05040000, enter);
+    ASSERT_TRUE(RunUntil([this, kDoll] { return !StageLines(std::string("create ") + kDoll).empty(); }));
+    EXPECT_EQ(StageLines("create "), (std::vector<std::string>{std::string("create ") + kDoll}));
+
+    // Its action broadcast (a walk) reaches the doll as the walk's commands.
+    const std::size_t before = StageLines(std::string("commands ") + kDoll).size();
+    Packet::ActionRecord move;
+    Packet::ActionRecord::InitMove(move, 0, 0);
+    move.SetPosition(Packet::EncodePosition(100.0f, 120.0f, 0.0f));
+    move.SetU16<Packet::ActionRecord::kMoveSpeedAt>(2 * 128);
+    std::vector<std::uint8_t> action(Packet::Action::kLength - 16);
+    Packet::PutU32(action.data(), kMonster);
+    std::copy(move.byData, move.byData + move.GetLength(), action.begin() + 4);
+    game.Send(Packet::Action::kOpcode, action);
+    const auto walked = [this, kDoll] {
+        for (const std::string& line : StageLines(std::string("commands ") + kDoll)) {
+            if (line.find(" " + std::to_string(TDoll::kMoveAnimation)) != std::string::npos)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(RunUntil(walked)) << testing::PrintToString(stage);
+    EXPECT_GT(StageLines(std::string("commands ") + kDoll).size(), before);
+
+    // It leaves: its doll is destroyed.
+    std::vector<std::uint8_t> leave(4);
+    Packet::PutU32(leave.data(), kMonster);
+    game.Send(0x050D0005, leave);
+    ASSERT_TRUE(RunUntil([this, kDoll] { return !StageLines(std::string("destroy ") + kDoll).empty(); }));
+    const auto* actors = Framework::ModelCenter::Model2::IActor::IRepository::ms_pInstance;
+    ASSERT_NE(actors, nullptr);
+    EXPECT_EQ(const_cast<Framework::ModelCenter::Model2::IActor::IRepository*>(actors)->Find(kMonster), nullptr);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "module/modelcenter/model2/event/eventhandler/networkeventhandler.h"
+
 namespace Framework::ModelCenter::Model2::Event {
 
 namespace {
@@ -12,7 +14,7 @@ CEventManager::Parts g_programEventParts;
 
 IEventHandler* CEventManager::Parts::CreateMouseHandler() { return nullptr; }
 
-IEventHandler* CEventManager::Parts::CreateNetworkHandler() { return nullptr; }
+IEventHandler* CEventManager::Parts::CreateNetworkHandler() { return new EventHandler::CNetworkEventHandler(); }
 
 CEventManager::CEventManager(Parts* parts)
 {

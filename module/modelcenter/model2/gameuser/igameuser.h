@@ -3,6 +3,8 @@
 // model lives; the game model manager makes it, calls Init once, offers it every model message
 // after the game field and before the actors, and deletes it.
 
+#include <cstdint>
+
 #include "framework/common/singleton.h"
 
 namespace Framework::System {
@@ -14,6 +16,8 @@ class IPC;
 
 namespace Framework::ModelCenter::Model2 {
 
+class IActor;
+
 class IGameUser : public Framework::Common::Singleton<IGameUser> {
 public:
     virtual ~IGameUser() = default;
@@ -23,6 +27,12 @@ public:
     virtual bool OnMessage(Framework::System::IMessage* message) = 0;
     // The character's logic object (owned by the connection model), or null.
     virtual Framework::Creature::IPC* GetPC() const = 0;
+    // The player's actor (its network decorator), or null while it has none.
+    virtual IActor* GetActor() = 0;
+    // The actor id of the player's servant; 0 without one.
+    virtual std::uint32_t GetServantId() const = 0;
+    // Records the player's servant; 0 forgets it.
+    virtual void SetServantId(std::uint32_t id) = 0;
 };
 
 } // namespace Framework::ModelCenter::Model2

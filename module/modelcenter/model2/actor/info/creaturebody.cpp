@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "module/driverkernel/table/heldunit.h"
 #include "module/resmanager/resource/units/property.h"
+#include "module/system/runtime.h"
 
 namespace Framework::ModelCenter::Model2::Actor::Info {
 
@@ -17,7 +19,38 @@ const std::string* ValueOf(const Property::Item& item, std::size_t index)
     return index < item.values.size() ? &item.values[index] : nullptr;
 }
 
+// Reads the loaded description of the name with `read`, or answers `missing` when it cannot be
+// loaded; the description is given back either way.
+template <typename Result, typename Read>
+Result WithDescription(const std::string& name, Result missing, Read read)
+{
+    Property* description = Framework::DriverKernel::Table::LoadUnit<Property>(name, Framework::ResManager::ResourceType::Property);
+    if (description == nullptr) {
+        ::System::DebugOutput((name + " not exist").c_str());
+        return missing;
+    }
+    Result result = read(*description);
+    Framework::DriverKernel::Table::ReleaseUnit(description);
+    return result;
+}
+
 } // namespace
+
+ModelBody LoadModelBody(const std::string& name)
+{
+    return WithDescription<ModelBody>(name, ModelBody{}, [](const Property& description) { return ReadModelBody(description); });
+}
+
+std::optional<std::uint32_t> LoadAppearanceEffect(const std::string& name)
+{
+    return WithDescription<std::optional<std::uint32_t>>(
+        name, std::nullopt, [](const Property& description) { return ReadAppearanceEffect(description); });
+}
+
+std::vector<MeshPartDesc> LoadBodyParts(const std::string& name)
+{
+    return WithDescription<std::vector<MeshPartDesc>>(name, {}, [](const Property& description) { return ReadBodyParts(description); });
+}
 
 ModelBody ReadModelBody(const Property& description)
 {
@@ -29,6 +62,19 @@ ModelBody ReadModelBody(const Property& description)
             body.texture = *texture;
     }
     return body;
+}
+
+std::vector<MeshPartDesc> ReadBodyParts(const Property& description)
+{
+    // The part byte of a mesh that covers the whole body.
+    constexpr std::uint8_t kWholeBody = 0xFF;
+    std::vector<MeshPartDesc> parts;
+    for (std::size_t index = 0; index < description.GetItemCount(); ++index) {
+        const Property::Item& item = description.GetItem(index);
+        if (item.key == "body" && item.values.size() >= 2)
+            parts.push_back({item.values[0], item.values[1], kWholeBody});
+    }
+    return parts;
 }
 
 std::optional<std::uint32_t> ReadAppearanceEffect(const Property& description)

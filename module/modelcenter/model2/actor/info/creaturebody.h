@@ -1,10 +1,13 @@
 #pragma once
-// The body rules of monsters and servants: what their model description names for the body mesh
-// and the appearance effect, how a split's kind is chosen and how their points regenerate.
+// The body rules of monsters, servants and NPCs: what their model description names for the body
+// meshes and the appearance effect, how a split's kind is chosen and how their points regenerate.
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "module/dollstage/message/dollcommand.h"
 
 namespace Framework::ResManager::Resource::Units {
 class Property;
@@ -22,9 +25,20 @@ struct ModelBody {
 // texture; a missing value gives an empty name.
 ModelBody ReadModelBody(const Framework::ResManager::Resource::Units::Property& description);
 
+// Every "body" entry with at least two values, in file order, as a mesh of the whole body: its
+// first value names the mesh, its second the texture pack, and the part byte is 0xFF (no part).
+std::vector<MeshPartDesc> ReadBodyParts(const Framework::ResManager::Resource::Units::Property& description);
+
 // The effect number of the first "effect" entry of a model description, its first value read as
 // a decimal number; nothing without the entry, without a value or when the value is no number.
 std::optional<std::uint32_t> ReadAppearanceEffect(const Framework::ResManager::Resource::Units::Property& description);
+
+// The same read from the model description of the name, loaded through the resource repository
+// and given back at once. A description that cannot be loaded reports the name followed by
+// " not exist" on the debug output and gives empty names, no appearance effect and no body parts.
+ModelBody LoadModelBody(const std::string& name);
+std::optional<std::uint32_t> LoadAppearanceEffect(const std::string& name);
+std::vector<MeshPartDesc> LoadBodyParts(const std::string& name);
 
 // The split kind of a body split's kind byte: 3 gives 0, 4 gives 1, 5 gives 2, any other 0.
 std::uint8_t SplitKind(std::uint8_t kind);

@@ -1,0 +1,98 @@
+#pragma once
+// The game scene's network event handler: turns the game server's world packets into actors,
+// actor actions and model messages (actors entering and leaving the view, shape, level, point and
+// experience changes, map changes, servants, monster control and the action broadcast). It owns
+// the future-packet queue, the enter queue that assembles other players' characters, and the held
+// battle messages; its tick dispatches the due queued packets, then releases the held messages.
+//
+// Every packet is read through a bounded view checked against the last byte its handler reads: a
+// short or malformed packet gets the "Malformed packet" report, is taken, and changes nothing. An
+// actor whose id is registered already is not made again ("New Enter : <kind>( %08X )" at level 2).
+//
+// Console words: "settracealone" (1 argument: the trace mode of the hit traces) and, while the
+// connection model offers the developer words, "setposition" (2 arguments: the local player
+// stands at x, y).
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+
+#include "module/modelcenter/model2/event/eventhandler/enterqueue.h"
+#include "module/modelcenter/model2/event/eventhandler/futurepacketqueue.h"
+#include "module/modelcenter/model2/event/eventmanager.h"
+
+class CReceivePacketMsg;
+class CConsoleCommandMsg;
+namespace Packet {
+struct ActionRecord;
+}
+
+namespace Framework::ModelCenter::Model2::Event::EventHandler {
+
+// Model messages held until their release time (server milliseconds): by time, ascending, and in
+// arrival order within one time. Owned until posted.
+class HeldMessages {
+public:
+    HeldMessages() = default;
+    // Deletes every message still held.
+    ~HeldMessages();
+    HeldMessages(const HeldMessages&) = delete;
+    HeldMessages& operator=(const HeldMessages&) = delete;
+
+    // Takes the message and keeps it under the release time.
+    void Hold(std::uint32_t release, Framework::System::IMessage* message);
+    // Posts, through the kernel, the messages of every time at or before now, earliest time first
+    // and in arrival order within a time, and forgets them.
+    void Release(std::uint32_t now);
+    std::size_t GetCount() const;
+
+private:
+    std::map<std::uint32_t, std::deque<std::unique_ptr<Framework::System::IMessage>>> m_Held;
+};
+
+class CNetworkEventHandler final : public IEventHandler {
+public:
+    // The trace modes: no hit traces, traces of the local player's own hits, traces of every hit.
+    enum TraceMode : std::int32_t { kTraceNone = 0, kTraceOwn = 1, kTraceAll = 2 };
+
+    // Makes both queues, registers the console words and runs the console line
+    // "settracealone <the option record's trace value>" through the kernel.
+    CNetworkEventHandler();
+    // Unregisters the console words; the queues and the held messages are deleted.
+    ~CNetworkEventHandler() override;
+    CNetworkEventHandler(const CNetworkEventHandler&) = delete;
+    CNetworkEventHandler& operator=(const CNetworkEventHandler&) = delete;
+
+    // The tick dispatches the due queued packets, then releases the held messages (not taken); a
+    // received packet goes to the dispatch; a console line runs its word (not taken).
+    bool OnMessage(Framework::System::IMessage* message) override;
+    // Offers the packet to the enter queue, then to the world packet handlers: true when one took
+    // it. Battle results and the skill-effect notices are not handled here.
+    bool Dispatch(CReceivePacketMsg& message);
+
+    std::int32_t GetTraceMode() const { return m_nTraceMode; }
+    IFuturePacketQueue& GetFuturePackets() { return *m_pFuturePackets; }
+    EnterQueue& GetEnterQueue() { return *m_pEnterQueue; }
+    HeldMessages& GetHeld() { return m_Held; }
+
+    // Applies an action record that the server gave an actor: the local player gets it as an
+    // interrupt of its own prediction (only the record's type's length of bytes); a monster or
+    // servant that this client controls drops the hit it has not sent yet.
+    static void ApplyActorRule(std::uint32_t actor, const Packet::ActionRecord& record);
+    // Cancels the local player's cast (reason 3, at the time) while it casts.
+    static void SendSkillCancelNotice(std::uint32_t time);
+
+private:
+    void OnTick(std::uint32_t now);
+    void OnConsole(const CConsoleCommandMsg& command);
+    void SetPosition(float x, float y);
+
+    std::unique_ptr<IFuturePacketQueue> m_pFuturePackets;
+    std::unique_ptr<EnterQueue> m_pEnterQueue;
+    std::int32_t m_nTraceMode = kTraceNone;
+    HeldMessages m_Held;
+    bool m_bPositionWord = false;
+};
+
+} // namespace Framework::ModelCenter::Model2::Event::EventHandler
