@@ -195,6 +195,7 @@ public:
         return m_takers.user;
     }
     Framework::Creature::IPC* GetPC() const override { return m_pCharacter; }
+    Model2::IActor* GetActor() const override { return nullptr; }
 
 private:
     const Takers& m_takers;
