@@ -2,10 +2,8 @@
 // interpolation, weighted by volume, pan and the master volume, summed and clipped to 16 bits.
 
 #include <algorithm>
-#include <cctype>
-#include <cmath>
-#include <cstring>
-#include <string>
+#include <memory>
+#include <vector>
 
 #include "platform/audio/audio_decode.h"
 #include "platform/audio_backend.h"
