@@ -2,7 +2,9 @@
 // its own volume and centred, through the layer (its in-memory back end mixes when asked), against
 // a plain loop that sums the same samples with the same volumes into the same kind of buffer and
 // clips it to 16 bits. Both run in the same process in alternating batches; the benchmark reports
-// both and their ratio (mixer time / plain time).
+// both and their ratio (mixer time / plain time). The second run plays every voice at 65/64 of its
+// own rate, as the sound manager plays its pooled sounds: the mixer then interpolates between
+// frames, and only the plain loop stays frame for frame.
 
 #include <algorithm>
 #include <cstdint>
@@ -35,6 +37,7 @@ void BM_MixThirtyTwoVoices(benchmark::State& state)
 {
     Platform::MemoryAudioBackend& audio = Platform::InstallMemoryAudioBackend();
     Platform::AudioStartup();
+    const bool raised = state.range(0) != 0;
     const Platform::AudioDriver driver = Platform::OpenDigitalDriver(44100, 16, 2, 0);
     std::vector<std::vector<std::int16_t>> voices;
     for (int voice = 0; voice < kVoices; ++voice) {
@@ -44,6 +47,8 @@ void BM_MixThirtyTwoVoices(benchmark::State& state)
         Platform::SetSampleFile(sample, wav.data(), static_cast<std::uint32_t>(wav.size()));
         Platform::SetSampleVolumePan(sample, VolumeOf(voice), 0.5f);
         Platform::SetSampleLoopCount(sample, 0);
+        if (raised)
+            Platform::SetSamplePlaybackRate(sample, 44100 * 65 / 64);
         Platform::StartSample(sample);
     }
 
@@ -69,11 +74,11 @@ void BM_MixThirtyTwoVoices(benchmark::State& state)
                 plain[i] = static_cast<std::int16_t>(std::clamp(sums[i], -32768.0f, 32767.0f));
             benchmark::DoNotOptimize(plain.data());
         });
-    if (mixed != plain)
+    if (!raised && mixed != plain)
         state.SkipWithError("the mixer and the plain loop disagree");
     Platform::AudioShutdown();
     Platform::InstallAudioBackend(nullptr);
 }
-BENCHMARK(BM_MixThirtyTwoVoices)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MixThirtyTwoVoices)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -61,6 +61,20 @@ std::size_t MixWindow(const std::int16_t* source, std::size_t sourceFrames, std:
         return count;
     }
     std::size_t written = 0;
+    // Every frame but the last has a next one to interpolate towards: no bounds to check.
+    const std::uint64_t last = static_cast<std::uint64_t>(sourceFrames - 1) << 32;
+    if (position < last) {
+        const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(frames, (last - position + step - 1) / step));
+        std::uint64_t at = position;
+        for (std::size_t i = 0; i < count; ++i, at += step) {
+            const std::int16_t* from = source + (at >> 32) * 2;
+            const float fraction = static_cast<float>(static_cast<std::uint32_t>(at)) * (1.0f / 4294967296.0f);
+            out[2 * i] += (from[0] + (from[2] - from[0]) * fraction) * leftGain;
+            out[2 * i + 1] += (from[1] + (from[3] - from[1]) * fraction) * rightGain;
+        }
+        position = at;
+        written = count;
+    }
     for (; written < frames; ++written) {
         index = static_cast<std::size_t>(position >> 32);
         if (index >= sourceFrames)
