@@ -29,7 +29,7 @@ public:
     virtual SampleHandle AllocateSample(AudioDriver driver) = 0;
     virtual void ReleaseSample(SampleHandle sample) = 0;
     virtual void InitSample(SampleHandle sample) = 0;
-    // extension: "mp3" picks MPEG audio, anything else WAV.
+    // mp3: the image is MPEG audio, else WAV.
     virtual int SetSampleFile(SampleHandle sample, const void* image, std::uint32_t size, bool mp3) = 0;
     virtual int SampleStatus(SampleHandle sample) = 0;
     virtual void SetSampleVolumePan(SampleHandle sample, float volume, float pan) = 0;

@@ -261,27 +261,75 @@ struct WavLayout {
 std::uint32_t LittleWord(const std::uint8_t* at) { return at[0] | at[1] << 8 | at[2] << 16 | static_cast<std::uint32_t>(at[3]) << 24; }
 std::uint16_t LittleHalf(const std::uint8_t* at) { return static_cast<std::uint16_t>(at[0] | at[1] << 8); }
 
-// Walks the chunks of an uncompressed WAV file; false for anything else.
+// One chunk of a RIFF WAVE file: its id, where its body starts and the size it declares.
+struct RiffChunk {
+    std::uint8_t id[4];
+    std::uint64_t body;
+    std::uint64_t size;
+
+    bool Is(const char* name) const { return std::memcmp(id, name, 4) == 0; }
+};
+
+// Walks the chunks of a RIFF WAVE file of the size, read through readAt(offset, bytes, count) (the
+// count read), handing each chunk to visit until it answers false. False when the file is not
+// RIFF WAVE or a chunk header cannot be read.
+template <typename ReadAt, typename Visit>
+bool WalkRiffChunks(std::uint64_t fileSize, ReadAt readAt, Visit visit)
+{
+    std::uint8_t header[12];
+    if (readAt(0, header, sizeof(header)) != static_cast<std::int64_t>(sizeof(header)) ||
+        std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0)
+        return false;
+    for (std::uint64_t at = 12; at + 8 <= fileSize;) {
+        std::uint8_t bytes[8];
+        if (readAt(at, bytes, sizeof(bytes)) != static_cast<std::int64_t>(sizeof(bytes)))
+            return false;
+        RiffChunk chunk{{bytes[0], bytes[1], bytes[2], bytes[3]}, at + 8, LittleWord(bytes + 4)};
+        if (!visit(chunk))
+            break;
+        at = chunk.body + chunk.size + (chunk.size & 1);
+    }
+    return true;
+}
+
+// Whether every chunk of a WAV file image lies within the image: SDL's reader sets aside what a
+// chunk declares, so one that claims more than the image holds is refused before it gets there.
+bool ChunksFit(const std::uint8_t* image, std::size_t size)
+{
+    bool fit = true;
+    const auto readAt = [image, size](std::uint64_t offset, std::uint8_t* to, std::size_t count) -> std::int64_t {
+        if (offset > size)
+            return 0;
+        const std::size_t available = std::min<std::size_t>(count, size - static_cast<std::size_t>(offset));
+        std::memcpy(to, image + offset, available);
+        return static_cast<std::int64_t>(available);
+    };
+    return WalkRiffChunks(size, readAt, [&fit, size](const RiffChunk& chunk) {
+               fit = chunk.size <= size - chunk.body;
+               return fit;
+           }) &&
+           fit;
+}
+
+// Reads the format and finds the sound of an uncompressed WAV file; false for anything else.
 bool ReadWavLayout(File& file, WavLayout& wav)
 {
     std::uint64_t fileSize = 0;
-    std::uint8_t header[12];
-    if (!file.GetSize(fileSize) || file.ReadAt(0, header, sizeof(header)) != sizeof(header) ||
-        std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0)
+    if (!file.GetSize(fileSize))
         return false;
+    const auto readAt = [&file](std::uint64_t offset, std::uint8_t* to, std::size_t count) {
+        return file.ReadAt(offset, to, count);
+    };
     bool haveFormat = false;
-    for (std::uint64_t at = 12; at + 8 <= fileSize;) {
-        std::uint8_t chunk[8];
-        if (file.ReadAt(at, chunk, sizeof(chunk)) != sizeof(chunk))
-            return false;
-        const std::uint64_t size = LittleWord(chunk + 4);
-        const std::uint64_t body = at + 8;
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+    bool found = false;
+    bool refused = false;
+    const auto visit = [&](const RiffChunk& chunk) {
+        if (chunk.Is("fmt ")) {
             std::uint8_t format[26] = {};
-            if (size < 16 || file.ReadAt(body, format, std::min<std::uint64_t>(size, sizeof(format))) < 16)
-                return false;
+            if (chunk.size < 16 || file.ReadAt(chunk.body, format, std::min<std::uint64_t>(chunk.size, sizeof(format))) < 16)
+                return !(refused = true);
             std::uint16_t tag = LittleHalf(format);
-            if (tag == 0xFFFE && size >= 26)
+            if (tag == 0xFFFE && chunk.size >= 26)
                 tag = LittleHalf(format + 24);  // the extensible form's sub-format
             const int channels = LittleHalf(format + 2);
             const int bits = LittleHalf(format + 14);
@@ -291,20 +339,19 @@ bool ReadWavLayout(File& file, WavLayout& wav)
             wav.layout.bytes = bits / 8;
             wav.layout.isFloat = tag == 3;
             wav.layout.isSigned = bits > 8;
-            if (!(tag == 1 || (tag == 3 && bits == 32)) || channels < 1 || bits % 8 != 0 || bits < 8 || bits > 32 ||
-                blockAlign != wav.layout.FrameBytes() || !PlausibleRate(wav.rate))
-                return false;
-            haveFormat = true;
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
-            if (!haveFormat)
-                return false;
-            wav.dataOffset = body;
-            wav.dataSize = std::min(size, fileSize - body);
-            return wav.dataSize >= wav.layout.FrameBytes();
+            haveFormat = (tag == 1 || (tag == 3 && bits == 32)) && channels >= 1 && bits % 8 == 0 && bits >= 8 &&
+                         bits <= 32 && blockAlign == wav.layout.FrameBytes() && PlausibleRate(wav.rate);
+            return haveFormat || !(refused = true);
         }
-        at = body + size + (size & 1);
-    }
-    return false;
+        if (chunk.Is("data")) {
+            wav.dataOffset = chunk.body;
+            wav.dataSize = std::min(chunk.size, fileSize - chunk.body);
+            found = haveFormat && wav.dataSize >= wav.layout.FrameBytes();
+            return false;
+        }
+        return true;
+    };
+    return WalkRiffChunks(fileSize, readAt, visit) && !refused && found;
 }
 
 // An uncompressed WAV file read a block at a time.
@@ -347,29 +394,29 @@ private:
 
 bool DecodeWav(const void* image, std::size_t size, Pcm& out)
 {
-    if (image == nullptr || size == 0 || size > 0x7FFFFFFF)
+    if (image == nullptr || size == 0 || size > 0x7FFFFFFF || !ChunksFit(static_cast<const std::uint8_t*>(image), size))
         return false;
     SDL_RWops* bytes = SDL_RWFromConstMem(image, static_cast<int>(size));
     if (bytes == nullptr)
         return false;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wave{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(bytes, 1, &spec, &data, &length) == nullptr)
+    if (SDL_LoadWAV_RW(bytes, 1, &wave, &data, &length) == nullptr)
         return false;
     SampleLayout layout;
-    layout.bytes = SDL_AUDIO_BITSIZE(spec.format) / 8;
-    layout.isFloat = SDL_AUDIO_ISFLOAT(spec.format);
-    layout.isSigned = SDL_AUDIO_ISSIGNED(spec.format);
-    layout.bigEndian = SDL_AUDIO_ISBIGENDIAN(spec.format);
-    layout.channels = spec.channels;
+    layout.bytes = SDL_AUDIO_BITSIZE(wave.format) / 8;
+    layout.isFloat = SDL_AUDIO_ISFLOAT(wave.format);
+    layout.isSigned = SDL_AUDIO_ISSIGNED(wave.format);
+    layout.bigEndian = SDL_AUDIO_ISBIGENDIAN(wave.format);
+    layout.channels = wave.channels;
     const bool usable = layout.bytes >= 1 && layout.bytes <= 4 && (!layout.isFloat || layout.bytes == 4) &&
-                        layout.channels >= 1 && PlausibleRate(spec.freq);
+                        layout.channels >= 1 && PlausibleRate(wave.freq);
     const std::size_t frames = usable ? length / layout.FrameBytes() : 0;
     if (frames > 0 && frames <= kMaxImageFrames) {
         out.samples.clear();
         AppendStereo(data, frames, layout, out.samples);
-        out.rate = static_cast<std::uint32_t>(spec.freq);
+        out.rate = static_cast<std::uint32_t>(wave.freq);
     }
     SDL_FreeWAV(data);
     return frames > 0 && frames <= kMaxImageFrames;
