@@ -154,7 +154,7 @@ public:
     IViewCenter* CreateViewCenter() override { return new Refuses(); }
     void CreateBaseServices() override {}
     IModelCenter* CreateModelCenter() override { return new Refuses(); }
-    CMssMgr* CreateSoundManager() override { return new Refuses(); }
+    IMssMgr* CreateSoundManager() override { return new Refuses(); }
     void StopResourceManager() override { delete Framework::ResManager::IResource::IHandler::ms_pInstance; }
     void DestroyBaseServices() override {}
 };

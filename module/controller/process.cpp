@@ -41,7 +41,7 @@ void Provider::Parts::CreateBaseServices() { Framework::CreateServices(); }
 
 IModelCenter* Provider::Parts::CreateModelCenter() { return new Model::Center::Provider(); }
 
-CMssMgr* Provider::Parts::CreateSoundManager() { return new CMssMgr(); }
+IMssMgr* Provider::Parts::CreateSoundManager() { return new CMssMgr(); }
 
 void Provider::Parts::StopResourceManager() { ResManager::Finalize(); }
 

@@ -12,7 +12,7 @@ class IMessage;
 }
 class IViewCenter;
 class IModelCenter;
-class CMssMgr;
+class IMssMgr;
 
 namespace Framework::Controller {
 
@@ -45,7 +45,7 @@ public:
         virtual IViewCenter* CreateViewCenter();
         virtual void CreateBaseServices();
         virtual IModelCenter* CreateModelCenter();
-        virtual CMssMgr* CreateSoundManager();
+        virtual IMssMgr* CreateSoundManager();
         virtual void StopResourceManager();
         virtual void DestroyBaseServices();
     };
@@ -77,7 +77,7 @@ private:
     bool m_bQuit = false;
     IMsgQueue* m_pMsgQueue = nullptr;
     IViewCenter* m_pViewCenter = nullptr;
-    CMssMgr* m_pSoundManager = nullptr;
+    IMssMgr* m_pSoundManager = nullptr;
     IModelCenter* m_pModelCenter = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "module/driverkernel/quorinapp.h"
+#include "platform/audio_backend.h"
 #include "platform/backend.h"
 #include "platform/process.h"
 #include "platform/socket_backend.h"
@@ -16,9 +17,11 @@ int main()
     }
     Platform::InstallBackend(std::move(backend));
     Platform::InstallSocketBackend(Platform::CreateNativeSocketBackend());
+    Platform::InstallAudioBackend(Platform::CreateSdlAudioBackend());
     Platform::InstallCloseSignals();
     InstallCrashGuard();
     const int code = RunApplication(0);
+    Platform::InstallAudioBackend(nullptr);
     Platform::InstallSocketBackend(nullptr);
     Platform::InstallBackend(nullptr);
     return code;

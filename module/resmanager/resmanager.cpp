@@ -57,6 +57,7 @@ IResource* LoadMapEffect(const std::string& name) { return LoadOf(name, Resource
 IResource* LoadBone(const std::string& name) { return LoadOf(name, ResourceType::Bone); }
 IResource* RequestBone(const std::string& name) { return RequestOf(name, ResourceType::Bone); }
 IResource* LoadMesh(const std::string& name) { return LoadOf(name, ResourceType::Mesh); }
+IResource* LoadSoundResource(const std::string& name) { return LoadOf(name, ResourceType::Sound); }
 IResource* RequestMesh(const std::string& name) { return RequestOf(name, ResourceType::Mesh); }
 IResource* LoadBoneAnimation(const std::string& name) { return LoadOf(name, ResourceType::BoneAnimation); }
 IResource* RequestBoneAnimation(const std::string& name) { return RequestOf(name, ResourceType::BoneAnimation); }

@@ -60,5 +60,6 @@ IResource* LoadBoneAnimation(const std::string& name);
 IResource* RequestBoneAnimation(const std::string& name);
 IResource* LoadTexturePack(const std::string& name);
 IResource* RequestTexturePack(const std::string& name);
+IResource* LoadSoundResource(const std::string& name);
 
 } // namespace Framework::ResManager

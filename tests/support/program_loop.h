@@ -45,7 +45,7 @@ public:
     }
     IViewCenter* CreateViewCenter() override { return m_makeView ? m_makeView() : new PassiveView(); }
     IModelCenter* CreateModelCenter() override { return new Model::Center::Provider(&m_tables); }
-    CMssMgr* CreateSoundManager() override { return nullptr; }
+    IMssMgr* CreateSoundManager() override { return nullptr; }
     void StopResourceManager() override
     {
         if (m_bResources)

@@ -267,7 +267,7 @@ protected:
         void StartResourceManager() override {}
         IViewCenter* CreateViewCenter() override { return new Recorder(m_test.seen, m_test.onMessage); }
         IModelCenter* CreateModelCenter() override { return nullptr; }
-        CMssMgr* CreateSoundManager() override { return nullptr; }
+        IMssMgr* CreateSoundManager() override { return nullptr; }
         void StopResourceManager() override {}
 
     private:

@@ -172,7 +172,7 @@ public:
     IViewCenter* CreateViewCenter() override { return new FakeViewCenter(); }
     void CreateBaseServices() override { g_world->log.push_back("base services"); }
     IModelCenter* CreateModelCenter() override { return new FakeModelCenter(); }
-    CMssMgr* CreateSoundManager() override { return new FakeSound(); }
+    IMssMgr* CreateSoundManager() override { return new FakeSound(); }
     void StopResourceManager() override
     {
         g_world->log.push_back("resources stop");

@@ -172,6 +172,8 @@ public:
     CoverWorld() { ICamera::Register(this); }
     ~CoverWorld() override { ICamera::Unregister(); }
     Math::Ray ScreenToRay(float x, float y) const override { return {{x, y, 0}, {0, 0, 1}}; }
+    Platform::Vector3 GetEye() const override { return {}; }
+    Platform::Vector3 GetLookAt() const override { return {}; }
     bool Pick(const Framework::Collision::Ray& ray, Framework::Collision::Hit&) override
     {
         kinds.push_back(ray.kind);
