@@ -1,5 +1,6 @@
 #include "share/navigator/pathfind/provider.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -46,8 +47,11 @@ bool LineClear(const IMap& map, const PosFloat& a, const PosFloat& b)
     const float au = alongX ? a.x : a.y, av = alongX ? a.y : a.x;
     const float bu = alongX ? b.x : b.y;
     const float du = alongX ? dx : dy, dv = alongX ? dy : dx;
-    const int lo = Packet::TruncateToInt32(du >= 0.0f ? au : bu);
-    const int hi = Packet::TruncateToInt32(du >= 0.0f ? bu : au);
+    // Lines past the 16-bit cell range would only repeat cells; a far-off position must not make
+    // the walk endless.
+    const auto line = [](float u) { return std::clamp(Packet::TruncateToInt32(u), -1, 0x10000); };
+    const int lo = line(du >= 0.0f ? au : bu);
+    const int hi = line(du >= 0.0f ? bu : au);
     if (lo >= hi)
         return true;
     const float slope = dv / du;
@@ -181,12 +185,16 @@ void Provider::Prune()
     all.ClearAndRelease();
 }
 
-bool Provider::Passes(const MapNode& cell) const
+bool Provider::Passes(const MapNode& cell, bool anyMovable) const
 {
-    if (m_byMode == 1 && ((cell.x == m_StartCell.x && cell.y == m_StartCell.y) || (cell.x == m_EndCell.x && cell.y == m_EndCell.y)))
+    const auto same = [](const MapNode& a, const MapNode& b) { return a.x == b.x && a.y == b.y; };
+    if (m_byMode == 1 && (same(cell, m_StartCell) || same(cell, m_EndCell)))
         return true;
     const IMap* map = IMap::ms_pInstance;
-    return map != nullptr && map->GetCell(cell).movable == 1;
+    if (map == nullptr)
+        return false;
+    const std::uint8_t movable = map->GetCell(cell).movable;
+    return anyMovable ? movable != 0 : movable == 1;
 }
 
 // Crossings of the cell lines across one axis (columns for x, rows for y); true with the stop
@@ -199,10 +207,7 @@ bool Provider::Walk(bool alongX, const PosCell& from, const PosCell& to, PosCell
         return false;
     const float du = axis.Pos(to) - axis.Pos(from);
     if (std::fabs(du) < 0.001f) {
-        const MapNode cell = {to.cellX, to.cellY};
-        const IMap* map = IMap::ms_pInstance;
-        const bool movable = (m_byMode == 1 && Passes(cell)) || (map != nullptr && map->GetCell(cell).movable != 0);
-        if (movable)
+        if (Passes({to.cellX, to.cellY}, true))
             return false;
         hit = from;
         return true;

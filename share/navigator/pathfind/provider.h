@@ -29,7 +29,9 @@ private:
 
     bool Search(const MapNode& start, const MapNode& goal);
     void Prune();
-    bool Passes(const MapNode& cell) const;
+    // Whether a move may enter the cell: mode 1's start and end cells always, otherwise a movable
+    // byte of exactly 1 (any non-zero one with anyMovable).
+    bool Passes(const MapNode& cell, bool anyMovable = false) const;
     bool Walk(bool alongX, const PosCell& from, const PosCell& to, PosCell& hit) const;
 
     WayTable::Pool m_WayEntries; // shared with the pruning step's temporary tree
