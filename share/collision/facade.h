@@ -11,6 +11,11 @@
 
 namespace Framework::Collision {
 
+class ICreature;
+class IPanel;
+template <typename Element>
+class IReference;
+
 class IFacade : public Framework::Common::Single<IFacade> {
 public:
     virtual ~IFacade() = default;
@@ -41,12 +46,6 @@ public:
 
 } // namespace Framework::Collision
 
-namespace Framework::Collision {
-class ICreature;
-class IPanel;
-template <typename Element>
-class IReference;
-} // namespace Framework::Collision
 namespace Framework::Collision::Object {
 class IReference;
 }

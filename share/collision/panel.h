@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-#include "framework/common/singleton.h"
 #include "share/collision/records.h"
 #include "share/collision/reference.h"
 
