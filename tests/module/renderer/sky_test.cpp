@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "module/dollstage/stagesetting.h"
 #include "module/driverkernel/table/sky.h"
 #include "share/collision/facade.h"
+#include "stage_camera_double.h"
 #include "surfaces_fixture.h"
 
 namespace SkyTesting {
@@ -167,11 +167,9 @@ public:
 };
 
 // A camera and a world in which a pick hits when the test says so.
-class CoverWorld final : public Framework::DollStage::IStageSetting::ICamera, public Framework::Collision::Facade::Provider {
+class CoverWorld final : public StageCameraDouble, public Framework::Collision::Facade::Provider {
 public:
-    CoverWorld() { ICamera::Register(this); }
-    ~CoverWorld() override { ICamera::Unregister(); }
-    Math::Ray ScreenToRay(float x, float y) const override { return {{x, y, 0}, {0, 0, 1}}; }
+    Math::Ray GetRay(float x, float y) const override { return {{x, y, 0}, {0, 0, 1}}; }
     bool Pick(const Framework::Collision::Ray& ray, Framework::Collision::Hit&) override
     {
         kinds.push_back(ray.kind);

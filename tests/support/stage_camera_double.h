@@ -1,0 +1,47 @@
+#pragma once
+// A stage camera that computes nothing: it registers itself as the camera instance, answers the
+// defaults of a camera that was never moved and ignores every change. Tests derive from it and
+// override what they watch.
+
+#include "module/dollstage/stagesetting.h"
+
+class StageCameraDouble : public Framework::DollStage::IStageSetting::ICamera {
+public:
+    StageCameraDouble() { Register(this); }
+    ~StageCameraDouble() override { Unregister(); }
+
+    void Init() override {}
+    bool OnMessage(Framework::System::IMessage*) override { return false; }
+    void Update() override {}
+    Frustum GetFrustum() override { return {}; }
+    std::uint32_t GetOwner() const override { return 0xFFFFFFFF; }
+    bool IsZoomSaved() const override { return false; }
+    void SaveZoom() override {}
+    void ClearSavedZoom() override {}
+    float GetSavedDistance() const override { return 0.0f; }
+    float GetSavedPitch() const override { return 0.0f; }
+    Platform::Vector3 GetEye() const override { return {}; }
+    Platform::Vector3 GetLookAt() const override { return {}; }
+    Platform::Vector3 GetUp() const override { return {0.0f, 1.0f, 0.0f}; }
+    Platform::Vector3 GetViewDirection() const override { return {0.0f, 0.0f, 1.0f}; }
+    Math::Ray GetRay(float, float) const override { return {{}, {0.0f, 0.0f, 1.0f}}; }
+    Math::Ray ScreenToRay(std::int32_t, std::int32_t) const override { return {{}, {0.0f, 0.0f, 1.0f}}; }
+    float GetDistance() const override { return 0.0f; }
+    void SetDistance(float) override {}
+    float GetPitch() const override { return 0.0f; }
+    void SetPitch(float) override {}
+    float GetYaw() const override { return 0.0f; }
+    void SetYaw(float) override {}
+    float GetHeightAt(float) const override { return 0.0f; }
+    float GetHeight() const override { return 0.0f; }
+    float GetMinPitchAt(float) const override { return 0.0f; }
+    float GetMaxPitchAt(float) const override { return 0.0f; }
+    Limit& GetNearLimit() override { return m_Limit; }
+    Limit& GetFarLimit() override { return m_Limit; }
+    float GetCullDistance() const override { return 0.0f; }
+    void SetCullDistance(float) override {}
+    bool IsBeyondCullDistance(float, const Platform::Vector3&) const override { return false; }
+
+private:
+    Limit m_Limit;
+};
