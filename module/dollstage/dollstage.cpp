@@ -25,4 +25,4 @@ public:
 
 } // namespace
 
-IDollStage* CreateDollStage() { return new EmptyStage(); }
+IDollStage* CreateDollStage(Framework::DollStage::Construct::Parts*) { return new EmptyStage(); }

@@ -1,10 +1,10 @@
 #pragma once
-// The stage's settings that others read: its camera.
+// The stage's settings that others read: its camera and its mouse.
 
-#include <array>
 #include <cstdint>
 
 #include "framework/common/singleton.h"
+#include "module/dollstage/sketch.h"
 #include "module/system/math/math_util.h"
 
 namespace Framework::System {
@@ -29,10 +29,6 @@ public:
             float maxPitch = 0.0f;  // radians
             float height = 0.0f;    // the look-at point's lift above the target
         };
-        // The view's six planes in the order near, far, left, right, top, bottom, each normalised
-        // and facing inwards.
-        using Frustum = std::array<Platform::Plane, 6>;
-
         virtual ~ICamera() = default;
 
         // Takes an object id and registers the camera's render unit and console words.
@@ -43,8 +39,9 @@ public:
         // The per-frame step: follows the owner creature and refreshes the render unit.
         virtual void Update() = 0;
 
-        // The view's planes; while the frustum switch is off, the planes last computed with it on.
-        virtual Frustum GetFrustum() = 0;
+        // The view's six planes; while the frustum switch is off, the planes last computed with it
+        // on.
+        virtual void GetFrustum(Sketch::Frustum& planes) = 0;
         // The creature followed; 0xFFFFFFFF for none.
         virtual std::uint32_t GetOwner() const = 0;
 
@@ -95,6 +92,16 @@ public:
         // True when the ground distance (x, z) from the look-at point to the position is at least
         // the cull distance less the radius.
         virtual bool IsBeyondCullDistance(float radius, const Platform::Vector3& position) const = 0;
+    };
+
+    // The cursor: picks under it, posts the mouse messages and shows its shapes.
+    class IMouse : public Framework::Common::Singleton<IMouse> {
+    public:
+        virtual ~IMouse() = default;
+        // Takes its object id and registers its render unit (always drawn).
+        virtual void Init() = 0;
+        // True when it took one of the forwarded input messages.
+        virtual bool OnMessage(Framework::System::IMessage* message) = 0;
     };
 };
 

@@ -189,11 +189,11 @@ void Camera::RefreshUnit()
     view.farPlane = m_fFarPlane;
 }
 
-Camera::Frustum Camera::GetFrustum()
+void Camera::GetFrustum(Sketch::Frustum& planes)
 {
     if (m_bUpdateFrustum)
         Math::FrustumPlanes(ViewProjection(), m_Frustum);
-    return m_Frustum;
+    planes = m_Frustum;
 }
 
 void Camera::SaveZoom()

@@ -32,7 +32,7 @@ public:
     bool OnMessage(Framework::System::IMessage* message) override;
     void Update() override;
 
-    Frustum GetFrustum() override;
+    void GetFrustum(Sketch::Frustum& planes) override;
     std::uint32_t GetOwner() const override { return m_dwOwner; }
 
     bool IsZoomSaved() const override { return m_bZoomSaved; }
@@ -125,7 +125,7 @@ private:
     ZoomRestorer m_Restorer;
 
     bool m_bUpdateFrustum = true;
-    Frustum m_Frustum{};
+    Sketch::Frustum m_Frustum{};
 
     float m_fSavedDistance = 0.0f;
     float m_fSavedPitch = 0.0f;

@@ -2,9 +2,10 @@
 
 #include <cmath>
 
+#include "camera_double.h"
+#include "module/dollstage/stagesetting.h"
 #include "module/driverkernel/table/sky.h"
 #include "share/collision/facade.h"
-#include "stage_camera_double.h"
 #include "surfaces_fixture.h"
 
 namespace SkyTesting {
@@ -167,9 +168,8 @@ public:
 };
 
 // A camera and a world in which a pick hits when the test says so.
-class CoverWorld final : public StageCameraDouble, public Framework::Collision::Facade::Provider {
+class CoverWorld final : public CameraDouble, public Framework::Collision::Facade::Provider {
 public:
-    Math::Ray GetRay(float x, float y) const override { return {{x, y, 0}, {0, 0, 1}}; }
     bool Pick(const Framework::Collision::Ray& ray, Framework::Collision::Hit&) override
     {
         kinds.push_back(ray.kind);

@@ -1,19 +1,21 @@
 #pragma once
-// A stage camera that computes nothing: it registers itself as the camera instance, answers the
-// defaults of a camera that was never moved and ignores every change. Tests derive from it and
-// override what they watch.
+// A stage camera that does nothing: it registers as the camera instance while it lives, takes no
+// message, looks along +z through the origin, answers the defaults of a camera that was never moved
+// and ignores every change. Tests derive from it and override what they watch.
 
 #include "module/dollstage/stagesetting.h"
 
-class StageCameraDouble : public Framework::DollStage::IStageSetting::ICamera {
+class CameraDouble : public Framework::DollStage::IStageSetting::ICamera {
 public:
-    StageCameraDouble() { Register(this); }
-    ~StageCameraDouble() override { Unregister(); }
+    CameraDouble() { ICamera::Register(this); }
+    ~CameraDouble() override { ICamera::Unregister(); }
 
     void Init() override {}
     bool OnMessage(Framework::System::IMessage*) override { return false; }
     void Update() override {}
-    Frustum GetFrustum() override { return {}; }
+    void GetFrustum(Framework::DollStage::Sketch::Frustum& planes) override { planes = {}; }
+    Math::Ray GetRay(float x, float y) const override { return {{x, y, 0}, {0, 0, 1}}; }
+    Math::Ray ScreenToRay(std::int32_t, std::int32_t) const override { return {{}, {0, 0, 1}}; }
     std::uint32_t GetOwner() const override { return 0xFFFFFFFF; }
     bool IsZoomSaved() const override { return false; }
     void SaveZoom() override {}
@@ -21,12 +23,10 @@ public:
     float GetSavedDistance() const override { return 0.0f; }
     float GetSavedPitch() const override { return 0.0f; }
     Platform::Vector3 GetEye() const override { return {}; }
-    Platform::Vector3 GetLookAt() const override { return {}; }
-    Platform::Vector3 GetUp() const override { return {0.0f, 1.0f, 0.0f}; }
-    Platform::Vector3 GetViewDirection() const override { return {0.0f, 0.0f, 1.0f}; }
-    Math::Ray GetRay(float, float) const override { return {{}, {0.0f, 0.0f, 1.0f}}; }
-    Math::Ray ScreenToRay(std::int32_t, std::int32_t) const override { return {{}, {0.0f, 0.0f, 1.0f}}; }
-    float GetDistance() const override { return 0.0f; }
+    Platform::Vector3 GetLookAt() const override { return {0, 0, 1}; }
+    Platform::Vector3 GetUp() const override { return {0, 1, 0}; }
+    Platform::Vector3 GetViewDirection() const override { return {0, 0, 1}; }
+    float GetDistance() const override { return 1.0f; }
     void SetDistance(float) override {}
     float GetPitch() const override { return 0.0f; }
     void SetPitch(float) override {}
