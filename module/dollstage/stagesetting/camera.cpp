@@ -365,8 +365,9 @@ void Camera::StepZoomRestorer(std::uint32_t elapsed)
 
 void Camera::StepQuakes(std::uint32_t elapsed)
 {
-    // Without quakes the camera stands still again (also after the last one was stopped).
-    const Platform::Vector3 lookAt = ComputeLookAt();
+    // Without quakes the camera stands still again (also after the last one was stopped). The
+    // distances are taken from the look-at point of the target, so a shake does not feed itself.
+    const Platform::Vector3 lookAt = m_Target + Platform::Vector3{0.0f, GetHeight(), 0.0f};
     float sum = 0.0f;
     for (auto quake = m_Quakes.begin(); quake != m_Quakes.end();) {
         Quake& q = quake->second;

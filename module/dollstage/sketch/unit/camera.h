@@ -5,21 +5,27 @@
 #include <cstdint>
 
 #include "module/dollstage/framedescription.h"
+#include "module/dollstage/sketch.h"
 
 namespace Framework::DollStage::Sketch::Unit {
 
-class CCamera final {
+class CCamera final : public IRenderUnit {
 public:
-    // Registers the unit, always drawn, under the camera's object id.
+    // Registers the unit with the registry, always drawn, under the camera's object id.
     explicit CCamera(std::uint32_t owner);
     // Unregisters the unit.
-    ~CCamera();
+    ~CCamera() override;
     CCamera(const CCamera&) = delete;
     CCamera& operator=(const CCamera&) = delete;
 
     // What the unit writes; the camera refreshes it every frame.
     SCameraBlock& View() { return m_View; }
-    void Collect(std::uint32_t owner, SFrameDescription& frame);
+
+    bool IsInside(const Frustum&, const CornerRays&) override { return true; }
+    void GetNodes(const Framework::ResManager::Resource::Units::Map*, NodeList&) override {}
+    void Collect(std::uint32_t ownerId, SFrameDescription& frame) override;
+    void SetCulled(bool) override {}
+    bool IsCulled() const override { return false; }
 
 private:
     std::uint32_t m_dwOwner;
