@@ -179,7 +179,7 @@ void CDriverKernel::StartUp(Platform::InstanceHandle instance)
     m_pNavigatorConstruct = m_pParts->CreateNavigatorConstruct();
 
     if (Navigator::IMap::ms_pInstance != nullptr)
-        Navigator::IMap::ms_pInstance->SetSize(kPathGridSize, kPathGridSize);
+        Navigator::IMap::ms_pInstance->Initialize({kPathGridSize, kPathGridSize});
 
     if (System::ITime::ms_pInstance != nullptr)
         Platform::Srand(m_TimeManager.GetGameTime());

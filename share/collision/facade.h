@@ -2,58 +2,14 @@
 // World queries: ray picks against panels, creatures, objects and the map; ground height; cells.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "framework/common/singleton.h"
-#include "platform/math/math3d.h"
+#include "share/collision/records.h"
 
 namespace Framework::Collision {
-
-// A ray to pick along: the pick kind the caller sets (the elements hit read it), the origin and the
-// direction.
-struct Ray {
-    std::uint32_t kind = 0;
-    Platform::Vector3 origin;
-    Platform::Vector3 direction;
-};
-
-// What a pick hit: its kind, its id and the point hit; filled by the element that was hit.
-struct Hit {
-    std::uint32_t kind = 0;
-    std::uint32_t id = 0;
-    Platform::Vector3 point;
-};
-
-// A position on the ground plane: world x and z.
-struct GroundPosition {
-    float x = 0.0f;
-    float y = 0.0f;
-};
-
-// A cell of the 512 x 512 path grid.
-struct Cell {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-};
-
-// Where a walk stands: its cell and its position in world units.
-struct WalkState {
-    Cell cell;
-    float x = 0.0f;
-    float y = 0.0f;
-};
-
-// A walk toward a target position.
-struct MoveState : WalkState {
-    float targetX = 0.0f;
-    float targetY = 0.0f;
-};
-
-// What MoveBy did.
-enum class MoveResult : std::uint32_t { NONE = 0, MOVED = 1, BLOCKED = 2, ARRIVED = 3 };
-// What WalkPoints did.
-enum class WalkResult : std::uint32_t { WALKED = 1, STOPPED = 2 };
 
 class IFacade : public Framework::Common::Single<IFacade> {
 public:
@@ -85,24 +41,42 @@ public:
 
 } // namespace Framework::Collision
 
+namespace Framework::Collision::Creature {
+class IReference;
+}
+namespace Framework::Collision::Panel {
+class IReference;
+}
+namespace Framework::Collision::Object {
+class IReference;
+}
+
 namespace Framework::Collision::Facade {
 
-// Until the registries, the collision map and the path finder exist: a ray hits nothing, the
-// ground lies at 0 with no kind, no creature has a radius, there is no path and nothing walks.
+// The facade: owns the creature, panel and object registries (each also its own interface's
+// instance), asks the collision map (the Collision::IMap instance, while one is registered) and the
+// path finder (the Navigator::IPathFinder instance).
 class Provider : public IFacade {
 public:
-    Provider() { Register(this); }
-    ~Provider() override { Unregister(); }
+    Provider();
+    ~Provider() override;
+    Provider(const Provider&) = delete;
+    Provider& operator=(const Provider&) = delete;
 
-    bool HitTest(const Ray&) override { return false; }
-    bool Pick(const Ray&, Hit&) override { return false; }
-    bool PickGround(const Ray&, Hit&) override { return false; }
-    float GetHeight(const GroundPosition&) override { return 0.0f; }
-    bool GetGroundKind(const GroundPosition&, std::uint32_t&) override { return false; }
-    float GetRadius(std::uint32_t) override { return 0.0f; }
-    bool FindPath(const Cell&, const Cell&, std::vector<GroundPosition>&) override { return false; }
-    MoveResult MoveBy(MoveState&, float&) override { return MoveResult::NONE; }
-    WalkResult WalkPoints(std::span<const GroundPosition>, WalkState&) override { return WalkResult::STOPPED; }
+    bool HitTest(const Ray& ray) override;
+    bool Pick(const Ray& ray, Hit& hit) override;
+    bool PickGround(const Ray& ray, Hit& hit) override;
+    float GetHeight(const GroundPosition& position) override;
+    bool GetGroundKind(const GroundPosition& position, std::uint32_t& kind) override;
+    float GetRadius(std::uint32_t creatureId) override;
+    bool FindPath(const Cell& from, const Cell& to, std::vector<GroundPosition>& points) override;
+    MoveResult MoveBy(MoveState& state, float& distance) override;
+    WalkResult WalkPoints(std::span<const GroundPosition> offsets, WalkState& state) override;
+
+private:
+    std::unique_ptr<Creature::IReference> m_pCreatures;
+    std::unique_ptr<Panel::IReference> m_pPanels;
+    std::unique_ptr<Object::IReference> m_pObjects;
 };
 
 } // namespace Framework::Collision::Facade

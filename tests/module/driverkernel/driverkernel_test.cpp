@@ -111,9 +111,9 @@ TEST_F(KernelTest, StartUpCreatesEverythingInItsOrder)
                                               "network manager", "network facade", "lua", "collision",
                                               "item shapes", "sequence", "navigator"}));
     ASSERT_NE(Framework::Navigator::IMap::ms_pInstance, nullptr);
-    EXPECT_EQ(Framework::Navigator::IMap::ms_pInstance->GetWidth(), 512);
-    EXPECT_EQ(Framework::Navigator::IMap::ms_pInstance->GetHeight(), 512);
-    EXPECT_TRUE(Framework::Navigator::IMap::ms_pInstance->IsPassable(511, 511));
+    EXPECT_EQ(Framework::Navigator::IMap::ms_pInstance->GetSize().width, 512);
+    EXPECT_EQ(Framework::Navigator::IMap::ms_pInstance->GetSize().height, 512);
+    EXPECT_EQ(Framework::Navigator::IMap::ms_pInstance->GetCell({511, 511}).movable, 1);
     // Seeded with the game time, which is 0 right after the clock was made.
     EXPECT_EQ(Rand(), 38);
     std::string folder;

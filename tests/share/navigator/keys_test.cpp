@@ -13,6 +13,15 @@ namespace {
 using Framework::Navigator::PathFind::AStarSearch;
 using Framework::Navigator::PathFind::MapNode;
 
+// A node of the cell with total cost f (its g and h play no part in the order).
+AStarSearch::Node Costing(MapNode cell, float f)
+{
+    AStarSearch::Node node;
+    node.cell = cell;
+    node.f = f;
+    return node;
+}
+
 TEST(NavigatorKeysTest, CellsOrderByXThenY)
 {
     ExpectAscending<MapNode>({{0, 0}, {0, 511}, {1, 0}, {1, 0x8000}, {0x8000, 0}});
@@ -21,13 +30,13 @@ TEST(NavigatorKeysTest, CellsOrderByXThenY)
 TEST(NavigatorKeysTest, SearchNodesOrderByCostThenCell)
 {
     // The cheaper node comes first whatever its cell; equal costs fall back to the cell.
-    ExpectAscending<AStarSearch::Node>({{{500, 500}, 0.5f}, {{0, 0}, 1.0f}, {{0, 3}, 1.0f}, {{2, 0}, 1.0f}, {{0, 0}, 1.5f}});
+    ExpectAscending<AStarSearch::Node>({Costing({500, 500}, 0.5f), Costing({0, 0}, 1.0f), Costing({0, 3}, 1.0f), Costing({2, 0}, 1.0f), Costing({0, 0}, 1.5f)});
 }
 
 TEST(NavigatorKeysTest, TheOpenListHandsOutTheCheapestNodeFirst)
 {
     using OpenList = Framework::Common::Catalogue::ColorSet<AStarSearch::Node, 256>::Tree;
-    std::vector<AStarSearch::Node> nodes = {{{4, 4}, 3.0f}, {{1, 2}, 1.0f}, {{0, 9}, 2.0f}, {{1, 1}, 1.0f}, {{9, 0}, 0.5f}};
+    std::vector<AStarSearch::Node> nodes = {Costing({4, 4}, 3.0f), Costing({1, 2}, 1.0f), Costing({0, 9}, 2.0f), Costing({1, 1}, 1.0f), Costing({9, 0}, 0.5f)};
     OpenList open; // holds the search's own nodes: emptied, never released
     for (AStarSearch::Node& node : nodes)
         ASSERT_EQ(open.Insert(&node), nullptr);

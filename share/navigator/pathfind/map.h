@@ -1,0 +1,34 @@
+#pragma once
+// The path grid's cells: 512 x 512 of them, cell (x, y) at y x 512 + x, inside the size given to
+// Initialize.
+
+#include <memory>
+
+#include "framework/common/vector.h"
+#include "share/navigator/map.h"
+
+namespace Framework::Navigator::PathFind {
+
+class Map final : public IMap {
+public:
+    Map();
+    ~Map() override;
+    Map(const Map&) = delete;
+    Map& operator=(const Map&) = delete;
+
+    void Initialize(const Size& size) override;
+    Size GetSize() const override;
+    void SetCell(const MapNode& node, const Cell& cell) override;
+    const Cell& GetCell(const MapNode& node) const override;
+
+private:
+    using Cells = Framework::Common::Vector<static_cast<std::uint32_t>(kMaxSide) * kMaxSide, Cell>;
+
+    bool Inside(const MapNode& node) const { return node.x < m_Size.width && node.y < m_Size.height; }
+    static std::uint32_t IndexOf(const MapNode& node) { return static_cast<std::uint32_t>(node.y) * kMaxSide + node.x; }
+
+    std::unique_ptr<Cells> m_pCells;
+    Size m_Size;
+};
+
+} // namespace Framework::Navigator::PathFind
