@@ -107,17 +107,24 @@ TEST_F(DollStageTest, ConstructLeavesAnExistingSingletonAloneAndUninitialised)
     EXPECT_EQ(Framework::DollStage::IStageSetting::IMouse::ms_pInstance, nullptr);
 }
 
-TEST_F(DollStageTest, StageWithoutItsComponentsStillWalksToTheRendererAndDraws)
+TEST_F(DollStageTest, ProgramsOwnPartsMakeWhatExistsAndTheStageSkipsTheRest)
 {
-    // The program's own parts make what exists of the stage; the stage skips what does not.
     stage.reset(CreateDollStage());
     ASSERT_NE(stage, nullptr);
+    EXPECT_NE(Framework::DollStage::IStageSetting::ICamera::ms_pInstance, nullptr);
+    EXPECT_NE(Framework::DollStage::IAnimCache::ms_pInstance, nullptr);
+    EXPECT_EQ(Framework::DollStage::IEnvironment::ms_pInstance, nullptr);
     renderer->answer = true;
-    AnyMessage console(0x70004);
-    EXPECT_TRUE(stage->OnMessage(&console));
+    CConsoleCommandMsg command("rc_word", {}, "rc_word");
+    EXPECT_TRUE(stage->OnMessage(&command));
+    EXPECT_EQ(log, CallLog{"renderer 70004"});
     stage->RenderFrame();
-    EXPECT_EQ(LineOf("renderer update"), "renderer update");
     EXPECT_EQ(log.back(), "renderer render");
+    // The camera's unit, registered at set-up, is in the first frame.
+    EXPECT_FLOAT_EQ(renderer->last.camera.fieldOfView, 0.65f);
+    stage.reset();
+    EXPECT_EQ(Framework::DollStage::IStageSetting::ICamera::ms_pInstance, nullptr);
+    EXPECT_EQ(Framework::DollStage::IAnimCache::ms_pInstance, nullptr);
 }
 
 TEST_F(DollStageTest, PacketMessagesReachNobody)
