@@ -29,6 +29,31 @@ using Framework::DollStage::Sketch::CornerRays;
 using Framework::DollStage::Sketch::Frustum;
 using Framework::DollStage::Sketch::NodeList;
 
+// "<name> <message id in hex>".
+inline std::string MessageLine(const std::string& name, const Framework::System::IMessage* message)
+{
+    char id[16];
+    std::snprintf(id, sizeof id, "%x", message->GetType());
+    return name + " " + id;
+}
+
+// "create <name>", noting whether the construct was published already.
+inline std::string CreateLine(const std::string& name)
+{
+    return "create " + name + (Framework::DollStage::IConstruct::ms_pInstance != nullptr ? " (construct published)" : "");
+}
+
+// "destroy <name>", noting whether the construct and the render-unit registry still existed.
+inline std::string DestroyLine(const std::string& name)
+{
+    std::string line = "destroy " + name;
+    if (Framework::DollStage::IConstruct::ms_pInstance != nullptr)
+        line += " (construct published)";
+    if (Framework::DollStage::Sketch::CSketchBook::ms_pInstance == nullptr)
+        line += " (no registry)";
+    return line;
+}
+
 // A message of any id, not pooled.
 class AnyMessage final : public Framework::System::IMessage {
 public:
@@ -100,18 +125,13 @@ class LoggedSingleton : public Interface {
 public:
     LoggedSingleton(CallLog& log, std::string name) : m_log(log), m_name(std::move(name))
     {
-        m_log.push_back("create " + m_name);
+        m_log.push_back(CreateLine(m_name));
         Interface::Register(this);
     }
     ~LoggedSingleton() override
     {
         Interface::Unregister();
-        std::string line = "destroy " + m_name;
-        if (Framework::DollStage::IConstruct::ms_pInstance != nullptr)
-            line += " (construct published)";
-        if (Framework::DollStage::Sketch::CSketchBook::ms_pInstance == nullptr)
-            line += " (no registry)";
-        m_log.push_back(line);
+        m_log.push_back(DestroyLine(m_name));
     }
 
 protected:
@@ -128,9 +148,7 @@ public:
     void Init() { this->m_log.push_back("init " + this->m_name); }
     bool Take(Framework::System::IMessage* message)
     {
-        char id[16];
-        std::snprintf(id, sizeof id, "%x", message->GetType());
-        this->m_log.push_back(this->m_name + " " + id);
+        this->m_log.push_back(MessageLine(this->m_name, message));
         return message->GetType() == takes;
     }
     std::uint32_t takes = 0;
@@ -165,22 +183,12 @@ public:
 // The camera: it also logs the frame step's calls ("camera frustum", "camera update").
 class LoggedCamera final : public CameraDouble {
 public:
-    LoggedCamera(CallLog& log) : m_log(log) { m_log.push_back("create camera"); }
-    ~LoggedCamera() override
-    {
-        std::string line = "destroy camera";
-        if (Framework::DollStage::IConstruct::ms_pInstance != nullptr)
-            line += " (construct published)";
-        if (Framework::DollStage::Sketch::CSketchBook::ms_pInstance == nullptr)
-            line += " (no registry)";
-        m_log.push_back(line);
-    }
+    explicit LoggedCamera(CallLog& log) : m_log(log) { m_log.push_back(CreateLine("camera")); }
+    ~LoggedCamera() override { m_log.push_back(DestroyLine("camera")); }
     void Init() override { m_log.push_back("init camera"); }
     bool OnMessage(Framework::System::IMessage* message) override
     {
-        char id[16];
-        std::snprintf(id, sizeof id, "%x", message->GetType());
-        m_log.push_back(std::string("camera ") + id);
+        m_log.push_back(MessageLine("camera", message));
         return message->GetType() == takes;
     }
     void Update() override { m_log.push_back("camera update"); }
@@ -253,9 +261,7 @@ public:
     explicit LoggedRenderer(CallLog& log) : m_log(log) {}
     bool OnMessage(Framework::System::IMessage* message) override
     {
-        char id[16];
-        std::snprintf(id, sizeof id, "%x", message->GetType());
-        m_log.push_back(std::string("renderer ") + id);
+        m_log.push_back(MessageLine("renderer", message));
         return answer;
     }
     void Update(const SFrameDescription& frame) override
