@@ -1,11 +1,13 @@
 #include "module/dollstage/construct.h"
 
 #include "module/dollstage/animcache.h"
+#include "module/dollstage/animcache/animcacheimpl.h"
 #include "module/dollstage/doll.h"
 #include "module/dollstage/effect.h"
 #include "module/dollstage/environment.h"
 #include "module/dollstage/imagetable.h"
 #include "module/dollstage/stagesetting.h"
+#include "module/dollstage/stagesetting/camera.h"
 
 namespace Framework::DollStage::Construct {
 
@@ -38,10 +40,11 @@ void Parts::CreateLinkedBodyConstruct() {}
 void Parts::CreatePanelUnitFactory() {}
 void Parts::CreateEnvironment() {}
 void Parts::CreateMouse() {}
-void Parts::CreateCamera() {}
 void Parts::CreateImageString() {}
 void Parts::CreateImageTable() {}
-void Parts::CreateAnimCache() {}
+
+void Parts::CreateCamera() { new StageSetting::Camera(); }
+void Parts::CreateAnimCache() { new AnimCache::AnimCacheImpl(); }
 
 Provider::Provider(Parts* parts)
 {

@@ -198,7 +198,13 @@ private:
 class LoggedAnimCache final : public LoggedSingleton<Framework::DollStage::IAnimCache> {
 public:
     using LoggedSingleton::LoggedSingleton;
-    void RemoveAnimation(const Framework::ResManager::Resource::Units::BoneAnimation*) override {}
+    bool Has(const Animation*, std::uint32_t, float) const override { return false; }
+    void Store(const Animation*, std::uint32_t, float, const Platform::Matrix&) override {}
+    const Platform::Matrix& Get(const Animation*, std::uint32_t, float) const override { return m_None; }
+    void RemoveAnimation(const Animation*) override {}
+
+private:
+    Platform::Matrix m_None;
 };
 
 // Parts that make every singleton as a logged double.

@@ -113,7 +113,7 @@ TEST_F(DollStageTest, StageWithoutItsComponentsStillWalksToTheRendererAndDraws)
     stage.reset(CreateDollStage());
     ASSERT_NE(stage, nullptr);
     renderer->answer = true;
-    AnyMessage console(0x70004);
+    CConsoleCommandMsg console("rc_wire", {"1"}, "rc_wire 1");  // a word of the renderer's
     EXPECT_TRUE(stage->OnMessage(&console));
     stage->RenderFrame();
     EXPECT_EQ(LineOf("renderer update"), "renderer update");
