@@ -12,6 +12,7 @@
 #include "module/system/console/commandfilter.h"
 #include "module/system/console/commandmsg.h"
 #include "module/system/util/util.h"
+#include "share/collision/creature.h"
 #include "share/collision/facade.h"
 
 namespace Framework::DollStage::StageSetting {
@@ -57,9 +58,14 @@ void DisplaySize(float& width, float& height)
 }
 
 // The position of the creature followed; false when no creature of the id is registered.
-bool OwnerPosition(std::uint32_t, Platform::Vector3&)
+bool OwnerPosition(std::uint32_t owner, Platform::Vector3& position)
 {
-    return false;
+    auto* creatures = Framework::Collision::Creature::IReference::ms_pInstance;
+    Framework::Collision::ICreature* creature = creatures != nullptr ? creatures->Find(owner) : nullptr;
+    if (creature == nullptr)
+        return false;
+    position = creature->GetPosition3D();
+    return true;
 }
 
 float GroundHeight(float x, float z)

@@ -10,13 +10,16 @@
 
 #include "fixed_options.h"
 #include "module/controller/message/timemsg.h"
+#include "module/dollstage/framedescription.h"
 #include "module/dollstage/message/cameramsg.h"
+#include "module/dollstage/sketch.h"
 #include "module/dollstage/stagesetting/camera.h"
 #include "module/system/console/commandmsg.h"
 #include "module/system/console/console.h"
 #include "module/system/message/message.h"
 #include "recording_kernel.h"
 #include "set_clock.h"
+#include "share/collision/creature.h"
 #include "share/collision/facade.h"
 
 namespace CameraTesting {
@@ -35,6 +38,22 @@ public:
     }
     std::function<float(float, float)> shape;
     std::vector<Framework::Collision::GroundPosition> asked;
+};
+
+// A creature standing where the test puts it.
+class StandingCreature final : public Framework::Collision::ICreature {
+public:
+    explicit StandingCreature(std::uint32_t id) : m_dwId(id) {}
+    bool Pick(const Framework::Collision::Ray&, Framework::Collision::Hit&) override { return false; }
+    float GetRadius() override { return 1.0f; }
+    std::uint32_t GetId() override { return m_dwId; }
+    Platform::Vector2 GetPosition() override { return {position.x, position.z}; }
+    float GetHeight() override { return 2.0f; }
+    Platform::Vector3 GetPosition3D() override { return position; }
+    Platform::Vector3 position;
+
+private:
+    std::uint32_t m_dwId;
 };
 
 float Length(const Platform::Vector3& v) { return Platform::Vec3Length(v); }
@@ -95,6 +114,7 @@ protected:
     SetClock clock;
     std::uint32_t now = 10000;
     ShapedGround ground;
+    Framework::DollStage::Sketch::CSketchBook book;
     std::unique_ptr<Camera> camera;
 };
 
@@ -335,6 +355,49 @@ TEST_F(CameraTest, AnOwnerWithoutACreatureLeavesTheTargetWhereItIs)
     EXPECT_EQ(camera->GetOwner(), 77u);
     camera->Update();
     EXPECT_EQ(camera->GetTarget(), (Platform::Vector3{7, 0, 9}));
+}
+
+TEST_F(CameraTest, TheCameraFollowsItsOwnerCreature)
+{
+    StandingCreature creature(77);
+    creature.position = {30, 4, -20};
+    ASSERT_TRUE(Framework::Collision::Creature::IReference::ms_pInstance->Add(&creature));
+    EXPECT_TRUE(Send<CameraMsg::Owner>(77u));
+    camera->Update();
+    EXPECT_EQ(camera->GetTarget(), creature.position);
+    EXPECT_GE(camera->GetPitch(), 0.01f);  // recomputed
+    creature.position = {31, 4, -20};
+    camera->Update();
+    EXPECT_EQ(camera->GetTarget(), creature.position);
+    Framework::Collision::Creature::IReference::ms_pInstance->Remove(77);
+    camera->Update();
+    EXPECT_EQ(camera->GetTarget(), creature.position);
+}
+
+TEST_F(CameraTest, ItsUnitWritesTheViewIntoEveryFrameAfterAnUpdate)
+{
+    SFrameDescription before;
+    book.Collect(before);
+    EXPECT_EQ(before.camera.eye, (Platform::Vector3{0, 10, 0}));
+    EXPECT_EQ(before.camera.lookAt, (Platform::Vector3{1, 0, 1}));
+    EXPECT_EQ(before.camera.up, (Platform::Vector3{0, 1, 0}));
+
+    StandClear();
+    EXPECT_TRUE(Console("ds_zfar 200"));
+    camera->Update();
+    SFrameDescription frame;
+    book.Collect(frame);
+    EXPECT_EQ(frame.camera.eye, camera->GetEye());
+    EXPECT_EQ(frame.camera.lookAt, camera->GetLookAt());
+    EXPECT_EQ(frame.camera.up, camera->GetUp());
+    EXPECT_FLOAT_EQ(frame.camera.fieldOfView, 0.65f);
+    EXPECT_FLOAT_EQ(frame.camera.nearPlane, 1.2f);
+    EXPECT_FLOAT_EQ(frame.camera.farPlane, 200.0f);
+
+    camera.reset();  // the unit leaves the registry
+    SFrameDescription after;
+    book.Collect(after);
+    EXPECT_EQ(after.camera.farPlane, 0.0f);
 }
 
 TEST_F(CameraTest, SavedZoomKeepsDistanceAndPitch)

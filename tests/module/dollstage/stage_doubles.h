@@ -208,11 +208,11 @@ public:
     using LoggedSingleton::LoggedSingleton;
     bool Has(const Animation*, std::uint32_t, float) const override { return false; }
     void Store(const Animation*, std::uint32_t, float, const Platform::Matrix&) override {}
-    const Platform::Matrix& Get(const Animation*, std::uint32_t, float) const override { return m_Matrix; }
+    const Platform::Matrix& Get(const Animation*, std::uint32_t, float) const override { return m_None; }
     void RemoveAnimation(const Animation*) override {}
 
 private:
-    Platform::Matrix m_Matrix;
+    Platform::Matrix m_None;
 };
 
 // Parts that make every singleton as a logged double.
