@@ -304,6 +304,16 @@ struct SPanelInstance {
 };
 
 struct SFrameDescription {
+    // Every field zero, every list empty, with room for 500 screen planes, 500 panels, 500 sprites
+    // and 10 damage numbers, so that the common lists do not grow while the units collect.
+    SFrameDescription()
+    {
+        interfacePlanes.reserve(500);
+        panels.reserve(500);
+        sprites.reserve(500);
+        damageNumbers.reserve(10);
+    }
+
     std::vector<SPlaneInstance> overlayPlanes;  // drawn whatever the UI switch says
     SCameraBlock camera;
     SMapBounds mapBounds;

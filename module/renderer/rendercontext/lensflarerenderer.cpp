@@ -101,8 +101,8 @@ bool CLensFlareRenderer::IsSunCovered() const
         return false;
     const auto x = static_cast<float>(static_cast<std::int64_t>(m_SunScreen.x));
     const auto y = static_cast<float>(static_cast<std::int64_t>(m_SunScreen.y));
-    const Math::Ray ray = camera->ScreenToRay(2.0f * x / static_cast<float>(present.backBufferWidth) - 1.0f,
-                                              1.0f - 2.0f * y / static_cast<float>(present.backBufferHeight));
+    const Math::Ray ray = camera->GetRay(2.0f * x / static_cast<float>(present.backBufferWidth) - 1.0f,
+                                         1.0f - 2.0f * y / static_cast<float>(present.backBufferHeight));
     Framework::Collision::Hit hit;
     return IFacade::ms_pInstance->Pick(Framework::Collision::Ray{kCoverPick, ray.origin, ray.direction}, hit);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "module/system/math/math_util.h"
+
 namespace {
 
 // A coordinate as a cell number: truncated, 0 below 0 (and for what is not a number), and at most
@@ -14,15 +16,6 @@ std::int32_t ToCell(float value)
     if (value >= 2147483647.0f)
         return 2147483647;
     return static_cast<std::int32_t>(value);
-}
-
-// Column j of the matrix as the coefficients a, b, c, d of a plane.
-Platform::Plane Column(const Platform::Matrix& m, int j) { return {m.m[0][j], m.m[1][j], m.m[2][j], m.m[3][j]}; }
-
-// p + sign x q, normalised.
-Platform::Plane Combined(const Platform::Plane& p, float sign, const Platform::Plane& q)
-{
-    return Platform::PlaneNormalize({p.a + sign * q.a, p.b + sign * q.b, p.c + sign * q.c, p.d + sign * q.d});
 }
 
 } // namespace
@@ -62,16 +55,7 @@ void CameraState::Update()
     if (!Platform::MatrixInverse(m_View, m_InverseView))
         m_InverseView = Platform::MatrixIdentity();
 
-    // From the columns c1 to c4 of the view-projection: near c3, far c4 - c3, left c4 + c1, right
-    // c4 - c1, top c4 - c2, bottom c4 + c2.
-    const Platform::Plane c1 = Column(m_ViewProjection, 0), c2 = Column(m_ViewProjection, 1),
-                          c3 = Column(m_ViewProjection, 2), c4 = Column(m_ViewProjection, 3);
-    m_Planes[kNear] = Platform::PlaneNormalize(c3);
-    m_Planes[kFar] = Combined(c4, -1.0f, c3);
-    m_Planes[kLeft] = Combined(c4, 1.0f, c1);
-    m_Planes[kRight] = Combined(c4, -1.0f, c1);
-    m_Planes[kTop] = Combined(c4, -1.0f, c2);
-    m_Planes[kBottom] = Combined(c4, 1.0f, c2);
+    Math::FrustumPlanes(m_ViewProjection, m_Planes);
 }
 
 Platform::Vector3 CameraState::GetLightPoint() const { return m_LookAt + Platform::Vector3{0.0f, 4.0f, 0.0f}; }

@@ -273,6 +273,21 @@ int FrustumTest(const Sphere& sphere, std::span<const Plane, 6> planes, int* rej
     return kInside;
 }
 
+void FrustumPlanes(const Matrix& m, std::span<Plane, 6> planes)
+{
+    const auto column = [&m](int j) { return Plane{m.m[0][j], m.m[1][j], m.m[2][j], m.m[3][j]}; };
+    const auto combined = [](const Plane& p, float sign, const Plane& q) {
+        return Platform::PlaneNormalize({p.a + sign * q.a, p.b + sign * q.b, p.c + sign * q.c, p.d + sign * q.d});
+    };
+    const Plane c1 = column(0), c2 = column(1), c3 = column(2), c4 = column(3);
+    planes[0] = Platform::PlaneNormalize(c3);
+    planes[1] = combined(c4, -1.0f, c3);
+    planes[2] = combined(c4, 1.0f, c1);
+    planes[3] = combined(c4, -1.0f, c1);
+    planes[4] = combined(c4, -1.0f, c2);
+    planes[5] = combined(c4, 1.0f, c2);
+}
+
 int PointFrustumTest(float x, float y, float z, std::span<const Plane, 6> planes)
 {
     const Vector3 point{x, y, z};

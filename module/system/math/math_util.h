@@ -179,6 +179,10 @@ void Nop();
 
 // ---- Planes and frusta ----
 
+// The six planes of the view volume of a view-projection matrix (row vectors, depth 0..1), each
+// normalised and facing inwards, in the order near, far, left, right, top, bottom: with c1 to c4
+// the matrix's columns as planes, c3, c4 - c3, c4 + c1, c4 - c1, c4 - c2, c4 + c2.
+void FrustumPlanes(const Matrix& viewProjection, std::span<Plane, 6> planes);
 // The signed distance of point to plane.
 float PlaneDistance(const Vector3& point, const Plane& plane);
 // kBehind when the distance is negative, kOnPlane when exactly 0, else kInFront.

@@ -11,6 +11,7 @@
 #include "module/driverkernel/data/factory/factory.h"
 #include "module/driverkernel/data/loader.h"
 #include "module/driverkernel/driverkernel.h"
+#include "module/driverkernel/manager/idfactory.h"
 #include "module/driverkernel/manager/propertymanager.h"
 #include "module/resmanager/resmanager.h"
 #include "module/system/message/message.h"
@@ -94,6 +95,7 @@ Installation::Installation() : m_root(MakeRoot())
     new Framework::DriverKernel::Data::Loader::Blocked::Provider();
     new Framework::System::Message::Allocator();
     kernel->GetPropertyManager()->SetValue("DataPath", "Data\\");
+    static_cast<CIDFactory*>(kernel->GetIDFactory())->Init();  // its kinds, as after the start-up
     Clear();
 }
 

@@ -12,8 +12,8 @@ namespace Fuzz {
 // A root folder in memory (under /dev/shm where there is one, removed at exit) laid out as an
 // installation, with what the program has running when it reads files: the in-memory platform
 // back end (its executable root/bin/talmire), the data loader and factory, the message pool and a
-// driver kernel. The kernel's property "DataPath" is "Data\" and no folder property is set, so a
-// resource of any type lies under its own name in the data folder.
+// driver kernel whose ID factory has its kinds. The kernel's property "DataPath" is "Data\" and no
+// folder property is set, so a resource of any type lies under its own name in the data folder.
 //
 // Made at the first Get and kept for the process. Diagnostics are kept quiet, message boxes are
 // not shown, and a debug trap is a finding.

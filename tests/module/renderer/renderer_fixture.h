@@ -24,22 +24,9 @@
 #include "module/system/util/util.h"
 #include "platform/render_recording.h"
 #include "platform/window.h"
+#include "fixed_options.h"
 #include "platform_fixture.h"
 #include "set_clock.h"
-
-// Option values the test sets.
-class FixedOptions final : public Framework::DriverKernel::Table::IOptionTable {
-public:
-    FixedOptions() { Register(this); }
-    ~FixedOptions() override { Unregister(); }
-    void Load(const std::string&) override {}
-    Framework::DriverKernel::Table::OptionRecord GetCurrent() const override { return record; }
-    Framework::DriverKernel::Table::OptionRecord GetSaved() const override { return record; }
-    void SetCurrent(const Framework::DriverKernel::Table::OptionRecord& value) override { record = value; }
-    void Save() override {}
-
-    Framework::DriverKernel::Table::OptionRecord record;
-};
 
 inline Platform::LRESULT RendererTestWindowProc(Platform::WindowHandle window, std::uint32_t message,
                                                 Platform::WPARAM wParam, Platform::LPARAM lParam)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "camera_double.h"
 #include "module/dollstage/stagesetting.h"
 #include "module/driverkernel/table/sky.h"
 #include "share/collision/facade.h"
@@ -167,13 +168,8 @@ public:
 };
 
 // A camera and a world in which a pick hits when the test says so.
-class CoverWorld final : public Framework::DollStage::IStageSetting::ICamera, public Framework::Collision::Facade::Provider {
+class CoverWorld final : public CameraDouble, public Framework::Collision::Facade::Provider {
 public:
-    CoverWorld() { ICamera::Register(this); }
-    ~CoverWorld() override { ICamera::Unregister(); }
-    Math::Ray ScreenToRay(float x, float y) const override { return {{x, y, 0}, {0, 0, 1}}; }
-    Platform::Vector3 GetEye() const override { return {}; }
-    Platform::Vector3 GetLookAt() const override { return {}; }
     bool Pick(const Framework::Collision::Ray& ray, Framework::Collision::Hit&) override
     {
         kinds.push_back(ray.kind);

@@ -127,6 +127,9 @@ class AnimCache final : public Framework::DollStage::IAnimCache {
 public:
     AnimCache() { Register(this); }
     ~AnimCache() override { Unregister(); }
+    bool Has(const BoneAnimation*, std::uint32_t, float) const override { return false; }
+    void Store(const BoneAnimation*, std::uint32_t, float, const Platform::Matrix&) override {}
+    const Platform::Matrix& Get(const BoneAnimation*, std::uint32_t, float) const override { return none; }
     void RemoveAnimation(const BoneAnimation* animation) override
     {
         removed.push_back(animation);
@@ -134,6 +137,7 @@ public:
     }
     std::vector<const BoneAnimation*> removed;
     std::vector<std::size_t> tracksLeft;
+    Platform::Matrix none;
 };
 
 using BoneAnimationTest = ResManagerTest;

@@ -55,6 +55,19 @@ TEST_F(LuaTest, OpensAStateWithTheComputationLibrariesAndAnEmptyStack)
     lua_settop(state, 0);
 }
 
+TEST_F(LuaTest, DestroyingTheStateClearsTheInstanceForANewOne)
+{
+    ASSERT_EQ(Run("kept = 1"), "");
+    delete lua;
+    EXPECT_EQ(ILua::ms_pInstance, nullptr);
+    lua = CLuaImpl::Create();
+    state = lua->GetState();
+    ASSERT_NE(state, nullptr);
+    lua_getglobal(state, "kept");  // a fresh state knows nothing of the old one
+    EXPECT_TRUE(lua_isnil(state, -1));
+    lua_settop(state, 0);
+}
+
 TEST_F(LuaTest, ScriptsCannotReachTheSystem)
 {
     for (const char* name : {"io", "os", "debug", "package", "require", "dofile", "loadfile", "load", "module", "newproxy"}) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "actor_stubs.h"
+#include "camera_double.h"
 #include "data_installation.h"
 #include "module/controller/message/timemsg.h"
 #include "module/dollstage/message/soundmsg.h"
@@ -38,11 +39,8 @@ public:
     Framework::DriverKernel::Table::OptionRecord record;
 };
 
-class FakeCamera final : public Framework::DollStage::IStageSetting::ICamera {
+class FakeCamera final : public CameraDouble {
 public:
-    FakeCamera() { Register(this); }
-    ~FakeCamera() override { Unregister(); }
-    Math::Ray ScreenToRay(float, float) const override { return {}; }
     Platform::Vector3 GetEye() const override { return eye; }
     Platform::Vector3 GetLookAt() const override { return lookAt; }
 

@@ -1,0 +1,107 @@
+#include "module/dollstage/construct.h"
+
+#include "module/dollstage/animcache.h"
+#include "module/dollstage/animcache/animcacheimpl.h"
+#include "module/dollstage/doll.h"
+#include "module/dollstage/effect.h"
+#include "module/dollstage/environment.h"
+#include "module/dollstage/imagetable.h"
+#include "module/dollstage/stagesetting.h"
+#include "module/dollstage/stagesetting/camera.h"
+
+namespace Framework::DollStage::Construct {
+
+namespace {
+
+Parts g_programParts;
+
+// Runs the step when the interface has no instance; true when the step made one.
+template <typename Interface>
+bool MakeIfAbsent(Parts& parts, void (Parts::*step)())
+{
+    if (Interface::ms_pInstance != nullptr)
+        return false;
+    (parts.*step)();
+    return Interface::ms_pInstance != nullptr;
+}
+
+} // namespace
+
+// The components that the program does not have yet make nothing.
+void Parts::CreateEffectFactory() {}
+void Parts::CreateEffectHandler() {}
+void Parts::CreateEffectReference() {}
+void Parts::CreateEffectUnitFactory() {}
+void Parts::CreateAnimDescFactory() {}
+void Parts::CreateDollFactory() {}
+void Parts::CreateDollHandler() {}
+void Parts::CreateDollReference() {}
+void Parts::CreateLinkedBodyConstruct() {}
+void Parts::CreatePanelUnitFactory() {}
+void Parts::CreateEnvironment() {}
+void Parts::CreateMouse() {}
+void Parts::CreateCamera() { new StageSetting::Camera(); }
+void Parts::CreateImageString() {}
+void Parts::CreateImageTable() {}
+void Parts::CreateAnimCache() { new AnimCache::AnimCacheImpl(); }
+
+Provider::Provider(Parts* parts)
+{
+    Parts& make = parts != nullptr ? *parts : g_programParts;
+
+    MakeIfAbsent<IEffect::IFactory>(make, &Parts::CreateEffectFactory);
+    MakeIfAbsent<IEffect::IHandler>(make, &Parts::CreateEffectHandler);
+    MakeIfAbsent<IEffect::IReference>(make, &Parts::CreateEffectReference);
+    MakeIfAbsent<Effect::IUnit::IFactory>(make, &Parts::CreateEffectUnitFactory);
+
+    MakeIfAbsent<Doll::Linked::IAnimDesc::IFactory>(make, &Parts::CreateAnimDescFactory);
+    MakeIfAbsent<IDoll::IFactory>(make, &Parts::CreateDollFactory);
+    MakeIfAbsent<IDoll::IHandler>(make, &Parts::CreateDollHandler);
+    MakeIfAbsent<IDoll::IReference>(make, &Parts::CreateDollReference);
+    MakeIfAbsent<Doll::Linked::ILinkedBody::IConstruct>(make, &Parts::CreateLinkedBodyConstruct);
+    MakeIfAbsent<Doll::Panel::IUnit::IFactory>(make, &Parts::CreatePanelUnitFactory);
+
+    if (MakeIfAbsent<IEnvironment>(make, &Parts::CreateEnvironment))
+        IEnvironment::ms_pInstance->Init();
+
+    if (MakeIfAbsent<IStageSetting::IMouse>(make, &Parts::CreateMouse))
+        IStageSetting::IMouse::ms_pInstance->Init();
+    if (MakeIfAbsent<IStageSetting::ICamera>(make, &Parts::CreateCamera))
+        IStageSetting::ICamera::ms_pInstance->Init();
+
+    MakeIfAbsent<IImageTable::IImageString>(make, &Parts::CreateImageString);
+    MakeIfAbsent<IImageTable>(make, &Parts::CreateImageTable);
+
+    MakeIfAbsent<IAnimCache>(make, &Parts::CreateAnimCache);
+
+    Register(this);
+}
+
+Provider::~Provider()
+{
+    using Framework::Common::DestroyIfPresent;
+    Unregister();
+
+    DestroyIfPresent<IAnimCache>();
+    DestroyIfPresent<IEnvironment>();
+
+    DestroyIfPresent<IEffect::IReference>();
+    DestroyIfPresent<Effect::IUnit::IFactory>();
+    DestroyIfPresent<IEffect::IFactory>();
+    DestroyIfPresent<IEffect::IHandler>();
+
+    DestroyIfPresent<Doll::Linked::ILinkedBody::IConstruct>();
+    DestroyIfPresent<IDoll::IReference>();
+    DestroyIfPresent<IDoll::IHandler>();
+    DestroyIfPresent<IDoll::IFactory>();
+    DestroyIfPresent<Doll::Linked::IAnimDesc::IFactory>();
+    DestroyIfPresent<Doll::Panel::IUnit::IFactory>();
+
+    DestroyIfPresent<IStageSetting::IMouse>();
+    DestroyIfPresent<IStageSetting::ICamera>();
+
+    DestroyIfPresent<IImageTable>();
+    DestroyIfPresent<IImageTable::IImageString>();
+}
+
+} // namespace Framework::DollStage::Construct

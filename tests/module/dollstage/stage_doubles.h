@@ -1,0 +1,281 @@
+#pragma once
+// Doubles of the doll stage's tests: a render unit and a map unit that record what the registry
+// asks of them, singletons of the stage that write their creation, initialisation, messages and
+// destruction into one log, construct parts that make them, and a renderer that logs its calls.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "camera_double.h"
+#include "module/dollstage/animcache.h"
+#include "module/dollstage/construct.h"
+#include "module/dollstage/doll.h"
+#include "module/dollstage/effect.h"
+#include "module/dollstage/environment.h"
+#include "module/dollstage/framedescription.h"
+#include "module/dollstage/imagetable.h"
+#include "module/dollstage/sketch.h"
+#include "module/dollstage/stagesetting.h"
+#include "module/system/message/message.h"
+#include "renderer_double.h"
+
+namespace StageDoubles {
+
+using CallLog = std::vector<std::string>;
+using Framework::DollStage::Sketch::CornerRays;
+using Framework::DollStage::Sketch::Frustum;
+using Framework::DollStage::Sketch::NodeList;
+
+// "<name> <message id in hex>".
+inline std::string MessageLine(const std::string& name, const Framework::System::IMessage* message)
+{
+    char id[16];
+    std::snprintf(id, sizeof id, "%x", message->GetType());
+    return name + " " + id;
+}
+
+// "create <name>", noting whether the construct was published already.
+inline std::string CreateLine(const std::string& name)
+{
+    return "create " + name + (Framework::DollStage::IConstruct::ms_pInstance != nullptr ? " (construct published)" : "");
+}
+
+// "destroy <name>", noting whether the construct and the render-unit registry still existed.
+inline std::string DestroyLine(const std::string& name)
+{
+    std::string line = "destroy " + name;
+    if (Framework::DollStage::IConstruct::ms_pInstance != nullptr)
+        line += " (construct published)";
+    if (Framework::DollStage::Sketch::CSketchBook::ms_pInstance == nullptr)
+        line += " (no registry)";
+    return line;
+}
+
+// A message of any id, not pooled.
+class AnyMessage final : public Framework::System::IMessage {
+public:
+    explicit AnyMessage(std::uint32_t type) : m_type(type) {}
+    std::uint32_t GetType() const override { return m_type; }
+
+private:
+    std::uint32_t m_type;
+};
+
+// A render unit whose cull answer and zones the test sets; it logs "<name> inside", and
+// "<name> collect <owner>" (with the ambient intensity it found, when asked to).
+class SpyUnit final : public Framework::DollStage::Sketch::IRenderUnit {
+public:
+    SpyUnit(CallLog& log, std::string name, NodeList zones = {}) : name(std::move(name)), zones(std::move(zones)), m_log(log) {}
+
+    bool IsInside(const Frustum&, const CornerRays&) override
+    {
+        m_log.push_back(name + " inside");
+        return inside;
+    }
+    void GetNodes(const Framework::ResManager::Resource::Units::Map* map, NodeList& nodes) override
+    {
+        if (map != nullptr)
+            nodes.insert(nodes.end(), zones.begin(), zones.end());
+    }
+    void Collect(std::uint32_t ownerId, SFrameDescription& frame) override
+    {
+        m_log.push_back(name + " collect " + std::to_string(ownerId));
+        ambientSeen = frame.ambient.intensity;
+        frame.ambient.intensity = 0.4f;
+    }
+    void SetCulled(bool value) override { culled = value; }
+    bool IsCulled() const override { return culled; }
+
+    std::string name;
+    NodeList zones;       // the zones it touches on any map
+    bool inside = true;   // its own cull answer
+    bool culled = false;
+    float ambientSeen = -1.0f;
+
+private:
+    CallLog& m_log;
+};
+
+// The map's render unit with the visible zones the test chooses.
+class MapUnitStub final : public Framework::DollStage::Sketch::Unit::IRenderMapUnit {
+public:
+    explicit MapUnitStub(CallLog& log) : m_log(log) {}
+
+    bool IsInside(const Frustum&, const CornerRays&) override { return loaded; }
+    void GetNodes(const Framework::ResManager::Resource::Units::Map*, NodeList&) override {}
+    void Collect(std::uint32_t ownerId, SFrameDescription&) override { m_log.push_back("map collect " + std::to_string(ownerId)); }
+    void SetCulled(bool) override {}
+    bool IsCulled() const override { return false; }
+    const NodeList& GetVisibleNodes() const override { return visible; }
+
+    NodeList visible;
+    bool loaded = true;  // its IsInside answer
+
+private:
+    CallLog& m_log;
+};
+
+// A singleton of the stage that logs "create <name>" and "destroy <name>"; the destruction also
+// notes whether the construct and the render-unit registry still existed.
+template <typename Interface>
+class LoggedSingleton : public Interface {
+public:
+    LoggedSingleton(CallLog& log, std::string name) : m_log(log), m_name(std::move(name))
+    {
+        m_log.push_back(CreateLine(m_name));
+        Interface::Register(this);
+    }
+    ~LoggedSingleton() override
+    {
+        Interface::Unregister();
+        m_log.push_back(DestroyLine(m_name));
+    }
+
+protected:
+    CallLog& m_log;
+    std::string m_name;
+};
+
+// A message taker of the stage: logs "<name> <id in hex>" for each message and takes those of
+// one id.
+template <typename Interface>
+class LoggedTaker : public LoggedSingleton<Interface> {
+public:
+    using LoggedSingleton<Interface>::LoggedSingleton;
+    void Init() { this->m_log.push_back("init " + this->m_name); }
+    bool Take(Framework::System::IMessage* message)
+    {
+        this->m_log.push_back(MessageLine(this->m_name, message));
+        return message->GetType() == takes;
+    }
+    std::uint32_t takes = 0;
+};
+
+class LoggedEnvironment final : public LoggedTaker<Framework::DollStage::IEnvironment> {
+public:
+    using LoggedTaker::LoggedTaker;
+    void Init() override { LoggedTaker::Init(); }
+    bool OnMessage(Framework::System::IMessage* message) override { return Take(message); }
+};
+
+class LoggedDollHandler final : public LoggedTaker<Framework::DollStage::IDoll::IHandler> {
+public:
+    using LoggedTaker::LoggedTaker;
+    bool OnMessage(Framework::System::IMessage* message) override { return Take(message); }
+};
+
+class LoggedEffectHandler final : public LoggedTaker<Framework::DollStage::IEffect::IHandler> {
+public:
+    using LoggedTaker::LoggedTaker;
+    bool OnMessage(Framework::System::IMessage* message) override { return Take(message); }
+};
+
+class LoggedMouse final : public LoggedTaker<Framework::DollStage::IStageSetting::IMouse> {
+public:
+    using LoggedTaker::LoggedTaker;
+    void Init() override { LoggedTaker::Init(); }
+    bool OnMessage(Framework::System::IMessage* message) override { return Take(message); }
+};
+
+// The camera: it also logs the frame step's calls ("camera frustum", "camera update").
+class LoggedCamera final : public CameraDouble {
+public:
+    explicit LoggedCamera(CallLog& log) : m_log(log) { m_log.push_back(CreateLine("camera")); }
+    ~LoggedCamera() override { m_log.push_back(DestroyLine("camera")); }
+    void Init() override { m_log.push_back("init camera"); }
+    bool OnMessage(Framework::System::IMessage* message) override
+    {
+        m_log.push_back(MessageLine("camera", message));
+        return message->GetType() == takes;
+    }
+    void Update() override { m_log.push_back("camera update"); }
+    void GetFrustum(Frustum& planes) override
+    {
+        m_log.push_back("camera frustum");
+        planes = {};
+    }
+    std::uint32_t takes = 0;
+
+private:
+    CallLog& m_log;
+};
+
+class LoggedAnimCache final : public LoggedSingleton<Framework::DollStage::IAnimCache> {
+public:
+    using LoggedSingleton::LoggedSingleton;
+    bool Has(const Animation*, std::uint32_t, float) const override { return false; }
+    void Store(const Animation*, std::uint32_t, float, const Platform::Matrix&) override {}
+    const Platform::Matrix& Get(const Animation*, std::uint32_t, float) const override { return m_None; }
+    void RemoveAnimation(const Animation*) override {}
+
+private:
+    Platform::Matrix m_None;
+};
+
+// Parts that make every singleton as a logged double.
+class LoggedParts final : public Framework::DollStage::Construct::Parts {
+public:
+    explicit LoggedParts(CallLog& log) : m_log(log) {}
+
+    void CreateEffectFactory() override { Make<Framework::DollStage::IEffect::IFactory>("effect factory"); }
+    void CreateEffectHandler() override { effects = new LoggedEffectHandler(m_log, "effects"); }
+    void CreateEffectReference() override { Make<Framework::DollStage::IEffect::IReference>("effect reference"); }
+    void CreateEffectUnitFactory() override { Make<Framework::DollStage::Effect::IUnit::IFactory>("effect units"); }
+    void CreateAnimDescFactory() override { Make<Framework::DollStage::Doll::Linked::IAnimDesc::IFactory>("anim descs"); }
+    void CreateDollFactory() override { Make<Framework::DollStage::IDoll::IFactory>("doll factory"); }
+    void CreateDollHandler() override { dolls = new LoggedDollHandler(m_log, "dolls"); }
+    void CreateDollReference() override { Make<Framework::DollStage::IDoll::IReference>("doll registry"); }
+    void CreateLinkedBodyConstruct() override { Make<Framework::DollStage::Doll::Linked::ILinkedBody::IConstruct>("linked bodies"); }
+    void CreatePanelUnitFactory() override { Make<Framework::DollStage::Doll::Panel::IUnit::IFactory>("panel units"); }
+    void CreateEnvironment() override { environment = new LoggedEnvironment(m_log, "environment"); }
+    void CreateMouse() override { mouse = new LoggedMouse(m_log, "mouse"); }
+    void CreateCamera() override { camera = new LoggedCamera(m_log); }
+    void CreateImageString() override { Make<Framework::DollStage::IImageTable::IImageString>("image strings"); }
+    void CreateImageTable() override { Make<Framework::DollStage::IImageTable>("image table"); }
+    void CreateAnimCache() override { new LoggedAnimCache(m_log, "anim cache"); }
+
+    // The takers as made (owned by the construct).
+    LoggedEnvironment* environment = nullptr;
+    LoggedDollHandler* dolls = nullptr;
+    LoggedEffectHandler* effects = nullptr;
+    LoggedCamera* camera = nullptr;
+    LoggedMouse* mouse = nullptr;
+
+private:
+    template <typename Interface>
+    void Make(const char* name)
+    {
+        new LoggedSingleton<Interface>(m_log, name);
+    }
+
+    CallLog& m_log;
+};
+
+// A renderer that logs "renderer <id>" for each message, "renderer update" and "renderer render",
+// keeps a copy of the last frame and answers the messages as the test says.
+class LoggedRenderer final : public RendererDouble {
+public:
+    explicit LoggedRenderer(CallLog& log) : m_log(log) {}
+    bool OnMessage(Framework::System::IMessage* message) override
+    {
+        m_log.push_back(MessageLine("renderer", message));
+        return answer;
+    }
+    void Update(const SFrameDescription& frame) override
+    {
+        m_log.push_back("renderer update");
+        last = frame;
+    }
+    void Render() override { m_log.push_back("renderer render"); }
+
+    bool answer = false;
+    SFrameDescription last;
+
+private:
+    CallLog& m_log;
+};
+
+} // namespace StageDoubles
