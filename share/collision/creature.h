@@ -3,11 +3,11 @@
 // those faces by id.
 
 #include <cstdint>
-#include <map>
 
 #include "framework/common/singleton.h"
 #include "platform/math/math3d.h"
 #include "share/collision/records.h"
+#include "share/collision/reference.h"
 
 namespace Framework::Collision {
 
@@ -33,40 +33,17 @@ public:
 
 namespace Framework::Collision::Creature {
 
-class IReference : public Framework::Common::Single<IReference> {
-public:
-    virtual ~IReference() = default;
-    // Registers the creature (not owned) under its GetId; false, storing nothing, when the id is
-    // taken.
-    virtual bool Add(ICreature* creature) = 0;
-    // Forgets the creature with the id; false when none is registered.
-    virtual bool Remove(std::uint32_t id) = 0;
-    // The creature with the id, or null.
-    virtual ICreature* Find(std::uint32_t id) = 0;
-    // The hit nearest the ray origin over all creatures (the lower id on a tie); false, hit
-    // untouched, when none is hit.
-    virtual bool Pick(const Ray& ray, Hit& hit) = 0;
-};
+using IReference = Framework::Collision::IReference<ICreature>;
 
 } // namespace Framework::Collision::Creature
 
 namespace Framework::Collision::Creature::Reference {
 
-// The registry the collision facade owns; the instance while it lives.
-class Provider final : public IReference {
+// The registry the collision facade owns: picks the hit nearest the ray origin (the lower id on a
+// tie).
+class Provider final : public ElementReference<ICreature> {
 public:
-    Provider();
-    ~Provider() override;
-    Provider(const Provider&) = delete;
-    Provider& operator=(const Provider&) = delete;
-
-    bool Add(ICreature* creature) override;
-    bool Remove(std::uint32_t id) override;
-    ICreature* Find(std::uint32_t id) override;
     bool Pick(const Ray& ray, Hit& hit) override;
-
-private:
-    std::map<std::uint32_t, ICreature*> m_Creatures;
 };
 
 } // namespace Framework::Collision::Creature::Reference

@@ -14,8 +14,6 @@ namespace Framework::Collision::Facade {
 
 namespace {
 
-float Distance(const Ray& ray, const Hit& hit) { return Platform::Vec3Length(hit.point - ray.origin); }
-
 // Whether the collision map lets the cell be walked on (every cell without a map).
 bool IsMovableCell(std::int32_t x, std::int32_t y)
 {
@@ -119,7 +117,7 @@ bool Provider::Pick(const Ray& ray, Hit& hit)
     const bool creatureHit = m_pCreatures->Pick(ray, creature);
     const bool groundHit = PickGround(ray, ground);
     if (creatureHit && groundHit)
-        hit = Distance(ray, ground) > Distance(ray, creature) ? creature : ground;
+        hit = HitDistance(ray, ground) > HitDistance(ray, creature) ? creature : ground;
     else if (creatureHit || groundHit)
         hit = creatureHit ? creature : ground;
     return creatureHit || groundHit;
@@ -132,7 +130,7 @@ bool Provider::PickGround(const Ray& ray, Hit& hit)
     const bool mapHit = map != nullptr && map->Pick(ray, onMap);
     const bool objectHit = m_pObjects->Pick(ray, onObject);
     if (mapHit && objectHit)
-        hit = Distance(ray, onObject) > Distance(ray, onMap) ? onMap : onObject;
+        hit = HitDistance(ray, onObject) > HitDistance(ray, onMap) ? onMap : onObject;
     else if (mapHit || objectHit)
         hit = mapHit ? onMap : onObject;
     return mapHit || objectHit;

@@ -41,12 +41,12 @@ public:
 
 } // namespace Framework::Collision
 
-namespace Framework::Collision::Creature {
+namespace Framework::Collision {
+class ICreature;
+class IPanel;
+template <typename Element>
 class IReference;
-}
-namespace Framework::Collision::Panel {
-class IReference;
-}
+} // namespace Framework::Collision
 namespace Framework::Collision::Object {
 class IReference;
 }
@@ -74,8 +74,8 @@ public:
     WalkResult WalkPoints(std::span<const GroundPosition> offsets, WalkState& state) override;
 
 private:
-    std::unique_ptr<Creature::IReference> m_pCreatures;
-    std::unique_ptr<Panel::IReference> m_pPanels;
+    std::unique_ptr<IReference<ICreature>> m_pCreatures;
+    std::unique_ptr<IReference<IPanel>> m_pPanels;
     std::unique_ptr<Object::IReference> m_pObjects;
 };
 

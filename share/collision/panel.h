@@ -3,10 +3,10 @@
 // registry of those faces by id.
 
 #include <cstdint>
-#include <map>
 
 #include "framework/common/singleton.h"
 #include "share/collision/records.h"
+#include "share/collision/reference.h"
 
 namespace Framework::Collision {
 
@@ -26,39 +26,17 @@ public:
 
 namespace Framework::Collision::Panel {
 
-class IReference : public Framework::Common::Single<IReference> {
-public:
-    virtual ~IReference() = default;
-    // Registers the panel (not owned) under its GetId; false, storing nothing, when the id is taken.
-    virtual bool Add(IPanel* panel) = 0;
-    // Forgets the panel with the id; false when none is registered.
-    virtual bool Remove(std::uint32_t id) = 0;
-    // The panel with the id, or null.
-    virtual IPanel* Find(std::uint32_t id) = 0;
-    // The hit of the topmost panel the ray hits (the lower id among equal layers); false, hit
-    // untouched, when none is hit.
-    virtual bool Pick(const Ray& ray, Hit& hit) = 0;
-};
+using IReference = Framework::Collision::IReference<IPanel>;
 
 } // namespace Framework::Collision::Panel
 
 namespace Framework::Collision::Panel::Reference {
 
-// The registry the collision facade owns; the instance while it lives.
-class Provider final : public IReference {
+// The registry the collision facade owns: picks the hit of the topmost panel (the lower id among
+// equal layers).
+class Provider final : public ElementReference<IPanel> {
 public:
-    Provider();
-    ~Provider() override;
-    Provider(const Provider&) = delete;
-    Provider& operator=(const Provider&) = delete;
-
-    bool Add(IPanel* panel) override;
-    bool Remove(std::uint32_t id) override;
-    IPanel* Find(std::uint32_t id) override;
     bool Pick(const Ray& ray, Hit& hit) override;
-
-private:
-    std::map<std::uint32_t, IPanel*> m_Panels;
 };
 
 } // namespace Framework::Collision::Panel::Reference

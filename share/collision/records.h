@@ -25,6 +25,9 @@ struct Hit {
     Platform::Vector3 point;
 };
 
+// How far the point hit lies from the ray's origin.
+inline float HitDistance(const Ray& ray, const Hit& hit) { return Platform::Vec3Length(hit.point - ray.origin); }
+
 // A position on the ground plane: world x and z.
 struct GroundPosition {
     float x = 0.0f;

@@ -10,8 +10,6 @@ namespace Framework::Collision {
 
 namespace {
 
-float DistanceFromOrigin(const Ray& ray, const Hit& hit) { return Platform::Vec3Length(hit.point - ray.origin); }
-
 // The hit nearest the ray origin over the elements of an id-ordered map; an earlier element keeps
 // a tie.
 template <typename Map, typename ElementOf>
@@ -23,7 +21,7 @@ bool PickNearest(const Map& elements, ElementOf elementOf, const Ray& ray, Hit& 
         Hit candidate;
         if (!elementOf(entry.second)->Pick(ray, candidate))
             continue;
-        const float distance = DistanceFromOrigin(ray, candidate);
+        const float distance = HitDistance(ray, candidate);
         if (!any || distance < nearest) {
             any = true;
             nearest = distance;
@@ -33,19 +31,6 @@ bool PickNearest(const Map& elements, ElementOf elementOf, const Ray& ray, Hit& 
     return any;
 }
 
-template <typename Element>
-bool AddById(std::map<std::uint32_t, Element*>& elements, Element* element)
-{
-    return element != nullptr && elements.emplace(element->GetId(), element).second;
-}
-
-template <typename Element>
-Element* FindById(const std::map<std::uint32_t, Element*>& elements, std::uint32_t id)
-{
-    const auto found = elements.find(id);
-    return found != elements.end() ? found->second : nullptr;
-}
-
 // The zone coordinate of a world coordinate: sixteenths truncated, negative taken as 0.
 std::int32_t ZoneCoordinate(float v) { return std::max(0, Packet::TruncateToInt32(v * 0.0625f)); }
 
@@ -53,31 +38,18 @@ std::int32_t ZoneCoordinate(float v) { return std::max(0, Packet::TruncateToInt3
 
 // ---- creatures ----
 
-Creature::Reference::Provider::Provider() { Register(this); }
-Creature::Reference::Provider::~Provider() { Unregister(); }
-
-bool Creature::Reference::Provider::Add(ICreature* creature) { return AddById(m_Creatures, creature); }
-bool Creature::Reference::Provider::Remove(std::uint32_t id) { return m_Creatures.erase(id) != 0; }
-ICreature* Creature::Reference::Provider::Find(std::uint32_t id) { return FindById(m_Creatures, id); }
 bool Creature::Reference::Provider::Pick(const Ray& ray, Hit& hit)
 {
-    return PickNearest(m_Creatures, [](ICreature* creature) { return creature; }, ray, hit);
+    return PickNearest(m_Elements, [](ICreature* creature) { return creature; }, ray, hit);
 }
 
 // ---- panels ----
-
-Panel::Reference::Provider::Provider() { Register(this); }
-Panel::Reference::Provider::~Provider() { Unregister(); }
-
-bool Panel::Reference::Provider::Add(IPanel* panel) { return AddById(m_Panels, panel); }
-bool Panel::Reference::Provider::Remove(std::uint32_t id) { return m_Panels.erase(id) != 0; }
-IPanel* Panel::Reference::Provider::Find(std::uint32_t id) { return FindById(m_Panels, id); }
 
 bool Panel::Reference::Provider::Pick(const Ray& ray, Hit& hit)
 {
     bool any = false;
     std::int32_t top = 0;
-    for (const auto& [id, panel] : m_Panels) {
+    for (const auto& [id, panel] : m_Elements) {
         Hit candidate;
         if (!panel->Pick(ray, candidate))
             continue;
@@ -164,7 +136,7 @@ void Object::Reference::Provider::UpdateOcclusion(const Ray& ray, float limit)
 {
     for (const auto& [id, entry] : m_Objects) {
         Hit hit;
-        const bool occluding = entry.object->Pick(ray, hit) && DistanceFromOrigin(ray, hit) <= limit;
+        const bool occluding = entry.object->Pick(ray, hit) && HitDistance(ray, hit) <= limit;
         entry.object->SetOccluding(occluding ? 1 : 0);
     }
 }

@@ -21,24 +21,30 @@ using namespace Framework::Collision;
 // A pick answer: the point hit, or nothing.
 using Scripted = std::optional<Platform::Vector3>;
 
-Hit HitAt(std::uint32_t kind, std::uint32_t id, const Platform::Vector3& point)
+// Answers a pick as scripted: fills hit with the kind, id and point when there is a point.
+bool AnswerPick(const Scripted& point, std::uint32_t kind, std::uint32_t id, Hit& hit)
 {
-    Hit hit;
-    hit.kind = kind;
-    hit.id = id;
-    hit.point = point;
-    return hit;
+    if (point) {
+        hit.kind = kind;
+        hit.id = id;
+        hit.point = *point;
+    }
+    return point.has_value();
+}
+
+// Answers a height or ground-kind question as scripted: sets out when there is an answer.
+template <typename T>
+bool Answer(const std::optional<T>& answer, T& out)
+{
+    if (answer)
+        out = *answer;
+    return answer.has_value();
 }
 
 class FakeCreature final : public ICreature {
 public:
     FakeCreature(std::uint32_t id, Scripted point, float radius = 0.5f) : m_Id(id), m_Point(point), m_Radius(radius) {}
-    bool Pick(const Ray&, Hit& hit) override
-    {
-        if (m_Point)
-            hit = HitAt(1, m_Id, *m_Point);
-        return m_Point.has_value();
-    }
+    bool Pick(const Ray&, Hit& hit) override { return AnswerPick(m_Point, 1, m_Id, hit); }
     float GetRadius() override { return m_Radius; }
     std::uint32_t GetId() override { return m_Id; }
     Platform::Vector2 GetPosition() override { return {}; }
@@ -54,12 +60,7 @@ private:
 class FakePanel final : public IPanel {
 public:
     FakePanel(std::uint32_t id, std::int32_t layer, Scripted point) : m_Id(id), m_Layer(layer), m_Point(point) {}
-    bool Pick(const Ray&, Hit& hit) override
-    {
-        if (m_Point)
-            hit = HitAt(3, m_Id, *m_Point);
-        return m_Point.has_value();
-    }
+    bool Pick(const Ray&, Hit& hit) override { return AnswerPick(m_Point, 3, m_Id, hit); }
     std::uint32_t GetId() override { return m_Id; }
     std::int32_t GetLayer() override { return m_Layer; }
 
@@ -77,24 +78,9 @@ public:
     void GetBounds(Bounds& bounds) override { bounds = m_Bounds; }
     void Refresh() override { ++refreshed; }
     void SetOccluding(std::uint8_t value) override { occluding = value; }
-    bool Pick(const Ray&, Hit& hit) override
-    {
-        if (point)
-            hit = HitAt(2, m_Id, *point);
-        return point.has_value();
-    }
-    bool GetHeight(const GroundPosition&, float& h) override
-    {
-        if (height)
-            h = *height;
-        return height.has_value();
-    }
-    bool GetGroundKind(const GroundPosition&, std::uint32_t& k) override
-    {
-        if (kind)
-            k = *kind;
-        return kind.has_value();
-    }
+    bool Pick(const Ray&, Hit& hit) override { return AnswerPick(point, 2, m_Id, hit); }
+    bool GetHeight(const GroundPosition&, float& h) override { return Answer(height, h); }
+    bool GetGroundKind(const GroundPosition&, std::uint32_t& k) override { return Answer(kind, k); }
 
     Scripted point;
     std::optional<float> height;
@@ -114,24 +100,9 @@ public:
     FakeMap() { Register(this); }
     ~FakeMap() override { Unregister(); }
     bool HitTest(const Ray&) override { return point.has_value(); }
-    bool Pick(const Ray&, Hit& hit) override
-    {
-        if (point)
-            hit = HitAt(2, 77, *point);
-        return point.has_value();
-    }
-    bool GetHeight(const GroundPosition&, float& h) override
-    {
-        if (height)
-            h = *height;
-        return height.has_value();
-    }
-    bool GetGroundKind(const GroundPosition&, std::uint32_t& k) override
-    {
-        if (kind)
-            k = *kind;
-        return kind.has_value();
-    }
+    bool Pick(const Ray&, Hit& hit) override { return AnswerPick(point, 2, 77, hit); }
+    bool GetHeight(const GroundPosition&, float& h) override { return Answer(height, h); }
+    bool GetGroundKind(const GroundPosition&, std::uint32_t& k) override { return Answer(kind, k); }
     bool IsMovableCell(const Cell& cell) override { return !blocked.contains({cell.x, cell.y}); }
 
     Scripted point;
