@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "module/modelcenter/model2/event/eventhandler/mousehandler.h"
+
 namespace Framework::ModelCenter::Model2::Event {
 
 namespace {
@@ -10,7 +12,7 @@ CEventManager::Parts g_programEventParts;
 
 } // namespace
 
-IEventHandler* CEventManager::Parts::CreateMouseHandler() { return nullptr; }
+IEventHandler* CEventManager::Parts::CreateMouseHandler() { return new EventHandler::CMouseEventHandler(); }
 
 IEventHandler* CEventManager::Parts::CreateNetworkHandler() { return nullptr; }
 
