@@ -1,5 +1,6 @@
 #pragma once
-// A connection model that only answers the current character (none when null). It registers as
+// A connection model that only answers the current character (none when null), the map id and the
+// privilege that the test sets. It registers as
 // the connection model's instance.
 
 #include <cstdint>
@@ -12,11 +13,14 @@ public:
     bool OnMessage(Framework::System::IMessage*) override { return false; }
     const ServerSelection& GetServerSelection() const override { return m_Selection; }
     std::uint32_t GetSerialKey() const override { return 0; }
-    std::uint16_t GetMapId() const override { return 0; }
+    std::uint16_t GetMapId() const override { return mapId; }
     Framework::Creature::IPC* GetCharacter() const override { return m_pCharacter; }
     std::uint8_t GetLoginFlag() const override { return 0; }
     bool IsGameMaster() const override { return false; }
-    std::uint32_t GetPrivilege() const override { return kOrdinary; }
+    std::uint32_t GetPrivilege() const override { return privilege; }
+
+    std::uint16_t mapId = 0;
+    std::uint32_t privilege = kOrdinary;
 
 private:
     Framework::Creature::IPC* m_pCharacter;

@@ -149,6 +149,10 @@ public:
         Write("message");
         return m_takers.field;
     }
+    void GetName(std::string& name) const override { name = "recorded field"; }
+    void GetText(std::string& text) const override { text.clear(); }
+    void GetSize(std::int32_t& width, std::int32_t& height) const override { width = height = 0; }
+    std::uint16_t GetMapId() const override { return 0; }
 
 private:
     const Takers& m_takers;
@@ -195,6 +199,7 @@ public:
         return m_takers.user;
     }
     Framework::Creature::IPC* GetPC() const override { return m_pCharacter; }
+    Model2::IActor* GetActor() const override { return nullptr; }
 
 private:
     const Takers& m_takers;

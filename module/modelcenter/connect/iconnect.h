@@ -109,4 +109,14 @@ public:
     virtual std::uint32_t GetPrivilege() const = 0;
 };
 
+// True while the connection model's privilege is 1 or 2: only then are the developer console words
+// (level-up, revive, summons, drops and the like) registered. This only hides them; the servers
+// decide every such request.
+inline bool HasDeveloperWords()
+{
+    const IConnect* connect = IConnect::ms_pInstance;
+    return connect != nullptr &&
+           (connect->GetPrivilege() == IConnect::kGameMaster || connect->GetPrivilege() == IConnect::kDeveloper);
+}
+
 } // namespace Model

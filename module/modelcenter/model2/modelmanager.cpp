@@ -11,7 +11,7 @@
 #include "module/modelcenter/model2/actor/factory/iactorfactory.h"
 #include "module/modelcenter/model2/actor/handler.h"
 #include "module/modelcenter/model2/actor/repository.h"
-#include "module/modelcenter/model2/gamefield/igamefield.h"
+#include "module/modelcenter/model2/gamefield/gamefield.h"
 #include "module/modelcenter/model2/gameuser/igameuser.h"
 #include "module/modelcenter/model2/holder/holder.h"
 #include "module/modelcenter/model2/message/noticemsg.h"
@@ -49,8 +49,7 @@ void CModelManager::Parts::CreateHolderHandler() { new Holder::Handler(); }
 
 void CModelManager::Parts::CreateTargetRepository() { new Actor::Attack::Target::Repository(); }
 
-// The game field is not built yet.
-void CModelManager::Parts::CreateGameField() {}
+void CModelManager::Parts::CreateGameField() { new GameField::CGameField(); }
 
 // Neither the actor factory, the command builder nor the local player is built yet.
 IActorFactory* CModelManager::Parts::CreateActorFactory() { return nullptr; }

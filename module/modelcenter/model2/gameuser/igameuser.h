@@ -14,6 +14,8 @@ class IPC;
 
 namespace Framework::ModelCenter::Model2 {
 
+class IActor;
+
 class IGameUser : public Framework::Common::Singleton<IGameUser> {
 public:
     virtual ~IGameUser() = default;
@@ -23,6 +25,8 @@ public:
     virtual bool OnMessage(Framework::System::IMessage* message) = 0;
     // The character's logic object (owned by the connection model), or null.
     virtual Framework::Creature::IPC* GetPC() const = 0;
+    // The player's actor, or null before it exists.
+    virtual IActor* GetActor() const = 0;
 };
 
 } // namespace Framework::ModelCenter::Model2

@@ -116,7 +116,7 @@ TEST_F(ModelManagerTest, MessagesReachThePartsInOrderUntilOneTakesIt)
     EXPECT_EQ(Take(), (Log{"director update 777", "holder handler tick 777", "game field message"}));
 }
 
-TEST_F(ModelManagerTest, TheProgramsPartsMakeTheRegistriesTheHolderHandlerAndTheBuilderAndGoWithoutTheRest)
+TEST_F(ModelManagerTest, TheProgramsPartsMakeTheRegistriesTheHolderHandlerTheGameFieldAndTheBuilder)
 {
     {
         CModelManager manager;
@@ -125,7 +125,7 @@ TEST_F(ModelManagerTest, TheProgramsPartsMakeTheRegistriesTheHolderHandlerAndThe
         EXPECT_NE(Model2::IHolder::IRepository::ms_pInstance, nullptr);
         EXPECT_NE(Model2::IHolder::IHandler::ms_pInstance, nullptr);
         EXPECT_NE(Model2::Actor::Attack::ITarget::IRepository::ms_pInstance, nullptr);
-        EXPECT_EQ(Model2::IGameField::ms_pInstance, nullptr);
+        EXPECT_NE(Model2::IGameField::ms_pInstance, nullptr);
         EXPECT_EQ(Model2::Actor::ICommand::IBuilder::ms_pInstance, nullptr);
         manager.Init();
         EXPECT_NE(Model2::Actor::ICommand::IBuilder::ms_pInstance, nullptr);
@@ -140,6 +140,7 @@ TEST_F(ModelManagerTest, TheProgramsPartsMakeTheRegistriesTheHolderHandlerAndThe
     EXPECT_EQ(Model2::IHolder::IRepository::ms_pInstance, nullptr);
     EXPECT_EQ(Model2::IHolder::IHandler::ms_pInstance, nullptr);
     EXPECT_EQ(Model2::Actor::Attack::ITarget::IRepository::ms_pInstance, nullptr);
+    EXPECT_EQ(Model2::IGameField::ms_pInstance, nullptr);
     EXPECT_EQ(Model2::Actor::ICommand::IBuilder::ms_pInstance, nullptr);
 }
 
