@@ -72,6 +72,20 @@ public:
     std::string m_strText;
 };
 
+// Recolours or retexts the actor's name label.
+class UpdateBubble final : public Framework::System::Message::Heap<0x7004000f> {
+public:
+    UpdateBubble(std::uint32_t kind, std::uint32_t actorId, std::uint32_t colour, std::string text)
+        : m_dwKind(kind), m_dwActorId(actorId), m_dwColour(colour), m_strText(std::move(text))
+    {
+    }
+
+    std::uint32_t m_dwKind;
+    std::uint32_t m_dwActorId;
+    std::uint32_t m_dwColour;
+    std::string m_strText;
+};
+
 // Removes the actor's name label.
 class DestroyBubble final : public Framework::System::Message::Heap<0x7004000b> {
 public:

@@ -3,6 +3,8 @@
 // UI handler is a process-wide singleton made with the other game handlers; until a feature is
 // built its instance is absent and its window stays closed.
 
+#include <string>
+
 #include "framework/common/singleton.h"
 
 namespace Framework::GameHandler {
@@ -56,7 +58,11 @@ public:
     class IUIHandler;
 };
 
-class IParty::IUIHandler : public IWindowToggle, public Framework::Common::Singleton<IParty::IUIHandler> {};
+class IParty::IUIHandler : public IWindowToggle, public Framework::Common::Singleton<IParty::IUIHandler> {
+public:
+    // Whether the character of the name is in the local player's party. Default: false.
+    virtual bool IsMember(const std::string& /*name*/) const { return false; }
+};
 
 // The quests feature.
 class IQuest {

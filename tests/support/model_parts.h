@@ -161,6 +161,24 @@ private:
 class ActorFactory final : public Model2::IActorFactory, public Logged {
 public:
     explicit ActorFactory(Log& log) : Logged("actor factory", log) {}
+    Model2::IActor* CreatePC(std::uint32_t, Framework::Creature::IMiniPC*) override { return nullptr; }
+    Model2::IActor* CreateMonster(std::uint32_t, Framework::Creature::IMonster*) override { return nullptr; }
+    Model2::IActor* CreateServant(std::uint32_t, std::uint32_t, Framework::Creature::IServant*) override { return nullptr; }
+    Model2::IActor* CreateNPC(std::uint32_t, Framework::Creature::INPC*) override { return nullptr; }
+    Model2::IActor* CreateRemote(std::uint32_t, std::uint32_t, const std::uint8_t (&)[40], const Packet::ActionRecord&) override
+    {
+        return nullptr;
+    }
+    Model2::IActor* CreateItem(std::uint32_t, const Platform::Vector2&, const Platform::Vector2&,
+                               const Framework::Article::ItemRecord&) override
+    {
+        return nullptr;
+    }
+    Model2::IActor* CreateMoney(std::uint32_t, std::uint32_t, const Platform::Vector2&, const Platform::Vector2&,
+                                std::uint32_t) override
+    {
+        return nullptr;
+    }
 };
 
 // Builds no commands.

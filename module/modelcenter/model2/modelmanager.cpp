@@ -8,7 +8,7 @@
 #include "module/driverkernel/idriverkernel.h"
 #include "module/modelcenter/model2/actor/attack/target.h"
 #include "module/modelcenter/model2/actor/command/builder.h"
-#include "module/modelcenter/model2/actor/factory/iactorfactory.h"
+#include "module/modelcenter/model2/actor/factory/actorfactory.h"
 #include "module/modelcenter/model2/actor/handler.h"
 #include "module/modelcenter/model2/actor/repository.h"
 #include "module/modelcenter/model2/gamefield/gamefield.h"
@@ -51,11 +51,11 @@ void CModelManager::Parts::CreateTargetRepository() { new Actor::Attack::Target:
 
 void CModelManager::Parts::CreateGameField() { new GameField::CGameField(); }
 
-// Neither the actor factory, the command builder nor the local player is built yet.
-IActorFactory* CModelManager::Parts::CreateActorFactory() { return nullptr; }
+IActorFactory* CModelManager::Parts::CreateActorFactory() { return new ActorFactory::CActorFactory(); }
 
 Actor::ICommand::IBuilder* CModelManager::Parts::CreateCommandBuilder() { return new Actor::Builder::CBuilder(); }
 
+// The local player is not built yet.
 IGameUser* CModelManager::Parts::CreateGameUser() { return nullptr; }
 
 StackCountWnd* CModelManager::Parts::CreateStackCountWnd(Framework::Creature::IPC* character)

@@ -2,6 +2,7 @@
 // The creature of another player's character seen in the world, and its pool.
 
 #include <cstdint>
+#include <string>
 
 #include "framework/common/factory/ifactory.h"
 #include "framework/common/singleton.h"
@@ -48,6 +49,8 @@ public:
     virtual void SetValueB(std::uint32_t value) = 0;
     virtual void SetPointValues(float hp, float mp, float shield) = 0;
     virtual void SetValueC(std::uint32_t value) = 0;
+    // Takes the name as Open does: one of 25 or more characters becomes empty.
+    virtual void SetName(const std::string& name) = 0;
 
 protected:
     IMiniPC() : ICreature(CreatureKind::MINIPC) {}

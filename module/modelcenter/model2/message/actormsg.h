@@ -3,6 +3,7 @@
 // record's place), the battle results and effects that an actor shows, and the local player's
 // click-to-move. Each carries the id of the actor it is for; the actor with that id takes it.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "module/system/message/message.h"
@@ -25,6 +26,23 @@ public:
     Position(std::uint32_t actor, const Packet::ActionRecord& record) : m_dwActor(actor), m_Record(record) {}
     std::uint32_t m_dwActor;
     Packet::ActionRecord m_Record;
+};
+
+// Another player's character changed its look (and name): the character's information takes it.
+class ChangeShape final : public Framework::System::Message::Pooled<ChangeShape, 0x50070001> {
+public:
+    // The longest name carried, in bytes.
+    static constexpr std::size_t kNameRoom = 31;
+
+    explicit ChangeShape(std::uint32_t actor) : m_dwActor(actor) {}
+    std::uint32_t m_dwActor;
+    std::uint8_t m_byAppearance[32] = {};
+    std::uint16_t m_wValue = 0;   // the appearance's last value
+    std::uint8_t m_byClass = 0;   // the class byte
+    std::uint8_t m_byValue = 0;   // the look's last byte
+    std::uint16_t m_wValueA = 0;
+    std::uint16_t m_wValueB = 0;
+    char m_szName[kNameRoom + 1] = {};
 };
 
 } // namespace Model::Message::Actor

@@ -7,13 +7,18 @@
 
 namespace Framework::Creature::MiniPC {
 
+void Provider::SetName(const std::string& name)
+{
+    std::memset(m_Record.szName, 0, sizeof m_Record.szName);
+    if (name.size() < sizeof m_Record.szName)
+        std::memcpy(m_Record.szName, name.data(), name.size());
+}
+
 bool Provider::Open(std::uint16_t mapIndex, const Record& record)
 {
     m_wMapIndex = mapIndex;
     m_Record = record;
-    const std::size_t length = ::strnlen(record.szName, sizeof record.szName);
-    if (length == sizeof record.szName)
-        m_Record.szName[0] = '\0';
+    SetName(std::string(record.szName, ::strnlen(record.szName, sizeof record.szName)));
     m_byOpened = 1;
     Opening::SetUpAction(*this, CreatureKind::PC, record.stLook.byClass);
     if (auto* action = GetArticleOf<Framework::Article::IAction::IManager>()) {

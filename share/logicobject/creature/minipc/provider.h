@@ -30,6 +30,7 @@ public:
     void SetValueB(std::uint32_t value) override { m_Record.dwValueB = value; }
     void SetPointValues(float hp, float mp, float shield) override;
     void SetValueC(std::uint32_t value) override { m_Record.dwValueC = value; }
+    void SetName(const std::string& name) override;
 
     // Changes nothing: another player's character keeps its articles open.
     void Reset() override {}

@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "module/driverkernel/table/heldunit.h"
 #include "module/resmanager/resource/units/property.h"
+#include "module/system/util/util.h"
 
 namespace Framework::ModelCenter::Model2::Actor::Info {
 
@@ -17,7 +19,33 @@ const std::string* ValueOf(const Property::Item& item, std::size_t index)
     return index < item.values.size() ? &item.values[index] : nullptr;
 }
 
+// Reads the loaded description of the name with `read`, or answers `missing` when it cannot be
+// loaded; the description is given back either way.
+template <typename Result, typename Read>
+Result WithDescription(const std::string& name, Result missing, Read read)
+{
+    Property* description = Framework::DriverKernel::Table::LoadUnit<Property>(name, Framework::ResManager::ResourceType::Property);
+    if (description == nullptr) {
+        Util::NullLog(name + " not exist");
+        return missing;
+    }
+    Result result = read(*description);
+    Framework::DriverKernel::Table::ReleaseUnit(description);
+    return result;
+}
+
 } // namespace
+
+ModelBody LoadModelBody(const std::string& name)
+{
+    return WithDescription<ModelBody>(name, ModelBody{}, [](const Property& description) { return ReadModelBody(description); });
+}
+
+std::optional<std::uint32_t> LoadAppearanceEffect(const std::string& name)
+{
+    return WithDescription<std::optional<std::uint32_t>>(
+        name, std::nullopt, [](const Property& description) { return ReadAppearanceEffect(description); });
+}
 
 ModelBody ReadModelBody(const Property& description)
 {

@@ -26,6 +26,12 @@ ModelBody ReadModelBody(const Framework::ResManager::Resource::Units::Property& 
 // a decimal number; nothing without the entry, without a value or when the value is no number.
 std::optional<std::uint32_t> ReadAppearanceEffect(const Framework::ResManager::Resource::Units::Property& description);
 
+// The same read from the model description of the name, loaded through the resource repository
+// and given back at once. A description that cannot be loaded reports the name followed by
+// " not exist" on the debug output and gives empty names, and no appearance effect.
+ModelBody LoadModelBody(const std::string& name);
+std::optional<std::uint32_t> LoadAppearanceEffect(const std::string& name);
+
 // The split kind of a body split's kind byte: 3 gives 0, 4 gives 1, 5 gives 2, any other 0.
 std::uint8_t SplitKind(std::uint8_t kind);
 

@@ -7,6 +7,7 @@
 #include "module/modelcenter/effect/ieffect.h"
 #include "module/modelcenter/eventeffect/eventeffect.h"
 #include "module/modelcenter/model2/actor/decodedaction.h"
+#include "module/modelcenter/model2/actor/localplayer.h"
 #include "module/modelcenter/model2/actor/pc/effectplayer.h"
 #include "module/modelcenter/model2/actor/servertime.h"
 #include "module/modelcenter/model2/remotedoll/remotecontroller.h"
@@ -66,14 +67,7 @@ std::uint32_t StageOf(const ActionRecord& record) { return record.U32<ActionReco
 
 Framework::ICreature* Action::GetCreature() { return m_Body.info != nullptr ? m_Body.info->GetLogicCreature() : nullptr; }
 
-bool Action::IsLocalUser() const
-{
-    // The local player's logic object is the connection model's character, whose object id is
-    // the local player's actor id.
-    const Model::IConnect* connect = Model::IConnect::ms_pInstance;
-    const Framework::Creature::IPC* character = connect != nullptr ? connect->GetCharacter() : nullptr;
-    return character != nullptr && m_Body.info != nullptr && character->GetObjectId() == m_Body.info->GetId();
-}
+bool Action::IsLocalUser() const { return m_Body.info != nullptr && IsLocalPlayer(m_Body.info->GetId()); }
 
 void Action::SetLogicAction(const Record& record)
 {

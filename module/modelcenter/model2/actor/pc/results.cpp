@@ -7,13 +7,13 @@
 #include "module/modelcenter/effect/ieffect.h"
 #include "module/modelcenter/eventeffect/eventeffect.h"
 #include "module/modelcenter/model2/actor/attack/itarget.h"
+#include "module/modelcenter/model2/actor/logicstate.h"
 #include "module/modelcenter/model2/actor/pc/pc.h"
 #include "module/modelcenter/model2/actor/servertime.h"
 #include "module/modelcenter/model2/actor/state/states.h"
 #include "module/modelcenter/model2/message/actormsg.h"
 #include "module/modelcenter/model2/remotedoll/remotecontroller.h"
 #include "module/system/math/math_util.h"
-#include "share/logicobject/article/istate.h"
 #include "share/logicobject/creature/iminipc.h"
 #include "share/logicobject/creature/ipc.h"
 #include "share/logicobject/icreature.h"
@@ -53,14 +53,6 @@ std::uint8_t Severity(std::uint32_t damage, float percent)
     if (damage > 200)
         return percent > 50.0f ? 7 : 5;
     return 5;
-}
-
-// The point value that the creature's state holds at the time; 0 without one.
-float PointValueAt(Framework::ICreature* creature, std::uint32_t now)
-{
-    auto* article = creature != nullptr ? creature->GetArticleOf<Framework::Article::IState::IManager>() : nullptr;
-    const Framework::Article::IState* state = article != nullptr ? article->GetState(now) : nullptr;
-    return state != nullptr && state->GetRecord() != nullptr ? state->GetRecord()->fHP : 0.0f;
 }
 
 // The class byte of another player's character record at the time; 0 for other logic objects.

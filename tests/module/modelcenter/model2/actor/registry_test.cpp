@@ -38,6 +38,7 @@ public:
     void SetValueB(std::uint32_t) override {}
     void SetPointValues(float, float, float) override {}
     void SetValueC(std::uint32_t) override {}
+    void SetName(const std::string&) override {}
     void Reset() override {}
     std::uint16_t GetMapIndex() const override { return 0; }
 

@@ -1,0 +1,27 @@
+#pragma once
+// The game handlers' operations on the local player that the game model asks.
+
+#include "framework/common/singleton.h"
+
+namespace Framework::GameHandler {
+
+class IOperation {
+public:
+    class IPCFunc;
+};
+
+// The local player's speeds. A process-wide singleton made with the other game handlers.
+class IOperation::IPCFunc : public Framework::Common::Singleton<IOperation::IPCFunc> {
+public:
+    virtual ~IPCFunc() = default;
+    // The local player's walking speed now, in world units per second; 2.0 without a local player.
+    virtual float GetWalkSpeed() const = 0;
+};
+
+// The walking speed of the program's operations, or 2.0 while there are none.
+inline float LocalWalkSpeed()
+{
+    return IOperation::IPCFunc::ms_pInstance != nullptr ? IOperation::IPCFunc::ms_pInstance->GetWalkSpeed() : 2.0f;
+}
+
+} // namespace Framework::GameHandler
