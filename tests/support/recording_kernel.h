@@ -33,6 +33,8 @@ public:
     std::vector<std::unique_ptr<Framework::System::IMessage>> posted;
     std::vector<LogLine> logs;
     std::vector<std::string> printed;
+    // What GetItemShapeTable answers; none unless the test sets one.
+    ItemShapeTable::CItemShapeTable* itemShapes = nullptr;
     std::vector<std::string> executed;
 
     // The posted messages of the type, in order, as that class.
@@ -61,7 +63,7 @@ public:
     IIDFactory* GetIDFactory() override { return &m_IDFactory; }
     ISystemInformation* GetSystemInformation() override { return &m_SystemInformation; }
     Network::IManager* GetNetworkManager() override { return nullptr; }
-    ItemShapeTable::CItemShapeTable* GetItemShapeTable() override { return nullptr; }
+    ItemShapeTable::CItemShapeTable* GetItemShapeTable() override { return itemShapes; }
 
     ITextureListener* GetTextureListener() override { return nullptr; }
     void SetTextureListener(ITextureListener*) override {}
