@@ -19,6 +19,8 @@ public:
     virtual ~IHandler() = default;
     // The row of the skill number, or null.
     virtual const Framework::Article::ISkill::IFlyweight* FindSkill(std::uint16_t number) = 0;
+    // Forgets every use in progress (a new local player begins). Default: nothing.
+    virtual void Reset() {}
 };
 
 } // namespace Framework::GameHandler

@@ -12,7 +12,7 @@
 #include "module/modelcenter/model2/actor/handler.h"
 #include "module/modelcenter/model2/actor/repository.h"
 #include "module/modelcenter/model2/gamefield/gamefield.h"
-#include "module/modelcenter/model2/gameuser/igameuser.h"
+#include "module/modelcenter/model2/gameuser/gameuser.h"
 #include "module/modelcenter/model2/holder/holder.h"
 #include "module/modelcenter/model2/message/noticemsg.h"
 #include "module/system/console/commandfilter.h"
@@ -55,8 +55,7 @@ IActorFactory* CModelManager::Parts::CreateActorFactory() { return new ActorFact
 
 Actor::ICommand::IBuilder* CModelManager::Parts::CreateCommandBuilder() { return new Actor::Builder::CBuilder(); }
 
-// The local player is not built yet.
-IGameUser* CModelManager::Parts::CreateGameUser() { return nullptr; }
+IGameUser* CModelManager::Parts::CreateGameUser() { return new GameUser::CGameUser(); }
 
 StackCountWnd* CModelManager::Parts::CreateStackCountWnd(Framework::Creature::IPC* character)
 {

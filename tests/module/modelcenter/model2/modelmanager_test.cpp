@@ -116,7 +116,7 @@ TEST_F(ModelManagerTest, MessagesReachThePartsInOrderUntilOneTakesIt)
     EXPECT_EQ(Take(), (Log{"director update 777", "holder handler tick 777", "game field message"}));
 }
 
-TEST_F(ModelManagerTest, TheProgramsPartsMakeTheRegistriesTheHolderHandlerTheGameFieldAndTheBuilder)
+TEST_F(ModelManagerTest, TheProgramsPartsMakeTheRegistriesTheHolderHandlerTheGameFieldTheBuilderAndThePlayer)
 {
     {
         CModelManager manager;
@@ -129,7 +129,7 @@ TEST_F(ModelManagerTest, TheProgramsPartsMakeTheRegistriesTheHolderHandlerTheGam
         EXPECT_EQ(Model2::Actor::ICommand::IBuilder::ms_pInstance, nullptr);
         manager.Init();
         EXPECT_NE(Model2::Actor::ICommand::IBuilder::ms_pInstance, nullptr);
-        EXPECT_EQ(Model2::IGameUser::ms_pInstance, nullptr);
+        EXPECT_NE(Model2::IGameUser::ms_pInstance, nullptr);
         CTimeMsg tick(16, 500, 777);
         EXPECT_FALSE(manager.OnMessage(&tick));
         CKeyDownMsg key('W');
@@ -141,6 +141,7 @@ TEST_F(ModelManagerTest, TheProgramsPartsMakeTheRegistriesTheHolderHandlerTheGam
     EXPECT_EQ(Model2::IHolder::IHandler::ms_pInstance, nullptr);
     EXPECT_EQ(Model2::Actor::Attack::ITarget::IRepository::ms_pInstance, nullptr);
     EXPECT_EQ(Model2::IGameField::ms_pInstance, nullptr);
+    EXPECT_EQ(Model2::IGameUser::ms_pInstance, nullptr);
     EXPECT_EQ(Model2::Actor::ICommand::IBuilder::ms_pInstance, nullptr);
 }
 
