@@ -27,11 +27,14 @@
 #include "module/system/math/math_util.h"
 #include "module/system/util/util.h"
 #include "module/tools/uimanager.h"
+#include "platform/debug.h"
 #include "share/logicobject/article/iaction.h"
 #include "share/logicobject/article/iitem.h"
 #include "share/logicobject/article/ilevel.h"
 #include "share/logicobject/article/ipoint.h"
 #include "share/logicobject/article/ishape.h"
+#include "share/logicobject/article/istatus.h"
+#include "share/logicobject/article/status/iflyweight.h"
 #include "share/logicobject/article/item/icursor.h"
 #include "share/logicobject/creature/iminipc.h"
 #include "share/logicobject/creature/ipc.h"
@@ -199,6 +202,20 @@ void CGameUser::Init()
             light->SetOwner(id);
     }
     EnterActor();
+    PlayStatusEffects(*pc);
+}
+
+void CGameUser::PlayStatusEffects(const Framework::Creature::IPC& pc)
+{
+    auto* statuses = pc.GetArticleOf<Framework::Article::IStatus::IBuffer>();
+    if (statuses == nullptr) {
+        Platform::Diagnostic("pBufferList != NULL");
+        return;
+    }
+    for (Framework::Article::IStatus* status = statuses->First(); status != nullptr; status = statuses->Next()) {
+        if (const Framework::Article::Status::IFlyweight* row = status->GetFlyweight())
+            PlayEventEffect(19, row->Get()->byIcon, 0, 2, 0);
+    }
 }
 
 void CGameUser::EnterActor()

@@ -53,7 +53,8 @@ public:
     // timer (its last flush now); the modes, of which the control-type option's (or the smallest)
     // becomes current; the data holder with the connection model's character, a trade stand-in
     // and the character's actor id; "INIT USER %X"; camera and light follow the player, the camera
-    // turned behind him; the player's own actor is made and registered.
+    // turned behind him; the player's own actor is made and registered; the effects of the
+    // character's statuses play on him.
     void Init() override;
     // The current mode first; then the tick (never taken), the player's words, HP and MP,
     // experience, level, the direction keys, interruptions, follow requests; anything else to the
@@ -93,6 +94,8 @@ private:
     void OnInterrupt(const ::Model::Message::User::Interrupt& interrupt);
     // Makes and registers the player's own actor.
     void EnterActor();
+    // The visual effect of every status the character carries.
+    void PlayStatusEffects(const Framework::Creature::IPC& pc);
     // The mode of the number, else the one of the smallest number, becomes current and is entered.
     void SelectMode(std::int32_t number);
 
