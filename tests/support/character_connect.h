@@ -1,7 +1,6 @@
 #pragma once
-// A connection model that only answers the current character (none when null), the map id and the
-// privilege that the test sets. It registers as
-// the connection model's instance.
+// A connection model that only answers the current character (none when null) and the privilege
+// the test sets. It registers as the connection model's instance.
 
 #include <cstdint>
 
@@ -10,6 +9,7 @@
 class CharacterConnect final : public Model::IConnect {
 public:
     explicit CharacterConnect(Framework::Creature::IPC* character) : m_pCharacter(character) {}
+    std::uint16_t mapId = 0;  // the map id it answers
     bool OnMessage(Framework::System::IMessage*) override { return false; }
     const ServerSelection& GetServerSelection() const override { return m_Selection; }
     std::uint32_t GetSerialKey() const override { return 0; }
@@ -19,7 +19,6 @@ public:
     bool IsGameMaster() const override { return false; }
     std::uint32_t GetPrivilege() const override { return privilege; }
 
-    std::uint16_t mapId = 0;
     std::uint32_t privilege = kOrdinary;
 
 private:

@@ -107,16 +107,13 @@ public:
     // True for privilege 1.
     virtual bool IsGameMaster() const = 0;
     virtual std::uint32_t GetPrivilege() const = 0;
+    // Whether the developer console words are offered: privilege 1 or 2. This only hides them;
+    // the servers decide what the words ask for.
+    bool HasDeveloperWords() const
+    {
+        const std::uint32_t privilege = GetPrivilege();
+        return privilege == kGameMaster || privilege == kDeveloper;
+    }
 };
-
-// True while the connection model's privilege is 1 or 2: only then are the developer console words
-// (level-up, revive, summons, drops and the like) registered. This only hides them; the servers
-// decide every such request.
-inline bool HasDeveloperWords()
-{
-    const IConnect* connect = IConnect::ms_pInstance;
-    return connect != nullptr &&
-           (connect->GetPrivilege() == IConnect::kGameMaster || connect->GetPrivilege() == IConnect::kDeveloper);
-}
 
 } // namespace Model

@@ -1,6 +1,7 @@
 #include "module/modelcenter/model2/actor/networkdecorator.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "module/controller/message/timemsg.h"
 #include "module/dollstage/message/notifymsg.h"
@@ -57,7 +58,9 @@ float RecordSpeed(const Packet::ActionRecord& record)
 
 CNetworkDecorator::CNetworkDecorator(IActor* inner) : m_pInner(inner)
 {
-    if (ICommandFilter* commands = DecoratorCommands(); commands != nullptr && ::Model::HasDeveloperWords()) {
+    const ::Model::IConnect* connect = ::Model::IConnect::ms_pInstance;
+    ICommandFilter* commands = DecoratorCommands();
+    if (commands != nullptr && connect != nullptr && connect->HasDeveloperWords()) {
         commands->Register(kSyncWord, 5, "sync [pos min] [pos max] [speed min] [speed max] [dir]");
         m_bSyncWord = true;
     }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "module/dollstage/message/mapmsg.h"
 #include "module/driverkernel/idriverkernel.h"
@@ -217,7 +219,8 @@ void CGameField::Open()
     }
     ApplyEnvironment(*row);
     if (ICommandFilter* commands = FieldCommands()) {
-        if (::Model::HasDeveloperWords()) {
+        const ::Model::IConnect* connect = ::Model::IConnect::ms_pInstance;
+        if (connect != nullptr && connect->HasDeveloperWords()) {
             for (const FieldWord& word : kFieldWords)
                 commands->Register(word.word, word.minimum, word.maximum, word.usage);
             m_bDeveloperWords = true;

@@ -128,7 +128,8 @@ Framework::Creature::IMiniPC::Record MiniRecord(const Framework::Creature::IPC& 
 CGameUser::CGameUser()
 {
     if (ICommandFilter* commands = PlayerCommands()) {
-        m_bDeveloperWords = ::Model::HasDeveloperWords();
+        const ::Model::IConnect* connect = ::Model::IConnect::ms_pInstance;
+        m_bDeveloperWords = connect != nullptr && connect->HasDeveloperWords();
         for (const PlayerWord& word : kPlayerWords) {
             if (!word.developer || m_bDeveloperWords)
                 commands->Register(word.word, word.count, word.usage);

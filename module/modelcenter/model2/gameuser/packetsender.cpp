@@ -1,6 +1,7 @@
 #include "module/modelcenter/model2/gameuser/packetsender.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "module/modelcenter/model2/actor/servertime.h"
 #include "module/modelcenter/sender/packetsender.h"

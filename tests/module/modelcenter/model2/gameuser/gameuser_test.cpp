@@ -32,6 +32,7 @@
 #include "set_clock.h"
 #include "share/logicobject/article/iaction.h"
 #include "share/logicobject/article/ilevel.h"
+#include "share/logicobject/article/ipoint.h"
 #include "share/logicobject/creature/iminipc.h"
 #include "share/logicobject/creature/minipc/provider.h"
 #include "share/logicobject/creature/tradepc/provider.h"
@@ -309,6 +310,21 @@ TEST_F(GameUserTest, ExperienceAcrossALevelShowsTwoLinesAndLevelsUpOnce)
     Model::Message::User::ExpUp small(10);
     EXPECT_TRUE(player->OnMessage(&small));
     EXPECT_EQ(chat.lines.size(), 1u);
+}
+
+TEST_F(GameUserTest, PointUpdatesSetHpAndMpAndExplainTheFirstTwoReasons)
+{
+    Start();
+    const std::pair<std::uint32_t, std::size_t> reasons[] = {{0, 0}, {1, 1}, {2, 1}, {3, 0}};
+    for (const auto& [reason, lines] : reasons) {
+        chat.lines.clear();
+        CUpdateUserPCPointMsg points(77, 22, reason);
+        EXPECT_TRUE(player->OnMessage(&points));
+        EXPECT_EQ(chat.lines.size(), lines) << reason;
+        const Framework::Article::PointRecord& now = *Of<Framework::Article::IPoint::IManager>().GetValue()->GetPoints();
+        EXPECT_FLOAT_EQ(now.fHP, 77.0f);
+        EXPECT_FLOAT_EQ(now.fMP, 22.0f);
+    }
 }
 
 TEST_F(GameUserTest, AnInterruptionBecomesTheActionAndDropsThePendingHit)
