@@ -47,6 +47,25 @@ class HideUI final : public Framework::System::Message::Heap<0x70230001> {};
 
 } // namespace Framework::GameHandler::Message::SystemWnd
 
+namespace Framework::GameHandler::Message::MainToolBar {
+
+// The main toolbar shows the logic mode.
+class ChangeMode final : public Framework::System::Message::Heap<0x70050008> {
+public:
+    explicit ChangeMode(std::uint32_t mode) : m_dwMode(mode) {}
+
+    std::uint32_t m_dwMode;
+};
+
+} // namespace Framework::GameHandler::Message::MainToolBar
+
+namespace Framework::GameHandler::Message::DeathWnd {
+
+// Opens the death window.
+class ShowUI final : public Framework::System::Message::Heap<0x70260000> {};
+
+} // namespace Framework::GameHandler::Message::DeathWnd
+
 namespace Framework::GameHandler::Message::Minimap {
 
 // Which of the big map's two buttons the minimap window shows: 1 the show button (the big map is

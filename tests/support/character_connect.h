@@ -9,10 +9,11 @@
 class CharacterConnect final : public Model::IConnect {
 public:
     explicit CharacterConnect(Framework::Creature::IPC* character) : m_pCharacter(character) {}
+    std::uint16_t mapId = 0;  // the map id it answers
     bool OnMessage(Framework::System::IMessage*) override { return false; }
     const ServerSelection& GetServerSelection() const override { return m_Selection; }
     std::uint32_t GetSerialKey() const override { return 0; }
-    std::uint16_t GetMapId() const override { return 0; }
+    std::uint16_t GetMapId() const override { return mapId; }
     Framework::Creature::IPC* GetCharacter() const override { return m_pCharacter; }
     std::uint8_t GetLoginFlag() const override { return 0; }
     bool IsGameMaster() const override { return false; }

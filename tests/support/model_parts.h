@@ -149,6 +149,10 @@ public:
         Write("message");
         return m_takers.field;
     }
+    void GetName(std::string& name) const override { name = "recorded field"; }
+    void GetText(std::string& text) const override { text.clear(); }
+    void GetSize(std::int32_t& width, std::int32_t& height) const override { width = height = 0; }
+    std::uint16_t GetMapId() const override { return 0; }
 
 private:
     const Takers& m_takers;
@@ -213,9 +217,9 @@ public:
         return m_takers.user;
     }
     Framework::Creature::IPC* GetPC() const override { return m_pCharacter; }
-    Model2::IActor* GetActor() override { return actor; }
-    std::uint32_t GetServantId() const override { return servant; }
-    void SetServantId(std::uint32_t id) override { servant = id; }
+    Model2::IActor* GetActor() const override { return actor; }
+    std::uint32_t GetServant() const override { return servant; }
+    void SetServant(std::uint32_t id) override { servant = id; }
 
     // The player's actor and servant as the test sets them.
     Model2::IActor* actor = nullptr;

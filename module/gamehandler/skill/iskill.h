@@ -23,6 +23,8 @@ public:
     virtual const Framework::Article::ISkill::IFlyweight* FindSkill(std::uint16_t number) = 0;
     // True while the local player casts a skill.
     virtual bool IsCasting() const = 0;
+    // Forgets every use in progress (a new local player begins). Default: nothing.
+    virtual void Reset() {}
 };
 
 } // namespace Framework::GameHandler

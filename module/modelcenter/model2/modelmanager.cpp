@@ -11,8 +11,8 @@
 #include "module/modelcenter/model2/actor/factory/actorfactory.h"
 #include "module/modelcenter/model2/actor/handler.h"
 #include "module/modelcenter/model2/actor/repository.h"
-#include "module/modelcenter/model2/gamefield/igamefield.h"
-#include "module/modelcenter/model2/gameuser/igameuser.h"
+#include "module/modelcenter/model2/gamefield/gamefield.h"
+#include "module/modelcenter/model2/gameuser/gameuser.h"
 #include "module/modelcenter/model2/holder/holder.h"
 #include "module/modelcenter/model2/message/noticemsg.h"
 #include "module/system/console/commandfilter.h"
@@ -49,15 +49,13 @@ void CModelManager::Parts::CreateHolderHandler() { new Holder::Handler(); }
 
 void CModelManager::Parts::CreateTargetRepository() { new Actor::Attack::Target::Repository(); }
 
-// The game field is not built yet.
-void CModelManager::Parts::CreateGameField() {}
+void CModelManager::Parts::CreateGameField() { new GameField::CGameField(); }
 
 IActorFactory* CModelManager::Parts::CreateActorFactory() { return new ActorFactory::CActorFactory(); }
 
 Actor::ICommand::IBuilder* CModelManager::Parts::CreateCommandBuilder() { return new Actor::Builder::CBuilder(); }
 
-// The local player is not built yet.
-IGameUser* CModelManager::Parts::CreateGameUser() { return nullptr; }
+IGameUser* CModelManager::Parts::CreateGameUser() { return new GameUser::CGameUser(); }
 
 StackCountWnd* CModelManager::Parts::CreateStackCountWnd(Framework::Creature::IPC* character)
 {

@@ -27,6 +27,7 @@
 #include "module/modelcenter/model2/actor/factory/actorfactory.h"
 #include "module/modelcenter/model2/actor/info/creatureinfo.h"
 #include "module/modelcenter/model2/actor/info/pcinfo.h"
+#include "module/modelcenter/model2/actor/networkdecorator.h"
 #include "module/modelcenter/model2/actor/pc/pc.h"
 #include "module/modelcenter/model2/actor/repository.h"
 #include "module/modelcenter/model2/actor/state/states.h"
@@ -36,6 +37,11 @@
 #include "module/modelcenter/model2/remotedoll/remotedoll.h"
 #include "module/modelcenter/sender/packetsender.h"
 #include "module/network/packet.h"
+#include "module/dollstage/message/notifymsg.h"
+#include "module/modelcenter/model2/remotedoll/remotecontroller.h"
+#include "module/system/console/commandmsg.h"
+#include "module/system/console/console.h"
+#include "share/logicobject/support/sector/provider.h"
 #include "module/resmanager/resource/units/property.h"
 #include "recording_kernel.h"
 #include "set_clock.h"
@@ -80,10 +86,11 @@ public:
     Framework::Creature::IPC* GetCharacter() const override { return character; }
     std::uint8_t GetLoginFlag() const override { return loginFlag; }
     bool IsGameMaster() const override { return false; }
-    std::uint32_t GetPrivilege() const override { return 0; }
+    std::uint32_t GetPrivilege() const override { return privilege; }
 
     Framework::Creature::IPC* character = nullptr;
     std::uint8_t loginFlag = 1;
+    std::uint32_t privilege = kOrdinary;
 
 private:
     ServerSelection m_Selection;
@@ -811,6 +818,202 @@ TEST_F(CreatureHitTest, OnlyAMonsterOfClassValueThreeCriesWhenItAttacks)
         else
             EXPECT_THAT(Events(), IsEmpty());
     }
+}
+
+// The local player's actor, made by the factory, and what its network decorator reports.
+class LocalPlayerSyncTest : public ActorFactoryTest {
+protected:
+    void SetUp() override
+    {
+        ActorFactoryTest::SetUp();
+        pc = new FakeMiniPC();
+        // Standing at (100, 200) facing (0, -1) (direction byte 0).
+        pc->Action().record = MakeRecord(ActionType::STAND, kNow, 100.0f, 200.0f);
+        player.reset(factory.CreatePC(kLocalId, pc));
+        ASSERT_NE(dynamic_cast<Actor::CNetworkDecorator*>(player.get()), nullptr);
+        kernel.posted.clear();
+    }
+    void TearDown() override
+    {
+        player.reset();
+        delete pc; // the fake is not pooled
+    }
+
+    // The doll reports itself at the position facing along the direction at the velocity.
+    void Report(Platform::Vector2 position, Platform::Vector2 facing, Platform::Vector2 velocity)
+    {
+        CNotifyDollInfoMsg info;
+        info.m_dwID = kLocalId;
+        info.m_Position = position;
+        info.m_Direction = facing;
+        info.m_Velocity = velocity;
+        player->OnMessage(&info);
+    }
+
+    // A tick at the server time (the clock says the same).
+    void TickAt(std::uint32_t time)
+    {
+        clock.SetServer(time);
+        CTimeMsg tick(16, time, time);
+        player->OnMessage(&tick);
+    }
+
+    // The action packets sent so far, as their record types.
+    std::vector<ActionType> Reports() const
+    {
+        std::vector<ActionType> types;
+        for (const Network::PacketBuffer* packet : Sent()) {
+            if (Network::PacketHeader::GetOpcode(*packet) == 0x050D0000)
+                types.push_back(static_cast<ActionType>(packet->bytes[20 + ActionRecord::kTypeAt]));
+        }
+        return types;
+    }
+
+    // Starts a walk: the player's MOVE along (0, 1) at 4 units per second from (100, 200) now.
+    void Walk()
+    {
+        ActionRecord move = MakeRecord(ActionType::MOVE, kNow, 100.0f, 200.0f, 128);
+        move.SetU16<ActionRecord::kMoveSpeedAt>(4 * 128);
+        player->OnAction(move);
+    }
+
+    void Word(const std::string& line)
+    {
+        std::unique_ptr<CConsoleCommandMsg> command(kernel.GetCommandFilter()->Parse(line));
+        ASSERT_NE(command, nullptr) << line;
+        EXPECT_TRUE(player->OnMessage(command.get()));
+    }
+
+    Framework::Support::Sector::Provider sectors;
+    Framework::System::Support::Console::Provider console;
+    FakeMiniPC* pc = nullptr;
+    std::unique_ptr<Model2::IActor> player;
+};
+
+TEST_F(ActorFactoryTest, OnlyTheLocalPlayersActorIsDecoratedAndTakesNoAIOrders)
+{
+    for (const auto& [id, decorated] : {std::pair{kLocalId, true}, std::pair{kOtherId, false}}) {
+        auto* pc = new FakeMiniPC();
+        pc->Action().record = MakeRecord(ActionType::STAND, kNow, 100.0f, 200.0f);
+        std::unique_ptr<Model2::IActor> actor(factory.CreatePC(id, pc));
+        ASSERT_NE(actor, nullptr);
+        auto* decorator = dynamic_cast<Actor::CNetworkDecorator*>(actor.get());
+        EXPECT_EQ(decorator != nullptr, decorated);
+        if (decorator != nullptr) {
+            EXPECT_EQ(actor->GetAI(), nullptr);
+            EXPECT_TRUE(actor->IsAlive());
+            EXPECT_EQ(actor->GetInfo(), decorator->GetInner().GetInfo());
+            EXPECT_EQ(actor->GetPosition().x, 100.0f);
+        }
+        actor.reset();
+        delete pc;
+    }
+}
+
+TEST_F(LocalPlayerSyncTest, StandingStillSendsNothing)
+{
+    Report({100.0f, 200.0f}, {0.0f, -1.0f}, {0.0f, 0.0f});
+    for (std::uint32_t t = kNow; t <= kNow + 5000; t += 500)
+        TickAt(t);
+    EXPECT_THAT(Reports(), IsEmpty());
+}
+
+TEST_F(LocalPlayerSyncTest, ATurnIsReportedOnceTimeHasPassed)
+{
+    Report({100.0f, 200.0f}, {1.0f, 0.0f}, {0.0f, 0.0f});
+    TickAt(kNow);
+    EXPECT_THAT(Reports(), IsEmpty());
+    TickAt(kNow + 1);
+    EXPECT_THAT(Reports(), ElementsAre(ActionType::STAND));
+    const Network::PacketBuffer& sent = *Sent().back();
+    EXPECT_EQ(Network::PacketHeader::GetLength(sent), 48);
+    EXPECT_EQ(Network::PacketHeader::GetTime(sent), kNow + 1);
+    EXPECT_EQ(Network::GetU32(sent, 16), kLocalId);
+    EXPECT_EQ(sent.bytes[20 + ActionRecord::kDirectionAt], 192); // facing (1, 0)
+    TickAt(kNow + 500);
+    EXPECT_EQ(Reports().size(), 1u);
+}
+
+TEST_F(LocalPlayerSyncTest, AStraightWalkIsReportedOnlyWhenItDrifts)
+{
+    Walk();
+    // After one second the server expects (100, 204); the tolerance is then max(0.5, 1.0).
+    Report({100.0f, 204.9f}, {0.0f, 1.0f}, {0.0f, 4.0f});
+    TickAt(kNow + 1000);
+    EXPECT_THAT(Reports(), IsEmpty());
+    Report({100.0f, 205.1f}, {0.0f, 1.0f}, {0.0f, 4.0f});
+    TickAt(kNow + 1000);
+    EXPECT_THAT(Reports(), ElementsAre(ActionType::MOVE));
+    const Network::PacketBuffer& sent = *Sent().back();
+    EXPECT_EQ(Network::GetU16(sent, 20 + ActionRecord::kMoveSpeedAt), 4 * 128);
+    EXPECT_EQ(sent.bytes[20 + ActionRecord::kMoveDirectionAt], 128);
+    // The doll stopping with a walk still running reports a STAND.
+    Report({100.0f, 205.1f}, {0.0f, 1.0f}, {0.0f, 0.0f});
+    TickAt(kNow + 1001);
+    EXPECT_THAT(Reports(), ElementsAre(ActionType::MOVE, ActionType::STAND));
+}
+
+TEST_F(LocalPlayerSyncTest, SyncWithZerosReportsEveryDriftButOnlyTurnsBeyondAQuarter)
+{
+    // "sync" is a developer word: the player's actor has it only with the privilege.
+    player.reset();
+    connect.privilege = Model::IConnect::kDeveloper;
+    pc->Action().record = MakeRecord(ActionType::STAND, kNow, 100.0f, 200.0f);
+    player.reset(factory.CreatePC(kLocalId, pc));
+    kernel.posted.clear();
+    Word("sync 0 0 0 0 0");
+
+    Report({100.0f, 200.01f}, {0.0f, -1.0f}, {0.0f, 0.0f});
+    TickAt(kNow + 10);
+    EXPECT_EQ(Reports().size(), 1u);
+    // A turn of 80 degrees is not reported, one of 100 degrees is.
+    Report({100.0f, 200.01f}, {-0.98480775f, -0.17364818f}, {0.0f, 0.0f});
+    TickAt(kNow + 20);
+    EXPECT_EQ(Reports().size(), 1u);
+    Report({100.0f, 200.01f}, {-0.98480775f, 0.17364818f}, {0.0f, 0.0f});
+    TickAt(kNow + 30);
+    EXPECT_EQ(Reports().size(), 2u);
+}
+
+TEST_F(LocalPlayerSyncTest, ASectorChangeIsReportedOnce)
+{
+    Report({100.0f, 200.0f}, {0.0f, -1.0f}, {0.0f, 0.0f});
+    TickAt(kNow);
+    const auto sectorPackets = [this] {
+        std::vector<std::uint16_t> sent;
+        for (const Network::PacketBuffer* packet : Sent())
+            if (Network::PacketHeader::GetOpcode(*packet) == Actor::CNetworkDecorator::kSectorOpcode) {
+                EXPECT_EQ(Network::PacketHeader::GetLength(*packet), 20);
+                sent.push_back(Network::GetU16(*packet, 16));
+            }
+        return sent;
+    };
+    // The action's place set the sector the player is in: nothing is sent for it.
+    EXPECT_THAT(sectorPackets(), IsEmpty());
+    const std::uint16_t next = sectors.SectorOf({Packet::EncodeCoordinate(130.0f), Packet::EncodeCoordinate(200.0f)});
+    ASSERT_NE(next, sectors.SectorOf({Packet::EncodeCoordinate(100.0f), Packet::EncodeCoordinate(200.0f)}));
+    Report({130.0f, 200.0f}, {0.0f, -1.0f}, {0.0f, 0.0f});
+    TickAt(kNow + 10);
+    TickAt(kNow + 20);
+    EXPECT_THAT(sectorPackets(), ElementsAre(next));
+}
+
+TEST_F(LocalPlayerSyncTest, OnlyTheLastAnimationsEndStandsTheWalk)
+{
+    Walk();
+    Model2::RemoteDoll::CRemoteController& controller = *player->GetRemoteDoll()->GetController();
+    const std::uint32_t serial = controller.GetSerial();
+    CNotifyDollEventMsg stale(kLocalId, serial + 7, CNotifyDollEventMsg::kAnimationEnd);
+    player->OnMessage(&stale);
+    // Still walking: a drift is reported as a MOVE.
+    Report({100.0f, 210.0f}, {0.0f, 1.0f}, {0.0f, 4.0f});
+    TickAt(kNow + 1000);
+    EXPECT_THAT(Reports(), ElementsAre(ActionType::MOVE));
+    CNotifyDollEventMsg last(kLocalId, serial, CNotifyDollEventMsg::kArrived);
+    player->OnMessage(&last);
+    Report({100.0f, 214.0f}, {0.0f, 1.0f}, {0.0f, 4.0f});
+    TickAt(kNow + 2000);
+    EXPECT_THAT(Reports(), ElementsAre(ActionType::MOVE, ActionType::STAND));
 }
 
 } // namespace ActorFactoryTests

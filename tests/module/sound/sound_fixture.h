@@ -56,9 +56,7 @@ public:
     void Init() override {}
     bool OnMessage(Framework::System::IMessage*) override { return false; }
     Framework::Creature::IPC* GetPC() const override { return nullptr; }
-    Framework::ModelCenter::Model2::IActor* GetActor() override { return actor.get(); }
-    std::uint32_t GetServantId() const override { return 0; }
-    void SetServantId(std::uint32_t) override {}
+    Framework::ModelCenter::Model2::IActor* GetActor() const override { return actor.get(); }
 
     std::unique_ptr<StubActor> actor = std::make_unique<StubActor>(Framework::ModelCenter::Model2::AT_PC, 7);
 };

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "module/modelcenter/model2/event/eventhandler/mousehandler.h"
 #include "module/modelcenter/model2/event/eventhandler/networkeventhandler.h"
 
 namespace Framework::ModelCenter::Model2::Event {
@@ -12,7 +13,7 @@ CEventManager::Parts g_programEventParts;
 
 } // namespace
 
-IEventHandler* CEventManager::Parts::CreateMouseHandler() { return nullptr; }
+IEventHandler* CEventManager::Parts::CreateMouseHandler() { return new EventHandler::CMouseEventHandler(); }
 
 IEventHandler* CEventManager::Parts::CreateNetworkHandler() { return new EventHandler::CNetworkEventHandler(); }
 

@@ -6,13 +6,16 @@
 #include <cstdint>
 
 #include "framework/common/singleton.h"
+#include "module/modelcenter/model2/gameuser/pendinghit.h"
+#include "platform/math/math3d.h"
 
 namespace Framework::System {
 class IMessage;
 }
 namespace Framework::Creature {
 class IPC;
-}
+class ITradePC;
+} // namespace Framework::Creature
 
 namespace Framework::ModelCenter::Model2 {
 
@@ -21,18 +24,48 @@ class IActor;
 class IGameUser : public Framework::Common::Singleton<IGameUser> {
 public:
     virtual ~IGameUser() = default;
+    // Drops the item carried on the cursor near the ground point (x, z); false without a
+    // character or a carried item.
+    virtual bool DropCursorItem(const Platform::Vector2& point) { return (void)point, false; }
+    // DropCursorItem when the character carries an item on the cursor; else false.
+    virtual bool TryDropCursorItem(const Platform::Vector2& point) { return (void)point, false; }
+    // Whether the player can be asked at all. Default: true.
+    virtual bool IsAvailable() const { return true; }
+    // Plays the emotion of the number.
+    virtual void Emotion(std::uint32_t number) { (void)number; }
+    // The hit the last attack will deliver, or null; SetPendingHit takes the hit (the one held
+    // before is deleted).
+    virtual GameUser::PendingHit* GetPendingHit() const { return nullptr; }
+    virtual void SetPendingHit(GameUser::PendingHit* hit) { delete hit; }
+    // The trade partner's stand-in, or null.
+    virtual Framework::Creature::ITradePC* GetTradePC() const { return nullptr; }
+    // The player's actor id; 0 before Init.
+    virtual std::uint32_t GetId() const { return 0; }
+    // Forgets the character and closes the tool window "messagewnd".
+    virtual void ReleasePC() {}
+    // The actor id of the player's servant, 0 for none.
+    virtual std::uint32_t GetServant() const { return 0; }
+    virtual void SetServant(std::uint32_t actor) { (void)actor; }
+    // Whether the next click targets for the servant.
+    virtual bool IsServantTargeting() const { return false; }
+    virtual void SetServantTargeting(bool targeting) { (void)targeting; }
+    // No servant, and not targeting for one.
+    void ClearServant()
+    {
+        SetServant(0);
+        SetServantTargeting(false);
+    }
+    // Leaves the current input mode and enters the one of the argument's low byte (the smallest
+    // mode number when the table has no such mode).
+    virtual void SetInputMode(std::int32_t mode) { (void)mode; }
     // Builds the player from the current character.
     virtual void Init() = 0;
     // True when the player took the message.
     virtual bool OnMessage(Framework::System::IMessage* message) = 0;
     // The character's logic object (owned by the connection model), or null.
     virtual Framework::Creature::IPC* GetPC() const = 0;
-    // The player's actor (its network decorator), or null while it has none.
-    virtual IActor* GetActor() = 0;
-    // The actor id of the player's servant; 0 without one.
-    virtual std::uint32_t GetServantId() const = 0;
-    // Records the player's servant; 0 forgets it.
-    virtual void SetServantId(std::uint32_t id) = 0;
+    // The player's actor (its network decorator), or null before it exists.
+    virtual IActor* GetActor() const = 0;
 };
 
 } // namespace Framework::ModelCenter::Model2

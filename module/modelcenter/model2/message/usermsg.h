@@ -17,6 +17,22 @@ public:
     std::int32_t m_nKeys;
 };
 
+// The local player gained experience.
+class ExpUp final : public Framework::System::Message::Pooled<ExpUp, 0x50030000> {
+public:
+    explicit ExpUp(std::uint32_t gain) : m_dwGain(gain) {}
+
+    std::uint32_t m_dwGain;
+};
+
+// The local player's level changed by the amount.
+class LevelUp final : public Framework::System::Message::Pooled<LevelUp, 0x50030001> {
+public:
+    explicit LevelUp(std::uint8_t amount) : m_byAmount(amount) {}
+
+    std::uint8_t m_byAmount;
+};
+
 // The server's word on the local player's own action, which replaces what the player predicted.
 // Only the record's type's length of bytes is copied; the rest stays zero.
 class Interrupt final : public Framework::System::Message::Pooled<Interrupt, 0x50030003> {
@@ -31,12 +47,30 @@ public:
     Packet::ActionRecord m_Record;
 };
 
-// The local player gained experience.
-class ExpUp final : public Framework::System::Message::Pooled<ExpUp, 0x50030000> {
+// The local player is to follow the actor.
+class Follow final : public Framework::System::Message::Pooled<Follow, 0x50030004> {
 public:
-    explicit ExpUp(std::uint32_t experience) : m_dwExperience(experience) {}
+    explicit Follow(std::uint32_t actor) : m_dwActor(actor) {}
 
-    std::uint32_t m_dwExperience;
+    std::uint32_t m_dwActor;
 };
 
 } // namespace Model::Message::User
+
+// The local player's HP and MP from the server, and why they changed (1 and 2 show a line).
+class CUpdateUserPCPointMsg final : public Framework::System::Message::Pooled<CUpdateUserPCPointMsg, 0x30060023> {
+public:
+    CUpdateUserPCPointMsg(std::int32_t hp, std::int32_t mp, std::uint32_t reason) : m_nHP(hp), m_nMP(mp), m_dwReason(reason) {}
+
+    std::int32_t m_nHP;
+    std::int32_t m_nMP;
+    std::uint32_t m_dwReason;
+};
+
+// The local player died.
+class CUserPCDeadMsg final : public Framework::System::Message::Pooled<CUserPCDeadMsg, 0x30060080> {
+public:
+    explicit CUserPCDeadMsg(std::uint32_t actor) : m_dwActor(actor) {}
+
+    std::uint32_t m_dwActor;
+};

@@ -260,7 +260,7 @@ bool Game::OnKeyUp(std::uint32_t key)
 
 void Game::OnTick(std::uint32_t elapsed) const
 {
-    C3DCamera* camera = C3DEnvironment::ms_pInstance != nullptr ? C3DEnvironment::ms_pInstance->GetCamera() : nullptr;
+    C3DCamera* camera = EnvironmentCamera();
     if (camera == nullptr)
         return;
     const float amount = static_cast<float>(elapsed) * kCameraRate;

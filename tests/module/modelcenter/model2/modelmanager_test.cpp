@@ -116,7 +116,7 @@ TEST_F(ModelManagerTest, MessagesReachThePartsInOrderUntilOneTakesIt)
     EXPECT_EQ(Take(), (Log{"director update 777", "holder handler tick 777", "game field message"}));
 }
 
-TEST_F(ModelManagerTest, TheProgramsPartsMakeTheRegistriesTheHolderHandlerAndTheBuilderAndGoWithoutTheRest)
+TEST_F(ModelManagerTest, TheProgramsPartsMakeTheRegistriesTheHolderHandlerTheGameFieldTheBuilderAndThePlayer)
 {
     {
         CModelManager manager;
@@ -125,11 +125,11 @@ TEST_F(ModelManagerTest, TheProgramsPartsMakeTheRegistriesTheHolderHandlerAndThe
         EXPECT_NE(Model2::IHolder::IRepository::ms_pInstance, nullptr);
         EXPECT_NE(Model2::IHolder::IHandler::ms_pInstance, nullptr);
         EXPECT_NE(Model2::Actor::Attack::ITarget::IRepository::ms_pInstance, nullptr);
-        EXPECT_EQ(Model2::IGameField::ms_pInstance, nullptr);
+        EXPECT_NE(Model2::IGameField::ms_pInstance, nullptr);
         EXPECT_EQ(Model2::Actor::ICommand::IBuilder::ms_pInstance, nullptr);
         manager.Init();
         EXPECT_NE(Model2::Actor::ICommand::IBuilder::ms_pInstance, nullptr);
-        EXPECT_EQ(Model2::IGameUser::ms_pInstance, nullptr);
+        EXPECT_NE(Model2::IGameUser::ms_pInstance, nullptr);
         CTimeMsg tick(16, 500, 777);
         EXPECT_FALSE(manager.OnMessage(&tick));
         CKeyDownMsg key('W');
@@ -140,6 +140,8 @@ TEST_F(ModelManagerTest, TheProgramsPartsMakeTheRegistriesTheHolderHandlerAndThe
     EXPECT_EQ(Model2::IHolder::IRepository::ms_pInstance, nullptr);
     EXPECT_EQ(Model2::IHolder::IHandler::ms_pInstance, nullptr);
     EXPECT_EQ(Model2::Actor::Attack::ITarget::IRepository::ms_pInstance, nullptr);
+    EXPECT_EQ(Model2::IGameField::ms_pInstance, nullptr);
+    EXPECT_EQ(Model2::IGameUser::ms_pInstance, nullptr);
     EXPECT_EQ(Model2::Actor::ICommand::IBuilder::ms_pInstance, nullptr);
 }
 

@@ -65,6 +65,19 @@ Packet::ActionRecord MakeStand(std::uint32_t time, const Platform::Vector2& posi
     return stand;
 }
 
+Packet::ActionRecord MakeMove(std::uint32_t time, const Platform::Vector2& position, const Platform::Vector2& direction,
+                              std::uint8_t style, std::uint8_t running, float speed)
+{
+    const float yaw = Math::YawFromDirection(direction);
+    Packet::ActionRecord move;
+    Packet::ActionRecord::InitMove(move, time, style);
+    move.SetPosition(Packet::EncodePosition(position.x, position.y, yaw));
+    move.SetU8<Packet::ActionRecord::kMoveDirectionAt>(Packet::EncodeDirection(Packet::NormalizeAngle(yaw)));
+    move.SetU8<Packet::ActionRecord::kMoveRunningAt>(running);
+    move.SetU16<Packet::ActionRecord::kMoveSpeedAt>(Packet::EncodeCoordinate(speed));
+    return move;
+}
+
 void StandInPlace(IActionController& controller)
 {
     IActor* actor = controller.GetActor();

@@ -21,6 +21,10 @@ namespace Queue {
 
 // A STAND record at the time, at the position facing along the direction vector, with the style.
 Packet::ActionRecord MakeStand(std::uint32_t time, const Platform::Vector2& position, const Platform::Vector2& direction, std::uint8_t style);
+// A MOVE record at the time, at the position facing and travelling along the direction vector, with
+// the style, the running flag and the speed (world units per second).
+Packet::ActionRecord MakeMove(std::uint32_t time, const Platform::Vector2& position, const Platform::Vector2& direction,
+                              std::uint8_t style, std::uint8_t running, float speed);
 // Deletes every queued command, the running one included, queues the commands (the state owns
 // them from then on; the list is left empty) and executes the first.
 void Replace(IActorState& state, ICommand::List& commands);

@@ -13,6 +13,7 @@
 #include "module/modelcenter/model2/actor/info/pcinfo.h"
 #include "module/modelcenter/model2/actor/localplayer.h"
 #include "module/modelcenter/model2/actor/logicstate.h"
+#include "module/modelcenter/model2/actor/networkdecorator.h"
 #include "module/modelcenter/model2/actor/pc/pc.h"
 #include "module/modelcenter/model2/actor/servertime.h"
 #include "module/modelcenter/model2/actor/simple/ground.h"
@@ -166,9 +167,11 @@ IActor* CActorFactory::CreatePC(std::uint32_t id, Framework::Creature::IMiniPC* 
                                         !Actor::IsLocalPlayer(id), 1, 1);
     actor->RefreshDoll();
     Place(*actor->GetState(), place);
+    // The local player's own actor reports its moves to the server through its wrapper.
+    IActor* made = Actor::IsLocalPlayer(id) ? static_cast<IActor*>(new Actor::CNetworkDecorator(actor)) : actor;
     if (action != nullptr)
-        actor->OnAction(*action);
-    return actor;
+        made->OnAction(*action);
+    return made;
 }
 
 IActor* CActorFactory::CreateMonster(std::uint32_t id, Framework::Creature::IMonster* monster)

@@ -35,7 +35,8 @@ public:
     // (null) for an id the actor registry holds already.
 
     // Another player's character, or the local player's own (its doll is never picked by the
-    // mouse). The logic object is opened and carries its id.
+    // mouse; the actor answered is its network decorator around the character actor). The logic
+    // object is opened and carries its id.
     virtual IActor* CreatePC(std::uint32_t id, Framework::Creature::IMiniPC* pc) = 0;
     // A monster; nothing without its table row (reported).
     virtual IActor* CreateMonster(std::uint32_t id, Framework::Creature::IMonster* monster) = 0;

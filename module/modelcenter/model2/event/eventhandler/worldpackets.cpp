@@ -397,9 +397,9 @@ void MonsterControl(const PacketView& view)
 void ForgetServant(std::uint32_t id)
 {
     IGameUser* user = IGameUser::ms_pInstance;
-    if (user == nullptr || id == 0 || user->GetServantId() != id)
+    if (user == nullptr || id == 0 || user->GetServant() != id)
         return;
-    user->SetServantId(0);
+    user->SetServant(0);
     if (Framework::GameHandler::IServant::IUIHandler::ms_pInstance != nullptr)
         Framework::GameHandler::IServant::IUIHandler::ms_pInstance->Refresh();
 }
@@ -466,7 +466,7 @@ void ServantEnter(const PacketView& view)
         if (Framework::GameHandler::IServant::IUIHandler::ms_pInstance != nullptr)
             Framework::GameHandler::IServant::IUIHandler::ms_pInstance->Refresh();
         if (IGameUser::ms_pInstance != nullptr)
-            IGameUser::ms_pInstance->SetServantId(id);
+            IGameUser::ms_pInstance->SetServant(id);
     }
 }
 

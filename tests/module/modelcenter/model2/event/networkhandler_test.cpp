@@ -328,7 +328,7 @@ TEST_F(NetworkHandlerTest, StateChangesBecomeModelMessages)
     EXPECT_EQ(std::vector<std::int64_t>({user[0]->m_dwValue, user[0]->m_dwMaximum, user[0]->m_nKind}), (std::vector<std::int64_t>{5, 10, 1}));
     EXPECT_EQ(kernel.printed, (std::vector<std::string>{"ChangePointPacket : 5 10"}));
     ASSERT_EQ(kernel.PostedOf<Model::Message::User::ExpUp>().size(), 1u);
-    EXPECT_EQ(kernel.PostedOf<Model::Message::User::ExpUp>()[0]->m_dwExperience, 777u);
+    EXPECT_EQ(kernel.PostedOf<Model::Message::User::ExpUp>()[0]->m_dwGain, 777u);
     const auto shapes = kernel.PostedOf<Model::Message::Actor::ChangeShape>();
     ASSERT_EQ(shapes.size(), 1u) << "the local player's own shape change is ignored";
     EXPECT_EQ(shapes[0]->m_dwActor, 0x00700001u);

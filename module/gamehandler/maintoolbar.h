@@ -1,0 +1,29 @@
+#pragma once
+// The main toolbar feature as the game model reaches it. A process-wide singleton made with the
+// other game handlers; until the feature is built its instance is absent.
+
+#include <cstdint>
+
+#include "framework/common/singleton.h"
+
+namespace Framework::GameHandler {
+
+class IMainToolBar {
+public:
+    class IUIHandler;
+};
+
+class IMainToolBar::IUIHandler : public Framework::Common::Singleton<IMainToolBar::IUIHandler> {
+public:
+    virtual ~IUIHandler() = default;
+    // The run toggle: 1 while the local player runs, 0 while he walks.
+    virtual std::uint8_t GetRunMode() const = 0;
+};
+
+// The run toggle of the program's main toolbar, or 0 while there is none.
+inline std::uint8_t LocalRunMode()
+{
+    return IMainToolBar::IUIHandler::ms_pInstance != nullptr ? IMainToolBar::IUIHandler::ms_pInstance->GetRunMode() : 0;
+}
+
+} // namespace Framework::GameHandler

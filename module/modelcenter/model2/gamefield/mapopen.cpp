@@ -1,0 +1,101 @@
+#include "module/modelcenter/model2/gamefield/mapopen.h"
+
+#include <string>
+
+#include "module/dollstage/message/mapmsg.h"
+#include "module/driverkernel/idriverkernel.h"
+#include "module/modelcenter/environment/environment.h"
+#include "module/modelcenter/model2/actor/pc/body.h"
+#include "module/system/util/util.h"
+
+namespace Framework::ModelCenter::Model2::GameField {
+
+namespace {
+
+using Actor::PC::Post;
+
+void Execute(const std::string& line)
+{
+    if (IDriverKernel::ms_pInstance != nullptr)
+        IDriverKernel::ms_pInstance->ExecuteConsole(line);
+}
+
+// A console argument of one word: not empty, and no blank, quote or control character.
+bool IsOneWord(const std::string& text)
+{
+    if (text.empty())
+        return false;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7F || c == '"' || c == '\'')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+const Framework::Support::Map::List::Stock* FindMapRow(std::uint16_t mapId)
+{
+    using Framework::Support::Map::List::IFlyweight;
+    IFlyweight::IContainer* maps = IFlyweight::IContainer::ms_pInstance;
+    const IFlyweight* row = maps != nullptr ? maps->Find(mapId) : nullptr;
+    if (row == nullptr) {
+        Util::NullLog(Util::Format("%s %u", "잘못된 맵정보", static_cast<unsigned>(mapId)));
+        return nullptr;
+    }
+    return row->Get();
+}
+
+void ApplyEnvironment(const Framework::Support::Map::List::Stock& row)
+{
+    SystemModel::IEnvironment* environment = SystemModel::IEnvironment::ms_pInstance;
+    if (environment == nullptr)
+        return;
+    environment->SetFlag(0);
+    environment->ClearLightKeyFrames();
+    environment->LoadLightKeyFrames(row.strLight.c_str());
+    environment->SetDayLength(row.nDayLength);
+}
+
+void ExecuteMapLines(const Framework::Support::Map::List::Stock& row)
+{
+    Execute(Util::Format("ds_zfar %f", static_cast<double>(row.fFarClip)));
+    const std::string environmentMap = row.strEnvironment.c_str();
+    if (IsOneWord(environmentMap))
+        Execute("rc_envmap " + environmentMap);
+    else if (IDriverKernel::ms_pInstance != nullptr)
+        IDriverKernel::ms_pInstance->PrintConsole("rc_envmap: the map's environment map is not one word: \"" +
+                                                  environmentMap + "\"");
+    Execute(Util::Format("rc_geomipmap %d %f", row.bTerrainLod != 0 ? 1 : 0, static_cast<double>(row.fTerrainLod)));
+}
+
+void PostEnvironmentMap(const Framework::Support::Map::List::Stock& row)
+{
+    Post(new CCreateEnvironmentMapMsg(MapFile(row)));
+}
+
+void PostMapPlacements(const Framework::Support::Map::List::Stock& row)
+{
+    Post(new CMapWaterVisibilityMsg(1));
+    Post(new CLoadStaticObjectMsg(row.strText[2].c_str()));
+    Post(new CLoadStaticEffectMsg(row.strText[3].c_str()));
+    Post(new CSetMapKeepOutFileMsg(row.strText[4].c_str()));
+}
+
+void PostMapClear()
+{
+    Post(new CClearStaticObjectMsg());
+    Post(new CClearStaticEffectMsg());
+    Post(new CDestroyEnvironmentMapMsg());
+}
+
+void ApplyCameraLimits(C3DCamera& camera, const Framework::Support::Map::List::Stock& row)
+{
+    camera.SetNearLimit(row.fCamera[0], row.fCamera[2], row.fCamera[3]);
+    camera.SetFarLimit(row.fCamera[4], row.fCamera[6], row.fCamera[7]);
+    camera.SetNearHeight(row.fCamera[1]);
+    camera.SetFarHeight(row.fCamera[5]);
+}
+
+} // namespace Framework::ModelCenter::Model2::GameField

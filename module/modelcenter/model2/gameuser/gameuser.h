@@ -1,0 +1,113 @@
+#pragma once
+// The local player of the program: its input modes, its user director (with the packet sender),
+// its data holder (character, trade stand-in, actor id, pending hit), the flush timer, the servant
+// and the player's console words. Init builds the parts and enters the player's own actor.
+//
+// The player's commands and their controller, the Active and Passive modes, the sending of pending
+// hits and the skill casts come with the player's command set: until then the mode table holds the
+// None mode only and the operations that would run a command do only their other steps.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "module/modelcenter/model2/gameuser/dataholder.h"
+#include "module/modelcenter/model2/gameuser/flushtimer.h"
+#include "module/modelcenter/model2/gameuser/igameuser.h"
+#include "module/modelcenter/model2/gameuser/inputmode.h"
+#include "module/modelcenter/model2/gameuser/userdirector.h"
+
+class CConsoleCommandMsg;
+class CTimeMsg;
+class CUpdateUserPCPointMsg;
+
+namespace Model::Message::User {
+class Interrupt;
+}
+
+namespace Framework::ModelCenter::Model2::GameUser {
+
+class CGameUser final : public IGameUser {
+public:
+    // The direction-key code of no key.
+    static constexpr std::int32_t kNoKey = 9;
+    // The direction-key code that stops the player.
+    static constexpr std::int32_t kStopKey = 4;
+    // The texts of the system lines (text type 0).
+    static constexpr std::uint32_t kTextHpRestored = 0x280001;
+    static constexpr std::uint32_t kTextMpRestored = 0x280002;
+    static constexpr std::uint32_t kTextExp = 0x280003;
+    static constexpr std::uint32_t kTextLevelUp = 0x280004;
+
+    // Registers the player's console words (the developer ones only with the privilege for them)
+    // and the instance.
+    CGameUser();
+    // Deletes the flush timer and the modes, releases camera and light, unregisters the words,
+    // forgets the character (closing "messagewnd"), gives the trade stand-in back, deletes the
+    // director and the data holder, clears the instance.
+    ~CGameUser() override;
+    CGameUser(const CGameUser&) = delete;
+    CGameUser& operator=(const CGameUser&) = delete;
+
+    // In this order: the director with the packet sender; the skill handler's reset; the flush
+    // timer (its last flush now); the modes, of which the control-type option's (or the smallest)
+    // becomes current; the data holder with the connection model's character, a trade stand-in
+    // and the character's actor id; "INIT USER %X"; camera and light follow the player, the camera
+    // turned behind him; the player's own actor is made and registered; the effects of the
+    // character's statuses play on him.
+    void Init() override;
+    // The current mode first; then the tick (never taken), the player's words, HP and MP,
+    // experience, level, the direction keys, interruptions, follow requests; anything else to the
+    // flush timer.
+    bool OnMessage(Framework::System::IMessage* message) override;
+    Framework::Creature::IPC* GetPC() const override;
+    IActor* GetActor() const override;
+    bool DropCursorItem(const Platform::Vector2& point) override;
+    bool TryDropCursorItem(const Platform::Vector2& point) override;
+    void Emotion(std::uint32_t number) override;
+    PendingHit* GetPendingHit() const override;
+    void SetPendingHit(PendingHit* hit) override;
+    Framework::Creature::ITradePC* GetTradePC() const override;
+    std::uint32_t GetId() const override;
+    void ReleasePC() override;
+    std::uint32_t GetServant() const override { return m_dwServant; }
+    void SetServant(std::uint32_t actor) override { m_dwServant = actor; }
+    bool IsServantTargeting() const override { return m_bServantTargeting; }
+    void SetServantTargeting(bool targeting) override { m_bServantTargeting = targeting; }
+    void SetInputMode(std::int32_t mode) override;
+
+    // Whether the player's own actor's action is DEAD now.
+    bool IsDead() const;
+    IUserDirector* GetDirector() const { return m_pDirector.get(); }
+    std::int32_t GetDirectionKey() const { return m_nDirectionKey; }
+    // The current mode's number, or −1 without one.
+    std::int32_t GetModeNumber() const;
+
+private:
+    void OnTick(const CTimeMsg& tick);
+    bool OnWord(const CConsoleCommandMsg& command);
+    void OnPoints(const CUpdateUserPCPointMsg& points);
+    void OnExperience(std::uint32_t gain);
+    void OnLevel(std::uint8_t amount);
+    // The level-up line and the level-up of the character, for a non-zero count.
+    void LevelUp(std::uint16_t levels);
+    void OnInterrupt(const ::Model::Message::User::Interrupt& interrupt);
+    // Makes and registers the player's own actor.
+    void EnterActor();
+    // The visual effect of every status the character carries.
+    void PlayStatusEffects(const Framework::Creature::IPC& pc);
+    // The mode of the number, else the one of the smallest number, becomes current and is entered.
+    void SelectMode(std::int32_t number);
+
+    std::unique_ptr<FlushTimer> m_pFlushTimer;
+    IEventHandler* m_pMode = nullptr;
+    std::map<std::int32_t, std::unique_ptr<IEventHandler>> m_Modes;
+    std::unique_ptr<IUserDirector> m_pDirector;
+    std::unique_ptr<IDataHolder> m_pDataHolder;
+    std::int32_t m_nDirectionKey = kNoKey;
+    bool m_bServantTargeting = false;
+    std::uint32_t m_dwServant = 0;
+    bool m_bDeveloperWords = false;
+};
+
+} // namespace Framework::ModelCenter::Model2::GameUser

@@ -1,0 +1,18 @@
+#pragma once
+// A local player for tests of code that only asks where the player is: it answers the actor that
+// the test gives it (none when null) and registers as the player's instance.
+
+#include "module/modelcenter/model2/actor/iactor.h"
+#include "module/modelcenter/model2/gameuser/igameuser.h"
+
+class StubPlayer final : public Framework::ModelCenter::Model2::IGameUser {
+public:
+    StubPlayer() { Register(this); }
+    ~StubPlayer() override { Unregister(); }
+    void Init() override {}
+    bool OnMessage(Framework::System::IMessage*) override { return false; }
+    Framework::Creature::IPC* GetPC() const override { return nullptr; }
+    Framework::ModelCenter::Model2::IActor* GetActor() const override { return actor; }
+
+    Framework::ModelCenter::Model2::IActor* actor = nullptr;
+};
