@@ -21,6 +21,7 @@
 #include "module/modelcenter/model2/actor/iactorinfo.h"
 #include "module/modelcenter/model2/actor/pc/body.h"
 #include "module/modelcenter/model2/actor/servertime.h"
+#include "module/modelcenter/model2/message/noticemsg.h"
 #include "module/modelcenter/model2/message/usermsg.h"
 #include "module/system/console/commandfilter.h"
 #include "module/system/console/commandmsg.h"
@@ -350,14 +351,18 @@ void CGameUser::OnPoints(const CUpdateUserPCPointMsg& points)
     if (article == nullptr)
         return;
     article->Regenerate(Actor::ServerNow());
-    Util::FormatDebug("Update HPMP : %f %f", static_cast<double>(points.m_nHP), static_cast<double>(points.m_nMP));
+    // The player reads the notice's three words as HP, MP (both signed) and the reason.
+    const auto hp = static_cast<std::int32_t>(points.m_dwValue);
+    const auto mp = static_cast<std::int32_t>(points.m_dwMaximum);
+    const auto reason = static_cast<std::uint32_t>(points.m_nKind);
+    Util::FormatDebug("Update HPMP : %f %f", static_cast<double>(hp), static_cast<double>(mp));
     if (Framework::Article::IPoint* values = article->GetValue()) {
-        values->SetHP(static_cast<float>(points.m_nHP));
-        values->SetMP(static_cast<float>(points.m_nMP));
+        values->SetHP(static_cast<float>(hp));
+        values->SetMP(static_cast<float>(mp));
     }
-    if (points.m_dwReason == 1)
+    if (reason == 1)
         SystemLine(SystemText(kTextHpRestored));
-    else if (points.m_dwReason == 2)
+    else if (reason == 2)
         SystemLine(SystemText(kTextMpRestored));
 }
 

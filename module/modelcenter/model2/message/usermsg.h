@@ -57,16 +57,6 @@ public:
 
 } // namespace Model::Message::User
 
-// The local player's HP and MP from the server, and why they changed (1 and 2 show a line).
-class CUpdateUserPCPointMsg final : public Framework::System::Message::Pooled<CUpdateUserPCPointMsg, 0x30060023> {
-public:
-    CUpdateUserPCPointMsg(std::int32_t hp, std::int32_t mp, std::uint32_t reason) : m_nHP(hp), m_nMP(mp), m_dwReason(reason) {}
-
-    std::int32_t m_nHP;
-    std::int32_t m_nMP;
-    std::uint32_t m_dwReason;
-};
-
 // The local player died.
 class CUserPCDeadMsg final : public Framework::System::Message::Pooled<CUserPCDeadMsg, 0x30060080> {
 public:

@@ -20,6 +20,7 @@
 #include "module/modelcenter/model2/actor/factory/iactorfactory.h"
 #include "module/modelcenter/model2/actor/repository.h"
 #include "module/modelcenter/model2/gameuser/gameuser.h"
+#include "module/modelcenter/model2/message/noticemsg.h"
 #include "module/modelcenter/model2/message/usermsg.h"
 #include "module/modelcenter/sender/packetsender.h"
 #include "module/system/console/commandmsg.h"
