@@ -14,10 +14,10 @@
 #include "actor_stubs.h"
 #include "camera_double.h"
 #include "data_installation.h"
+#include "fixed_options.h"
 #include "module/controller/message/timemsg.h"
 #include "module/dollstage/message/soundmsg.h"
 #include "module/dollstage/stagesetting.h"
-#include "module/driverkernel/table/optiontable.h"
 #include "module/modelcenter/model2/gameuser/igameuser.h"
 #include "module/sound/mssmgr.h"
 #include "module/system/message/message.h"
@@ -25,19 +25,6 @@
 #include "platform/memory_backend.h"
 #include "recording_kernel.h"
 #include "sound_files.h"
-
-class FakeOptionTable final : public Framework::DriverKernel::Table::IOptionTable {
-public:
-    FakeOptionTable() { Register(this); }
-    ~FakeOptionTable() override { Unregister(); }
-    void Load(const std::string&) override {}
-    Framework::DriverKernel::Table::OptionRecord GetCurrent() const override { return record; }
-    Framework::DriverKernel::Table::OptionRecord GetSaved() const override { return record; }
-    void SetCurrent(const Framework::DriverKernel::Table::OptionRecord& value) override { record = value; }
-    void Save() override {}
-
-    Framework::DriverKernel::Table::OptionRecord record;
-};
 
 class FakeCamera final : public CameraDouble {
 public:
@@ -117,7 +104,7 @@ protected:
     RecordingKernel kernel;
     Framework::System::Message::Allocator pool;
     DataInstallation data{std::filesystem::temp_directory_path().string()};
-    FakeOptionTable options;
+    FixedOptions options;
     FakeCamera camera;
     Platform::MemoryAudioBackend& audio = Platform::InstallMemoryAudioBackend();
     std::unique_ptr<CMssMgr> manager;

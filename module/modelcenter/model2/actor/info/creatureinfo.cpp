@@ -194,6 +194,15 @@ bool CCreatureInfo::TakePointUpdate(Framework::System::IMessage* message, const 
     return true;
 }
 
+bool CCreatureInfo::CheckHitOnTick(Framework::System::IMessage* message, const Context& context)
+{
+    if (message->GetType() != CTimeMsg::kType)
+        return false;
+    if (context.state != nullptr && context.state->IsControlled())
+        CheckHit(static_cast<const CTimeMsg*>(message)->m_dwServerTime);
+    return true;
+}
+
 CMonsterInfo::CMonsterInfo(std::uint32_t id, Framework::Creature::IMonster* monster)
     : CCreatureInfo(id, monster != nullptr ? monster->GetStock() : nullptr, MonsterColour(monster), kMonsterSounds),
       m_pMonster(monster)
@@ -212,13 +221,8 @@ Framework::ICreature* CMonsterInfo::GetLogicCreature() const { return m_pMonster
 
 bool CMonsterInfo::OnMessage(Framework::System::IMessage* message, const Context& context)
 {
-    if (message == nullptr)
+    if (message == nullptr || CheckHitOnTick(message, context))
         return false;
-    if (message->GetType() == CTimeMsg::kType) {
-        if (context.state != nullptr && context.state->IsControlled())
-            CheckHit(static_cast<const CTimeMsg*>(message)->m_dwServerTime);
-        return false;
-    }
     if (message->GetType() == CMonsterHitmanMsg::kType) {
         const auto& blow = *static_cast<const CMonsterHitmanMsg*>(message);
         if (blow.m_dwTarget != m_dwId)
@@ -306,13 +310,8 @@ Framework::ICreature* CServantInfo::GetLogicCreature() const { return m_pServant
 
 bool CServantInfo::OnMessage(Framework::System::IMessage* message, const Context& context)
 {
-    if (message == nullptr)
+    if (message == nullptr || CheckHitOnTick(message, context))
         return false;
-    if (message->GetType() == CTimeMsg::kType) {
-        if (context.state != nullptr && context.state->IsControlled())
-            CheckHit(static_cast<const CTimeMsg*>(message)->m_dwServerTime);
-        return false;
-    }
     return TakePointUpdate(message, "Update Servant HPMP : %f %f");
 }
 

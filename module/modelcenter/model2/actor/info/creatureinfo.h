@@ -78,6 +78,11 @@ protected:
     // Takes the point value and maximum of a point update for this creature (printing the text
     // with both on the debug output); false for other messages.
     bool TakePointUpdate(Framework::System::IMessage* message, const char* text);
+    // True when the message is the tick; the tick sends or drops the pending hit while the
+    // creature is controlled.
+    bool CheckHitOnTick(Framework::System::IMessage* message, const Context& context);
+    // Sends the pending hit once it is due, or drops it.
+    virtual void CheckHit(std::uint32_t now) = 0;
 
     std::uint32_t m_dwId;
     const Framework::Creature::Shared::Body* m_pRow;
@@ -109,7 +114,7 @@ public:
 
 private:
     std::uint32_t SplitVariant(std::uint8_t splitKind) const override;
-    void CheckHit(std::uint32_t now);
+    void CheckHit(std::uint32_t now) override;
     void TraceHit(std::uint32_t attacker, std::uint32_t damage);
 
     Framework::Creature::IMonster* m_pMonster;
@@ -142,7 +147,7 @@ public:
 
 private:
     std::uint32_t SplitVariant(std::uint8_t splitKind) const override { return splitKind; }
-    void CheckHit(std::uint32_t now);
+    void CheckHit(std::uint32_t now) override;
 
     Framework::Creature::IServant* m_pServant;
     PendingHit<ServantHit> m_Hit;
