@@ -316,6 +316,7 @@ bool CGameUser::OnMessage(Framework::System::IMessage* message)
 
 void CGameUser::OnTick(const CTimeMsg& tick)
 {
+    UpdatePendingHit(tick.m_dwServerTime);
     if (Framework::GameHandler::IStatus::IUIHandler::ms_pInstance != nullptr)
         Framework::GameHandler::IStatus::IUIHandler::ms_pInstance->Tick(tick.m_dwServerTime);
     // The direction keys move the player through his commands; the stop key is used up.

@@ -3,8 +3,7 @@
 // its data holder (character, trade stand-in, actor id, pending hit), the flush timer, the servant
 // and the player's console words. Init builds the parts and enters the player's own actor.
 //
-// The player's commands and their controller, the Active and Passive modes, the sending of pending
-// hits and the skill casts come with the player's command set: until then the mode table holds the
+// The player's commands and their controller, the Active and Passive modes and the skill casts come with the player's command set: until then the mode table holds the
 // None mode only and the operations that would run a command do only their other steps.
 
 #include <cstdint>
@@ -67,6 +66,7 @@ public:
     void Emotion(std::uint32_t number) override;
     PendingHit* GetPendingHit() const override;
     void SetPendingHit(PendingHit* hit) override;
+    bool UpdatePendingHit(std::uint32_t now) override;
     Framework::Creature::ITradePC* GetTradePC() const override;
     std::uint32_t GetId() const override;
     void ReleasePC() override;
@@ -85,6 +85,10 @@ public:
 
 private:
     void OnTick(const CTimeMsg& tick);
+    // The melee hit goes to the best victim in the 90° sector in front of the player; the ranged
+    // hit to its target or point. Both mark the hit as sent.
+    void SendMeleeHit(PendingHit& hit);
+    void SendRangedHit(PendingHit& hit);
     bool OnWord(const CConsoleCommandMsg& command);
     void OnPoints(const CUpdateUserPCPointMsg& points);
     void OnExperience(std::uint32_t gain);

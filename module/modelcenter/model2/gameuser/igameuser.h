@@ -37,6 +37,9 @@ public:
     // before is deleted).
     virtual GameUser::PendingHit* GetPendingHit() const { return nullptr; }
     virtual void SetPendingHit(GameUser::PendingHit* hit) { delete hit; }
+    // Reports the pending hit when it is due (from its hit time − 300 ms on, once): false without a
+    // hit or before it is due, true once it was handled (sent, or dropped for want of a victim).
+    virtual bool UpdatePendingHit(std::uint32_t now) { return (void)now, false; }
     // The trade partner's stand-in, or null.
     virtual Framework::Creature::ITradePC* GetTradePC() const { return nullptr; }
     // The player's actor id; 0 before Init.

@@ -17,6 +17,8 @@
 #include "module/driverkernel/table/optiontable.h"
 #include "module/gamehandler/localplayer.h"
 #include "module/gamehandler/message.h"
+#include "effect_recorders.h"
+#include "module/modelcenter/model2/actor/attack/target.h"
 #include "module/modelcenter/model2/actor/factory/iactorfactory.h"
 #include "module/modelcenter/model2/actor/repository.h"
 #include "module/modelcenter/model2/gameuser/gameuser.h"
@@ -25,6 +27,7 @@
 #include "module/modelcenter/sender/packetsender.h"
 #include "module/system/console/commandmsg.h"
 #include "module/system/console/console.h"
+#include "module/system/math/math_util.h"
 #include "module/system/message/message.h"
 #include "module/tools/uimanager.h"
 #include "actor_stubs.h"
@@ -43,6 +46,7 @@ namespace {
 namespace Model2 = Framework::ModelCenter::Model2;
 using Model2::GameUser::CGameUser;
 using Model2::GameUser::IEventHandler;
+using Model2::GameUser::PendingHit;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint32_t kStart = 1000000;
@@ -371,6 +375,155 @@ TEST_F(GameUserTest, ServantAndPendingHitBookkeeping)
     EXPECT_FALSE(player->TryDropCursorItem({1.0f, 1.0f}));
     EXPECT_FALSE(player->DropCursorItem({1.0f, 1.0f}));
     EXPECT_TRUE(kernel.PostedOf<CForceDragCancelMsgInDS>().empty());
+}
+
+// A player at (100, 100) whose attacks face −z (direction byte 0), among attack targets made of
+// stub actors.
+class PlayerHitTest : public GameUserTest {
+protected:
+    static constexpr std::uint32_t kHitTime = 5000;
+    static constexpr std::uint32_t kOwnTarget = 0x00200001;
+
+    void SetUp() override
+    {
+        GameUserTest::SetUp();
+        auto* own = new StubActor(Model2::AT_PC, kOwnId);
+        own->state.position = {100.0f, 100.0f};
+        ASSERT_TRUE(actors.Add(kOwnId, own));
+        Start();
+    }
+    void TearDown() override
+    {
+        targets.reset();
+        stubs.clear();
+        GameUserTest::TearDown();
+    }
+
+    StubActor& Target(std::uint32_t id, int kind, float x, float z)
+    {
+        auto& actor = *stubs.emplace_back(std::make_unique<StubActor>(kind, id));
+        actor.state.position = {x, z};
+        actor.state.tableValue = 0.5f;
+        targets->Add(new Model2::Actor::Attack::Target::Provider(&actor));
+        return actor;
+    }
+
+    Model2::GameUser::PendingHit& Hit(std::uint8_t melee, std::uint32_t target)
+    {
+        auto* hit = new Model2::GameUser::PendingHit();
+        hit->hit = kHitTime;
+        hit->target = target;
+        hit->point[0] = 3.0f;
+        hit->point[1] = 4.0f;
+        hit->melee = melee;
+        hit->rowA = 0xA1;
+        hit->rowB = 0xB2;
+        hit->style = 2;
+        hit->combo = 1;
+        hit->reach = 1.2f;
+        player->SetPendingHit(hit);
+        return *hit;
+    }
+
+    // The victim of each melee hit report sent so far.
+    std::vector<std::uint32_t> Victims() const
+    {
+        std::vector<std::uint32_t> victims;
+        for (const Bytes& sent : SentPackets::Of(kernel, 0x06000000))
+            victims.push_back(SentPackets::U32(sent, 20));
+        return victims;
+    }
+
+    std::unique_ptr<Model2::Actor::Attack::Target::Repository> targets =
+        std::make_unique<Model2::Actor::Attack::Target::Repository>();
+    std::vector<std::unique_ptr<StubActor>> stubs;
+    RecordingEventEffect events;
+};
+
+TEST_F(PlayerHitTest, AHitIsReportedOnceFromThreeHundredMillisecondsBeforeItLands)
+{
+    EXPECT_FALSE(player->UpdatePendingHit(kHitTime));
+    Target(kOwnTarget, Model2::AT_MONSTER, 100.0f, 99.0f);
+    Hit(1, kOwnTarget);
+    EXPECT_FALSE(player->UpdatePendingHit(4699));
+    EXPECT_FALSE(Tick(4699));
+    EXPECT_TRUE(Victims().empty());
+    // The tick reports it.
+    Tick(4700);
+    EXPECT_EQ(Victims(), (std::vector<std::uint32_t>{kOwnTarget}));
+    EXPECT_TRUE(player->GetPendingHit()->sent);
+    EXPECT_TRUE(player->UpdatePendingHit(4800));
+    EXPECT_EQ(Victims().size(), 1u);
+
+    const Bytes report = SentPackets::Of(kernel, 0x06000000)[0];
+    ASSERT_EQ(report.size(), 32u);
+    EXPECT_EQ(SentPackets::U32(report, 8), kHitTime);
+    EXPECT_EQ(SentPackets::U32(report, 16), kOwnId);
+    EXPECT_EQ(report[24], 0xA1);
+    EXPECT_EQ(report[25], 0xB2);
+    EXPECT_EQ(report[26], 2);
+    EXPECT_EQ(report[27], 1);
+    EXPECT_EQ(report[29], 0);  // straight ahead
+    EXPECT_EQ(report[30], 0);
+}
+
+TEST_F(PlayerHitTest, TheMeleeVictimIsTheOwnTargetInTheSectorElseTheSmallestDeviation)
+{
+    // Straight ahead, 20° off, and the own target 26.6° off; one behind, one dead, one out of
+    // reach, one of the wrong kind, and the player himself.
+    Target(0x00200002, Model2::AT_MONSTER, 100.0f, 99.0f);
+    Target(0x00200003, Model2::AT_MONSTER, 100.0f - 0.364f, 99.0f);
+    StubActor& own = Target(kOwnTarget, Model2::AT_MONSTER, 100.5f, 99.0f);
+    Target(0x00200004, Model2::AT_MONSTER, 100.0f, 101.0f);
+    Target(0x00200005, Model2::AT_MONSTER, 100.0f, 99.5f).alive = false;
+    Target(0x00200006, Model2::AT_MONSTER, 100.0f, 97.5f);
+    Target(0x00200007, Model2::AT_PC, 100.0f, 99.2f);
+    Target(kOwnId, Model2::AT_PC, 100.0f, 100.0f);
+
+    Hit(1, kOwnTarget);
+    EXPECT_TRUE(player->UpdatePendingHit(kHitTime));
+    // The own target, outside the sector, loses to the one straight ahead.
+    own.state.position = {101.0f, 100.0f};
+    Hit(1, kOwnTarget);
+    player->UpdatePendingHit(kHitTime);
+    EXPECT_EQ(Victims(), (std::vector<std::uint32_t>{kOwnTarget, 0x00200002}));
+    EXPECT_EQ(SentPackets::Of(kernel, 0x06000000)[0][29], Packet::EncodeDirection(Packet::NormalizeAngle(
+                                                              Math::YawFromDirection({0.5f, -1.0f}))));
+
+    // Argument 1 strikes player characters and servants: the other player, never the player himself.
+    Hit(1, PendingHit::kNoTarget).argument = 1;
+    player->UpdatePendingHit(kHitTime);
+    EXPECT_EQ(Victims().back(), 0x00200007u);
+}
+
+TEST_F(PlayerHitTest, AMeleeHitWithoutAVictimIsDroppedAsSent)
+{
+    Target(0x00200004, Model2::AT_MONSTER, 100.0f, 101.0f);
+    Hit(1, 0x00200004);
+    EXPECT_TRUE(player->UpdatePendingHit(kHitTime));
+    EXPECT_TRUE(player->GetPendingHit()->sent);
+    EXPECT_TRUE(Victims().empty());
+}
+
+TEST_F(PlayerHitTest, ARangedHitWithoutAmmunitionShowsItAndStillReports)
+{
+    Hit(0, kOwnTarget);
+    EXPECT_TRUE(player->UpdatePendingHit(kHitTime));
+    Hit(0, PendingHit::kNoTarget);
+    EXPECT_TRUE(player->UpdatePendingHit(kHitTime));
+    const std::vector<Bytes> sent = SentPackets::Of(kernel, 0x06020001);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(SentPackets::U32(sent[0], 16), kOwnId);
+    EXPECT_EQ(SentPackets::U32(sent[0], 24), kOwnTarget);
+    EXPECT_EQ(sent[1][22] | sent[1][23] << 8, Packet::EncodeCoordinate(3.0f));
+    ASSERT_EQ(events.calls.size(), 4u);
+    EXPECT_EQ(events.calls[0], (EffectCall{"FireEvent", {22, 0, 0, 0, 0}}));
+    EXPECT_EQ(events.calls[1].op, "FireEvent");
+    ASSERT_EQ(events.calls[1].args.size(), 5u);
+    EXPECT_EQ(events.calls[1].args[0], 6u);
+    EXPECT_EQ(events.calls[1].args[2], 1u);
+    EXPECT_GE(events.calls[1].args[3], 1u);
+    EXPECT_LE(events.calls[1].args[3], 3u);
 }
 
 } // namespace
