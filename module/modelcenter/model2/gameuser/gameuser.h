@@ -1,15 +1,18 @@
 #pragma once
 // The local player of the program: its input modes, its user director (with the packet sender),
 // its data holder (character, trade stand-in, actor id, pending hit), the flush timer, the servant
-// and the player's console words. Init builds the parts and enters the player's own actor.
+// and the player's console words. Init builds the parts and enters the player's own actor. The
+// director's command controller runs the player's commands.
 //
-// The player's commands and their controller, the Active and Passive modes and the skill casts come with the player's command set: until then the mode table holds the
-// None mode only and the operations that would run a command do only their other steps.
+// The Active and Passive modes, the attack commands and the skill casts come with the rest of the
+// player's command set: until then the mode table holds the None mode only and the operations that
+// would run such a command do only their other steps.
 
 #include <cstdint>
 #include <map>
 #include <memory>
 
+#include "module/modelcenter/model2/gameuser/command/icommand.h"
 #include "module/modelcenter/model2/gameuser/dataholder.h"
 #include "module/modelcenter/model2/gameuser/flushtimer.h"
 #include "module/modelcenter/model2/gameuser/igameuser.h"
@@ -79,6 +82,10 @@ public:
     // Whether the player's own actor's action is DEAD now.
     bool IsDead() const;
     IUserDirector* GetDirector() const { return m_pDirector.get(); }
+    // The director's command controller, or null before Init.
+    IActionController* GetController() const;
+    // Hands the command to the controller (deleted without one).
+    void Execute(ICommand* command);
     std::int32_t GetDirectionKey() const { return m_nDirectionKey; }
     // The current mode's number, or −1 without one.
     std::int32_t GetModeNumber() const;
