@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,7 +22,10 @@
 #include "module/modelcenter/model2/actor/attack/target.h"
 #include "module/modelcenter/model2/actor/factory/iactorfactory.h"
 #include "module/modelcenter/model2/actor/repository.h"
+#include "module/modelcenter/model2/gameuser/command/actioncontroller.h"
+#include "module/modelcenter/model2/gameuser/command/commands.h"
 #include "module/modelcenter/model2/gameuser/gameuser.h"
+#include "module/modelcenter/model2/message/actormsg.h"
 #include "module/modelcenter/model2/message/noticemsg.h"
 #include "module/modelcenter/model2/message/usermsg.h"
 #include "module/modelcenter/sender/packetsender.h"
@@ -524,6 +528,123 @@ TEST_F(PlayerHitTest, ARangedHitWithoutAmmunitionShowsItAndStillReports)
     EXPECT_EQ(events.calls[1].args[2], 1u);
     EXPECT_GE(events.calls[1].args[3], 1u);
     EXPECT_LE(events.calls[1].args[3], 3u);
+}
+
+// The player's own commands, driven by his tick: he stands at (100, 100).
+class PlayerCommandTest : public GameUserTest {
+protected:
+    void SetUp() override
+    {
+        GameUserTest::SetUp();
+        own = new StubActor(Model2::AT_PC, kOwnId);
+        own->state.position = {100.0f, 100.0f};
+        ASSERT_TRUE(actors.Add(kOwnId, own));
+        Start();
+        Packet::ActionRecord stand;
+        Packet::ActionRecord::InitStand(stand, kStart, 0);
+        ASSERT_TRUE(Action().SetAction(stand));
+    }
+
+    Framework::Article::IAction& Action() { return *Of<Framework::Article::IAction::IManager>().GetAction(); }
+    Model2::GameUser::IActionController& Controller() { return *player->GetController(); }
+    std::vector<const Model::Message::Actor::Action*> Actions() const
+    {
+        return kernel.PostedOf<Model::Message::Actor::Action>();
+    }
+
+    StubActor* own = nullptr;
+};
+
+TEST_F(PlayerCommandTest, TheStopKeyStandsOnceAndAStandWhileStandingQueuesItselfAgain)
+{
+    // Walking: the stop key executes one stand and is used up.
+    Packet::ActionRecord move;
+    Packet::ActionRecord::InitMove(move, kStart, 0);
+    ASSERT_TRUE(Action().SetAction(move));
+    Model::Message::User::Move keys(CGameUser::kStopKey);
+    player->OnMessage(&keys);
+    Tick(kStart + 16);
+    EXPECT_EQ(player->GetDirectionKey(), CGameUser::kNoKey);
+    Tick(kStart + 32);
+    ASSERT_EQ(Actions().size(), 1u);
+    EXPECT_EQ(Actions()[0]->m_dwActor, kOwnId);
+    EXPECT_EQ(Actions()[0]->m_Record.GetType(), Packet::ActionType::STAND);
+    EXPECT_EQ(Action().GetType(), Packet::ActionType::STAND);
+
+    // Standing already: the stand waits in the queue tick after tick without acting.
+    player->Execute(Model2::GameUser::Command::Stand::Create(player->GetDirector()));
+    for (std::uint32_t tick = 1; tick <= 3; ++tick) {
+        Tick(kStart + 32 + 16 * tick);
+        EXPECT_EQ(static_cast<Model2::GameUser::CActionController&>(Controller()).GetQueued(), 1u);
+    }
+    EXPECT_EQ(Actions().size(), 1u);
+}
+
+TEST_F(PlayerCommandTest, AHeldMoveKeyMovesAlongTheCameraAngleEveryTick)
+{
+    environment.camera.horizontalAngle = 1.0f;
+    Model::Message::User::Move keys(7);
+    player->OnMessage(&keys);
+    Tick(kStart + 16);
+    Tick(kStart + 32);
+    EXPECT_EQ(player->GetDirectionKey(), 7);
+    ASSERT_EQ(Actions().size(), 1u);
+    const Packet::ActionRecord& move = Actions()[0]->m_Record;
+    EXPECT_EQ(move.GetType(), Packet::ActionType::MOVE);
+    EXPECT_EQ(move.U8<Packet::ActionRecord::kMoveDirectionAt>(), Packet::EncodeDirection(1.0f));
+    EXPECT_EQ(move.GetPosition().wX, Packet::EncodeCoordinate(100.0f));
+    // Code 0 turns three eighths further.
+    keys.m_nKeys = 0;
+    player->OnMessage(&keys);
+    Tick(kStart + 48);
+    Tick(kStart + 64);
+    EXPECT_EQ(Actions().back()->m_Record.U8<Packet::ActionRecord::kMoveDirectionAt>(),
+              Packet::EncodeDirection(1.0f + 3.0f * std::numbers::pi_v<float> / 4.0f));
+}
+
+TEST_F(PlayerCommandTest, AWalkToAPointTellsTheOwnActorAndARefusedOneRetriesOnlyWhenAsked)
+{
+    using Model2::GameUser::Command::CMovePosition;
+    player->Execute(CMovePosition::Create(player->GetDirector(), {103.0f, 104.0f}, 0, 1));
+    Tick(kStart + 16);
+    auto walks = kernel.PostedOf<CActorMoveDestMsg>();
+    ASSERT_EQ(walks.size(), 1u);
+    EXPECT_EQ(walks[0]->m_dwActor, kOwnId);
+    EXPECT_FLOAT_EQ(walks[0]->m_From.x, 100.0f);
+    EXPECT_FLOAT_EQ(walks[0]->m_To.y, 104.0f);
+    EXPECT_FLOAT_EQ(walks[0]->m_fSpeed, 2.0f);
+    EXPECT_EQ(walks[0]->m_dwStart, kStart + 16);
+    EXPECT_EQ(walks[0]->m_byPassOn, 1);
+    EXPECT_EQ(Action().GetType(), Packet::ActionType::MOVE);
+
+    Packet::ActionRecord dead;
+    Packet::ActionRecord::InitDead(dead, kStart + 16, 0);
+    ASSERT_TRUE(Action().SetAction(dead));
+    auto& controller = static_cast<Model2::GameUser::CActionController&>(Controller());
+    player->Execute(CMovePosition::Create(player->GetDirector(), {90.0f, 90.0f}, 0, 0));
+    Tick(kStart + 32);
+    EXPECT_EQ(controller.GetQueued(), 0u);
+    player->Execute(CMovePosition::Create(player->GetDirector(), {90.0f, 90.0f}, 1, 1));
+    Tick(kStart + 48);
+    EXPECT_EQ(controller.GetQueued(), 1u);
+    EXPECT_EQ(kernel.PostedOf<CActorMoveDestMsg>().size(), 1u);
+}
+
+TEST_F(PlayerCommandTest, AChaseFollowsItsTargetUntilItDies)
+{
+    auto* prey = new StubActor(Model2::AT_MONSTER, 0x00200001);
+    prey->state.position = {110.0f, 100.0f};
+    ASSERT_TRUE(actors.Add(0x00200001, prey));
+    player->Execute(Model2::GameUser::Command::CChaseTarget::Create(player->GetDirector(), 0x00200001));
+    Tick(kStart + 16);
+    prey->state.position = {112.0f, 100.0f};
+    Tick(kStart + 32);
+    auto walks = kernel.PostedOf<CActorMoveDestMsg>();
+    ASSERT_EQ(walks.size(), 3u);  // start, then an update on each tick
+    EXPECT_FLOAT_EQ(walks.back()->m_To.x, 112.0f);
+    prey->alive = false;
+    Tick(kStart + 48);
+    EXPECT_EQ(static_cast<Model2::GameUser::CActionController&>(Controller()).GetCurrent(), nullptr);
 }
 
 } // namespace
