@@ -6,12 +6,14 @@
 //
 // The Active and Passive modes, the attack commands and the skill casts come with the rest of the
 // player's command set: until then the mode table holds the None mode only and the operations that
-// would run such a command do only their other steps.
+// would run such a command do only their other steps. The skill release comes with the skill
+// handler's packets.
 
 #include <cstdint>
 #include <map>
 #include <memory>
 
+#include "module/gamehandler/skill/iskill.h"
 #include "module/modelcenter/model2/gameuser/command/icommand.h"
 #include "module/modelcenter/model2/gameuser/dataholder.h"
 #include "module/modelcenter/model2/gameuser/flushtimer.h"
@@ -70,6 +72,8 @@ public:
     PendingHit* GetPendingHit() const override;
     void SetPendingHit(PendingHit* hit) override;
     bool UpdatePendingHit(std::uint32_t now) override;
+    bool CastSkillOnTarget(std::uint32_t actor, std::uint8_t argument) override;
+    bool CastSkillAtPosition(const Platform::Vector2& point, std::uint8_t argument) override;
     Framework::Creature::ITradePC* GetTradePC() const override;
     std::uint32_t GetId() const override;
     void ReleasePC() override;
@@ -96,6 +100,8 @@ private:
     // hit to its target or point. Both mark the hit as sent.
     void SendMeleeHit(PendingHit& hit);
     void SendRangedHit(PendingHit& hit);
+    // The selected skill when it can be used now or soon, else null.
+    const Framework::GameHandler::ISkill::IHandler::Selected* CastableSkill() const;
     bool OnWord(const CConsoleCommandMsg& command);
     void OnPoints(const CUpdateUserPCPointMsg& points);
     void OnExperience(std::uint32_t gain);

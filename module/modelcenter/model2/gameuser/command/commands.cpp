@@ -94,6 +94,34 @@ struct Mover {
     Framework::Article::IAction* action = nullptr;
 };
 
+using SkillHandler = Framework::GameHandler::ISkill::IHandler;
+
+std::uint32_t UseState()
+{
+    return SkillHandler::ms_pInstance != nullptr ? SkillHandler::ms_pInstance->CheckUse() : SkillHandler::kNoSkill;
+}
+
+// The use request toward the point, with the unit vector from the player to it.
+SkillHandler::UseRequest UseToward(const Mover& mover, const Platform::Vector2& point, std::uint8_t kind, std::uint32_t target,
+                                   std::uint8_t argument)
+{
+    SkillHandler::UseRequest request;
+    request.targetKind = kind;
+    request.target = target;
+    request.argument = argument;
+    if (kind == SkillHandler::kAtPoint) {
+        request.point[0] = point.x;
+        request.point[1] = point.y;
+    }
+    const Platform::Vector2 way = point - mover.Position();
+    if (Platform::Vec2Length(way) >= kNoDistance) {
+        const Platform::Vector2 direction = Platform::Vec2Normalize(way);
+        request.direction[0] = direction.x;
+        request.direction[1] = direction.y;
+    }
+    return request;
+}
+
 void Queue(IUserDirector* director, ICommand* command)
 {
     if (IActionController* controller = director != nullptr ? director->GetActionController() : nullptr)
@@ -190,6 +218,61 @@ void Stand::Start()
     const Packet::ActionRecord stand = Actor::Queue::MakeStand(now, mover.Position(), mover.self->GetDirection(), Mover::Style());
     mover.action->SetAction(stand);
     Actor::PC::Post(new ::Model::Message::Actor::Action(mover.Id(), stand));
+}
+
+} // namespace Framework::ModelCenter::Model2::GameUser::Command
+
+namespace Framework::ModelCenter::Model2::GameUser::Command {
+
+bool CCastSkillToTarget::IsReady()
+{
+    const Mover mover(m_pDirector);
+    IActor* target = Mover::Find(m_dwTarget);
+    return UseState() == SkillHandler::kUsable && target != nullptr && target->IsAlive() && mover.self != nullptr &&
+           m_Skill.range > mover.DistanceTo(target->GetPosition());
+}
+
+void CCastSkillToTarget::Start()
+{
+    const std::uint32_t state = UseState();
+    if (state != SkillHandler::kUsable && state != SkillHandler::kNotYet)
+        return;
+    const Mover mover(m_pDirector);
+    IActor* target = Mover::Find(m_dwTarget);
+    if (target == nullptr || !target->IsAlive() || mover.self == nullptr)
+        return;
+    const bool inRange = m_Skill.range > mover.DistanceTo(target->GetPosition());
+    if (state == SkillHandler::kUsable && inRange) {
+        SkillHandler::ms_pInstance->Use(UseToward(mover, target->GetPosition(), SkillHandler::kAtActor, m_dwTarget, m_byArgument));
+        return;
+    }
+    if (!inRange)
+        Queue(m_pDirector, CChaseTarget::Create(m_pDirector, m_dwTarget));
+    Queue(m_pDirector, Create(m_pDirector, m_byArgument, m_Skill, m_dwTarget));
+}
+
+bool CCastSkillToPosition::IsReady()
+{
+    const Mover mover(m_pDirector);
+    return UseState() == SkillHandler::kUsable && mover.self != nullptr && m_Skill.range > mover.DistanceTo(m_Point);
+}
+
+void CCastSkillToPosition::Start()
+{
+    const std::uint32_t state = UseState();
+    if (state != SkillHandler::kUsable && state != SkillHandler::kNotYet)
+        return;
+    const Mover mover(m_pDirector);
+    if (mover.self == nullptr)
+        return;
+    const bool inRange = m_Skill.range > mover.DistanceTo(m_Point);
+    if (state == SkillHandler::kUsable && inRange) {
+        SkillHandler::ms_pInstance->Use(UseToward(mover, m_Point, SkillHandler::kAtPoint, 0, m_byArgument));
+        return;
+    }
+    if (!inRange)
+        Queue(m_pDirector, CMovePosition::Create(m_pDirector, m_Point, 0, 1));
+    Queue(m_pDirector, Create(m_pDirector, m_byArgument, m_Point, m_Skill));
 }
 
 } // namespace Framework::ModelCenter::Model2::GameUser::Command

@@ -1,10 +1,11 @@
 #pragma once
-// The local player's movement commands: chase, follow, walk to a point, move along a direction,
-// stand still, and the command that does nothing. Each holds the user director (not owned) and is
+// The local player's commands: chase, follow, walk to a point, move along a direction, stand
+// still, cast the selected skill on an actor or at a point, and the command that does nothing. Each holds the user director (not owned) and is
 // made on the heap by its Create, which answers the command.
 
 #include <cstdint>
 
+#include "module/gamehandler/skill/iskill.h"
 #include "module/modelcenter/model2/gameuser/command/icommand.h"
 #include "platform/math/math3d.h"
 
@@ -101,6 +102,58 @@ public:
 private:
     explicit Stand(IUserDirector* director) : m_pDirector(director) {}
     IUserDirector* m_pDirector;
+};
+
+// Casts the skill on the actor: in range and usable now it hands the skill handler the use
+// request; out of range it chases the target first; a skill not usable yet waits in the queue.
+class CCastSkillToTarget final : public ICommand {
+public:
+    using Skill = Framework::GameHandler::ISkill::IHandler::Selected;
+    static CCastSkillToTarget* Create(IUserDirector* director, std::uint8_t argument, const Skill& skill, std::uint32_t target)
+    {
+        return new CCastSkillToTarget(director, argument, skill, target);
+    }
+    // Ready when the skill is usable now and the living target lies within its range.
+    bool IsReady() override;
+    void Start() override;
+    bool Update(std::uint32_t) override { return true; }
+    int GetKind() const override { return kSkillCast; }
+
+private:
+    CCastSkillToTarget(IUserDirector* director, std::uint8_t argument, const Skill& skill, std::uint32_t target)
+        : m_pDirector(director), m_byArgument(argument), m_Skill(skill), m_dwTarget(target)
+    {
+    }
+    IUserDirector* m_pDirector;
+    std::uint8_t m_byArgument;
+    Skill m_Skill;
+    std::uint32_t m_dwTarget;
+};
+
+// The same at a ground point; out of range it walks toward the point first.
+class CCastSkillToPosition final : public ICommand {
+public:
+    using Skill = Framework::GameHandler::ISkill::IHandler::Selected;
+    static CCastSkillToPosition* Create(IUserDirector* director, std::uint8_t argument, const Platform::Vector2& point,
+                                        const Skill& skill)
+    {
+        return new CCastSkillToPosition(director, argument, point, skill);
+    }
+    // Ready when the skill is usable now and the point lies within its range.
+    bool IsReady() override;
+    void Start() override;
+    bool Update(std::uint32_t) override { return true; }
+    int GetKind() const override { return kSkillCast; }
+
+private:
+    CCastSkillToPosition(IUserDirector* director, std::uint8_t argument, const Platform::Vector2& point, const Skill& skill)
+        : m_pDirector(director), m_byArgument(argument), m_Point(point), m_Skill(skill)
+    {
+    }
+    IUserDirector* m_pDirector;
+    std::uint8_t m_byArgument;
+    Platform::Vector2 m_Point;
+    Skill m_Skill;
 };
 
 // Does nothing: selecting it ends whatever ran before.

@@ -647,4 +647,130 @@ TEST_F(PlayerCommandTest, AChaseFollowsItsTargetUntilItDies)
     EXPECT_EQ(static_cast<Model2::GameUser::CActionController&>(Controller()).GetCurrent(), nullptr);
 }
 
+// A skill handler whose use state and selected skill the test sets; it keeps the use requests.
+class SkillDesk final : public Framework::GameHandler::ISkill::IHandler {
+public:
+    SkillDesk() { Register(this); }
+    ~SkillDesk() override { Unregister(); }
+    const Framework::Article::ISkill::IFlyweight* FindSkill(std::uint16_t) override { return nullptr; }
+    bool IsCasting() const override { return false; }
+    std::uint32_t CheckUse() override { return state; }
+    const Selected* GetSelected() const override { return &selected; }
+    void Use(const UseRequest& request) override { uses.push_back(request); }
+
+    std::uint32_t state = kUsable;
+    Selected selected{7, 5.0f, Selected::kActorTarget};
+    std::vector<UseRequest> uses;
+};
+
+class SkillCastTest : public PlayerCommandTest {
+protected:
+    StubActor& Other(std::uint32_t id, int kind, float x)
+    {
+        auto* actor = new StubActor(kind, id);
+        actor->state.position = {x, 100.0f};
+        EXPECT_TRUE(actors.Add(id, actor));
+        return *actor;
+    }
+    // Two ticks: the first starts what was executed, the second what that queued.
+    void Run()
+    {
+        Tick(now += 16);
+        Tick(now += 16);
+    }
+
+    SkillDesk skills;
+    std::uint32_t now = kStart + 16;
+};
+
+TEST_F(SkillCastTest, AnActorSkillAcceptsMonstersWithArgumentZeroAndPlayersOnlyWithOne)
+{
+    constexpr std::uint32_t kMonster = 0x00200001, kPlayer = 0x00010002, kServant = 0x00300001, kNpc = 0x00400001;
+    Other(kMonster, Model2::AT_MONSTER, 102.0f);
+    Other(kPlayer, Model2::AT_PC, 102.0f);
+    Other(kServant, Model2::AT_SERVANT, 102.0f);
+    Other(kNpc, Model2::AT_NPC, 102.0f);
+    const struct {
+        std::uint32_t actor;
+        std::uint8_t argument;
+        bool cast;
+    } cases[] = {
+        {kMonster, 0, true}, {kPlayer, 0, false}, {kPlayer, 1, true},  {kServant, 1, true},
+        {kMonster, 1, false}, {kNpc, 0, false},   {0x00999999, 0, false},
+    };
+    for (const auto& c : cases) {
+        skills.uses.clear();
+        EXPECT_EQ(player->CastSkillOnTarget(c.actor, c.argument), c.cast) << std::hex << c.actor << " " << int(c.argument);
+        Run();
+        ASSERT_EQ(skills.uses.size(), c.cast ? 1u : 0u) << std::hex << c.actor;
+        if (c.cast) {
+            EXPECT_EQ(skills.uses[0].targetKind, SkillDesk::kAtActor);
+            EXPECT_EQ(skills.uses[0].target, c.actor);
+            EXPECT_EQ(skills.uses[0].argument, c.argument);
+            EXPECT_FLOAT_EQ(skills.uses[0].direction[0], 1.0f);
+        }
+    }
+    // A refused use state casts nothing.
+    skills.state = 1;
+    EXPECT_FALSE(player->CastSkillOnTarget(kMonster, 0));
+}
+
+TEST_F(SkillCastTest, ASkillOnOneselfGoesToTheOwnIdWithArgumentZero)
+{
+    skills.selected.targets = 0;
+    EXPECT_TRUE(player->CastSkillOnTarget(0x00200001, 1));
+    Run();
+    EXPECT_TRUE(player->CastSkillAtPosition({1.0f, 1.0f}, 1));
+    Run();
+    ASSERT_EQ(skills.uses.size(), 2u);
+    for (const auto& use : skills.uses) {
+        EXPECT_EQ(use.target, kOwnId);
+        EXPECT_EQ(use.argument, 0);
+    }
+}
+
+TEST_F(SkillCastTest, OutOfRangeTheCastChasesFirstAndAWaitingSkillStaysQueued)
+{
+    StubActor& far = Other(0x00200001, Model2::AT_MONSTER, 110.0f);
+    EXPECT_TRUE(player->CastSkillOnTarget(0x00200001, 0));
+    Run();
+    EXPECT_TRUE(skills.uses.empty());
+    ASSERT_FALSE(kernel.PostedOf<CActorMoveDestMsg>().empty());
+    EXPECT_FLOAT_EQ(kernel.PostedOf<CActorMoveDestMsg>().back()->m_To.x, 110.0f);
+    // In range once the player came near: the queued cast wins over the chase.
+    own->state.position = {106.0f, 100.0f};
+    Tick(now += 16);
+    ASSERT_EQ(skills.uses.size(), 1u);
+    auto& controller = static_cast<Model2::GameUser::CActionController&>(Controller());
+    EXPECT_EQ(controller.GetCurrent()->GetKind(), Model2::GameUser::ICommand::kSkillCast);
+
+    // Not usable yet: the cast waits until the skill handler allows it.
+    skills.uses.clear();
+    skills.state = SkillDesk::kNotYet;
+    far.state.position = {103.0f, 100.0f};
+    EXPECT_TRUE(player->CastSkillOnTarget(0x00200001, 0));
+    Run();
+    EXPECT_TRUE(skills.uses.empty());
+    EXPECT_EQ(controller.GetQueued(), 1u);
+    skills.state = SkillDesk::kUsable;
+    Tick(now += 16);
+    EXPECT_EQ(skills.uses.size(), 1u);
+}
+
+TEST_F(SkillCastTest, APointSkillIsCastAtThePointOrAtTheActorsPlace)
+{
+    skills.selected.targets = SkillDesk::Selected::kPointTarget;
+    EXPECT_TRUE(player->CastSkillAtPosition({103.0f, 100.0f}, 0));
+    Other(0x00200001, Model2::AT_MONSTER, 101.0f);
+    EXPECT_TRUE(player->CastSkillOnTarget(0x00200001, 0));
+    Run();
+    ASSERT_EQ(skills.uses.size(), 1u);  // the newer cast wins
+    EXPECT_EQ(skills.uses[0].targetKind, SkillDesk::kAtPoint);
+    EXPECT_FLOAT_EQ(skills.uses[0].point[0], 101.0f);
+    EXPECT_FLOAT_EQ(skills.uses[0].point[1], 100.0f);
+    // An actor skill takes no point.
+    skills.selected.targets = SkillDesk::Selected::kActorTarget;
+    EXPECT_FALSE(player->CastSkillAtPosition({103.0f, 100.0f}, 0));
+}
+
 } // namespace
