@@ -312,7 +312,8 @@ bool CGameUser::OnMessage(Framework::System::IMessage* message)
         OnInterrupt(*static_cast<const ::Model::Message::User::Interrupt*>(message));
         return true;
     case ::Model::Message::User::Follow::kType:
-        // Following runs as a player command.
+        // Followed even while dead or outside play.
+        Execute(Command::FollowTarget::Create(m_pDirector.get(), static_cast<const ::Model::Message::User::Follow*>(message)->m_dwActor));
         return true;
     default:
         return m_pFlushTimer != nullptr && m_pFlushTimer->OnMessage(message);
@@ -489,6 +490,13 @@ void CGameUser::Emotion(std::uint32_t number)
     if (IsDead() || !InPlay())
         return;
     PlayEventEffect(23, m_pDataHolder != nullptr ? m_pDataHolder->GetShapeKind() : 0, number, 0, 0);
+}
+
+void CGameUser::MoveToPosition(const Platform::Vector2& point, std::uint8_t passOn)
+{
+    if (IsDead() || !InPlay())
+        return;
+    Execute(Command::CMovePosition::Create(m_pDirector.get(), point, 1, passOn));
 }
 
 PendingHit* CGameUser::GetPendingHit() const { return m_pDataHolder != nullptr ? m_pDataHolder->GetPendingHit() : nullptr; }

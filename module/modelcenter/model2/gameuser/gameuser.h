@@ -88,6 +88,9 @@ public:
     IUserDirector* GetDirector() const { return m_pDirector.get(); }
     // The director's command controller, or null before Init.
     IActionController* GetController() const;
+    // Walks to the point, retrying a refused walk, with the pass-on flag; nothing while dead or
+    // outside play.
+    void MoveToPosition(const Platform::Vector2& point, std::uint8_t passOn);
     // Hands the command to the controller (deleted without one).
     void Execute(ICommand* command);
     std::int32_t GetDirectionKey() const { return m_nDirectionKey; }

@@ -630,6 +630,40 @@ TEST_F(PlayerCommandTest, AWalkToAPointTellsTheOwnActorAndARefusedOneRetriesOnly
     EXPECT_EQ(kernel.PostedOf<CActorMoveDestMsg>().size(), 1u);
 }
 
+TEST_F(PlayerCommandTest, AFollowRequestKeepsTheTargetNearAndEndsWhenItLeaves)
+{
+    auto* leader = new StubActor(Model2::AT_PC, 0x00010002);
+    leader->state.position = {100.5f, 100.0f};
+    ASSERT_TRUE(actors.Add(0x00010002, leader));
+    Model::Message::User::Follow follow(0x00010002);
+    EXPECT_TRUE(player->OnMessage(&follow));
+    auto& controller = static_cast<Model2::GameUser::CActionController&>(Controller());
+    // Within 1.0 the follow is not ready: it starts at once (one walk) and is gone.
+    EXPECT_EQ(controller.GetQueued(), 0u);
+    EXPECT_EQ(kernel.PostedOf<CActorMoveDestMsg>().size(), 1u);
+
+    leader->state.position = {103.0f, 100.0f};
+    EXPECT_TRUE(player->OnMessage(&follow));
+    Tick(kStart + 16);
+    // Farther away it waits for the tick, then walks on its start and on each update.
+    ASSERT_EQ(kernel.PostedOf<CActorMoveDestMsg>().size(), 3u);
+    EXPECT_FLOAT_EQ(kernel.PostedOf<CActorMoveDestMsg>().back()->m_To.x, 103.0f);
+    ASSERT_TRUE(actors.Remove(0x00010002));
+    Tick(kStart + 32);
+    EXPECT_EQ(controller.GetCurrent(), nullptr);
+
+    // The walk of the input modes retries a refused walk.
+    Packet::ActionRecord dead;
+    Packet::ActionRecord::InitDead(dead, kStart + 32, 0);
+    ASSERT_TRUE(Action().SetAction(dead));
+    player->MoveToPosition({90.0f, 90.0f}, 1);
+    for (std::uint32_t tick = 1; tick <= 2; ++tick) {
+        Tick(kStart + 32 + 16 * tick);
+        EXPECT_EQ(controller.GetQueued(), 1u);
+    }
+    EXPECT_EQ(kernel.PostedOf<CActorMoveDestMsg>().size(), 3u);
+}
+
 TEST_F(PlayerCommandTest, AChaseFollowsItsTargetUntilItDies)
 {
     auto* prey = new StubActor(Model2::AT_MONSTER, 0x00200001);
