@@ -1,5 +1,7 @@
 #include "module/modelcenter/model2/gameuser/gameuser.h"
 
+#include <numbers>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -21,6 +23,8 @@
 #include "module/modelcenter/model2/actor/iactorinfo.h"
 #include "module/modelcenter/model2/actor/pc/body.h"
 #include "module/modelcenter/model2/actor/servertime.h"
+#include "module/modelcenter/model2/gameuser/command/actioncontroller.h"
+#include "module/modelcenter/model2/gameuser/command/commands.h"
 #include "module/modelcenter/model2/message/noticemsg.h"
 #include "module/modelcenter/model2/message/usermsg.h"
 #include "module/system/console/commandfilter.h"
@@ -168,6 +172,7 @@ void CGameUser::Init()
 {
     m_pDirector = std::make_unique<UserDirector::Mediator>(this);
     m_pDirector->SetPacketSender(new CPacketSender());
+    new CActionController(m_pDirector.get());
     if (Framework::GameHandler::ISkill::IHandler::ms_pInstance != nullptr)
         Framework::GameHandler::ISkill::IHandler::ms_pInstance->Reset();
     m_pFlushTimer = std::make_unique<FlushTimer>(Actor::ServerNow());
@@ -307,7 +312,8 @@ bool CGameUser::OnMessage(Framework::System::IMessage* message)
         OnInterrupt(*static_cast<const ::Model::Message::User::Interrupt*>(message));
         return true;
     case ::Model::Message::User::Follow::kType:
-        // Following runs as a player command.
+        // Followed even while dead or outside play.
+        Execute(Command::FollowTarget::Create(m_pDirector.get(), static_cast<const ::Model::Message::User::Follow*>(message)->m_dwActor));
         return true;
     default:
         return m_pFlushTimer != nullptr && m_pFlushTimer->OnMessage(message);
@@ -316,11 +322,40 @@ bool CGameUser::OnMessage(Framework::System::IMessage* message)
 
 void CGameUser::OnTick(const CTimeMsg& tick)
 {
+    UpdatePendingHit(tick.m_dwServerTime);
+    if (IActionController* controller = GetController())
+        controller->Update(tick.m_dwServerTime);
     if (Framework::GameHandler::IStatus::IUIHandler::ms_pInstance != nullptr)
         Framework::GameHandler::IStatus::IUIHandler::ms_pInstance->Tick(tick.m_dwServerTime);
-    // The direction keys move the player through his commands; the stop key is used up.
-    if (m_nDirectionKey == kStopKey && !IsDead() && InPlay())
+    // The direction keys move the player through his commands: the stop key is used up, a held
+    // move key moves him again every tick.
+    if (IsDead() || !InPlay())
+        return;
+    if (m_nDirectionKey == kStopKey) {
+        Execute(Command::Stand::Create(m_pDirector.get()));
         m_nDirectionKey = kNoKey;
+        return;
+    }
+    // The key's angle from the camera's, in quarter turns (codes 0 to 8; 4 stops, above none).
+    constexpr float kKeyQuarters[] = {1.5f, 2.0f, 2.5f, 1.0f, 0.0f, 3.0f, 0.5f, 0.0f, 3.5f};
+    if (m_nDirectionKey < 0 || m_nDirectionKey > 8)
+        return;
+    const float cameraAngle = EnvironmentCamera() != nullptr ? EnvironmentCamera()->GetHorizontalAngle() : 0.0f;
+    const float angle = cameraAngle + std::numbers::pi_v<float> / 2.0f * kKeyQuarters[m_nDirectionKey];
+    Execute(Command::MoveDir::Create(m_pDirector.get(), Math::DirectionFromYaw(angle)));
+}
+
+IActionController* CGameUser::GetController() const
+{
+    return m_pDirector != nullptr ? m_pDirector->GetActionController() : nullptr;
+}
+
+void CGameUser::Execute(ICommand* command)
+{
+    if (IActionController* controller = GetController())
+        controller->Execute(command);
+    else
+        delete command;
 }
 
 bool CGameUser::OnWord(const CConsoleCommandMsg& command)
@@ -455,6 +490,13 @@ void CGameUser::Emotion(std::uint32_t number)
     if (IsDead() || !InPlay())
         return;
     PlayEventEffect(23, m_pDataHolder != nullptr ? m_pDataHolder->GetShapeKind() : 0, number, 0, 0);
+}
+
+void CGameUser::MoveToPosition(const Platform::Vector2& point, std::uint8_t passOn)
+{
+    if (IsDead() || !InPlay())
+        return;
+    Execute(Command::CMovePosition::Create(m_pDirector.get(), point, 1, passOn));
 }
 
 PendingHit* CGameUser::GetPendingHit() const { return m_pDataHolder != nullptr ? m_pDataHolder->GetPendingHit() : nullptr; }

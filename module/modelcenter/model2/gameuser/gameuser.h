@@ -1,16 +1,20 @@
 #pragma once
 // The local player of the program: its input modes, its user director (with the packet sender),
 // its data holder (character, trade stand-in, actor id, pending hit), the flush timer, the servant
-// and the player's console words. Init builds the parts and enters the player's own actor.
+// and the player's console words. Init builds the parts and enters the player's own actor. The
+// director's command controller runs the player's commands.
 //
-// The player's commands and their controller, the Active and Passive modes, the sending of pending
-// hits and the skill casts come with the player's command set: until then the mode table holds the
-// None mode only and the operations that would run a command do only their other steps.
+// The Active and Passive modes, the attack commands and the skill casts come with the rest of the
+// player's command set: until then the mode table holds the None mode only and the operations that
+// would run such a command do only their other steps. The skill release comes with the skill
+// handler's packets.
 
 #include <cstdint>
 #include <map>
 #include <memory>
 
+#include "module/gamehandler/skill/iskill.h"
+#include "module/modelcenter/model2/gameuser/command/icommand.h"
 #include "module/modelcenter/model2/gameuser/dataholder.h"
 #include "module/modelcenter/model2/gameuser/flushtimer.h"
 #include "module/modelcenter/model2/gameuser/igameuser.h"
@@ -67,6 +71,9 @@ public:
     void Emotion(std::uint32_t number) override;
     PendingHit* GetPendingHit() const override;
     void SetPendingHit(PendingHit* hit) override;
+    bool UpdatePendingHit(std::uint32_t now) override;
+    bool CastSkillOnTarget(std::uint32_t actor, std::uint8_t argument) override;
+    bool CastSkillAtPosition(const Platform::Vector2& point, std::uint8_t argument) override;
     Framework::Creature::ITradePC* GetTradePC() const override;
     std::uint32_t GetId() const override;
     void ReleasePC() override;
@@ -79,12 +86,25 @@ public:
     // Whether the player's own actor's action is DEAD now.
     bool IsDead() const;
     IUserDirector* GetDirector() const { return m_pDirector.get(); }
+    // The director's command controller, or null before Init.
+    IActionController* GetController() const;
+    // Walks to the point, retrying a refused walk, with the pass-on flag; nothing while dead or
+    // outside play.
+    void MoveToPosition(const Platform::Vector2& point, std::uint8_t passOn);
+    // Hands the command to the controller (deleted without one).
+    void Execute(ICommand* command);
     std::int32_t GetDirectionKey() const { return m_nDirectionKey; }
     // The current mode's number, or −1 without one.
     std::int32_t GetModeNumber() const;
 
 private:
     void OnTick(const CTimeMsg& tick);
+    // The melee hit goes to the best victim in the 90° sector in front of the player; the ranged
+    // hit to its target or point. Both mark the hit as sent.
+    void SendMeleeHit(PendingHit& hit);
+    void SendRangedHit(PendingHit& hit);
+    // The selected skill when it can be used now or soon, else null.
+    const Framework::GameHandler::ISkill::IHandler::Selected* CastableSkill() const;
     bool OnWord(const CConsoleCommandMsg& command);
     void OnPoints(const CUpdateUserPCPointMsg& points);
     void OnExperience(std::uint32_t gain);

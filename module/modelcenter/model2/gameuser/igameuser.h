@@ -37,6 +37,19 @@ public:
     // before is deleted).
     virtual GameUser::PendingHit* GetPendingHit() const { return nullptr; }
     virtual void SetPendingHit(GameUser::PendingHit* hit) { delete hit; }
+    // Reports the pending hit when it is due (from its hit time − 300 ms on, once): false without a
+    // hit or before it is due, true once it was handled (sent, or dropped for want of a victim).
+    virtual bool UpdatePendingHit(std::uint32_t now) { return (void)now, false; }
+    // Casts the selected skill on the actor (argument 0: monsters; other: player characters and
+    // servants), or on the player himself for a skill on oneself; false when the skill cannot be
+    // used or does not fit the actor.
+    virtual bool CastSkillOnTarget(std::uint32_t actor, std::uint8_t argument) { return (void)actor, (void)argument, false; }
+    // Casts the selected skill at the ground point (x, z), or on the player himself for a skill on
+    // oneself; false when it cannot be used or takes no point.
+    virtual bool CastSkillAtPosition(const Platform::Vector2& point, std::uint8_t argument)
+    {
+        return (void)point, (void)argument, false;
+    }
     // The trade partner's stand-in, or null.
     virtual Framework::Creature::ITradePC* GetTradePC() const { return nullptr; }
     // The player's actor id; 0 before Init.
