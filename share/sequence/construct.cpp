@@ -4,7 +4,9 @@
 
 #include "platform/debug.h"
 #include "share/sequence/actor/flyweight/container.h"
+#include "share/sequence/actor/mode/container.h"
 #include "share/sequence/actor/pattern/provider.h"
+#include "share/sequence/actor/provider.h"
 #include "share/sequence/aisetting/provider.h"
 #include "share/sequence/itable.h"
 #include "share/sequence/table/builder.h"
@@ -16,6 +18,9 @@ Provider::Provider()
     m_pPatternFactory = new Actor::Pattern::Factory();
     m_pPatternContainer = new Actor::Pattern::Flyweight::Container();
     m_pPatternFacade = new Actor::Pattern::Facade();
+    m_pActorFactory = new Actor::Factory();
+    m_pActorRegistry = new Actor::Tree::Container();
+    m_pModes = new Actor::Mode::Container();
     m_pTableBuilder = new Table::Builder();
     m_pInfoContainer = new Actor::Flyweight::Container();
     m_pInfoFacade = new Actor::Flyweight::Facade();
@@ -28,6 +33,9 @@ Provider::~Provider()
     delete m_pInfoFacade;
     delete m_pInfoContainer;
     delete m_pTableBuilder;
+    delete m_pModes;
+    delete m_pActorRegistry;
+    delete m_pActorFactory;
     delete m_pPatternFacade;
     delete m_pPatternContainer;
     delete m_pPatternFactory;

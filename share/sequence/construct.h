@@ -15,6 +15,15 @@ class Provider;
 namespace Table {
 class Builder;
 }
+namespace Actor {
+class Factory;
+}
+namespace Actor::Tree {
+class Container;
+}
+namespace Actor::Mode {
+class Container;
+}
 namespace Actor::Flyweight {
 class Container;
 class Facade;
@@ -50,6 +59,9 @@ private:
     Actor::Pattern::Factory* m_pPatternFactory = nullptr;
     Actor::Pattern::Flyweight::Container* m_pPatternContainer = nullptr;
     Actor::Pattern::Facade* m_pPatternFacade = nullptr;
+    Actor::Factory* m_pActorFactory = nullptr;
+    Actor::Tree::Container* m_pActorRegistry = nullptr;
+    Actor::Mode::Container* m_pModes = nullptr;
     Table::Builder* m_pTableBuilder = nullptr;
     Actor::Flyweight::Container* m_pInfoContainer = nullptr;
     Actor::Flyweight::Facade* m_pInfoFacade = nullptr;
