@@ -8,6 +8,8 @@
 #include "share/sequence/actor/pattern/provider.h"
 #include "share/sequence/actor/provider.h"
 #include "share/sequence/aisetting/provider.h"
+#include "share/sequence/director/provider.h"
+#include "share/sequence/evented/factory.h"
 #include "share/sequence/itable.h"
 #include "share/sequence/table/builder.h"
 
@@ -15,6 +17,7 @@ namespace Framework::Sequence::SquenceConstruct {
 
 Provider::Provider()
 {
+    m_pDirector = new Director::Provider();
     m_pPatternFactory = new Actor::Pattern::Factory();
     m_pPatternContainer = new Actor::Pattern::Flyweight::Container();
     m_pPatternFacade = new Actor::Pattern::Facade();
@@ -22,6 +25,7 @@ Provider::Provider()
     m_pActorRegistry = new Actor::Tree::Container();
     m_pModes = new Actor::Mode::Container();
     m_pTableBuilder = new Table::Builder();
+    m_pEvents = new Evented::Factory();
     m_pInfoContainer = new Actor::Flyweight::Container();
     m_pInfoFacade = new Actor::Flyweight::Facade();
     m_pSetting = new AISetting::Provider();
@@ -32,6 +36,7 @@ Provider::~Provider()
     delete m_pSetting;
     delete m_pInfoFacade;
     delete m_pInfoContainer;
+    delete m_pEvents;
     delete m_pTableBuilder;
     delete m_pModes;
     delete m_pActorRegistry;
@@ -39,6 +44,7 @@ Provider::~Provider()
     delete m_pPatternFacade;
     delete m_pPatternContainer;
     delete m_pPatternFactory;
+    delete m_pDirector;
 }
 
 bool IsPatternFileName(const std::string& name)

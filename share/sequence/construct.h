@@ -9,6 +9,12 @@
 
 namespace Framework::Sequence {
 
+namespace Director {
+class Provider;
+}
+namespace Evented {
+class Factory;
+}
 namespace AISetting {
 class Provider;
 }
@@ -56,6 +62,7 @@ public:
     static void LoadTables(const Open& open);
 
 private:
+    Director::Provider* m_pDirector = nullptr;
     Actor::Pattern::Factory* m_pPatternFactory = nullptr;
     Actor::Pattern::Flyweight::Container* m_pPatternContainer = nullptr;
     Actor::Pattern::Facade* m_pPatternFacade = nullptr;
@@ -63,6 +70,7 @@ private:
     Actor::Tree::Container* m_pActorRegistry = nullptr;
     Actor::Mode::Container* m_pModes = nullptr;
     Table::Builder* m_pTableBuilder = nullptr;
+    Evented::Factory* m_pEvents = nullptr;
     Actor::Flyweight::Container* m_pInfoContainer = nullptr;
     Actor::Flyweight::Facade* m_pInfoFacade = nullptr;
     AISetting::Provider* m_pSetting = nullptr;

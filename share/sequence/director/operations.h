@@ -7,6 +7,27 @@
 
 namespace Framework::Sequence::Director {
 
+// False when either actor is null; else whether the squared distance of their truncated positions
+// is at most range squared, compared as unsigned 32-bit values.
+bool InRange(const IActor* a, const IActor* b, std::int32_t range);
+// Uniform in [low, high) from the C library generator; low when the two are equal.
+std::uint32_t Random(std::uint32_t low, std::uint32_t high);
+// The 28-bit value Random draws before reducing it.
+std::uint32_t Random28();
+// Whether the cell is inside the path grid and movable; outside the 512 x 512 grid it is not.
+bool IsPassable(std::int64_t x, std::int64_t y);
+// Whether the straight line between the two points crosses only passable cells.
+bool LineClear(float fromX, float fromY, float toX, float toY);
+// The known actors of the actor's side within its Sight (itself included); the largest unsigned
+// value when Sight is 0.
+std::uint32_t CountAllies(const IActor* actor);
+// The known actors without a pattern on another side within the actor's Sight.
+std::uint32_t CountPlayers(const IActor* actor);
+// Hit points in percent (64-bit); a MaxHP of 0 or less reads as never below any threshold.
+bool HPAtOrBelow(const IActor* actor, std::int32_t percent);
+// The controlled actor of the id, or null.
+IActor* FindControlled(std::uint32_t id);
+
 // The known actor of the id, or null (also without the registry or for id 0).
 IActor* FindKnown(std::uint32_t id);
 // 0 for a target that is not known; else how many controlled actors have it as their TargetId.
