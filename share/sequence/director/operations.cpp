@@ -136,6 +136,15 @@ std::uint32_t CountPlayers(const IActor* actor)
     return count;
 }
 
+bool MaySummon(const IActor* actor, std::uint32_t time)
+{
+    const AIInfoRecord& info = *actor->GetInfo();
+    const std::uint32_t last = const_cast<IActor*>(actor)->GetMemento()->GetLastSummon();
+    return info.SummonMax != 0 && time >= last + static_cast<std::uint32_t>(info.SummonInterval) &&
+           CountPlayers(actor) >= static_cast<std::uint32_t>(info.SummonPlayers) &&
+           CountAllies(actor) < static_cast<std::uint32_t>(info.SummonMax);
+}
+
 bool HPAtOrBelow(const IActor* actor, std::int32_t percent)
 {
     const AIStatus& status = *actor->GetStatus();

@@ -23,6 +23,9 @@ bool LineClear(float fromX, float fromY, float toX, float toY);
 std::uint32_t CountAllies(const IActor* actor);
 // The known actors without a pattern on another side within the actor's Sight.
 std::uint32_t CountPlayers(const IActor* actor);
+// Whether the actor may summon at the time: SummonMax not 0, SummonInterval passed since the last
+// summon, at least SummonPlayers players and fewer than SummonMax allies within sight.
+bool MaySummon(const IActor* actor, std::uint32_t time);
 // Hit points in percent (64-bit); a MaxHP of 0 or less reads as never below any threshold.
 bool HPAtOrBelow(const IActor* actor, std::int32_t percent);
 // The controlled actor of the id, or null.

@@ -138,9 +138,7 @@ void Provider::Update(std::uint32_t time)
         Actor::IMemento* memento = actor->GetMemento();
         if (info.CallTeamHP != 0 && HPAtOrBelow(actor, info.CallTeamHP) && modes != nullptr)
             actor->SetMode(modes->Get(ACTION_CALLTEAM), time, memento->GetTarget());
-        if (info.SummonMax != 0 && time >= memento->GetLastSummon() + static_cast<std::uint32_t>(info.SummonInterval) &&
-            CountPlayers(actor) >= static_cast<std::uint32_t>(info.SummonPlayers) &&
-            CountAllies(actor) < static_cast<std::uint32_t>(info.SummonMax) && modes != nullptr)
+        if (MaySummon(actor, time) && modes != nullptr)
             actor->SetMode(modes->Get(ACTION_SUMMONS), time, memento->GetTarget());
         if (!IsDue(actor, time))
             continue;

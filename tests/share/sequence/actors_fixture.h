@@ -44,19 +44,26 @@ private:
     std::vector<Entry>& m_Log;
 };
 
-class StandObserver final : public Sequence::IObserver {
+// Records every request of the AI.
+class RecordingObserver final : public Sequence::IObserver {
 public:
-    StandObserver() { Register(this); }
-    ~StandObserver() override { Unregister(); }
-    void Refresh(std::uint32_t, Sequence::Actor::IMemento*) override {}
-    void Attack(const Sequence::AttackRequest*) override {}
-    void Move(const Sequence::MoveRequest*) override {}
-    void Follow(const Sequence::FollowRequest*) override {}
+    RecordingObserver() { Register(this); }
+    ~RecordingObserver() override { Unregister(); }
+    void Refresh(std::uint32_t, Sequence::Actor::IMemento*) override { ++refreshes; }
+    void Attack(const Sequence::AttackRequest* request) override { attacks.push_back(*request); }
+    void Move(const Sequence::MoveRequest* request) override { moves.push_back(*request); }
+    void Follow(const Sequence::FollowRequest* request) override { follows.push_back(*request); }
     void Stand(const Sequence::StandRequest* request) override { stands.push_back(*request); }
-    void Call(const Sequence::CallRequest*) override {}
-    void Summon(const Sequence::SummonRequest*) override {}
+    void Call(const Sequence::CallRequest* request) override { calls.push_back(*request); }
+    void Summon(const Sequence::SummonRequest* request) override { summons.push_back(*request); }
 
+    int refreshes = 0;
+    std::vector<Sequence::AttackRequest> attacks;
+    std::vector<Sequence::MoveRequest> moves;
+    std::vector<Sequence::FollowRequest> follows;
     std::vector<Sequence::StandRequest> stands;
+    std::vector<Sequence::CallRequest> calls;
+    std::vector<Sequence::SummonRequest> summons;
 };
 
 class ActorsTest : public PlatformTest {

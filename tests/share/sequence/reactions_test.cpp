@@ -5,7 +5,7 @@ namespace {
 namespace Sequence = Framework::Sequence;
 using Sequence::IActor;
 using SequenceReactionsTest = SequenceFixture::ActorsTest;
-using SequenceFixture::StandObserver;
+using SequenceFixture::RecordingObserver;
 
 TEST_F(SequenceReactionsTest, AFreshActorIsIdleRestingAndExploring)
 {
@@ -145,7 +145,7 @@ TEST_F(SequenceReactionsTest, TooManyPursuersAreCalledOffFarthestFirst)
 
 TEST_F(SequenceReactionsTest, StopByForceStandsAndSleeps)
 {
-    StandObserver observer;
+    RecordingObserver observer;
     Player(9);
     IActor* actor = Monster(1, 3.0f, 4.0f);
     Send(actor, Sequence::COMPULSION_STOP, 9, 60);

@@ -12,8 +12,10 @@ class Container final : public IMode::IContainer {
 public:
     static constexpr std::int32_t kModes = 8;
 
-    Container() { Register(this); }
-    ~Container() override { Unregister(); }
+    // Creates the eight modes.
+    Container();
+    // Deletes the modes in index order.
+    ~Container() override;
     Container(const Container&) = delete;
     Container& operator=(const Container&) = delete;
 
@@ -21,8 +23,8 @@ public:
     {
         return action >= 0 && action < kModes ? m_Modes[static_cast<std::size_t>(action)].get() : nullptr;
     }
-    // Makes the mode the one of the action and owns it; the previous one is deleted. A number
-    // outside 0 to 7 deletes the mode.
+    // Makes the mode the one of the action and owns it (a test puts its own modes in); the previous
+    // one is deleted. A number outside 0 to 7 deletes the mode.
     void Place(std::int32_t action, std::unique_ptr<IMode> mode)
     {
         if (action >= 0 && action < kModes)
