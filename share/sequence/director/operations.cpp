@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/process.h"
+#include "share/packet/truncate.h"
 #include "share/navigator/map.h"
 #include "share/sequence/actor/iflyweight.h"
 #include "share/sequence/iactor.h"
@@ -36,10 +37,10 @@ bool InRange(const IActor* a, const IActor* b, std::int32_t range)
 {
     if (a == nullptr || b == nullptr)
         return false;
-    const auto dx = static_cast<std::uint32_t>(static_cast<std::int32_t>(a->GetStatus()->PosX)) -
-                    static_cast<std::uint32_t>(static_cast<std::int32_t>(b->GetStatus()->PosX));
-    const auto dy = static_cast<std::uint32_t>(static_cast<std::int32_t>(a->GetStatus()->PosY)) -
-                    static_cast<std::uint32_t>(static_cast<std::int32_t>(b->GetStatus()->PosY));
+    const auto dx = static_cast<std::uint32_t>(Packet::TruncateToInt32(a->GetStatus()->PosX)) -
+                    static_cast<std::uint32_t>(Packet::TruncateToInt32(b->GetStatus()->PosX));
+    const auto dy = static_cast<std::uint32_t>(Packet::TruncateToInt32(a->GetStatus()->PosY)) -
+                    static_cast<std::uint32_t>(Packet::TruncateToInt32(b->GetStatus()->PosY));
     const auto r = static_cast<std::uint32_t>(range);
     return dx * dx + dy * dy <= r * r;
 }
@@ -180,16 +181,16 @@ std::uint32_t FarthestPursuer(std::uint32_t self, std::uint32_t target)
     IActor::ITree* controlled = Controlled();
     if (goal == nullptr || controlled == nullptr)
         return 0;
-    const auto gx = static_cast<std::int64_t>(static_cast<std::int32_t>(goal->GetStatus()->PosX));
-    const auto gy = static_cast<std::int64_t>(static_cast<std::int32_t>(goal->GetStatus()->PosY));
+    const auto gx = static_cast<std::int64_t>(Packet::TruncateToInt32(goal->GetStatus()->PosX));
+    const auto gy = static_cast<std::int64_t>(Packet::TruncateToInt32(goal->GetStatus()->PosY));
     std::uint32_t farthest = 0;
     std::int64_t longest = 0;
     for (auto* n = controlled->First(); n != nullptr; n = controlled->Next(n)) {
         IActor* actor = n->m_pData->m_Value;
         if (actor == nullptr || n->m_pData->m_Key == self || actor->GetMemento()->GetTarget() != target)
             continue;
-        const std::int64_t dx = static_cast<std::int32_t>(actor->GetStatus()->PosX) - gx;
-        const std::int64_t dy = static_cast<std::int32_t>(actor->GetStatus()->PosY) - gy;
+        const std::int64_t dx = Packet::TruncateToInt32(actor->GetStatus()->PosX) - gx;
+        const std::int64_t dy = Packet::TruncateToInt32(actor->GetStatus()->PosY) - gy;
         const std::int64_t squared = dx * dx + dy * dy;
         if (squared > longest) {
             longest = squared;

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "share/navigator/map.h"
+#include "share/packet/truncate.h"
 #include "share/sequence/actor/iflyweight.h"
 #include "share/sequence/director/operations.h"
 #include "share/sequence/iactor.h"
@@ -40,7 +41,7 @@ std::uint32_t Self(const IActor* actor) { return actor->GetIds()->SelfId; }
 IActor* Target(const IActor* actor) { return Ops::FindKnown(const_cast<IActor*>(actor)->GetMemento()->GetTarget()); }
 IActor* Master(const IActor* actor) { return Ops::FindKnown(actor->GetIds()->MasterId); }
 PosFloat Position(const IActor* actor) { return {actor->GetStatus()->PosX, actor->GetStatus()->PosY}; }
-std::int64_t Trunc(float value) { return static_cast<std::int64_t>(static_cast<std::int32_t>(value)); }
+std::int64_t Trunc(float value) { return Packet::TruncateToInt32(value); }
 
 void ToExplore(IActor* actor, std::uint32_t time)
 {
