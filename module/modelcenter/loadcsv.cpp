@@ -1,5 +1,6 @@
 #include "module/modelcenter/modelcenter.h"
 
+#include <memory>
 #include <string>
 
 #include "module/driverkernel/data/loader.h"
@@ -146,7 +147,11 @@ void Provider::LoadCSV()
             LoadListed<Article>("Skill\\", skills->CurrentFile(), Article::Index::Skill);
     }
 
-    Framework::Sequence::SquenceConstruct::Provider::LoadTables();
+    Framework::Sequence::SquenceConstruct::Provider::LoadTables(
+        [](const std::string& name) -> std::unique_ptr<IStorage::IReader> {
+            Util::FormatDebug("%s Loading...\n", name.c_str());
+            return std::make_unique<ShareReader>(name);
+        });
 
     Util::FormatDebug("Server.Config Loading...\n");
     {
