@@ -3,6 +3,7 @@
 #include "module/dollstage/animcache.h"
 #include "module/dollstage/animcache/animcacheimpl.h"
 #include "module/dollstage/doll.h"
+#include "module/dollstage/doll/reference.h"
 #include "module/dollstage/effect.h"
 #include "module/dollstage/environment.h"
 #include "module/dollstage/imagetable.h"
@@ -35,11 +36,11 @@ void Parts::CreateEffectUnitFactory() {}
 void Parts::CreateAnimDescFactory() {}
 void Parts::CreateDollFactory() {}
 void Parts::CreateDollHandler() {}
-void Parts::CreateDollReference() {}
 void Parts::CreateLinkedBodyConstruct() {}
 void Parts::CreatePanelUnitFactory() {}
 void Parts::CreateEnvironment() {}
 void Parts::CreateMouse() {}
+void Parts::CreateDollReference() { new Doll::Reference::Provider(); }
 void Parts::CreateCamera() { new StageSetting::Camera(); }
 void Parts::CreateImageString() {}
 void Parts::CreateImageTable() {}

@@ -126,7 +126,7 @@ public:
     LoggedSingleton(CallLog& log, std::string name) : m_log(log), m_name(std::move(name))
     {
         m_log.push_back(CreateLine(m_name));
-        Interface::Register(this);
+        Framework::Common::Singleton<Interface>::Register(this);
     }
     ~LoggedSingleton() override
     {
@@ -165,6 +165,23 @@ class LoggedDollHandler final : public LoggedTaker<Framework::DollStage::IDoll::
 public:
     using LoggedTaker::LoggedTaker;
     bool OnMessage(Framework::System::IMessage* message) override { return Take(message); }
+};
+
+// The doll factory and registry: they only log their creation and destruction.
+class LoggedDollFactory final : public LoggedSingleton<Framework::DollStage::IDoll::IFactory> {
+public:
+    using LoggedSingleton::LoggedSingleton;
+    Framework::DollStage::IDoll* Create(const ICreateDollMsg*) override { return nullptr; }
+};
+
+class LoggedDollRegistry final : public LoggedSingleton<Framework::DollStage::IDoll::IReference> {
+public:
+    using LoggedSingleton::LoggedSingleton;
+    bool Register(std::uint32_t, Framework::DollStage::IDoll*) override { return false; }
+    void Destroy(std::uint32_t) override {}
+    Framework::DollStage::IDoll* Find(std::uint32_t) const override { return nullptr; }
+    bool CreateDoll(const ICreateDollMsg*) override { return true; }
+    bool Route(Framework::System::IMessage*) override { return false; }
 };
 
 class LoggedEffectHandler final : public LoggedTaker<Framework::DollStage::IEffect::IHandler> {
@@ -225,9 +242,9 @@ public:
     void CreateEffectReference() override { Make<Framework::DollStage::IEffect::IReference>("effect reference"); }
     void CreateEffectUnitFactory() override { Make<Framework::DollStage::Effect::IUnit::IFactory>("effect units"); }
     void CreateAnimDescFactory() override { Make<Framework::DollStage::Doll::Linked::IAnimDesc::IFactory>("anim descs"); }
-    void CreateDollFactory() override { Make<Framework::DollStage::IDoll::IFactory>("doll factory"); }
+    void CreateDollFactory() override { new LoggedDollFactory(m_log, "doll factory"); }
     void CreateDollHandler() override { dolls = new LoggedDollHandler(m_log, "dolls"); }
-    void CreateDollReference() override { Make<Framework::DollStage::IDoll::IReference>("doll registry"); }
+    void CreateDollReference() override { new LoggedDollRegistry(m_log, "doll registry"); }
     void CreateLinkedBodyConstruct() override { Make<Framework::DollStage::Doll::Linked::ILinkedBody::IConstruct>("linked bodies"); }
     void CreatePanelUnitFactory() override { Make<Framework::DollStage::Doll::Panel::IUnit::IFactory>("panel units"); }
     void CreateEnvironment() override { environment = new LoggedEnvironment(m_log, "environment"); }
