@@ -3,6 +3,8 @@
 #include "module/dollstage/animcache.h"
 #include "module/dollstage/animcache/animcacheimpl.h"
 #include "module/dollstage/doll.h"
+#include "module/dollstage/doll/factory.h"
+#include "module/dollstage/doll/handler.h"
 #include "module/dollstage/doll/reference.h"
 #include "module/dollstage/effect.h"
 #include "module/dollstage/environment.h"
@@ -34,12 +36,12 @@ void Parts::CreateEffectHandler() {}
 void Parts::CreateEffectReference() {}
 void Parts::CreateEffectUnitFactory() {}
 void Parts::CreateAnimDescFactory() {}
-void Parts::CreateDollFactory() {}
-void Parts::CreateDollHandler() {}
 void Parts::CreateLinkedBodyConstruct() {}
 void Parts::CreatePanelUnitFactory() {}
 void Parts::CreateEnvironment() {}
 void Parts::CreateMouse() {}
+void Parts::CreateDollFactory() { new Doll::Factory::Provider(); }
+void Parts::CreateDollHandler() { new Doll::Handler::Provider(); }
 void Parts::CreateDollReference() { new Doll::Reference::Provider(); }
 void Parts::CreateCamera() { new StageSetting::Camera(); }
 void Parts::CreateImageString() {}

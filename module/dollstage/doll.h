@@ -7,9 +7,13 @@
 #include <string>
 
 #include "framework/common/singleton.h"
+#include "module/dollstage/effect/keyvariable.h"
 #include "module/system/math/math_util.h"
 
 class ICreateDollMsg;
+namespace Framework::ResManager::Resource::Units {
+class LuaScript;
+}
 
 namespace Framework::System {
 class IMessage;
@@ -64,6 +68,31 @@ public:
     virtual bool IsVisible() const { return true; }
 };
 
+// The look of the damage numbers over human dolls: their run times and four tracks over the key
+// times 0 to 1000.
+struct DamageEffect {
+    std::uint32_t duration = 0;     // ms
+    std::uint32_t longDuration = 0; // ms
+    float secondScale = 0.0f;
+    Effect::KeyVariable<float> alpha;
+    Effect::KeyVariable<float> height;
+    Effect::KeyVariable<float> move;
+    Effect::KeyVariable<float> scale;
+};
+
+namespace Doll {
+
+// How the dolls of one create kind are made.
+class IStrategy {
+public:
+    virtual ~IStrategy() = default;
+    // A new doll (owned by the caller) from the message; null for a message of another kind or
+    // when the doll cannot be made.
+    virtual IDoll* Create(const ICreateDollMsg* message) = 0;
+};
+
+} // namespace Doll
+
 // Makes dolls by create kind.
 class IDoll::IFactory : public Framework::Common::Singleton<IDoll::IFactory> {
 public:
@@ -71,6 +100,16 @@ public:
     // A new doll (owned by the caller) from the create message; null when the message's kind has
     // no strategy or the strategy makes none.
     virtual IDoll* Create(const ICreateDollMsg* message) = 0;
+    // The strategy of the create kind (kept by the factory), or null.
+    virtual Doll::IStrategy* GetStrategy(std::uint32_t kind) const = 0;
+    // The split-mesh script (kept by the factory), or null when it did not load.
+    virtual Framework::ResManager::Resource::Units::LuaScript* GetSplitScript() const = 0;
+    // Reads the split-mesh script again from the disk; true when it loaded.
+    virtual bool ReloadSplit() = 0;
+    // The damage numbers' look.
+    virtual const DamageEffect& GetDamageTable() const = 0;
+    // Reads the damage numbers' file again from the disk.
+    virtual void RefreshDamage() = 0;
 };
 
 // The dolls' message entry.

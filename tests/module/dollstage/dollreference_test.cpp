@@ -65,11 +65,18 @@ public:
             return nullptr;
         return new SpyDoll(m_log, "made" + std::to_string(made), message->GetDollId(), DollClass::Human);
     }
+    Framework::DollStage::Doll::IStrategy* GetStrategy(std::uint32_t) const override { return nullptr; }
+    Framework::ResManager::Resource::Units::LuaScript* GetSplitScript() const override { return nullptr; }
+    bool ReloadSplit() override { return false; }
+    const Framework::DollStage::DamageEffect& GetDamageTable() const override { return m_damage; }
+    void RefreshDamage() override {}
+
     bool makes = true;
     int made = 0;
 
 private:
     std::vector<std::string>& m_log;
+    Framework::DollStage::DamageEffect m_damage;
 };
 
 class DollReference : public ::testing::Test {

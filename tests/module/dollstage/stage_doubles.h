@@ -172,6 +172,14 @@ class LoggedDollFactory final : public LoggedSingleton<Framework::DollStage::IDo
 public:
     using LoggedSingleton::LoggedSingleton;
     Framework::DollStage::IDoll* Create(const ICreateDollMsg*) override { return nullptr; }
+    Framework::DollStage::Doll::IStrategy* GetStrategy(std::uint32_t) const override { return nullptr; }
+    Framework::ResManager::Resource::Units::LuaScript* GetSplitScript() const override { return nullptr; }
+    bool ReloadSplit() override { return false; }
+    const Framework::DollStage::DamageEffect& GetDamageTable() const override { return m_damage; }
+    void RefreshDamage() override {}
+
+private:
+    Framework::DollStage::DamageEffect m_damage;
 };
 
 class LoggedDollRegistry final : public LoggedSingleton<Framework::DollStage::IDoll::IReference> {
