@@ -9,6 +9,7 @@
 #include "module/dollstage/effect.h"
 #include "module/dollstage/environment.h"
 #include "module/dollstage/imagetable.h"
+#include "module/dollstage/imagetable/imagetable.h"
 #include "module/dollstage/stagesetting.h"
 #include "module/dollstage/stagesetting/camera.h"
 
@@ -44,8 +45,8 @@ void Parts::CreateDollFactory() { new Doll::Factory::Provider(); }
 void Parts::CreateDollHandler() { new Doll::Handler::Provider(); }
 void Parts::CreateDollReference() { new Doll::Reference::Provider(); }
 void Parts::CreateCamera() { new StageSetting::Camera(); }
-void Parts::CreateImageString() {}
-void Parts::CreateImageTable() {}
+void Parts::CreateImageString() { new ImageTable::ImageString(); }
+void Parts::CreateImageTable() { new ImageTable::Provider(); }
 void Parts::CreateAnimCache() { new AnimCache::AnimCacheImpl(); }
 
 Provider::Provider(Parts* parts)

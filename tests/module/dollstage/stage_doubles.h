@@ -192,6 +192,22 @@ public:
     bool Route(Framework::System::IMessage*) override { return false; }
 };
 
+// The image tables: they only log their creation and destruction.
+class LoggedImageString final : public LoggedSingleton<Framework::DollStage::IImageTable::IImageString> {
+public:
+    using LoggedSingleton::LoggedSingleton;
+    std::uint32_t GetOrAddId(const std::string&) override { return 0; }
+    std::uint32_t FindId(const std::string&) const override { return 0; }
+};
+
+class LoggedImageTable final : public LoggedSingleton<Framework::DollStage::IImageTable> {
+public:
+    using LoggedSingleton::LoggedSingleton;
+    const Entry* Acquire(const Key&) override { return nullptr; }
+    void Release(const Key&) override {}
+    Rect GetRect(const Key&) const override { return {}; }
+};
+
 class LoggedEffectHandler final : public LoggedTaker<Framework::DollStage::IEffect::IHandler> {
 public:
     using LoggedTaker::LoggedTaker;
@@ -258,8 +274,8 @@ public:
     void CreateEnvironment() override { environment = new LoggedEnvironment(m_log, "environment"); }
     void CreateMouse() override { mouse = new LoggedMouse(m_log, "mouse"); }
     void CreateCamera() override { camera = new LoggedCamera(m_log); }
-    void CreateImageString() override { Make<Framework::DollStage::IImageTable::IImageString>("image strings"); }
-    void CreateImageTable() override { Make<Framework::DollStage::IImageTable>("image table"); }
+    void CreateImageString() override { new LoggedImageString(m_log, "image strings"); }
+    void CreateImageTable() override { new LoggedImageTable(m_log, "image table"); }
     void CreateAnimCache() override { new LoggedAnimCache(m_log, "anim cache"); }
 
     // The takers as made (owned by the construct).
