@@ -66,7 +66,9 @@ public:
         const Span& span = key->second;
         if (next == m_Spans.end() || span.end <= key->first)
             return span.value;
-        const float x = static_cast<float>(v - key->first) / static_cast<float>(span.end - key->first);
+        // In 64 bits: keys read from files may lie at the ends of the 32-bit range.
+        const auto start = static_cast<std::int64_t>(key->first);
+        const float x = static_cast<float>(static_cast<double>(v - start) / static_cast<double>(span.end - start));
         return span.value * (1.0f - x) + next->second.value * x;
     }
 

@@ -51,6 +51,7 @@ TEST(KeyVariable, GetByKeyTime)
         {true, 1000, {{0, 0.0f}, {500, 1.0f}}, 0, 1250, 0.5f},
         {false, 0, {{0, 0.0f}, {500, 1.0f}}, 2500, 0, 1.0f},            // length 0 never divides
         {false, 1000, {{100, 4.0f}, {500, 1.0f}}, 50, 0, 4.0f},         // before the first key
+        {false, 0, {{-2147483647 - 1, 0.0f}, {2147483647, 2.0f}}, 0, 0, 1.0f}, // the whole 32-bit range
     };
     for (const Case& c : cases) {
         FloatKeys keys;
