@@ -3,9 +3,13 @@
 #include "module/dollstage/animcache.h"
 #include "module/dollstage/animcache/animcacheimpl.h"
 #include "module/dollstage/doll.h"
+#include "module/dollstage/doll/factory.h"
+#include "module/dollstage/doll/handler.h"
+#include "module/dollstage/doll/reference.h"
 #include "module/dollstage/effect.h"
 #include "module/dollstage/environment.h"
 #include "module/dollstage/imagetable.h"
+#include "module/dollstage/imagetable/imagetable.h"
 #include "module/dollstage/stagesetting.h"
 #include "module/dollstage/stagesetting/camera.h"
 
@@ -33,16 +37,16 @@ void Parts::CreateEffectHandler() {}
 void Parts::CreateEffectReference() {}
 void Parts::CreateEffectUnitFactory() {}
 void Parts::CreateAnimDescFactory() {}
-void Parts::CreateDollFactory() {}
-void Parts::CreateDollHandler() {}
-void Parts::CreateDollReference() {}
 void Parts::CreateLinkedBodyConstruct() {}
 void Parts::CreatePanelUnitFactory() {}
 void Parts::CreateEnvironment() {}
 void Parts::CreateMouse() {}
+void Parts::CreateDollFactory() { new Doll::Factory::Provider(); }
+void Parts::CreateDollHandler() { new Doll::Handler::Provider(); }
+void Parts::CreateDollReference() { new Doll::Reference::Provider(); }
 void Parts::CreateCamera() { new StageSetting::Camera(); }
-void Parts::CreateImageString() {}
-void Parts::CreateImageTable() {}
+void Parts::CreateImageString() { new ImageTable::ImageString(); }
+void Parts::CreateImageTable() { new ImageTable::Provider(); }
 void Parts::CreateAnimCache() { new AnimCache::AnimCacheImpl(); }
 
 Provider::Provider(Parts* parts)

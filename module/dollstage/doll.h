@@ -3,7 +3,17 @@
 // handler and kept by id in the doll registry; with the singletons of their linked bodies and
 // panels.
 
+#include <cstdint>
+#include <string>
+
 #include "framework/common/singleton.h"
+#include "module/dollstage/effect/keyvariable.h"
+#include "module/system/math/math_util.h"
+
+class ICreateDollMsg;
+namespace Framework::ResManager::Resource::Units {
+class LuaScript;
+}
 
 namespace Framework::System {
 class IMessage;
@@ -11,19 +21,95 @@ class IMessage;
 
 namespace Framework::DollStage {
 
+// The class of a doll, fixed per kind of doll; it picks the registry list the doll is walked in.
+enum class DollClass : std::uint32_t {
+    Human = 0,    // humans
+    Editor = 1,   // editors
+    Field = 2,    // field dolls
+    Item = 3,     // field dolls
+    Effect = 4,   // effect dolls (reached only by addressed messages)
+    Position = 5, // field dolls
+    Panel = 6,    // panels
+    Paper = 7,    // panels
+};
+
+// Any object of the stage that has an id and takes messages.
 class IDoll {
 public:
     class IFactory;
     class IHandler;
     class IReference;
 
+    // A doll's destructor detaches it first.
     virtual ~IDoll() = default;
+    virtual std::uint32_t GetId() const = 0;
+    // The doll this one hangs under; 0 for a doll of its own.
+    virtual std::uint32_t GetParentId() const { return 0; }
+    // Registers the doll's render unit and collision face; Detach undoes it.
+    virtual void Attach() {}
+    virtual void Detach() {}
+    // True when the doll took the message.
+    virtual bool OnMessage(Framework::System::IMessage* message) = 0;
+    // A value of the doll (for humans the one of the create message; the mouse's cursor shape).
+    virtual std::uint32_t GetUserValue() const { return 0; }
+    // The weapon line of the linked body of the name; false when the doll has none.
+    virtual bool GetWeaponLine(Math::Ray& /*line*/, const std::string& /*linkedBody*/) { return false; }
+    virtual void GetWorldMatrix(Platform::Matrix& world) const { world = Platform::MatrixIdentity(); }
+    virtual float GetSize() const { return 0.0f; }
+    // The bone's world matrix; false when the doll has no such bone.
+    virtual bool GetBoneMatrix(std::uint32_t /*bone*/, Platform::Matrix& /*matrix*/) const { return false; }
+    // The facing on the ground plane.
+    virtual void GetDirection(float& x, float& z) const
+    {
+        x = 0.0f;
+        z = 1.0f;
+    }
+    virtual DollClass GetClass() const = 0;
+    virtual bool IsVisible() const { return true; }
 };
+
+// The look of the damage numbers over human dolls: their run times and four tracks over the key
+// times 0 to 1000.
+struct DamageEffect {
+    std::uint32_t duration = 0;     // ms
+    std::uint32_t longDuration = 0; // ms
+    float secondScale = 0.0f;
+    Effect::KeyVariable<float> alpha;
+    Effect::KeyVariable<float> height;
+    Effect::KeyVariable<float> move;
+    Effect::KeyVariable<float> scale;
+};
+
+namespace Doll {
+
+// How the dolls of one create kind are made.
+class IStrategy {
+public:
+    virtual ~IStrategy() = default;
+    // A new doll (owned by the caller) from the message; null for a message of another kind or
+    // when the doll cannot be made.
+    virtual IDoll* Create(const ICreateDollMsg* message) = 0;
+};
+
+} // namespace Doll
 
 // Makes dolls by create kind.
 class IDoll::IFactory : public Framework::Common::Singleton<IDoll::IFactory> {
 public:
     virtual ~IFactory() = default;
+    // A new doll (owned by the caller) from the create message; null when the message's kind has
+    // no strategy or the strategy makes none.
+    virtual IDoll* Create(const ICreateDollMsg* message) = 0;
+    // The strategy of the create kind (kept by the factory), or null.
+    virtual Doll::IStrategy* GetStrategy(std::uint32_t kind) const = 0;
+    // The split-mesh script (kept by the factory), or null when it did not load.
+    virtual Framework::ResManager::Resource::Units::LuaScript* GetSplitScript() const = 0;
+    // Reads the split-mesh script again from the disk; true when it loaded.
+    virtual bool ReloadSplit() = 0;
+    // The damage numbers' look.
+    virtual const DamageEffect& GetDamageTable() const = 0;
+    // Reads the damage numbers' file again from the disk.
+    virtual void RefreshDamage() = 0;
 };
 
 // The dolls' message entry.
@@ -38,6 +124,18 @@ public:
 class IDoll::IReference : public Framework::Common::Singleton<IDoll::IReference> {
 public:
     virtual ~IReference() = default;
+    // Takes the doll (owned from now on) under the id and appends it to its class's list; false,
+    // and the doll stays the caller's, when the id is registered already.
+    virtual bool Register(std::uint32_t id, IDoll* doll) = 0;
+    // Unlists and deletes the doll of the id; nothing for an unknown id.
+    virtual void Destroy(std::uint32_t id) = 0;
+    // The doll of the id, or null.
+    virtual IDoll* Find(std::uint32_t id) const = 0;
+    // Has the doll factory make a doll from the message, attaches and registers it. Always true:
+    // a message that makes no doll, or names an id already registered, is still taken.
+    virtual bool CreateDoll(const ICreateDollMsg* message) = 0;
+    // Offers the message to its addressed doll, or along the class lists; true when a doll took it.
+    virtual bool Route(Framework::System::IMessage* message) = 0;
 };
 
 namespace Doll::Linked {

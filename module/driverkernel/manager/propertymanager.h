@@ -27,8 +27,8 @@ private:
 };
 
 struct DisplayFlags {
-    std::int32_t first = 1;
-    std::int32_t second = 1;
+    std::int32_t effectName = 1; // whether effects show their names
+    std::int32_t effectMode = 1; // which markers effect dolls show: 1 none, 2 category 3 only, 3 all but it
 };
 
 class IPropertyManager {

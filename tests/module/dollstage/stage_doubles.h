@@ -126,7 +126,7 @@ public:
     LoggedSingleton(CallLog& log, std::string name) : m_log(log), m_name(std::move(name))
     {
         m_log.push_back(CreateLine(m_name));
-        Interface::Register(this);
+        Framework::Common::Singleton<Interface>::Register(this);
     }
     ~LoggedSingleton() override
     {
@@ -165,6 +165,47 @@ class LoggedDollHandler final : public LoggedTaker<Framework::DollStage::IDoll::
 public:
     using LoggedTaker::LoggedTaker;
     bool OnMessage(Framework::System::IMessage* message) override { return Take(message); }
+};
+
+// The doll factory and registry: they only log their creation and destruction.
+class LoggedDollFactory final : public LoggedSingleton<Framework::DollStage::IDoll::IFactory> {
+public:
+    using LoggedSingleton::LoggedSingleton;
+    Framework::DollStage::IDoll* Create(const ICreateDollMsg*) override { return nullptr; }
+    Framework::DollStage::Doll::IStrategy* GetStrategy(std::uint32_t) const override { return nullptr; }
+    Framework::ResManager::Resource::Units::LuaScript* GetSplitScript() const override { return nullptr; }
+    bool ReloadSplit() override { return false; }
+    const Framework::DollStage::DamageEffect& GetDamageTable() const override { return m_damage; }
+    void RefreshDamage() override {}
+
+private:
+    Framework::DollStage::DamageEffect m_damage;
+};
+
+class LoggedDollRegistry final : public LoggedSingleton<Framework::DollStage::IDoll::IReference> {
+public:
+    using LoggedSingleton::LoggedSingleton;
+    bool Register(std::uint32_t, Framework::DollStage::IDoll*) override { return false; }
+    void Destroy(std::uint32_t) override {}
+    Framework::DollStage::IDoll* Find(std::uint32_t) const override { return nullptr; }
+    bool CreateDoll(const ICreateDollMsg*) override { return true; }
+    bool Route(Framework::System::IMessage*) override { return false; }
+};
+
+// The image tables: they only log their creation and destruction.
+class LoggedImageString final : public LoggedSingleton<Framework::DollStage::IImageTable::IImageString> {
+public:
+    using LoggedSingleton::LoggedSingleton;
+    std::uint32_t GetOrAddId(const std::string&) override { return 0; }
+    std::uint32_t FindId(const std::string&) const override { return 0; }
+};
+
+class LoggedImageTable final : public LoggedSingleton<Framework::DollStage::IImageTable> {
+public:
+    using LoggedSingleton::LoggedSingleton;
+    const Entry* Acquire(const Key&) override { return nullptr; }
+    void Release(const Key&) override {}
+    Rect GetRect(const Key&) const override { return {}; }
 };
 
 class LoggedEffectHandler final : public LoggedTaker<Framework::DollStage::IEffect::IHandler> {
@@ -225,16 +266,16 @@ public:
     void CreateEffectReference() override { Make<Framework::DollStage::IEffect::IReference>("effect reference"); }
     void CreateEffectUnitFactory() override { Make<Framework::DollStage::Effect::IUnit::IFactory>("effect units"); }
     void CreateAnimDescFactory() override { Make<Framework::DollStage::Doll::Linked::IAnimDesc::IFactory>("anim descs"); }
-    void CreateDollFactory() override { Make<Framework::DollStage::IDoll::IFactory>("doll factory"); }
+    void CreateDollFactory() override { new LoggedDollFactory(m_log, "doll factory"); }
     void CreateDollHandler() override { dolls = new LoggedDollHandler(m_log, "dolls"); }
-    void CreateDollReference() override { Make<Framework::DollStage::IDoll::IReference>("doll registry"); }
+    void CreateDollReference() override { new LoggedDollRegistry(m_log, "doll registry"); }
     void CreateLinkedBodyConstruct() override { Make<Framework::DollStage::Doll::Linked::ILinkedBody::IConstruct>("linked bodies"); }
     void CreatePanelUnitFactory() override { Make<Framework::DollStage::Doll::Panel::IUnit::IFactory>("panel units"); }
     void CreateEnvironment() override { environment = new LoggedEnvironment(m_log, "environment"); }
     void CreateMouse() override { mouse = new LoggedMouse(m_log, "mouse"); }
     void CreateCamera() override { camera = new LoggedCamera(m_log); }
-    void CreateImageString() override { Make<Framework::DollStage::IImageTable::IImageString>("image strings"); }
-    void CreateImageTable() override { Make<Framework::DollStage::IImageTable>("image table"); }
+    void CreateImageString() override { new LoggedImageString(m_log, "image strings"); }
+    void CreateImageTable() override { new LoggedImageTable(m_log, "image table"); }
     void CreateAnimCache() override { new LoggedAnimCache(m_log, "anim cache"); }
 
     // The takers as made (owned by the construct).

@@ -90,8 +90,8 @@ TEST_F(PropertyFileTest, NumberedSetsExistOnlyOnceCreated)
     manager.DeleteSet(7);
     manager.DeleteSet(7);
     EXPECT_EQ(manager.GetValue(7, "x"), "");
-    EXPECT_EQ(manager.GetDisplayFlags().first, 1);
-    EXPECT_EQ(manager.GetDisplayFlags().second, 1);
+    EXPECT_EQ(manager.GetDisplayFlags().effectName, 1);
+    EXPECT_EQ(manager.GetDisplayFlags().effectMode, 1);
 }
 
 } // namespace

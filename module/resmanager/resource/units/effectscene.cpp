@@ -40,7 +40,7 @@ void SetTrack(KeyVariable<T>& track, const Tokens& t, std::size_t stride, T (*re
         same = keys[k].value == keys[0].value;
     if (same)
         keys.resize(1);
-    track.Set(0, kTrackLength, keys);
+    track.SetKeys(false, kTrackLength, keys);
 }
 
 // Sets the control from a line of a control keyword; false for any other line.

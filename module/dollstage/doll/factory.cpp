@@ -1,0 +1,122 @@
+#include "module/dollstage/doll/factory.h"
+
+#include "module/dollstage/doll/luascript.h"
+#include "module/dollstage/message/dollmsg.h"
+#include "module/resmanager/resource.h"
+#include "module/resmanager/resource/units/script.h"
+#include "module/resmanager/resource/units/wholefile.h"
+#include "module/script/scriptresource.h"
+#include "module/system/util/util.h"
+
+namespace Framework::DollStage::Doll::Factory {
+
+namespace {
+
+constexpr std::int32_t kDamageTrackLength = 1000;
+
+// The cells of a line: split at every comma, empty cells kept, nothing trimmed.
+std::vector<std::string> Cells(const std::string& line)
+{
+    std::vector<std::string> cells;
+    Util::Split(line, cells, ",");
+    return cells;
+}
+
+// The track from the pairs of cells after the first: key time, value.
+void ReadTrack(const std::vector<std::string>& cells, Effect::KeyVariable<float>& track)
+{
+    std::vector<Effect::KeyVariable<float>::Key> keys;
+    const std::size_t pairs = cells.empty() ? 0 : (cells.size() - 1) / 2;
+    for (std::size_t k = 0; k < pairs; ++k)
+        keys.push_back({Util::ToInt(cells[1 + 2 * k]), Util::ToFloat(cells[2 + 2 * k])});
+    track.SetKeys(false, kDamageTrackLength, keys);
+}
+
+// The second cell, or "" when the line has none.
+std::string SecondCell(const std::vector<std::string>& cells) { return cells.size() >= 2 ? cells[1] : std::string(); }
+
+} // namespace
+
+DamageEffect ReadDamageEffect(const std::vector<std::string>& lines)
+{
+    DamageEffect damage;
+    Effect::KeyVariable<float>* const tracks[] = {&damage.alpha, &damage.scale, &damage.height, &damage.move};
+    for (Effect::KeyVariable<float>* track : tracks)
+        track->SetKeys(false, kDamageTrackLength, {});
+    for (std::size_t at = 1; at < lines.size() && at <= 7; ++at) {
+        const std::vector<std::string> cells = Cells(lines[at]);
+        if (at <= 4)
+            ReadTrack(cells, *tracks[at - 1]);
+        else if (at == 5)
+            damage.duration = static_cast<std::uint32_t>(Util::ToInt(SecondCell(cells)));
+        else if (at == 6)
+            damage.longDuration = static_cast<std::uint32_t>(Util::ToInt(SecondCell(cells)));
+        else
+            damage.secondScale = Util::ToFloat(SecondCell(cells));
+    }
+    return damage;
+}
+
+Provider::Provider()
+{
+    m_pSplit = LoadLuaScriptResource(kSplitScript);
+    LoadDamage();
+    Register(this);
+}
+
+Provider::~Provider()
+{
+    Unregister();
+    ReleaseSplit();
+}
+
+IDoll* Provider::Create(const ICreateDollMsg* message)
+{
+    IStrategy* strategy = message != nullptr ? GetStrategy(message->GetCreateKind()) : nullptr;
+    return strategy != nullptr ? strategy->Create(message) : nullptr;
+}
+
+IStrategy* Provider::GetStrategy(std::uint32_t kind) const
+{
+    return kind < m_Strategies.size() ? m_Strategies[kind].get() : nullptr;
+}
+
+void Provider::ReleaseSplit()
+{
+    if (m_pSplit == nullptr)
+        return;
+    if (auto* repository = Framework::ResManager::IResource::IRepository::ms_pInstance)
+        repository->Release(m_pSplit);
+    m_pSplit = nullptr;
+}
+
+bool Provider::ReloadSplit()
+{
+    // Taken away from its key first, so that the text is read from the disk again.
+    if (auto* repository = Framework::ResManager::IResource::IRepository::ms_pInstance; repository != nullptr && m_pSplit != nullptr)
+        repository->Detach(m_pSplit);
+    ReleaseSplit();
+    m_pSplit = LoadLuaScriptResource(kSplitScript);
+    return m_pSplit != nullptr;
+}
+
+void Provider::LoadDamage()
+{
+    Framework::ResManager::Resource::Units::Script* script = ScriptResource::Load(kDamageFile);
+    if (script == nullptr) {
+        Util::FormatDebug("Damage effect file missing: %s", kDamageFile);
+        m_Damage = ReadDamageEffect({});
+        return;
+    }
+    m_Damage = ReadDamageEffect(script->GetLines());
+    Framework::ResManager::IResource::IRepository::ms_pInstance->Release(script);
+}
+
+void Provider::RefreshDamage()
+{
+    if (auto* repository = Framework::ResManager::IResource::IRepository::ms_pInstance)
+        repository->Remove(Framework::ResManager::ResourceKey{kDamageFile, Framework::ResManager::ResourceType::Script});
+    LoadDamage();
+}
+
+} // namespace Framework::DollStage::Doll::Factory
