@@ -1,8 +1,8 @@
 #pragma once
-// The pool behind a factory singleton of pooled logic objects (creatures, items, money and job
-// values): one Context of block 1, so the first object lives in the block and every further live
-// object in an overflow node that the pool keeps for reuse; there is no limit. Objects are built
-// once, with their node, and destroyed with the pool; a fresh Create runs the object's
+// The pool behind a factory singleton of pooled objects (logic objects, AI actors, patterns and
+// events): one Context of the block size, so the first objects live in the block and every further
+// live object in an overflow node that the pool keeps for reuse; there is no limit. Objects are
+// built once, with their node, and destroyed with the pool; a fresh Create runs the object's
 // OnPoolCreate.
 
 #include <cstdint>
@@ -11,10 +11,12 @@
 
 namespace Framework {
 
-// Interface: the pooled interface, whose nested IFactory is its factory singleton (an
-// IFactory<Interface> with a Single base). Implementation: the class the pool builds.
-template <typename Interface, typename Implementation>
-class Pool : public Interface::IFactory {
+// Interface: the type the factory hands out. Implementation: the class the pool builds. Block: the
+// objects the block holds. Factory: the factory singleton (an IFactory<Interface> with a Single
+// base), by default the interface's nested IFactory.
+template <typename Interface, typename Implementation, std::uint32_t Block = 1,
+          typename Factory = typename Interface::IFactory>
+class Pool : public Factory {
 public:
     // Registers the instance.
     Pool() { this->Register(this); }
@@ -33,7 +35,7 @@ public:
     }
 
 private:
-    Framework::Common::Factory::Context<1, Implementation> m_Pool;
+    Framework::Common::Factory::Context<Block, Implementation> m_Pool;
 };
 
 } // namespace Framework

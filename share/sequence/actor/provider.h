@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "framework/common/catalogue.h"
-#include "framework/common/factory/context.h"
+#include "share/logicobject/pool.h"
 #include "share/sequence/actor/flyweight/container.h"
 #include "share/sequence/actor/memento/provider.h"
 #include "share/sequence/iactor.h"
@@ -83,27 +83,7 @@ private:
 };
 
 // The actors, from a pool of block 128.
-class Factory final : public IActor::IFactory {
-public:
-    Factory() { Register(this); }
-    ~Factory() override { Unregister(); }
-    Factory(const Factory&) = delete;
-    Factory& operator=(const Factory&) = delete;
-
-    std::uint32_t Capacity() const override { return m_Pool.Capacity(); }
-    std::uint32_t Count() const override { return m_Pool.Count(); }
-    IActor* Create(std::uint32_t count, IActor* existing) override
-    {
-        return m_Pool.Create(count, static_cast<Provider*>(existing));
-    }
-    std::uint32_t Release(std::uint32_t count, IActor* object) override
-    {
-        return m_Pool.Release(count, static_cast<Provider*>(object));
-    }
-
-private:
-    Framework::Common::Factory::Context<128, Provider> m_Pool;
-};
+class Factory final : public Framework::Pool<IActor, Provider, 128> {};
 
 namespace Tree {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "framework/common/factory/context.h"
+#include "share/logicobject/pool.h"
 #include "share/sequence/idirector.h"
 
 namespace Framework::Sequence::Evented {
@@ -18,20 +18,6 @@ public:
 };
 
 // The events, from a pool of block 128.
-class Factory final : public Event::IFactory {
-public:
-    Factory() { Register(this); }
-    ~Factory() override { Unregister(); }
-    Factory(const Factory&) = delete;
-    Factory& operator=(const Factory&) = delete;
-
-    std::uint32_t Capacity() const override { return m_Pool.Capacity(); }
-    std::uint32_t Count() const override { return m_Pool.Count(); }
-    Header* Create(std::uint32_t count, Header* existing) override { return m_Pool.Create(count, existing); }
-    std::uint32_t Release(std::uint32_t count, Header* object) override { return m_Pool.Release(count, object); }
-
-private:
-    Framework::Common::Factory::Context<128, Header> m_Pool;
-};
+class Factory final : public Framework::Pool<Header, Header, 128, Event::IFactory> {};
 
 } // namespace Framework::Sequence::Evented

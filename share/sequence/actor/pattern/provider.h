@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "framework/common/catalogue.h"
-#include "framework/common/factory/context.h"
+#include "share/logicobject/pool.h"
 #include "share/sequence/actor/ipattern.h"
 #include "share/sequence/entries.h"
 
@@ -65,21 +65,7 @@ private:
 };
 
 // The pattern instances, from a pool of block 128.
-class Factory final : public IPattern::IFactory {
-public:
-    Factory() { Register(this); }
-    ~Factory() override { Unregister(); }
-    Factory(const Factory&) = delete;
-    Factory& operator=(const Factory&) = delete;
-
-    std::uint32_t Capacity() const override { return m_Pool.Capacity(); }
-    std::uint32_t Count() const override { return m_Pool.Count(); }
-    Provider* Create(std::uint32_t count, Provider* existing) override { return m_Pool.Create(count, existing); }
-    std::uint32_t Release(std::uint32_t count, Provider* object) override { return m_Pool.Release(count, object); }
-
-private:
-    Framework::Common::Factory::Context<128, Provider> m_Pool;
-};
+class Factory final : public Framework::Pool<Provider, Provider, 128, IPattern::IFactory> {};
 
 class Facade final : public IPattern::IFacade {
 public:
