@@ -32,6 +32,15 @@ void CSenderSelector::InstallSender()
     Select(0);
 }
 
+void CSenderSelector::InstallSender(std::int32_t key, IPacketSender* sender)
+{
+    IPacketSender*& stored = m_Senders[key];
+    if (stored != sender)
+        delete stored;
+    stored = sender;
+    Select(key);
+}
+
 void CSenderSelector::Select(std::int32_t key)
 {
     auto it = m_Senders.find(key);

@@ -53,6 +53,9 @@ public:
 
     // Stores a CPacketSender under key 0 unless a sender is stored there, then selects key 0.
     void InstallSender();
+    // Stores the sender under the key, taking ownership (a sender stored there before is
+    // deleted), then selects the key.
+    void InstallSender(std::int32_t key, IPacketSender* sender);
     // Selects the sender stored under the key; none when the key is absent.
     void Select(std::int32_t key);
     // Offers the message to the selected sender; false when none is selected.
