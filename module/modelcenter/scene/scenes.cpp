@@ -1,6 +1,8 @@
 #include "module/modelcenter/scene/scenes.h"
 
 #include "module/controller/message/packetmsg.h"
+#include "module/gamehandler/process.h"
+#include "module/modelcenter/connect/iconnect.h"
 #include "module/modelcenter/model2/event/eventmanager.h"
 #include "module/modelcenter/model2/modelmanager.h"
 #include "module/modelcenter/sender/packetsender.h"
@@ -29,10 +31,19 @@ void CGameScene2::Enter()
     m_pModelManager = std::make_unique<Framework::ModelCenter::Model2::ModelManager::CModelManager>();
     m_pModelManager->Init();
     m_pEventManager = std::make_unique<Framework::ModelCenter::Model2::Event::CEventManager>();
+    // The game-master and developer commands of a privileged account.
+    const Model::IConnect* connect = Model::IConnect::ms_pInstance;
+    const std::uint32_t privilege = connect != nullptr ? connect->GetPrivilege() : 0;
+    if (privilege == Model::IConnect::kGameMaster)
+        Framework::GameHandler::GameMaster::Create();
+    if (privilege == Model::IConnect::kDeveloper)
+        Framework::GameHandler::Developer::Create();
 }
 
 void CGameScene2::Leave()
 {
+    Framework::GameHandler::GameMaster::Destroy();
+    Framework::GameHandler::Developer::Destroy();
     m_pModelManager.reset();
     m_pEventManager.reset();
     CSceneBase::Leave();

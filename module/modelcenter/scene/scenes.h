@@ -74,7 +74,9 @@ public:
 };
 
 // The game scene: the game model lives while it is entered. Entering makes the game model
-// manager (and opens it) and then the event manager; leaving deletes them in the same order.
+// manager (and opens it) and then the event manager, then the game-master commands for an account
+// of privilege 1 or the developer commands for privilege 2; leaving deletes the game-master and
+// developer commands, then the managers in the order they were made.
 class CGameScene2 final : public CSceneBase {
 public:
     CGameScene2();

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "module/gamehandler/developer.h"
+#include "module/gamehandler/gamemaster.h"
 #include "module/gamehandler/gamestate.h"
 #include "module/gamehandler/modal.h"
 #include "module/gamehandler/process.h"
@@ -197,6 +199,46 @@ TEST_F(RegistryTest, ARecreateClearsEveryWaitAndReturnsToPlay)
     for (std::uint32_t type = 0; type < GameHandler::E_TYPE::__MAX__; ++type)
         EXPECT_FALSE(GameHandler::IWait::ms_pInstance->IsBlocked(type)) << type;
     EXPECT_EQ(GameHandler::IGameState::ms_pInstance->GetState(), GameHandler::IGameState::kPlay);
+}
+
+// A command provider that takes nothing and notes its deletion.
+template <typename Interface>
+class Provider final : public Interface {
+public:
+    explicit Provider(bool& deleted) : m_bDeleted(deleted) { Interface::ms_pInstance = this; }
+    ~Provider() override
+    {
+        Interface::ms_pInstance = nullptr;
+        m_bDeleted = true;
+    }
+    bool OnMessage(Framework::System::IMessage*) override { return false; }
+
+private:
+    bool& m_bDeleted;
+};
+
+TEST_F(RegistryTest, TheCommandProvidersStayOutsideTheRegistryAndTheirDestroyDeletesThem)
+{
+    GameHandler::GameMaster::Create();
+    GameHandler::Developer::Create();
+    EXPECT_EQ(GameHandler::IGameMaster::ms_pInstance, nullptr);
+    EXPECT_EQ(GameHandler::IDeveloper::ms_pInstance, nullptr);
+
+    bool masterDeleted = false;
+    bool developerDeleted = false;
+    new Provider<GameHandler::IGameMaster>(masterDeleted);
+    new Provider<GameHandler::IDeveloper>(developerDeleted);
+    GameHandler::CreateAll();
+    GameHandler::DestroyAll();
+    EXPECT_FALSE(masterDeleted);
+    EXPECT_FALSE(developerDeleted);
+    GameHandler::GameMaster::Destroy();
+    GameHandler::Developer::Destroy();
+    GameHandler::Developer::Destroy();
+    EXPECT_TRUE(masterDeleted);
+    EXPECT_TRUE(developerDeleted);
+    EXPECT_EQ(GameHandler::IGameMaster::ms_pInstance, nullptr);
+    EXPECT_EQ(GameHandler::IDeveloper::ms_pInstance, nullptr);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "module/controller/message/timemsg.h"
 #include "module/dollstage/message/mousemsg.h"
 #include "module/driverkernel/table/optiontable.h"
+#include "module/gamehandler/gamestate/provider.h"
 #include "module/gamehandler/localplayer.h"
 #include "module/gamehandler/message.h"
 #include "effect_recorders.h"
@@ -628,6 +629,21 @@ TEST_F(PlayerCommandTest, AWalkToAPointTellsTheOwnActorAndARefusedOneRetriesOnly
     Tick(kStart + 48);
     EXPECT_EQ(controller.GetQueued(), 1u);
     EXPECT_EQ(kernel.PostedOf<CActorMoveDestMsg>().size(), 1u);
+}
+
+TEST_F(PlayerCommandTest, ADialogTakingHoldOfThePlayerStopsHisCommands)
+{
+    Framework::GameHandler::GameState::Provider state;
+    player->Execute(Model2::GameUser::Command::CMovePosition::Create(player->GetDirector(), {103.0f, 104.0f}, 0, 1));
+    Tick(kStart + 16);
+    auto& controller = static_cast<Model2::GameUser::CActionController&>(Controller());
+    const std::size_t queued = controller.GetQueued();
+
+    // Back to play stops nothing; a dialog queues the command that ends the walk.
+    state.SetState(Framework::GameHandler::IGameState::kPlay);
+    EXPECT_EQ(controller.GetQueued(), queued);
+    state.SetState(Framework::GameHandler::IGameState::kTalk);
+    EXPECT_EQ(controller.GetQueued(), queued + 1);
 }
 
 TEST_F(PlayerCommandTest, AFollowRequestKeepsTheTargetNearAndEndsWhenItLeaves)

@@ -1,0 +1,152 @@
+#pragma once
+// A member at each of the 51 positions of the game-handler chain, for tests and benchmarks of the
+// chain itself: every position's interface with its operations other than the message entry
+// stubbed out, and InstallChain, which registers a Member<Interface> at every position in the
+// chain's order.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "module/gamehandler/auction.h"
+#include "module/gamehandler/developer.h"
+#include "module/gamehandler/gamemaster.h"
+#include "module/gamehandler/localplayer.h"
+#include "module/gamehandler/maintoolbar.h"
+#include "module/gamehandler/messenger.h"
+#include "module/gamehandler/minihelp.h"
+#include "module/gamehandler/modal.h"
+#include "module/gamehandler/npcdialog.h"
+#include "module/gamehandler/pcdialog.h"
+#include "module/gamehandler/repair.h"
+#include "module/gamehandler/selectchannel.h"
+#include "module/gamehandler/selectcreate.h"
+#include "module/gamehandler/shop.h"
+#include "module/gamehandler/skill/iskill.h"
+#include "module/gamehandler/storage.h"
+#include "module/gamehandler/target.h"
+#include "module/gamehandler/trade.h"
+#include "module/gamehandler/upgrade.h"
+#include "module/gamehandler/wait.h"
+#include "module/gamehandler/windows.h"
+
+namespace ChainMembers {
+
+namespace GameHandler = Framework::GameHandler;
+
+// The interface with its operations other than the message entry stubbed out.
+template <typename Interface>
+class Stubbed : public Interface {};
+
+template <>
+class Stubbed<GameHandler::IChat::IUIHandler> : public GameHandler::IChat::IUIHandler {
+public:
+    void AddLine(std::uint32_t, const std::string&) override {}
+};
+template <>
+class Stubbed<GameHandler::IStatus::IUIHandler> : public GameHandler::IStatus::IUIHandler {
+public:
+    void Tick(std::uint32_t) override {}
+};
+template <>
+class Stubbed<GameHandler::IInven::IUIHandler> : public GameHandler::IInven::IUIHandler {
+public:
+    void DropCursorItem(float, float) override {}
+};
+template <>
+class Stubbed<GameHandler::IMainToolBar::IUIHandler> : public GameHandler::IMainToolBar::IUIHandler {
+public:
+    std::uint8_t GetRunMode() const override { return 0; }
+};
+template <>
+class Stubbed<GameHandler::ISkill::IHandler> : public GameHandler::ISkill::IHandler {
+public:
+    const Framework::Article::ISkill::IFlyweight* FindSkill(std::uint16_t) override { return nullptr; }
+    bool IsCasting() const override { return false; }
+};
+template <>
+class Stubbed<GameHandler::IMinimap::IUIHandler> : public GameHandler::IMinimap::IUIHandler {
+public:
+    void ShowBigmap() override {}
+    void HideBigmap() override {}
+    bool IsBigmapOpen() const override { return false; }
+};
+template <>
+class Stubbed<GameHandler::IServant::IUIHandler> : public GameHandler::IServant::IUIHandler {
+public:
+    void Refresh() override {}
+};
+template <>
+class Stubbed<GameHandler::IAuction> : public GameHandler::IAuction {
+public:
+    void SetStoreAllowed(std::uint8_t) override {}
+};
+
+// A window handler's show, hide and shown test stubbed out.
+template <typename Interface>
+class Toggle : public Interface {
+public:
+    bool IsShown() const override { return false; }
+    void Show() override {}
+    void Hide() override {}
+};
+template <>
+class Stubbed<GameHandler::IParty::IUIHandler> : public Toggle<GameHandler::IParty::IUIHandler> {};
+template <>
+class Stubbed<GameHandler::IQuest::IUIHandler> : public Toggle<GameHandler::IQuest::IUIHandler> {};
+template <>
+class Stubbed<GameHandler::ISkill::IUIHandler> : public Toggle<GameHandler::ISkill::IUIHandler> {};
+template <>
+class Stubbed<GameHandler::IPCInfo::IUIHandler> : public Toggle<GameHandler::IPCInfo::IUIHandler> {};
+template <>
+class Stubbed<GameHandler::IHelpDialog::IUIHandler> : public Toggle<GameHandler::IHelpDialog::IUIHandler> {};
+template <>
+class Stubbed<GameHandler::IGuild::IUIHandler> : public Toggle<GameHandler::IGuild::IUIHandler> {};
+
+// A member the installer keeps; deleting it clears its position.
+class Held {
+public:
+    virtual ~Held() = default;
+};
+
+// Registers the member as its interface's instance for its lifetime.
+template <typename Interface>
+class Registered : public Stubbed<Interface>, public Held {
+public:
+    Registered() { Interface::ms_pInstance = this; }
+    ~Registered() override { Interface::ms_pInstance = nullptr; }
+};
+
+// A Member<Interface>(position, args...) at each of the positions, numbered from 1.
+template <template <typename> class Member, typename... Interfaces, typename... Args>
+std::vector<std::unique_ptr<Held>> Install(Args&... args)
+{
+    std::vector<std::unique_ptr<Held>> held;
+    int number = 0;
+    (held.push_back(std::make_unique<Member<Interfaces>>(++number, args...)), ...);
+    return held;
+}
+
+// A Member<Interface>(position, args...) at each of the chain's 51 positions, in the chain's
+// order; the vector's index is the position − 1.
+template <template <typename> class Member, typename... Args>
+std::vector<std::unique_ptr<Held>> InstallChain(Args&... args)
+{
+    using namespace Framework::GameHandler;
+    return Install<Member, IWait::INetHandler, IParty::INetHandler, IParty::IUIHandler, IQuest::INetHandler, IQuest::IUIHandler,
+                   INPCDialog::ITeleportHandler, INPCDialog::IQuestHandler, INPCDialog::INPCHandler,
+                   INPCDialog::IUIHandler, IChat::IUIHandler, IChat::INetHandler, IMainToolBar::IUIHandler,
+                   IMainToolBar::INetHandler, IModal::INetHandler, IModal::IUIHandler, IPCDialog::IUIHandler,
+                   IInven::INetHandler, IInven::IUIHandler, IStorage::INetHandler, IStorage::IUIHandler,
+                   ITrade::INetHandler, ITrade::IUIHandler, IShop::INetHandler, ISkill::INetHandler,
+                   ISkill::IUIHandler, ISkill::IHandler, IPCInfo::INetHandler, IPCInfo::IUIHandler,
+                   IStatus::INetHandler, IStatus::IUIHandler, ISelectCreate::INetHandler, ISelectCreate::IUIHandler,
+                   ISelectChannel::INetHandler, ISelectChannel::IUIHandler, IHelpDialog::IUIHandler,
+                   ITarget::INetHandler, ITarget::IUIHandler, IMinimap::IUIHandler, IMinimap::INetHandler,
+                   IServant::INetHandler, IServant::IUIHandler, IMiniHelp::IUIHandler, IAuction, IRepair::INetHandler,
+                   IGuild::INetHandler, IGuild::IUIHandler, IUpgrade::INetHandler, IUpgrade::IUIHandler, IGameMaster,
+                   IDeveloper, IMessenger::INetHandler>(args...);
+}
+
+} // namespace ChainMembers
