@@ -1,8 +1,8 @@
 // Speed of the game-handler chain: a tick offered to the 51 positions, each with a trivial member
-// that looks at it and passes it on, against a plain loop making the same 51 virtual calls.
+// that looks at it and passes it on, against a plain loop making the same 51 virtual calls on the
+// same members.
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -17,9 +17,16 @@ namespace {
 
 namespace GameHandler = Framework::GameHandler;
 
-// A chain member that counts what it sees and takes nothing.
+// The same members reached through one plain interface: the loop's side.
+class IPlain {
+public:
+    virtual ~IPlain() = default;
+    virtual bool OnPlainMessage(Framework::System::IMessage* message) = 0;
+};
+
+// A chain member that counts what it sees and takes nothing, on both faces.
 template <typename Interface>
-class Passing final : public ChainMembers::Registered<Interface> {
+class Passing final : public ChainMembers::Registered<Interface>, public IPlain {
 public:
     Passing(int, std::uint32_t& seen) : m_Seen(seen) {}
     bool OnMessage(Framework::System::IMessage*) override
@@ -27,22 +34,7 @@ public:
         ++m_Seen;
         return false;
     }
-
-private:
-    std::uint32_t& m_Seen;
-};
-
-// The same member behind one plain interface.
-class IPlain {
-public:
-    virtual ~IPlain() = default;
-    virtual bool OnMessage(Framework::System::IMessage* message) = 0;
-};
-
-class PlainPassing final : public IPlain {
-public:
-    explicit PlainPassing(std::uint32_t& seen) : m_Seen(seen) {}
-    bool OnMessage(Framework::System::IMessage*) override
+    bool OnPlainMessage(Framework::System::IMessage*) override
     {
         ++m_Seen;
         return false;
@@ -62,17 +54,18 @@ void BM_TickThroughTheChainAgainstAPlainLoop(benchmark::State& state)
     const auto members = ChainMembers::InstallChain<Passing>(seen);
     GameHandler::IProcess* chain = GameHandler::IProcess::ms_pInstance;
 
-    std::vector<std::unique_ptr<IPlain>> plain;
-    for (std::size_t i = 0; i < members.size(); ++i)
-        plain.push_back(std::make_unique<PlainPassing>(seen));
+    // The same 51 objects, called one after the other through their plain face.
+    std::vector<IPlain*> plain;
+    for (const auto& member : members)
+        plain.push_back(dynamic_cast<IPlain*>(member.get()));
 
     CTimeMsg tick(16, 1000, 2000);
     CompareSides(
         state, 1000, "chain", [&] { benchmark::DoNotOptimize(chain->OnMessage(&tick)); }, "loop",
         [&] {
             bool taken = false;
-            for (const auto& member : plain) {
-                if (member->OnMessage(&tick)) {
+            for (IPlain* member : plain) {
+                if (member->OnPlainMessage(&tick)) {
                     taken = true;
                     break;
                 }
