@@ -4,12 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "module/controller/message/packetmsg.h"
 #include "module/controller/message/timemsg.h"
+#include "module/gamehandler/process.h"
+#include "module/gamehandler/wait.h"
 #include "module/modelcenter/modelcenter.h"
+#include "module/network/packet.h"
 #include "module/resmanager/resource.h"
 #include "module/resmanager/resource/repository.h"
 #include "module/system/message/message.h"
 #include "platform_fixture.h"
+#include "share/packet/catalogue.h"
 
 namespace {
 
@@ -101,6 +106,26 @@ TEST_F(ModelCenterTest, OtherMessagesAndAMissingRepositoryChangeNothing)
     EXPECT_FALSE(center->OnMessage(nullptr));
     Tick(20002);
     EXPECT_THAT(repository.purges, ElementsAre(10000u));
+}
+
+TEST_F(ModelCenterTest, TheGameHandlersLiveWithTheCenterAndHearWhatItsModelsLeave)
+{
+    namespace GameHandler = Framework::GameHandler;
+    center->Construct();
+    ASSERT_NE(GameHandler::IProcess::ms_pInstance, nullptr);
+    ASSERT_NE(GameHandler::IWait::ms_pInstance, nullptr);
+    GameHandler::IWait::ms_pInstance->Block(GameHandler::E_TYPE::ITEM);
+
+    // The failure notice passes the connection model and the packet sender to the chain.
+    const std::uint32_t opcode = CHARACTERPACKETS::SN_FailNotify;
+    CReceivePacketMsg notice(opcode, Network::PacketHeader::Make(opcode, Network::kHeaderSize));
+    EXPECT_TRUE(center->OnMessage(&notice));
+    EXPECT_FALSE(GameHandler::IWait::ms_pInstance->IsBlocked(GameHandler::E_TYPE::ITEM));
+    Tick(100);
+
+    center.reset();
+    EXPECT_EQ(GameHandler::IProcess::ms_pInstance, nullptr);
+    EXPECT_EQ(GameHandler::IWait::ms_pInstance, nullptr);
 }
 
 } // namespace
