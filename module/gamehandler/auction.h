@@ -6,6 +6,10 @@
 
 #include "framework/common/singleton.h"
 
+namespace Framework::System {
+class IMessage;
+}
+
 namespace Framework::GameHandler {
 
 class IAuction : public Framework::Common::Singleton<IAuction> {
@@ -13,6 +17,9 @@ public:
     virtual ~IAuction() = default;
     // Whether personal stores may be opened on the map just opened (1) or not (0).
     virtual void SetStoreAllowed(std::uint8_t allowed) = 0;
+    // The chain's entry: what the store's current state takes, the income answer and the store's
+    // console words. Default: takes nothing.
+    virtual bool OnMessage(Framework::System::IMessage* /*message*/) { return false; }
 };
 
 } // namespace Framework::GameHandler

@@ -1,19 +1,23 @@
 #pragma once
 // The game handlers' services that the local player calls: the chat window's lines, the party
 // position notice, the status window's tick, the interaction state and the inventory's cursor
-// item. Each is a process-wide singleton made with the other game handlers; until a feature is
-// built its instance is absent and the player goes without it.
+// item, with the chain entries of those families. Each is a process-wide singleton made with the
+// other game handlers; until a feature is built its instance is absent and the player goes
+// without it.
 
 #include <cstdint>
 #include <string>
 
 #include "framework/common/singleton.h"
+#include "module/gamehandler/entry.h"
+#include "module/gamehandler/gamestate.h"
 
 namespace Framework::GameHandler {
 
 class IChat {
 public:
     class IUIHandler;
+    class INetHandler;
     // The kind of a system line.
     static constexpr std::uint32_t kSystemLine = 6;
 };
@@ -23,7 +27,12 @@ public:
     virtual ~IUIHandler() = default;
     // Adds a line of the kind to the chat window.
     virtual void AddLine(std::uint32_t kind, const std::string& text) = 0;
+    // The chain's entry: the chat's console words. Default: takes nothing.
+    virtual bool OnMessage(Framework::System::IMessage* /*message*/) { return false; }
 };
+
+// The chat packets.
+class IChat::INetHandler : public Common::MessageEntry<IChat::INetHandler> {};
 
 class IPartyNotify : public Framework::Common::Singleton<IPartyNotify> {
 public:
@@ -35,6 +44,7 @@ public:
 class IStatus {
 public:
     class IUIHandler;
+    class INetHandler;
 };
 
 class IStatus::IUIHandler : public Framework::Common::Singleton<IStatus::IUIHandler> {
@@ -42,20 +52,17 @@ public:
     virtual ~IUIHandler() = default;
     // One tick of the status window at the server time.
     virtual void Tick(std::uint32_t serverTime) = 0;
+    // The chain's entry: the status console words. Default: takes nothing.
+    virtual bool OnMessage(Framework::System::IMessage* /*message*/) { return false; }
 };
 
-class IGameState : public Framework::Common::Singleton<IGameState> {
-public:
-    // The interaction states.
-    static constexpr std::int32_t kPlay = 0;
-
-    virtual ~IGameState() = default;
-    virtual std::int32_t GetState() const = 0;
-};
+// The status packets.
+class IStatus::INetHandler : public Common::MessageEntry<IStatus::INetHandler> {};
 
 class IInven {
 public:
     class IUIHandler;
+    class INetHandler;
 };
 
 class IInven::IUIHandler : public Framework::Common::Singleton<IInven::IUIHandler> {
@@ -63,6 +70,11 @@ public:
     virtual ~IUIHandler() = default;
     // Drops the item carried on the cursor at the ground point (x, z).
     virtual void DropCursorItem(float x, float z) = 0;
+    // The chain's entry: the inventory's console words. Default: takes nothing.
+    virtual bool OnMessage(Framework::System::IMessage* /*message*/) { return false; }
 };
+
+// The item packets.
+class IInven::INetHandler : public Common::MessageEntry<IInven::INetHandler> {};
 
 } // namespace Framework::GameHandler

@@ -5,19 +5,26 @@
 #include <cstdint>
 
 #include "framework/common/singleton.h"
+#include "module/gamehandler/entry.h"
 
 namespace Framework::GameHandler {
 
 class IMainToolBar {
 public:
     class IUIHandler;
+    class INetHandler;
 };
+
+// The belt answer.
+class IMainToolBar::INetHandler : public Common::MessageEntry<IMainToolBar::INetHandler> {};
 
 class IMainToolBar::IUIHandler : public Framework::Common::Singleton<IMainToolBar::IUIHandler> {
 public:
     virtual ~IUIHandler() = default;
     // The run toggle: 1 while the local player runs, 0 while he walks.
     virtual std::uint8_t GetRunMode() const = 0;
+    // The chain's entry: the toolbar's console words. Default: takes nothing.
+    virtual bool OnMessage(Framework::System::IMessage* /*message*/) { return false; }
 };
 
 // The run toggle of the program's main toolbar, or 0 while there is none.

@@ -3,6 +3,7 @@
 // shown.
 
 #include "framework/common/singleton.h"
+#include "module/gamehandler/entry.h"
 
 namespace Framework::GameHandler {
 
@@ -12,7 +13,14 @@ public:
     virtual ~IModal() = default;
 
     class IReference;
+    class INetHandler;
+    class IUIHandler;
 };
+
+// The trade and party invitations and the trade question.
+class IModal::INetHandler : public Common::MessageEntry<IModal::INetHandler> {};
+// The modal window logic; the chain offers it every message and it takes none.
+class IModal::IUIHandler : public Common::MessageEntry<IModal::IUIHandler> {};
 
 // The modal feature's state as the rest of the program reads it.
 class IModal::IReference : public Framework::Common::Singleton<IModal::IReference> {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/common/singleton.h"
+#include "module/gamehandler/entry.h"
 #include "module/gamehandler/skill/iskill.h"
 
 namespace Framework::GameHandler {
@@ -19,13 +20,19 @@ public:
     virtual void Show() = 0;
     // Posts the feature's hide message and marks the window hidden.
     virtual void Hide() = 0;
+    // The chain's entry of the feature's UI handler: its console words. Default: takes nothing.
+    virtual bool OnMessage(Framework::System::IMessage* /*message*/) { return false; }
 };
 
 // The character information feature.
 class IPCInfo {
 public:
     class IUIHandler;
+    class INetHandler;
 };
+
+// The stat packets.
+class IPCInfo::INetHandler : public Common::MessageEntry<IPCInfo::INetHandler> {};
 
 class IPCInfo::IUIHandler : public IWindowToggle, public Framework::Common::Singleton<IPCInfo::IUIHandler> {};
 
@@ -45,7 +52,11 @@ class IEmotiMotion::IUIHandler : public IWindowToggle, public Framework::Common:
 class IGuild {
 public:
     class IUIHandler;
+    class INetHandler;
 };
+
+// The guild packets.
+class IGuild::INetHandler : public Common::MessageEntry<IGuild::INetHandler> {};
 
 class IGuild::IUIHandler : public IWindowToggle, public Framework::Common::Singleton<IGuild::IUIHandler> {
 public:
@@ -58,7 +69,11 @@ public:
 class IParty {
 public:
     class IUIHandler;
+    class INetHandler;
 };
+
+// The party packets and the notice of a creature leaving the view.
+class IParty::INetHandler : public Common::MessageEntry<IParty::INetHandler> {};
 
 class IParty::IUIHandler : public IWindowToggle, public Framework::Common::Singleton<IParty::IUIHandler> {
 public:
@@ -70,7 +85,11 @@ public:
 class IQuest {
 public:
     class IUIHandler;
+    class INetHandler;
 };
+
+// The quest packets.
+class IQuest::INetHandler : public Common::MessageEntry<IQuest::INetHandler> {};
 
 class IQuest::IUIHandler : public IWindowToggle, public Framework::Common::Singleton<IQuest::IUIHandler> {};
 
@@ -86,7 +105,11 @@ class IHelpDialog::IUIHandler : public IWindowToggle, public Framework::Common::
 class IMinimap {
 public:
     class IUIHandler;
+    class INetHandler;
 };
+
+// The minimap packets.
+class IMinimap::INetHandler : public Common::MessageEntry<IMinimap::INetHandler> {};
 
 class IMinimap::IUIHandler : public Framework::Common::Singleton<IMinimap::IUIHandler> {
 public:
@@ -96,19 +119,27 @@ public:
     // Posts the big map's hide message and marks it closed.
     virtual void HideBigmap() = 0;
     virtual bool IsBigmapOpen() const = 0;
+    // The chain's entry: the minimap's console words. Default: takes nothing.
+    virtual bool OnMessage(Framework::System::IMessage* /*message*/) { return false; }
 };
 
 // The servant feature.
 class IServant {
 public:
     class IUIHandler;
+    class INetHandler;
 };
+
+// The servant packets.
+class IServant::INetHandler : public Common::MessageEntry<IServant::INetHandler> {};
 
 class IServant::IUIHandler : public Framework::Common::Singleton<IServant::IUIHandler> {
 public:
     virtual ~IUIHandler() = default;
     // The local player's servant came or went: the servant window shows it anew.
     virtual void Refresh() = 0;
+    // The chain's entry: the servant's console words. Default: takes nothing.
+    virtual bool OnMessage(Framework::System::IMessage* /*message*/) { return false; }
 };
 
 } // namespace Framework::GameHandler

@@ -6,7 +6,7 @@
 #include "module/driverkernel/table/effectunit.h"
 #include "module/driverkernel/table/sky.h"
 #include "module/driverkernel/table/stringrep.h"
-#include "module/gamehandler/chain.h"
+#include "module/gamehandler/process.h"
 #include "module/modelcenter/connect/provider.h"
 #include "module/modelcenter/message/statemsg.h"
 #include "module/modelcenter/server/serverlist.h"
@@ -58,7 +58,7 @@ Provider::~Provider()
 {
     m_pConnect.reset();
     Framework::UIHandler::DestroyHandlers();
-    Framework::Common::DestroyIfPresent<Framework::GameHandler::IChain>();
+    Framework::GameHandler::DestroyAll();
     m_pLogicObject.reset();
     m_pLogicProcess.reset();
     m_pServerLists.reset();
@@ -76,7 +76,7 @@ void Provider::Construct()
     ConstructLogicObject();
     ConstructLogicProcess();
     LoadCSV();
-    Framework::GameHandler::ConstructAll();
+    Framework::GameHandler::CreateAll();
     m_SenderSelector.InstallSender();
     m_pConnect = std::make_unique<Model::Connect::Provider>();
     PostMessageToKernel(new Model::Message::Scene::Game());
@@ -102,7 +102,10 @@ bool Provider::OnMessage(Framework::System::IMessage* message)
     }
     if (m_pConnect != nullptr && m_pConnect->OnMessage(message))
         return true;
-    return m_SenderSelector.OnMessage(message);
+    if (m_SenderSelector.OnMessage(message))
+        return true;
+    Framework::GameHandler::IProcess* handlers = Framework::GameHandler::IProcess::ms_pInstance;
+    return handlers != nullptr && handlers->OnMessage(message);
 }
 
 } // namespace Model::Center

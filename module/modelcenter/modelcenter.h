@@ -57,19 +57,19 @@ public:
 
     // The tables maker is not owned; null means the program's own.
     explicit Provider(Tables* tables = nullptr);
-    // Takes down the connection model and the handlers, deletes the logic-object root, then the
-    // logic-process root, then the server lists it made; destroys the driver-kernel tables, in the
-    // order they were made.
+    // Takes down the connection model, the window handlers and the game handlers (DestroyAll),
+    // deletes the logic-object root, then the logic-process root, then the server lists it made;
+    // destroys the driver-kernel tables, in the order they were made.
     ~Provider() override;
 
     // Creates the window handlers, the server lists that do not exist yet, the logic-object and
-    // logic-process roots, loads the tables (LoadCSV), creates the game-handler chain, installs
-    // the packet sender, creates the connection model, posts Model::Message::Scene::Game, then
-    // creates the driver-kernel tables.
+    // logic-process roots, loads the tables (LoadCSV), creates the game handlers (CreateAll),
+    // installs the packet sender, creates the connection model, posts Model::Message::Scene::Game,
+    // then creates the driver-kernel tables.
     void Construct() override;
     // On the tick, purges the resources that have been unused for the interval once more than the
-    // interval has passed since the last purge; then offers the message to the connection model
-    // and to the packet sender.
+    // interval has passed since the last purge; then offers the message to the connection model,
+    // the packet sender and the game-handler chain, the first taker ending the walk.
     bool OnMessage(Framework::System::IMessage* message) override;
 
     // Creates the logic-object root (the rules' objects and table containers) when the model

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "framework/common/singleton.h"
+#include "module/gamehandler/entry.h"
 #include "share/logicobject/article/skill/iflyweight.h"
 
 namespace Framework::GameHandler {
@@ -14,7 +15,11 @@ public:
     class IHandler;
     // The skill windows' handler (module/gamehandler/windows.h).
     class IUIHandler;
+    class INetHandler;
 };
+
+// The skill packets and the skill console words.
+class ISkill::INetHandler : public Common::MessageEntry<ISkill::INetHandler> {};
 
 class ISkill::IHandler : public Framework::Common::Singleton<ISkill::IHandler> {
 public:
@@ -53,6 +58,9 @@ public:
     virtual const Selected* GetSelected() const { return nullptr; }
     // Begins the use of the selected skill. Default: nothing.
     virtual void Use(const UseRequest& request) { (void)request; }
+    // The chain's entry: the cast cancel while the local player exists; looks at the tick.
+    // Default: takes nothing.
+    virtual bool OnMessage(Framework::System::IMessage* /*message*/) { return false; }
 };
 
 } // namespace Framework::GameHandler

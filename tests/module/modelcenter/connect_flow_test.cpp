@@ -4,7 +4,9 @@
 
 #include <cstring>
 
-#include "module/gamehandler/chain.h"
+#include "module/gamehandler/gamestate.h"
+#include "module/gamehandler/process.h"
+#include "module/gamehandler/wait.h"
 #include "module/modelcenter/message/statemsg.h"
 #include "module/uihandler/handlers.h"
 
@@ -276,17 +278,23 @@ TEST_F(ConnectFlowTest, ARefusedLockGoesBackThroughTheCheckInToTheCharacterSelec
 
 TEST_F(ConnectFlowTest, LeavingTheGameMakesWindowsAndHandlersAnewBeforeAnyCommandRuns)
 {
+    namespace GameHandler = Framework::GameHandler;
     Framework::UIHandler::CreateHandlers();
-    Framework::GameHandler::ConstructAll();
+    GameHandler::CreateAll();
     const std::uint32_t windows = Framework::UIHandler::IWndManager::ms_pInstance->GetGeneration();
-    const std::uint32_t handlers = Framework::GameHandler::IChain::ms_pInstance->GetGeneration();
+    GameHandler::IWait::ms_pInstance->Block(GameHandler::E_TYPE::ITEM);
+    GameHandler::IWait::ms_pInstance->Block(GameHandler::E_TYPE::GUILD);
+    GameHandler::IGameState::ms_pInstance->SetState(GameHandler::IGameState::kTrade);
     memento->SetState(State::Playing::ms_pInstance);
     memento->m_Selection.byListGroup = 1;
     memento->m_eConnectKind = ConnectKind::GAME;
     EXPECT_TRUE(Offer(StateMsg::CharSelect()));
     EXPECT_EQ(memento->GetCommand(), nullptr);
     EXPECT_GT(Framework::UIHandler::IWndManager::ms_pInstance->GetGeneration(), windows);
-    EXPECT_GT(Framework::GameHandler::IChain::ms_pInstance->GetGeneration(), handlers);
+    // The game handlers start afresh: no request waits and the player plays.
+    for (std::uint32_t type = 0; type < GameHandler::E_TYPE::__MAX__; ++type)
+        EXPECT_FALSE(GameHandler::IWait::ms_pInstance->IsBlocked(type)) << type;
+    EXPECT_EQ(GameHandler::IGameState::ms_pInstance->GetState(), GameHandler::IGameState::kPlay);
     // A lost connection while playing quits after showing {200, 200} for 3000 ms.
     Disconnected();
     Tick(16);
@@ -295,7 +303,7 @@ TEST_F(ConnectFlowTest, LeavingTheGameMakesWindowsAndHandlersAnewBeforeAnyComman
     EXPECT_TRUE(IsMessageShown());
     Tick(2);
     Framework::UIHandler::DestroyHandlers();
-    Framework::Common::DestroyIfPresent<Framework::GameHandler::IChain>();
+    GameHandler::DestroyAll();
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "module/controller/message/networkmsg.h"
 #include "module/driverkernel/idriverkernel.h"
-#include "module/gamehandler/chain.h"
+#include "module/gamehandler/process.h"
 #include "module/modelcenter/connect/command/request.h"
 #include "module/modelcenter/connect/memento.h"
 #include "module/modelcenter/message/statemsg.h"

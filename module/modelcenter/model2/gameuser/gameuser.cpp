@@ -12,6 +12,7 @@
 #include "module/driverkernel/manager/logmanager.h"
 #include "module/driverkernel/table/optiontable.h"
 #include "module/driverkernel/table/stringrep.h"
+#include "module/gamehandler/gamestate.h"
 #include "module/gamehandler/localplayer.h"
 #include "module/gamehandler/message.h"
 #include "module/gamehandler/skill/iskill.h"
@@ -101,11 +102,7 @@ bool CarriesCursorItem(const Framework::Creature::IPC* pc)
     return pc != nullptr && Framework::Article::Item::HeldItem(pc->GetArticleOf<Framework::Article::IItem::ICursor>()) != nullptr;
 }
 
-bool InPlay()
-{
-    const Framework::GameHandler::IGameState* state = Framework::GameHandler::IGameState::ms_pInstance;
-    return state == nullptr || state->GetState() == Framework::GameHandler::IGameState::kPlay;
-}
+bool InPlay() { return Framework::GameHandler::CurrentGameState() == Framework::GameHandler::IGameState::kPlay; }
 
 // What the player's own actor is made from: the character's name, look, style and action.
 Framework::Creature::IMiniPC::Record MiniRecord(const Framework::Creature::IPC& pc, std::uint8_t style,
@@ -348,6 +345,12 @@ void CGameUser::OnTick(const CTimeMsg& tick)
 IActionController* CGameUser::GetController() const
 {
     return m_pDirector != nullptr ? m_pDirector->GetActionController() : nullptr;
+}
+
+void CGameUser::Stop()
+{
+    if (IActionController* controller = GetController())
+        controller->Stop();
 }
 
 void CGameUser::Execute(ICommand* command)

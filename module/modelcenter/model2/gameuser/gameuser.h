@@ -69,6 +69,8 @@ public:
     bool DropCursorItem(const Platform::Vector2& point) override;
     bool TryDropCursorItem(const Platform::Vector2& point) override;
     void Emotion(std::uint32_t number) override;
+    // Asks the command controller to stop; nothing before Init.
+    void Stop() override;
     PendingHit* GetPendingHit() const override;
     void SetPendingHit(PendingHit* hit) override;
     bool UpdatePendingHit(std::uint32_t now) override;

@@ -33,6 +33,8 @@ public:
     virtual bool IsAvailable() const { return true; }
     // Plays the emotion of the number.
     virtual void Emotion(std::uint32_t number) { (void)number; }
+    // Stops what the player's commands are doing (a feature dialog took hold of him).
+    virtual void Stop() {}
     // The hit the last attack will deliver, or null; SetPendingHit takes the hit (the one held
     // before is deleted).
     virtual GameUser::PendingHit* GetPendingHit() const { return nullptr; }

@@ -1,0 +1,295 @@
+#include "module/gamehandler/process.h"
+
+#include <string>
+
+#include "module/driverkernel/idriverkernel.h"
+#include "module/gamehandler/developer.h"
+#include "module/gamehandler/gamemaster.h"
+#include "module/gamehandler/gamestate/provider.h"
+#include "module/gamehandler/modal.h"
+#include "module/gamehandler/process/provider.h"
+#include "module/gamehandler/wait/provider.h"
+#include "module/system/console/commandfilter.h"
+
+namespace Framework::GameHandler {
+
+namespace {
+
+constexpr const char* kAddQuestWord = "gh_addquest";
+
+ICommandFilter* RegistryCommands()
+{
+    return IDriverKernel::ms_pInstance != nullptr ? IDriverKernel::ms_pInstance->GetCommandFilter() : nullptr;
+}
+
+// The step that makes the member of the interface when it is absent.
+template <typename Interface, typename Implementation>
+Registry::Step Make(const char* family, const char* member)
+{
+    return {family, member, &Framework::Common::CreateIfAbsent<Interface, Implementation>};
+}
+
+// The step that deletes the member of the interface when it is present.
+template <typename Interface>
+Registry::Step Delete(const char* family, const char* member)
+{
+    return {family, member, &Framework::Common::DestroyIfPresent<Interface>};
+}
+
+// The step of a member whose family is still to come.
+Registry::Step Later(const char* family, const char* member) { return {family, member, {}}; }
+
+Registry::Table MakeProgramTable()
+{
+    Registry::Table table;
+    table.create = {
+        Make<IProcess, Process::Provider>("Process", "Provider"),
+        Make<IWait, Wait::Provider>("Wait", "Provider"),
+        Make<IWait::INetHandler, Wait::NetHandler>("Wait", "NetHandler"),
+        Make<IGameState, GameState::Provider>("GameState", "Provider"),
+        Later("Party", "Reference"),
+        Later("Party", "UIHandler"),
+        Later("Party", "NetHandler"),
+        Later("Party", "Command::Notify"),
+        Later("Quest", "Reference"),
+        Later("Quest", "UIHandler"),
+        Later("Quest", "NetHandler"),
+        Later("Quest", "QuestTreeInfo"),
+        Later("NPCDialog", "Reference"),
+        Later("NPCDialog", "UIHandler"),
+        Later("NPCDialog", "NPCHandler"),
+        Later("NPCDialog", "QuestHandler"),
+        Later("NPCDialog", "TeleportHandler"),
+        Later("Chat", "Reference"),
+        Later("Chat", "UIHandler"),
+        Later("Chat", "NetHandler"),
+        Later("Chat", "MotionMacro"),
+        Later("MainToolBar", "Reference"),
+        Later("MainToolBar", "UIHandler"),
+        Later("MainToolBar", "NetHandler"),
+        Make<IModal::IReference, Modal::Reference>("Modal", "Reference"),
+        Later("Modal", "UIHandler"),
+        Later("Modal", "NetHandler"),
+        Later("Inven", "Reference"),
+        Later("Inven", "UIHandler"),
+        Later("Inven", "NetHandler"),
+        Later("Inven", "Handler"),
+        Later("PCDialog", "Reference"),
+        Later("PCDialog", "UIHandler"),
+        Later("Storage", "Reference"),
+        Later("Storage", "UIHandler"),
+        Later("Storage", "NetHandler"),
+        Later("Shop", "Reference"),
+        Later("Shop", "UIHandler"),
+        Later("Shop", "NetHandler"),
+        Later("Skill", "Handler"),
+        Later("Skill", "Reference"),
+        Later("Skill", "NetHandler"),
+        Later("Skill", "UIHandler"),
+        Later("Trade", "Reference"),
+        Later("Trade", "UIHandler"),
+        Later("Trade", "NetHandler"),
+        Later("Operation", "ItemFunc"),
+        Later("Operation", "PCFunc"),
+        Later("Operation", "ScriptFunc"),
+        Later("PCInfo", "Reference"),
+        Later("PCInfo", "UIHandler"),
+        Later("PCInfo", "NetHandler"),
+        Later("Status", "Reference"),
+        Later("Status", "UIHandler"),
+        Later("Status", "NetHandler"),
+        Later("SelectCreate", "UIHandler"),
+        Later("SelectCreate", "NetHandler"),
+        Later("SelectChannel", "UIHandler"),
+        Later("SelectChannel", "NetHandler"),
+        Later("SelectChannel", "Reference"),
+        Later("HelpDialog", "UIHandler"),
+        Later("EmotiMotion", "UIHandler"),
+        Later("Target", "NetHandler"),
+        Later("Target", "Reference"),
+        Later("Target", "UIHandler"),
+        Later("Minimap", "UIHandler"),
+        Later("Minimap", "NetHandler"),
+        Later("Minimap", "NPCLocation"),
+        Later("Fillter", "CreateName"),
+        Later("AutoPickup", "Handler"),
+        Later("SlangFillter", "CreateName"),
+        Later("Servant", "UIHandler"),
+        Later("Servant", "NetHandler"),
+        Later("MiniHelp", "UIHandler"),
+        Later("Auction", "Provider"),
+        Later("Repair", "Reference"),
+        Later("Repair", "UIHandler"),
+        Later("Repair", "NetHandler"),
+        Later("Guild", "Reference"),
+        Later("Guild", "UIHandler"),
+        Later("Guild", "NetHandler"),
+        Later("Community", "UIHandler"),
+        Later("Upgrade", "Reference"),
+        Later("Upgrade", "UIHandler"),
+        Later("Upgrade", "NetHandler"),
+        Later("PK", "Handler"),
+        Later("PK", "NetHandler"),
+        Later("PK", "Reference"),
+        Later("PK", "UIHandler"),
+        Later("Messenger", "Reference"),
+        Later("Messenger", "UIHandler"),
+        Later("Messenger", "NetHandler"),
+    };
+    // Not the reverse of the create order: no destructor reaches into a family deleted before it.
+    table.destroy = {
+        Delete<IProcess>("Process", "Provider"),
+        Delete<IWait>("Wait", "Provider"),
+        Delete<IWait::INetHandler>("Wait", "NetHandler"),
+        Delete<IGameState>("GameState", "Provider"),
+        Later("Party", "Command::Notify"),
+        Later("Party", "UIHandler"),
+        Later("Party", "NetHandler"),
+        Later("Party", "Reference"),
+        Later("Chat", "MotionMacro"),
+        Later("Chat", "NetHandler"),
+        Later("Chat", "Reference"),
+        Later("Chat", "UIHandler"),
+        Later("Quest", "QuestTreeInfo"),
+        Later("Quest", "UIHandler"),
+        Later("Quest", "NetHandler"),
+        Later("Quest", "Reference"),
+        Later("NPCDialog", "TeleportHandler"),
+        Later("NPCDialog", "NPCHandler"),
+        Later("NPCDialog", "UIHandler"),
+        Later("NPCDialog", "QuestHandler"),
+        Later("NPCDialog", "Reference"),
+        Later("MainToolBar", "NetHandler"),
+        Later("MainToolBar", "UIHandler"),
+        Later("MainToolBar", "Reference"),
+        Later("Modal", "NetHandler"),
+        Later("Modal", "UIHandler"),
+        Delete<IModal::IReference>("Modal", "Reference"),
+        Later("PCDialog", "UIHandler"),
+        Later("PCDialog", "Reference"),
+        Later("Inven", "Handler"),
+        Later("Inven", "NetHandler"),
+        Later("Inven", "UIHandler"),
+        Later("Inven", "Reference"),
+        Later("Storage", "NetHandler"),
+        Later("Storage", "UIHandler"),
+        Later("Storage", "Reference"),
+        Later("Shop", "NetHandler"),
+        Later("Shop", "UIHandler"),
+        Later("Shop", "Reference"),
+        Later("Skill", "Handler"),
+        Later("Skill", "Reference"),
+        Later("Skill", "NetHandler"),
+        Later("Skill", "UIHandler"),
+        Later("Trade", "NetHandler"),
+        Later("Trade", "UIHandler"),
+        Later("Trade", "Reference"),
+        Later("Operation", "ItemFunc"),
+        Later("Operation", "PCFunc"),
+        Later("Operation", "ScriptFunc"),
+        Later("PCInfo", "NetHandler"),
+        Later("PCInfo", "UIHandler"),
+        Later("PCInfo", "Reference"),
+        Later("Status", "NetHandler"),
+        Later("Status", "UIHandler"),
+        Later("Status", "Reference"),
+        Later("SelectCreate", "NetHandler"),
+        Later("SelectCreate", "UIHandler"),
+        Later("SelectChannel", "NetHandler"),
+        Later("SelectChannel", "UIHandler"),
+        Later("SelectChannel", "Reference"),
+        Later("HelpDialog", "UIHandler"),
+        Later("EmotiMotion", "UIHandler"),
+        Later("Target", "NetHandler"),
+        Later("Target", "Reference"),
+        Later("Target", "UIHandler"),
+        Later("Minimap", "UIHandler"),
+        Later("Minimap", "NetHandler"),
+        Later("Minimap", "NPCLocation"),
+        Later("Fillter", "CreateName"),
+        Later("AutoPickup", "Handler"),
+        Later("SlangFillter", "CreateName"),
+        Later("Servant", "NetHandler"),
+        Later("Servant", "UIHandler"),
+        Later("MiniHelp", "UIHandler"),
+        Later("Auction", "Provider"),
+        Later("Repair", "NetHandler"),
+        Later("Repair", "UIHandler"),
+        Later("Repair", "Reference"),
+        Later("Guild", "NetHandler"),
+        Later("Guild", "UIHandler"),
+        Later("Guild", "Reference"),
+        Later("Community", "UIHandler"),
+        Later("Upgrade", "NetHandler"),
+        Later("Upgrade", "UIHandler"),
+        Later("Upgrade", "Reference"),
+        Later("PK", "Handler"),
+        Later("PK", "NetHandler"),
+        Later("PK", "Reference"),
+        Later("PK", "UIHandler"),
+        Later("Messenger", "NetHandler"),
+        Later("Messenger", "UIHandler"),
+        Later("Messenger", "Reference"),
+    };
+    return table;
+}
+
+void RunSteps(const std::vector<Registry::Step>& steps)
+{
+    for (const Registry::Step& step : steps) {
+        if (step.run)
+            step.run();
+    }
+}
+
+} // namespace
+
+const Registry::Table& Registry::Program()
+{
+    static const Table table = MakeProgramTable();
+    return table;
+}
+
+void Registry::CreateAll(const Table& table)
+{
+    RunSteps(table.create);
+    RegisterAddQuestCommand();
+}
+
+void Registry::DestroyAll(const Table& table)
+{
+    RunSteps(table.destroy);
+    UnregisterAddQuestCommand();
+}
+
+void CreateAll() { Registry::CreateAll(Registry::Program()); }
+
+void DestroyAll() { Registry::DestroyAll(Registry::Program()); }
+
+void RecreateAll()
+{
+    DestroyAll();
+    CreateAll();
+}
+
+void RegisterAddQuestCommand()
+{
+    if (ICommandFilter* commands = RegistryCommands())
+        commands->Register(kAddQuestWord, 1, 1, "");
+}
+
+void UnregisterAddQuestCommand()
+{
+    if (ICommandFilter* commands = RegistryCommands())
+        commands->Unregister(kAddQuestWord);
+}
+
+void Developer::Create() {}
+
+void Developer::Destroy() { Framework::Common::DestroyIfPresent<IDeveloper>(); }
+
+void GameMaster::Create() {}
+
+void GameMaster::Destroy() { Framework::Common::DestroyIfPresent<IGameMaster>(); }
+
+} // namespace Framework::GameHandler
