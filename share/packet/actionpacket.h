@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "share/packet/actionrecord.h"
+#include "share/packet/catalogue.h"
 
 namespace Network {
 struct PacketBuffer;
@@ -13,7 +14,7 @@ struct PacketBuffer;
 
 namespace Packet::Action {
 
-constexpr std::uint32_t kOpcode = 0x050D0000;
+constexpr std::uint32_t kOpcode = ACTIONPACKETS::Action;
 constexpr std::uint32_t kActorIdAt = 16;
 constexpr std::uint32_t kRecordAt = 20;
 // The length this client sends, and where a server's chat text begins.

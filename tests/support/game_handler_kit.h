@@ -2,11 +2,12 @@
 // The fixture of the game-handler tests: the in-memory platform with its captured diagnostics and
 // debug traps, a recording kernel (the messages posted, the log lines, the console lines), a server
 // clock the test sets, and the program's sender selector with a capturing sender selected. Packets
-// come from PacketBuilder and reach a handler or the whole chain through Offer.
+// come from PacketBuilder and reach a handler through Offer, the whole chain through OfferToChain.
 
 #include <cstdint>
 
 #include "capturing_sender.h"
+#include "module/gamehandler/process.h"
 #include "module/modelcenter/sender/packetsender.h"
 #include "packet_builder.h"
 #include "platform_fixture.h"
@@ -27,6 +28,9 @@ protected:
     {
         return Inject(entry, packet);
     }
+    // Offers the packet, received, to the game-handler chain made by the registry's create-all:
+    // true when a position took it.
+    bool OfferToChain(const PacketBuilder& packet) { return Inject(*Framework::GameHandler::IProcess::ms_pInstance, packet); }
     // Leaves no sender selected: a request then logs "Empty PacketSender" and is dropped.
     void SelectNoSender() { selector.Select(-1); }
 

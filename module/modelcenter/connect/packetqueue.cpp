@@ -7,18 +7,19 @@
 #include "module/driverkernel/idriverkernel.h"
 #include "module/network/packet.h"
 #include "module/system/util/util.h"
+#include "share/packet/catalogue.h"
 
 namespace Framework::Model::Connect {
 
 bool PacketQueue::IsViewEntry(std::uint32_t opcode)
 {
     switch (opcode) {
-    case 0x05040000: // a monster
-    case 0x05050000: // an NPC
-    case 0x05070000: // a player character
-    case 0x05080000: // entry data
-    case 0x05090000:
-    case 0x05190000: // a servant
+    case MONSTERPACKETS::SN_Enter:
+    case NPCPACKETS::SN_Enter:
+    case PCPACKETS::SN_Enter:
+    case SHAPEPACKETS::SN_Shape:
+    case POINTPACKETS::SN_Status:
+    case SERVANTPACKETS::SN_Enter:
         return true;
     default:
         return false;

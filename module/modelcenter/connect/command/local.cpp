@@ -22,6 +22,7 @@
 #include "share/logicobject/creature/ipc.h"
 #include "share/logicobject/support/map/list/iflyweight.h"
 #include "module/uihandler/handler/wndhandler.h"
+#include "share/packet/catalogue.h"
 
 namespace Model::Connect::State::Command {
 
@@ -316,7 +317,7 @@ bool WaitEnter::OnMessage(Framework::System::IMessage* message, Memento&)
     switch (message->GetType()) {
     case CReceivePacketMsg::kType: {
         const auto* received = static_cast<const CReceivePacketMsg*>(message);
-        if (received->m_dwOpcode == 0x050D0007) {
+        if (received->m_dwOpcode == ACTIONPACKETS::SN_Entered) {
             m_dwResult = kDone;
             return true;
         }

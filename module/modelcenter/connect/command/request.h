@@ -11,6 +11,7 @@
 #include <string>
 
 #include "module/modelcenter/connect/command/local.h"
+#include "share/packet/catalogue.h"
 
 namespace Network {
 struct PacketBuffer;
@@ -34,11 +35,11 @@ constexpr std::uint32_t kLockEnd = 0x04000003;
 constexpr std::uint32_t kUnlock = 0x04000006;
 constexpr std::uint32_t kUnlockAnswer = 0x04000007;
 constexpr std::uint32_t kQueuePosition = 0x04000008;
-constexpr std::uint32_t kEntered = 0x050D0007;
+constexpr std::uint32_t kEntered = ACTIONPACKETS::SN_Entered;
 constexpr std::uint32_t kCharacterInfo = 0x02040000;
 constexpr std::uint32_t kCharacterName = 0x02060002;
 // The guild feature's first request for the character, sent after the lock.
-constexpr std::uint32_t kGuildFirst = 0x09020000;
+constexpr std::uint32_t kGuildFirst = GUILDPACKETS::CN_Enter;
 } // namespace Opcode
 
 // What the six requests share: the start check, the time-out and the minimum duration.

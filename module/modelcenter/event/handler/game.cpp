@@ -14,13 +14,14 @@
 #include "share/logicobject/article/ipoint.h"
 #include "share/logicobject/creature/ipc.h"
 #include "share/logicprocess/perform/character.h"
+#include "share/packet/catalogue.h"
 
 namespace Framework::Model::Event::Handler::Game {
 
 namespace {
 
 constexpr const char* kRespawnWord = "respawn";
-constexpr std::uint32_t kRespawnRequest = 0x05060007;
+constexpr std::uint32_t kRespawnRequest = CHARACTERPACKETS::CQ_Respawn;
 
 ICommandFilter* Commands()
 {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "module/modelcenter/event/ihandler.h"
+#include "share/packet/catalogue.h"
 
 namespace Framework::Model::Event::Handler::Game {
 
@@ -20,7 +21,7 @@ public:
 class Network final : public IHandler {
 public:
     // The packet's opcode.
-    static constexpr std::uint32_t kRespawnAnswer = 0x05060008;
+    static constexpr std::uint32_t kRespawnAnswer = CHARACTERPACKETS::SA_Respawn;
     // The shortest answer that carries every field: the map part ends at byte 38.
     static constexpr std::uint32_t kRespawnAnswerLength = 38;
 

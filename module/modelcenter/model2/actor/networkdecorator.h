@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "module/modelcenter/model2/actor/iactor.h"
+#include "share/packet/catalogue.h"
 
 class CConsoleCommandMsg;
 class CNotifyDollEventMsg;
@@ -17,7 +18,7 @@ namespace Framework::ModelCenter::Model2::Actor {
 
 class CNetworkDecorator final : public IActor {
 public:
-    static constexpr std::uint32_t kSectorOpcode = 0x050D0001;
+    static constexpr std::uint32_t kSectorOpcode = ACTIONPACKETS::CN_Sector;
 
     // What the drift tests allow.
     struct Thresholds {

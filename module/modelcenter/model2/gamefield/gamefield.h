@@ -10,6 +10,7 @@
 
 #include "module/modelcenter/model2/gamefield/igamefield.h"
 #include "module/modelcenter/model2/gamefield/warp.h"
+#include "share/packet/catalogue.h"
 
 class CConsoleCommandMsg;
 
@@ -18,9 +19,9 @@ namespace Framework::ModelCenter::Model2::GameField {
 
 class CGameField final : public IGameField {
 public:
-    static constexpr std::uint32_t kSummonOpcode = 0x07000009;
-    static constexpr std::uint32_t kItemDropOpcode = 0x08000002;
-    static constexpr std::uint32_t kMoneyDropOpcode = 0x08000003;
+    static constexpr std::uint32_t kSummonOpcode = GAMEMASTERPACKETS::CQ_CallMonster;
+    static constexpr std::uint32_t kItemDropOpcode = DEVELOPERPACKETS::CQ_DropItem;
+    static constexpr std::uint32_t kMoneyDropOpcode = DEVELOPERPACKETS::CQ_DropMoney;
     // The most monsters one "callmonsters" and items one "dropitemcount" asks for.
     static constexpr std::int32_t kMostAtOnce = 50;
 

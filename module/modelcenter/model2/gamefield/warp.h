@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "framework/common/singleton.h"
+#include "share/packet/catalogue.h"
 
 namespace Framework::System {
 class IMessage;
@@ -47,7 +48,7 @@ namespace Warp {
 // One zone: x0 <= x < x1 and y0 <= y < y1 in whole world units.
 class Provider final : public IWarp {
 public:
-    static constexpr std::uint32_t kRequestOpcode = 0x05160000;
+    static constexpr std::uint32_t kRequestOpcode = MAPPACKETS::CQ_Warp;
 
     // x0, y0 from the row's location, x1, y1 that plus the row's width and height; the inside flag
     // from the local player's position now (outside without a player or actor).

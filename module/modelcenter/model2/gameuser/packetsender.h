@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "share/packet/catalogue.h"
+
 namespace Framework::ModelCenter::Model2::GameUser {
 
 // The fields of a melee hit report from byte 16 on.
@@ -23,9 +25,9 @@ struct MeleeHitReport {
 class CPacketSender {
 public:
     static constexpr std::uint32_t kFlushOpcode = 0x04000004;
-    static constexpr std::uint32_t kReviveOpcode = 0x05060004;  // revive and respawn alike
-    static constexpr std::uint32_t kLevelUpOpcode = 0x08000005;
-    static constexpr std::uint32_t kLogicModeOpcode = 0x0506000B;
+    static constexpr std::uint32_t kReviveOpcode = CHARACTERPACKETS::CQ_Revive;  // revive and respawn alike
+    static constexpr std::uint32_t kLevelUpOpcode = DEVELOPERPACKETS::CQ_LevelUp;
+    static constexpr std::uint32_t kLogicModeOpcode = CHARACTERPACKETS::CQ_LogicMode;
     static constexpr std::uint32_t kMeleeHitOpcode = 0x06000000;
     static constexpr std::uint32_t kRangedHitOpcode = 0x06020001;
 

@@ -17,6 +17,7 @@
 #include "module/modelcenter/model2/actor/pc/action.h"
 #include "module/modelcenter/model2/actor/pc/body.h"
 #include "module/modelcenter/model2/actor/pc/effectplayer.h"
+#include "share/packet/catalogue.h"
 
 class CTimeMsg;
 class CNotifyDollInfoMsg;
@@ -28,8 +29,8 @@ namespace Framework::ModelCenter::Model2::Actor::PC {
 class PC final : public IActor {
 public:
     // The removal report of a controlled actor and the sector report.
-    static constexpr std::uint32_t kRemovalOpcode = 0x05120002;
-    static constexpr std::uint32_t kSectorOpcode = 0x050D0002;
+    static constexpr std::uint32_t kRemovalOpcode = ACTORPACKETS::CN_ControlledRemoved;
+    static constexpr std::uint32_t kSectorOpcode = ACTIONPACKETS::CN_ControlledSector;
 
     // Takes the information and the state (owned from now on) and makes the doll sender, the action
     // controller and the effect player.

@@ -10,6 +10,7 @@
 #include "module/modelcenter/model2/actor/iactor.h"
 #include "module/modelcenter/model2/actor/iactorinfo.h"
 #include "module/modelcenter/model2/actor/simple/labelledinfo.h"
+#include "share/packet/catalogue.h"
 
 namespace Framework::Creature {
 class IMoney;
@@ -104,7 +105,7 @@ private:
 class CItem final : public CGroundActor {
 public:
     // The expiry report.
-    static constexpr std::uint32_t kExpiryOpcode = 0x05120000;
+    static constexpr std::uint32_t kExpiryOpcode = ACTORPACKETS::CN_ItemExpired;
 
     // A lifetime on the ground: 150000 ms and a random part below 60000 ms.
     static std::int32_t RandomLifetime();

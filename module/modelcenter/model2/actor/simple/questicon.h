@@ -4,13 +4,15 @@
 
 #include <cstdint>
 
+#include "share/packet/catalogue.h"
+
 namespace Framework::ModelCenter::Model2::Actor {
 
 class QuestIconRequest {
 public:
     // The request (20 bytes, time 0, the NPC's actor id at 16) and the answer.
-    static constexpr std::uint32_t kRequestOpcode = 0x05050005;
-    static constexpr std::uint32_t kAnswerOpcode = 0x05050006;
+    static constexpr std::uint32_t kRequestOpcode = NPCPACKETS::CQ_QuestIcon;
+    static constexpr std::uint32_t kAnswerOpcode = NPCPACKETS::SA_QuestIcon;
     // The wait after a notice before asking again.
     static constexpr std::uint32_t kRenewDelay = 2000;
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "share/packet/actionrecord.h"
+#include "share/packet/catalogue.h"
 
 class CReceivePacketMsg;
 namespace Network {
@@ -46,9 +47,9 @@ struct EnterRecord {
 
 class EnterQueue {
 public:
-    static constexpr std::uint32_t kEnterOpcode = 0x05070000;
-    static constexpr std::uint32_t kShapeOpcode = 0x05080000;
-    static constexpr std::uint32_t kStatusOpcode = 0x05090000;
+    static constexpr std::uint32_t kEnterOpcode = PCPACKETS::SN_Enter;
+    static constexpr std::uint32_t kShapeOpcode = SHAPEPACKETS::SN_Shape;
+    static constexpr std::uint32_t kStatusOpcode = POINTPACKETS::SN_Status;
     // The byte after the last field each packet must hold.
     static constexpr std::uint32_t kShapeEnd = 60;
     static constexpr std::uint32_t kStatusEnd = 44;

@@ -42,6 +42,7 @@
 #include "share/logicobject/creature/iservant.h"
 #include "share/logicprocess/perform/character.h"
 #include "share/packet/actionpacket.h"
+#include "share/packet/catalogue.h"
 #include "share/packet/sector.h"
 #include "share/sequence/idirector.h"
 
@@ -55,25 +56,25 @@ using Actor::TimeAhead;
 
 // The opcodes handled here.
 enum Opcode : std::uint32_t {
-    kItemEnter = 0x05020000,
-    kMoneyEnter = 0x05030002,
-    kMonsterEnter = 0x05040000,
-    kNPCEnter = 0x05050000,
-    kShapeChange = 0x05080001,
-    kLevelUp = 0x05090001,
-    kPointChange = 0x05090003,
-    kExperienceUp = 0x05090004,
-    kActionBroadcast = Packet::Action::kOpcode,
-    kMonsterControl = 0x050D0004,
-    kCreaturesLeave = 0x050D0005,
-    kMapChange = 0x05160001,
-    kServantEnter = 0x05190000,
-    kServantSummonEffect = 0x05190003,
+    kItemEnter = ITEMPACKETS::SN_Enter,
+    kMoneyEnter = MONEYPACKETS::SN_Enter,
+    kMonsterEnter = MONSTERPACKETS::SN_Enter,
+    kNPCEnter = NPCPACKETS::SN_Enter,
+    kShapeChange = SHAPEPACKETS::SN_Change,
+    kLevelUp = POINTPACKETS::SN_LevelUp,
+    kPointChange = POINTPACKETS::SN_Point,
+    kExperienceUp = POINTPACKETS::SN_Experience,
+    kActionBroadcast = ACTIONPACKETS::Action,
+    kMonsterControl = ACTIONPACKETS::SN_MonsterControl,
+    kCreaturesLeave = ACTIONPACKETS::SN_Leave,
+    kMapChange = MAPPACKETS::SN_MapChange,
+    kServantEnter = SERVANTPACKETS::SN_Enter,
+    kServantSummonEffect = SERVANTPACKETS::SN_Points,
     kRemoteEnter = 0x06020000,
 };
 
 // The remote attack's time-out report.
-constexpr std::uint32_t kRemoteTimeOutOpcode = 0x05120003;
+constexpr std::uint32_t kRemoteTimeOutOpcode = ACTORPACKETS::CN_RemoteTimeOut;
 // How old a servant's death or leave and a remote attack may be and still be shown.
 constexpr std::uint32_t kServantRecordAge = 60000;
 constexpr std::uint32_t kRemoteRecordAge = 30000;

@@ -1,0 +1,156 @@
+// Received packets as the game-handler chain takes them, with every game-handler family made by
+// the registry: each part of the input is one packet whose first two bytes (little-endian) pick
+// its opcode among the catalogue's, or keep the packet's own opcode when they pick one past the
+// end, and whose other bytes are the packet from its first byte on (its Length field included,
+// cut at 1024 bytes); parts are separated by the bytes 0xFF 0xFE 0xFD, and a tick follows each
+// packet. Every request a handler sends on the way must have a length of 16 to 1024 and an
+// opcode of the catalogue; a failure notice that reads as a packet releases every wait; the
+// destroy-all leaves no member behind.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "module/controller/message/packetmsg.h"
+#include "module/controller/message/timemsg.h"
+#include "module/driverkernel/idriverkernel.h"
+#include "module/gamehandler/gamestate.h"
+#include "module/gamehandler/process.h"
+#include "module/gamehandler/wait.h"
+#include "module/modelcenter/sender/packetsender.h"
+#include "module/network/packet.h"
+#include "module/system/message/eventlistener.h"
+#include "share/packet/catalogue.h"
+#include "tests/fuzz/harness/fuzz.h"
+#include "tests/support/capturing_sender.h"
+#include "tests/support/packet_builder.h"
+
+namespace Fuzz::GameHandlerChain {
+
+namespace {
+
+using Framework::GameHandler::E_TYPE;
+using Framework::GameHandler::IProcess;
+using Framework::GameHandler::IWait;
+
+constexpr std::string_view kSeparator = "\xFF\xFE\xFD";
+
+// Every opcode of the catalogue, once each, in catalogue order.
+const std::vector<std::uint32_t>& CatalogueOpcodes()
+{
+    static const std::vector<std::uint32_t> opcodes = [] {
+        std::vector<std::uint32_t> all;
+#define PACKET_GROUP(space, service, group)
+#define PACKET_OPCODE(space, name, opcode)                                                                             \
+    if (std::find(all.begin(), all.end(), space::name) == all.end())                                                  \
+        all.push_back(space::name);
+#include "share/packet/catalogue.def"
+#undef PACKET_OPCODE
+#undef PACKET_GROUP
+        return all;
+    }();
+    return opcodes;
+}
+
+bool IsCatalogued(std::uint32_t opcode)
+{
+    const std::vector<std::uint32_t>& all = CatalogueOpcodes();
+    return std::find(all.begin(), all.end(), opcode) != all.end();
+}
+
+// Deletes what is posted.
+class Drain final : public IEventListener {
+public:
+    Drain() { IDriverKernel::ms_pInstance->SetMsgSink(this); }
+    ~Drain() override { IDriverKernel::ms_pInstance->SetMsgSink(nullptr); }
+    void Post(Framework::System::IMessage* message) override { delete message; }
+};
+
+// The part that carries the packet under the catalogue's index-th opcode.
+std::string Part(std::uint16_t pick, const PacketBuilder& packet)
+{
+    const std::unique_ptr<Network::PacketBuffer> bytes(packet.Build());
+    return std::string{static_cast<char>(pick & 0xFF), static_cast<char>(pick >> 8)} +
+           std::string(reinterpret_cast<const char*>(bytes->bytes), std::min<std::size_t>(packet.GetLength(), Network::kPacketSize));
+}
+
+std::uint16_t Pick(std::uint32_t opcode)
+{
+    const std::vector<std::uint32_t>& all = CatalogueOpcodes();
+    return static_cast<std::uint16_t>(std::find(all.begin(), all.end(), opcode) - all.begin());
+}
+
+} // namespace
+
+bool Run(std::string_view input)
+{
+    Drain drain;
+    CSenderSelector selector;
+    CapturingSender& sent = CapturingSender::InstallIn(selector);
+    Framework::GameHandler::CreateAll();
+    if (IProcess::ms_pInstance == nullptr)
+        Fail("the create-all made no chain");
+
+    const std::vector<std::uint32_t>& opcodes = CatalogueOpcodes();
+    bool any = false;
+    std::uint32_t now = 0;
+    while (input.size() > 2) {
+        const std::size_t cut = input.find(kSeparator);
+        const std::string_view part = input.substr(0, cut);
+        input = cut == std::string_view::npos ? std::string_view() : input.substr(cut + kSeparator.size());
+        if (part.size() < 2)
+            continue;
+        const std::uint32_t pick = (static_cast<std::uint8_t>(part[0]) | static_cast<std::uint8_t>(part[1]) << 8) % (opcodes.size() + 1);
+        const std::string_view bytes = part.substr(2, Network::kPacketSize);
+        auto packet = std::make_unique<Network::PacketBuffer>();
+        std::memcpy(packet->bytes, bytes.data(), bytes.size());
+        if (pick < opcodes.size())
+            Network::PutU32(*packet, Network::PacketHeader::kOpcodeAt, opcodes[pick]);
+        const std::uint32_t opcode = Network::PacketHeader::GetOpcode(*packet);
+        const std::uint16_t length = Network::PacketHeader::GetLength(*packet);
+
+        CReceivePacketMsg message(opcode, packet.release());
+        IProcess::ms_pInstance->OnMessage(&message);
+        if (opcode == CHARACTERPACKETS::SN_FailNotify && length >= Network::kHeaderSize && length <= Network::kPacketSize) {
+            for (std::uint32_t type = 0; type < E_TYPE::__MAX__; ++type) {
+                if (IWait::ms_pInstance != nullptr && IWait::ms_pInstance->IsBlocked(type))
+                    Fail("a wait is still blocked after the failure notice");
+            }
+        }
+        now += 16;
+        CTimeMsg tick(16, now, now);
+        IProcess::ms_pInstance->OnMessage(&tick);
+        any = true;
+    }
+    for (std::size_t i = 0; i < sent.Count(); ++i) {
+        const std::uint16_t length = Network::PacketHeader::GetLength(sent.Packet(i));
+        if (length < Network::kHeaderSize || length > Network::kPacketSize)
+            Fail("a request went out with a length outside 16 to 1024");
+        if (!IsCatalogued(Network::PacketHeader::GetOpcode(sent.Packet(i))))
+            Fail("a request went out with an opcode outside the catalogue");
+    }
+    Framework::GameHandler::DestroyAll();
+    if (IProcess::ms_pInstance != nullptr || IWait::ms_pInstance != nullptr ||
+        Framework::GameHandler::IGameState::ms_pInstance != nullptr)
+        Fail("the destroy-all left a member behind");
+    return any;
+}
+
+Seeds MakeSeeds()
+{
+    const std::string separator(kSeparator);
+    const PacketBuilder failure(CHARACTERPACKETS::SN_FailNotify);
+    const PacketBuilder shortLength = PacketBuilder(CHARACTERPACKETS::SN_FailNotify).Length(8);
+    const PacketBuilder trade = PacketBuilder(TRADEPACKETS::SN_Invite).U32(0x01000002).U32(0x01000001).Text("Aria", 25);
+    const PacketBuilder unknown = PacketBuilder(0x05ff0001).U32(7);
+    const auto unknownPick = static_cast<std::uint16_t>(CatalogueOpcodes().size());
+    return {Part(Pick(CHARACTERPACKETS::SN_FailNotify), failure) + separator +
+                Part(Pick(CHARACTERPACKETS::SN_FailNotify), shortLength),
+            Part(Pick(TRADEPACKETS::SN_Invite), trade) + separator + Part(unknownPick, unknown) + separator +
+                Part(Pick(GUILDORGPACKETS::ChatLine), PacketBuilder(GUILDORGPACKETS::ChatLine).Text("guild", 25).Text("hello", 255))};
+}
+
+} // namespace Fuzz::GameHandlerChain
