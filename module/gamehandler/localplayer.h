@@ -1,8 +1,9 @@
 #pragma once
 // The game handlers' services that the local player calls: the chat window's lines, the party
-// position notice, the status window's tick, the interaction state and the inventory's cursor
-// item. Each is a process-wide singleton made with the other game handlers; until a feature is
-// built its instance is absent and the player goes without it.
+// position notice, the status window's tick and death notices, the NPC dialog's close, the
+// interaction state and the inventory's cursor item. Each is a process-wide singleton made with
+// the other game handlers; until a feature is built its instance is absent and the player goes
+// without it.
 
 #include <cstdint>
 #include <string>
@@ -42,6 +43,23 @@ public:
     virtual ~IUIHandler() = default;
     // One tick of the status window at the server time.
     virtual void Tick(std::uint32_t serverTime) = 0;
+    // The local player died. Default: nothing.
+    virtual void OnPlayerDead() {}
+    // Another actor died. Default: nothing.
+    virtual void OnActorDead(std::uint32_t actor) { (void)actor; }
+};
+
+// The NPC dialog feature.
+class INPCDialog {
+public:
+    class IUIHandler;
+};
+
+class INPCDialog::IUIHandler : public Framework::Common::Singleton<INPCDialog::IUIHandler> {
+public:
+    virtual ~IUIHandler() = default;
+    // Closes the dialog with an NPC, when one is open.
+    virtual void Close() = 0;
 };
 
 class IGameState : public Framework::Common::Singleton<IGameState> {

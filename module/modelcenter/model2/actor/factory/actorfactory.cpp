@@ -6,6 +6,7 @@
 #include "module/driverkernel/manager/logmanager.h"
 #include "module/modelcenter/connect/iconnect.h"
 #include "module/modelcenter/eventeffect/eventeffect.h"
+#include "module/modelcenter/model2/actor/ai/controllers.h"
 #include "module/modelcenter/model2/actor/decodedaction.h"
 #include "module/modelcenter/model2/actor/iactor.h"
 #include "module/modelcenter/model2/actor/info/creaturebody.h"
@@ -171,6 +172,7 @@ IActor* CActorFactory::CreatePC(std::uint32_t id, Framework::Creature::IMiniPC* 
     IActor* made = Actor::IsLocalPlayer(id) ? static_cast<IActor*>(new Actor::CNetworkDecorator(actor)) : actor;
     if (action != nullptr)
         made->OnAction(*action);
+    made->SetAI(new Actor::AI::PC(made));
     return made;
 }
 
@@ -186,8 +188,10 @@ IActor* CActorFactory::CreateMonster(std::uint32_t id, Framework::Creature::IMon
     auto* info = new Actor::Info::CMonsterInfo(id, monster);
     auto* actor = new Actor::PC::PC(info, new Actor::State::CMonsterState());
     SetUpCreature(*actor, *info, *row, {DollCategory::MONSTER, monster->GetIndex()});
+    auto* ai = new Actor::AI::Monster(actor);
     if (const Packet::ActionRecord* action = Actor::ActionAt(monster, Actor::ServerNow()))
         actor->OnAction(*action);
+    actor->SetAI(ai);
     return actor;
 }
 
@@ -204,8 +208,10 @@ IActor* CActorFactory::CreateServant(std::uint32_t id, std::uint32_t owner, Fram
     auto* actor = new Actor::PC::PC(info, new Actor::State::CServantState());
     SetUpCreature(*actor, *info, *row, {DollCategory::SERVANT, servant->GetIndex()});
     info->SetOwner(owner);
+    auto* ai = new Actor::AI::Servant(actor);
     if (const Packet::ActionRecord* action = Actor::ActionAt(servant, Actor::ServerNow()))
         actor->OnAction(*action);
+    actor->SetAI(ai);
     return actor;
 }
 
