@@ -16,21 +16,26 @@
 #include "module/modelcenter/model2/actor/logicstate.h"
 #include "module/modelcenter/model2/actor/networkdecorator.h"
 #include "module/modelcenter/model2/actor/pc/pc.h"
+#include "module/modelcenter/model2/actor/remote/assault.h"
+#include "module/modelcenter/model2/actor/remote/remote.h"
 #include "module/modelcenter/model2/actor/servertime.h"
 #include "module/modelcenter/model2/actor/simple/ground.h"
 #include "module/modelcenter/model2/actor/state/states.h"
 #include "module/modelcenter/model2/event/eventhandler/enterqueue.h"
 #include "module/modelcenter/model2/remotedoll/remotedoll.h"
 #include "module/system/util/util.h"
+#include "share/logicobject/article/iaction.h"
 #include "share/logicobject/article/iitem.h"
 #include "share/logicobject/creature/iitem.h"
 #include "share/logicobject/creature/iminipc.h"
 #include "share/logicobject/creature/imoney.h"
 #include "share/logicobject/creature/imonster.h"
 #include "share/logicobject/creature/inpc.h"
+#include "share/logicobject/creature/iremote.h"
 #include "share/logicobject/creature/iservant.h"
 #include "share/packet/actionrecord.h"
 #include "share/packet/position.h"
+#include "share/sequence/director/operations.h"
 
 namespace Framework::ModelCenter::Model2::ActorFactory {
 
@@ -238,9 +243,43 @@ IActor* CActorFactory::CreateNPC(std::uint32_t id, Framework::Creature::INPC* np
     return actor;
 }
 
-IActor* CActorFactory::CreateRemote(std::uint32_t, std::uint32_t, const std::uint8_t (&)[40], const Packet::ActionRecord&)
+IActor* CActorFactory::CreateRemote(std::uint32_t id, std::uint32_t owner, const std::uint8_t (&wire)[40],
+                                    const Packet::ActionRecord& record)
 {
-    return nullptr;
+    using Framework::Creature::IRemote;
+    IRemote* remote = IRemote::IFactory::ms_pInstance != nullptr ? IRemote::IFactory::ms_pInstance->Create(1, nullptr) : nullptr;
+    if (remote == nullptr || IsRegistered(id))
+        return GiveBack(remote);
+    IRemote::Record opening;
+    std::memcpy(&opening.wIndex, wire, sizeof opening.wIndex);
+    std::memcpy(opening.byData, wire + sizeof opening.wIndex, sizeof opening.byData);
+    if (!remote->Open(CurrentMapId(), opening)) {
+        Report(Util::Format("No remote row %u : ( %08X )", opening.wIndex, id));
+        return GiveBack(remote);
+    }
+    remote->SetObjectId(id);
+    if (auto* actions = remote->GetArticleOf<Framework::Article::IAction::IManager>(); actions != nullptr && actions->GetAction() != nullptr)
+        actions->GetAction()->SetAction(record);
+
+    auto* state = new Actor::State::Remote2();
+    auto* actor = new Actor::Remote2(new Actor::Info::Remote2(id, owner, remote), state, record);
+    const Actor::RecordPlace place = Actor::PlaceOf(record);
+    state->SetPosition(place.position);
+    state->SetSector(Actor::SectorOf(record.GetPosition()));
+    state->SetDirection(place.direction);
+    state->SetHeight(0.0f);
+    // The attacks of the local player and of the creatures this client drives are this client's.
+    const bool mine = Actor::IsLocalPlayer(owner) || Framework::Sequence::Director::FindControlled(owner) != nullptr;
+    using namespace Actor::Attack::Assault2;
+    switch (record.GetType()) {
+    case Packet::ActionType::FLY: actor->SetAssault(new Fly(*actor, mine)); break;
+    case Packet::ActionType::HOMING: actor->SetAssault(new Homing(*actor, mine)); break;
+    case Packet::ActionType::TRAP: actor->SetAssault(new Trap(*actor, mine)); break;
+    case Packet::ActionType::TIMER: actor->SetAssault(new Timer(*actor, mine)); break;
+    default: break;
+    }
+    actor->RefreshDoll();
+    return actor;
 }
 
 IActor* CActorFactory::CreateItem(std::uint32_t id, const Platform::Vector2& position, const Platform::Vector2& direction,

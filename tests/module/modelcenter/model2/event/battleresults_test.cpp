@@ -338,10 +338,11 @@ TEST_F(BattleResultTest, EachResultTellsTheTargetsAIActorItsEvent)
         if (c.recordAt != 0)
             Put(*packet, c.recordAt, Record(c.type, kNow));
         EXPECT_TRUE(Dispatch(packet));
-        if (c.event == Sequence::DEAD)
+        if (c.event == Sequence::DEAD) {
             EXPECT_EQ(ai->GetAction()->Activity, Sequence::ACTIVITY_DEAD);
-        else
+        } else {
             EXPECT_EQ(*ai->GetMood(), Sequence::RAGE);
+        }
     }
     // A hit without action and a blocked attacker tell the AI nothing.
     Sequence::IActor* untold = KnownAIActor(++target, Sequence::BLOCKED);
