@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "module/controller/message/packetmsg.h"
 #include "module/driverkernel/idriverkernel.h"
