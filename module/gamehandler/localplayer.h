@@ -1,9 +1,9 @@
 #pragma once
 // The game handlers' services that the local player calls: the chat window's lines, the party
-// position notice, the status window's tick, the interaction state and the inventory's cursor
-// item, with the chain entries of those families. Each is a process-wide singleton made with the
-// other game handlers; until a feature is built its instance is absent and the player goes
-// without it.
+// position notice, the status window's tick and death notices, the interaction state and the
+// inventory's cursor item, with the chain entries of those families. Each is a process-wide
+// singleton made with the other game handlers; until a feature is built its instance is absent and
+// the player goes without it.
 
 #include <cstdint>
 #include <string>
@@ -54,6 +54,10 @@ public:
     virtual void Tick(std::uint32_t serverTime) = 0;
     // The chain's entry: the status console words. Default: takes nothing.
     virtual bool OnMessage(Framework::System::IMessage* /*message*/) { return false; }
+    // The local player died. Default: nothing.
+    virtual void OnPlayerDead() {}
+    // Another actor died. Default: nothing.
+    virtual void OnActorDead(std::uint32_t actor) { (void)actor; }
 };
 
 // The status packets.

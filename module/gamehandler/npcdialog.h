@@ -22,6 +22,10 @@ class INPCDialog::IQuestHandler : public Common::MessageEntry<INPCDialog::IQuest
 // The NPC-talk packets.
 class INPCDialog::INPCHandler : public Common::MessageEntry<INPCDialog::INPCHandler> {};
 // The dialog's console words.
-class INPCDialog::IUIHandler : public Common::MessageEntry<INPCDialog::IUIHandler> {};
+class INPCDialog::IUIHandler : public Common::MessageEntry<INPCDialog::IUIHandler> {
+public:
+    // Closes the dialog with an NPC, when one is open.
+    virtual void Close() = 0;
+};
 
 } // namespace Framework::GameHandler

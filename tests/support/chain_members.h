@@ -50,6 +50,11 @@ public:
     void Tick(std::uint32_t) override {}
 };
 template <>
+class Stubbed<GameHandler::INPCDialog::IUIHandler> : public GameHandler::INPCDialog::IUIHandler {
+public:
+    void Close() override {}
+};
+template <>
 class Stubbed<GameHandler::IInven::IUIHandler> : public GameHandler::IInven::IUIHandler {
 public:
     void DropCursorItem(float, float) override {}

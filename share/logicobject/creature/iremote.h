@@ -33,8 +33,11 @@ public:
     virtual std::uint8_t GetCharge() const = 0;
     // False, and the charge stays, for a charge above the row's maximum (or without a row).
     virtual bool SetCharge(std::uint8_t charge) = 0;
-    // The row's byte after the maximum charge, copied by Open.
+    // The row's byte after the maximum charge, copied by Open: the remote's pierce value.
     virtual std::uint8_t GetRowByte() const = 0;
+    // Whether the remote passes through what it hits (one contact per target, several targets)
+    // rather than stopping at its first.
+    bool IsPassThrough() const { return GetRowByte() > 0; }
     virtual std::uint8_t GetStateByte() const = 0;
     virtual void SetStateByte(std::uint8_t value) = 0;
 

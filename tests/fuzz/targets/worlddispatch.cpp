@@ -1,5 +1,5 @@
-// The world packets as the network event handler dispatches them, in a row, over one actor
-// registry: each part of the input is one packet whose first byte picks its opcode among the
+// The world packets, battle results and skill-effect notices as the network event handler
+// dispatches them, in a row, over one actor registry and the monster AI: each part of the input is one packet whose first byte picks its opcode among the
 // handler's own and whose other bytes are the packet from its first byte on (its Length field
 // included, cut at 1024 bytes); parts are separated by the bytes 0xFF 0xFE 0xFD. Every packet must
 // be taken, and every registered actor must be one that a packet brought in.
@@ -20,6 +20,7 @@
 #include "module/system/message/eventlistener.h"
 #include "share/logicobject/creature/pc/provider.h"
 #include "share/packet/actionpacket.h"
+#include "share/sequence/construct.h"
 #include "tests/fuzz/harness/fuzz.h"
 #include "tests/support/character_connect.h"
 #include "tests/support/creature_stand_ins.h"
@@ -34,9 +35,11 @@ constexpr std::string_view kSeparator = "\xFF\xFE\xFD";
 constexpr std::uint32_t kLocalId = 0x01000001;
 
 // The opcodes the handler takes, the enter queue's first.
-constexpr std::array<std::uint32_t, 18> kOpcodes{
-    0x05070000, 0x05080000, 0x05090000, 0x05020000, 0x05030002, 0x05040000, 0x05050000, 0x05080001, 0x05090001,
-    0x05090003, 0x05090004, 0x050D0000, 0x050D0004, 0x050D0005, 0x05160001, 0x05190000, 0x05190003, 0x06020000,
+constexpr std::array<std::uint32_t, 30> kOpcodes{
+    0x05070000, 0x05080000, 0x05090000, 0x05020000, 0x05030002, 0x05040000, 0x05050000, 0x05080001,
+    0x05090001, 0x05090003, 0x05090004, 0x050D0000, 0x050D0004, 0x050D0005, 0x05160001, 0x05190000,
+    0x05190003, 0x06020000, 0x06000001, 0x06000002, 0x06000003, 0x06000004, 0x06000005, 0x06000006,
+    0x06000007, 0x06000008, 0x06000009, 0x06000100, 0x06030006, 0x06030007,
 };
 
 // Deletes what is posted.
@@ -87,6 +90,7 @@ bool Run(std::string_view input)
     StandIn::Pool<Framework::Creature::INPC, StandIn::NPC> npcs;
     Framework::ModelCenter::Model2::Actor::Repository::Provider actors;
     StandIn::Factory factory;
+    Framework::Sequence::SquenceConstruct::Provider ai;
     CNetworkEventHandler handler;
 
     std::set<std::uint32_t> entering;
@@ -147,8 +151,35 @@ Seeds MakeSeeds()
     Network::PutU32(*control, 16, kLocalId);
     Network::PutU32(*control, 20, 0x00400010);
 
+    // A knock-down of the monster held a second ahead, its death, and two skill-effect notices.
+    Packet::ActionRecord defeat;
+    Packet::ActionRecord::InitDefeat(defeat, 1000, 0);
+    const auto knockDown = make(0x06000004, 63);
+    Network::PutU32(*knockDown, 20, kLocalId);
+    Network::PutU32(*knockDown, 24, 0x00400010);
+    Network::PutU32(*knockDown, 28, 25);
+    std::memcpy(knockDown->bytes + 42, defeat.byData, defeat.GetLength());
+    Packet::ActionRecord dead;
+    Packet::ActionRecord::InitDead(dead, 0, 0);
+    dead.byData[Packet::ActionRecord::kDeadStyleAt] = 4;
+    const auto death = make(0x06000005, 52);
+    Network::PutU32(*death, 16, kLocalId);
+    Network::PutU32(*death, 24, 0x00400010);
+    std::memcpy(death->bytes + 33, dead.byData, dead.GetLength());
+    const auto placed = make(0x06030006, 33);
+    Network::PutU16(*placed, 16, 21);
+    Network::PutU16(*placed, 18, 305);
+    Network::PutU16(*placed, 28, 100 * 128);
+    const auto onActor = make(0x06030007, 32);
+    Network::PutU16(*onActor, 16, 21);
+    Network::PutU16(*onActor, 18, 305);
+    Network::PutU32(*onActor, 28, 0x00400010);
+
     const std::string separator(kSeparator);
-    return {Part(Pick(0x05040000), *monster) + separator + Part(Pick(0x050D0000), *action) + separator +
+    return {Part(Pick(0x05040000), *monster) + separator + Part(Pick(0x06000004), *knockDown) + separator +
+                Part(Pick(0x06000005), *death) + separator + Part(Pick(0x06030006), *placed) + separator +
+                Part(Pick(0x06030007), *onActor),
+            Part(Pick(0x05040000), *monster) + separator + Part(Pick(0x050D0000), *action) + separator +
                 Part(Pick(0x050D0004), *control) + separator + Part(Pick(0x050D0005), *leave),
             Part(Pick(0x05190000), *servant) + separator + Part(Pick(0x05050000), *npc) + separator +
                 Part(Pick(0x05080001), *shape)};

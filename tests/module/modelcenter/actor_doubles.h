@@ -5,6 +5,7 @@
 // player-character state.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,9 @@
 #include "share/logicobject/article/iaction.h"
 #include "share/logicobject/article/istate.h"
 #include "share/logicobject/article/state/manager.h"
+#include "share/logicobject/creature/iminipc.h"
+#include "share/logicobject/creature/imonster.h"
+#include "share/logicobject/creature/iservant.h"
 #include "share/logicobject/icreature.h"
 #include "share/packet/actionrecord.h"
 #include "share/packet/position.h"
@@ -265,5 +269,99 @@ inline ActionRecord MakeRecord(ActionType type, std::uint32_t time, float x = 0.
     record.SetArgument(style);
     return record;
 }
+
+// Attaches the scripted action article while a test creature is built.
+class ScriptedArticles final : public Framework::IArticle::IFactory {
+public:
+    ScriptedArticles() : m_pReal(ms_pInstance) { Register(this); }
+    ~ScriptedArticles() override { Register(m_pReal); }
+    Framework::IArticle::IManager* Create(Framework::ArticleKind kind, Framework::CreatureKind) override
+    {
+        return kind == Framework::ArticleKind::ACTION ? new ScriptedArticle() : nullptr;
+    }
+
+private:
+    Framework::IArticle::IFactory* m_pReal;
+};
+
+// A creature of the interface with a scripted action article.
+template <typename Creature>
+class Scripted : public Creature {
+public:
+    Scripted()
+    {
+        ScriptedArticles articles;
+        this->Attach({Framework::ArticleKind::ACTION});
+    }
+    void Reset() override {}
+    std::uint16_t GetMapIndex() const override { return 0; }
+    ScriptedAction& Action()
+    {
+        return static_cast<ScriptedAction&>(*this->template GetArticleOf<Framework::Article::IAction::IManager>()->GetAction());
+    }
+};
+
+class FakeMiniPC final : public Scripted<Framework::Creature::IMiniPC> {
+public:
+    bool Open(std::uint16_t, const Record& opening) override { return record = opening, true; }
+    const Record* GetRecord(std::uint32_t) override
+    {
+        std::memcpy(record.byAction, Action().record.byData, sizeof record.byAction);
+        return &record;
+    }
+    void SetStoreSign(const StoreSign&) override {}
+    const StoreSign* GetStoreSign() const override { return nullptr; }
+    void SetLook(const Look& look) override { record.stLook = look; }
+    void SetStyleValue(std::uint8_t style) override { record.byStyle = style; }
+    void SetValueB(std::uint32_t value) override { record.dwValueB = value; }
+    void SetPointValues(float, float, float) override {}
+    void SetValueC(std::uint32_t) override {}
+    void SetName(const std::string& name) override { name.copy(record.szName, sizeof record.szName - 1); }
+
+    Record record;
+};
+
+class FakeMonster final : public Scripted<Framework::Creature::IMonster> {
+public:
+    explicit FakeMonster(const Framework::Creature::Monster::Stock* row) : m_pRow(row) {}
+    bool Open(std::uint16_t, const std::uint16_t&) override { return true; }
+    std::uint16_t GetIndex() const override { return 31; }
+    const Framework::Creature::Monster::IFlyweight* GetRow() const override { return nullptr; }
+    const Framework::Creature::Monster::Stock* GetStock() const override { return m_pRow; }
+
+private:
+    const Framework::Creature::Monster::Stock* m_pRow;
+};
+
+class FakeServant final : public Scripted<Framework::Creature::IServant> {
+public:
+    explicit FakeServant(const Framework::Creature::Servant::Stock* row) : m_pRow(row) {}
+    bool Open(std::uint16_t, const std::uint16_t&) override { return true; }
+    std::uint16_t GetIndex() const override { return 12; }
+    const Framework::Creature::Servant::IFlyweight* GetRow() const override { return nullptr; }
+    const Framework::Creature::Servant::Stock* GetStock() const override { return m_pRow; }
+
+private:
+    const Framework::Creature::Servant::Stock* m_pRow;
+};
+
+// A pool that hands out the one object it is given and notes what comes back.
+template <typename Creature>
+class HandingPool final : public Creature::IFactory {
+public:
+    HandingPool() { this->Register(this); }
+    ~HandingPool() override { this->Unregister(); }
+    std::uint32_t Capacity() const override { return 1; }
+    std::uint32_t Count() const override { return 0; }
+    Creature* Create(std::uint32_t, Creature*) override { return std::exchange(next, nullptr); }
+    std::uint32_t Release(std::uint32_t count, Creature* object) override
+    {
+        returned.push_back(object);
+        return count;
+    }
+
+    Creature* next = nullptr;
+    std::vector<Creature*> returned;
+};
 
 } // namespace ActorDoubles

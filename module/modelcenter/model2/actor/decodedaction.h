@@ -1,12 +1,13 @@
 #pragma once
 // An action already decoded for playing: where and how the doll stands, the animation it plays and
-// for how long.
+// for how long; where a record puts its actor, and the map sector of a place.
 
 #include <cstdint>
 
 #include "module/dollstage/message/dollcommand.h"
 #include "module/system/math/math_util.h"
 #include "platform/math/math3d.h"
+#include "share/logicobject/support/isector.h"
 #include "share/packet/actionrecord.h"
 #include "share/packet/position.h"
 
@@ -36,6 +37,19 @@ inline RecordPlace PlaceOf(const Packet::ActionRecord& record)
 {
     const Packet::Position decoded = Packet::DecodePosition(record.GetPosition());
     return {{decoded.fX, decoded.fY}, Math::DirectionFromYaw(decoded.fDirection)};
+}
+
+// The map sector of a wire position; 0 without the sector table.
+inline std::uint16_t SectorOf(const Packet::WirePosition& position)
+{
+    const Framework::Support::ISector* sectors = Framework::Support::ISector::GetInstance();
+    return sectors != nullptr ? sectors->SectorOf({position.wX, position.wY}) : 0;
+}
+
+// The map sector of a position on the ground plane.
+inline std::uint16_t SectorAt(const Platform::Vector2& position)
+{
+    return SectorOf({Packet::EncodeCoordinate(position.x), Packet::EncodeCoordinate(position.y), 0});
 }
 
 } // namespace Framework::ModelCenter::Model2::Actor

@@ -33,4 +33,16 @@ bool IActor::IAI::OnMessage(Framework::System::IMessage*) { return false; }
 
 void IActor::IAI::Tick() {}
 
+void IActor::IAI::Attack(const Framework::Sequence::AttackRequest&) {}
+
+void IActor::IAI::MovePos(const Framework::Sequence::MoveRequest&) {}
+
+void IActor::IAI::Stand(const Framework::Sequence::StandRequest&) {}
+
+void IActor::IAI::Warp(const Framework::Sequence::FollowRequest&) {}
+
+void IActor::IAI::CallTeam(const Framework::Sequence::CallRequest&) {}
+
+void IActor::IAI::Summons(const Framework::Sequence::SummonRequest&) {}
+
 } // namespace Framework::ModelCenter::Model2

@@ -17,6 +17,14 @@ class IMessage;
 namespace Packet {
 struct ActionRecord;
 }
+namespace Framework::Sequence {
+struct AttackRequest;
+struct MoveRequest;
+struct FollowRequest;
+struct StandRequest;
+struct CallRequest;
+struct SummonRequest;
+} // namespace Framework::Sequence
 
 namespace Framework::ModelCenter::Model2 {
 
@@ -85,7 +93,9 @@ public:
     virtual void SetControlled(bool controlled);
 };
 
-// The AI strategy of an actor whose moves this client may decide (monsters and servants).
+// The AI strategy of an actor: the bridge between the actor and the monster AI, which sees the
+// actor through it and, for the monsters and servants this client controls, sends its requests
+// through it to the server as the actor's actions.
 class IActor::IAI {
 public:
     virtual ~IAI() = default;
@@ -97,6 +107,14 @@ public:
     virtual bool OnMessage(Framework::System::IMessage* message);
     // One step per tick. Default: nothing.
     virtual void Tick();
+    // The AI's requests for the actor, each sent as an action while the actor is controlled.
+    // Defaults: nothing.
+    virtual void Attack(const Framework::Sequence::AttackRequest& request);
+    virtual void MovePos(const Framework::Sequence::MoveRequest& request);
+    virtual void Stand(const Framework::Sequence::StandRequest& request);
+    virtual void Warp(const Framework::Sequence::FollowRequest& request);
+    virtual void CallTeam(const Framework::Sequence::CallRequest& request);
+    virtual void Summons(const Framework::Sequence::SummonRequest& request);
 };
 
 // The actors by id, owned: removing an actor deletes it. One process-wide instance while the game

@@ -22,7 +22,6 @@
 #include "module/system/console/commandfilter.h"
 #include "module/system/console/commandmsg.h"
 #include "module/system/util/util.h"
-#include "share/logicobject/support/isector.h"
 #include "share/packet/actionpacket.h"
 #include "share/packet/actionrecord.h"
 #include "share/packet/position.h"
@@ -38,14 +37,6 @@ constexpr float kStillVelocity = 0.000001f;
 ICommandFilter* DecoratorCommands()
 {
     return IDriverKernel::ms_pInstance != nullptr ? IDriverKernel::ms_pInstance->GetCommandFilter() : nullptr;
-}
-
-std::uint16_t SectorAt(const Platform::Vector2& position)
-{
-    const Framework::Support::ISector* sectors = Framework::Support::ISector::ms_pInstance;
-    if (sectors == nullptr)
-        return 0;
-    return sectors->SectorOf({Packet::EncodeCoordinate(position.x), Packet::EncodeCoordinate(position.y)});
 }
 
 // The speed a MOVE record carries, in world units per second.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "module/system/time/time.h"
+#include "share/packet/truncate.h"
 
 namespace Framework::ModelCenter::Model2::Actor {
 
@@ -19,6 +20,14 @@ inline std::uint32_t ServerNow()
 inline std::int32_t TimeAhead(std::uint32_t later, std::uint32_t earlier)
 {
     return static_cast<std::int32_t>(later - earlier);
+}
+
+// A table's time in seconds as whole milliseconds, truncated toward zero; a time below 0 (or not a
+// number) gives 0.
+inline std::uint32_t Milliseconds(float seconds)
+{
+    const std::int32_t ms = Packet::TruncateToInt32(seconds * 1000.0f);
+    return ms > 0 ? static_cast<std::uint32_t>(ms) : 0;
 }
 
 } // namespace Framework::ModelCenter::Model2::Actor

@@ -60,4 +60,16 @@ std::string PacketView::Text(std::uint32_t at, std::uint32_t room) const
     return Util::CutToCharacters(Text(at), room);
 }
 
+Packet::ActionRecord PacketView::Record(std::uint32_t at) const
+{
+    Packet::ActionRecord record;
+    if (const std::uint8_t* common = Bytes(at, Packet::ActionRecord::kCommonLength)) {
+        const std::uint32_t length =
+            Packet::ActionRecord::GetLength(static_cast<Packet::ActionType>(common[Packet::ActionRecord::kTypeAt]));
+        if (const std::uint8_t* bytes = Bytes(at, length))
+            record.Read(bytes, length);
+    }
+    return record;
+}
+
 } // namespace Framework::ModelCenter::Model2::Event

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "share/packet/actionrecord.h"
+
 class CReceivePacketMsg;
 namespace Network {
 struct PacketBuffer;
@@ -48,6 +50,10 @@ public:
     std::string Text(std::uint32_t at) const;
     // Text cut to at most `room` bytes, never inside a UTF-8 character.
     std::string Text(std::uint32_t at, std::uint32_t room) const;
+    // The action record at `at`: only its type's length of bytes is copied and the rest stays
+    // zero; a type byte that names no type, or a record that runs past the length, gives the zero
+    // record.
+    Packet::ActionRecord Record(std::uint32_t at) const;
     // The whole packet; valid views only.
     const Network::PacketBuffer& GetPacket() const { return *m_pPacket; }
 

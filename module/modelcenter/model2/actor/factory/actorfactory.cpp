@@ -6,6 +6,7 @@
 #include "module/driverkernel/manager/logmanager.h"
 #include "module/modelcenter/connect/iconnect.h"
 #include "module/modelcenter/eventeffect/eventeffect.h"
+#include "module/modelcenter/model2/actor/ai/controllers.h"
 #include "module/modelcenter/model2/actor/decodedaction.h"
 #include "module/modelcenter/model2/actor/iactor.h"
 #include "module/modelcenter/model2/actor/info/creaturebody.h"
@@ -15,21 +16,26 @@
 #include "module/modelcenter/model2/actor/logicstate.h"
 #include "module/modelcenter/model2/actor/networkdecorator.h"
 #include "module/modelcenter/model2/actor/pc/pc.h"
+#include "module/modelcenter/model2/actor/remote/assault.h"
+#include "module/modelcenter/model2/actor/remote/remote.h"
 #include "module/modelcenter/model2/actor/servertime.h"
 #include "module/modelcenter/model2/actor/simple/ground.h"
 #include "module/modelcenter/model2/actor/state/states.h"
 #include "module/modelcenter/model2/event/eventhandler/enterqueue.h"
 #include "module/modelcenter/model2/remotedoll/remotedoll.h"
 #include "module/system/util/util.h"
+#include "share/logicobject/article/iaction.h"
 #include "share/logicobject/article/iitem.h"
 #include "share/logicobject/creature/iitem.h"
 #include "share/logicobject/creature/iminipc.h"
 #include "share/logicobject/creature/imoney.h"
 #include "share/logicobject/creature/imonster.h"
 #include "share/logicobject/creature/inpc.h"
+#include "share/logicobject/creature/iremote.h"
 #include "share/logicobject/creature/iservant.h"
 #include "share/packet/actionrecord.h"
 #include "share/packet/position.h"
+#include "share/sequence/director/operations.h"
 
 namespace Framework::ModelCenter::Model2::ActorFactory {
 
@@ -171,6 +177,7 @@ IActor* CActorFactory::CreatePC(std::uint32_t id, Framework::Creature::IMiniPC* 
     IActor* made = Actor::IsLocalPlayer(id) ? static_cast<IActor*>(new Actor::CNetworkDecorator(actor)) : actor;
     if (action != nullptr)
         made->OnAction(*action);
+    made->SetAI(new Actor::AI::PC(made));
     return made;
 }
 
@@ -186,8 +193,10 @@ IActor* CActorFactory::CreateMonster(std::uint32_t id, Framework::Creature::IMon
     auto* info = new Actor::Info::CMonsterInfo(id, monster);
     auto* actor = new Actor::PC::PC(info, new Actor::State::CMonsterState());
     SetUpCreature(*actor, *info, *row, {DollCategory::MONSTER, monster->GetIndex()});
+    auto* ai = new Actor::AI::Monster(actor);
     if (const Packet::ActionRecord* action = Actor::ActionAt(monster, Actor::ServerNow()))
         actor->OnAction(*action);
+    actor->SetAI(ai);
     return actor;
 }
 
@@ -204,8 +213,10 @@ IActor* CActorFactory::CreateServant(std::uint32_t id, std::uint32_t owner, Fram
     auto* actor = new Actor::PC::PC(info, new Actor::State::CServantState());
     SetUpCreature(*actor, *info, *row, {DollCategory::SERVANT, servant->GetIndex()});
     info->SetOwner(owner);
+    auto* ai = new Actor::AI::Servant(actor);
     if (const Packet::ActionRecord* action = Actor::ActionAt(servant, Actor::ServerNow()))
         actor->OnAction(*action);
+    actor->SetAI(ai);
     return actor;
 }
 
@@ -232,9 +243,43 @@ IActor* CActorFactory::CreateNPC(std::uint32_t id, Framework::Creature::INPC* np
     return actor;
 }
 
-IActor* CActorFactory::CreateRemote(std::uint32_t, std::uint32_t, const std::uint8_t (&)[40], const Packet::ActionRecord&)
+IActor* CActorFactory::CreateRemote(std::uint32_t id, std::uint32_t owner, const std::uint8_t (&wire)[40],
+                                    const Packet::ActionRecord& record)
 {
-    return nullptr;
+    using Framework::Creature::IRemote;
+    IRemote* remote = IRemote::IFactory::ms_pInstance != nullptr ? IRemote::IFactory::ms_pInstance->Create(1, nullptr) : nullptr;
+    if (remote == nullptr || IsRegistered(id))
+        return GiveBack(remote);
+    IRemote::Record opening;
+    std::memcpy(&opening.wIndex, wire, sizeof opening.wIndex);
+    std::memcpy(opening.byData, wire + sizeof opening.wIndex, sizeof opening.byData);
+    if (!remote->Open(CurrentMapId(), opening)) {
+        Report(Util::Format("No remote row %u : ( %08X )", opening.wIndex, id));
+        return GiveBack(remote);
+    }
+    remote->SetObjectId(id);
+    if (auto* actions = remote->GetArticleOf<Framework::Article::IAction::IManager>(); actions != nullptr && actions->GetAction() != nullptr)
+        actions->GetAction()->SetAction(record);
+
+    auto* state = new Actor::State::Remote2();
+    auto* actor = new Actor::Remote2(new Actor::Info::Remote2(id, owner, remote), state, record);
+    const Actor::RecordPlace place = Actor::PlaceOf(record);
+    state->SetPosition(place.position);
+    state->SetSector(Actor::SectorOf(record.GetPosition()));
+    state->SetDirection(place.direction);
+    state->SetHeight(0.0f);
+    // The attacks of the local player and of the creatures this client drives are this client's.
+    const bool mine = Actor::IsLocalPlayer(owner) || Framework::Sequence::Director::FindControlled(owner) != nullptr;
+    using namespace Actor::Attack::Assault2;
+    switch (record.GetType()) {
+    case Packet::ActionType::FLY: actor->SetAssault(new Fly(*actor, mine)); break;
+    case Packet::ActionType::HOMING: actor->SetAssault(new Homing(*actor, mine)); break;
+    case Packet::ActionType::TRAP: actor->SetAssault(new Trap(*actor, mine)); break;
+    case Packet::ActionType::TIMER: actor->SetAssault(new Timer(*actor, mine)); break;
+    default: break;
+    }
+    actor->RefreshDoll();
+    return actor;
 }
 
 IActor* CActorFactory::CreateItem(std::uint32_t id, const Platform::Vector2& position, const Platform::Vector2& direction,

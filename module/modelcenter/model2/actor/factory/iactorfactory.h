@@ -44,9 +44,10 @@ public:
     virtual IActor* CreateServant(std::uint32_t id, std::uint32_t owner, Framework::Creature::IServant* servant) = 0;
     // An NPC; its logic object is opened (with its table row or without).
     virtual IActor* CreateNPC(std::uint32_t id, Framework::Creature::INPC* npc) = 0;
-    // A remote attack of the owner from the 40 bytes of its description and its action record;
-    // nothing without its table row (reported). Remote attack actors are not built yet: the
-    // program's factory answers null for every remote attack.
+    // A remote attack of the owner from the 40 bytes of its description and its action record,
+    // with the assault of its record's type (none for a type that is no remote attack's), already
+    // started; it is this client's when the owner is the local player or a creature this client
+    // controls. Nothing without its table row (reported).
     virtual IActor* CreateRemote(std::uint32_t id, std::uint32_t owner, const std::uint8_t (&wire)[40],
                                  const Packet::ActionRecord& record) = 0;
     // An item lying on the ground at the position, facing the direction (world x and z).

@@ -53,12 +53,6 @@ float Distance(const ActionRecord& record)
     return static_cast<float>(record.U16<At>()) / 128.0f;
 }
 
-// A row's time in whole milliseconds; a time below 0 (or not a number) gives 0.
-std::uint32_t Milliseconds(float seconds)
-{
-    const std::int32_t ms = Packet::TruncateToInt32(seconds * 1000.0f);
-    return ms > 0 ? static_cast<std::uint32_t>(ms) : 0;
-}
 
 // The skill stage of a SKILL record.
 std::uint32_t StageOf(const ActionRecord& record) { return record.U32<ActionRecord::kSkillStageAt>(); }

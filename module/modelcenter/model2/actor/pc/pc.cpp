@@ -5,6 +5,7 @@
 #include "module/dollstage/message/notifymsg.h"
 #include "module/modelcenter/effect/ieffect.h"
 #include "module/modelcenter/eventeffect/eventeffect.h"
+#include "module/modelcenter/model2/actor/decodedaction.h"
 #include "module/modelcenter/model2/actor/attack/itarget.h"
 #include "module/modelcenter/model2/actor/attack/target.h"
 #include "module/modelcenter/model2/actor/command/queue.h"
@@ -18,7 +19,6 @@
 #include "share/collision/facade.h"
 #include "share/logicobject/article/iaction.h"
 #include "share/logicobject/icreature.h"
-#include "share/logicobject/support/isector.h"
 #include "share/packet/actionpacket.h"
 #include "share/packet/position.h"
 
@@ -45,12 +45,6 @@ Framework::Article::IAction* ActionArticleOf(IActorInfo& info)
     Framework::ICreature* creature = info.GetLogicCreature();
     auto* article = creature != nullptr ? creature->GetArticleOf<Framework::Article::IAction::IManager>() : nullptr;
     return article != nullptr ? article->GetAction() : nullptr;
-}
-
-std::uint16_t SectorOf(const Packet::WirePosition& position)
-{
-    const Framework::Support::ISector* sectors = Framework::Support::ISector::GetInstance();
-    return sectors != nullptr ? sectors->SectorOf({position.wX, position.wY}) : 0;
 }
 
 } // namespace
@@ -304,7 +298,7 @@ void PC::CheckFootsteps(const ActionRecord& action, std::uint32_t elapsed)
 
 void PC::OnDollInfo(const CNotifyDollInfoMsg& info)
 {
-    const std::uint16_t sector = SectorOf(Packet::EncodePosition(info.m_Position.x, info.m_Position.y, 0.0f));
+    const std::uint16_t sector = SectorAt(info.m_Position);
     const bool changed = sector != m_Body.state->GetSector();
     m_Body.state->SetSector(sector);
     if (m_Body.state->IsControlled() && changed) {

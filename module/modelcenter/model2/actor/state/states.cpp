@@ -1,7 +1,7 @@
 #include "module/modelcenter/model2/actor/state/states.h"
 
+#include "module/modelcenter/model2/actor/decodedaction.h"
 #include "share/collision/facade.h"
-#include "share/logicobject/support/isector.h"
 #include "share/packet/position.h"
 
 namespace Framework::ModelCenter::Model2::Actor::State {
@@ -48,14 +48,7 @@ CGroundState::CGroundState() : Unqueued(1.5f, 0)
     SetDirection({0.0f, 1.0f});
 }
 
-std::uint16_t CGroundState::GetSector() const
-{
-    const Framework::Support::ISector* sectors = Framework::Support::ISector::ms_pInstance;
-    if (sectors == nullptr)
-        return 0;
-    const Platform::Vector2 position = GetPosition();
-    return sectors->SectorOf({Packet::EncodeCoordinate(position.x), Packet::EncodeCoordinate(position.y)});
-}
+std::uint16_t CGroundState::GetSector() const { return SectorAt(GetPosition()); }
 
 float CGroundState::GetHeight() const
 {

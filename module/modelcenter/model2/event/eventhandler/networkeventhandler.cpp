@@ -1,6 +1,8 @@
 #include "module/modelcenter/model2/event/eventhandler/networkeventhandler.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "module/controller/message/packetmsg.h"
@@ -15,6 +17,7 @@
 #include "module/modelcenter/model2/actor/info/creatureinfo.h"
 #include "module/modelcenter/model2/actor/localplayer.h"
 #include "module/modelcenter/model2/actor/servertime.h"
+#include "module/modelcenter/model2/event/eventhandler/battlepackets.h"
 #include "module/modelcenter/model2/event/eventhandler/worldpackets.h"
 #include "module/modelcenter/model2/gameuser/igameuser.h"
 #include "module/modelcenter/model2/message/actormsg.h"
@@ -24,6 +27,8 @@
 #include "module/system/util/util.h"
 #include "share/packet/actionrecord.h"
 #include "share/packet/position.h"
+#include "share/sequence/director/operations.h"
+#include "share/sequence/iactor.h"
 
 namespace Framework::ModelCenter::Model2::Event::EventHandler {
 
@@ -56,25 +61,31 @@ HeldMessages::~HeldMessages() = default;
 void HeldMessages::Hold(std::uint32_t release, Framework::System::IMessage* message)
 {
     if (message != nullptr)
-        m_Held[release].emplace_back(message);
+        m_Held.push_back({release, std::unique_ptr<Framework::System::IMessage>(message)});
+}
+
+void HeldMessages::HoldUntil(std::uint32_t time, std::uint32_t now, Framework::System::IMessage* message)
+{
+    const std::int32_t ahead = Actor::TimeAhead(time, now);
+    if (ahead < 0)
+        PostMessageToKernel(message);
+    else
+        Hold(static_cast<std::uint32_t>(ahead) >= kHoldLimit ? now + kHoldLimit : time, message);
 }
 
 void HeldMessages::Release(std::uint32_t now)
 {
-    while (!m_Held.empty() && m_Held.begin()->first <= now) {
-        auto messages = std::move(m_Held.begin()->second);
-        m_Held.erase(m_Held.begin());
-        for (auto& message : messages)
-            PostMessageToKernel(message.release());
-    }
-}
-
-std::size_t HeldMessages::GetCount() const
-{
-    std::size_t count = 0;
-    for (const auto& [release, messages] : m_Held)
-        count += messages.size();
-    return count;
+    const auto waiting = [now](const Held& held) { return Actor::TimeAhead(now, held.release) < 0; };
+    const auto due = std::stable_partition(m_Held.begin(), m_Held.end(), waiting);
+    if (due == m_Held.end())
+        return;
+    std::vector<Held> released(std::make_move_iterator(due), std::make_move_iterator(m_Held.end()));
+    m_Held.erase(due, m_Held.end());
+    std::stable_sort(released.begin(), released.end(), [now](const Held& a, const Held& b) {
+        return Actor::TimeAhead(a.release, now) < Actor::TimeAhead(b.release, now);
+    });
+    for (Held& held : released)
+        PostMessageToKernel(held.message.release());
 }
 
 CNetworkEventHandler::CNetworkEventHandler()
@@ -124,7 +135,10 @@ bool CNetworkEventHandler::OnMessage(Framework::System::IMessage* message)
 
 bool CNetworkEventHandler::Dispatch(CReceivePacketMsg& message)
 {
-    return m_pEnterQueue->Take(message) || WorldPackets::Handle(message);
+    if (m_pEnterQueue->Take(message) || WorldPackets::Handle(message))
+        return true;
+    bool answer = false;
+    return BattlePackets::Handle(message, {m_Held, m_nTraceMode}, answer) && answer;
 }
 
 void CNetworkEventHandler::OnTick(std::uint32_t now)
@@ -168,10 +182,11 @@ void CNetworkEventHandler::ApplyActorRule(std::uint32_t actor, const Packet::Act
     }
     IActor* found = IActor::IRepository::ms_pInstance != nullptr ? IActor::IRepository::ms_pInstance->Find(actor) : nullptr;
     IActor::IAI* ai = found != nullptr ? found->GetAI() : nullptr;
-    if (ai == nullptr || !ai->IsControlled())
+    if (ai == nullptr || !ai->IsControlled() || !ClearUnsentHit(found->GetInfo()))
         return;
-    // The AI's restart of its mode at the record's time comes with the AI actors.
-    ClearUnsentHit(found->GetInfo());
+    // The dropped attack's mode starts again at the record's time.
+    if (Framework::Sequence::IActor* aiActor = Framework::Sequence::Director::FindKnown(actor))
+        aiActor->SetMode(aiActor->GetMode(), record.GetTime(), 0);
 }
 
 void CNetworkEventHandler::SendSkillCancelNotice(std::uint32_t time)

@@ -84,21 +84,6 @@ constexpr std::int32_t kAppearanceEvent = 25;
 // The statuses an enter packet carries.
 constexpr std::uint32_t kStatusCount = 8;
 
-// The action record at the offset: only its type's length of bytes is copied and the rest stays
-// zero; a type byte that names no type (or a record that runs past the packet) gives the zero
-// record.
-Packet::ActionRecord ReadRecord(const PacketView& view, std::uint32_t at)
-{
-    Packet::ActionRecord record;
-    if (const std::uint8_t* common = view.Bytes(at, Packet::ActionRecord::kCommonLength)) {
-        const std::uint32_t length = Packet::ActionRecord::GetLength(
-            static_cast<Packet::ActionType>(common[Packet::ActionRecord::kTypeAt]));
-        if (const std::uint8_t* bytes = view.Bytes(at, length))
-            record.Read(bytes, length);
-    }
-    return record;
-}
-
 void LogLevel2(const std::string& text)
 {
     if (IDriverKernel::ms_pInstance != nullptr && IDriverKernel::ms_pInstance->GetLogManager() != nullptr)
@@ -266,7 +251,7 @@ void MonsterEnter(const PacketView& view)
         LogLevel2(Util::Format("Unknown Monster : %u( %08X )", type, id));
         return;
     }
-    PrepareCreature(*monster.Get(), id, view.I32(24), ReadRecord(view, 32));
+    PrepareCreature(*monster.Get(), id, view.I32(24), view.Record(32));
     IActor* actor = Register(id, Factory()->CreateMonster(id, monster.Release()), "Monster");
     if (actor == nullptr)
         return;
@@ -344,7 +329,7 @@ void ActionBroadcast(const CReceivePacketMsg& message, const PacketView& view)
     PostMessageToKernel(new Framework::GameHandler::Message::Chat::BubbleDesc(id, text));
     if (length == 0)
         return;
-    const Packet::ActionRecord record = ReadRecord(view, Packet::Action::kRecordAt);
+    const Packet::ActionRecord record = view.Record(Packet::Action::kRecordAt);
     const bool local = IsLocalPlayer(id);
     switch (type) {
     case Packet::ActionType::DEFEAT:
@@ -443,7 +428,7 @@ void ServantEnter(const PacketView& view)
 {
     const std::uint32_t master = view.U32(16);
     const std::uint32_t id = view.U32(20);
-    const Packet::ActionRecord record = ReadRecord(view, 36);
+    const Packet::ActionRecord record = view.Record(36);
     const Packet::ActionType type = record.GetType();
     if ((type == Packet::ActionType::DEAD || type == Packet::ActionType::LEAVE) && OlderThan(record, kServantRecordAge))
         return;
@@ -510,7 +495,7 @@ void RemoteEnter(const PacketView& view)
 {
     const std::uint32_t owner = view.U32(16);
     const std::uint32_t id = view.U32(20);
-    const Packet::ActionRecord record = ReadRecord(view, 32);
+    const Packet::ActionRecord record = view.Record(32);
     if (OlderThan(record, kRemoteRecordAge)) {
         Network::PacketBuffer* timeOut = Network::PacketHeader::Make(kRemoteTimeOutOpcode, 20, ServerNow());
         Network::PutU32(*timeOut, 16, id);
