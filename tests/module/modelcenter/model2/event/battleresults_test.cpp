@@ -15,6 +15,7 @@
 #include "module/controller/message/packetmsg.h"
 #include "module/controller/message/timemsg.h"
 #include "module/gamehandler/localplayer.h"
+#include "module/gamehandler/npcdialog.h"
 #include "module/modelcenter/model2/actor/repository.h"
 #include "module/modelcenter/model2/event/eventhandler/networkeventhandler.h"
 #include "module/modelcenter/model2/message/actormsg.h"
