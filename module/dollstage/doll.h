@@ -143,8 +143,8 @@ public:
 
 namespace Doll::Linked {
 
-// What an animation key means for one category of creature: the animation file and two values of
-// its action entry.
+// What an animation key means for one category of creature: the animation file and the two 32-bit
+// values (13 and 14) of its action entry.
 struct AnimRecord {
     std::string file;
     std::uint32_t value1 = 0;

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <memory>
+#include <string>
 
+#include "action_rows.h"
 #include "module/dollstage/doll/linked/animdesc.h"
 #include "module/dollstage/doll/linked/factory.h"
 #include "share/logicobject/article/action/flyweight/container.h"
@@ -16,31 +16,17 @@ namespace Action = Framework::Article::Action;
 using Framework::DollStage::Doll::Linked::IAnimDesc;
 using Framework::DollStage::Doll::Linked::AnimDesc::Factory;
 
-Action::IFlyweight::Action EntryOf(Action::IFlyweight::Action::Key key, const char* file, std::int32_t a, std::int32_t b)
-{
-    Action::IFlyweight::Action entry;
-    entry.stKey = key;
-    entry.strName = file;
-    entry.nValue13 = a;
-    entry.nValue14 = b;
-    return entry;
-}
-
 // The action table with the row "warrior" of player class 3: its stand and walk entries, and a
 // variant-200 attack.
 class AnimDescTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Action::Header header;
-        header.stCategory = {0, 3};
-        header.strName = "warrior";
-        auto row = std::make_unique<Action::Flyweight::Provider>();
-        row->Init(header);
-        row->AddAction(EntryOf({0, 1, 0}, "warrior_stand.ani", 4, 5));
-        row->AddAction(EntryOf({0, 2, 0}, "warrior_walk.ani", 6, -1));
-        row->AddAction(EntryOf({200, 6, 1}, "warrior_attack.ani", 0, 0));
-        table.Insert(row.release());
+        table.Insert(TestFiles::ActionRowOf(0, 3, "warrior",
+                                            {{{0, 1, 0}, "warrior_stand.ani", 4, 5},
+                                             {{0, 2, 0}, "warrior_walk.ani", 6, -1},
+                                             {{200, 6, 1}, "warrior_attack.ani", 0, 0}})
+                         .release());
     }
 
     Action::Flyweight::Container table;

@@ -87,7 +87,7 @@ Platform::Matrix BlendKeys(const Platform::Matrix& a, const Platform::Matrix& b,
 struct CAnimateSystem::Bone {
     std::int32_t parent = -1;  // index of the parent bone; -1 for a root
     std::uint32_t key = 0;     // keys the animation's tracks, the cache and the skinning matrices
-    std::uint32_t id = 0;      // what GetBoneMatrix looks for
+    std::uint32_t id = 0;      // the id of the entry's second name, which GetBoneMatrix looks for
     Platform::Vector3 bindTranslation;
     Platform::Quaternion bindRotation;
     Platform::Matrix bindTransform;
