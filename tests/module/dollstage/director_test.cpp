@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,15 @@ TEST_F(DirectorTest, AnAnimationTooShortToDivideByPlaysAsEnded)
         EXPECT_EQ(told[1], "end");
         EXPECT_EQ(told[2], "advance 1 1 0.016");
     }
+}
+
+TEST_F(DirectorTest, AStepThatIsNotANumberPassesNoTime)
+{
+    ASSERT_TRUE(director.Execute(Move(1, {0, 2, 0}, 3.0f, 0)));
+    director.Advance(0.1f);
+    recorder.Take();
+    director.Advance(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"advance 0.2 0.2 0"}));
 }
 
 TEST_F(DirectorTest, OtherCommandsAreNotTaken)
