@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "module/controller/message/timemsg.h"
+#include "module/dollstage/doll.h"
 #include "module/dollstage/dollstage.h"
 #include "module/driverkernel/manager/propertymanager.h"
 #include "module/system/console/commandfilter.h"
@@ -113,6 +114,7 @@ TEST_F(DollStageTest, ProgramsOwnPartsMakeWhatExistsAndTheStageSkipsTheRest)
     ASSERT_NE(stage, nullptr);
     EXPECT_NE(Framework::DollStage::IStageSetting::ICamera::ms_pInstance, nullptr);
     EXPECT_NE(Framework::DollStage::IAnimCache::ms_pInstance, nullptr);
+    EXPECT_NE(Framework::DollStage::Doll::Linked::IAnimDesc::IFactory::ms_pInstance, nullptr);
     EXPECT_EQ(Framework::DollStage::IEnvironment::ms_pInstance, nullptr);
     renderer->answer = true;
     CConsoleCommandMsg command("rc_word", {}, "rc_word");
@@ -125,6 +127,7 @@ TEST_F(DollStageTest, ProgramsOwnPartsMakeWhatExistsAndTheStageSkipsTheRest)
     stage.reset();
     EXPECT_EQ(Framework::DollStage::IStageSetting::ICamera::ms_pInstance, nullptr);
     EXPECT_EQ(Framework::DollStage::IAnimCache::ms_pInstance, nullptr);
+    EXPECT_EQ(Framework::DollStage::Doll::Linked::IAnimDesc::IFactory::ms_pInstance, nullptr);
 }
 
 TEST_F(DollStageTest, PacketMessagesReachNobody)
