@@ -34,13 +34,6 @@ void GiveBack(IResource* unit)
 
 Math::Ray RayOf(const IntersectQuery& query) { return {query.origin, query.direction}; }
 
-// The nearest hit of the ray on the skin part's triangles; false when it misses.
-bool RayAgainstPart(const Math::Ray& ray, const SkinPart& part, Math::Vector3& point)
-{
-    return RayAgainstTriangles(ray, part.vBoxMin, part.vBoxMax, part.vecIndex,
-                               [&part](std::uint16_t i) { return VertexPosition(part.vecVertex[i]); }, point);
-}
-
 // Whether the box outer holds the box inner (touching sides included).
 bool Holds(const Math::Box& outer, const Math::Box& inner)
 {
@@ -75,6 +68,17 @@ std::vector<Math::Vector3> PositionsOf(const std::vector<MeshVertex>& vertices)
     for (const MeshVertex& vertex : vertices)
         points.push_back(VertexPosition(vertex));
     return points;
+}
+
+// A soup of the skin part's triangles, within the part's own box.
+std::unique_ptr<TriangleSoup> SoupOf(const SkinPart& part)
+{
+    auto soup = std::make_unique<TriangleSoup>();
+    soup->low = part.vBoxMin;
+    soup->high = part.vBoxMax;
+    soup->points = PositionsOf(part.vecVertex);
+    soup->indices = part.vecIndex;
+    return soup;
 }
 
 // The hit of the soups: the first soup that is hit, replaced by a later soup's hit only when that
@@ -114,13 +118,27 @@ void CDefault::AddMesh(Mesh* mesh)
     if (mesh == nullptr)
         return;
     mesh->AddRef();
-    (IsLoaded(*mesh) ? m_Ready : m_Pending).push_back(mesh);
+    if (IsLoaded(*mesh))
+        MakeReady(mesh);
+    else
+        m_Pending.push_back(mesh);
+}
+
+void CDefault::MakeReady(Mesh* mesh)
+{
+    Ready ready;
+    ready.mesh = mesh;
+    if (const SkinPart* part = mesh->FindSkinPart(m_strPickingPart))
+        ready.picking = SoupOf(*part);
+    if (const SkinPart* part = mesh->FindSkinPart(m_strGroundPart))
+        ready.ground = SoupOf(*part);
+    m_Ready.push_back(std::move(ready));
 }
 
 void CDefault::Clear()
 {
-    for (Mesh* mesh : m_Ready)
-        GiveBack(mesh);
+    for (const Ready& ready : m_Ready)
+        GiveBack(ready.mesh);
     for (Mesh* mesh : m_Pending)
         GiveBack(mesh);
     m_Ready.clear();
@@ -129,19 +147,22 @@ void CDefault::Clear()
 
 bool CDefault::Settle()
 {
-    const auto loaded = std::stable_partition(m_Pending.begin(), m_Pending.end(), [](const Mesh* mesh) { return IsLoaded(*mesh); });
-    m_Ready.insert(m_Ready.end(), m_Pending.begin(), loaded);
-    m_Pending.erase(m_Pending.begin(), loaded);
+    std::erase_if(m_Pending, [this](Mesh* mesh) {
+        if (!IsLoaded(*mesh))
+            return false;
+        MakeReady(mesh);
+        return true;
+    });
     return m_Pending.empty();
 }
 
-bool CDefault::PickingTest(const Mesh& mesh, const Math::Ray& ray, PickResult& hit) const
+bool CDefault::PickingTest(const Ready& ready, const Math::Ray& ray, PickResult& hit)
 {
-    if (const SkinPart* part = mesh.FindSkinPart(m_strPickingPart)) {
-        if (!RayAgainstPart(ray, *part, hit.point))
+    if (ready.picking != nullptr) {
+        if (!ready.picking->Hit(ray, hit.point))
             return false;
     } else {
-        const Math::Box box = BoundsOf(mesh);
+        const Math::Box box = BoundsOf(*ready.mesh);
         float t = 0.0f;
         if (!Math::RayBox(ray, box.low, box.high, t))
             return false;
@@ -151,10 +172,9 @@ bool CDefault::PickingTest(const Mesh& mesh, const Math::Ray& ray, PickResult& h
     return true;
 }
 
-bool CDefault::GroundTest(const Mesh& mesh, const Math::Ray& ray, PickResult& hit) const
+bool CDefault::GroundTest(const Ready& ready, const Math::Ray& ray, PickResult& hit)
 {
-    const SkinPart* part = mesh.FindSkinPart(m_strGroundPart);
-    if (part == nullptr || !RayAgainstPart(ray, *part, hit.point))
+    if (ready.ground == nullptr || !ready.ground->Hit(ray, hit.point))
         return false;
     hit.kind = kHitGround;
     return true;
@@ -169,9 +189,9 @@ bool CDefault::Intersect(const IntersectQuery& query, PickResult& hit)
     const bool ground = m_bGround != 0 && (query.kind & kTestGround) != 0;
     bool found = false;
     float nearest = 0.0f;
-    for (const Mesh* mesh : m_Ready) {
+    for (const Ready& ready : m_Ready) {
         PickResult candidate = hit;
-        if (!(picking && PickingTest(*mesh, ray, candidate)) && !(ground && GroundTest(*mesh, ray, candidate)))
+        if (!(picking && PickingTest(ready, ray, candidate)) && !(ground && GroundTest(ready, ray, candidate)))
             continue;
         const float distance = Platform::Vec3LengthSq(candidate.point - ray.origin);
         if (found && distance >= nearest)
@@ -185,14 +205,31 @@ bool CDefault::Intersect(const IntersectQuery& query, PickResult& hit)
 
 bool CDefault::HasGround()
 {
-    return std::any_of(m_Ready.begin(), m_Ready.end(), [this](const Mesh* mesh) { return mesh->FindSkinPart(m_strGroundPart) != nullptr; });
+    return std::any_of(m_Ready.begin(), m_Ready.end(), [](const Ready& ready) { return ready.ground != nullptr; });
 }
 
 // ---- CEditorMesh ----
 
 bool TriangleSoup::Hit(const Math::Ray& ray, Math::Vector3& point) const
 {
-    return RayAgainstTriangles(ray, low, high, indices, [this](std::uint16_t i) { return points[i]; }, point);
+    float t = 0.0f;
+    if (!Math::RayBox(ray, low, high, t))
+        return false;
+    bool found = false;
+    float nearest = 0.0f;
+    const std::size_t count = indices.size() - indices.size() % 3;
+    for (std::size_t i = 0; i < count; i += 3) {
+        Math::Vector3 at;
+        if (!Math::RayTrianglePoint(ray, points[indices[i]], points[indices[i + 1]], points[indices[i + 2]], at))
+            continue;
+        const float distance = Platform::Vec3LengthSq(at - ray.origin);
+        if (!found || distance < nearest) {
+            found = true;
+            nearest = distance;
+            point = at;
+        }
+    }
+    return found;
 }
 
 void CEditorMesh::AddMesh(Mesh* mesh)

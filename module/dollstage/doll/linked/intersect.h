@@ -13,32 +13,18 @@
 
 namespace Framework::DollStage::Doll::Linked::Intersect {
 
-// The nearest hit of a ray on a triangle list: the box low..high first, then every triangle
-// (indices three at a time into the positions, a trailing one or two ignored) by the one-sided
-// ray/triangle test. False, point untouched, when nothing is hit.
-template <typename PositionOf>
-bool RayAgainstTriangles(const Math::Ray& ray, const Math::Vector3& low, const Math::Vector3& high,
-                         const std::vector<std::uint16_t>& indices, PositionOf positionOf, Math::Vector3& point)
-{
-    float t = 0.0f;
-    if (!Math::RayBox(ray, low, high, t))
-        return false;
-    bool found = false;
-    float nearest = 0.0f;
-    const std::size_t count = indices.size() - indices.size() % 3;
-    for (std::size_t i = 0; i < count; i += 3) {
-        Math::Vector3 at;
-        if (!Math::RayTrianglePoint(ray, positionOf(indices[i]), positionOf(indices[i + 1]), positionOf(indices[i + 2]), at))
-            continue;
-        const float distance = Platform::Vec3LengthSq(at - ray.origin);
-        if (!found || distance < nearest) {
-            found = true;
-            nearest = distance;
-            point = at;
-        }
-    }
-    return found;
-}
+// A triangle list copied out of a mesh, with its box (the box of its points, or its part's box).
+struct TriangleSoup {
+    Math::Vector3 low;
+    Math::Vector3 high;
+    std::vector<Math::Vector3> points;
+    std::vector<std::uint16_t> indices;
+
+    // The nearest hit of the ray: the box first, then every triangle (indices three at a time, a
+    // trailing one or two ignored) by the one-sided ray/triangle test. False, point untouched, when
+    // nothing is hit.
+    bool Hit(const Math::Ray& ray, Math::Vector3& point) const;
+};
 
 // Picks by the meshes' "picking" skin part (or, without one, their bounding box) and grounds by
 // their "ground" skin part; no hit while any mesh is still loading.
@@ -57,28 +43,25 @@ public:
     bool HasGround() override;
 
 private:
+    // A loaded mesh with its "picking" and "ground" parts copied out (null without them).
+    struct Ready {
+        Mesh* mesh = nullptr;
+        std::unique_ptr<TriangleSoup> picking;
+        std::unique_ptr<TriangleSoup> ground;
+    };
+
+    void MakeReady(Mesh* mesh);
     // Moves the meshes that finished loading to the ready list; true when none is still loading.
     bool Settle();
-    bool PickingTest(const Mesh& mesh, const Math::Ray& ray, PickResult& hit) const;
-    bool GroundTest(const Mesh& mesh, const Math::Ray& ray, PickResult& hit) const;
+    static bool PickingTest(const Ready& ready, const Math::Ray& ray, PickResult& hit);
+    static bool GroundTest(const Ready& ready, const Math::Ray& ray, PickResult& hit);
 
     std::uint8_t m_bPicking;
     std::uint8_t m_bGround;
     std::string m_strPickingPart = kPickingPart;
     std::string m_strGroundPart = kGroundPart;
-    std::vector<Mesh*> m_Ready;
+    std::vector<Ready> m_Ready;
     std::vector<Mesh*> m_Pending;
-};
-
-// A triangle list copied out of a mesh, with the box of its points.
-struct TriangleSoup {
-    Math::Vector3 low;
-    Math::Vector3 high;
-    std::vector<Math::Vector3> points;
-    std::vector<std::uint16_t> indices;
-
-    // The nearest hit of the ray; false when none.
-    bool Hit(const Math::Ray& ray, Math::Vector3& point) const;
 };
 
 // Picks on every triangle of the meshes and grounds on their "ground" skin parts, for the editor's
