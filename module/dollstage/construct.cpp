@@ -5,6 +5,7 @@
 #include "module/dollstage/doll.h"
 #include "module/dollstage/doll/factory.h"
 #include "module/dollstage/doll/handler.h"
+#include "module/dollstage/doll/linked/animdesc.h"
 #include "module/dollstage/doll/reference.h"
 #include "module/dollstage/effect.h"
 #include "module/dollstage/environment.h"
@@ -36,11 +37,11 @@ void Parts::CreateEffectFactory() {}
 void Parts::CreateEffectHandler() {}
 void Parts::CreateEffectReference() {}
 void Parts::CreateEffectUnitFactory() {}
-void Parts::CreateAnimDescFactory() {}
 void Parts::CreateLinkedBodyConstruct() {}
 void Parts::CreatePanelUnitFactory() {}
 void Parts::CreateEnvironment() {}
 void Parts::CreateMouse() {}
+void Parts::CreateAnimDescFactory() { new Doll::Linked::AnimDesc::Factory(); }
 void Parts::CreateDollFactory() { new Doll::Factory::Provider(); }
 void Parts::CreateDollHandler() { new Doll::Handler::Provider(); }
 void Parts::CreateDollReference() { new Doll::Reference::Provider(); }

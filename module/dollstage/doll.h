@@ -8,7 +8,10 @@
 
 #include "framework/common/singleton.h"
 #include "module/dollstage/effect/keyvariable.h"
+#include "module/dollstage/message/dollcategory.h"
+#include "module/dollstage/message/dollcommand.h"
 #include "module/system/math/math_util.h"
+#include "share/logicobject/article/action/iflyweight.h"
 
 class ICreateDollMsg;
 namespace Framework::ResManager::Resource::Units {
@@ -140,17 +143,47 @@ public:
 
 namespace Doll::Linked {
 
+// What an animation key means for one category of creature: the animation file and two values of
+// its action entry.
+struct AnimRecord {
+    std::string file;
+    std::uint32_t value1 = 0;
+    std::uint32_t value2 = 0;
+};
+
+// The animations of one category of creature (a doll's category), read from its row of the action
+// table. An animation key names the action entry {first word as a byte, second word, third word}.
 class IAnimDesc {
 public:
     class IFactory;
+    using Entry = Framework::Article::Action::IFlyweight::Action;
 
     virtual ~IAnimDesc() = default;
+    // The name of the category's row; empty without a row.
+    virtual const std::string& GetName() const = 0;
+    // The action entry of the key, or null (also without a row).
+    virtual const Entry* FindEntry(const TDoll::AnimationKey& key) const = 0;
+    // The animation record of the key, or null (also without a row). The record is the
+    // description's own and holds the last key found until the next Find.
+    virtual const AnimRecord* Find(const TDoll::AnimationKey& key) = 0;
+    // The category's row of the action table, or null when the table has none (or did not exist
+    // when the description was made).
+    virtual const Framework::Article::Action::IFlyweight* GetCategory() const = 0;
 };
 
-// The animation descriptions by key.
+// The action-table key of an animation key: the first word cut to a byte, then the other two.
+Framework::Article::Action::IFlyweight::Action::Key ActionKeyOf(const TDoll::AnimationKey& key);
+
+// The animation descriptions by doll category. A description is made on its first request and
+// lives until the factory goes.
 class IAnimDesc::IFactory : public Framework::Common::Singleton<IAnimDesc::IFactory> {
 public:
+    // Deletes every description.
     virtual ~IFactory() = default;
+    // The description of the category (kept by the factory); the same object on every request.
+    virtual IAnimDesc* Get(const DollCategory& category) = 0;
+    // Gives a description back; it stays with the factory.
+    virtual void GiveBack(IAnimDesc* description) = 0;
 };
 
 class ILinkedBody {

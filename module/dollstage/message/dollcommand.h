@@ -23,6 +23,7 @@ namespace TDoll {
 enum CommandType : std::uint32_t {
     kMesh = 1,
     kSetPosition = 2,
+    kStopAnimation = 4,
     kPathFindMove = 16,
     kDirectionMove = 17,
     kSlide = 19,
@@ -78,6 +79,9 @@ public:
     float value = 0.0f;
     float factor = 1.0f; // the sender's factor
 };
+
+// Stops the animation: it holds its pose.
+class CStopAnimationCmd final : public Typed<kStopAnimation> {};
 
 // Walks to a destination along a found path.
 class CPathFindMoveCmd final : public Typed<kPathFindMove> {

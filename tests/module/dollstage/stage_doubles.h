@@ -192,6 +192,14 @@ public:
     bool Route(Framework::System::IMessage*) override { return false; }
 };
 
+// The animation descriptions: they only log their creation and destruction.
+class LoggedAnimDescFactory final : public LoggedSingleton<Framework::DollStage::Doll::Linked::IAnimDesc::IFactory> {
+public:
+    using LoggedSingleton::LoggedSingleton;
+    Framework::DollStage::Doll::Linked::IAnimDesc* Get(const DollCategory&) override { return nullptr; }
+    void GiveBack(Framework::DollStage::Doll::Linked::IAnimDesc*) override {}
+};
+
 // The image tables: they only log their creation and destruction.
 class LoggedImageString final : public LoggedSingleton<Framework::DollStage::IImageTable::IImageString> {
 public:
@@ -265,7 +273,7 @@ public:
     void CreateEffectHandler() override { effects = new LoggedEffectHandler(m_log, "effects"); }
     void CreateEffectReference() override { Make<Framework::DollStage::IEffect::IReference>("effect reference"); }
     void CreateEffectUnitFactory() override { Make<Framework::DollStage::Effect::IUnit::IFactory>("effect units"); }
-    void CreateAnimDescFactory() override { Make<Framework::DollStage::Doll::Linked::IAnimDesc::IFactory>("anim descs"); }
+    void CreateAnimDescFactory() override { new LoggedAnimDescFactory(m_log, "anim descs"); }
     void CreateDollFactory() override { new LoggedDollFactory(m_log, "doll factory"); }
     void CreateDollHandler() override { dolls = new LoggedDollHandler(m_log, "dolls"); }
     void CreateDollReference() override { new LoggedDollRegistry(m_log, "doll registry"); }
