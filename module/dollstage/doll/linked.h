@@ -4,8 +4,8 @@
 // Rays and hit points are in the space of the mesh list's owner.
 
 #include <cstdint>
-#include <map>
 
+#include "module/dollstage/doll/animate.h"
 #include "module/dollstage/message/dollcommand.h"
 #include "platform/math/math3d.h"
 #include "share/collision/records.h"

@@ -23,8 +23,6 @@ void GiveBackAnimation(IResource* unit)
 
 } // namespace
 
-CMovement::CMovement() { m_Constant.emplace(0.0f, BoneAnimation::MotionKey<Math::Vector2>{BoneAnimation::kEndTime, 0.0f, {}}); }
-
 CMovement::~CMovement() { GiveBackAnimation(m_pAnimation); }
 
 void CMovement::SetAnimation(const std::string& fileName)
@@ -36,7 +34,10 @@ void CMovement::SetAnimation(const std::string& fileName)
         if (!fileName.empty())
             m_pAnimation = dynamic_cast<BoneAnimation*>(Framework::ResManager::LoadBoneAnimation(fileName));
     }
-    m_pMoves = m_pAnimation != nullptr && !m_pAnimation->GetMotion().moves.empty() ? &m_pAnimation->GetMotion().moves : &m_Constant;
+    if (m_pAnimation != nullptr)
+        m_Moves.SetKeys(m_pAnimation->GetMotion().moves);
+    else
+        m_Moves.SetConstant({});
 }
 
 void CMovement::Reset()
@@ -44,21 +45,7 @@ void CMovement::Reset()
     GiveBackAnimation(m_pAnimation);
     m_pAnimation = nullptr;
     m_strFileName.clear();
-    m_pMoves = &m_Constant;
-}
-
-Math::Vector2 CMovement::SampleMove(const MoveKeys& keys, float phase)
-{
-    auto key = keys.begin();
-    while (key != keys.end() && key->second.fTime < phase && key->second.fNext < phase)
-        ++key;
-    if (key == keys.end())
-        return {};
-    const auto next = std::next(key);
-    if (next == keys.end() || next->second.fTime == key->second.fTime)
-        return key->second.value;
-    const float u = (phase - key->second.fTime) / (next->second.fTime - key->second.fTime);
-    return key->second.value + (next->second.value - key->second.value) * u;
+    m_Moves.SetConstant({});
 }
 
 Math::Vector2 CMovement::Displacement(float a, float b, const Math::Vector2& facing) const

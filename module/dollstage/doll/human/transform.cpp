@@ -35,7 +35,12 @@ float GroundHeight(float x, float z)
 
 CAnimTransform::CAnimTransform(Linked::IAnimDesc* description) : m_pDescription(description) {}
 
-CAnimTransform::~CAnimTransform() = default;
+CAnimTransform::~CAnimTransform()
+{
+    Linked::IAnimDesc::IFactory* descriptions = Linked::IAnimDesc::IFactory::ms_pInstance;
+    if (m_pDescription != nullptr && descriptions != nullptr)
+        descriptions->GiveBack(m_pDescription);
+}
 
 void CAnimTransform::Place(const Math::Vector2& position, const Math::Vector2& direction, float heightOffset, float scale)
 {
@@ -64,7 +69,7 @@ void CAnimTransform::GetWorldMatrix(Platform::Matrix& world) const
             Platform::MatrixTranslation(m_Place.x, m_fHeight, m_Place.y);
 }
 
-void CAnimTransform::GetMoveExtents(std::array<float, 8>& extents, const TDoll::AnimationKey& key)
+void CAnimTransform::GetMoveExtents(MoveExtents& extents, const TDoll::AnimationKey& key)
 {
     extents = {};
     const std::string file = AnimationFileOf(key);
@@ -194,9 +199,10 @@ void CAnimTransform::Advance(float from, float to, float seconds)
         m_Velocity = m_Velocity * (1.0f / seconds);
 }
 
-std::string CAnimTransform::AnimationFileOf(const TDoll::AnimationKey&) const
+std::string CAnimTransform::AnimationFileOf(const TDoll::AnimationKey& key)
 {
-    return {};
+    const Linked::AnimRecord* record = m_pDescription != nullptr ? m_pDescription->Find(key) : nullptr;
+    return record != nullptr ? record->file : std::string();
 }
 
 } // namespace Framework::DollStage::Doll::Human::Transfrom

@@ -20,7 +20,8 @@ namespace Framework::DollStage::Doll::Human::Transfrom {
 
 class CAnimTransform final : public ITransform {
 public:
-    // The description names the animation of each key (not owned; may be null: no root motion).
+    // The description names the animation of each key (given back to its factory at the end; null:
+    // no root motion).
     explicit CAnimTransform(Linked::IAnimDesc* description);
     ~CAnimTransform() override;
     CAnimTransform(const CAnimTransform&) = delete;
@@ -32,7 +33,7 @@ public:
 
     void FillInstance(SMeshInstance& instance) const override;
     void GetWorldMatrix(Platform::Matrix& world) const override;
-    void GetMoveExtents(std::array<float, 8>& extents, const TDoll::AnimationKey& key) override;
+    void GetMoveExtents(MoveExtents& extents, const TDoll::AnimationKey& key) override;
     void GetPosition(float& x, float& z) const override;
     void GetDirection(float& x, float& z) const override;
     void GetVelocity(float& x, float& z) const override;
@@ -64,7 +65,7 @@ private:
     void SetPosition(const TDoll::CSetPositionCmd& command);
     States& GetStates();
     // The file name of the key's animation, or empty.
-    std::string AnimationFileOf(const TDoll::AnimationKey& key) const;
+    std::string AnimationFileOf(const TDoll::AnimationKey& key);
 
     Framework::Collision::WalkState m_Place;  // cell and position
     Math::Vector2 m_Direction{0.0f, 1.0f};
