@@ -51,7 +51,6 @@ void CAnimTransform::Place(const Math::Vector2& position, const Math::Vector2& d
     m_fHeightOffset = heightOffset;
     m_fScale = scale;
     m_fHeight = GroundHeight(position.x, position.y) + heightOffset;
-    m_Key = {};
     m_Movement.SetScale(scale);
     m_Movement.Reset();
 }
@@ -153,7 +152,6 @@ CAnimTransform::States& CAnimTransform::GetStates()
 
 void CAnimTransform::SetAnimation(const TDoll::AnimationKey& key)
 {
-    m_Key = key;
     const std::string file = AnimationFileOf(key);
     if (file.empty())
         m_Movement.Reset();

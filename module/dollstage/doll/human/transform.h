@@ -28,7 +28,7 @@ public:
     CAnimTransform& operator=(const CAnimTransform&) = delete;
 
     // Places a new doll: position and direction, the cell under the position, height offset and
-    // scale, the height from the ground; the standing animation's key with no root motion.
+    // scale, the height from the ground; no root motion until the first animation.
     void Place(const Math::Vector2& position, const Math::Vector2& direction, float heightOffset, float scale);
 
     void FillInstance(SMeshInstance& instance) const override;
@@ -73,7 +73,6 @@ private:
     float m_fHeightOffset = 0.0f;
     float m_fHeight = 0.0f;
     float m_fScale = 1.0f;
-    TDoll::AnimationKey m_Key;
     CMovement m_Movement;
     std::unique_ptr<States> m_pStates;
     std::unique_ptr<State::CSlide> m_pSlide;

@@ -15,8 +15,6 @@ CKinematic::~CKinematic()
 
 void CKinematic::PlayAnimation(const TDoll::AnimationKey& key, float time)
 {
-    m_Key = key;
-    m_fTime = time;
     const AnimRecord* record = m_pDescription != nullptr ? m_pDescription->Find(key) : nullptr;
     if (record == nullptr) {
         m_Animate.Stop();
@@ -37,7 +35,6 @@ void CKinematic::PlayAnimationScaled(const TDoll::AnimationKey& key, float time,
 
 void CKinematic::UpdateAnimation(float time, float weight)
 {
-    m_fTime = time;
     m_Animate.Update(time, std::min(1.0f, m_fSpeed * weight));
 }
 

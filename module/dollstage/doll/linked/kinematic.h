@@ -17,9 +17,9 @@ public:
     CKinematic(const CKinematic&) = delete;
     CKinematic& operator=(const CKinematic&) = delete;
 
-    // Keeps the key and time; with an animation for the key, the blend speed becomes its action
-    // entry's factor and the animation is posed at the time without blending in; otherwise the
-    // skeleton goes back to its bind pose.
+    // With an animation for the key, the blend speed becomes its action entry's factor and the
+    // animation is posed at the time without blending in; otherwise the skeleton goes back to its
+    // bind pose.
     void PlayAnimation(const TDoll::AnimationKey& key, float time) override;
     void PlayAnimationScaled(const TDoll::AnimationKey& key, float time, float speed) override;
     void UpdateAnimation(float time, float weight) override;
@@ -33,8 +33,6 @@ public:
     float GetSpeed() const { return m_fSpeed; }
 
 private:
-    TDoll::AnimationKey m_Key;
-    float m_fTime = 0.0f;
     float m_fSpeed = 1.0f;
     CAnimateSystem m_Animate;
     IAnimDesc* m_pDescription;
