@@ -29,6 +29,8 @@ DataInstallation::DataInstallation(const std::string& parent)
     properties.SetValue("path_texture", "Texture\\");
     properties.SetValue("path_texturepack", "TexturePack\\");
     properties.SetValue("path_bonemesh", "Mesh\\");
+    properties.SetValue("path_bone", "Bone\\");
+    properties.SetValue("path_boneanimation", "Anim\\");
     properties.SetValue("path_luascript", "Lua\\");
     properties.SetValue("path_shader", "Shader\\");
     properties.SetValue("path_map", "Map\\");

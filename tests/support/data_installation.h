@@ -1,7 +1,7 @@
 #pragma once
 // Loose data files in a fresh folder, read as the program reads them: through the data factory,
 // the loader and the resource manager. The folders of the resource types it sets are "Texture\",
-// "TexturePack\", "Mesh\", "Lua\", "Shader\" and "Map\".
+// "TexturePack\", "Mesh\", "Bone\", "Anim\", "Lua\", "Shader\" and "Map\".
 
 #include <memory>
 #include <string>

@@ -1,0 +1,112 @@
+// The animation descriptions: entries found by animation key in the category's row of the action
+// table, one description per category, and the linked-body factory's lookup.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "module/dollstage/doll/linked/animdesc.h"
+#include "module/dollstage/doll/linked/factory.h"
+#include "share/logicobject/article/action/flyweight/container.h"
+
+namespace AnimDescTesting {
+
+namespace Action = Framework::Article::Action;
+using Framework::DollStage::Doll::Linked::IAnimDesc;
+using Framework::DollStage::Doll::Linked::AnimDesc::Factory;
+
+Action::IFlyweight::Action EntryOf(Action::IFlyweight::Action::Key key, const char* file, std::int32_t a, std::int32_t b)
+{
+    Action::IFlyweight::Action entry;
+    entry.stKey = key;
+    entry.strName = file;
+    entry.nValue13 = a;
+    entry.nValue14 = b;
+    return entry;
+}
+
+// The action table with the row "warrior" of player class 3: its stand and walk entries, and a
+// variant-200 attack.
+class AnimDescTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Action::Header header;
+        header.stCategory = {0, 3};
+        header.strName = "warrior";
+        auto row = std::make_unique<Action::Flyweight::Provider>();
+        row->Init(header);
+        row->AddAction(EntryOf({0, 1, 0}, "warrior_stand.ani", 4, 5));
+        row->AddAction(EntryOf({0, 2, 0}, "warrior_walk.ani", 6, -1));
+        row->AddAction(EntryOf({200, 6, 1}, "warrior_attack.ani", 0, 0));
+        table.Insert(row.release());
+    }
+
+    Action::Flyweight::Container table;
+    Factory factory;
+};
+
+TEST_F(AnimDescTest, ADescriptionFindsItsEntriesWithTheFirstKeyWordAsAByte)
+{
+    IAnimDesc* warrior = factory.Get({DollCategory::PC, 3});
+    ASSERT_NE(warrior, nullptr);
+    EXPECT_EQ(warrior->GetName(), "warrior");
+    ASSERT_NE(warrior->GetCategory(), nullptr);
+
+    const Framework::DollStage::Doll::Linked::AnimRecord* walk = warrior->Find({0, 2, 0});
+    ASSERT_NE(walk, nullptr);
+    EXPECT_EQ(walk->file, "warrior_walk.ani");
+    EXPECT_EQ(walk->value1, 6u);
+    EXPECT_EQ(walk->value2, 0xFFFFFFFFu);
+
+    const auto* attack = warrior->Find({0x1C8, 6, 1});  // 0x1C8 cut to a byte is 200
+    ASSERT_NE(attack, nullptr);
+    EXPECT_EQ(attack->file, "warrior_attack.ani");
+    ASSERT_NE(warrior->FindEntry({200, 6, 1}), nullptr);
+    EXPECT_EQ(warrior->FindEntry({200, 6, 1})->strName.c_str(), std::string("warrior_attack.ani"));
+
+    EXPECT_EQ(warrior->Find({0, 19, 0}), nullptr);
+    EXPECT_EQ(warrior->Find({0, 6, 1}), nullptr);
+    EXPECT_EQ(warrior->FindEntry({0, 2, 1}), nullptr);
+}
+
+TEST_F(AnimDescTest, ACategoryWithoutARowFindsNothing)
+{
+    IAnimDesc* monster = factory.Get({DollCategory::MONSTER, 3});
+    ASSERT_NE(monster, nullptr);
+    EXPECT_EQ(monster->GetCategory(), nullptr);
+    EXPECT_EQ(monster->GetName(), "");
+    EXPECT_EQ(monster->Find({0, 1, 0}), nullptr);
+    EXPECT_EQ(monster->FindEntry({0, 1, 0}), nullptr);
+}
+
+TEST_F(AnimDescTest, TheFactoryMakesOneDescriptionPerCategoryAndKeepsIt)
+{
+    IAnimDesc* first = factory.Get({DollCategory::PC, 3});
+    factory.GiveBack(first);
+    EXPECT_EQ(factory.Get({DollCategory::PC, 3}), first);
+    IAnimDesc* other = factory.Get({DollCategory::PC, 4});
+    IAnimDesc* otherKind = factory.Get({DollCategory::NPC, 3});
+    EXPECT_NE(other, first);
+    EXPECT_NE(otherKind, first);
+    EXPECT_NE(otherKind, other);
+    EXPECT_EQ(first->GetName(), "warrior") << "a description given back stays usable";
+
+    // The linked-body factory hands out the same descriptions.
+    Framework::DollStage::Doll::Linked::Factory::CFactory linked;
+    EXPECT_EQ(linked.GetAnimDesc({DollCategory::PC, 3}), first);
+}
+
+TEST(AnimDescFactoryTest, WithoutAnActionTableOrAFactoryThereIsNothingToFind)
+{
+    Framework::DollStage::Doll::Linked::Factory::CFactory linked;
+    EXPECT_EQ(linked.GetAnimDesc({DollCategory::PC, 3}), nullptr);
+    Factory factory;
+    IAnimDesc* description = linked.GetAnimDesc({DollCategory::PC, 3});
+    ASSERT_NE(description, nullptr);
+    EXPECT_EQ(description->GetCategory(), nullptr);
+    EXPECT_EQ(description->Find({0, 1, 0}), nullptr);
+}
+
+} // namespace AnimDescTesting
