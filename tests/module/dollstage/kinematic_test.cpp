@@ -12,13 +12,11 @@
 #include "module/dollstage/doll/linked/factory.h"
 #include "module/dollstage/doll/linked/intersect.h"
 #include "module/dollstage/doll/linked/kinematic.h"
-#include "module/driverkernel/idriverkernel.h"
-#include "module/driverkernel/manager/propertymanager.h"
 #include "platform_fixture.h"
 #include "recording_kernel.h"
-#include "sample_file.h"
 #include "share/logicobject/article/action/flyweight/container.h"
 #include "share/logicobject/article/action/flyweight/provider.h"
+#include "skeleton_file.h"
 
 namespace KinematicTesting {
 
@@ -29,16 +27,6 @@ constexpr DollCategory kKnown{DollCategory::MONSTER, 7};
 constexpr DollCategory kUnknown{DollCategory::MONSTER, 8};
 const TDoll::AnimationKey kWave{0, 5, 0};
 
-// A bone animation of one bone, without root motion.
-std::string OneBoneAnimation()
-{
-    Sample sample;
-    sample.U32(0x20031113).Raw(std::string(100, '\0')).U32(1);
-    sample.Text("Bip01").U32(0).U32(1).Floats({0, 0, 0, 0}).U32(0).U32(0).U32(0).U32(0);
-    sample.U32(0).U32(0).U32(0).U32(0);
-    return sample.Bytes();
-}
-
 class KinematicTest : public PlatformTest {
 protected:
     void SetUp() override
@@ -47,8 +35,7 @@ protected:
         kernel = std::make_unique<RecordingKernel>();
         data = std::make_unique<DataInstallation>(std::filesystem::temp_directory_path().string());
         backend->SetModulePath(data->Root() + "bin/talmire");
-        IDriverKernel::ms_pInstance->GetPropertyManager()->SetValue("path_boneanimation", "Anim\\");
-        data->Write("Anim/wave.ani", OneBoneAnimation());
+        data->Write("Anim/wave.ani", TestFiles::AnimationOf({{"Bip01", {}, {}, {}}}));
 
         // The known category's row: the wave key plays "wave.ani" at a blend factor of 2.
         auto* row = new Action::Flyweight::Provider();

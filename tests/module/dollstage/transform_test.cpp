@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -18,14 +19,12 @@
 #include "module/dollstage/doll.h"
 #include "module/dollstage/doll/human/transform.h"
 #include "module/dollstage/framedescription.h"
-#include "module/driverkernel/idriverkernel.h"
-#include "module/driverkernel/manager/propertymanager.h"
 #include "platform_fixture.h"
 #include "recording_kernel.h"
-#include "sample_file.h"
 #include "share/collision/facade.h"
 #include "share/collision/map.h"
 #include "share/collision/object.h"
+#include "skeleton_file.h"
 
 namespace TransformTesting {
 
@@ -38,14 +37,10 @@ using Platform::Vector2;
 // A bone animation of one bone whose root motion runs through the move keys (phase, x, z).
 std::string MotionAnimation(const std::vector<std::array<float, 3>>& moves)
 {
-    Sample sample;
-    sample.U32(0x20031113).Raw(std::string(100, '\0')).U32(1);
-    sample.Text("Bip01").U32(0).U32(1).Floats({0, 0, 0, 0}).U32(0).U32(0).U32(0).U32(0);
-    sample.U32(0).U32(static_cast<std::uint32_t>(moves.size()));
+    TestFiles::AnimationMotion motion;
     for (const auto& key : moves)
-        sample.Floats({key[0], key[1], key[2]});
-    sample.U32(0).U32(0);
-    return sample.Bytes();
+        motion.moves.push_back({key[0], {key[1], key[2]}});
+    return TestFiles::AnimationOf({{"Bip01", {}, {}, {}}}, motion);
 }
 
 // The animation keys of the fixture, by their second word.
@@ -190,7 +185,6 @@ protected:
         kernel = std::make_unique<RecordingKernel>();
         data = std::make_unique<DataInstallation>(std::filesystem::temp_directory_path().string());
         backend->SetModulePath(data->Root() + "bin/talmire");
-        IDriverKernel::ms_pInstance->GetPropertyManager()->SetValue("path_boneanimation", "Anim\\");
         // Forward in an animation's own space is -z.
         data->Write("Anim/walk.ani", MotionAnimation({{0, 0, 0}, {1, 0, -1.5f}}));
         data->Write("Anim/run.ani", MotionAnimation({{0, 0, 0}, {1, 0, -5}}));
