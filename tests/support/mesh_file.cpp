@@ -7,20 +7,43 @@
 
 namespace TestFiles {
 
-std::string MeshOf(const std::vector<MeshPart>& parts)
+namespace {
+
+// The low and high corners of the points (both 0 without points), as six floats.
+template <typename Points, typename PositionOf>
+void PutPositionBox(Sample& sample, const Points& points, PositionOf positionOf)
+{
+    Platform::Vector3 low{0.0f, 0.0f, 0.0f}, high{0.0f, 0.0f, 0.0f};
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Platform::Vector3& p = positionOf(points[i]);
+        low = i == 0 ? p : Platform::Vector3{std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+        high = i == 0 ? p : Platform::Vector3{std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    }
+    sample.Floats({low.x, low.y, low.z, high.x, high.y, high.z});
+}
+
+} // namespace
+
+std::string MeshOf(const std::vector<MeshPart>& parts, const std::vector<MeshSkin>& skins)
 {
     Sample sample;
     sample.U32(Framework::DriverKernel::Data::Mesh::kVersion)
         .Raw(std::string(Framework::DriverKernel::Data::Mesh::kHeaderSize - 4, '\0'));
-    sample.U32(0).U32(0).U32(0).U32(static_cast<std::uint32_t>(parts.size()));  // no skin, dummy or extra parts
+    sample.U32(static_cast<std::uint32_t>(skins.size()));
+    for (const MeshSkin& skin : skins) {
+        sample.Text(skin.name);
+        PutPositionBox(sample, skin.positions, [](const Platform::Vector3& p) -> const Platform::Vector3& { return p; });
+        sample.U32(static_cast<std::uint32_t>(skin.positions.size()));
+        for (const Platform::Vector3& p : skin.positions)
+            sample.Floats({p.x, p.y, p.z, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
+        sample.U32(static_cast<std::uint32_t>(skin.triangles.size()));
+        for (std::uint16_t index : skin.triangles)
+            sample.U16(index);
+        sample.U32(0);  // no bone names
+    }
+    sample.U32(0).U32(0).U32(static_cast<std::uint32_t>(parts.size()));  // no dummy or extra parts
     for (const MeshPart& part : parts) {
-        Platform::Vector3 low{0.0f, 0.0f, 0.0f}, high{0.0f, 0.0f, 0.0f};
-        for (std::size_t i = 0; i < part.vertices.size(); ++i) {
-            const Platform::Vector3& p = part.vertices[i].position;
-            low = i == 0 ? p : Platform::Vector3{std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
-            high = i == 0 ? p : Platform::Vector3{std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
-        }
-        sample.Floats({low.x, low.y, low.z, high.x, high.y, high.z});
+        PutPositionBox(sample, part.vertices, [](const MeshPartVertex& v) -> const Platform::Vector3& { return v.position; });
         sample.U32(1).I32(0).U32(0).U32(0).U32(0).U32(static_cast<std::uint32_t>(part.triangles.size()));
         for (std::uint16_t index : part.triangles)
             sample.U16(index);

@@ -1,5 +1,5 @@
 #pragma once
-// Mesh files written by the tests: render parts only, in the current layout.
+// Mesh files written by the tests, in the current layout: render parts, and named skin parts.
 
 #include <cstdint>
 #include <string>
@@ -25,7 +25,14 @@ struct MeshPart {
     std::int32_t texture = -1;
 };
 
-// A mesh file of the parts, each with the box of its positions.
-std::string MeshOf(const std::vector<MeshPart>& parts);
+// A named skin part: positions (the rest of each vertex 0) and one triangle list of its indices.
+struct MeshSkin {
+    std::string name;
+    std::vector<Platform::Vector3> positions;
+    std::vector<std::uint16_t> triangles;
+};
+
+// A mesh file of the skin parts and the render parts, each with the box of its positions.
+std::string MeshOf(const std::vector<MeshPart>& parts, const std::vector<MeshSkin>& skins = {});
 
 } // namespace TestFiles

@@ -1,7 +1,11 @@
 #pragma once
 // The linked-body factory: what the linked bodies are made of.
 
+#include <cstdint>
+#include <memory>
+
 #include "module/dollstage/doll.h"
+#include "module/dollstage/doll/linked.h"
 
 namespace Framework::DollStage::Doll::Linked::Factory {
 
@@ -11,6 +15,13 @@ public:
     // The animation description of the category, from the animation-description factory; null
     // while there is no such factory. Give it back to that factory when done.
     virtual IAnimDesc* GetAnimDesc(const DollCategory& category);
+    // The intersection strategy of the kind: 0 bounding boxes, 1 the editor's triangles and ground,
+    // 2 to 4 the skin parts with picking and ground off and off, off and on, on and off; null for
+    // any other kind.
+    virtual std::unique_ptr<IIntersect> CreateIntersect(std::int32_t kind);
+    // A skeleton animation over the category's description when the action table has a row for the
+    // category; else a fixed body.
+    virtual std::unique_ptr<IKinematic> CreateKinematic(const DollCategory& category);
 };
 
 } // namespace Framework::DollStage::Doll::Linked::Factory
