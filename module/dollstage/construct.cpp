@@ -12,6 +12,7 @@
 #include "module/dollstage/imagetable/imagetable.h"
 #include "module/dollstage/stagesetting.h"
 #include "module/dollstage/stagesetting/camera.h"
+#include "module/dollstage/stagesetting/mouse.h"
 
 namespace Framework::DollStage::Construct {
 
@@ -40,10 +41,10 @@ void Parts::CreateAnimDescFactory() {}
 void Parts::CreateLinkedBodyConstruct() {}
 void Parts::CreatePanelUnitFactory() {}
 void Parts::CreateEnvironment() {}
-void Parts::CreateMouse() {}
 void Parts::CreateDollFactory() { new Doll::Factory::Provider(); }
 void Parts::CreateDollHandler() { new Doll::Handler::Provider(); }
 void Parts::CreateDollReference() { new Doll::Reference::Provider(); }
+void Parts::CreateMouse() { new StageSetting::Mouse(); }
 void Parts::CreateCamera() { new StageSetting::Camera(); }
 void Parts::CreateImageString() { new ImageTable::ImageString(); }
 void Parts::CreateImageTable() { new ImageTable::Provider(); }
