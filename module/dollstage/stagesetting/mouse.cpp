@@ -1,7 +1,6 @@
 #include "module/dollstage/stagesetting/mouse.h"
 
-#include <climits>
-#include <cmath>
+#include <algorithm>
 #include <memory>
 
 #include "module/controller/message/inputmsg.h"
@@ -14,6 +13,7 @@
 #include "module/system/util/util.h"
 #include "share/collision/facade.h"
 #include "share/collision/map.h"
+#include "share/packet/truncate.h"
 
 namespace Framework::DollStage::StageSetting {
 
@@ -56,23 +56,8 @@ const char* CursorState(const PressRecord& press)
     }
 }
 
-// The value cut to an integer; 0 for a negative or non-number value, the largest integer beyond it.
-std::int32_t CutNonNegative(float value)
-{
-    if (!(value > 0.0f))
-        return 0;
-    return value >= static_cast<float>(INT_MAX) ? INT_MAX : static_cast<std::int32_t>(value);
-}
-
-// The value cut toward zero to an integer, held within the integers.
-std::int32_t Cut(float value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= static_cast<float>(INT_MAX))
-        return INT_MAX;
-    return value <= static_cast<float>(INT_MIN) ? INT_MIN : static_cast<std::int32_t>(value);
-}
+// The value cut to an integer, a negative one taken as 0.
+std::int32_t CutNonNegative(float value) { return std::max(0, Packet::TruncateToInt32(value)); }
 
 void Post(Framework::System::IMessage* message)
 {
@@ -101,7 +86,7 @@ void PostOnMouse(std::uint32_t doll, std::uint8_t state)
 std::uint32_t GroundShape(const MouseRecord& mouse)
 {
     Framework::Collision::IMap* map = Framework::Collision::IMap::ms_pInstance;
-    const bool walkable = map == nullptr || map->IsMovableCell({Cut(mouse.pickPoint[0]), Cut(mouse.pickPoint[2])});
+    const bool walkable = map == nullptr || map->IsMovableCell({Packet::TruncateToInt32(mouse.pickPoint[0]), Packet::TruncateToInt32(mouse.pickPoint[2])});
     const auto* player = Framework::ModelCenter::Model2::IGameUser::ms_pInstance;
     if (player != nullptr && player->IsServantTargeting())
         return walkable ? Shape::kServantNormal : Shape::kServantRestrict;
@@ -218,11 +203,18 @@ void Mouse::IdleStep(std::uint32_t kind, MouseRecord mouse)
     PublishCursor(mouse);
     Hover(picked, mouse);
 
+    // A left or middle press drags at once, a right one only once the cursor moved.
     PressRecord press;
     switch (kind) {
-    case CMouseEventMsgInDS::kLeftDown: press.dragging = 1, press.button = PressRecord::kLeft; break;
-    case CMouseEventMsgInDS::kMiddleDown: press.dragging = 1, press.button = PressRecord::kMiddle; break;
-    case CMouseEventMsgInDS::kRightDown: press.dragging = 0, press.button = PressRecord::kRight; break;
+    case CMouseEventMsgInDS::kLeftDown:
+        press.button = PressRecord::kLeft;
+        press.dragging = 1;
+        break;
+    case CMouseEventMsgInDS::kMiddleDown:
+        press.button = PressRecord::kMiddle;
+        press.dragging = 1;
+        break;
+    case CMouseEventMsgInDS::kRightDown: press.button = PressRecord::kRight; break;
     default: return;
     }
     // Over nothing only a right press is held, without a source.
