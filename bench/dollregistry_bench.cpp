@@ -1,17 +1,20 @@
 // Speed of the doll registry's routing. The tick walks 1,000 dolls of the four walked lists
 // (panels, field dolls, humans, editors), none taking it; its measuring stick is a plain loop
-// calling the same dolls' OnMessage. An addressed message finds its doll among 10,000; its
+// calling the same dolls' OnMessage (a virtual call on both sides: the dolls are made in a source
+// of their own). An addressed message finds its doll among 10,000; its
 // measuring stick is a find in an std::unordered_map of the same ids plus the doll's OnMessage.
 // Both sides run in the same process in alternating batches; each benchmark reports both and
 // their ratio (registry time / plain time).
 
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <unordered_map>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "bench_doll.h"
 #include "compare.h"
 #include "module/controller/message/timemsg.h"
 #include "module/dollstage/doll.h"
@@ -22,25 +25,6 @@ namespace {
 
 using Framework::DollStage::DollClass;
 using Framework::DollStage::IDoll;
-
-// A doll that counts what it is offered and takes what is addressed to it.
-class BenchDoll final : public IDoll {
-public:
-    BenchDoll(std::uint32_t id, DollClass dollClass) : m_id(id), m_class(dollClass) {}
-    std::uint32_t GetId() const override { return m_id; }
-    bool OnMessage(Framework::System::IMessage* message) override
-    {
-        ++offered;
-        return message->IsDelivery();
-    }
-    DollClass GetClass() const override { return m_class; }
-
-    std::uint64_t offered = 0;
-
-private:
-    std::uint32_t m_id;
-    DollClass m_class;
-};
 
 // An addressed doll message whose target the benchmark moves from doll to doll.
 class AimedMessage final : public Framework::System::Message::IDelivery {
@@ -71,16 +55,19 @@ void BM_DollTickVsPlainLoop(benchmark::State& state)
     std::vector<IDoll*> dolls;
     const std::vector<std::uint32_t> ids = DollIds(kDolls, 5);
     for (std::size_t i = 0; i < kDolls; ++i) {
-        auto* doll = new BenchDoll(ids[i], kWalked[i % std::size(kWalked)]);
+        IDoll* doll = MakeBenchDoll(ids[i], kWalked[i % std::size(kWalked)]);
         registry.Register(ids[i], doll);
         dolls.push_back(doll);
     }
     CTimeMsg tick(16, 1000, 1000);
-    const auto routed = [&] { benchmark::DoNotOptimize(registry.Route(&tick)); };
+    // Seen by both sides as any message, as the stage hands it on.
+    Framework::System::IMessage* message = &tick;
+    benchmark::DoNotOptimize(message);
+    const auto routed = [&] { benchmark::DoNotOptimize(registry.Route(message)); };
     const auto plain = [&] {
         bool taken = false;
         for (IDoll* doll : dolls) {
-            if (doll->OnMessage(&tick)) {
+            if (doll->OnMessage(message)) {
                 taken = true;
                 break;
             }
@@ -99,7 +86,7 @@ void BM_AddressedDollVsMapFind(benchmark::State& state)
     std::unordered_map<std::uint32_t, IDoll*> byId;
     const std::vector<std::uint32_t> ids = DollIds(kDolls, 7);
     for (std::size_t i = 0; i < kDolls; ++i) {
-        auto* doll = new BenchDoll(ids[i], i % 2 == 0 ? DollClass::Human : DollClass::Field);
+        IDoll* doll = MakeBenchDoll(ids[i], i % 2 == 0 ? DollClass::Human : DollClass::Field);
         registry.Register(ids[i], doll);
         byId.emplace(ids[i], doll);
     }
