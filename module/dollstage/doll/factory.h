@@ -50,6 +50,7 @@ struct StrategySlot {
     std::unique_ptr<IStrategy> (*make)();
 };
 
+// The maker of a slot whose strategy is default-constructed.
 template <typename Strategy>
 std::unique_ptr<IStrategy> MakeStrategy()
 {
