@@ -275,6 +275,19 @@ TEST_F(MouseTest, LeftPressWhileTheRightIsHeldFirstEndsTheRightPress)
     EXPECT_EQ(mouse.GetPress().button, PressRecord::kRight);
 }
 
+TEST_F(MouseTest, HeldPressOfNoKnownButtonIsTakenAsIdle)
+{
+    PressRecord broken;
+    broken.state = PressRecord::kHeld;
+    broken.button = 7;
+    mouse.SetPress(broken);
+    Script(2, 2, 1, 0x21);
+    Event(kLeftDown, 2, 2);
+    EXPECT_THAT(Posted(), ElementsAre("event 21 1", "event 21 7", "onmouse 21 1"));
+    EXPECT_EQ(mouse.GetPress().button, PressRecord::kLeft);
+    EXPECT_EQ(mouse.GetPress().source, 0x21u);
+}
+
 TEST_F(MouseTest, EscapeAndTheForcedCancelEndAHeldPress)
 {
     CCharEscapeMsgInDS escape;
