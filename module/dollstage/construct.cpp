@@ -13,6 +13,7 @@
 #include "module/dollstage/imagetable/imagetable.h"
 #include "module/dollstage/stagesetting.h"
 #include "module/dollstage/stagesetting/camera.h"
+#include "module/dollstage/stagesetting/mouse.h"
 
 namespace Framework::DollStage::Construct {
 
@@ -40,11 +41,11 @@ void Parts::CreateEffectUnitFactory() {}
 void Parts::CreateLinkedBodyConstruct() {}
 void Parts::CreatePanelUnitFactory() {}
 void Parts::CreateEnvironment() {}
-void Parts::CreateMouse() {}
 void Parts::CreateAnimDescFactory() { new Doll::Linked::AnimDesc::Factory(); }
 void Parts::CreateDollFactory() { new Doll::Factory::Provider(); }
 void Parts::CreateDollHandler() { new Doll::Handler::Provider(); }
 void Parts::CreateDollReference() { new Doll::Reference::Provider(); }
+void Parts::CreateMouse() { new StageSetting::Mouse(); }
 void Parts::CreateCamera() { new StageSetting::Camera(); }
 void Parts::CreateImageString() { new ImageTable::ImageString(); }
 void Parts::CreateImageTable() { new ImageTable::Provider(); }

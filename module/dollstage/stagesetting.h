@@ -8,6 +8,9 @@
 #include "module/system/math/math_util.h"
 #include "platform/math/math3d.h"
 
+struct MouseRecord;
+struct PressRecord;
+
 namespace Framework::System {
 class IMessage;
 }
@@ -95,14 +98,25 @@ public:
         virtual bool IsBeyondCullDistance(float radius, const Platform::Vector3& position) const = 0;
     };
 
-    // The cursor: picks under it, posts the mouse messages and shows its shapes.
+    // The cursor: picks what lies under it, posts the mouse messages, keeps the press and drag
+    // of the buttons and shows the cursor shapes. The instance exists while the stage has a
+    // mouse; everything runs on the main thread.
     class IMouse : public Framework::Common::Singleton<IMouse> {
     public:
         virtual ~IMouse() = default;
         // Takes its object id and registers its render unit (always drawn).
         virtual void Init() = 0;
-        // True when it took one of the forwarded input messages.
+        // True when it took one of the forwarded input messages (mouse events, wheel turns,
+        // Escape, the forced drag cancel).
         virtual bool OnMessage(Framework::System::IMessage* message) = 0;
+        // The cursor is over the doll of the id (MouseRecord::kNone: over none): a ground pick of
+        // the record sets the walkable or blocked shape; a change of doll tells the doll left and
+        // the doll entered (whose user value then picks the shape).
+        virtual void Hover(std::uint32_t picked, const MouseRecord& mouse) = 0;
+        // Replaces the press record.
+        virtual void SetPress(const PressRecord& press) = 0;
+        // The cursor position last received, in client pixels.
+        virtual void GetCursor(std::int32_t& x, std::int32_t& y) const = 0;
     };
 };
 

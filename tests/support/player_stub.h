@@ -1,6 +1,7 @@
 #pragma once
-// A local player for tests of code that only asks where the player is: it answers the actor that
-// the test gives it (none when null) and registers as the player's instance.
+// A local player for tests of code that only asks where the player is and whether he commands his
+// servant: it answers the actor and the servant targeting that the test gives it (none when null)
+// and registers as the player's instance.
 
 #include "module/modelcenter/model2/actor/iactor.h"
 #include "module/modelcenter/model2/gameuser/igameuser.h"
@@ -13,6 +14,8 @@ public:
     bool OnMessage(Framework::System::IMessage*) override { return false; }
     Framework::Creature::IPC* GetPC() const override { return nullptr; }
     Framework::ModelCenter::Model2::IActor* GetActor() const override { return actor; }
+    bool IsServantTargeting() const override { return servantTargeting; }
 
     Framework::ModelCenter::Model2::IActor* actor = nullptr;
+    bool servantTargeting = false;
 };

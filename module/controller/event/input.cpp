@@ -178,13 +178,13 @@ bool Provider::OnWndMessage(std::uint32_t message, Platform::WPARAM wParam, Plat
 
 void Provider::RefreshModifiers()
 {
-    m_State.modifiers = (KeyDown(Platform::VK_CONTROL) ? SMouseState::kCtrl : 0u) |
-                        (KeyDown(Platform::VK_SHIFT) ? SMouseState::kShift : 0u);
+    m_State.modifiers = (KeyDown(Platform::VK_CONTROL) ? MouseRecord::kCtrl : 0u) |
+                        (KeyDown(Platform::VK_SHIFT) ? MouseRecord::kShift : 0u);
 }
 
-SMouseState Provider::TakeState()
+MouseRecord Provider::TakeState()
 {
-    const SMouseState copy = m_State;
+    const MouseRecord copy = m_State;
     m_State.previousX = m_State.x;
     m_State.previousY = m_State.y;
     return copy;

@@ -77,13 +77,13 @@ public:
 private:
     void RefreshModifiers();
     // A copy of the mouse state goes out; the previous position becomes the current one.
-    SMouseState TakeState();
+    MouseRecord TakeState();
     void OnButton(std::uint32_t kind, Platform::LPARAM lParam);
     void OnWheel(Platform::WPARAM wParam);
     bool OnKeyDown(std::uint32_t key);
     bool OnKeyUp(std::uint32_t key);
 
-    SMouseState m_State;
+    MouseRecord m_State;
     Queue m_Reading;
     Queue m_Collecting;
     IME m_IME;

@@ -41,6 +41,11 @@ public:
     std::uint32_t m_dwChar;  // the character code of the character message
 };
 
+// The Escape character, typed while no mouse button was held (the stage's mouse posts it).
+class CCharEscapeMsg final
+    : public Framework::System::Message::Pooled<CCharEscapeMsg, 0x20004, Framework::System::Message::IFocus> {
+};
+
 // The text being composed; empty when the composition was cleared.
 class CImeCompStrMsg final
     : public Framework::System::Message::Pooled<CImeCompStrMsg, 0x20005, Framework::System::Message::IFocus> {

@@ -35,7 +35,20 @@ void ReadTrack(const std::vector<std::string>& cells, Effect::KeyVariable<float>
 // The second cell, or "" when the line has none.
 std::string SecondCell(const std::vector<std::string>& cells) { return cells.size() >= 2 ? cells[1] : std::string(); }
 
+// Every create kind's slot; filled as the program gains the kind's doll.
+constexpr StrategySlot kProgramStrategies[] = {
+    {ICreateDollMsg::kEditor, nullptr},    // field doll for doll type 0, editor doll for 1, else none
+    {ICreateDollMsg::kEffect, nullptr},    // effect doll
+    {ICreateDollMsg::kFieldItem, nullptr}, // item doll, with its drop effect
+    {ICreateDollMsg::kFlyObject, nullptr}, // position doll
+    {ICreateDollMsg::kHuman, nullptr},     // human
+    {ICreateDollMsg::kPaper, nullptr},     // paper
+    {ICreateDollMsg::kPanel, nullptr},     // panel
+};
+
 } // namespace
+
+std::span<const StrategySlot> ProgramStrategies() { return kProgramStrategies; }
 
 DamageEffect ReadDamageEffect(const std::vector<std::string>& lines)
 {
@@ -57,9 +70,13 @@ DamageEffect ReadDamageEffect(const std::vector<std::string>& lines)
     return damage;
 }
 
-Provider::Provider()
+Provider::Provider(std::span<const StrategySlot> strategies)
 {
     m_pSplit = LoadLuaScriptResource(kSplitScript);
+    for (const StrategySlot& slot : strategies) {
+        if (slot.make != nullptr && slot.kind < m_Strategies.size() && m_Strategies[slot.kind] == nullptr)
+            m_Strategies[slot.kind] = slot.make();
+    }
     LoadDamage();
     Register(this);
 }

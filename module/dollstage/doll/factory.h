@@ -3,11 +3,14 @@
 // damage numbers; and the reader of the damage numbers' file.
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "module/dollstage/doll.h"
+#include "module/dollstage/message/dollmsg.h"
 
 namespace Framework::DollStage::Doll::Factory {
 
@@ -22,11 +25,48 @@ inline constexpr const char* kSplitScript = "split_mesh.lua";
 // the second cell). Later lines are ignored; a value whose cell is missing stays 0.
 DamageEffect ReadDamageEffect(const std::vector<std::string>& lines);
 
+// The strategy of the create messages of one class: a message of another kind or class makes no
+// doll; Make builds the doll of the others.
+template <typename Message>
+class KindStrategy : public IStrategy {
+public:
+    IDoll* Create(const ICreateDollMsg* message) final
+    {
+        if (message == nullptr || message->GetCreateKind() != Message::kCreateKind)
+            return nullptr;
+        const auto* typed = dynamic_cast<const Message*>(message);
+        return typed != nullptr ? Make(*typed) : nullptr;
+    }
+
+protected:
+    // A new doll (owned by the caller) from the message, or null when it cannot be made.
+    virtual IDoll* Make(const Message& message) = 0;
+};
+
+// How the strategy of one create kind is made; a kind whose doll the program does not have yet has
+// no maker.
+struct StrategySlot {
+    std::uint32_t kind;
+    std::unique_ptr<IStrategy> (*make)();
+};
+
+// The maker of a slot whose strategy is default-constructed.
+template <typename Strategy>
+std::unique_ptr<IStrategy> MakeStrategy()
+{
+    return std::make_unique<Strategy>();
+}
+
+// The program's strategies in the order the factory makes them: editor and field dolls, effect
+// dolls, item dolls, flying objects, humans, papers, panels.
+std::span<const StrategySlot> ProgramStrategies();
+
 class Provider final : public IDoll::IFactory {
 public:
-    // Loads the split-mesh script and reads the damage numbers' file, then becomes the factory
-    // instance. A kind whose doll the program does not have yet has no strategy.
-    Provider();
+    // Loads the split-mesh script, makes the strategies of the slots in order (each only where its
+    // kind has none yet; kinds from 10 on are ignored) and reads the damage numbers' file, then
+    // becomes the factory instance.
+    explicit Provider(std::span<const StrategySlot> strategies = ProgramStrategies());
     // Clears the instance and releases the split-mesh script.
     ~Provider() override;
 

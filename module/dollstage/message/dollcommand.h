@@ -34,6 +34,7 @@ enum CommandType : std::uint32_t {
     kCreateLinkedEffect = 64,
     kEffect = 65,
     kSplit = 96,
+    kOnMouse = 112,
 };
 
 // The animation a command plays: three words that the doll's animation set knows (by default the
@@ -161,6 +162,14 @@ public:
     std::uint32_t pair[2] = {0, 0};
     std::uint32_t words[5] = {0, 0, 0, 0, 0};
     std::uint32_t last = 0;
+};
+
+// The cursor entered the doll (1) or left it (0); only the stage's mouse sends it.
+class COnMouseCmd final : public Typed<kOnMouse> {
+public:
+    explicit COnMouseCmd(std::uint8_t state) : state(state) {}
+
+    std::uint8_t state;
 };
 
 } // namespace TDoll

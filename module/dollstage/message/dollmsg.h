@@ -39,8 +39,12 @@ class ICreateDollMsg : public Framework::System::IMessage {
 public:
     enum CreateKind : std::uint32_t {
         kHuman = 1,
+        kEditor = 2, // editor and field dolls
+        kEffect = 5,
         kFieldItem = 6,
         kFlyObject = 7,
+        kPaper = 8,
+        kPanel = 9,
     };
 
     explicit ICreateDollMsg(std::uint32_t doll) : m_dwDoll(doll) {}

@@ -158,7 +158,7 @@ private:
 inline std::string Describe(const Framework::System::IMessage* message)
 {
     using namespace Controller::Message::Network;
-    const auto mouse = [](const char* what, const SMouseState& state) {
+    const auto mouse = [](const char* what, const MouseRecord& state) {
         return Util::Format("%s %d,%d from %d,%d mods %u", what, state.x, state.y, state.previousX, state.previousY,
                             state.modifiers);
     };

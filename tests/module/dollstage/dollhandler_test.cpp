@@ -159,12 +159,54 @@ TEST_F(DollHandlerTest, MissingSplitScriptReloadsToNothing)
 
 TEST_F(DollHandlerTest, CreateWithoutStrategyMakesNothingAndIsTaken)
 {
-    for (const std::uint32_t kind : {0u, 2u, 3u, 4u, 9u, 12u}) {
+    // No kind has its doll yet.
+    for (const std::uint32_t kind : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 12u}) {
         KindCreate create(50, kind);
         EXPECT_TRUE(handler->OnMessage(&create)) << kind;
         EXPECT_EQ(registry->Find(50), nullptr) << kind;
         EXPECT_EQ(factory->Create(&create), nullptr) << kind;
     }
+}
+
+// Strategies of the human create message; each makes a counting doll of the message's id.
+class HumanStrategy final : public Doll::Factory::KindStrategy<CCreateHumanDollMsg> {
+protected:
+    IDoll* Make(const CCreateHumanDollMsg& message) override { return new CountingDoll(message.GetDollId(), seen); }
+
+public:
+    std::vector<std::uint32_t> seen;
+};
+
+class LateHumanStrategy final : public Doll::Factory::KindStrategy<CCreateHumanDollMsg> {
+protected:
+    IDoll* Make(const CCreateHumanDollMsg&) override { return nullptr; }
+};
+
+TEST_F(DollHandlerTest, StrategiesFillTheSlotsOfTheirKindsAndMakeOnlyTheirMessages)
+{
+    using Doll::Factory::MakeStrategy;
+    const Doll::Factory::StrategySlot slots[] = {
+        {ICreateDollMsg::kEditor, nullptr},
+        {ICreateDollMsg::kHuman, &MakeStrategy<HumanStrategy>},
+        {ICreateDollMsg::kHuman, &MakeStrategy<LateHumanStrategy>}, // the slot is taken
+        {12, &MakeStrategy<HumanStrategy>},                          // beyond the table
+    };
+    factory.reset();
+    factory = std::make_unique<Doll::Factory::Provider>(slots);
+    EXPECT_NE(dynamic_cast<HumanStrategy*>(factory->GetStrategy(ICreateDollMsg::kHuman)), nullptr);
+    EXPECT_EQ(factory->GetStrategy(ICreateDollMsg::kEditor), nullptr);
+    EXPECT_EQ(factory->GetStrategy(12), nullptr);
+
+    CCreateHumanDollMsg human(60);
+    EXPECT_TRUE(handler->OnMessage(&human));
+    ASSERT_NE(registry->Find(60), nullptr);
+
+    KindCreate notAHuman(61, ICreateDollMsg::kHuman); // the kind without the human message
+    EXPECT_TRUE(handler->OnMessage(&notAHuman));
+    EXPECT_EQ(registry->Find(61), nullptr);
+    CCreateFieldItemDollMsg item(62);
+    EXPECT_EQ(factory->GetStrategy(ICreateDollMsg::kHuman)->Create(&item), nullptr);
+    EXPECT_EQ(factory->Create(&item), nullptr);
 }
 
 TEST_F(DollHandlerTest, TraceAloneDropsOnlySwitchedOnTracesWhileOff)

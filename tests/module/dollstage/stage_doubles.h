@@ -17,6 +17,7 @@
 #include "module/dollstage/environment.h"
 #include "module/dollstage/framedescription.h"
 #include "module/dollstage/imagetable.h"
+#include "module/dollstage/message/mousemsg.h"
 #include "module/dollstage/sketch.h"
 #include "module/dollstage/stagesetting.h"
 #include "module/system/message/message.h"
@@ -227,6 +228,9 @@ public:
     using LoggedTaker::LoggedTaker;
     void Init() override { LoggedTaker::Init(); }
     bool OnMessage(Framework::System::IMessage* message) override { return Take(message); }
+    void Hover(std::uint32_t, const MouseRecord&) override {}
+    void SetPress(const PressRecord&) override {}
+    void GetCursor(std::int32_t& x, std::int32_t& y) const override { x = y = 0; }
 };
 
 // The camera: it also logs the frame step's calls ("camera frustum", "camera update").

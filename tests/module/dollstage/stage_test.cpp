@@ -113,6 +113,7 @@ TEST_F(DollStageTest, ProgramsOwnPartsMakeWhatExistsAndTheStageSkipsTheRest)
     stage.reset(CreateDollStage());
     ASSERT_NE(stage, nullptr);
     EXPECT_NE(Framework::DollStage::IStageSetting::ICamera::ms_pInstance, nullptr);
+    EXPECT_NE(Framework::DollStage::IStageSetting::IMouse::ms_pInstance, nullptr);
     EXPECT_NE(Framework::DollStage::IAnimCache::ms_pInstance, nullptr);
     EXPECT_NE(Framework::DollStage::Doll::Linked::IAnimDesc::IFactory::ms_pInstance, nullptr);
     EXPECT_EQ(Framework::DollStage::IEnvironment::ms_pInstance, nullptr);
@@ -122,10 +123,12 @@ TEST_F(DollStageTest, ProgramsOwnPartsMakeWhatExistsAndTheStageSkipsTheRest)
     EXPECT_EQ(log, CallLog{"renderer 70004"});
     stage->RenderFrame();
     EXPECT_EQ(log.back(), "renderer render");
-    // The camera's unit, registered at set-up, is in the first frame.
+    // The camera's and the mouse's units, registered at set-up, are in the first frame.
     EXPECT_FLOAT_EQ(renderer->last.camera.fieldOfView, 0.65f);
+    EXPECT_EQ(renderer->last.cursor.name, "normal");
     stage.reset();
     EXPECT_EQ(Framework::DollStage::IStageSetting::ICamera::ms_pInstance, nullptr);
+    EXPECT_EQ(Framework::DollStage::IStageSetting::IMouse::ms_pInstance, nullptr);
     EXPECT_EQ(Framework::DollStage::IAnimCache::ms_pInstance, nullptr);
     EXPECT_EQ(Framework::DollStage::Doll::Linked::IAnimDesc::IFactory::ms_pInstance, nullptr);
 }

@@ -11,19 +11,22 @@ namespace {
 // Zoom steps per wheel unit (a notch of 120 is 0.12 steps, toward the user zooming out).
 constexpr float kZoomPerWheelUnit = -0.001f;
 
+// A drag slides the camera from the previous cursor position (A) to the current one (B).
 bool OnDrag(C3DCamera& camera, const CDragNDropMsg& drag)
 {
-    if (drag.m_dwOwner != 0)
+    if (drag.GetOwner() != 0)
         return false;
-    switch (drag.m_dwButton) {
-    case CDragNDropMsg::kMiddle:
-        if (drag.m_dwPhase == 1)
-            camera.UpdateSlide(drag.m_fA, drag.m_fB);
+    const float a[2] = {static_cast<float>(drag.m_Mouse.previousX), static_cast<float>(drag.m_Mouse.previousY)};
+    const float b[2] = {static_cast<float>(drag.m_Mouse.x), static_cast<float>(drag.m_Mouse.y)};
+    switch (drag.m_Press.button) {
+    case PressRecord::kMiddle:
+        if (drag.m_dwDropped == 1)
+            camera.UpdateSlide(a, b);
         else
-            camera.Slide(drag.m_fA[0], drag.m_fA[1], drag.m_fB[0], drag.m_fB[1]);
+            camera.Slide(a[0], a[1], b[0], b[1]);
         return true;
-    case CDragNDropMsg::kRight:
-        camera.UpdateSlide(drag.m_fA, drag.m_fB);
+    case PressRecord::kRight:
+        camera.UpdateSlide(a, b);
         return true;
     default:
         return false;
@@ -41,7 +44,7 @@ bool CMouseEventHandler::OnMessage(Framework::System::IMessage* message)
         return OnDrag(*camera, *static_cast<const CDragNDropMsg*>(message));
     if (message->GetType() == CMouseWheelMsg::kType) {
         const auto& wheel = *static_cast<const CMouseWheelMsg*>(message);
-        if (wheel.m_dwOwnerKind == CMouseWheelMsg::kOwnerWindow)
+        if (wheel.m_Mouse.pickKind == MouseRecord::kPanel)
             return false;
         camera->Zoom(static_cast<float>(wheel.m_nDelta) * kZoomPerWheelUnit);
         return true;

@@ -9,10 +9,11 @@ namespace Framework::ModelCenter::Model2::Event::EventHandler {
 
 class CMouseEventHandler final : public IEventHandler {
 public:
-    // A drag of no window (owner 0) with the middle button slides the camera (phase 1 moves the
-    // running slide on, any other phase starts one), with the right button moves the running
-    // slide on: taken. A wheel turn not over a window (owner kind 3) zooms by delta × −0.001
-    // steps: taken. Everything else, and everything without an environment camera, is not taken.
+    // A drag of no window (its press picked no panel) from the previous cursor position to the
+    // current one: with the middle button it slides the camera (the dropped step moves the running
+    // slide on, the others start one), with the right button it moves the running slide on:
+    // taken. A wheel turn not over a window (its pick not a panel) zooms by delta × −0.001 steps:
+    // taken. Everything else, and everything without an environment camera, is not taken.
     bool OnMessage(Framework::System::IMessage* message) override;
 };
 

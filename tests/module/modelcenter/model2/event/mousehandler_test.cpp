@@ -17,17 +17,19 @@ using Framework::ModelCenter::Model2::Event::EventHandler::CMouseEventHandler;
 
 class MouseHandlerTest : public ::testing::Test {
 protected:
-    CDragNDropMsg Drag(std::uint32_t owner, std::uint32_t button, std::uint32_t phase)
+    // A drag from the cursor at (1, 2) to (3, 4); a press on a panel makes its source the owner.
+    CDragNDropMsg Drag(std::uint32_t owner, std::uint32_t button, std::uint32_t dropped)
     {
-        CDragNDropMsg drag;
-        drag.m_dwOwner = owner;
-        drag.m_dwButton = button;
-        drag.m_dwPhase = phase;
-        drag.m_fA[0] = 1.0f;
-        drag.m_fA[1] = 2.0f;
-        drag.m_fB[0] = 3.0f;
-        drag.m_fB[1] = 4.0f;
-        return drag;
+        PressRecord press;
+        press.state = PressRecord::kHeld;
+        press.button = static_cast<std::int32_t>(button);
+        press.pickKind = owner != 0 ? MouseRecord::kPanel : MouseRecord::kGround;
+        MouseRecord mouse;
+        mouse.previousX = 1;
+        mouse.previousY = 2;
+        mouse.x = 3;
+        mouse.y = 4;
+        return CDragNDropMsg(owner != 0 ? owner : 77, dropped, press, mouse);
     }
 
     Framework::System::Message::Allocator pool;
@@ -40,7 +42,7 @@ TEST_F(MouseHandlerTest, DragsOfNoWindowSlideTheCamera)
     struct Case {
         std::uint32_t owner;
         std::uint32_t button;
-        std::uint32_t phase;
+        std::uint32_t dropped;
         bool taken;
         std::vector<std::string> calls;
     };
@@ -55,23 +57,27 @@ TEST_F(MouseHandlerTest, DragsOfNoWindowSlideTheCamera)
     };
     for (const Case& c : cases) {
         environment.camera.log.clear();
-        CDragNDropMsg drag = Drag(c.owner, c.button, c.phase);
-        EXPECT_EQ(handler.OnMessage(&drag), c.taken) << c.owner << " " << c.button << " " << c.phase;
-        EXPECT_EQ(environment.camera.log, c.calls) << c.owner << " " << c.button << " " << c.phase;
+        CDragNDropMsg drag = Drag(c.owner, c.button, c.dropped);
+        EXPECT_EQ(handler.OnMessage(&drag), c.taken) << c.owner << " " << c.button << " " << c.dropped;
+        EXPECT_EQ(environment.camera.log, c.calls) << c.owner << " " << c.button << " " << c.dropped;
     }
 }
 
 TEST_F(MouseHandlerTest, WheelZoomsUnlessItTurnsOverAWindow)
 {
-    CMouseWheelMsg out(-240, 0);
+    MouseRecord ground;
+    ground.pickKind = MouseRecord::kGround;
+    CMouseWheelMsg out(-240, MouseRecord{});
     EXPECT_TRUE(handler.OnMessage(&out));
     EXPECT_FLOAT_EQ(environment.camera.zoom, 0.24f);
 
-    CMouseWheelMsg in(120, 1);
+    CMouseWheelMsg in(120, ground);
     EXPECT_TRUE(handler.OnMessage(&in));
     EXPECT_FLOAT_EQ(environment.camera.zoom, 0.12f);
 
-    CMouseWheelMsg overWindow(120, CMouseWheelMsg::kOwnerWindow);
+    MouseRecord panel;
+    panel.pickKind = MouseRecord::kPanel;
+    CMouseWheelMsg overWindow(120, panel);
     EXPECT_FALSE(handler.OnMessage(&overWindow));
     EXPECT_FLOAT_EQ(environment.camera.zoom, 0.12f);
 }
@@ -80,7 +86,7 @@ TEST(MouseHandlerWithoutCamera, TakesNothing)
 {
     Framework::System::Message::Allocator pool;
     CMouseEventHandler handler;
-    CMouseWheelMsg wheel(120, 0);
+    CMouseWheelMsg wheel(120, MouseRecord{});
     EXPECT_FALSE(handler.OnMessage(&wheel));
     CForceDragCancelMsgInDS other;
     EXPECT_FALSE(handler.OnMessage(&other));
