@@ -12,8 +12,11 @@
 #include "player_fixture.h"
 #include "module/gamehandler/auction.h"
 #include "module/gamehandler/localplayer.h"
+#include "module/modelcenter/model2/actor/attack/target.h"
 #include "module/modelcenter/model2/gameuser/command/actioncontroller.h"
 #include "module/modelcenter/model2/gameuser/command/commands.h"
+#include "module/modelcenter/model2/remotedoll/remotedoll.h"
+#include "share/logicobject/article/action/flyweight/container.h"
 #include "share/logicobject/article/istate.h"
 #include "share/logicobject/article/istyle.h"
 #include "share/navigator/pathfinder.h"
@@ -107,8 +110,44 @@ protected:
         return found;
     }
     void Step(std::uint32_t time) { Tick(now = time); }
+    // The own actor gets a doll of category {PC, 3}, whose action-table row holds the entry
+    // {style, type, index} with the seconds, the hit fraction and the bytes 0xA1 and 0xB2, which
+    // no following blow may cut short.
+    void Entry(std::uint8_t style, Packet::ActionType type, std::uint32_t index, float seconds, float fraction)
+    {
+        using Framework::Article::Action::IFlyweight;
+        if (table == nullptr) {
+            table = std::make_unique<Framework::Article::Action::Flyweight::Container>();
+            row = new Framework::Article::Action::Flyweight::Provider();
+            IFlyweight::Category category;
+            category.nKind = DollCategory::PC;
+            category.wIndex = 3;
+            row->Init({category, {}});
+            table->Insert(row);
+            doll = std::make_unique<Model2::RemoteDoll::CRemoteDoll>();
+            doll->CreateHuman(kOwnId, own->state.position, own->state.direction, 0.0f, 1.0f, {DollCategory::PC, 3}, 0, false, 0, 0);
+            own->doll = doll.get();
+        }
+        IFlyweight::Action entry;
+        entry.stKey = {style, static_cast<std::int32_t>(type), index};
+        entry.fValue6 = seconds;
+        entry.byValue7 = 0xA1;
+        entry.byValue8 = 0xB2;
+        entry.fValue9 = fraction;
+        entry.fCancelRatio = 1.0f;  // no blow cuts it short
+        row->AddAction(entry);
+    }
+    void TearDown() override
+    {
+        own->doll = nullptr;
+        doll.reset();
+        PlayerCommandTest::TearDown();
+    }
 
     RecordingEventEffect events;
+    std::unique_ptr<Framework::Article::Action::Flyweight::Container> table;
+    Framework::Article::Action::Flyweight::Provider* row = nullptr;  // owned by the table
+    std::unique_ptr<Model2::RemoteDoll::CRemoteDoll> doll;
     std::uint32_t now = kStart + 16;
 };
 
@@ -169,6 +208,36 @@ TEST_F(PlayerAttackTest, TheRecordCarriesTheWayLeftBeyondTheTargetsRadiusAndTheH
         // The hit was due at once and is handled.
         EXPECT_TRUE(hit.sent);
     }
+}
+
+TEST_F(PlayerAttackTest, TheActionTableTimesTheBlowAndItsHitWhoseReportCarriesTheRowBytes)
+{
+    Entry(IStyle::BAREHANDS, Packet::ActionType::ATTACK, 0, 0.8f, 0.5f);
+    StubActor& prey = Other(kMonster, Model2::AT_MONSTER, 100.5f);
+    Model2::Actor::Attack::Target::Repository targets;
+    targets.Add(new Model2::Actor::Attack::Target::Provider(&prey));
+    Execute(Command::CNormalAttack::Create(player->GetDirector(), 0, kMonster));
+    Step(now + 16);
+    const std::uint32_t start = now;
+    EXPECT_EQ(Posted(Packet::ActionType::ATTACK).back().U32<Packet::ActionRecord::kAttackEndAt>(), start + 800);
+    const PendingHit& hit = *player->GetPendingHit();
+    EXPECT_EQ(hit.end, start + 800);
+    EXPECT_EQ(hit.hit, start + 400);
+    // Due 300 ms before it lands. (The player stops: no further blow replaces the hit.)
+    EXPECT_FALSE(hit.sent);
+    player->Stop();
+    Step(start + 99);
+    EXPECT_TRUE(SentPackets::Of(kernel, 0x06000000).empty());
+    Step(start + 100);
+    const std::vector<Bytes> reports = SentPackets::Of(kernel, 0x06000000);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].size(), 32u);
+    EXPECT_EQ(SentPackets::U32(reports[0], 8), start + 400);
+    EXPECT_EQ(SentPackets::U32(reports[0], 20), kMonster);
+    EXPECT_EQ(reports[0][24], 0xA1);
+    EXPECT_EQ(reports[0][25], 0xB2);
+    EXPECT_EQ(reports[0][26], IStyle::BAREHANDS);
+    EXPECT_EQ(reports[0][27], 0);
 }
 
 TEST_F(PlayerAttackTest, AnAttackOutOfReachChasesUntilTheTargetIsNearAndThenRepeats)
@@ -388,6 +457,24 @@ TEST_F(SkillReleaseTest, AReleasedSkillBecomesTheActionAndItsHitIsReported)
         }
         Step(now + 3000);
     }
+}
+
+TEST_F(SkillReleaseTest, AHitInTheMotionLandsAtTheRowsFractionOfTheStageAndCarriesItsBytes)
+{
+    Entry(IStyle::BAREHANDS, Packet::ActionType::SKILL, 0, 1.0f, 0.25f);
+    Step(now);
+    EXPECT_TRUE(player->OnSkillUsed({99, 2, 2, 0, now}));
+    ASSERT_EQ(skills.hits.size(), 1u);
+    EXPECT_EQ(skills.hits[0].first, now);
+    EXPECT_EQ(skills.hits[0].second.hitTime, now + 250);
+    EXPECT_EQ(skills.hits[0].second.rowA, 0xA1);
+    EXPECT_EQ(skills.hits[0].second.rowB, 0xB2);
+    // A hit when the cast ends takes the whole stage and no row bytes.
+    Step(now + 3000);
+    EXPECT_TRUE(player->OnSkillUsed({99, 2, 1, 0, now}));
+    ASSERT_EQ(skills.hits.size(), 2u);
+    EXPECT_EQ(skills.hits[1].second.hitTime, now + 1000);
+    EXPECT_EQ(skills.hits[1].second.rowA, 0);
 }
 
 TEST_F(SkillReleaseTest, ARefusedSkillIsReportedOnlyInTheReportedMode)
