@@ -23,6 +23,7 @@
 #include "module/modelcenter/model2/message/actormsg.h"
 #include "module/modelcenter/model2/remotedoll/remotedoll.h"
 #include "module/system/math/math_util.h"
+#include "module/system/util/util.h"
 #include "share/logicobject/article/action/iflyweight.h"
 #include "share/logicobject/article/iaction.h"
 #include "share/logicobject/article/istate.h"
@@ -185,7 +186,7 @@ void ResumeAttack(IUserDirector* director)
 constexpr float kPickReach = 2.0f;
 constexpr float kVisitReach = 3.0f;
 
-// The living target's table value, 0 without the target.
+// The target's table value, 0 without the target.
 float RadiusOf(std::uint32_t target)
 {
     IActor* actor = Mover::Find(target);
@@ -221,11 +222,6 @@ std::uint8_t ComboSteps(std::uint8_t style)
     default:
         return 5;
     }
-}
-
-bool IsRanged(std::uint8_t style)
-{
-    return style == Framework::Article::IStyle::BOW || style == Framework::Article::IStyle::CROSS_BOW;
 }
 
 // The time a combo's next blow may follow the end of the last one.
@@ -290,7 +286,7 @@ Blow PlanBlow(const Mover& mover, const Platform::Vector2& point, std::uint32_t 
     hit.point[0] = point.x;
     hit.point[1] = point.y;
     hit.argument = argument;
-    hit.melee = IsRanged(style) ? 0 : 1;
+    hit.melee = IDataHolder::IsRanged(style) ? 0 : 1;
     hit.rowA = entry != nullptr ? entry->byValue7 : 0;
     hit.rowB = entry != nullptr ? entry->byValue8 : 0;
     hit.style = style;
@@ -518,7 +514,7 @@ void CNormalAttack::Start()
     const Blow blow = PlanBlow(mover, target->GetPosition(), m_dwTarget, m_fRadius, m_byArgument, now);
     if (blow.reach >= blow.distance && mover.action->CanChangeTo(blow.record)) {
         Strike(mover, blow);
-        if (IsRanged(blow.hit.style) && !HasAmmunition(mover))
+        if (IDataHolder::IsRanged(blow.hit.style) && !HasAmmunition(mover))
             ShowNoAmmunition();
         else
             LeaveHit(mover, blow, now);
@@ -549,11 +545,19 @@ void DirectionAttack::Start()
     const std::uint8_t style = Mover::Style();
     if (style == Framework::Article::IStyle::FREE)
         return;
-    if (IsRanged(style) && !HasAmmunition(mover)) {
+    if (IDataHolder::IsRanged(style) && !HasAmmunition(mover)) {
         ShowNoAmmunition();
         return;
     }
-    if (!mover.Ready())
+    if (mover.pc == nullptr) {
+        Util::FormatDebug(".\\Model2\\GameUser\\Command\\DirectionAttack(87) : Cannot Find LogicObject::Creature::IPC");
+        return;
+    }
+    if (mover.action == nullptr) {
+        Util::FormatDebug(".\\Model2\\GameUser\\Command\\DirectionAttack(95) : Cannot Find LogicObject::Article::IAction");
+        return;
+    }
+    if (mover.self == nullptr)
         return;
     const std::uint32_t now = Actor::ServerNow();
     const Blow blow = PlanBlow(mover, m_Point, m_dwTarget, m_fRadius, m_byArgument, now);
