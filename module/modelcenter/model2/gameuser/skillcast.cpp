@@ -10,6 +10,7 @@
 #include "share/logicobject/article/skill/iusefacade.h"
 #include "share/logicobject/creature/ipc.h"
 #include "share/packet/position.h"
+#include "share/packet/truncate.h"
 
 namespace Framework::ModelCenter::Model2::GameUser {
 
@@ -129,7 +130,7 @@ bool CGameUser::OnSkillUsed(const Framework::GameHandler::ISkill::IHandler::Skil
     hit.hitTime = use.time + stageTime;
     if (use.mode == kHitInMotion) {
         const auto* entry = FindActionEntry(self, style, Packet::ActionType::SKILL, timing != nullptr ? timing->dwActionIndex : 0);
-        hit.hitTime = use.time + static_cast<std::uint32_t>(static_cast<float>(stageTime) * (entry != nullptr ? entry->fValue9 : 1.0f));
+        hit.hitTime = use.time + Packet::TruncateToSpan(static_cast<float>(stageTime) * (entry != nullptr ? entry->fValue9 : 1.0f));
         hit.rowA = entry != nullptr ? entry->byValue7 : 0;
         hit.rowB = entry != nullptr ? entry->byValue8 : 0;
     }

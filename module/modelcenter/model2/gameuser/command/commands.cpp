@@ -264,8 +264,8 @@ Blow PlanBlow(const Mover& mover, const Platform::Vector2& point, std::uint32_t 
         step = 0;
     const auto* entry = FindActionEntry(mover.self, style, Packet::ActionType::ATTACK, step);
     const std::uint32_t duration =
-        entry != nullptr ? static_cast<std::uint32_t>(entry->fValue6 * Framework::GameHandler::LocalAttackSpeed()) : kDefaultAttackTime;
-    const std::uint32_t hitOffset = entry != nullptr ? static_cast<std::uint32_t>(entry->fValue9 * static_cast<float>(duration)) : 0;
+        entry != nullptr ? Packet::TruncateToSpan(entry->fValue6 * Framework::GameHandler::LocalAttackSpeed()) : kDefaultAttackTime;
+    const std::uint32_t hitOffset = entry != nullptr ? Packet::TruncateToSpan(entry->fValue9 * static_cast<float>(duration)) : 0;
     blow.reach = radius + static_cast<float>(ReachByte(mover.pc, now)) * (step == 0 ? 1.0f : 2.0f);
     blow.distance = mover.DistanceTo(point);
 
