@@ -244,7 +244,8 @@ struct Blow {
     float distance = 0.0f;
 };
 
-// The reach byte of the player's state now; 0 without a state.
+// The reach byte of the player's state now (the grade byte that the worn weapons give it); 0
+// without a state.
 std::uint8_t ReachByte(Framework::Creature::IPC* pc, std::uint32_t now)
 {
     auto* states = pc != nullptr ? pc->GetArticleOf<Framework::Article::IState::IManager>() : nullptr;
@@ -598,8 +599,9 @@ void CPickItem::Start()
 
 namespace {
 
-// A talk or a store visit: the target of the kind within 3.0 is visited and the player stands to
-// face it; farther away he goes there first, and a vanished target ends it.
+// A talk or a store visit: the target of the kind within 3.0 is visited and the player shows himself
+// standing where he is; farther away he goes there first; a vanished target or one of another kind
+// stops him.
 template <typename Visit>
 void VisitTarget(IUserDirector* director, std::uint32_t target, int kind, ICommand* again, Visit visit)
 {
