@@ -20,6 +20,8 @@ public:
     // The chain's entry: what the store's current state takes, the income answer and the store's
     // console words. Default: takes nothing.
     virtual bool OnMessage(Framework::System::IMessage* /*message*/) { return false; }
+    // Opens the personal store of the player character that is the actor. Default: nothing.
+    virtual void Visit(std::uint32_t actor) { (void)actor; }
 };
 
 } // namespace Framework::GameHandler

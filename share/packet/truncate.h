@@ -21,4 +21,11 @@ constexpr std::int32_t TruncateToInt32(float value)
     return static_cast<std::int32_t>(value);
 }
 
+// A time span in whole milliseconds: the value truncated as above, 0 for a negative value.
+constexpr std::uint32_t TruncateToSpan(float value)
+{
+    const std::int32_t whole = TruncateToInt32(value);
+    return whole > 0 ? static_cast<std::uint32_t>(whole) : 0;
+}
+
 } // namespace Packet

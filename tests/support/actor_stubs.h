@@ -1,7 +1,8 @@
 #pragma once
 // Plain actors for tests of code that only reads an actor: a state that keeps what is set, an
 // information object with an id and a kind, and an actor made of both with a settable kind, height
-// and alive flag. Commands are not kept: the stub state drops what it is given.
+// and alive flag, and the remote doll the test gives it. Commands are not kept: the stub state drops
+// what it is given.
 
 #include <cstdint>
 #include <span>
@@ -72,11 +73,13 @@ public:
     StubActorState state;
     StubActorInfo info;
     bool alive = true;
+    // The actor's remote doll (not owned), or null.
+    Framework::ModelCenter::Model2::RemoteDoll::CRemoteDoll* doll = nullptr;
 
     int GetKind() const override { return info.kind; }
     Framework::ModelCenter::Model2::Actor::IActorState* GetState() override { return &state; }
     Framework::ModelCenter::Model2::Actor::IActorInfo* GetInfo() override { return &info; }
-    Framework::ModelCenter::Model2::RemoteDoll::CRemoteDoll* GetRemoteDoll() override { return nullptr; }
+    Framework::ModelCenter::Model2::RemoteDoll::CRemoteDoll* GetRemoteDoll() override { return doll; }
     void RefreshDoll() override {}
     bool OnMessage(Framework::System::IMessage*) override { return false; }
     Platform::Vector2 GetPosition() override { return state.position; }

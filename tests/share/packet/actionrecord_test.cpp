@@ -240,8 +240,11 @@ TEST(TruncateTest, EveryFloatGivesADefinedInteger)
                           {-1e20f, std::numeric_limits<std::int32_t>::min()},
                           {-infinity, std::numeric_limits<std::int32_t>::min()},
                           {2147483520.0f, 2147483520}}; // the largest float below 2^31
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(Packet::TruncateToInt32(c.value), c.integer) << c.value;
+        // As a time span a negative value is none.
+        EXPECT_EQ(Packet::TruncateToSpan(c.value), c.integer > 0 ? static_cast<std::uint32_t>(c.integer) : 0u) << c.value;
+    }
 }
 
 } // namespace

@@ -43,11 +43,7 @@ std::uint8_t DataHolderImpl::GetStyle() const
     return value != nullptr ? static_cast<std::uint8_t>(value->dwCode) : 0;
 }
 
-bool DataHolderImpl::IsRangedStyle() const
-{
-    const std::uint8_t style = GetStyle();
-    return style == Framework::Article::IStyle::BOW || style == Framework::Article::IStyle::CROSS_BOW;
-}
+bool DataHolderImpl::IsRangedStyle() const { return IsRanged(GetStyle()); }
 
 std::uint8_t DataHolderImpl::GetShapeKind() const
 {
@@ -66,3 +62,12 @@ std::uint32_t DataHolderImpl::GetHandItemKind(std::uint32_t hand) const
 }
 
 } // namespace Framework::ModelCenter::Model2::GameUser::DataHolder
+
+namespace Framework::ModelCenter::Model2::GameUser {
+
+bool IDataHolder::IsRanged(std::uint8_t style)
+{
+    return style == Framework::Article::IStyle::BOW || style == Framework::Article::IStyle::CROSS_BOW;
+}
+
+} // namespace Framework::ModelCenter::Model2::GameUser

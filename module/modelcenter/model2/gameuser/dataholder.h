@@ -33,7 +33,9 @@ public:
     virtual void SetPendingHit(PendingHit* hit) = 0;
     virtual std::uint32_t GetId() const = 0;
     virtual void SetId(std::uint32_t id) = 0;
-    // The bow and crossbow styles.
+    // Whether the style is one of the bow and crossbow styles.
+    static bool IsRanged(std::uint8_t style);
+    // Whether the player's weapon style is a bow or crossbow style.
     virtual bool IsRangedStyle() const = 0;
     // The weapon style: the low byte of the Style article's code; 0 without one.
     virtual std::uint8_t GetStyle() const = 0;
