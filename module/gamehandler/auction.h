@@ -13,6 +13,8 @@ public:
     virtual ~IAuction() = default;
     // Whether personal stores may be opened on the map just opened (1) or not (0).
     virtual void SetStoreAllowed(std::uint8_t allowed) = 0;
+    // Opens the personal store of the player character that is the actor. Default: nothing.
+    virtual void Visit(std::uint32_t actor) { (void)actor; }
 };
 
 } // namespace Framework::GameHandler

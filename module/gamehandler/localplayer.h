@@ -63,6 +63,13 @@ public:
     virtual ~IUIHandler() = default;
     // Drops the item carried on the cursor at the ground point (x, z).
     virtual void DropCursorItem(float x, float z) = 0;
+    // Picks up the money lying on the ground as the actor. Default: nothing.
+    virtual void PickUpMoney(std::uint32_t actor) { (void)actor; }
+    // How the inventory window picks up items now. Default: 0.
+    virtual std::uint8_t GetPickUpMode() const { return 0; }
+    // Picks up the item lying on the ground as the actor; `otherMode` is whether the pick-up mode
+    // is other than 1. Default: nothing.
+    virtual void PickUpItem(bool otherMode, std::uint32_t actor) { (void)otherMode, (void)actor; }
 };
 
 } // namespace Framework::GameHandler

@@ -6,6 +6,7 @@
 
 #include "framework/common/singleton.h"
 #include "share/logicobject/article/skill/iflyweight.h"
+#include "share/packet/actionrecord.h"
 
 namespace Framework::GameHandler {
 
@@ -53,6 +54,43 @@ public:
     virtual const Selected* GetSelected() const { return nullptr; }
     // Begins the use of the selected skill. Default: nothing.
     virtual void Use(const UseRequest& request) { (void)request; }
+    // The skill carried on the cursor, or null. Default: null.
+    virtual const Framework::Article::ISkill::IFlyweight* GetHeldSkill() const { return nullptr; }
+
+    // A skill the handler released: the fields of the local player's SKILL action (skill number,
+    // level value, stage mode, combo value) and the time of the use.
+    struct SkillUse {
+        std::uint16_t skill = 0;
+        std::uint8_t value = 0;
+        std::uint32_t mode = 0;
+        std::uint8_t second = 0;
+        std::uint32_t time = 0;
+    };
+    // The hit a released skill will deliver, as the handler reports it to the server.
+    struct SkillHit {
+        std::uint32_t attacker = 0; // the local player's id
+        std::uint32_t hitTime = 0;  // server time the hit lands
+        std::uint16_t skill = 0;
+        std::uint8_t value = 0;
+        std::uint32_t mode = 0;
+        std::uint8_t second = 0;
+        std::uint8_t style = 0;     // the weapon style
+        std::uint32_t weaponKind = 0;
+        Packet::WirePosition position; // the player's, facing the target point
+        std::uint8_t rowA = 0;      // the two bytes of the skill's action-table row (mode 2)
+        std::uint8_t rowB = 0;
+    };
+    // Whether the mode is the one whose refused use is still reported. Default: mode 3.
+    virtual bool IsReportedMode(std::uint32_t mode) const { return mode == 3; }
+    // The use begins at the time. Default: nothing.
+    virtual void BeginUse(std::uint32_t time) { (void)time; }
+    // The unit vector (x, z) the player aims along, and the point (x, z) he aims at. Default: 0.
+    virtual void GetAim(float (&direction)[2]) const { direction[0] = direction[1] = 0.0f; }
+    virtual void GetTargetPoint(float (&point)[2]) const { point[0] = point[1] = 0.0f; }
+    // Sends the skill-use packet with the time and the SKILL record. Default: nothing.
+    virtual void SendUse(std::uint32_t time, const Packet::ActionRecord& record) { (void)time, (void)record; }
+    // Reports the skill's hit at the time. Default: nothing.
+    virtual void SendHit(std::uint32_t time, const SkillHit& hit) { (void)time, (void)hit; }
 };
 
 } // namespace Framework::GameHandler

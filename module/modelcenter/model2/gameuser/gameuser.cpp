@@ -130,6 +130,8 @@ Framework::Creature::IMiniPC::Record MiniRecord(const Framework::Creature::IPC& 
 
 } // namespace
 
+void ShowSystemText(std::uint32_t text) { SystemLine(SystemText(text)); }
+
 CGameUser::CGameUser()
 {
     if (ICommandFilter* commands = PlayerCommands()) {
@@ -396,9 +398,9 @@ void CGameUser::OnPoints(const CUpdateUserPCPointMsg& points)
         values->SetMP(static_cast<float>(mp));
     }
     if (reason == 1)
-        SystemLine(SystemText(kTextHpRestored));
+        ShowSystemText(kTextHpRestored);
     else if (reason == 2)
-        SystemLine(SystemText(kTextMpRestored));
+        ShowSystemText(kTextMpRestored);
 }
 
 void CGameUser::OnExperience(std::uint32_t gain)
@@ -423,7 +425,7 @@ void CGameUser::LevelUp(std::uint16_t levels)
 {
     if (levels == 0)
         return;
-    SystemLine(SystemText(kTextLevelUp));
+    ShowSystemText(kTextLevelUp);
     Framework::Perform::LevelUp(*GetPC(), levels);
 }
 
@@ -490,6 +492,33 @@ void CGameUser::Emotion(std::uint32_t number)
     if (IsDead() || !InPlay())
         return;
     PlayEventEffect(23, m_pDataHolder != nullptr ? m_pDataHolder->GetShapeKind() : 0, number, 0, 0);
+    Execute(Command::CEmotimotion::Create(m_pDirector.get(), number));
+}
+
+void CGameUser::PickItem(std::uint32_t actor)
+{
+    if (IsDead() || !InPlay())
+        return;
+    Execute(Command::CPickItem::Create(m_pDirector.get(), actor));
+}
+
+void CGameUser::TalkNPC(std::uint32_t actor)
+{
+    if (IsDead() || !InPlay())
+        return;
+    Execute(Command::TalkNPC::Create(m_pDirector.get(), actor));
+}
+
+void CGameUser::Stop()
+{
+    if (IActionController* controller = GetController())
+        controller->Stop();
+}
+
+const Framework::Article::ISkill::IFlyweight* CGameUser::GetHeldSkill() const
+{
+    using Framework::GameHandler::ISkill;
+    return ISkill::IHandler::ms_pInstance != nullptr ? ISkill::IHandler::ms_pInstance->GetHeldSkill() : nullptr;
 }
 
 void CGameUser::MoveToPosition(const Platform::Vector2& point, std::uint8_t passOn)

@@ -4,10 +4,8 @@
 // and the player's console words. Init builds the parts and enters the player's own actor. The
 // director's command controller runs the player's commands.
 //
-// The Active and Passive modes, the attack commands and the skill casts come with the rest of the
-// player's command set: until then the mode table holds the None mode only and the operations that
-// would run such a command do only their other steps. The skill release comes with the skill
-// handler's packets.
+// The Active and Passive modes come with the input handling: until then the mode table holds the
+// None mode only.
 
 #include <cstdint>
 #include <map>
@@ -20,6 +18,8 @@
 #include "module/modelcenter/model2/gameuser/igameuser.h"
 #include "module/modelcenter/model2/gameuser/inputmode.h"
 #include "module/modelcenter/model2/gameuser/userdirector.h"
+#include "share/logicobject/article/action/iflyweight.h"
+#include "share/packet/actionrecord.h"
 
 class CConsoleCommandMsg;
 class CTimeMsg;
@@ -30,6 +30,13 @@ class Interrupt;
 }
 
 namespace Framework::ModelCenter::Model2::GameUser {
+
+// Shows the text of the text table (type 0) as a system line of the chat window.
+void ShowSystemText(std::uint32_t text);
+// The entry {style, type, index} of the action table row of the actor's doll category, or null
+// (also without the actor or its doll).
+const Framework::Article::Action::IFlyweight::Action* FindActionEntry(IActor* actor, std::uint8_t style, Packet::ActionType type,
+                                                                      std::uint32_t index);
 
 class CGameUser final : public IGameUser {
 public:
@@ -69,6 +76,11 @@ public:
     bool DropCursorItem(const Platform::Vector2& point) override;
     bool TryDropCursorItem(const Platform::Vector2& point) override;
     void Emotion(std::uint32_t number) override;
+    void PickItem(std::uint32_t actor) override;
+    void TalkNPC(std::uint32_t actor) override;
+    void Stop() override;
+    const Framework::Article::ISkill::IFlyweight* GetHeldSkill() const override;
+    bool OnSkillUsed(const Framework::GameHandler::ISkill::IHandler::SkillUse& use) override;
     PendingHit* GetPendingHit() const override;
     void SetPendingHit(PendingHit* hit) override;
     bool UpdatePendingHit(std::uint32_t now) override;

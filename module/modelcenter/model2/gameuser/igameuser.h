@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "framework/common/singleton.h"
+#include "module/gamehandler/skill/iskill.h"
 #include "module/modelcenter/model2/gameuser/pendinghit.h"
 #include "platform/math/math3d.h"
 
@@ -31,8 +32,19 @@ public:
     virtual bool TryDropCursorItem(const Platform::Vector2& point) { return (void)point, false; }
     // Whether the player can be asked at all. Default: true.
     virtual bool IsAvailable() const { return true; }
-    // Plays the emotion of the number.
+    // Plays the emotion of the number; nothing while dead or outside play.
     virtual void Emotion(std::uint32_t number) { (void)number; }
+    // Picks up the item or money that is the actor; nothing while dead or outside play.
+    virtual void PickItem(std::uint32_t actor) { (void)actor; }
+    // Talks to the NPC that is the actor; nothing while dead or outside play.
+    virtual void TalkNPC(std::uint32_t actor) { (void)actor; }
+    // Ends whatever the player's commands do once the controller selects the next command.
+    virtual void Stop() {}
+    // The skill carried on the cursor, as the skill handler answers it.
+    virtual const Framework::Article::ISkill::IFlyweight* GetHeldSkill() const { return nullptr; }
+    // Starts a skill the skill handler released: the player's SKILL action, its packet and, for
+    // the modes that hit, the hit report. False when the use was refused.
+    virtual bool OnSkillUsed(const Framework::GameHandler::ISkill::IHandler::SkillUse& use) { return (void)use, false; }
     // The hit the last attack will deliver, or null; SetPendingHit takes the hit (the one held
     // before is deleted).
     virtual GameUser::PendingHit* GetPendingHit() const { return nullptr; }

@@ -7,6 +7,7 @@
 #include "module/modelcenter/sender/packetsender.h"
 #include "module/network/packet.h"
 #include "share/logicobject/support/target/factory.h"
+#include "share/packet/actionpacket.h"
 #include "share/packet/position.h"
 
 namespace Framework::ModelCenter::Model2::GameUser {
@@ -99,5 +100,17 @@ bool CPacketSender::SendRangedHitOn(std::uint32_t hitTime, std::uint32_t attacke
 }
 
 void CPacketSender::SendFlush() { SendRequest(kFlushOpcode, kHeaderOnly, 0); }
+
+void CPacketSender::SendTalk(std::uint32_t npc)
+{
+    Network::PacketBuffer* packet = Network::PacketHeader::Make(kTalkOpcode, kOneWord, Actor::ServerNow());
+    Network::PutU32(*packet, kPayloadAt, npc);
+    CSenderSelector::SendThroughInstance(packet);
+}
+
+void CPacketSender::SendAction(std::uint32_t self, const Packet::ActionRecord& record)
+{
+    CSenderSelector::SendThroughInstance(Packet::Action::Make(self, record, record.GetTime()));
+}
 
 } // namespace Framework::ModelCenter::Model2::GameUser

@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+namespace Packet {
+struct ActionRecord;
+}
+
 namespace Framework::ModelCenter::Model2::GameUser {
 
 // The fields of a melee hit report from byte 16 on.
@@ -28,6 +32,7 @@ public:
     static constexpr std::uint32_t kLogicModeOpcode = 0x0506000B;
     static constexpr std::uint32_t kMeleeHitOpcode = 0x06000000;
     static constexpr std::uint32_t kRangedHitOpcode = 0x06020001;
+    static constexpr std::uint32_t kTalkOpcode = 0x05050001;
 
     virtual ~CPacketSender() = default;
 
@@ -48,6 +53,11 @@ public:
 
     // The flush request: 16 bytes, time 0.
     static void SendFlush();
+    // The NPC talk request: 20 bytes stamped with the server time now, the NPC's actor id at 16.
+    static void SendTalk(std::uint32_t npc);
+    // The action packet of the player's own action: 48 bytes with the record's time, the own id
+    // at 16 and the record (its type's length) from 20.
+    static void SendAction(std::uint32_t self, const Packet::ActionRecord& record);
 };
 
 } // namespace Framework::ModelCenter::Model2::GameUser

@@ -15,6 +15,7 @@ CActionController::~CActionController()
 {
     m_pCurrent.reset();
     m_Queue.clear();
+    m_pRemembered.reset();
 }
 
 void CActionController::Stop() { Push(Command::NullCommand::Create()); }
@@ -48,11 +49,19 @@ void CActionController::Execute(ICommand* command)
     if (command == nullptr)
         return;
     std::unique_ptr<ICommand> owned(command);
+    if (owned->GetKind() == ICommand::kNormalAttack)
+        m_pRemembered.reset(dynamic_cast<Command::CNormalAttack*>(owned.get()) != nullptr
+                                ? static_cast<Command::CNormalAttack*>(owned.get())->Clone()
+                                : nullptr);
+    else if (owned->GetKind() == ICommand::kOrdinary)
+        m_pRemembered.reset();
     if (owned->IsReady()) {
         m_Queue.push_back(std::move(owned));
         return;
     }
     owned->Start();
 }
+
+Command::CNormalAttack* CActionController::TakeRememberedAttack() { return m_pRemembered.release(); }
 
 } // namespace Framework::ModelCenter::Model2::GameUser

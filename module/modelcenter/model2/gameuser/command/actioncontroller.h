@@ -5,6 +5,7 @@
 #include <list>
 #include <memory>
 
+#include "module/modelcenter/model2/gameuser/command/commands.h"
 #include "module/modelcenter/model2/gameuser/command/icommand.h"
 
 namespace Framework::ModelCenter::Model2::GameUser {
@@ -24,6 +25,7 @@ public:
     void Push(ICommand* command) override;
     void Update(std::uint32_t now) override;
     void Execute(ICommand* command) override;
+    Command::CNormalAttack* TakeRememberedAttack() override;
 
     // The current command, or null.
     ICommand* GetCurrent() const { return m_pCurrent.get(); }
@@ -32,6 +34,7 @@ public:
 
 private:
     IUserDirector* m_pDirector;
+    std::unique_ptr<Command::CNormalAttack> m_pRemembered;
     std::unique_ptr<ICommand> m_pCurrent;
     std::list<std::unique_ptr<ICommand>> m_Queue;
 };

@@ -1,7 +1,9 @@
 #pragma once
 // The local player's commands: chase, follow, walk to a point, move along a direction, stand
-// still, cast the selected skill on an actor or at a point, and the command that does nothing. Each holds the user director (not owned) and is
-// made on the heap by its Create, which answers the command.
+// still, cast the selected skill on an actor or at a point, attack an actor or toward a point,
+// pick up, talk to an NPC, visit a personal store, play an emotion, and the command that does
+// nothing. Each holds the user director (not owned) and is made on the heap by its Create, which
+// answers the command.
 
 #include <cstdint>
 
@@ -154,6 +156,126 @@ private:
     std::uint8_t m_byArgument;
     Platform::Vector2 m_Point;
     Skill m_Skill;
+};
+
+// Attacks the actor with the next blow of the combo and repeats for as long as it lives; out of
+// reach it chases the target first. Argument 1 attacks player characters and servants, 0 monsters.
+class CNormalAttack final : public ICommand {
+public:
+    // The target radius is the target's table value now (0 without the target).
+    static CNormalAttack* Create(IUserDirector* director, std::uint8_t argument, std::uint32_t target);
+    // Ready when the living target is within reach, the player holds a weapon style and his action
+    // may become the attack.
+    bool IsReady() override;
+    // A straight line to the target through a blocked cell shows text 0x280005 and does nothing.
+    void Start() override;
+    bool Update(std::uint32_t) override { return true; }
+    int GetKind() const override { return kNormalAttack; }
+    // A new attack on the same target with the same argument.
+    CNormalAttack* Clone() const { return Create(m_pDirector, m_byArgument, m_dwTarget); }
+    std::uint32_t GetTarget() const { return m_dwTarget; }
+    float GetRadius() const { return m_fRadius; }
+
+private:
+    CNormalAttack(IUserDirector* director, std::uint8_t argument, std::uint32_t target, float radius)
+        : m_pDirector(director), m_byArgument(argument), m_dwTarget(target), m_fRadius(radius)
+    {
+    }
+    IUserDirector* m_pDirector;
+    std::uint8_t m_byArgument;
+    std::uint32_t m_dwTarget;
+    float m_fRadius;
+};
+
+// One attack toward the ground point (x, z); not repeated. A bow or crossbow without ammunition
+// shows that it has none.
+class DirectionAttack final : public ICommand {
+public:
+    // The target radius is the target's table value now (0 without the target).
+    static DirectionAttack* Create(IUserDirector* director, const Platform::Vector2& point, std::uint32_t target,
+                                   std::uint8_t argument);
+    // Ready when the player holds a weapon style and his action may become the attack.
+    bool IsReady() override;
+    void Start() override;
+    bool Update(std::uint32_t) override { return true; }
+    int GetKind() const override { return kOrdinary; }
+
+private:
+    DirectionAttack(IUserDirector* director, const Platform::Vector2& point, std::uint32_t target, float radius,
+                    std::uint8_t argument)
+        : m_pDirector(director), m_Point(point), m_dwTarget(target), m_fRadius(radius), m_byArgument(argument)
+    {
+    }
+    IUserDirector* m_pDirector;
+    Platform::Vector2 m_Point;
+    std::uint32_t m_dwTarget;
+    float m_fRadius;
+    std::uint8_t m_byArgument;
+};
+
+// Picks up the item or money that is the actor, going there first when it lies farther than 2.0.
+class CPickItem final : public ICommand {
+public:
+    static CPickItem* Create(IUserDirector* director, std::uint32_t target) { return new CPickItem(director, target); }
+    // Ready when the item or money lies within 2.0.
+    bool IsReady() override;
+    void Start() override;
+    bool Update(std::uint32_t) override { return true; }
+    int GetKind() const override { return kOrdinary; }
+
+private:
+    CPickItem(IUserDirector* director, std::uint32_t target) : m_pDirector(director), m_dwTarget(target) {}
+    IUserDirector* m_pDirector;
+    std::uint32_t m_dwTarget;
+};
+
+// Talks to the NPC, going there first when it stands farther than 3.0.
+class TalkNPC final : public ICommand {
+public:
+    static TalkNPC* Create(IUserDirector* director, std::uint32_t target) { return new TalkNPC(director, target); }
+    // Ready when the NPC stands within 3.0.
+    bool IsReady() override;
+    void Start() override;
+    bool Update(std::uint32_t) override { return true; }
+    int GetKind() const override { return kOrdinary; }
+
+private:
+    TalkNPC(IUserDirector* director, std::uint32_t target) : m_pDirector(director), m_dwTarget(target) {}
+    IUserDirector* m_pDirector;
+    std::uint32_t m_dwTarget;
+};
+
+// Opens the personal store of the player character, going there first when he stands farther
+// than 3.0.
+class OpenMarket final : public ICommand {
+public:
+    static OpenMarket* Create(IUserDirector* director, std::uint32_t target) { return new OpenMarket(director, target); }
+    // Ready when the player character stands within 3.0.
+    bool IsReady() override;
+    void Start() override;
+    bool Update(std::uint32_t) override { return true; }
+    int GetKind() const override { return kOrdinary; }
+
+private:
+    OpenMarket(IUserDirector* director, std::uint32_t target) : m_pDirector(director), m_dwTarget(target) {}
+    IUserDirector* m_pDirector;
+    std::uint32_t m_dwTarget;
+};
+
+// Plays the emotion's motion and reports it to the server.
+class CEmotimotion final : public ICommand {
+public:
+    static CEmotimotion* Create(IUserDirector* director, std::uint32_t number) { return new CEmotimotion(director, number); }
+    // Ready when the player's action may become the motion.
+    bool IsReady() override;
+    void Start() override;
+    bool Update(std::uint32_t) override { return true; }
+    int GetKind() const override { return kOrdinary; }
+
+private:
+    CEmotimotion(IUserDirector* director, std::uint32_t number) : m_pDirector(director), m_dwNumber(number) {}
+    IUserDirector* m_pDirector;
+    std::uint32_t m_dwNumber;
 };
 
 // Does nothing: selecting it ends whatever ran before.

@@ -6,6 +6,10 @@
 
 namespace Framework::ModelCenter::Model2::GameUser {
 
+namespace Command {
+class CNormalAttack;
+}
+
 class ICommand {
 public:
     // The kinds of command, as GetKind answers them.
@@ -32,8 +36,11 @@ public:
     // The selection of the tick at server time now, then the current command's update.
     virtual void Update(std::uint32_t now) = 0;
     // Takes the command (owned from now on; null is ignored): a ready one is queued, any other is
-    // started at once and deleted. An ordinary command forgets the remembered attack.
+    // started at once and deleted. A normal attack is remembered (a copy of it); an ordinary
+    // command forgets the remembered attack; a skill cast keeps it.
     virtual void Execute(ICommand* command) = 0;
+    // The remembered attack, forgotten here (the caller owns it), or null.
+    virtual Command::CNormalAttack* TakeRememberedAttack() = 0;
 };
 
 } // namespace Framework::ModelCenter::Model2::GameUser
