@@ -18,6 +18,9 @@ public:
     virtual ~IUIHandler() = default;
     // The run toggle: 1 while the local player runs, 0 while he walks.
     virtual std::uint8_t GetRunMode() const = 0;
+    // Selects the quick slot 0 to 5: the skill in that skill slot becomes the selected skill.
+    // Default: nothing.
+    virtual void SelectSlot(std::uint32_t slot) { (void)slot; }
 };
 
 // The run toggle of the program's main toolbar, or 0 while there is none.

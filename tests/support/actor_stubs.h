@@ -58,7 +58,9 @@ public:
     void SetId(std::uint32_t value) override { id = value; }
     float GetMoveSpeed(bool running) const override { return running ? 6.0f : 2.0f; }
     int GetClassValue() const override { return 1; }
-    Framework::ICreature* GetLogicCreature() const override { return nullptr; }
+    Framework::ICreature* GetLogicCreature() const override { return creature; }
+
+    Framework::ICreature* creature = nullptr; // the logic object, not owned
 };
 
 class StubActor final : public Framework::ModelCenter::Model2::IActor {
@@ -72,6 +74,7 @@ public:
     StubActorState state;
     StubActorInfo info;
     bool alive = true;
+    int actionType = 0; // the type of the current action (Packet::ActionType)
 
     int GetKind() const override { return info.kind; }
     Framework::ModelCenter::Model2::Actor::IActorState* GetState() override { return &state; }
@@ -84,5 +87,5 @@ public:
     float GetHeight() override { return state.height; }
     float GetLabelHeight() override { return state.labelHeight; }
     bool IsAlive() override { return alive; }
-    int GetActionType() override { return 0; }
+    int GetActionType() override { return actionType; }
 };

@@ -1,6 +1,6 @@
 #pragma once
-// What the stage's mouse reports to the game model about the cursor: drags and wheel turns that
-// reached the game scene, and the request that ends the stage's current drag.
+// What the stage's mouse reports to the game model about the cursor: button events, drags and wheel
+// turns that reached the game scene, and the request that ends the stage's current drag.
 
 #include <cstdint>
 
@@ -16,6 +16,33 @@ struct SPressRecord {
     std::uint32_t source = 0xFFFFFFFFu;  // the id picked at the press, 0xFFFFFFFF none
     std::int32_t pressX = 0;       // client pixels
     std::int32_t pressY = 0;
+};
+
+// A button event over the game scene, with what the stage picked under the cursor. The target is
+// the id of the doll under the cursor (0xFFFFFFFF for none).
+class CMouseEventMsg final
+    : public Framework::System::Message::Pooled<CMouseEventMsg, 0x10001, Framework::System::Message::IDelivery> {
+public:
+    // The button events.
+    enum Button : std::uint32_t {
+        kLeftDown = 1,
+        kLeftUp = 2,
+        kRightDown = 3,
+        kRightUp = 4,
+        kMiddleDown = 5,
+        kMiddleUp = 6,
+    };
+    // The pick kinds of the pick record.
+    static constexpr std::int32_t kPickActor = 1;
+    static constexpr std::int32_t kPickGround = 2;
+
+    CMouseEventMsg(std::uint32_t target, std::uint32_t button, const SMouseState& mouse)
+        : Pooled(target), m_dwButton(button), m_Mouse(mouse)
+    {
+    }
+
+    std::uint32_t m_dwButton;
+    SMouseState m_Mouse; // the pick record: pick kind and id, point (x, height, z), modifiers
 };
 
 // A drag step, posted for every pass while a button drags and once more when it is released.

@@ -101,12 +101,6 @@ bool CarriesCursorItem(const Framework::Creature::IPC* pc)
     return pc != nullptr && Framework::Article::Item::HeldItem(pc->GetArticleOf<Framework::Article::IItem::ICursor>()) != nullptr;
 }
 
-bool InPlay()
-{
-    const Framework::GameHandler::IGameState* state = Framework::GameHandler::IGameState::ms_pInstance;
-    return state == nullptr || state->GetState() == Framework::GameHandler::IGameState::kPlay;
-}
-
 // What the player's own actor is made from: the character's name, look, style and action.
 Framework::Creature::IMiniPC::Record MiniRecord(const Framework::Creature::IPC& pc, std::uint8_t style,
                                                 const Packet::ActionRecord& action)
@@ -131,6 +125,12 @@ Framework::Creature::IMiniPC::Record MiniRecord(const Framework::Creature::IPC& 
 } // namespace
 
 void ShowSystemText(std::uint32_t text) { SystemLine(SystemText(text)); }
+
+bool InPlay()
+{
+    const Framework::GameHandler::IGameState* state = Framework::GameHandler::IGameState::ms_pInstance;
+    return state == nullptr || state->GetState() == Framework::GameHandler::IGameState::kPlay;
+}
 
 CGameUser::CGameUser()
 {
@@ -179,6 +179,8 @@ void CGameUser::Init()
         Framework::GameHandler::ISkill::IHandler::ms_pInstance->Reset();
     m_pFlushTimer = std::make_unique<FlushTimer>(Actor::ServerNow());
     m_Modes.emplace(IEventHandler::kNone, std::make_unique<EventHandler::None>());
+    m_Modes.emplace(IEventHandler::kActive, std::make_unique<EventHandler::Active>(this, m_pDirector.get()));
+    m_Modes.emplace(IEventHandler::kPassive, std::make_unique<EventHandler::Passive>(this, m_pDirector.get()));
     using Framework::DriverKernel::Table::IOptionTable;
     SelectMode(IOptionTable::ms_pInstance != nullptr ? IOptionTable::ms_pInstance->GetCurrent().controltype : 1);
 
