@@ -23,15 +23,6 @@ struct SPressRecord {
 class CMouseEventMsg final
     : public Framework::System::Message::Pooled<CMouseEventMsg, 0x10001, Framework::System::Message::IDelivery> {
 public:
-    // The button events.
-    enum Button : std::uint32_t {
-        kLeftDown = 1,
-        kLeftUp = 2,
-        kRightDown = 3,
-        kRightUp = 4,
-        kMiddleDown = 5,
-        kMiddleUp = 6,
-    };
     // The pick kinds of the pick record.
     static constexpr std::int32_t kPickActor = 1;
     static constexpr std::int32_t kPickGround = 2;
@@ -41,8 +32,8 @@ public:
     {
     }
 
-    std::uint32_t m_dwButton;
-    SMouseState m_Mouse; // the pick record: pick kind and id, point (x, height, z), modifiers
+    std::uint32_t m_dwButton; // the button event: CMouseEventMsgInDS::kLeftDown to kMiddleUp
+    SMouseState m_Mouse;      // the pick record: pick kind and id, point (x, height, z), modifiers
 };
 
 // A drag step, posted for every pass while a button drags and once more when it is released.

@@ -1,6 +1,7 @@
 #include "module/modelcenter/model2/gameuser/inputmode.h"
 
 #include "module/controller/message/inputmsg.h"
+#include "module/dollstage/message/inputmsg.h"
 #include "module/dollstage/message/mousemsg.h"
 #include "module/driverkernel/idriverkernel.h"
 #include "module/gamehandler/maintoolbar.h"
@@ -139,16 +140,16 @@ bool Active::OnMessage(Framework::System::IMessage* message)
         return false;
     const bool onActor = m_Pick.kind == PickData::kActor, onGround = m_Pick.kind == PickData::kGround;
     switch (static_cast<const CMouseEventMsg*>(message)->m_dwButton) {
-    case CMouseEventMsg::kLeftDown:
+    case CMouseEventMsgInDS::kLeftDown:
         if (onActor)
             return Run(Commands::kHeldSkill);
         // Both run: the held skill's refresh and the cursor item's drop.
         return onGround && (Run(Commands::kHeldSkill) | Run(Commands::kDropItem));
-    case CMouseEventMsg::kLeftUp:
+    case CMouseEventMsgInDS::kLeftUp:
         if (onActor)
             return ActOnActor();
         return onGround && OnGroundRelease();
-    case CMouseEventMsg::kRightUp:
+    case CMouseEventMsgInDS::kRightUp:
         if (onActor) {
             IActor* actor = IActor::IRepository::FindRegistered(m_Pick.picked);
             return actor != nullptr && (actor->GetKind() == AT_PC || actor->GetKind() == AT_MONSTER) && Run(Commands::kCastSkill);
@@ -202,12 +203,12 @@ bool Passive::OnMessage(Framework::System::IMessage* message)
         return false;
     const bool onActor = m_Pick.kind == PickData::kActor, onGround = m_Pick.kind == PickData::kGround;
     switch (click.m_dwButton) {
-    case CMouseEventMsg::kLeftDown:
+    case CMouseEventMsgInDS::kLeftDown:
         // Both run in each case: the held skill's refresh, then the act or the drop.
         if (onActor)
             return Run(Commands::kHeldSkill) | ActOnActor();
         return onGround && (Run(Commands::kHeldSkill) | Run(Commands::kDropItem));
-    case CMouseEventMsg::kLeftUp:
+    case CMouseEventMsgInDS::kLeftUp:
         if (onActor)
             return ActOnActor();
         return onGround && ActOnGround();

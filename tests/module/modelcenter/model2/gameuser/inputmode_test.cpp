@@ -11,6 +11,7 @@
 
 #include "player_fixture.h"
 #include "module/controller/message/inputmsg.h"
+#include "module/dollstage/message/inputmsg.h"
 #include "module/dollstage/message/mousemsg.h"
 #include "module/gamehandler/auction.h"
 #include "module/gamehandler/maintoolbar.h"
@@ -199,24 +200,24 @@ TEST_F(InputModeTest, ThePassiveModeSelectsOnTheFirstPressAndAttacksTheTarget)
 {
     Mode(IEventHandler::kPassive);
     // A press on a monster that is not the target selects it and does not attack.
-    EXPECT_TRUE(OnActor(CMouseEventMsg::kLeftDown, kPicked));
+    EXPECT_TRUE(OnActor(CMouseEventMsgInDS::kLeftDown, kPicked));
     EXPECT_EQ(Refreshes(), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{1, kPicked}}));
     EXPECT_FALSE(Attacked());
     // On the target, a press and a release each attack it.
     targets.target = kPicked;
-    EXPECT_TRUE(OnActor(CMouseEventMsg::kLeftDown, kPicked));
+    EXPECT_TRUE(OnActor(CMouseEventMsgInDS::kLeftDown, kPicked));
     EXPECT_TRUE(Attacked());
-    EXPECT_TRUE(OnActor(CMouseEventMsg::kLeftUp, kPicked));
+    EXPECT_TRUE(OnActor(CMouseEventMsgInDS::kLeftUp, kPicked));
     EXPECT_TRUE(Attacked());
     Run();
     ASSERT_EQ(Attacks().size(), 1u);
     EXPECT_EQ(Refreshes().size(), 1u);
 
     // Other buttons pass on; a release on the ground walks there.
-    EXPECT_FALSE(OnActor(CMouseEventMsg::kRightUp, kPicked));
+    EXPECT_FALSE(OnActor(CMouseEventMsgInDS::kRightUp, kPicked));
     player->Stop();
     Pause();
-    EXPECT_TRUE(OnGround(CMouseEventMsg::kLeftUp, 104.0f, 100.0f));
+    EXPECT_TRUE(OnGround(CMouseEventMsgInDS::kLeftUp, 104.0f, 100.0f));
     Run();
     ASSERT_FALSE(kernel.PostedOf<CActorMoveDestMsg>().empty());
     EXPECT_FLOAT_EQ(kernel.PostedOf<CActorMoveDestMsg>().back()->m_To.x, 104.0f);
@@ -227,32 +228,32 @@ TEST_F(InputModeTest, TheActiveModeActsOnReleasedButtons)
 {
     Mode(IEventHandler::kActive);
     // A press on an actor does nothing without a held skill and is not taken.
-    EXPECT_FALSE(OnActor(CMouseEventMsg::kLeftDown, kPicked));
+    EXPECT_FALSE(OnActor(CMouseEventMsgInDS::kLeftDown, kPicked));
     EXPECT_TRUE(Refreshes().empty());
 
     // A release on the target attacks it; on a player who sells, his store is visited; on one who
     // does not, he becomes the target.
     targets.target = kPicked;
-    EXPECT_TRUE(OnActor(CMouseEventMsg::kLeftUp, kPicked));
+    EXPECT_TRUE(OnActor(CMouseEventMsgInDS::kLeftUp, kPicked));
     EXPECT_TRUE(Attacked());
     Run();
     EXPECT_EQ(Attacks().size(), 1u);
-    EXPECT_TRUE(OnActor(CMouseEventMsg::kLeftUp, kSellingPlayer));
+    EXPECT_TRUE(OnActor(CMouseEventMsgInDS::kLeftUp, kSellingPlayer));
     Run();
     EXPECT_EQ(stores.visited, (std::vector<std::uint32_t>{kSellingPlayer}));
-    EXPECT_TRUE(OnActor(CMouseEventMsg::kLeftUp, kBuyingPlayer));
+    EXPECT_TRUE(OnActor(CMouseEventMsgInDS::kLeftUp, kBuyingPlayer));
     EXPECT_EQ(Refreshes(), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{1, kSellingPlayer}, {1, kBuyingPlayer}}));
 
     // Shift + release on the ground attacks toward the point; without Shift it walks there.
     Pause();
-    EXPECT_TRUE(OnGround(CMouseEventMsg::kLeftUp, 100.0f, 104.0f, SMouseState::kShift));
+    EXPECT_TRUE(OnGround(CMouseEventMsgInDS::kLeftUp, 100.0f, 104.0f, SMouseState::kShift));
     Run();
     ASSERT_EQ(Attacks().size(), 2u);
     EXPECT_EQ(Attacks().back().GetPosition().wDirection & 0xFF,
               Packet::EncodeDirection(Packet::NormalizeAngle(Math::YawFromDirection({0.0f, 1.0f}))));
     EXPECT_TRUE(kernel.PostedOf<CActorMoveDestMsg>().empty());
     Pause();
-    EXPECT_TRUE(OnGround(CMouseEventMsg::kLeftUp, 100.0f, 104.0f));
+    EXPECT_TRUE(OnGround(CMouseEventMsgInDS::kLeftUp, 100.0f, 104.0f));
     Run();
     EXPECT_EQ(kernel.PostedOf<CActorMoveDestMsg>().size(), 1u);
 }
@@ -266,17 +267,17 @@ TEST_F(InputModeTest, TheActiveRightButtonCastsOnPlayersMonstersAndThePoint)
     } cases[] = {{kHerbalist, false}, {kHound, false}, {kPicked, true}, {0x00999999, false}};
     for (const auto& c : cases) {
         skills.uses.clear();
-        EXPECT_EQ(OnActor(CMouseEventMsg::kRightUp, c.actor), c.taken) << std::hex << c.actor;
+        EXPECT_EQ(OnActor(CMouseEventMsgInDS::kRightUp, c.actor), c.taken) << std::hex << c.actor;
         Run();
         ASSERT_EQ(skills.uses.size(), c.taken ? 1u : 0u) << std::hex << c.actor;
     }
     EXPECT_EQ(skills.uses[0].target, kPicked);
     // A player with argument 0 is no skill target: the right button is not taken.
-    EXPECT_FALSE(OnActor(CMouseEventMsg::kRightUp, kBuyingPlayer));
+    EXPECT_FALSE(OnActor(CMouseEventMsgInDS::kRightUp, kBuyingPlayer));
 
     skills.selected.targets = SkillDesk::Selected::kPointTarget;
     skills.uses.clear();
-    EXPECT_TRUE(OnGround(CMouseEventMsg::kRightUp, 102.0f, 101.0f));
+    EXPECT_TRUE(OnGround(CMouseEventMsgInDS::kRightUp, 102.0f, 101.0f));
     Run();
     ASSERT_EQ(skills.uses.size(), 1u);
     EXPECT_FLOAT_EQ(skills.uses[0].point[0], 102.0f);
@@ -287,23 +288,23 @@ TEST_F(InputModeTest, EachKindOfActorIsActedOnInItsOwnWay)
 {
     Mode(IEventHandler::kPassive);
     // A servant and a non-selling player become the target; an NPC is talked to.
-    EXPECT_TRUE(OnActor(CMouseEventMsg::kLeftUp, kHound));
-    EXPECT_TRUE(OnActor(CMouseEventMsg::kLeftUp, kBuyingPlayer));
-    EXPECT_TRUE(OnActor(CMouseEventMsg::kLeftUp, kHerbalist));
+    EXPECT_TRUE(OnActor(CMouseEventMsgInDS::kLeftUp, kHound));
+    EXPECT_TRUE(OnActor(CMouseEventMsgInDS::kLeftUp, kBuyingPlayer));
+    EXPECT_TRUE(OnActor(CMouseEventMsgInDS::kLeftUp, kHerbalist));
     Run();
     EXPECT_EQ(Refreshes(), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{1, kHound}, {1, kBuyingPlayer}, {1, kHerbalist}}));
     const std::vector<Bytes> talks = SentPackets::Of(kernel, 0x05050001);
     ASSERT_EQ(talks.size(), 1u);
     EXPECT_EQ(SentPackets::U32(talks[0], 16), kHerbalist);
     // An actor that is gone is not taken.
-    EXPECT_FALSE(OnActor(CMouseEventMsg::kLeftUp, 0x00999999));
+    EXPECT_FALSE(OnActor(CMouseEventMsgInDS::kLeftUp, 0x00999999));
 
     // In servant targeting a monster and a ground point go to the servant window, once each.
     player->SetServantTargeting(true);
-    EXPECT_TRUE(OnActor(CMouseEventMsg::kLeftUp, kSecondMonster));
+    EXPECT_TRUE(OnActor(CMouseEventMsgInDS::kLeftUp, kSecondMonster));
     EXPECT_FALSE(player->IsServantTargeting());
     player->SetServantTargeting(true);
-    EXPECT_TRUE(OnGround(CMouseEventMsg::kLeftUp, 90.0f, 90.0f));
+    EXPECT_TRUE(OnGround(CMouseEventMsgInDS::kLeftUp, 90.0f, 90.0f));
     EXPECT_EQ(servant.calls, (std::vector<std::string>{"target " + std::to_string(kSecondMonster), "target 4294967295"}));
     EXPECT_FALSE(Attacked());
     Run();
@@ -315,18 +316,18 @@ TEST_F(InputModeTest, ClicksThatMustNotActPassOn)
     Mode(IEventHandler::kPassive);
     targets.target = kPicked;
     // On the own doll, while a yes/no question waits, outside play and while dead.
-    EXPECT_FALSE(Click(CMouseEventMsg::kLeftUp, CMouseEventMsg::kPickActor, kPicked, 0.0f, 0.0f, 0, kOwnId));
+    EXPECT_FALSE(Click(CMouseEventMsgInDS::kLeftUp, CMouseEventMsg::kPickActor, kPicked, 0.0f, 0.0f, 0, kOwnId));
     modal.SetBoxOpen(true);
-    EXPECT_FALSE(OnActor(CMouseEventMsg::kLeftUp, kPicked));
+    EXPECT_FALSE(OnActor(CMouseEventMsgInDS::kLeftUp, kPicked));
     modal.SetBoxOpen(false);
     state.state = 1;
-    EXPECT_FALSE(OnActor(CMouseEventMsg::kLeftUp, kPicked));
+    EXPECT_FALSE(OnActor(CMouseEventMsgInDS::kLeftUp, kPicked));
     state.state = GameState::kPlay;
     own->info.creature = pc;
     Packet::ActionRecord dead;
     Packet::ActionRecord::InitDead(dead, kStart, 0);
     ASSERT_TRUE(Action().SetAction(dead));
-    EXPECT_FALSE(OnActor(CMouseEventMsg::kLeftUp, kPicked));
+    EXPECT_FALSE(OnActor(CMouseEventMsgInDS::kLeftUp, kPicked));
     EXPECT_FALSE(Attacked());
     EXPECT_TRUE(Refreshes().empty());
 
@@ -337,7 +338,7 @@ TEST_F(InputModeTest, ClicksThatMustNotActPassOn)
         return stand;
     }()));
     Mode(IEventHandler::kNone);
-    EXPECT_FALSE(OnActor(CMouseEventMsg::kLeftUp, kPicked));
+    EXPECT_FALSE(OnActor(CMouseEventMsgInDS::kLeftUp, kPicked));
     EXPECT_FALSE(Key(49));
 }
 
@@ -347,10 +348,10 @@ TEST_F(InputModeTest, APressWithAHeldSkillRefreshesTheSkillsAndADropOnTheGroundW
         Mode(mode);
         kernel.posted.clear();
         // Without a held skill or a cursor item a press on the ground is not taken.
-        EXPECT_FALSE(OnGround(CMouseEventMsg::kLeftDown, 90.0f, 90.0f));
+        EXPECT_FALSE(OnGround(CMouseEventMsgInDS::kLeftDown, 90.0f, 90.0f));
         skillWindow.held = &heldSkill;
-        EXPECT_TRUE(OnGround(CMouseEventMsg::kLeftDown, 90.0f, 90.0f));
-        EXPECT_FALSE(Click(CMouseEventMsg::kLeftDown, Model2::GameUser::EventHandler::PickData::kOther, 0, 90.0f, 90.0f));
+        EXPECT_TRUE(OnGround(CMouseEventMsgInDS::kLeftDown, 90.0f, 90.0f));
+        EXPECT_FALSE(Click(CMouseEventMsgInDS::kLeftDown, Model2::GameUser::EventHandler::PickData::kOther, 0, 90.0f, 90.0f));
         skillWindow.held = nullptr;
         EXPECT_EQ(kernel.PostedOf<Framework::GameHandler::Message::Skill::RefreshRegistry>().size(), 1u) << mode;
 
