@@ -106,7 +106,7 @@ AStarSearch::OpenEntry AStarSearch::PopHeap()
         std::size_t child = 2 * hole + 1;
         if (child >= count)
             break;
-        child += static_cast<std::size_t>((child + 1 < count) & Later{}(m_Open[child], m_Open[child + 1]));
+        child += static_cast<std::size_t>(static_cast<int>(child + 1 < count) & static_cast<int>(Later{}(m_Open[child], m_Open[child + 1])));
         if (!Later{}(last, m_Open[child]))
             break;
         m_Open[hole] = m_Open[child];

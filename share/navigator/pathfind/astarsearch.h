@@ -73,7 +73,7 @@ private:
         bool operator()(const OpenEntry& a, const OpenEntry& b) const
         {
             // Without branches: the heap's walks cannot foresee the comparisons.
-            return (a.key > b.key) | ((a.key == b.key) & (a.serial > b.serial));
+            return static_cast<int>(a.key > b.key) | (static_cast<int>(a.key == b.key) & static_cast<int>(a.serial > b.serial));
         }
     };
     static constexpr std::uint32_t kBlock = 1024;

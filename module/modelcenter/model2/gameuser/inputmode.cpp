@@ -96,6 +96,13 @@ bool PickMode::ActOnActor()
 
 bool PickMode::ActOnGround() { return Run(Commands::kServantTarget) || Run(Commands::kWalk); }
 
+bool PickMode::PressOnGround()
+{
+    const bool refreshed = Run(Commands::kHeldSkill);
+    const bool dropped = Run(Commands::kDropItem);
+    return refreshed || dropped;
+}
+
 bool PickMode::Clickable(std::uint32_t target) const
 {
     return m_pPlayer != nullptr && target != m_pPlayer->GetId() && !m_pPlayer->IsDead() && InPlay();
@@ -143,8 +150,7 @@ bool Active::OnMessage(Framework::System::IMessage* message)
     case CMouseEventMsgInDS::kLeftDown:
         if (onActor)
             return Run(Commands::kHeldSkill);
-        // Both run: the held skill's refresh and the cursor item's drop.
-        return onGround && (Run(Commands::kHeldSkill) | Run(Commands::kDropItem));
+        return onGround && PressOnGround();
     case CMouseEventMsgInDS::kLeftUp:
         if (onActor)
             return ActOnActor();
@@ -204,10 +210,13 @@ bool Passive::OnMessage(Framework::System::IMessage* message)
     const bool onActor = m_Pick.kind == PickData::kActor, onGround = m_Pick.kind == PickData::kGround;
     switch (click.m_dwButton) {
     case CMouseEventMsgInDS::kLeftDown:
-        // Both run in each case: the held skill's refresh, then the act or the drop.
-        if (onActor)
-            return Run(Commands::kHeldSkill) | ActOnActor();
-        return onGround && (Run(Commands::kHeldSkill) | Run(Commands::kDropItem));
+        if (onActor) {
+            // Both run: the held skill's refresh, then the act.
+            const bool refreshed = Run(Commands::kHeldSkill);
+            const bool acted = ActOnActor();
+            return refreshed || acted;
+        }
+        return onGround && PressOnGround();
     case CMouseEventMsgInDS::kLeftUp:
         if (onActor)
             return ActOnActor();

@@ -139,6 +139,9 @@ protected:
 
     // In servant targeting the point goes to the servant window; otherwise a walk there.
     bool ActOnGround();
+    // A held skill refreshes the skill registry, and the cursor item is dropped near the point;
+    // both are tried.
+    bool PressOnGround();
     // Copies a button event's pick record into the pick data; false (the message passes on) when
     // it was on the player's own doll, without a player, while he is dead or outside play.
     bool TakeClick(const CMouseEventMsg& click);
