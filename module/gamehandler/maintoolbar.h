@@ -25,6 +25,9 @@ public:
     virtual std::uint8_t GetRunMode() const = 0;
     // The chain's entry: the toolbar's console words. Default: takes nothing.
     virtual bool OnMessage(Framework::System::IMessage* /*message*/) { return false; }
+    // Selects the quick slot 0 to 5: the skill in that skill slot becomes the selected skill.
+    // Default: nothing.
+    virtual void SelectSlot(std::uint32_t slot) { (void)slot; }
 };
 
 // The run toggle of the program's main toolbar, or 0 while there is none.

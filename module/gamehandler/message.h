@@ -37,7 +37,35 @@ public:
     std::uint32_t m_dwTime;
 };
 
+// The skill windows refresh their registry of skills (the value is 0).
+class RefreshRegistry final : public Framework::System::Message::Heap<0x70140005> {
+public:
+    explicit RefreshRegistry(std::uint32_t value) : m_dwValue(value) {}
+
+    std::uint32_t m_dwValue;
+};
+
 } // namespace Framework::GameHandler::Message::Skill
+
+namespace Framework::GameHandler::Message::Target {
+
+// The target window shows what the local player picked: an actor (mode 1) or a ground point
+// (mode 0).
+class RefreshTarget final : public Framework::System::Message::Heap<0x70190010> {
+public:
+    RefreshTarget(std::uint32_t mode, std::uint32_t zero, std::uint32_t target, float x, float z)
+        : m_dwMode(mode), m_dwZero(zero), m_dwTarget(target), m_fX(x), m_fZ(z)
+    {
+    }
+
+    std::uint32_t m_dwMode;
+    std::uint32_t m_dwZero;
+    std::uint32_t m_dwTarget;
+    float m_fX;
+    float m_fZ;
+};
+
+} // namespace Framework::GameHandler::Message::Target
 
 namespace Framework::GameHandler::Message::SystemWnd {
 

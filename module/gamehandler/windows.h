@@ -3,6 +3,7 @@
 // UI handler is a process-wide singleton made with the other game handlers; until a feature is
 // built its instance is absent and its window stays closed.
 
+#include <cstdint>
 #include <string>
 
 #include "framework/common/singleton.h"
@@ -38,7 +39,11 @@ class IPCInfo::IUIHandler : public IWindowToggle, public Framework::Common::Sing
 
 // The skills feature (ISkill is declared with its game handler, skill/iskill.h).
 
-class ISkill::IUIHandler : public IWindowToggle, public Framework::Common::Singleton<ISkill::IUIHandler> {};
+class ISkill::IUIHandler : public IWindowToggle, public Framework::Common::Singleton<ISkill::IUIHandler> {
+public:
+    // The skill the skill window carries on the cursor, or null. Default: null.
+    virtual const Framework::Article::ISkill::IFlyweight* GetHeldSkill() const { return nullptr; }
+};
 
 // The emotions feature.
 class IEmotiMotion {
@@ -140,6 +145,10 @@ public:
     virtual void Refresh() = 0;
     // The chain's entry: the servant's console words. Default: takes nothing.
     virtual bool OnMessage(Framework::System::IMessage* /*message*/) { return false; }
+    // The actor the player picked for his servant while targeting for it. Default: nothing.
+    virtual void SetTarget(std::uint32_t actor) { (void)actor; }
+    // Gives the servant the command 0 to 4 of the servant window. Default: nothing.
+    virtual void SelectCommand(std::int32_t command) { (void)command; }
 };
 
 } // namespace Framework::GameHandler

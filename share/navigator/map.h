@@ -32,7 +32,7 @@ public:
     // Stores the whole cell when it lies inside the size; otherwise does nothing.
     virtual void SetCell(const PathFind::MapNode& node, const Cell& cell) = 0;
     // The cell when it lies inside the size, otherwise cell (0, 0).
-    virtual const Cell& GetCell(const PathFind::MapNode& node) const = 0;
+    virtual Cell GetCell(const PathFind::MapNode& node) const = 0;
 };
 
 } // namespace Framework::Navigator

@@ -59,7 +59,9 @@ public:
     void SetId(std::uint32_t value) override { id = value; }
     float GetMoveSpeed(bool running) const override { return running ? 6.0f : 2.0f; }
     int GetClassValue() const override { return 1; }
-    Framework::ICreature* GetLogicCreature() const override { return nullptr; }
+    Framework::ICreature* GetLogicCreature() const override { return creature; }
+
+    Framework::ICreature* creature = nullptr; // the logic object, not owned
 };
 
 class StubActor final : public Framework::ModelCenter::Model2::IActor {
@@ -75,6 +77,7 @@ public:
     bool alive = true;
     // The actor's remote doll (not owned), or null.
     Framework::ModelCenter::Model2::RemoteDoll::CRemoteDoll* doll = nullptr;
+    int actionType = 0; // the type of the current action (Packet::ActionType)
 
     int GetKind() const override { return info.kind; }
     Framework::ModelCenter::Model2::Actor::IActorState* GetState() override { return &state; }
@@ -87,5 +90,5 @@ public:
     float GetHeight() override { return state.height; }
     float GetLabelHeight() override { return state.labelHeight; }
     bool IsAlive() override { return alive; }
-    int GetActionType() override { return 0; }
+    int GetActionType() override { return actionType; }
 };

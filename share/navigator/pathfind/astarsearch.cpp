@@ -1,5 +1,7 @@
 #include "share/navigator/pathfind/astarsearch.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "share/navigator/map.h"
@@ -7,6 +9,8 @@
 namespace Framework::Navigator::PathFind {
 
 namespace {
+
+constexpr std::uint32_t kGridCells = static_cast<std::uint32_t>(IMap::kMaxSide) * IMap::kMaxSide;
 
 // The straight distance between two cells.
 float CellDistance(const MapNode& a, const MapNode& b)
@@ -22,16 +26,20 @@ bool SameCell(const MapNode& a, const MapNode& b) { return a.x == b.x && a.y == 
 std::uint16_t StepDown(std::uint16_t v) { return v < 2 ? 0 : static_cast<std::uint16_t>(v - 1); }
 std::uint16_t StepUp(std::uint16_t v) { return v >= IMap::kMaxSide - 2 ? IMap::kMaxSide - 1 : static_cast<std::uint16_t>(v + 1); }
 
-// Whether the search may enter the cell: inside the grid and marked exactly movable.
-bool Enterable(const IMap& map, const MapNode& cell)
+// The cell as one number ordered as the cell (x, then y).
+std::uint32_t CellKey(const MapNode& cell) { return static_cast<std::uint32_t>(cell.x) << 16 | cell.y; }
+
+// The cell's place in the cell states; kGridCells, a spare place, for a cell outside the 512 x 512
+// grid (only a start can lie there, and no neighbour ever meets it).
+std::uint32_t GridIndex(const MapNode& cell)
 {
-    const IMap::Size size = map.GetSize();
-    return cell.x < size.width && cell.y < size.height && map.GetCell(cell).movable == 1;
+    return cell.x < IMap::kMaxSide && cell.y < IMap::kMaxSide ? static_cast<std::uint32_t>(cell.y) * IMap::kMaxSide + cell.x
+                                                              : kGridCells;
 }
 
 } // namespace
 
-AStarSearch::AStarSearch() : m_Closed(&m_ClosedEntries) { Register(this); }
+AStarSearch::AStarSearch() : m_Stamps(kGridCells + 1, CellStamps{}), m_Cells(kGridCells + 1, CellState{}) { Register(this); }
 
 AStarSearch::~AStarSearch()
 {
@@ -41,13 +49,92 @@ AStarSearch::~AStarSearch()
 
 AStarSearch::Node* AStarSearch::MakeNode(const MapNode& cell, Node* parent, float g)
 {
-    Node* node = m_Nodes.Create(1, nullptr);
+    const std::uint32_t block = m_dwMade / kBlock;
+    if (block == m_Blocks.size())
+        m_Blocks.push_back(std::make_unique<Node[]>(kBlock));
+    Node* node = NodeAt(m_dwMade++);
     *node = Node{};
     node->cell = cell;
     node->parent = parent;
     node->g = g;
-    m_Made.push_back(node);
     return node;
+}
+
+void AStarSearch::OpenLast()
+{
+    const std::uint32_t number = m_dwMade - 1;
+    const Node* node = NodeAt(number);
+    const std::uint64_t key = static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(node->f)) << 32 | CellKey(node->cell);
+    OpenEntry entry{key, m_dwSerial++, number};
+    const std::uint32_t index = GridIndex(node->cell);
+    m_Stamps[index].openRun = m_wRun;
+    m_Cells[index].openG = node->g;
+    // The first open entry waits beside the heap, so the child that goes on at the same cost, the
+    // usual next step, is taken again without a heap walk.
+    if (!m_bFirstAside && (m_Open.empty() || Later{}(m_Open.front(), entry))) {
+        m_FirstAside = entry;
+        m_bFirstAside = true;
+        return;
+    }
+    if (m_bFirstAside && Later{}(m_FirstAside, entry))
+        std::swap(entry, m_FirstAside);
+    // Up from the end to its place in the heap.
+    std::size_t hole = m_Open.size();
+    m_Open.push_back(entry);
+    while (hole > 0) {
+        const std::size_t parent = (hole - 1) / 2;
+        if (!Later{}(m_Open[parent], entry))
+            break;
+        m_Open[hole] = m_Open[parent];
+        hole = parent;
+    }
+    m_Open[hole] = entry;
+}
+
+AStarSearch::OpenEntry AStarSearch::PopHeap()
+{
+    const OpenEntry first = m_Open.front();
+    const OpenEntry last = m_Open.back();
+    m_Open.pop_back();
+    const std::size_t count = m_Open.size();
+    if (count == 0)
+        return first;
+    // The last entry sinks from the top, each time past the earlier of two children (chosen
+    // without a branch, which no predictor could foresee).
+    std::size_t hole = 0;
+    for (;;) {
+        std::size_t child = 2 * hole + 1;
+        if (child >= count)
+            break;
+        child += static_cast<std::size_t>(static_cast<int>(child + 1 < count) & static_cast<int>(Later{}(m_Open[child], m_Open[child + 1])));
+        if (!Later{}(last, m_Open[child]))
+            break;
+        m_Open[hole] = m_Open[child];
+        hole = child;
+    }
+    m_Open[hole] = last;
+    return first;
+}
+
+std::uint32_t AStarSearch::TakeOpen()
+{
+    OpenEntry first;
+    if (m_bFirstAside) {
+        first = m_FirstAside;
+        m_bFirstAside = false;
+    } else if (!m_Open.empty()) {
+        first = PopHeap();
+    } else {
+        return kNoNode;
+    }
+    // Later nodes of the same key were never open: they leave with the first.
+    while (!m_Open.empty() && m_Open.front().key == first.key)
+        PopHeap();
+    const Node* node = NodeAt(first.node);
+    const std::uint32_t index = GridIndex(node->cell);
+    if (m_Stamps[index].openRun == m_wRun && m_Cells[index].openG == node->g)
+        m_Stamps[index].openRun = 0;
+    return first.node;
 }
 
 void AStarSearch::Start(const MapNode& start, const MapNode& goal)
@@ -65,17 +152,15 @@ AStarSearch::State AStarSearch::Step()
 {
     if (m_State == kFound || m_State == kFailed)
         return m_State;
-    auto* first = m_Open.First();
-    if (first == nullptr) {
+    const std::uint32_t number = TakeOpen();
+    if (number == kNoNode) {
         m_State = kFailed;
         return m_State;
     }
-    Node* node = first->m_pData;
-    m_Open.Erase(first);
-    if (SameCell(node->cell, m_pGoal->cell))
-        BuildPath(node);
+    if (SameCell(NodeAt(number)->cell, m_pGoal->cell))
+        BuildPath(NodeAt(number));
     else
-        Expand(node);
+        Expand(NodeAt(number));
     return m_State;
 }
 
@@ -84,49 +169,48 @@ void AStarSearch::Expand(Node* node)
     const IMap* map = IMap::ms_pInstance;
     if (map == nullptr)
         return;
+    const IMap::Size size = map->GetSize();
 
-    // The four neighbours, never the cell the node came from (for the start, its own cell).
-    const MapNode skipped = node->parent != nullptr ? node->parent->cell : node->cell;
-    const MapNode around[4] = {{StepDown(node->cell.x), node->cell.y},
-                               {StepUp(node->cell.x), node->cell.y},
-                               {node->cell.x, StepDown(node->cell.y)},
-                               {node->cell.x, StepUp(node->cell.y)}};
-    Node candidates[4];
-    int count = 0;
-    for (const MapNode& cell : around) {
-        if (SameCell(cell, skipped) || !Enterable(*map, cell))
+    // The four neighbours by x, then y; at the grid's edge a step stays on the node's own cell,
+    // which then takes its place in that order, once.
+    const MapNode at = node->cell;
+    MapNode around[4] = {{StepDown(at.x), at.y}, {at.x, StepDown(at.y)}, {at.x, StepUp(at.y)}, {StepUp(at.x), at.y}};
+    int count = 4;
+    if (at.x == 0 || at.y == 0 || at.x == IMap::kMaxSide - 1 || at.y == IMap::kMaxSide - 1) {
+        std::sort(around, around + 4);
+        count = static_cast<int>(std::unique(around, around + 4, SameCell) - around);
+    }
+
+    // Each one inside the grid and marked exactly movable, never the cell the node came from (for
+    // the start, its own cell), is reached at one step more.
+    const MapNode skipped = node->parent != nullptr ? node->parent->cell : at;
+    const float g = node->g + 1.0f;
+    for (int i = 0; i < count; ++i) {
+        const MapNode& cell = around[i];
+        if (SameCell(cell, skipped) || cell.x >= size.width || cell.y >= size.height || map->GetCell(cell).movable != 1)
             continue;
-        candidates[count].cell = cell;
-        if (m_Candidates.Insert(&candidates[count]) == nullptr)
-            ++count;
-    }
-
-    for (auto* c = m_Candidates.First(); c != nullptr; c = m_Candidates.Next(c)) {
-        const MapNode cell = c->m_pData->cell;
-        const float g = node->g + 1.0f;
-        ClosedTable::Pair probe;
-        probe.m_Key = cell;
-        if (auto* closed = m_Closed.Find(&probe)) {
-            if (g >= closed->m_pData->m_Value->g)
+        const std::uint32_t index = GridIndex(cell);
+        CellStamps& stamps = m_Stamps[index];
+        if (stamps.closedRun == m_wRun) {
+            if (g >= m_Cells[index].closedG)
                 continue;
-            m_Closed.EraseAndRelease(closed);
+            stamps.closedRun = 0; // reopened at the lower cost
         }
+        const float h = CellDistance(cell, m_pGoal->cell);
+        const float f = g + h;
+        // Too dear, or a node of the same key (cell and cost) is open already.
+        if (f > kMaxCost || (stamps.openRun == m_wRun && m_Cells[index].openG == g))
+            continue;
         Node* next = MakeNode(cell, node, g);
-        next->h = CellDistance(cell, m_pGoal->cell);
-        next->f = g + next->h;
-        if (next->f > kMaxCost)
-            continue; // freed with the run
-        m_Open.Insert(next); // an equal key already open stays
+        next->h = h;
+        next->f = f;
+        OpenLast();
     }
-    m_Candidates.Clear();
 
-    ClosedTable::Pair probe;
-    probe.m_Key = node->cell;
-    if (m_Closed.Find(&probe) == nullptr) {
-        ClosedTable::Pair* entry = m_ClosedEntries.Create(1, nullptr);
-        entry->m_Key = node->cell;
-        entry->m_Value = node;
-        m_Closed.Insert(entry);
+    const std::uint32_t own = GridIndex(at);
+    if (m_Stamps[own].closedRun != m_wRun) {
+        m_Stamps[own].closedRun = m_wRun;
+        m_Cells[own].closedG = node->g;
     }
 }
 
@@ -152,12 +236,15 @@ void AStarSearch::BuildPath(Node* reached)
 
 void AStarSearch::Reset()
 {
-    m_Candidates.Clear();
-    m_Open.Clear();
-    m_Closed.ClearAndRelease();
-    for (Node* node : m_Made)
-        m_Nodes.Release(1, node);
-    m_Made.clear();
+    m_Open.clear();
+    m_bFirstAside = false;
+    m_dwSerial = 0;
+    m_dwMade = 0;
+    // A new run stamp forgets every closed cell; at the wrap the stamps are cleared once.
+    if (++m_wRun == 0) {
+        std::fill(m_Stamps.begin(), m_Stamps.end(), CellStamps{});
+        m_wRun = 1;
+    }
     m_Path.SetSize(0);
     m_pGoal = nullptr;
     m_pStart = nullptr;

@@ -1,11 +1,12 @@
 #pragma once
 // The A* search over the path grid: four neighbours a step, each step costing 1, nodes whose
-// estimate exceeds 128 dropped.
+// estimate exceeds 128 dropped. The open list is a binary heap and the closed cells an array over
+// the grid stamped with the run, so a step costs a few heap moves and no tree walk.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-#include "framework/common/catalogue.h"
 #include "framework/common/singleton.h"
 #include "framework/common/vector.h"
 #include "share/navigator/pathfind/mapnode.h"
@@ -59,19 +60,55 @@ public:
     const MapNode& GetPathCell(std::uint32_t index) const { return m_Path[index]->cell; }
 
 private:
-    using NodeSet = Framework::Common::Catalogue::ColorSet<Node, 256>;
-    using ClosedTable = Framework::Common::Catalogue::ColorTable<MapNode, Node*, 256>;
+    // An open node: its key (f's bits, which order as f does for f >= 0, above the cell, x above
+    // y) and the order it was opened in. Among nodes of one key the first opened is taken, and
+    // the others leave with it, as if they had never been opened.
+    struct OpenEntry {
+        std::uint64_t key;
+        std::uint32_t serial;
+        std::uint32_t node; // the node's number in this run
+    };
+    // Whether a comes after b in the open list (the heap's order: the first entry on top).
+    struct Later {
+        bool operator()(const OpenEntry& a, const OpenEntry& b) const
+        {
+            // Without branches: the heap's walks cannot foresee the comparisons.
+            return static_cast<int>(a.key > b.key) | (static_cast<int>(a.key == b.key) & static_cast<int>(a.serial > b.serial));
+        }
+    };
+    static constexpr std::uint32_t kBlock = 1024;
+    static constexpr std::uint32_t kNoNode = 0xFFFFFFFFu;
 
     Node* MakeNode(const MapNode& cell, Node* parent, float g);
+    Node* NodeAt(std::uint32_t number) const { return &m_Blocks[number / kBlock][number % kBlock]; }
+    // Opens the node made last.
+    void OpenLast();
+    // Takes the heap's top entry out (the heap is not empty).
+    OpenEntry PopHeap();
+    // The number of the first open node, or kNoNode when none is open.
+    std::uint32_t TakeOpen();
     void Expand(Node* node);
     void BuildPath(Node* reached);
 
-    NodeSet::Pool m_Nodes;             // the nodes' storage
-    std::vector<Node*> m_Made;         // every node of the run, freed by Reset
-    NodeSet::Tree m_Candidates;        // the neighbours of the node being expanded
-    NodeSet::Tree m_Open;              // the nodes waiting to be expanded
-    ClosedTable::Pool m_ClosedEntries; // the closed tree's entries
-    ClosedTable::Tree m_Closed;        // the expanded cells and their nodes
+    std::vector<std::unique_ptr<Node[]>> m_Blocks; // the nodes' storage, kept from run to run
+    std::uint32_t m_dwMade = 0;                    // nodes made in this run
+    std::vector<OpenEntry> m_Open;                 // a binary heap, the first node on top
+    OpenEntry m_FirstAside{};                      // when set, comes before every entry of the heap
+    bool m_bFirstAside = false;
+    std::uint32_t m_dwSerial = 0;
+    // What the run knows of each cell of the grid, in two arrays: the stamps, read for every
+    // neighbour, and what they vouch for, read only where a stamp is this run's.
+    struct CellStamps {
+        std::uint16_t closedRun; // the cell was closed in the run
+        std::uint16_t openRun;   // a node of the cell and openG is open in the run
+    };
+    struct CellState {
+        float closedG; // the cost of the node the cell was closed with
+        float openG;   // the cost of the node last opened on the cell
+    };
+    std::vector<CellStamps> m_Stamps;
+    std::vector<CellState> m_Cells;
+    std::uint16_t m_wRun = 1;
     Framework::Common::Vector<kMaxPath, Node*> m_Path;
     Node* m_pGoal = nullptr;
     Node* m_pStart = nullptr;

@@ -56,11 +56,18 @@ bool LineClear(const IMap& map, const PosFloat& a, const PosFloat& b)
         return true;
     const float slope = dv / du;
     const auto open = [&](int u, int v) { return alongX ? Open(map, u, v) : Open(map, v, u); };
+    // The cells of column u - 1 at the previous column's two rows were found open there.
+    bool known = false;
+    int known1 = 0, known2 = 0;
+    const auto openBehind = [&](int u, int v) { return (known && (v == known1 || v == known2)) || open(u - 1, v); };
     for (int u = lo + 1; u <= hi; ++u) {
         const float v = av + (static_cast<float>(u) - au) * slope;
         const int v1 = Packet::TruncateToInt32(v - 0.5f), v2 = Packet::TruncateToInt32(v + 0.5f);
-        if (!open(u, v1) || !open(u, v2) || !open(u - 1, v1) || !open(u - 1, v2))
+        if (!open(u, v1) || !open(u, v2) || !openBehind(u, v1) || !openBehind(u, v2))
             return false;
+        known = true;
+        known1 = v1;
+        known2 = v2;
     }
     return true;
 }
@@ -93,7 +100,7 @@ float FloatSteps(const PosCell& a, const PosCell& b) { return std::fabs(a.x - b.
 
 } // namespace
 
-Provider::Provider() : m_WayPoints(&m_WayEntries) { Register(this); }
+Provider::Provider() { Register(this); }
 
 Provider::~Provider() { Unregister(); }
 
@@ -116,13 +123,13 @@ bool Provider::FindPath(const PosFloat& from, const PosFloat& to, Path& out)
         return false;
     Prune();
 
-    std::uint32_t count = 0;
-    for (auto* n = m_WayPoints.First(); n != nullptr; n = m_WayPoints.Next(n))
-        out[count++] = n->m_pData->m_Value;
+    const auto count = static_cast<std::uint32_t>(m_WayPoints.size());
+    for (std::uint32_t i = 0; i < count; ++i)
+        out[i] = m_WayPoints[i];
     out[0] = from;
     out[count - 1] = to;
     out.SetSize(count);
-    m_WayPoints.ClearAndRelease();
+    m_WayPoints.clear();
     return true;
 }
 
@@ -138,12 +145,10 @@ bool Provider::Search(const MapNode& start, const MapNode& goal)
         if (state == AStarSearch::kFound)
             break;
     }
+    m_WayPoints.clear();
     for (std::uint32_t i = 0; i < m_Search.GetPathCount(); ++i) {
-        WayTable::Pair* point = m_WayEntries.Create(1, nullptr);
         const MapNode& cell = m_Search.GetPathCell(i);
-        point->m_Key = i;
-        point->m_Value = {static_cast<float>(cell.x), static_cast<float>(cell.y)};
-        m_WayPoints.Insert(point);
+        m_WayPoints.push_back({static_cast<float>(cell.x), static_cast<float>(cell.y)});
     }
     m_Search.Reset();
     return true;
@@ -151,38 +156,31 @@ bool Provider::Search(const MapNode& start, const MapNode& goal)
 
 void Provider::Prune()
 {
-    if (m_WayPoints.Count() < 2)
+    if (m_WayPoints.size() < 2)
         return;
     const IMap& map = *IMap::ms_pInstance;
 
-    // Every point moves to the temporary tree at its cell's centre.
-    WayTable::Tree all(&m_WayEntries);
-    std::vector<WayTable::Pair*> points;
-    while (auto* n = m_WayPoints.First()) {
-        WayTable::Pair* point = n->m_pData;
-        m_WayPoints.Erase(n);
-        point->m_Value.x += 0.5f;
-        point->m_Value.y += 0.5f;
-        all.Insert(point);
+    // Every point moves to its cell's centre; from each kept point the way goes on to the farthest
+    // one in sight, or to the next when none is. The kept points close up in path order.
+    for (PosFloat& point : m_WayPoints) {
+        point.x += 0.5f;
+        point.y += 0.5f;
     }
-    for (auto* n = all.First(); n != nullptr; n = all.Next(n))
-        points.push_back(n->m_pData);
-
-    // From each kept point, on to the farthest one in sight.
-    for (std::size_t anchor = 0; anchor < points.size();) {
-        WayTable::Pair* kept = points[anchor];
-        all.Erase(all.Find(kept));
-        m_WayPoints.Insert(kept);
+    const std::size_t count = m_WayPoints.size();
+    std::size_t kept = 0;
+    for (std::size_t anchor = 0; anchor < count;) {
+        const PosFloat point = m_WayPoints[anchor];
         std::size_t next = anchor + 1;
-        for (std::size_t j = points.size() - 1; j > anchor; --j) {
-            if (LineClear(map, kept->m_Value, points[j]->m_Value)) {
+        for (std::size_t j = count - 1; j > anchor; --j) {
+            if (LineClear(map, point, m_WayPoints[j])) {
                 next = j;
                 break;
             }
         }
+        m_WayPoints[kept++] = point; // kept <= anchor: nothing still to be read is overwritten
         anchor = next;
     }
-    all.ClearAndRelease();
+    m_WayPoints.resize(kept);
 }
 
 bool Provider::Passes(const MapNode& cell, bool anyMovable) const

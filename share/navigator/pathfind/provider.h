@@ -3,8 +3,8 @@
 // line-of-sight pruning when it is blocked.
 
 #include <cstdint>
+#include <vector>
 
-#include "framework/common/catalogue.h"
 #include "share/navigator/pathfind/astarsearch.h"
 #include "share/navigator/pathfind/mapnode.h"
 #include "share/navigator/pathfinder.h"
@@ -25,8 +25,6 @@ public:
     bool MoveStep(const PosCell& from, const PosCell& to, PosCell& out, std::uint8_t mode) override;
 
 private:
-    using WayTable = Framework::Common::Catalogue::ColorTable<std::uint32_t, PosFloat, 256>;
-
     bool Search(const MapNode& start, const MapNode& goal);
     void Prune();
     // Whether a move may enter the cell: mode 1's start and end cells always, otherwise a movable
@@ -34,8 +32,7 @@ private:
     bool Passes(const MapNode& cell, bool anyMovable = false) const;
     bool Walk(bool alongX, const PosCell& from, const PosCell& to, PosCell& hit) const;
 
-    WayTable::Pool m_WayEntries; // shared with the pruning step's temporary tree
-    WayTable::Tree m_WayPoints;
+    std::vector<PosFloat> m_WayPoints; // the found path's way points, in path order
     AStarSearch m_Search;
     std::uint8_t m_byMode = 0;
     MapNode m_StartCell;

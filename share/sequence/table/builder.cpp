@@ -1,5 +1,6 @@
 #include "share/sequence/table/builder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -53,14 +54,23 @@ void Provider::Load(const TableRequest& request)
     if (m_ColumnCount < 1)
         Platform::DebugOutput("AI table: no columns\n");
 
-    std::string text(kMaxText, '\0');
-    std::uint32_t length = 0;
+    // The text in pieces, so that a small file costs a small buffer.
+    std::string text;
     if (request.reader != nullptr) {
-        length = request.reader->Read(kMaxText, text.data());
-        if (length > kMaxText)
-            length = kMaxText;
+        constexpr std::uint32_t kPiece = 16384;
+        for (;;) {
+            const std::size_t held = text.size();
+            const auto room = static_cast<std::uint32_t>(std::min<std::size_t>(kPiece, kMaxText - held));
+            if (room == 0)
+                break;
+            text.resize(held + room);
+            const std::uint32_t read = std::min(request.reader->Read(room, text.data() + held), room);
+            text.resize(held + read);
+            if (read == 0)
+                break;
+        }
     }
-    text.resize(length);
+    const auto length = static_cast<std::uint32_t>(text.size());
 
     m_RowCount = request.rows;
     if (m_RowCount == 0) {

@@ -2,6 +2,10 @@
 // file that the rest stands for (its value modulo four): "PatternInfo.csv" (every file it names
 // reads as one small pattern file), a pattern file (named by a fixed list), "Info.csv" or
 // "AISetting.csv"; the other files are absent.
+//
+// One AI root serves every input: building its pools for each would cost more than the load. Each
+// input loads into tables of its own (pattern tables, monster records, settings), which take the
+// root's places while the input runs, so no input sees what an earlier one loaded.
 
 #include <cstdint>
 #include <memory>
@@ -47,7 +51,10 @@ bool Run(std::string_view input)
         return false;
     const auto kind = static_cast<Kind>(static_cast<std::uint8_t>(input[0]) % kKinds);
     const std::string file(input.substr(1));
-    Sequence::SquenceConstruct::Provider construct;
+    static Sequence::SquenceConstruct::Provider root;
+    Sequence::Actor::Pattern::Flyweight::Container patterns;
+    Sequence::Actor::Flyweight::Container infos;
+    Sequence::AISetting::Provider setting;
     Sequence::SquenceConstruct::Provider::LoadTables([&](const std::string& name) -> std::unique_ptr<BytesReader> {
         if (name == "AI\\PatternInfo.csv")
             return std::make_unique<BytesReader>(kind == kPatternList ? file : "Id,File\n7,p.csv\n");

@@ -13,6 +13,7 @@
 #include "share/sequence/aisetting/provider.h"
 #include "share/sequence/construct.h"
 #include "share/sequence/itable.h"
+#include "share/sequence/table/builder.h"
 
 namespace {
 
@@ -139,6 +140,26 @@ TEST_F(SequenceTablesTest, FixedRowsCutTheFileAndTextBeyondRowsIsIgnored)
     table = Build("a,b", 0);
     EXPECT_EQ(table->GetColumnCount(), 0);
     EXPECT_STREQ(table->GetCell(0, 0), "");
+    Sequence::ITable::IBuilder::ms_pInstance->Release(table);
+}
+
+TEST_F(SequenceTablesTest, AFileIsReadWholeUpToTheTextLimit)
+{
+    // A file longer than the limit is cut there: of the line that crosses it only its first
+    // character is kept.
+    constexpr std::uint32_t kLimit = Sequence::Table::Provider::kMaxText;
+    const std::string head = "a,b\n" + std::string(kLimit - 6, 'x') + "\n";
+    Sequence::ITable* table = Build(head + "cut,off\nmore\n");
+    EXPECT_EQ(table->GetRowCount(), 3);
+    EXPECT_STREQ(table->GetCell(0, 1), "b");
+    EXPECT_EQ(std::string(table->GetCell(1, 0)).size(), 255u);
+    EXPECT_STREQ(table->GetCell(2, 0), "c");
+    EXPECT_STREQ(table->GetCell(2, 1), "");
+    Sequence::ITable::IBuilder::ms_pInstance->Release(table);
+    // One that ends just below it is read to its last row.
+    table = Build(head.substr(0, kLimit - 10) + "\nlast,row");
+    EXPECT_EQ(table->GetRowCount(), 3);
+    EXPECT_STREQ(table->GetCell(2, 1), "row");
     Sequence::ITable::IBuilder::ms_pInstance->Release(table);
 }
 

@@ -131,6 +131,8 @@ public:
     virtual bool Remove(std::uint32_t id) = 0;
     // The actor of the id, or null.
     virtual IActor* Find(std::uint32_t id) = 0;
+    // The actor of the id in the program's registry, or null (also without a registry).
+    static IActor* FindRegistered(std::uint32_t id) { return ms_pInstance != nullptr ? ms_pInstance->Find(id) : nullptr; }
     // The id of the first player character (kind AT_PC, ascending ids) whose character name is the
     // whole name, compared case-sensitively; 0 when none. The First/Next cursor is not touched.
     virtual std::uint32_t FindByName(const std::string& name) = 0;

@@ -102,8 +102,6 @@ bool CarriesCursorItem(const Framework::Creature::IPC* pc)
     return pc != nullptr && Framework::Article::Item::HeldItem(pc->GetArticleOf<Framework::Article::IItem::ICursor>()) != nullptr;
 }
 
-bool InPlay() { return Framework::GameHandler::CurrentGameState() == Framework::GameHandler::IGameState::kPlay; }
-
 // What the player's own actor is made from: the character's name, look, style and action.
 Framework::Creature::IMiniPC::Record MiniRecord(const Framework::Creature::IPC& pc, std::uint8_t style,
                                                 const Packet::ActionRecord& action)
@@ -128,6 +126,8 @@ Framework::Creature::IMiniPC::Record MiniRecord(const Framework::Creature::IPC& 
 } // namespace
 
 void ShowSystemText(std::uint32_t text) { SystemLine(SystemText(text)); }
+
+bool InPlay() { return Framework::GameHandler::CurrentGameState() == Framework::GameHandler::IGameState::kPlay; }
 
 CGameUser::CGameUser()
 {
@@ -176,6 +176,8 @@ void CGameUser::Init()
         Framework::GameHandler::ISkill::IHandler::ms_pInstance->Reset();
     m_pFlushTimer = std::make_unique<FlushTimer>(Actor::ServerNow());
     m_Modes.emplace(IEventHandler::kNone, std::make_unique<EventHandler::None>());
+    m_Modes.emplace(IEventHandler::kActive, std::make_unique<EventHandler::Active>(this, m_pDirector.get()));
+    m_Modes.emplace(IEventHandler::kPassive, std::make_unique<EventHandler::Passive>(this, m_pDirector.get()));
     using Framework::DriverKernel::Table::IOptionTable;
     SelectMode(IOptionTable::ms_pInstance != nullptr ? IOptionTable::ms_pInstance->GetCurrent().controltype : 1);
 

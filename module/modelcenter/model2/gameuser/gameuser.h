@@ -3,9 +3,6 @@
 // its data holder (character, trade stand-in, actor id, pending hit), the flush timer, the servant
 // and the player's console words. Init builds the parts and enters the player's own actor. The
 // director's command controller runs the player's commands.
-//
-// The Active and Passive modes come with the input handling: until then the mode table holds the
-// None mode only.
 
 #include <cstdint>
 #include <map>
@@ -33,6 +30,8 @@ namespace Framework::ModelCenter::Model2::GameUser {
 
 // Shows the text of the text table (type 0) as a system line of the chat window.
 void ShowSystemText(std::uint32_t text);
+// Whether the client interaction state is Play (also without the game handlers' state).
+bool InPlay();
 // The entry {style, type, index} of the action table row of the actor's doll category, or null
 // (also without the actor or its doll).
 const Framework::Article::Action::IFlyweight::Action* FindActionEntry(IActor* actor, std::uint8_t style, Packet::ActionType type,

@@ -53,14 +53,19 @@ TEST_F(GameUserTest, AnActorUnderTheOwnIdIsNotReplaced)
 
 TEST_F(GameUserTest, InputModesFallBackToTheSmallestNumber)
 {
-    // Only the None mode (2) exists until the Active and Passive modes are built.
-    for (const std::uint8_t control : {0, 1, 7}) {
+    // The control type picks the mode; one the table does not hold picks the Active mode (0).
+    const std::pair<std::uint8_t, int> controls[] = {
+        {0, IEventHandler::kActive}, {1, IEventHandler::kPassive}, {7, IEventHandler::kActive}};
+    for (const auto& [control, mode] : controls) {
         options.current.controltype = control;
         Start();
-        EXPECT_EQ(player->GetModeNumber(), IEventHandler::kNone);
+        EXPECT_EQ(player->GetModeNumber(), mode) << int(control);
     }
+    // The argument's low byte counts.
     player->SetInputMode(0x102);
     EXPECT_EQ(player->GetModeNumber(), IEventHandler::kNone);
+    player->SetInputMode(0x101);
+    EXPECT_EQ(player->GetModeNumber(), IEventHandler::kPassive);
 }
 
 TEST_F(GameUserTest, FlushOnlyMoreThanFiveMinutesAfterTheLast)

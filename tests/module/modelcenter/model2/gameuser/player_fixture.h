@@ -2,7 +2,7 @@
 // The local player under test: a character in a world of stand-ins (kernel, clock, chat, party,
 // tool windows, options, actor pools and registry) with the player built by Start; the command
 // fixture puts his own actor at (100, 100) standing; the skill desk is a skill handler the test
-// steers.
+// steers, the store visits a personal-store feature that notes its visits.
 
 
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include "module/controller/message/timemsg.h"
 #include "module/dollstage/message/mousemsg.h"
 #include "module/driverkernel/table/optiontable.h"
+#include "module/gamehandler/auction.h"
 #include "module/gamehandler/localplayer.h"
 #include "module/gamehandler/message.h"
 #include "effect_recorders.h"
@@ -213,6 +214,17 @@ protected:
     }
 
     StubActor* own = nullptr;
+};
+
+// Notes the personal stores visited.
+class StoreVisits final : public Framework::GameHandler::IAuction {
+public:
+    StoreVisits() { Register(this); }
+    ~StoreVisits() override { Unregister(); }
+    void SetStoreAllowed(std::uint8_t) override {}
+    void Visit(std::uint32_t actor) override { visited.push_back(actor); }
+
+    std::vector<std::uint32_t> visited;
 };
 
 // A skill handler whose use state, selected skill, aim and target point the test sets; it keeps

@@ -68,16 +68,6 @@ public:
     std::vector<std::string> calls;
 };
 
-class StoreVisits final : public Framework::GameHandler::IAuction {
-public:
-    StoreVisits() { Register(this); }
-    ~StoreVisits() override { Unregister(); }
-    void SetStoreAllowed(std::uint8_t) override {}
-    void Visit(std::uint32_t actor) override { visited.push_back(actor); }
-
-    std::vector<std::uint32_t> visited;
-};
-
 class PlayerAttackTest : public PlayerCommandTest {
 protected:
     void SetUp() override
