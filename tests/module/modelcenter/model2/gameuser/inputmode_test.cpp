@@ -84,6 +84,7 @@ public:
     GameState() { Register(this); }
     ~GameState() override { Unregister(); }
     std::int32_t GetState() const override { return state; }
+    void SetState(std::int32_t value) override { state = value; }
 
     std::int32_t state = kPlay;
 };
