@@ -41,7 +41,7 @@ std::vector<TestFiles::SkeletonBone> FortyBones()
     int next = 0;
     const auto bone = [&next] {
         TestFiles::SkeletonBone made;
-        made.name = "B" + std::to_string(next++);
+        made.name = std::string("B").append(std::to_string(next++));
         made.translation = {0.0f, 0.5f, 0.0f};
         return made;
     };
@@ -73,7 +73,7 @@ std::string FortyBoneAnimation(unsigned seed)
     std::vector<TestFiles::AnimationBoneTrack> tracks;
     for (int b = 0; b < kBones; ++b) {
         TestFiles::AnimationBoneTrack track;
-        track.bone = "B" + std::to_string(b);
+        track.bone = std::string("B").append(std::to_string(b));
         for (int k = 0; k < kKeys; ++k) {
             const float time = static_cast<float>(k) / (kKeys - 1);
             track.translations.push_back({time, {small(random), 0.5f + small(random), small(random)}});

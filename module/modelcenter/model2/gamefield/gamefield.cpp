@@ -154,7 +154,7 @@ void DropItemCount(const CConsoleCommandMsg& command)
     }
     std::string line = Util::Format("dropitem %u", static_cast<unsigned>(static_cast<std::uint16_t>(Util::ToInt(command.GetArg(0)))));
     for (std::uint32_t i = 2; i < command.GetArgCount(); ++i)
-        line += " " + command.GetArg(i);
+        line.append(" ").append(command.GetArg(i));
     for (std::int32_t i = 0; i < count; ++i)
         FieldExecute(line);
 }

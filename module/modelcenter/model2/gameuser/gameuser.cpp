@@ -108,9 +108,10 @@ Framework::Creature::IMiniPC::Record MiniRecord(const Framework::Creature::IPC& 
 {
     Framework::Creature::IMiniPC::Record record;
     if (const Framework::Creature::Info* info = pc.GetInfo()) {
-        // A name without its zero within the room is taken as empty.
-        if (std::memchr(info->szName, 0, sizeof info->szName) != nullptr)
-            std::strncpy(record.szName, info->szName, sizeof record.szName - 1);
+        // A name without its zero within the room is taken as empty; the record starts zeroed.
+        const std::size_t length = strnlen(info->szName, sizeof info->szName);
+        if (length < sizeof info->szName)
+            std::memcpy(record.szName, info->szName, std::min(length, sizeof record.szName - 1));
     }
     auto* shapes = pc.GetArticleOf<Framework::Article::IShape::IManager>();
     const Framework::Article::IShape* shape = shapes != nullptr ? shapes->GetValue() : nullptr;
