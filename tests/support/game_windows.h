@@ -7,7 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "module/gamehandler/windows.h"
+#include "module/gamehandler/minimap.h"
+#include "module/gamehandler/windowtoggle.h"
 
 template <typename Interface>
 class FakeWindowToggle final : public Interface {

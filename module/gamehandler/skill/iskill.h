@@ -1,11 +1,13 @@
 #pragma once
 // The skill game handler as the game model sees it: the lookup of a skill's table row by its
-// number, whether the local player is casting, the selected skill and the use of a skill. A process-wide singleton while the game handlers exist.
+// number, whether the local player is casting, the selected skill and the use of a skill, with the
+// skill window's show and hide. A process-wide singleton while the game handlers exist.
 
 #include <cstdint>
 
 #include "framework/common/singleton.h"
 #include "module/gamehandler/entry.h"
+#include "module/gamehandler/windowtoggle.h"
 #include "share/logicobject/article/skill/iflyweight.h"
 #include "share/packet/actionrecord.h"
 
@@ -14,13 +16,19 @@ namespace Framework::GameHandler {
 class ISkill {
 public:
     class IHandler;
-    // The skill windows' handler (module/gamehandler/windows.h).
     class IUIHandler;
     class INetHandler;
 };
 
 // The skill packets and the skill console words.
 class ISkill::INetHandler : public Common::MessageEntry<ISkill::INetHandler> {};
+
+// The skill window.
+class ISkill::IUIHandler : public IWindowToggle, public Framework::Common::Singleton<ISkill::IUIHandler> {
+public:
+    // The skill the skill window carries on the cursor, or null. Default: null.
+    virtual const Framework::Article::ISkill::IFlyweight* GetHeldSkill() const { return nullptr; }
+};
 
 class ISkill::IHandler : public Framework::Common::Singleton<ISkill::IHandler> {
 public:

@@ -1,3 +1,6 @@
+#include "module/gamehandler/chat.h"
+#include "module/gamehandler/inven.h"
+#include "module/gamehandler/status.h"
 #include "module/modelcenter/model2/gameuser/gameuser.h"
 
 #include <numbers>
@@ -13,7 +16,6 @@
 #include "module/driverkernel/table/optiontable.h"
 #include "module/driverkernel/table/stringrep.h"
 #include "module/gamehandler/gamestate.h"
-#include "module/gamehandler/localplayer.h"
 #include "module/gamehandler/message.h"
 #include "module/gamehandler/skill/iskill.h"
 #include "module/modelcenter/connect/iconnect.h"

@@ -1,3 +1,4 @@
+#include "module/gamehandler/servant.h"
 #include "module/modelcenter/model2/gameuser/inputmode.h"
 
 #include "module/controller/message/inputmsg.h"
@@ -6,7 +7,6 @@
 #include "module/driverkernel/idriverkernel.h"
 #include "module/gamehandler/maintoolbar.h"
 #include "module/gamehandler/target.h"
-#include "module/gamehandler/windows.h"
 #include "module/modelcenter/model2/actor/iactor.h"
 #include "module/modelcenter/model2/gameuser/gameuser.h"
 #include "module/system/console/commandfilter.h"

@@ -1,3 +1,12 @@
+#include "module/gamehandler/emotimotion.h"
+#include "module/gamehandler/guild.h"
+#include "module/gamehandler/helpdialog.h"
+#include "module/gamehandler/minimap.h"
+#include "module/gamehandler/party.h"
+#include "module/gamehandler/pcinfo.h"
+#include "module/gamehandler/quest.h"
+#include "module/gamehandler/skill/iskill.h"
+#include "module/gamehandler/windowtoggle.h"
 #include "module/modelcenter/scene/game/shortcut.h"
 
 #include <map>
@@ -6,7 +15,6 @@
 #include "module/controller/message/timemsg.h"
 #include "module/driverkernel/idriverkernel.h"
 #include "module/gamehandler/message.h"
-#include "module/gamehandler/windows.h"
 #include "module/modelcenter/environment/environment.h"
 #include "module/modelcenter/model2/message/usermsg.h"
 #include "module/ui/uihandler.h"

@@ -1,3 +1,4 @@
+#include "module/gamehandler/party.h"
 #include "module/modelcenter/model2/actor/info/pcinfo.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 #include "module/driverkernel/itemshapetable/itemshapetable.h"
 #include "module/gamehandler/message.h"
 #include "module/gamehandler/operation.h"
-#include "module/gamehandler/windows.h"
 #include "module/modelcenter/connect/iconnect.h"
 #include "module/modelcenter/effect/ieffect.h"
 #include "module/modelcenter/eventeffect/eventeffect.h"

@@ -1,3 +1,4 @@
+#include "module/gamehandler/status.h"
 #include "module/modelcenter/model2/event/eventhandler/battlepackets.h"
 
 #include <algorithm>
@@ -5,7 +6,6 @@
 
 #include "module/controller/message/packetmsg.h"
 #include "module/driverkernel/idriverkernel.h"
-#include "module/gamehandler/localplayer.h"
 #include "module/gamehandler/npcdialog.h"
 #include "module/modelcenter/connect/iconnect.h"
 #include "module/modelcenter/model2/actor/iactor.h"

@@ -1,3 +1,5 @@
+#include "module/gamehandler/guild.h"
+#include "module/gamehandler/servant.h"
 #include "module/modelcenter/model2/event/eventhandler/worldpackets.h"
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include "module/driverkernel/idriverkernel.h"
 #include "module/driverkernel/manager/logmanager.h"
 #include "module/gamehandler/message.h"
-#include "module/gamehandler/windows.h"
 #include "module/modelcenter/connect/iconnect.h"
 #include "module/modelcenter/eventeffect/eventeffect.h"
 #include "module/modelcenter/message/statemsg.h"

@@ -1,10 +1,11 @@
+#include "module/gamehandler/inven.h"
+#include "module/gamehandler/skill/iskill.h"
 #include "module/modelcenter/model2/gameuser/command/commands.h"
 
 #include <algorithm>
 #include <memory>
 
 #include "module/gamehandler/auction.h"
-#include "module/gamehandler/localplayer.h"
 #include "module/gamehandler/maintoolbar.h"
 #include "module/gamehandler/operation.h"
 #include "module/modelcenter/eventeffect/eventeffect.h"

@@ -11,7 +11,9 @@
 
 #include "player_fixture.h"
 #include "module/gamehandler/auction.h"
-#include "module/gamehandler/localplayer.h"
+#include "module/gamehandler/chat.h"
+#include "module/gamehandler/inven.h"
+#include "module/gamehandler/skill/iskill.h"
 #include "module/modelcenter/model2/actor/attack/target.h"
 #include "module/modelcenter/model2/gameuser/command/actioncontroller.h"
 #include "module/modelcenter/model2/gameuser/command/commands.h"

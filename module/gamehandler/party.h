@@ -1,0 +1,37 @@
+#pragma once
+// The party feature as the game model and the dispatch chain reach it, with the party position
+// notice that the local player sends: each member is a process-wide singleton made with the other
+// game handlers; until the feature is built its members are absent, the chain passes them by and
+// its window stays closed.
+
+#include <string>
+
+#include "framework/common/singleton.h"
+#include "module/gamehandler/entry.h"
+#include "module/gamehandler/windowtoggle.h"
+
+namespace Framework::GameHandler {
+
+class IParty {
+public:
+    class IUIHandler;
+    class INetHandler;
+};
+
+// The party packets and the notice of a creature leaving the view.
+class IParty::INetHandler : public Common::MessageEntry<IParty::INetHandler> {};
+
+class IParty::IUIHandler : public IWindowToggle, public Framework::Common::Singleton<IParty::IUIHandler> {
+public:
+    // Whether the character of the name is in the local player's party. Default: false.
+    virtual bool IsMember(const std::string& /*name*/) const { return false; }
+};
+
+class IPartyNotify : public Framework::Common::Singleton<IPartyNotify> {
+public:
+    virtual ~IPartyNotify() = default;
+    // Sends the party position packet while the local player is in a party.
+    virtual void Run() = 0;
+};
+
+} // namespace Framework::GameHandler
