@@ -57,7 +57,7 @@ TEST_F(GameUserTest, InputModesFallBackToTheSmallestNumber)
     const std::pair<std::uint8_t, int> controls[] = {
         {0, IEventHandler::kActive}, {1, IEventHandler::kPassive}, {7, IEventHandler::kActive}};
     for (const auto& [control, mode] : controls) {
-        options.current.controltype = control;
+        options.record.controltype = control;
         Start();
         EXPECT_EQ(player->GetModeNumber(), mode) << int(control);
     }

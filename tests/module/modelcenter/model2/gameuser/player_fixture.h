@@ -19,11 +19,11 @@
 #include "character_world.h"
 #include "module/controller/message/timemsg.h"
 #include "module/dollstage/message/mousemsg.h"
-#include "module/driverkernel/table/optiontable.h"
 #include "module/gamehandler/auction.h"
 #include "module/gamehandler/chat.h"
 #include "module/gamehandler/message.h"
 #include "effect_recorders.h"
+#include "fixed_options.h"
 #include "module/gamehandler/party.h"
 #include "module/gamehandler/skill/iskill.h"
 #include "module/modelcenter/model2/actor/attack/target.h"
@@ -88,19 +88,6 @@ public:
     void RemoveWindow(const std::string& name) override { removed.push_back(name); }
 
     std::vector<std::string> removed;
-};
-
-class Options final : public Framework::DriverKernel::Table::IOptionTable {
-public:
-    Options() { Register(this); }
-    ~Options() override { Unregister(); }
-    void Load(const std::string&) override {}
-    Framework::DriverKernel::Table::OptionRecord GetCurrent() const override { return current; }
-    Framework::DriverKernel::Table::OptionRecord GetSaved() const override { return current; }
-    void SetCurrent(const Framework::DriverKernel::Table::OptionRecord& record) override { current = record; }
-    void Save() override {}
-
-    Framework::DriverKernel::Table::OptionRecord current;
 };
 
 // Makes a stub actor for every character it is asked for, noting the ids.
@@ -185,7 +172,7 @@ protected:
     ChatLines chat;
     PartyNotices party;
     ToolWindows tools;
-    Options options;
+    FixedOptions options;
     Framework::Creature::MiniPC::Factory miniPool;
     Framework::Creature::TradePC::Factory tradePool;
     Model2::Actor::Repository::Provider actors;
