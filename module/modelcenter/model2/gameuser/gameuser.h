@@ -116,6 +116,8 @@ private:
     void SendRangedHit(PendingHit& hit);
     // The selected skill when it can be used now or soon, else null.
     const Framework::GameHandler::ISkill::IHandler::Selected* CastableSkill() const;
+    // Casts a skill that takes no target on the player himself; false for any other skill.
+    bool CastOnSelf(const Framework::GameHandler::ISkill::IHandler::Selected& skill);
     bool OnWord(const CConsoleCommandMsg& command);
     void OnPoints(const CUpdateUserPCPointMsg& points);
     void OnExperience(std::uint32_t gain);

@@ -26,16 +26,22 @@ const Framework::GameHandler::ISkill::IHandler::Selected* CGameUser::CastableSki
     return skills->GetSelected();
 }
 
+bool CGameUser::CastOnSelf(const Framework::GameHandler::ISkill::IHandler::Selected& skill)
+{
+    if (skill.targets != 0)
+        return false;
+    Execute(Command::CCastSkillToTarget::Create(m_pDirector.get(), 0, skill, GetId()));
+    return true;
+}
+
 bool CGameUser::CastSkillOnTarget(std::uint32_t actor, std::uint8_t argument)
 {
     using Selected = Framework::GameHandler::ISkill::IHandler::Selected;
     const Selected* skill = CastableSkill();
     if (skill == nullptr)
         return false;
-    if (skill->targets == 0) {
-        Execute(Command::CCastSkillToTarget::Create(m_pDirector.get(), 0, *skill, GetId()));
+    if (CastOnSelf(*skill))
         return true;
-    }
     IActor* target = IActor::IRepository::ms_pInstance != nullptr ? IActor::IRepository::ms_pInstance->Find(actor) : nullptr;
     if (target == nullptr)
         return false;
@@ -59,10 +65,8 @@ bool CGameUser::CastSkillAtPosition(const Platform::Vector2& point, std::uint8_t
     const Selected* skill = CastableSkill();
     if (skill == nullptr)
         return false;
-    if (skill->targets == 0) {
-        Execute(Command::CCastSkillToTarget::Create(m_pDirector.get(), 0, *skill, GetId()));
+    if (CastOnSelf(*skill))
         return true;
-    }
     if ((skill->targets & Selected::kPointTarget) == 0)
         return false;
     Execute(Command::CCastSkillToPosition::Create(m_pDirector.get(), argument, point, *skill));
