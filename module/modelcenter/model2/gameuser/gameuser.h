@@ -30,6 +30,8 @@ namespace Framework::ModelCenter::Model2::GameUser {
 
 // Shows the text of the text table (type 0) as a system line of the chat window.
 void ShowSystemText(std::uint32_t text);
+// Plays the no-ammunition effect with the left-hand weapon's kind.
+void ShowNoAmmunition();
 // Whether the client interaction state is Play (also without the game handlers' state).
 bool InPlay();
 // The entry {style, type, index} of the action table row of the actor's doll category, or null

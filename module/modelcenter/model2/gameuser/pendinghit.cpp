@@ -18,8 +18,7 @@ namespace {
 
 // How long before its hit time a pending hit is reported.
 constexpr std::uint32_t kHitLead = 300;
-// The event effects of a ranged hit: no ammunition left, and the shot.
-constexpr std::int32_t kNoAmmunitionEvent = 22;
+// The event effect of a ranged hit's shot.
 constexpr std::int32_t kShotEvent = 6;
 
 // Whether the actor is a victim that a hit of the argument may strike: player characters and
@@ -112,7 +111,7 @@ void CGameUser::SendRangedHit(PendingHit& hit)
     const std::uint32_t weapon = m_pDataHolder->GetHandItemKind(0);
     Framework::Creature::IPC* pc = GetPC();
     if (pc == nullptr || !Framework::Perform::HasAmmunition(*pc))
-        PlayEventEffect(kNoAmmunitionEvent, 0, weapon, 0, 0);
+        ShowNoAmmunition();
     if (m_pDirector != nullptr) {
         CPacketSender* sender = m_pDirector->GetPacketSender();
         if (hit.target != PendingHit::kNoTarget)

@@ -48,6 +48,14 @@ const Framework::Article::Action::IFlyweight::Action* FindActionEntry(IActor* ac
     return row != nullptr ? row->Find({style, static_cast<std::int32_t>(type), index}) : nullptr;
 }
 
+void ShowNoAmmunition()
+{
+    // The event effect of a bow or crossbow without ammunition.
+    constexpr std::int32_t kNoAmmunitionEffect = 22;
+    const IDataHolder* holder = IDataHolder::ms_pInstance;
+    PlayEventEffect(kNoAmmunitionEffect, 0, holder != nullptr ? holder->GetHandItemKind(0) : 0, 0, 0);
+}
+
 } // namespace Framework::ModelCenter::Model2::GameUser
 
 namespace Framework::ModelCenter::Model2::GameUser::Command {
@@ -231,8 +239,6 @@ constexpr std::uint32_t kComboWindow = 200;
 constexpr float kAttackStandOff = 0.8f;
 // The end of an attack that has no action-table row.
 constexpr std::uint32_t kDefaultAttackTime = 1000;
-// The event effect of a bow or crossbow without ammunition.
-constexpr std::int32_t kNoAmmunitionEffect = 22;
 // The text shown when a blocked cell lies between the player and his target.
 constexpr std::uint32_t kBlockedText = 0x280005;
 
@@ -299,12 +305,6 @@ Blow PlanBlow(const Mover& mover, const Platform::Vector2& point, std::uint32_t 
 }
 
 bool HasAmmunition(const Mover& mover) { return mover.pc != nullptr && Framework::Perform::HasAmmunition(*mover.pc); }
-
-void ShowNoAmmunition()
-{
-    const IDataHolder* holder = IDataHolder::ms_pInstance;
-    PlayEventEffect(kNoAmmunitionEffect, 0, holder != nullptr ? holder->GetHandItemKind(0) : 0, 0, 0);
-}
 
 // The blow becomes the player's action: the action object takes it, the server and the own actor
 // are told.
