@@ -1,9 +1,9 @@
-#include "module/gamehandler/party.h"
 #include "module/modelcenter/model2/gameuser/flushtimer.h"
 
 #include "module/controller/message/timemsg.h"
 #include "module/driverkernel/idriverkernel.h"
 #include "module/gamehandler/message.h"
+#include "module/gamehandler/party.h"
 #include "module/modelcenter/model2/actor/pc/body.h"
 #include "module/modelcenter/model2/gameuser/packetsender.h"
 #include "module/modelcenter/model2/message/usermsg.h"

@@ -1,12 +1,8 @@
-#include "module/gamehandler/chat.h"
-#include "module/gamehandler/inven.h"
-#include "module/gamehandler/status.h"
 #include "module/modelcenter/model2/gameuser/gameuser.h"
-
-#include <numbers>
 
 #include <algorithm>
 #include <cstring>
+#include <numbers>
 #include <string>
 
 #include "module/controller/message/timemsg.h"
@@ -15,9 +11,12 @@
 #include "module/driverkernel/manager/logmanager.h"
 #include "module/driverkernel/table/optiontable.h"
 #include "module/driverkernel/table/stringrep.h"
+#include "module/gamehandler/chat.h"
 #include "module/gamehandler/gamestate.h"
+#include "module/gamehandler/inven.h"
 #include "module/gamehandler/message.h"
 #include "module/gamehandler/skill/iskill.h"
+#include "module/gamehandler/status.h"
 #include "module/modelcenter/connect/iconnect.h"
 #include "module/modelcenter/environment/environment.h"
 #include "module/modelcenter/eventeffect/eventeffect.h"
@@ -42,8 +41,8 @@
 #include "share/logicobject/article/ipoint.h"
 #include "share/logicobject/article/ishape.h"
 #include "share/logicobject/article/istatus.h"
-#include "share/logicobject/article/status/iflyweight.h"
 #include "share/logicobject/article/item/icursor.h"
+#include "share/logicobject/article/status/iflyweight.h"
 #include "share/logicobject/creature/iminipc.h"
 #include "share/logicobject/creature/ipc.h"
 #include "share/logicobject/creature/itradepc.h"

@@ -1,10 +1,10 @@
-#include "module/gamehandler/servant.h"
-#include "module/gamehandler/skill/iskill.h"
 #include "module/modelcenter/model2/gameuser/inputmode.h"
 
 #include "module/dollstage/message/mousemsg.h"
 #include "module/gamehandler/message.h"
 #include "module/gamehandler/modal.h"
+#include "module/gamehandler/servant.h"
+#include "module/gamehandler/skill/iskill.h"
 #include "module/gamehandler/target.h"
 #include "module/modelcenter/model2/actor/iactor.h"
 #include "module/modelcenter/model2/actor/pc/body.h"

@@ -1,4 +1,3 @@
-#include "module/gamehandler/servant.h"
 #include "module/modelcenter/model2/gameuser/inputmode.h"
 
 #include "module/controller/message/inputmsg.h"
@@ -6,6 +5,7 @@
 #include "module/dollstage/message/mousemsg.h"
 #include "module/driverkernel/idriverkernel.h"
 #include "module/gamehandler/maintoolbar.h"
+#include "module/gamehandler/servant.h"
 #include "module/gamehandler/target.h"
 #include "module/modelcenter/model2/actor/iactor.h"
 #include "module/modelcenter/model2/gameuser/gameuser.h"

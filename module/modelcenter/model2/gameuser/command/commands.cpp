@@ -1,13 +1,13 @@
-#include "module/gamehandler/inven.h"
-#include "module/gamehandler/skill/iskill.h"
 #include "module/modelcenter/model2/gameuser/command/commands.h"
 
 #include <algorithm>
 #include <memory>
 
 #include "module/gamehandler/auction.h"
+#include "module/gamehandler/inven.h"
 #include "module/gamehandler/maintoolbar.h"
 #include "module/gamehandler/operation.h"
+#include "module/gamehandler/skill/iskill.h"
 #include "module/modelcenter/eventeffect/eventeffect.h"
 #include "module/modelcenter/model2/actor/command/queue.h"
 #include "module/modelcenter/model2/actor/iactor.h"
