@@ -305,8 +305,7 @@ void Creature::Attack(const Sequence::AttackRequest& request)
     if (!m_bControlled)
         return;
     const AttackRow* entry = FindAttack(request.AttackKind);
-    IActor::IRepository* actors = IActor::IRepository::ms_pInstance;
-    IActor* target = entry != nullptr && actors != nullptr ? actors->Find(request.TargetId) : nullptr;
+    IActor* target = entry != nullptr ? IActor::IRepository::FindRegistered(request.TargetId) : nullptr;
     if (target != nullptr)
         SendAttack(*entry, request.AttackKind, {request.TargetId, target->GetPosition()}, AttackTrace(request.Time));
 }

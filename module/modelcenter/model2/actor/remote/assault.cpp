@@ -55,12 +55,6 @@ std::uint8_t ContactRadius(const Framework::Creature::Remote::Stock& row) { retu
 std::uint32_t ContactPeriod(const Framework::Creature::Remote::Stock& row) { return row.dwValue16; }
 } // namespace RowColumn
 
-IActor* FindActor(std::uint32_t id)
-{
-    IActor::IRepository* actors = IActor::IRepository::ms_pInstance;
-    return actors != nullptr ? actors->Find(id) : nullptr;
-}
-
 // The point at the height above the ground at (x, z).
 Platform::Vector3 GroundPoint(float x, float height, float z)
 {
@@ -90,7 +84,7 @@ Platform::Vector2 FacingOf(const Packet::WirePosition& position)
 // or the record's place when it is not in view.
 Platform::Vector3 LaunchPoint(std::uint32_t caster, const ActionRecord& record)
 {
-    if (IActor* actor = FindActor(caster)) {
+    if (IActor* actor = IActor::IRepository::FindRegistered(caster)) {
         const Platform::Vector2 at = actor->GetPosition();
         const float height = actor->GetState() != nullptr ? actor->GetState()->GetLabelHeight() : 0.0f;
         return GroundPoint(at.x, height * kCasterHeightShare, at.y);
@@ -283,7 +277,7 @@ void Homing::Start()
     const Platform::Vector3 start = LaunchPoint(record.U32<ActionRecord::kHomingSourceAt>(), record);
     const float speed = record.U16<ActionRecord::kHomingSpeedAt>() / 128.0f;
     Platform::Vector3 aim;
-    if (IActor* actor = FindActor(target)) {
+    if (IActor* actor = IActor::IRepository::FindRegistered(target)) {
         const Platform::Vector2 at = actor->GetPosition();
         const float height = actor->GetState() != nullptr ? actor->GetState()->GetLabelHeight() : 0.0f;
         aim = GroundPoint(at.x, height * kCasterHeightShare, at.y);
@@ -347,7 +341,7 @@ void Trap::Update()
     if (!IsMine() || IsExpiryReported() || !m_bActive)
         return;
     const std::uint32_t now = ServerNow();
-    if (TimeAhead(now, m_dwEnd - kReportLead) > 0 || FindActor(Owner()) == nullptr) {
+    if (TimeAhead(now, m_dwEnd - kReportLead) > 0 || IActor::IRepository::FindRegistered(Owner()) == nullptr) {
         ReportExpiry();
         return;
     }
@@ -385,7 +379,7 @@ void Timer::Start()
     const std::uint8_t placement = record.U8<ActionRecord::kTimerPlacementAt>();
     if (placement == kOnActor) {
         m_dwOwner = record.U32<ActionRecord::kTimerTargetAt>();
-        if (FindActor(m_dwOwner) == nullptr) {
+        if (IActor::IRepository::FindRegistered(m_dwOwner) == nullptr) {
             if (IsMine())
                 ReportExpiry();
             return;
@@ -416,7 +410,7 @@ void Timer::Update()
     const std::uint32_t now = ServerNow();
     bool finished = TimeAhead(now, m_dwEnd - kReportLead) > 0;
     if (!finished && m_byPlacement == kOnActor) {
-        IActor* actor = FindActor(m_dwOwner);
+        IActor* actor = IActor::IRepository::FindRegistered(m_dwOwner);
         finished = actor == nullptr || actor->GetActionType() == static_cast<int>(Packet::ActionType::DEAD);
         if (!finished)
             m_Point = actor->GetPosition();
