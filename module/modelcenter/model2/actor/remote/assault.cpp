@@ -210,7 +210,7 @@ void Fly::Start()
     m_Start = LaunchPoint(Owner(), record);
     const Platform::Vector2 at = PlaceOf({record.U16<ActionRecord::kFlyDestinationAt>(), record.U16<ActionRecord::kFlyDestinationAt + 2>(),
                                           record.U8<ActionRecord::kFlyDestinationAt + 4>()});
-    const Platform::Vector3 destination = GroundPoint(at.x, record.U16<ActionRecord::kFlyHeightAt>() / 128.0f, at.y);
+    const Platform::Vector3 destination = GroundPoint(at.x, Packet::DecodeCoordinate(record.U16<ActionRecord::kFlyHeightAt>()), at.y);
     Platform::Vector3 direction = destination - m_Start;
     const float length = Platform::Vec3Length(direction);
     if (length > 0.0f) {
@@ -220,7 +220,7 @@ void Fly::Start()
         const Platform::Vector2 facing = FacingOf(record.GetPosition());
         direction = {facing.x, 0.0f, facing.y};
     }
-    const float speed = record.U16<ActionRecord::kFlySpeedAt>() / 128.0f;
+    const float speed = Packet::DecodeCoordinate(record.U16<ActionRecord::kFlySpeedAt>());
     const Platform::Vector3 end = m_Start + direction * (speed * static_cast<float>(Duration()) / 1000.0f);
     PostFlyObject(m_Start, end, direction, speed);
     PlayEffect(Id());
@@ -275,7 +275,7 @@ void Homing::Start()
     const ActionRecord& record = Record();
     const std::uint32_t target = record.U32<ActionRecord::kHomingTargetAt>();
     const Platform::Vector3 start = LaunchPoint(record.U32<ActionRecord::kHomingSourceAt>(), record);
-    const float speed = record.U16<ActionRecord::kHomingSpeedAt>() / 128.0f;
+    const float speed = Packet::DecodeCoordinate(record.U16<ActionRecord::kHomingSpeedAt>());
     Platform::Vector3 aim;
     if (IActor* actor = IActor::IRepository::FindRegistered(target)) {
         const Platform::Vector2 at = actor->GetPosition();
