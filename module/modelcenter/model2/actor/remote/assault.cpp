@@ -6,6 +6,7 @@
 #include "module/driverkernel/idriverkernel.h"
 #include "module/modelcenter/effect/ieffect.h"
 #include "module/modelcenter/model2/actor/attack/itarget.h"
+#include "module/modelcenter/model2/actor/decodedaction.h"
 #include "module/modelcenter/model2/actor/iactorstate.h"
 #include "module/modelcenter/model2/actor/remote/remote.h"
 #include "module/modelcenter/model2/actor/servertime.h"
@@ -69,17 +70,6 @@ bool IsBlocked(const Platform::Vector2& point)
     return map != nullptr && !map->IsMovableCell({Packet::TruncateToInt32(point.x), Packet::TruncateToInt32(point.y)});
 }
 
-Platform::Vector2 PlaceOf(const Packet::WirePosition& position)
-{
-    const Packet::Position decoded = Packet::DecodePosition(position);
-    return {decoded.fX, decoded.fY};
-}
-
-Platform::Vector2 FacingOf(const Packet::WirePosition& position)
-{
-    return Math::DirectionFromYaw(Packet::DecodePosition(position).fDirection);
-}
-
 // Where the actor's bolt leaves, on the ground: its position at its share of its label height,
 // or the record's place when it is not in view.
 Platform::Vector3 LaunchPoint(std::uint32_t caster, const ActionRecord& record)
@@ -89,7 +79,7 @@ Platform::Vector3 LaunchPoint(std::uint32_t caster, const ActionRecord& record)
         const float height = actor->GetState() != nullptr ? actor->GetState()->GetLabelHeight() : 0.0f;
         return GroundPoint(at.x, height * kCasterHeightShare, at.y);
     }
-    const Platform::Vector2 at = PlaceOf(record.GetPosition());
+    const Platform::Vector2 at = PlaceOf(record).position;
     return GroundPoint(at.x, kUnseenCasterHeight, at.y);
 }
 
@@ -208,8 +198,10 @@ void Fly::Start()
         return;
     const ActionRecord& record = Record();
     m_Start = LaunchPoint(Owner(), record);
-    const Platform::Vector2 at = PlaceOf({record.U16<ActionRecord::kFlyDestinationAt>(), record.U16<ActionRecord::kFlyDestinationAt + 2>(),
-                                          record.U8<ActionRecord::kFlyDestinationAt + 4>()});
+    const Platform::Vector2 at = PlaceOf(Packet::WirePosition{record.U16<ActionRecord::kFlyDestinationAt>(),
+                                                               record.U16<ActionRecord::kFlyDestinationAt + 2>(),
+                                                               record.U8<ActionRecord::kFlyDestinationAt + 4>()})
+                                           .position;
     const Platform::Vector3 destination = GroundPoint(at.x, Packet::DecodeCoordinate(record.U16<ActionRecord::kFlyHeightAt>()), at.y);
     Platform::Vector3 direction = destination - m_Start;
     const float length = Platform::Vec3Length(direction);
@@ -217,7 +209,7 @@ void Fly::Start()
         direction /= length;
     } else {
         // Start and destination coincide: the record's facing.
-        const Platform::Vector2 facing = FacingOf(record.GetPosition());
+        const Platform::Vector2 facing = PlaceOf(record).direction;
         direction = {facing.x, 0.0f, facing.y};
     }
     const float speed = Packet::DecodeCoordinate(record.U16<ActionRecord::kFlySpeedAt>());
@@ -283,7 +275,7 @@ void Homing::Start()
         aim = GroundPoint(at.x, height * kCasterHeightShare, at.y);
     } else {
         // Out of view: straight ahead for the whole duration.
-        const Platform::Vector2 facing = FacingOf(record.GetPosition()) * (speed * static_cast<float>(Duration()) / 1000.0f);
+        const Platform::Vector2 facing = PlaceOf(record).direction * (speed * static_cast<float>(Duration()) / 1000.0f);
         aim = {start.x + facing.x, start.y, start.z + facing.y};
     }
     // A missile that does not move flies for the duration.
@@ -322,7 +314,7 @@ void Trap::Start()
     if (Row() == nullptr)
         return;
     const ActionRecord& record = Record();
-    const Platform::Vector2 at = PlaceOf(record.GetPosition());
+    const Platform::Vector2 at = PlaceOf(record).position;
     if (IsBlocked(at)) {
         ReportExpiry();
         return;
@@ -371,7 +363,7 @@ void Timer::Start()
     if (Row() == nullptr)
         return;
     const ActionRecord& record = Record();
-    m_Point = PlaceOf(record.GetPosition());
+    m_Point = PlaceOf(record).position;
     if (IsBlocked(m_Point)) {
         ReportExpiry();
         return;
