@@ -41,6 +41,7 @@ namespace Model2 = Framework::ModelCenter::Model2;
 namespace Actor = Framework::ModelCenter::Model2::Actor;
 namespace Assault2 = Framework::ModelCenter::Model2::Actor::Attack::Assault2;
 using ActorDoubles::HandingPool;
+using ActorDoubles::MakeRecord;
 using Packet::ActionRecord;
 using Packet::ActionType;
 using testing::ElementsAre;
@@ -121,17 +122,10 @@ protected:
         row.dwValue16 = 1000;     // contact period
     }
 
-    static ActionRecord Record(ActionType type, std::uint32_t time, float x, float y)
-    {
-        ActionRecord record;
-        ActionRecord::Init(record, type, time, 0);
-        record.SetPosition(Packet::EncodePosition(x, y, 0.0f));
-        return record;
-    }
     // A bolt from (x, y) toward the destination at the speed.
     static ActionRecord Bolt(float x, float y, float toX, float toY, float speed)
     {
-        ActionRecord fly = Record(ActionType::FLY, kNow, x, y);
+        ActionRecord fly = MakeRecord(ActionType::FLY, kNow, x, y);
         fly.SetU16<ActionRecord::kFlyDestinationAt>(Packet::EncodeCoordinate(toX));
         fly.SetU16<ActionRecord::kFlyDestinationAt + 2>(Packet::EncodeCoordinate(toY));
         fly.SetU16<ActionRecord::kFlySpeedAt>(Packet::EncodeCoordinate(speed));
@@ -223,7 +217,7 @@ TEST_F(RemoteAttackTest, TheRecordsTypeChoosesTheAssaultAndTheOwnerWhetherItIsMi
                           {ActionType::TIMER, "timer"}, {ActionType::ATTACK, "none"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.assault);
-        Actor::Remote2* remote = Make(kLocalId, Record(c.type, kNow, 10.0f, 10.0f));
+        Actor::Remote2* remote = Make(kLocalId, MakeRecord(c.type, kNow, 10.0f, 10.0f));
         Actor::Attack::IAssault2* assault = remote->GetAssault();
         const char* kind = dynamic_cast<Assault2::Fly*>(assault) != nullptr      ? "fly"
                            : dynamic_cast<Assault2::Homing*>(assault) != nullptr ? "homing"
@@ -326,7 +320,7 @@ TEST_F(RemoteAttackTest, AHomingMissileHitsWhenItsFlightEndsAHundredMilliseconds
 {
     AddActor(0x501, 10.0f, 10.0f);
     AddActor(0x502, 13.0f, 14.0f);
-    ActionRecord homing = Record(ActionType::HOMING, kNow, 0.0f, 0.0f);
+    ActionRecord homing = MakeRecord(ActionType::HOMING, kNow, 0.0f, 0.0f);
     homing.SetU32<ActionRecord::kHomingSourceAt>(0x501);
     homing.SetU32<ActionRecord::kHomingTargetAt>(0x502);
     homing.SetU16<ActionRecord::kHomingSpeedAt>(Packet::EncodeCoordinate(10.0f));
@@ -347,7 +341,7 @@ TEST_F(RemoteAttackTest, ATrapTouchesOneTargetAPeriod)
     AddActor(kLocalId, 0.0f, 0.0f);
     AddTarget(0x501, 10.0f, 10.0f);
     AddTarget(0x502, 10.5f, 10.0f);
-    Actor::Remote2* remote = Make(kLocalId, Record(ActionType::TRAP, kNow, 10.0f, 10.0f));
+    Actor::Remote2* remote = Make(kLocalId, MakeRecord(ActionType::TRAP, kNow, 10.0f, 10.0f));
     std::vector<std::size_t> counts;
     for (const std::uint32_t t : {0u, 500u, 699u, 700u, 1000u, 1699u, 1700u}) {
         Tick(remote, kNow + t);
@@ -364,7 +358,7 @@ TEST_F(RemoteAttackTest, ATimerLateForItsRecordKeepsItsRhythmAndTouchesEveryTarg
     AddTarget(0x501, 10.0f, 10.0f);
     AddTarget(0x502, 10.5f, 10.0f);
     row.dwValue13 = 10000;
-    ActionRecord timer = Record(ActionType::TIMER, kNow - 2500, 10.0f, 10.0f);
+    ActionRecord timer = MakeRecord(ActionType::TIMER, kNow - 2500, 10.0f, 10.0f);
     timer.SetU8<ActionRecord::kTimerPlacementAt>(2);
     Actor::Remote2* remote = Make(kLocalId, timer);
     remote->GetState()->SetPosition({10.0f, 10.0f});
@@ -394,7 +388,7 @@ TEST_F(RemoteAttackTest, AnAttackThatIsNotMineNeverTouchesButATrapOrTimerOnABloc
     AddActor(kOtherCaster, 0.0f, 0.0f);
     AddTarget(0x501, 10.0f, 10.0f);
     for (const ActionType type : {ActionType::FLY, ActionType::TRAP, ActionType::TIMER}) {
-        Actor::Remote2* remote = Make(kOtherCaster, Record(type, kNow, 10.0f, 10.0f));
+        Actor::Remote2* remote = Make(kOtherCaster, MakeRecord(type, kNow, 10.0f, 10.0f));
         remote->GetState()->SetPosition({10.0f, 10.0f});
         for (std::uint32_t t = 0; t < 2000; t += 250)
             Tick(remote, kNow + t);
@@ -406,7 +400,7 @@ TEST_F(RemoteAttackTest, AnAttackThatIsNotMineNeverTouchesButATrapOrTimerOnABloc
     for (const ActionType type : {ActionType::TRAP, ActionType::TIMER, ActionType::FLY}) {
         SCOPED_TRACE(static_cast<int>(type));
         kernel.posted.clear();
-        ActionRecord record = Record(type, kNow, 50.5f, 50.5f);
+        ActionRecord record = MakeRecord(type, kNow, 50.5f, 50.5f);
         record.SetU8<ActionRecord::kTimerPlacementAt>(2);
         Make(kOtherCaster, record);
         EXPECT_EQ(Expiries(), type == ActionType::FLY ? 0u : 1u) << "a bolt tests its cell only while mine";

@@ -27,17 +27,20 @@ struct DecodedAction {
     float value = 0.0f;
 };
 
-// Where a record puts its actor on the ground plane, and its facing as a unit vector.
+// Where a wire position, or a record's, puts its actor on the ground plane, and its facing as a
+// unit vector.
 struct RecordPlace {
     Platform::Vector2 position;
     Platform::Vector2 direction;
 };
 
-inline RecordPlace PlaceOf(const Packet::ActionRecord& record)
+inline RecordPlace PlaceOf(const Packet::WirePosition& position)
 {
-    const Packet::Position decoded = Packet::DecodePosition(record.GetPosition());
+    const Packet::Position decoded = Packet::DecodePosition(position);
     return {{decoded.fX, decoded.fY}, Math::DirectionFromYaw(decoded.fDirection)};
 }
+
+inline RecordPlace PlaceOf(const Packet::ActionRecord& record) { return PlaceOf(record.GetPosition()); }
 
 // The map sector of a wire position; 0 without the sector table.
 inline std::uint16_t SectorOf(const Packet::WirePosition& position)

@@ -42,7 +42,7 @@ ICommandFilter* DecoratorCommands()
 // The speed a MOVE record carries, in world units per second.
 float RecordSpeed(const Packet::ActionRecord& record)
 {
-    return static_cast<float>(record.U16<Packet::ActionRecord::kMoveSpeedAt>()) / 128.0f;
+    return Packet::DecodeCoordinate(record.U16<Packet::ActionRecord::kMoveSpeedAt>());
 }
 
 } // namespace

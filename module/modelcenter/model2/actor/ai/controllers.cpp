@@ -305,8 +305,7 @@ void Creature::Attack(const Sequence::AttackRequest& request)
     if (!m_bControlled)
         return;
     const AttackRow* entry = FindAttack(request.AttackKind);
-    IActor::IRepository* actors = IActor::IRepository::ms_pInstance;
-    IActor* target = entry != nullptr && actors != nullptr ? actors->Find(request.TargetId) : nullptr;
+    IActor* target = entry != nullptr ? IActor::IRepository::FindRegistered(request.TargetId) : nullptr;
     if (target != nullptr)
         SendAttack(*entry, request.AttackKind, {request.TargetId, target->GetPosition()}, AttackTrace(request.Time));
 }
@@ -341,7 +340,7 @@ void Creature::SendAttack(const AttackRow& entry, std::uint32_t attack, const Ai
     blow.target = aim.target;
     blow.a = entry.byValue7;
     blow.b = entry.byValue8;
-    blow.direction = DirectionByte(facing);
+    blow.c = DirectionByte(facing);
     blow.attack = static_cast<std::uint8_t>(attack);
     blow.time = now + Milliseconds(entry.fValue9 * entry.fValue6);
     Pend(blow, aim.point);
@@ -394,16 +393,11 @@ void Monster::Pend(const Blow& blow, const Platform::Vector2& point)
     if (info == nullptr)
         return;
     auto hit = std::make_unique<Info::MonsterHit>();
-    hit->target = blow.target;
+    static_cast<Info::HitBase&>(*hit) = blow;
     if (blow.target == Info::MonsterHit::kPositionTarget) {
         hit->x = point.x;
         hit->y = point.y;
     }
-    hit->a = blow.a;
-    hit->b = blow.b;
-    hit->c = blow.direction;
-    hit->attack = blow.attack;
-    hit->time = blow.time;
     info->SetHit(std::move(hit));
 }
 
@@ -452,12 +446,7 @@ void Servant::Pend(const Blow& blow, const Platform::Vector2&)
     if (info == nullptr)
         return;
     auto hit = std::make_unique<Info::ServantHit>();
-    hit->target = blow.target;
-    hit->a = blow.a;
-    hit->b = blow.b;
-    hit->c = blow.direction;
-    hit->attack = blow.attack;
-    hit->time = blow.time;
+    static_cast<Info::HitBase&>(*hit) = blow;
     info->SetHit(std::move(hit));
 }
 

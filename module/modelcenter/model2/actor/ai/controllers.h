@@ -12,6 +12,7 @@
 #include <string>
 
 #include "module/modelcenter/model2/actor/iactor.h"
+#include "module/modelcenter/model2/actor/info/hit.h"
 #include "share/logicobject/article/action/iflyweight.h"
 
 namespace Framework::Sequence {
@@ -98,14 +99,7 @@ protected:
         Platform::Vector2 point;
     };
     // The hit of an attack as both kinds of creature keep it.
-    struct Blow {
-        std::uint32_t target = 0;
-        std::uint8_t a = 0;
-        std::uint8_t b = 0;
-        std::uint8_t direction = 0;
-        std::uint8_t attack = 0;
-        std::uint32_t time = 0;
-    };
+    using Blow = Info::HitBase;
 
     // Takes an AI actor from the pool with the creature's ids, status, attacks, pattern and
     // information, and enters it in the known tree.

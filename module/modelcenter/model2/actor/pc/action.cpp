@@ -6,6 +6,7 @@
 #include "module/modelcenter/connect/iconnect.h"
 #include "module/modelcenter/effect/ieffect.h"
 #include "module/modelcenter/eventeffect/eventeffect.h"
+#include "module/modelcenter/model2/actor/command/queue.h"
 #include "module/modelcenter/model2/actor/decodedaction.h"
 #include "module/modelcenter/model2/actor/localplayer.h"
 #include "module/modelcenter/model2/actor/pc/effectplayer.h"
@@ -285,14 +286,7 @@ void Action::MoveDestination(const Platform::Vector2& from, const Platform::Vect
 {
     const Platform::Vector2 way = to - from;
     const Platform::Vector2 direction = Platform::Vec2Length(way) <= 0.000001f ? m_Body.state->GetDirection() : Platform::Vec2Normalize(way);
-    const float angle = Math::YawFromDirection(direction);
-    Record move;
-    Record::InitMove(move, now, static_cast<std::uint8_t>(style));
-    move.SetPosition(Packet::EncodePosition(from.x, from.y, angle));
-    move.SetU8<ActionRecord::kMoveDirectionAt>(Packet::EncodeDirection(Packet::NormalizeAngle(angle)));
-    move.SetU8<ActionRecord::kMoveRunningAt>(flagA != 0 ? 1 : 0);
-    move.SetU16<ActionRecord::kMoveSpeedAt>(Packet::EncodeCoordinate(speed));
-    SetLogicAction(move);
+    SetLogicAction(Queue::MakeMove(now, from, direction, static_cast<std::uint8_t>(style), flagA != 0 ? 1 : 0, speed));
     m_Body.info->RefreshDoll(m_Body.doll.get());
     const TDoll::AnimationKey key{style, kMoveKind, flagA != 0 ? 1u : 0u};
     if (RemoteDoll::CRemoteController* controller = m_Body.doll->GetController())

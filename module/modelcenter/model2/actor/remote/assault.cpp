@@ -6,6 +6,7 @@
 #include "module/driverkernel/idriverkernel.h"
 #include "module/modelcenter/effect/ieffect.h"
 #include "module/modelcenter/model2/actor/attack/itarget.h"
+#include "module/modelcenter/model2/actor/decodedaction.h"
 #include "module/modelcenter/model2/actor/iactorstate.h"
 #include "module/modelcenter/model2/actor/remote/remote.h"
 #include "module/modelcenter/model2/actor/servertime.h"
@@ -55,12 +56,6 @@ std::uint8_t ContactRadius(const Framework::Creature::Remote::Stock& row) { retu
 std::uint32_t ContactPeriod(const Framework::Creature::Remote::Stock& row) { return row.dwValue16; }
 } // namespace RowColumn
 
-IActor* FindActor(std::uint32_t id)
-{
-    IActor::IRepository* actors = IActor::IRepository::ms_pInstance;
-    return actors != nullptr ? actors->Find(id) : nullptr;
-}
-
 // The point at the height above the ground at (x, z).
 Platform::Vector3 GroundPoint(float x, float height, float z)
 {
@@ -75,27 +70,16 @@ bool IsBlocked(const Platform::Vector2& point)
     return map != nullptr && !map->IsMovableCell({Packet::TruncateToInt32(point.x), Packet::TruncateToInt32(point.y)});
 }
 
-Platform::Vector2 PlaceOf(const Packet::WirePosition& position)
-{
-    const Packet::Position decoded = Packet::DecodePosition(position);
-    return {decoded.fX, decoded.fY};
-}
-
-Platform::Vector2 FacingOf(const Packet::WirePosition& position)
-{
-    return Math::DirectionFromYaw(Packet::DecodePosition(position).fDirection);
-}
-
 // Where the actor's bolt leaves, on the ground: its position at its share of its label height,
 // or the record's place when it is not in view.
 Platform::Vector3 LaunchPoint(std::uint32_t caster, const ActionRecord& record)
 {
-    if (IActor* actor = FindActor(caster)) {
+    if (IActor* actor = IActor::IRepository::FindRegistered(caster)) {
         const Platform::Vector2 at = actor->GetPosition();
         const float height = actor->GetState() != nullptr ? actor->GetState()->GetLabelHeight() : 0.0f;
         return GroundPoint(at.x, height * kCasterHeightShare, at.y);
     }
-    const Platform::Vector2 at = PlaceOf(record.GetPosition());
+    const Platform::Vector2 at = PlaceOf(record).position;
     return GroundPoint(at.x, kUnseenCasterHeight, at.y);
 }
 
@@ -214,19 +198,21 @@ void Fly::Start()
         return;
     const ActionRecord& record = Record();
     m_Start = LaunchPoint(Owner(), record);
-    const Platform::Vector2 at = PlaceOf({record.U16<ActionRecord::kFlyDestinationAt>(), record.U16<ActionRecord::kFlyDestinationAt + 2>(),
-                                          record.U8<ActionRecord::kFlyDestinationAt + 4>()});
-    const Platform::Vector3 destination = GroundPoint(at.x, record.U16<ActionRecord::kFlyHeightAt>() / 128.0f, at.y);
+    const Platform::Vector2 at = PlaceOf(Packet::WirePosition{record.U16<ActionRecord::kFlyDestinationAt>(),
+                                                               record.U16<ActionRecord::kFlyDestinationAt + 2>(),
+                                                               record.U8<ActionRecord::kFlyDestinationAt + 4>()})
+                                           .position;
+    const Platform::Vector3 destination = GroundPoint(at.x, Packet::DecodeCoordinate(record.U16<ActionRecord::kFlyHeightAt>()), at.y);
     Platform::Vector3 direction = destination - m_Start;
     const float length = Platform::Vec3Length(direction);
     if (length > 0.0f) {
         direction /= length;
     } else {
         // Start and destination coincide: the record's facing.
-        const Platform::Vector2 facing = FacingOf(record.GetPosition());
+        const Platform::Vector2 facing = PlaceOf(record).direction;
         direction = {facing.x, 0.0f, facing.y};
     }
-    const float speed = record.U16<ActionRecord::kFlySpeedAt>() / 128.0f;
+    const float speed = Packet::DecodeCoordinate(record.U16<ActionRecord::kFlySpeedAt>());
     const Platform::Vector3 end = m_Start + direction * (speed * static_cast<float>(Duration()) / 1000.0f);
     PostFlyObject(m_Start, end, direction, speed);
     PlayEffect(Id());
@@ -281,15 +267,15 @@ void Homing::Start()
     const ActionRecord& record = Record();
     const std::uint32_t target = record.U32<ActionRecord::kHomingTargetAt>();
     const Platform::Vector3 start = LaunchPoint(record.U32<ActionRecord::kHomingSourceAt>(), record);
-    const float speed = record.U16<ActionRecord::kHomingSpeedAt>() / 128.0f;
+    const float speed = Packet::DecodeCoordinate(record.U16<ActionRecord::kHomingSpeedAt>());
     Platform::Vector3 aim;
-    if (IActor* actor = FindActor(target)) {
+    if (IActor* actor = IActor::IRepository::FindRegistered(target)) {
         const Platform::Vector2 at = actor->GetPosition();
         const float height = actor->GetState() != nullptr ? actor->GetState()->GetLabelHeight() : 0.0f;
         aim = GroundPoint(at.x, height * kCasterHeightShare, at.y);
     } else {
         // Out of view: straight ahead for the whole duration.
-        const Platform::Vector2 facing = FacingOf(record.GetPosition()) * (speed * static_cast<float>(Duration()) / 1000.0f);
+        const Platform::Vector2 facing = PlaceOf(record).direction * (speed * static_cast<float>(Duration()) / 1000.0f);
         aim = {start.x + facing.x, start.y, start.z + facing.y};
     }
     // A missile that does not move flies for the duration.
@@ -328,7 +314,7 @@ void Trap::Start()
     if (Row() == nullptr)
         return;
     const ActionRecord& record = Record();
-    const Platform::Vector2 at = PlaceOf(record.GetPosition());
+    const Platform::Vector2 at = PlaceOf(record).position;
     if (IsBlocked(at)) {
         ReportExpiry();
         return;
@@ -347,7 +333,7 @@ void Trap::Update()
     if (!IsMine() || IsExpiryReported() || !m_bActive)
         return;
     const std::uint32_t now = ServerNow();
-    if (TimeAhead(now, m_dwEnd - kReportLead) > 0 || FindActor(Owner()) == nullptr) {
+    if (TimeAhead(now, m_dwEnd - kReportLead) > 0 || IActor::IRepository::FindRegistered(Owner()) == nullptr) {
         ReportExpiry();
         return;
     }
@@ -377,7 +363,7 @@ void Timer::Start()
     if (Row() == nullptr)
         return;
     const ActionRecord& record = Record();
-    m_Point = PlaceOf(record.GetPosition());
+    m_Point = PlaceOf(record).position;
     if (IsBlocked(m_Point)) {
         ReportExpiry();
         return;
@@ -385,7 +371,7 @@ void Timer::Start()
     const std::uint8_t placement = record.U8<ActionRecord::kTimerPlacementAt>();
     if (placement == kOnActor) {
         m_dwOwner = record.U32<ActionRecord::kTimerTargetAt>();
-        if (FindActor(m_dwOwner) == nullptr) {
+        if (IActor::IRepository::FindRegistered(m_dwOwner) == nullptr) {
             if (IsMine())
                 ReportExpiry();
             return;
@@ -416,7 +402,7 @@ void Timer::Update()
     const std::uint32_t now = ServerNow();
     bool finished = TimeAhead(now, m_dwEnd - kReportLead) > 0;
     if (!finished && m_byPlacement == kOnActor) {
-        IActor* actor = FindActor(m_dwOwner);
+        IActor* actor = IActor::IRepository::FindRegistered(m_dwOwner);
         finished = actor == nullptr || actor->GetActionType() == static_cast<int>(Packet::ActionType::DEAD);
         if (!finished)
             m_Point = actor->GetPosition();

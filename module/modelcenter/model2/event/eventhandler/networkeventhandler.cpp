@@ -180,7 +180,7 @@ void CNetworkEventHandler::ApplyActorRule(std::uint32_t actor, const Packet::Act
         PostMessageToKernel(new ::Model::Message::User::Interrupt(record));
         return;
     }
-    IActor* found = IActor::IRepository::ms_pInstance != nullptr ? IActor::IRepository::ms_pInstance->Find(actor) : nullptr;
+    IActor* found = IActor::IRepository::FindRegistered(actor);
     IActor::IAI* ai = found != nullptr ? found->GetAI() : nullptr;
     if (ai == nullptr || !ai->IsControlled() || !ClearUnsentHit(found->GetInfo()))
         return;
