@@ -31,6 +31,21 @@ IActor::ITree* Controlled()
 
 } // namespace
 
+bool OneOf(std::int32_t activity, std::initializer_list<std::int32_t> values)
+{
+    for (std::int32_t value : values) {
+        if (activity == value)
+            return true;
+    }
+    return false;
+}
+
+void SetActivity(IActor* actor, std::int32_t activity, std::uint32_t until)
+{
+    const AIActionPair pair{activity, until};
+    actor->SetAction(&pair);
+}
+
 IActor* FindControlled(std::uint32_t id) { return FindIn(Controlled(), id); }
 
 bool InRange(const IActor* a, const IActor* b, std::int32_t range)

@@ -2,11 +2,16 @@
 // The director's operations over the actor trees that reactions and modes share.
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "share/sequence/iactor.h"
 
 namespace Framework::Sequence::Director {
 
+// Whether the activity is one of the values.
+bool OneOf(std::int32_t activity, std::initializer_list<std::int32_t> values);
+// Sets the actor's action to the activity until the time.
+void SetActivity(IActor* actor, std::int32_t activity, std::uint32_t until);
 // False when either actor is null; else whether the squared distance of their truncated positions
 // is at most range squared, compared as unsigned 32-bit values.
 bool InRange(const IActor* a, const IActor* b, std::int32_t range);
