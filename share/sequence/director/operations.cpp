@@ -124,6 +124,10 @@ bool LineClear(float fromX, float fromY, float toX, float toY)
     return WalkClear(fromY, fromX, toY, toX, [](std::int64_t y, std::int64_t x) { return IsPassable(x, y); });
 }
 
+namespace {
+
+// The known actors of the actor's side within its Sight (itself included); the largest unsigned
+// value when Sight is 0.
 std::uint32_t CountAllies(const IActor* actor)
 {
     const std::int32_t sight = actor->GetInfo()->Sight;
@@ -139,6 +143,7 @@ std::uint32_t CountAllies(const IActor* actor)
     return count;
 }
 
+// The known actors without a pattern on another side within the actor's Sight.
 std::uint32_t CountPlayers(const IActor* actor)
 {
     auto* registry = IActor::ITree::IContainer::ms_pInstance;
@@ -151,6 +156,8 @@ std::uint32_t CountPlayers(const IActor* actor)
     }
     return count;
 }
+
+} // namespace
 
 bool MaySummon(const IActor* actor, std::uint32_t time)
 {
@@ -190,6 +197,11 @@ std::uint32_t CountTargeting(std::uint32_t target)
     return count;
 }
 
+namespace {
+
+// Among the controlled actors other than self that target the known target, the id of the one
+// farthest from it (squared distance of truncated positions, greater than 0; the earlier id on a
+// tie); 0 when there is none.
 std::uint32_t FarthestPursuer(std::uint32_t self, std::uint32_t target)
 {
     IActor* goal = FindKnown(target);
@@ -215,6 +227,7 @@ std::uint32_t FarthestPursuer(std::uint32_t self, std::uint32_t target)
     return farthest;
 }
 
+// The actor of the id, if known, gives up: not engaged, mood REST, Explore at the time.
 void CallOff(std::uint32_t id, std::uint32_t time)
 {
     IActor* actor = FindKnown(id);
@@ -226,6 +239,8 @@ void CallOff(std::uint32_t id, std::uint32_t time)
     auto* modes = Actor::IMode::IContainer::ms_pInstance;
     actor->SetMode(modes != nullptr ? modes->Get(ACTION_EXPLORE) : nullptr, time, 0);
 }
+
+} // namespace
 
 void LimitPursuers(std::uint32_t self, std::uint32_t target, std::int32_t maxPursuers, std::uint32_t time)
 {
