@@ -46,6 +46,12 @@ void SetActivity(IActor* actor, std::int32_t activity, std::uint32_t until)
     actor->SetAction(&pair);
 }
 
+Actor::IMode* ModeOf(std::int32_t action)
+{
+    auto* modes = Actor::IMode::IContainer::ms_pInstance;
+    return modes != nullptr ? modes->Get(action) : nullptr;
+}
+
 IActor* FindControlled(std::uint32_t id) { return FindIn(Controlled(), id); }
 
 bool InRange(const IActor* a, const IActor* b, std::int32_t range)
@@ -236,8 +242,7 @@ void CallOff(std::uint32_t id, std::uint32_t time)
     actor->GetMemento()->SetEngaged(0);
     const std::int32_t rest = REST;
     actor->SetMood(&rest);
-    auto* modes = Actor::IMode::IContainer::ms_pInstance;
-    actor->SetMode(modes != nullptr ? modes->Get(ACTION_EXPLORE) : nullptr, time, 0);
+    actor->SetMode(ModeOf(ACTION_EXPLORE), time, 0);
 }
 
 } // namespace

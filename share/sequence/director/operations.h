@@ -12,6 +12,8 @@ namespace Framework::Sequence::Director {
 bool OneOf(std::int32_t activity, std::initializer_list<std::int32_t> values);
 // Sets the actor's action to the activity until the time.
 void SetActivity(IActor* actor, std::int32_t activity, std::uint32_t until);
+// The mode of the action, or null without the mode container.
+Actor::IMode* ModeOf(std::int32_t action);
 // False when either actor is null; else whether the squared distance of their truncated positions
 // is at most range squared, compared as unsigned 32-bit values.
 bool InRange(const IActor* a, const IActor* b, std::int32_t range);

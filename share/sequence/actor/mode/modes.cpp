@@ -30,8 +30,7 @@ std::int64_t Trunc(float value) { return Packet::TruncateToInt32(value); }
 
 void ToExplore(IActor* actor, std::uint32_t time)
 {
-    auto* modes = IMode::IContainer::ms_pInstance;
-    actor->SetMode(modes != nullptr ? modes->Get(ACTION_EXPLORE) : nullptr, time, actor->GetMemento()->GetTarget());
+    actor->SetMode(Ops::ModeOf(ACTION_EXPLORE), time, actor->GetMemento()->GetTarget());
 }
 
 void RestartPursuit(IActor* actor, std::uint32_t time)
