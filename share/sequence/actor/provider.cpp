@@ -9,11 +9,7 @@ namespace Framework::Sequence::Actor {
 
 namespace {
 
-IMode* ModeOf(std::int32_t action)
-{
-    auto* modes = IMode::IContainer::ms_pInstance;
-    return modes != nullptr ? modes->Get(action) : nullptr;
-}
+using Director::ModeOf;
 
 bool Either(std::int32_t activity, std::int32_t a, std::int32_t b) { return activity == a || activity == b; }
 

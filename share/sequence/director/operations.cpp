@@ -31,6 +31,27 @@ IActor::ITree* Controlled()
 
 } // namespace
 
+bool OneOf(std::int32_t activity, std::initializer_list<std::int32_t> values)
+{
+    for (std::int32_t value : values) {
+        if (activity == value)
+            return true;
+    }
+    return false;
+}
+
+void SetActivity(IActor* actor, std::int32_t activity, std::uint32_t until)
+{
+    const AIActionPair pair{activity, until};
+    actor->SetAction(&pair);
+}
+
+Actor::IMode* ModeOf(std::int32_t action)
+{
+    auto* modes = Actor::IMode::IContainer::ms_pInstance;
+    return modes != nullptr ? modes->Get(action) : nullptr;
+}
+
 IActor* FindControlled(std::uint32_t id) { return FindIn(Controlled(), id); }
 
 bool InRange(const IActor* a, const IActor* b, std::int32_t range)
@@ -109,6 +130,10 @@ bool LineClear(float fromX, float fromY, float toX, float toY)
     return WalkClear(fromY, fromX, toY, toX, [](std::int64_t y, std::int64_t x) { return IsPassable(x, y); });
 }
 
+namespace {
+
+// The known actors of the actor's side within its Sight (itself included); the largest unsigned
+// value when Sight is 0.
 std::uint32_t CountAllies(const IActor* actor)
 {
     const std::int32_t sight = actor->GetInfo()->Sight;
@@ -124,6 +149,7 @@ std::uint32_t CountAllies(const IActor* actor)
     return count;
 }
 
+// The known actors without a pattern on another side within the actor's Sight.
 std::uint32_t CountPlayers(const IActor* actor)
 {
     auto* registry = IActor::ITree::IContainer::ms_pInstance;
@@ -136,6 +162,8 @@ std::uint32_t CountPlayers(const IActor* actor)
     }
     return count;
 }
+
+} // namespace
 
 bool MaySummon(const IActor* actor, std::uint32_t time)
 {
@@ -175,6 +203,11 @@ std::uint32_t CountTargeting(std::uint32_t target)
     return count;
 }
 
+namespace {
+
+// Among the controlled actors other than self that target the known target, the id of the one
+// farthest from it (squared distance of truncated positions, greater than 0; the earlier id on a
+// tie); 0 when there is none.
 std::uint32_t FarthestPursuer(std::uint32_t self, std::uint32_t target)
 {
     IActor* goal = FindKnown(target);
@@ -200,6 +233,7 @@ std::uint32_t FarthestPursuer(std::uint32_t self, std::uint32_t target)
     return farthest;
 }
 
+// The actor of the id, if known, gives up: not engaged, mood REST, Explore at the time.
 void CallOff(std::uint32_t id, std::uint32_t time)
 {
     IActor* actor = FindKnown(id);
@@ -208,9 +242,10 @@ void CallOff(std::uint32_t id, std::uint32_t time)
     actor->GetMemento()->SetEngaged(0);
     const std::int32_t rest = REST;
     actor->SetMood(&rest);
-    auto* modes = Actor::IMode::IContainer::ms_pInstance;
-    actor->SetMode(modes != nullptr ? modes->Get(ACTION_EXPLORE) : nullptr, time, 0);
+    actor->SetMode(ModeOf(ACTION_EXPLORE), time, 0);
 }
+
+} // namespace
 
 void LimitPursuers(std::uint32_t self, std::uint32_t target, std::int32_t maxPursuers, std::uint32_t time)
 {

@@ -2,11 +2,18 @@
 // The director's operations over the actor trees that reactions and modes share.
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "share/sequence/iactor.h"
 
 namespace Framework::Sequence::Director {
 
+// Whether the activity is one of the values.
+bool OneOf(std::int32_t activity, std::initializer_list<std::int32_t> values);
+// Sets the actor's action to the activity until the time.
+void SetActivity(IActor* actor, std::int32_t activity, std::uint32_t until);
+// The mode of the action, or null without the mode container.
+Actor::IMode* ModeOf(std::int32_t action);
 // False when either actor is null; else whether the squared distance of their truncated positions
 // is at most range squared, compared as unsigned 32-bit values.
 bool InRange(const IActor* a, const IActor* b, std::int32_t range);
@@ -18,11 +25,6 @@ std::uint32_t Random28();
 bool IsPassable(std::int64_t x, std::int64_t y);
 // Whether the straight line between the two points crosses only passable cells.
 bool LineClear(float fromX, float fromY, float toX, float toY);
-// The known actors of the actor's side within its Sight (itself included); the largest unsigned
-// value when Sight is 0.
-std::uint32_t CountAllies(const IActor* actor);
-// The known actors without a pattern on another side within the actor's Sight.
-std::uint32_t CountPlayers(const IActor* actor);
 // Whether the actor may summon at the time: SummonMax not 0, SummonInterval passed since the last
 // summon, at least SummonPlayers players and fewer than SummonMax allies within sight.
 bool MaySummon(const IActor* actor, std::uint32_t time);
@@ -35,12 +37,6 @@ IActor* FindControlled(std::uint32_t id);
 IActor* FindKnown(std::uint32_t id);
 // 0 for a target that is not known; else how many controlled actors have it as their TargetId.
 std::uint32_t CountTargeting(std::uint32_t target);
-// Among the controlled actors other than self that target the known target, the id of the one
-// farthest from it (squared distance of truncated positions, greater than 0; the earlier id on a
-// tie); 0 when there is none.
-std::uint32_t FarthestPursuer(std::uint32_t self, std::uint32_t target);
-// The actor of the id, if known, gives up: not engaged, mood REST, Explore at the time.
-void CallOff(std::uint32_t id, std::uint32_t time);
 // Calls off the farthest pursuers of the target while more than maxPursuers actors target it,
 // leaving self alone.
 void LimitPursuers(std::uint32_t self, std::uint32_t target, std::int32_t maxPursuers, std::uint32_t time);

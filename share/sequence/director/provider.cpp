@@ -1,7 +1,5 @@
 #include "share/sequence/director/provider.h"
 
-#include <initializer_list>
-
 #include "share/sequence/actor/iflyweight.h"
 #include "share/sequence/aisetting/provider.h"
 #include "share/sequence/director/operations.h"
@@ -10,12 +8,6 @@
 namespace Framework::Sequence::Director {
 
 namespace {
-
-void SetActivity(IActor* actor, std::int32_t activity, std::uint32_t until)
-{
-    const AIActionPair pair{activity, until};
-    actor->SetAction(&pair);
-}
 
 // The reset of an actor that died or whose master died: dead, resting, without target, awake.
 void Die(IActor* actor, std::uint32_t until)
@@ -30,15 +22,6 @@ void Die(IActor* actor, std::uint32_t until)
 }
 
 IActor* MasterOf(const IActor* actor) { return FindKnown(actor->GetIds()->MasterId); }
-
-bool OneOf(std::int32_t activity, std::initializer_list<std::int32_t> values)
-{
-    for (std::int32_t value : values) {
-        if (activity == value)
-            return true;
-    }
-    return false;
-}
 
 } // namespace
 

@@ -1,7 +1,5 @@
 #include "share/sequence/actor/mode/modes.h"
 
-#include <initializer_list>
-
 #include "share/navigator/map.h"
 #include "share/packet/truncate.h"
 #include "share/sequence/actor/iflyweight.h"
@@ -15,27 +13,14 @@ namespace {
 
 namespace Ops = Framework::Sequence::Director;
 using Framework::Navigator::Path;
+using Ops::OneOf;
+using Ops::SetActivity;
 using Framework::Navigator::PosFloat;
 
 constexpr std::int32_t kAvoidReach = 12;
 constexpr std::int32_t kTries = 5;
 
 std::int32_t Activity(const IActor* actor) { return actor->GetAction()->Activity; }
-
-bool OneOf(std::int32_t activity, std::initializer_list<std::int32_t> values)
-{
-    for (std::int32_t value : values) {
-        if (activity == value)
-            return true;
-    }
-    return false;
-}
-
-void Act(IActor* actor, std::int32_t activity, std::uint32_t until)
-{
-    const AIActionPair pair{activity, until};
-    actor->SetAction(&pair);
-}
 
 std::uint32_t Self(const IActor* actor) { return actor->GetIds()->SelfId; }
 IActor* Target(const IActor* actor) { return Ops::FindKnown(const_cast<IActor*>(actor)->GetMemento()->GetTarget()); }
@@ -45,8 +30,7 @@ std::int64_t Trunc(float value) { return Packet::TruncateToInt32(value); }
 
 void ToExplore(IActor* actor, std::uint32_t time)
 {
-    auto* modes = IMode::IContainer::ms_pInstance;
-    actor->SetMode(modes != nullptr ? modes->Get(ACTION_EXPLORE) : nullptr, time, actor->GetMemento()->GetTarget());
+    actor->SetMode(Ops::ModeOf(ACTION_EXPLORE), time, actor->GetMemento()->GetTarget());
 }
 
 void RestartPursuit(IActor* actor, std::uint32_t time)
@@ -115,7 +99,7 @@ void Rest(IActor* actor, std::uint32_t time)
         return;
     const AIInfoRecord& info = *actor->GetInfo();
     const auto wait = static_cast<std::uint32_t>(Master(actor) != nullptr ? info.StandTime : info.RestTime);
-    Act(actor, activity == ACTIVITY_STOPPED ? ACTIVITY_STOPPED : ACTIVITY_IDLE, time + wait);
+    SetActivity(actor, activity == ACTIVITY_STOPPED ? ACTIVITY_STOPPED : ACTIVITY_IDLE, time + wait);
     actor->SetWake(0);
     Stand(actor, time);
 }
@@ -149,7 +133,7 @@ void Wander(IActor* actor, std::uint32_t time)
         Rest(actor, time);
         return;
     }
-    Act(actor, ACTIVITY_MOVE, time + WanderWait(actor));
+    SetActivity(actor, ACTIVITY_MOVE, time + WanderWait(actor));
     actor->SetWake(0);
     Move(actor, time, 0, path[1]);
 }
@@ -157,7 +141,7 @@ void Wander(IActor* actor, std::uint32_t time)
 void FollowStep(IActor* actor, const IActor* master, std::uint32_t time)
 {
     const std::uint32_t wait = WanderWait(actor);
-    Act(actor, Activity(actor) == ACTIVITY_STOPPED ? ACTIVITY_STOPPED : ACTIVITY_FOLLOW, time + wait);
+    SetActivity(actor, Activity(actor) == ACTIVITY_STOPPED ? ACTIVITY_STOPPED : ACTIVITY_FOLLOW, time + wait);
     actor->SetWake(0);
     if (IObserver* observer = IObserver::ms_pInstance) {
         const FollowRequest request{time, Self(actor), static_cast<float>(Trunc(master->GetStatus()->PosX)),
@@ -186,7 +170,7 @@ void FollowMaster(IActor* actor, std::uint32_t time)
     const PosFloat to{static_cast<float>(Trunc(master->GetStatus()->PosX)), static_cast<float>(Trunc(master->GetStatus()->PosY))};
     Path path;
     if (FindPath(from, to, path) && static_cast<std::int64_t>(path.GetCount()) < info.WarpRange) {
-        Act(actor, ACTIVITY_MOVE, time + static_cast<std::uint32_t>(info.MoveTime));
+        SetActivity(actor, ACTIVITY_MOVE, time + static_cast<std::uint32_t>(info.MoveTime));
         actor->SetWake(0);
         Move(actor, time, 1, path[1]);
         return;
@@ -217,12 +201,12 @@ void Chase(IActor* actor, std::uint32_t time)
     const AIInfoRecord& info = *actor->GetInfo();
     Path path;
     if (!FindPath(Position(actor), Position(Target(actor)), path)) {
-        Act(actor, ACTIVITY_IDLE, time + static_cast<std::uint32_t>(info.StandTime));
+        SetActivity(actor, ACTIVITY_IDLE, time + static_cast<std::uint32_t>(info.StandTime));
         actor->SetWake(0);
         Stand(actor, time);
         return;
     }
-    Act(actor, IsForced(Activity(actor)) ? ACTIVITY_FORCED_PERSUIT : ACTIVITY_PERSUIT, time + static_cast<std::uint32_t>(info.MoveTime));
+    SetActivity(actor, IsForced(Activity(actor)) ? ACTIVITY_FORCED_PERSUIT : ACTIVITY_PERSUIT, time + static_cast<std::uint32_t>(info.MoveTime));
     actor->SetWake(0);
     Move(actor, time, 1, path[1]);
 }
@@ -302,7 +286,7 @@ void AttackUpdate(IActor* actor, std::uint32_t time, bool melee)
     const int choice = ChooseAttack(actor, melee, attacks);
     const std::int32_t activity = IsForced(Activity(actor)) || assist == 1 ? attacks.forced : attacks.free;
     const AIAttack& attack = actor->GetCombat()->Attack[attacks.pair[choice]];
-    Act(actor, activity, time + static_cast<std::uint32_t>(attack.Delay));
+    SetActivity(actor, activity, time + static_cast<std::uint32_t>(attack.Delay));
     actor->SetWake(0);
     if (IObserver* observer = IObserver::ms_pInstance) {
         const AttackRequest request{time, Self(actor), actor->GetMemento()->GetTarget(), attacks.kind[choice],
@@ -422,10 +406,10 @@ void ComeBack::Update(std::uint32_t time, IActor* actor)
     const AIInfoRecord& info = *actor->GetInfo();
     const PosFloat home{actor->GetStatus()->HomeX, actor->GetStatus()->HomeY};
     if (!FindPath(Position(actor), home, m_Path)) {
-        Act(actor, ACTIVITY_IDLE, time + static_cast<std::uint32_t>(info.StandTime));
+        SetActivity(actor, ACTIVITY_IDLE, time + static_cast<std::uint32_t>(info.StandTime));
         Stand(actor, time);
     } else {
-        Act(actor, ACTIVITY_MOVE, time + static_cast<std::uint32_t>(info.MoveTime));
+        SetActivity(actor, ACTIVITY_MOVE, time + static_cast<std::uint32_t>(info.MoveTime));
         Move(actor, time, 1, m_Path[1]);
     }
     m_Path.SetSize(0);
@@ -462,12 +446,12 @@ void Avoid::Update(std::uint32_t time, IActor* actor)
         const float dot = (away.x - from.x) * (candidate.x - from.x) + (away.y - from.y) * (candidate.y - from.y);
         if (!(dot < 0.0f) || !FindPath(from, candidate, m_Path))
             continue;
-        Act(actor, ACTIVITY_AVOID, time + static_cast<std::uint32_t>(info.MoveTime) + 1000);
+        SetActivity(actor, ACTIVITY_AVOID, time + static_cast<std::uint32_t>(info.MoveTime) + 1000);
         Move(actor, time, 1, m_Path[1]);
         m_Path.SetSize(0);
         return;
     }
-    Act(actor, ACTIVITY_AVOID_STAND, time + static_cast<std::uint32_t>(info.StandTime));
+    SetActivity(actor, ACTIVITY_AVOID_STAND, time + static_cast<std::uint32_t>(info.StandTime));
     Stand(actor, time);
 }
 
