@@ -12,6 +12,7 @@
 #include "module/modelcenter/message/soundmsg.h"
 #include "module/modelcenter/model2/actor/iactor.h"
 #include "module/modelcenter/model2/gameuser/igameuser.h"
+#include "module/system/math/math_util.h"
 #include "module/system/message/message.h"
 #include "module/system/util/util.h"
 #include "module/uihandler/message/volumemsg.h"
@@ -320,9 +321,8 @@ void CMssMgr::UpdateEntryVolume(SoundPoolEntry& entry)
         const auto* camera = StageCamera();
         const Platform::Vector3 eye = camera != nullptr ? camera->GetEye() : m_Listener;
         // The horizontal right-hand direction of the view from the eye towards the listener.
-        const float angle = std::atan2(-(m_Listener.x - eye.x), -(m_Listener.z - eye.z)) + 1.5707964f;
-        const float rightX = -std::sin(angle);
-        const float rightZ = -std::cos(angle);
+        const Math::Vector2 right =
+            Math::DirectionFromYaw(Math::YawFromDirection({m_Listener.x - eye.x, m_Listener.z - eye.z}) + Math::kHalfPi);
         // From the listener to the source, on the ground plane.
         const float toX = entry.x - m_Listener.x;
         const float toZ = entry.z - m_Listener.z;
@@ -330,7 +330,7 @@ void CMssMgr::UpdateEntryVolume(SoundPoolEntry& entry)
         if (distance < entry.range) {
             volume = std::max(0.0f, (entry.range - distance) / entry.range * entry.volume);
             if (distance >= 0.1f)
-                pan = (1.0f + (rightX * toX + rightZ * toZ) / distance) * 0.5f;
+                pan = (1.0f + (right.x * toX + right.y * toZ) / distance) * 0.5f;
         } else {
             volume = 0.0f;
         }
