@@ -74,8 +74,8 @@ void CMssMgr::Init()
     using Framework::DriverKernel::Table::IOptionTable;
     if (IOptionTable::ms_pInstance != nullptr) {
         const auto options = IOptionTable::ms_pInstance->GetCurrent();
-        m_nBackgroundVolume = m_nBackgroundCurrent = options.backsound;
-        m_nEffectVolume = m_nEffectCurrent = options.effectsound;
+        m_nBackgroundVolume = options.backsound;
+        m_nEffectVolume = options.effectsound;
     }
     m_bBackgroundMute = m_bEffectMute = false;
     m_dwSavedVolume = Platform::GetMasterVolume();
@@ -157,7 +157,6 @@ void CMssMgr::SetBackgroundVolume(std::int32_t volume, std::int32_t mute)
 {
     m_bBackgroundMute = mute != 0;
     m_nBackgroundVolume = volume;
-    m_nBackgroundCurrent = mute != 0 ? 0 : volume;
     if (CDigStream* stream = FindStream(m_strLastName, m_strLastTag))
         stream->ApplyVolume(volume);
 }
@@ -166,7 +165,6 @@ void CMssMgr::SetEffectVolume(std::int32_t volume, std::int32_t mute)
 {
     m_bEffectMute = mute != 0;
     m_nEffectVolume = volume;
-    m_nEffectCurrent = mute != 0 ? 0 : volume;
 }
 
 void CMssMgr::Remember(const std::string& name, const std::string& tag)
@@ -340,7 +338,7 @@ void CMssMgr::UpdateEntryVolume(SoundPoolEntry& entry)
         if (volume == 0.0f)
             entry.fade = 0;
     }
-    entry.sample->SetVolumePan(static_cast<float>(m_nEffectCurrent) * kSoundVolumeScale, volume, pan);
+    entry.sample->SetVolumePan(static_cast<float>(GetEffectCurrent()) * kSoundVolumeScale, volume, pan);
 }
 
 void CMssMgr::StartEntrySample(SoundPoolEntry& entry)
@@ -372,7 +370,7 @@ void CMssMgr::StartEntrySample(SoundPoolEntry& entry)
         entry.fade = 0;
         return;
     }
-    Platform::SetSampleVolumePan(handle, sample.GetVolume() * 0.01f * static_cast<float>(m_nEffectCurrent) * kSoundVolumeScale,
+    Platform::SetSampleVolumePan(handle, sample.GetVolume() * 0.01f * static_cast<float>(GetEffectCurrent()) * kSoundVolumeScale,
                                  0.5f);
     Platform::SetSampleUserData(handle, Platform::SamplePlaybackRate(handle));
     Platform::SetSamplePlaybackRate(handle, ((m_nPitch + 1) * Platform::SampleUserData(handle)) / 64);
