@@ -194,9 +194,9 @@ void CMssMgr::NewStream()
 
 void CMssMgr::DeleteStream()
 {
-    const auto it = std::find_if(m_Streams.begin(), m_Streams.end(), [this](const auto& stream) {
-        return stream->GetName() == m_strLastName && stream->GetTag() == m_strLastTag;
-    });
+    const CDigStream* found = FindStream(m_strLastName, m_strLastTag);
+    const auto it =
+        std::find_if(m_Streams.begin(), m_Streams.end(), [found](const auto& stream) { return stream.get() == found; });
     if (it != m_Streams.end())
         m_Streams.erase(it);
 }
