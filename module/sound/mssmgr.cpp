@@ -12,6 +12,7 @@
 #include "module/modelcenter/message/soundmsg.h"
 #include "module/modelcenter/model2/actor/iactor.h"
 #include "module/modelcenter/model2/gameuser/igameuser.h"
+#include "module/system/math/math_util.h"
 #include "module/system/message/message.h"
 #include "module/system/util/util.h"
 #include "module/uihandler/message/volumemsg.h"
@@ -73,8 +74,8 @@ void CMssMgr::Init()
     using Framework::DriverKernel::Table::IOptionTable;
     if (IOptionTable::ms_pInstance != nullptr) {
         const auto options = IOptionTable::ms_pInstance->GetCurrent();
-        m_nBackgroundVolume = m_nBackgroundCurrent = options.backsound;
-        m_nEffectVolume = m_nEffectCurrent = options.effectsound;
+        m_nBackgroundVolume = options.backsound;
+        m_nEffectVolume = options.effectsound;
     }
     m_bBackgroundMute = m_bEffectMute = false;
     m_dwSavedVolume = Platform::GetMasterVolume();
@@ -156,7 +157,6 @@ void CMssMgr::SetBackgroundVolume(std::int32_t volume, std::int32_t mute)
 {
     m_bBackgroundMute = mute != 0;
     m_nBackgroundVolume = volume;
-    m_nBackgroundCurrent = mute != 0 ? 0 : volume;
     if (CDigStream* stream = FindStream(m_strLastName, m_strLastTag))
         stream->ApplyVolume(volume);
 }
@@ -165,7 +165,6 @@ void CMssMgr::SetEffectVolume(std::int32_t volume, std::int32_t mute)
 {
     m_bEffectMute = mute != 0;
     m_nEffectVolume = volume;
-    m_nEffectCurrent = mute != 0 ? 0 : volume;
 }
 
 void CMssMgr::Remember(const std::string& name, const std::string& tag)
@@ -195,9 +194,9 @@ void CMssMgr::NewStream()
 
 void CMssMgr::DeleteStream()
 {
-    const auto it = std::find_if(m_Streams.begin(), m_Streams.end(), [this](const auto& stream) {
-        return stream->GetName() == m_strLastName && stream->GetTag() == m_strLastTag;
-    });
+    const CDigStream* found = FindStream(m_strLastName, m_strLastTag);
+    const auto it =
+        std::find_if(m_Streams.begin(), m_Streams.end(), [found](const auto& stream) { return stream.get() == found; });
     if (it != m_Streams.end())
         m_Streams.erase(it);
 }
@@ -320,9 +319,8 @@ void CMssMgr::UpdateEntryVolume(SoundPoolEntry& entry)
         const auto* camera = StageCamera();
         const Platform::Vector3 eye = camera != nullptr ? camera->GetEye() : m_Listener;
         // The horizontal right-hand direction of the view from the eye towards the listener.
-        const float angle = std::atan2(-(m_Listener.x - eye.x), -(m_Listener.z - eye.z)) + 1.5707964f;
-        const float rightX = -std::sin(angle);
-        const float rightZ = -std::cos(angle);
+        const Math::Vector2 right =
+            Math::DirectionFromYaw(Math::YawFromDirection({m_Listener.x - eye.x, m_Listener.z - eye.z}) + Math::kHalfPi);
         // From the listener to the source, on the ground plane.
         const float toX = entry.x - m_Listener.x;
         const float toZ = entry.z - m_Listener.z;
@@ -330,7 +328,7 @@ void CMssMgr::UpdateEntryVolume(SoundPoolEntry& entry)
         if (distance < entry.range) {
             volume = std::max(0.0f, (entry.range - distance) / entry.range * entry.volume);
             if (distance >= 0.1f)
-                pan = (1.0f + (rightX * toX + rightZ * toZ) / distance) * 0.5f;
+                pan = (1.0f + (right.x * toX + right.y * toZ) / distance) * 0.5f;
         } else {
             volume = 0.0f;
         }
@@ -340,7 +338,7 @@ void CMssMgr::UpdateEntryVolume(SoundPoolEntry& entry)
         if (volume == 0.0f)
             entry.fade = 0;
     }
-    entry.sample->SetVolumePan(static_cast<float>(m_nEffectCurrent) * kSoundVolumeScale, volume, pan);
+    entry.sample->SetVolumePan(static_cast<float>(GetEffectCurrent()) * kSoundVolumeScale, volume, pan);
 }
 
 void CMssMgr::StartEntrySample(SoundPoolEntry& entry)
@@ -372,7 +370,7 @@ void CMssMgr::StartEntrySample(SoundPoolEntry& entry)
         entry.fade = 0;
         return;
     }
-    Platform::SetSampleVolumePan(handle, sample.GetVolume() * 0.01f * static_cast<float>(m_nEffectCurrent) * kSoundVolumeScale,
+    Platform::SetSampleVolumePan(handle, sample.GetVolume() * 0.01f * static_cast<float>(GetEffectCurrent()) * kSoundVolumeScale,
                                  0.5f);
     Platform::SetSampleUserData(handle, Platform::SamplePlaybackRate(handle));
     Platform::SetSamplePlaybackRate(handle, ((m_nPitch + 1) * Platform::SampleUserData(handle)) / 64);

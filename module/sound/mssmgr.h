@@ -56,8 +56,8 @@ public:
     std::uint32_t GetSampleHandleCount() const override { return m_dwHandleCount; }
     std::int32_t GetBackgroundVolume() const override { return m_nBackgroundVolume; }
     std::int32_t GetEffectVolume() const override { return m_nEffectVolume; }
-    std::int32_t GetBackgroundCurrent() const override { return m_nBackgroundCurrent; }
-    std::int32_t GetEffectCurrent() const override { return m_nEffectCurrent; }
+    std::int32_t GetBackgroundCurrent() const override { return m_bBackgroundMute ? 0 : m_nBackgroundVolume; }
+    std::int32_t GetEffectCurrent() const override { return m_bEffectMute ? 0 : m_nEffectVolume; }
     bool IsBackgroundMuted() const override { return m_bBackgroundMute; }
     bool IsEffectMuted() const override { return m_bEffectMute; }
     void SetBackgroundVolume(std::int32_t volume, std::int32_t mute) override;
@@ -98,10 +98,8 @@ private:
     Platform::SampleHandle m_Handles[kMaxHandles] = {};
     std::uint32_t m_dwSavedVolume = Platform::kFullMasterVolume;
     bool m_bBackgroundMute = false;
-    std::int32_t m_nBackgroundCurrent = 0;
     std::int32_t m_nBackgroundVolume = 0;
     bool m_bEffectMute = false;
-    std::int32_t m_nEffectCurrent = 0;
     std::int32_t m_nEffectVolume = 0;
     std::string m_strLastName;
     std::string m_strLastTag;

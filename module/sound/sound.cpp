@@ -18,23 +18,6 @@ const SoundUnit* AsSoundUnit(const Framework::ResManager::IResource* resource)
                : nullptr;
 }
 
-// Whether a name taken from a message stays inside the sound folder: not absolute, no drive
-// prefix, no ".." part.
-bool StaysInFolder(const std::string& name)
-{
-    if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos)
-        return false;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        const std::size_t end = name.find_first_of("/\\", start);
-        const std::size_t stop = end == std::string::npos ? name.size() : end;
-        if (name.compare(start, stop - start, "..") == 0)
-            return false;
-        start = stop + 1;
-    }
-    return true;
-}
-
 } // namespace
 
 CSound::CSound()
@@ -99,7 +82,7 @@ void CDigStream::Open(const std::string& name)
 {
     m_strPath = m_strFolder + name;
     m_strName = name;
-    if (StaysInFolder(name))
+    if (Util::StaysInFolder(name))
         m_hStream = Platform::OpenStream(m_Manager.GetDigitalDriver(), m_strPath.c_str());
     if (m_hStream == 0)
         Util::NullLog(Util::Format(" %s file not load ", m_strPath.c_str()));

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "module/system/util/util.h"
 #include "platform/debug.h"
 #include "share/sequence/actor/flyweight/container.h"
 #include "share/sequence/actor/mode/container.h"
@@ -49,18 +50,7 @@ Provider::~Provider()
 
 bool IsPatternFileName(const std::string& name)
 {
-    if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos)
-        return false;
-    std::size_t begin = 0;
-    while (begin <= name.size()) {
-        std::size_t end = name.find_first_of("/\\", begin);
-        if (end == std::string::npos)
-            end = name.size();
-        if (name.compare(begin, end - begin, "..") == 0)
-            return false;
-        begin = end + 1;
-    }
-    return true;
+    return Util::StaysInFolder(name);
 }
 
 namespace {

@@ -93,6 +93,9 @@ std::string ParentDirectoryOf(const std::string& path);
 std::string StripExtension(const std::string& name);
 // The part after the last '.'; "" when it has none.
 std::string ExtensionOf(const std::string& name);
+// Whether a name given relative to a folder stays inside it: not empty, not absolute (no leading
+// separator, no drive) and without a ".." part.
+bool StaysInFolder(const std::string& name);
 // The full path of the running executable (at most 1023 characters).
 std::string ModulePath();
 

@@ -4,21 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <filesystem>
 #include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "data_installation.h"
 #include "module/dollstage/animcache.h"
 #include "module/dollstage/doll/animate.h"
 #include "module/resmanager/resource.h"
 #include "module/resmanager/resource/units/bone.h"
-#include "platform_fixture.h"
-#include "recording_kernel.h"
 #include "skeleton_file.h"
+#include "stage_data_fixture.h"
 
 namespace AnimateTesting {
 
@@ -95,14 +92,11 @@ TEST(KeyTrackTest, EmptyConstantAndOddTracks)
 
 // An installation with the three-bone skeleton "man.bon", its animation "walk.ani", an animation
 // "nod.ani" that only moves the head and a one-bone skeleton "stick.bon".
-class AnimateTest : public PlatformTest {
+class AnimateTest : public StageDataTest {
 protected:
     void SetUp() override
     {
-        PlatformTest::SetUp();
-        kernel = std::make_unique<RecordingKernel>();
-        data = std::make_unique<DataInstallation>(std::filesystem::temp_directory_path().string());
-        backend->SetModulePath(data->Root() + "bin/talmire");
+        StageDataTest::SetUp();
         data->Write("Bone/man.bon", TestFiles::SkeletonOf(TestFiles::ThreeBoneSkeleton()));
         data->Write("Bone/stick.bon", TestFiles::SkeletonOf({{"Stick", "", {}, {0, 0, 0, 1}, Platform::MatrixIdentity(), {}}}));
         data->Write("Anim/walk.ani", TestFiles::ThreeBoneAnimation());
@@ -112,9 +106,7 @@ protected:
     void TearDown() override
     {
         animate.reset();
-        data.reset();
-        kernel.reset();
-        PlatformTest::TearDown();
+        StageDataTest::TearDown();
     }
 
     static std::uint32_t Id(const char* bone) { return static_cast<std::uint32_t>(IResource::IBoneID::IdOf(bone)); }
@@ -133,8 +125,6 @@ protected:
         animate->SetAnimation("walk.ani");
     }
 
-    std::unique_ptr<RecordingKernel> kernel;
-    std::unique_ptr<DataInstallation> data;
     std::unique_ptr<CAnimateSystem> animate = std::make_unique<CAnimateSystem>();
 };
 

@@ -3,17 +3,14 @@
 
 #include <gmock/gmock.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "data_installation.h"
 #include "dds_file.h"
 #include "image_table_file.h"
 #include "module/dollstage/imagetable/imagetable.h"
 #include "module/resmanager/resource.h"
-#include "platform_fixture.h"
-#include "recording_kernel.h"
+#include "stage_data_fixture.h"
 
 namespace ImageTableTesting {
 
@@ -22,14 +19,11 @@ using Framework::DollStage::ImageTable::ImageString;
 using Framework::DollStage::ImageTable::Provider;
 using Rect = IImageTable::Rect;
 
-class ImageTableTest : public PlatformTest {
+class ImageTableTest : public StageDataTest {
 protected:
     void SetUp() override
     {
-        PlatformTest::SetUp();
-        kernel = std::make_unique<RecordingKernel>();
-        data = std::make_unique<DataInstallation>(std::filesystem::temp_directory_path().string());
-        backend->SetModulePath(data->Root() + "bin/talmire");
+        StageDataTest::SetUp();
         data->Write("Texture/t.dds", TestFiles::DdsOf(Platform::D3DFMT_A8R8G8B8, 4, 4, std::vector<std::uint32_t>(16, 0xff00ff00u)));
     }
 
@@ -37,9 +31,7 @@ protected:
     {
         table.reset();
         names.reset();
-        data.reset();
-        kernel.reset();
-        PlatformTest::TearDown();
+        StageDataTest::TearDown();
     }
 
     void Make()
@@ -50,8 +42,6 @@ protected:
 
     IImageTable::Key Key(const std::string& name, std::uint32_t index) { return {names->FindId(name), index}; }
 
-    std::unique_ptr<RecordingKernel> kernel;
-    std::unique_ptr<DataInstallation> data;
     std::unique_ptr<ImageString> names;
     std::unique_ptr<Provider> table;
 };

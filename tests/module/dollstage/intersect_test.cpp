@@ -4,20 +4,17 @@
 
 #include <gmock/gmock.h>
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "camera_double.h"
-#include "data_installation.h"
 #include "mesh_file.h"
 #include "module/dollstage/doll/linked/intersect.h"
 #include "module/resmanager/resmanager.h"
 #include "module/resmanager/resource/units/mesh.h"
-#include "platform_fixture.h"
-#include "recording_kernel.h"
+#include "stage_data_fixture.h"
 
 namespace IntersectTesting {
 
@@ -52,14 +49,11 @@ const IntersectQuery kAtPicking = Query(1, {0.5f, 0.5f, -10}, {0, 0, 1});
 // From above the ground quad, straight down.
 const IntersectQuery kAtGround = Query(2, {0.5f, 5, 0.5f}, {0, -1, 0});
 
-class IntersectTest : public PlatformTest {
+class IntersectTest : public StageDataTest {
 protected:
     void SetUp() override
     {
-        PlatformTest::SetUp();
-        kernel = std::make_unique<RecordingKernel>();
-        data = std::make_unique<DataInstallation>(std::filesystem::temp_directory_path().string());
-        backend->SetModulePath(data->Root() + "bin/talmire");
+        StageDataTest::SetUp();
         // A box of -2 to 2 around both quads.
         data->Write("Mesh/marker.msh", TestFiles::MeshOf({BoxPart({-2, -2, -2}, {2, 2, 2})}, {PickingQuad(), GroundQuad()}));
         data->Write("Mesh/plain.msh", TestFiles::MeshOf({BoxPart({-1, 0, -1}, {1, 2, 1})}));
@@ -75,9 +69,7 @@ protected:
     {
         for (IResource* mesh : held)
             IResource::IRepository::ms_pInstance->Release(mesh);
-        data.reset();
-        kernel.reset();
-        PlatformTest::TearDown();
+        StageDataTest::TearDown();
     }
 
     // The loaded mesh of the name; the test holds it until the end.
@@ -107,8 +99,6 @@ protected:
         return hit;
     }
 
-    std::unique_ptr<RecordingKernel> kernel;
-    std::unique_ptr<DataInstallation> data;
     std::vector<IResource*> held;
 };
 

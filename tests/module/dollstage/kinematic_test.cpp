@@ -3,20 +3,17 @@
 
 #include <gmock/gmock.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "data_installation.h"
 #include "module/dollstage/doll/linked/animdesc.h"
 #include "module/dollstage/doll/linked/factory.h"
 #include "module/dollstage/doll/linked/intersect.h"
 #include "module/dollstage/doll/linked/kinematic.h"
-#include "platform_fixture.h"
-#include "recording_kernel.h"
 #include "share/logicobject/article/action/flyweight/container.h"
 #include "share/logicobject/article/action/flyweight/provider.h"
 #include "skeleton_file.h"
+#include "stage_data_fixture.h"
 
 namespace KinematicTesting {
 
@@ -27,14 +24,11 @@ constexpr DollCategory kKnown{DollCategory::MONSTER, 7};
 constexpr DollCategory kUnknown{DollCategory::MONSTER, 8};
 const TDoll::AnimationKey kWave{0, 5, 0};
 
-class KinematicTest : public PlatformTest {
+class KinematicTest : public StageDataTest {
 protected:
     void SetUp() override
     {
-        PlatformTest::SetUp();
-        kernel = std::make_unique<RecordingKernel>();
-        data = std::make_unique<DataInstallation>(std::filesystem::temp_directory_path().string());
-        backend->SetModulePath(data->Root() + "bin/talmire");
+        StageDataTest::SetUp();
         data->Write("Anim/wave.ani", TestFiles::AnimationOf({{"Bip01", {}, {}, {}}}));
 
         // The known category's row: the wave key plays "wave.ani" at a blend factor of 2.
@@ -51,15 +45,6 @@ protected:
         table.Insert(row);
     }
 
-    void TearDown() override
-    {
-        data.reset();
-        kernel.reset();
-        PlatformTest::TearDown();
-    }
-
-    std::unique_ptr<RecordingKernel> kernel;
-    std::unique_ptr<DataInstallation> data;
     Action::Flyweight::Container table;
     Linked::AnimDesc::Factory descriptions;
     Linked::Factory::CFactory factory;

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -15,16 +14,14 @@
 #include <vector>
 
 #include "camera_double.h"
-#include "data_installation.h"
 #include "module/dollstage/doll.h"
 #include "module/dollstage/doll/human/transform.h"
 #include "module/dollstage/framedescription.h"
-#include "platform_fixture.h"
-#include "recording_kernel.h"
 #include "share/collision/facade.h"
 #include "share/collision/map.h"
 #include "share/collision/object.h"
 #include "skeleton_file.h"
+#include "stage_data_fixture.h"
 
 namespace TransformTesting {
 
@@ -177,14 +174,11 @@ private:
     std::uint32_t m_Owner;
 };
 
-class TransformTest : public PlatformTest {
+class TransformTest : public StageDataTest {
 protected:
     void SetUp() override
     {
-        PlatformTest::SetUp();
-        kernel = std::make_unique<RecordingKernel>();
-        data = std::make_unique<DataInstallation>(std::filesystem::temp_directory_path().string());
-        backend->SetModulePath(data->Root() + "bin/talmire");
+        StageDataTest::SetUp();
         // Forward in an animation's own space is -z.
         data->Write("Anim/walk.ani", MotionAnimation({{0, 0, 0}, {1, 0, -1.5f}}));
         data->Write("Anim/run.ani", MotionAnimation({{0, 0, 0}, {1, 0, -5}}));
@@ -196,9 +190,7 @@ protected:
     void TearDown() override
     {
         transform.reset();
-        data.reset();
-        kernel.reset();
-        PlatformTest::TearDown();
+        StageDataTest::TearDown();
     }
 
     Vector2 Position() const
@@ -233,8 +225,6 @@ protected:
         ASSERT_TRUE(transform->Execute(command));
     }
 
-    std::unique_ptr<RecordingKernel> kernel;
-    std::unique_ptr<DataInstallation> data;
     FacadeStub facade;
     DescriptionStub description;
     ObserverStub observer;
