@@ -35,12 +35,15 @@ function(talmire_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
-# Unity batches: the sources of one folder are compiled together, at most TALMIRE_UNITY_BATCH to a
+# Unity batches: the sources of one group are compiled together, at most TALMIRE_UNITY_BATCH to a
 # translation unit, so the headers they share are read and their templates compiled once per batch.
-# Names at file scope (anonymous namespaces, statics, type aliases, using-directives) must not clash
-# with those of the other sources in the same folder; a source that cannot share is marked with
-# the source property SKIP_UNITY_BUILD_INCLUSION and compiled alone.
-set(TALMIRE_UNITY_BATCH 8 CACHE STRING "Sources of one folder per translation unit (1: each alone)")
+# A group is a folder; a folder deeper than TALMIRE_UNITY_DEPTH levels below the source root joins
+# the group of its ancestor at that level (a test program's subfolders share its batches). Names at
+# file scope (anonymous namespaces, statics, type aliases, using-directives) must not clash with
+# those of the other sources in the same group; a source that cannot share is marked with the
+# source property SKIP_UNITY_BUILD_INCLUSION and compiled alone.
+set(TALMIRE_UNITY_BATCH 16 CACHE STRING "Sources of one group per translation unit (1: each alone)")
+set(TALMIRE_UNITY_DEPTH 3 CACHE STRING "Folders deeper than this many levels below the source root batch with their ancestor at that level")
 
 # talmire_unity(target): replaces the target's C++ sources by generated batch files that include
 # them by their path under the source root (so a batch reads the same in every checkout).
@@ -58,6 +61,12 @@ function(talmire_unity target)
     get_filename_component(source ${source} ABSOLUTE)
     file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
     get_filename_component(folder ${relative} DIRECTORY)
+    string(REPLACE "/" ";" levels "${folder}")
+    list(LENGTH levels depth)
+    if(depth GREATER TALMIRE_UNITY_DEPTH)
+      list(SUBLIST levels 0 ${TALMIRE_UNITY_DEPTH} levels)
+      list(JOIN levels "/" folder)
+    endif()
     string(MAKE_C_IDENTIFIER "${folder}" key)
     list(APPEND folders ${key})
     list(APPEND sources_${key} ${relative})

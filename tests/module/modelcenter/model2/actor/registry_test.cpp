@@ -105,7 +105,7 @@ private:
 };
 
 template <std::uint32_t Type>
-class Probe final : public Framework::System::IMessage {
+class AddressedProbe final : public Framework::System::IMessage {
 public:
     std::uint32_t GetType() const override { return Type; }
 };
@@ -223,7 +223,7 @@ TEST_F(ActorRegistryTest, FindByNameAnswersOnlyPlayerCharactersByTheirWholeNameN
 
 TEST_F(ActorRegistryTest, TheWalkOffersInIdOrderUntilTheFirstTaker)
 {
-    Probe<0x50020001> message;
+    AddressedProbe<0x50020001> message;
     EXPECT_FALSE(handler->OnMessage(&message)) << "no actors";
     EXPECT_TRUE(journal.empty());
 
@@ -247,8 +247,8 @@ TEST_F(ActorRegistryTest, TheWalkOffersInIdOrderUntilTheFirstTaker)
 
 TEST_F(ActorRegistryTest, TheWalkStaysSoundWhenActorsComeAndGoWhileItRuns)
 {
-    Probe<1> message;
-    Probe<2> inner;
+    AddressedProbe<1> message;
+    AddressedProbe<2> inner;
     // 10 removes 20 and itself; 30 adds 35 and 25 and runs a nested walk; 40 removes 50.
     Add(10)->onMessage = [this](Framework::System::IMessage* m) {
         if (m->GetType() == 1) {

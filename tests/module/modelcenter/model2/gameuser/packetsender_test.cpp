@@ -14,7 +14,7 @@
 
 namespace {
 
-using Framework::ModelCenter::Model2::GameUser::CPacketSender;
+using GameUserSender = Framework::ModelCenter::Model2::GameUser::CPacketSender;
 using Framework::ModelCenter::Model2::GameUser::MeleeHitReport;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -38,7 +38,7 @@ protected:
     RecordingKernel kernel;
     CSenderSelector selector;
     SetClock clock;
-    CPacketSender sender;
+    GameUserSender sender;
 };
 
 // The header fields of a packet: length, time, opcode.
@@ -75,7 +75,7 @@ TEST_F(PlayerRequestTest, SingleByteRequests)
     EXPECT_EQ((Bytes{bytes.begin() + 17, bytes.end()}), Bytes(3, 0));
 
     kernel.posted.clear();
-    CPacketSender::SendFlush();
+    GameUserSender::SendFlush();
     ExpectHeader(Only(), 16, 0, 0x04000004);
 }
 

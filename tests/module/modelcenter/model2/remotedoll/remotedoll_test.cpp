@@ -22,7 +22,7 @@ using Framework::ModelCenter::Model2::RemoteDoll::CRemoteDoll;
 using Framework::ModelCenter::Model2::RemoteDoll::IDNONE;
 
 constexpr std::uint32_t kActor = 0x1234;
-const DollCategory kMonster{DollCategory::MONSTER, 57};
+const DollCategory kMonsterCategory{DollCategory::MONSTER, 57};
 
 // The type numbers of one doll-command message's commands, in order.
 std::vector<std::uint32_t> Types(const CDollCommandMsg& message)
@@ -45,7 +45,7 @@ class RemoteDollTest : public ::testing::Test {
 protected:
     void Create(CRemoteDoll& doll, float factor = 1.0f)
     {
-        doll.CreateHuman(kActor, {3.0f, 4.0f}, {0.0f, 1.0f}, 0.0f, factor, kMonster, CRemoteDoll::kClassCreature, true, 5, 6);
+        doll.CreateHuman(kActor, {3.0f, 4.0f}, {0.0f, 1.0f}, 0.0f, factor, kMonsterCategory, CRemoteDoll::kClassCreature, true, 5, 6);
     }
     std::vector<const CDollCommandMsg*> Batches() const { return kernel.PostedOf<CDollCommandMsg>(); }
 
@@ -78,7 +78,7 @@ TEST_F(RemoteDollTest, CommandsSentBeforeCreationFollowTheCreateMessageInOneBatc
     EXPECT_EQ(human.m_fPosition[1], 4.0f);
     EXPECT_EQ(human.m_fDirection[1], 1.0f);
     EXPECT_EQ(human.m_fFactor, 1.5f);
-    EXPECT_EQ(human.m_Category, kMonster);
+    EXPECT_EQ(human.m_Category, kMonsterCategory);
     EXPECT_EQ(human.m_dwClassWord, 1u);
     EXPECT_EQ(human.m_byDisplayA, 5);
     EXPECT_EQ(human.m_byDisplayB, 6);
@@ -92,8 +92,8 @@ TEST_F(RemoteDollTest, CommandsSentBeforeCreationFollowTheCreateMessageInOneBatc
     EXPECT_EQ(link.bone, "");
     EXPECT_EQ(link.boneIndex, 0);
     EXPECT_EQ(link.word, 4u);
-    EXPECT_EQ(link.category, kMonster);
-    EXPECT_EQ(doll.GetBodyMgr()->FindMainBody()->GetCategory(), kMonster);
+    EXPECT_EQ(link.category, kMonsterCategory);
+    EXPECT_EQ(doll.GetBodyMgr()->FindMainBody()->GetCategory(), kMonsterCategory);
     EXPECT_EQ(doll.GetController()->GetFactor(), 1.5f);
 }
 
@@ -340,7 +340,7 @@ TEST_F(RemoteDollTest, CreationWithoutAnOwnerPostsNothing)
     std::vector<std::string> diagnostics;
     Platform::SetDiagnosticHook([&](const char* text) { diagnostics.emplace_back(text); });
     CRemoteDoll doll;
-    doll.CreateHuman(IDNONE, {}, {}, 0.0f, 1.0f, kMonster, 0, false, 0, 0);
+    doll.CreateHuman(IDNONE, {}, {}, 0.0f, 1.0f, kMonsterCategory, 0, false, 0, 0);
     Platform::SetDiagnosticHook({});
     EXPECT_TRUE(kernel.posted.empty());
     ASSERT_EQ(diagnostics.size(), 1u);
@@ -396,7 +396,7 @@ TEST_F(RemoteDollTest, ABodyWithoutSenderSendsNothingAndSaysSo)
     std::vector<std::string> diagnostics;
     Platform::SetDiagnosticHook([&](const char* text) { diagnostics.emplace_back(text); });
     CRemoteBodyMgr bodies;
-    bodies.Init(nullptr, kMonster);
+    bodies.Init(nullptr, kMonsterCategory);
     Platform::SetDiagnosticHook({});
     EXPECT_NE(bodies.FindMainBody(), nullptr);
     EXPECT_TRUE(kernel.posted.empty());
