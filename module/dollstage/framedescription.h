@@ -24,13 +24,13 @@ class TexturePack;
 // A texture as the renderers key it: its texture resource (null: no texture).
 using TextureKey = Framework::ResManager::IResource*;
 
-// One line of text on a panel.
+// One line of text on a panel, made by the senders of the panel's text.
 struct PanelTextLine {
     std::string text;
-    std::int32_t x = 0;      // offset from the panel's left
-    std::int32_t y = 0;      // offset from the panel's top
-    std::int32_t font = 0;   // 0 to 13 when drawn
-    std::uint32_t color = 0; // ARGB
+    std::int32_t x = 0;             // offset from the panel's left
+    std::int32_t y = 0;             // offset from the panel's top
+    std::int32_t font = -1;         // 0 to 13; -1 the default font
+    std::uint32_t color = 0xFFFFFF; // ARGB
 };
 
 // A three-dimensional item drawn on a panel.
