@@ -42,10 +42,14 @@ struct SPanelItemInstance {
     Framework::ResManager::Resource::Units::Mesh* mesh = nullptr;
     // The mesh's textures by part, with their masks (specular maps); null: none.
     Framework::ResManager::Resource::Units::TexturePack* textures = nullptr;
+    // The mesh-status overlay that panel units write; none as the panel makes the item.
     std::uint8_t edge = 0;
     std::uint32_t edgeColor = 0;
     float edgeWidth = 0.0f;
     TextureKey edgeTexture = nullptr;
+    float edgeDirectionX = 0.0f;
+    float edgeDirectionZ = 0.0f;
+    float edgeValue = 0.0f;
 };
 
 // A camera-facing or ground-laid sprite.
