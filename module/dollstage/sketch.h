@@ -7,10 +7,10 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "framework/common/singleton.h"
@@ -120,7 +120,8 @@ private:
     std::uint32_t m_dwOwnerID = kOwnerId;
     Table m_mapRenderUnit;  // group 2
     Table m_mapHumanUnit;   // group 0
-    std::map<std::uint32_t, IRenderUnit*> m_mapAlwaysUnit;  // group 1
+    // Group 1 by ascending owner id; a flat list, as it is walked every frame and changes seldom.
+    std::vector<std::pair<std::uint32_t, IRenderUnit*>> m_AlwaysUnits;
     OrderedTable m_EffectDolls;  // group 4
     OrderedTable m_Effects;      // group 3
     std::uint32_t m_dwMapID = 0;

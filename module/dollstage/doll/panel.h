@@ -159,6 +159,11 @@ private:
         const IImageTable::Entry* entry = nullptr;
     };
 
+    // OnMessage's work on a message other than the tick.
+    bool Take(Framework::System::IMessage* message);
+    // Rebuilds the records the panel draws from its state: none while hidden or clipped away, else
+    // its own record (caret and texts with it) and those of its added images on the screen.
+    void Compose();
     void OnTick(std::uint32_t elapsed);
     void OnUpdate(const PanelDesc& desc);
     void OnItem(const Framework::DollStage::Message::Panel::Item& message);
@@ -190,8 +195,12 @@ private:
     Viewport m_ItemViewport;
     Platform::Matrix m_ItemTransform = Platform::MatrixIdentity();
     const Framework::ResManager::Resource::Units::DummyPart* m_pWeaponLine = nullptr;
-    PanelTextLine m_CaretLine;
+    PanelTextLine m_CaretLine{"|"}; // the caret's place, font and colour set as it is drawn
     bool m_bItemReady = false;
+    // The records of the last Compose, copied into every frame (the item joins the first); composed
+    // again once a taken message or the caret's blink has changed the panel.
+    std::vector<SPanelInstance> m_Records;
+    bool m_bChanged = true;
 };
 
 } // namespace Framework::DollStage::Doll

@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <utility>
 
 #include "module/controller/message/timemsg.h"
@@ -79,11 +80,18 @@ void CPanel::GetDirection(float& x, float& z) const
 
 bool CPanel::OnMessage(Framework::System::IMessage* message)
 {
-    const std::uint32_t type = message->GetType();
-    if (type == CTimeMsg::kType) {
+    if (message->GetType() == CTimeMsg::kType) {
         OnTick(static_cast<const CTimeMsg*>(message)->m_dwElapsed);
         return false;
     }
+    const bool taken = Take(message);
+    m_bChanged = m_bChanged || taken;
+    return taken;
+}
+
+bool CPanel::Take(Framework::System::IMessage* message)
+{
+    const std::uint32_t type = message->GetType();
     if (type == PanelMsg::Update::kType) {
         const auto* update = static_cast<const PanelMsg::Update*>(message);
         if (update->GetPanelId() != m_Desc.id)
@@ -145,6 +153,7 @@ void CPanel::OnTick(std::uint32_t elapsed)
         if (m_Caret.timer > kCaretPhase) {
             m_Caret.timer = 0;
             m_Caret.shown = !m_Caret.shown;
+            m_bChanged = true;
         }
     }
     if (m_pItem == nullptr)
@@ -207,9 +216,27 @@ void CPanel::ReleaseAddedImages()
 
 void CPanel::Collect(std::uint32_t, SFrameDescription& frame)
 {
+    if (m_bChanged) {
+        Compose();
+        m_bChanged = false;
+    }
+    if (m_Records.empty())
+        return;
+    const std::size_t first = frame.panels.size();
+    frame.panels.insert(frame.panels.end(), m_Records.begin(), m_Records.end());
+    if (const SPanelItemInstance* item = ShownItem()) {
+        SPanelItemInstance& copy = frame.panels[first].items.emplace_back(*item);
+        if (!m_bItemAnimating)
+            copy.transform = Platform::MatrixIdentity();
+    }
+}
+
+void CPanel::Compose()
+{
+    m_Records.clear();
     if (m_Desc.visible == 0 || m_Desc.clipRight <= m_Desc.clipLeft || m_Desc.clipBottom <= m_Desc.clipTop)
         return;
-    SPanelInstance& record = frame.panels.emplace_back();
+    SPanelInstance& record = m_Records.emplace_back();
     record.left = m_Desc.left;
     record.top = m_Desc.top;
     record.right = m_Desc.right;
@@ -238,7 +265,6 @@ void CPanel::Collect(std::uint32_t, SFrameDescription& frame)
     record.angle = m_fAngle;
 
     if (m_Caret.enabled && m_Caret.shown) {
-        m_CaretLine.text = "|";
         m_CaretLine.x = m_Caret.x;
         m_CaretLine.y = m_Caret.y;
         m_CaretLine.font = m_Caret.font;
@@ -249,13 +275,8 @@ void CPanel::Collect(std::uint32_t, SFrameDescription& frame)
         if (!line.text.empty())
             record.texts.push_back(&line);
     }
-    if (const SPanelItemInstance* item = ShownItem()) {
-        SPanelItemInstance& copy = record.items.emplace_back(*item);
-        if (!m_bItemAnimating)
-            copy.transform = Platform::MatrixIdentity();
-    }
 
-    // The record may move while the added images are appended: copy what they need first.
+    // The first record may move as the added images are appended: what they need is copied first.
     const std::int32_t left = m_Desc.left;
     const std::int32_t top = m_Desc.top;
     for (const AddedImage& image : m_AddedImages) {
@@ -263,7 +284,7 @@ void CPanel::Collect(std::uint32_t, SFrameDescription& frame)
         const std::int32_t y = PanelFace::EdgeOf(top, image.place.y);
         if (x < 0 || y < 0)
             continue;
-        SPanelInstance& added = frame.panels.emplace_back();
+        SPanelInstance& added = m_Records.emplace_back();
         added.left = x;
         added.top = y;
         added.right = PanelFace::EdgeOf(x, image.place.width);
