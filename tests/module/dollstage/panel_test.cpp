@@ -573,10 +573,13 @@ TEST_F(PanelTest, PanelsAreCollectedInAscendingId)
 {
     for (std::uint32_t id : {kPanel + 2, kPanel, kPanel + 1}) {
         MakePanel(id);
-        Update(Desc(id));
+        PanelDesc desc = Desc(id);
+        desc.left = static_cast<std::int32_t>(id - kPanel);
+        Update(desc);
     }
     const SFrameDescription frame = Frame();
     ASSERT_EQ(frame.panels.size(), 3u);
+    EXPECT_EQ((std::vector<std::int32_t>{frame.panels[0].left, frame.panels[1].left, frame.panels[2].left}), (std::vector<std::int32_t>{0, 1, 2}));
     Hit hit;
     ASSERT_TRUE(Pick(50, 40, hit));
     EXPECT_EQ(hit.id, kPanel) << "among equal layers the lower id is hit";
