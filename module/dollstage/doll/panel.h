@@ -149,7 +149,7 @@ public:
     // The item's placement for the panel effect: scaled to the panel, turned with its animation.
     const Platform::Matrix& GetItemTransform() const { return m_ItemTransform; }
     // The item mesh's "weaponline" part while a weapon item is shown, else null.
-    const Framework::ResManager::Resource::Units::DummyPart* GetWeaponLine() const { return m_pWeaponLine; }
+    const Framework::ResManager::Resource::Units::DummyPart* GetWeaponLinePart() const { return m_pWeaponLine; }
     bool IsEffectOn() const { return m_bEffectOn; }
 
 private:

@@ -431,7 +431,7 @@ TEST_F(PanelTest, AStillItemIsScaledToThePanelAndDrawnUnturned)
     EXPECT_EQ(item->animate, nullptr);
     EXPECT_EQ(item->instance.twoSided, 0) << "only exactly \"1\" is two-sided";
     EXPECT_FLOAT_EQ(item->duration, 1.0f);
-    EXPECT_EQ(panel->GetWeaponLine(), nullptr);
+    EXPECT_EQ(panel->GetWeaponLinePart(), nullptr);
     EXPECT_EQ(panel->GetItemViewport(), (CPanel::Viewport{0, 100, 0, 50})) << "only a weapon takes the item area";
 
     Tick(16);
@@ -475,7 +475,7 @@ TEST_F(PanelTest, AnAnimatedWeaponTakesTheRootBoneAndItsArea)
     EXPECT_FLOAT_EQ(item->duration, 1.0f) << "a loop time of 0 is one second";
     EXPECT_GE(item->time, 0.0f);
     EXPECT_LT(item->time, 1.0f);
-    EXPECT_NE(panel->GetWeaponLine(), nullptr);
+    EXPECT_NE(panel->GetWeaponLinePart(), nullptr);
     EXPECT_EQ(panel->GetItemViewport(), (CPanel::Viewport{2, 22, 3, 33}));
 
     PanelMsg::ItemAni restart(kPanel, true);
@@ -506,7 +506,7 @@ TEST_F(PanelTest, AnAnimatedWeaponTakesTheRootBoneAndItsArea)
     message.m_strName = "Item\\0013.txt";
     message.m_byWeapon = 0;
     Send(message);
-    EXPECT_EQ(panel->GetWeaponLine(), nullptr);
+    EXPECT_EQ(panel->GetWeaponLinePart(), nullptr);
     EXPECT_EQ(Unit("sword.msh", ResourceType::Mesh)->GetStock().nRefCount, 0);
 }
 
