@@ -26,6 +26,7 @@
 #include "module/driverkernel/data/buffer.h"
 #include "module/driverkernel/data/text2.h"
 #include "module/resmanager/resource.h"
+#include "module/resmanager/resource/units/mesh.h"
 #include "share/collision/panel.h"
 #include "skeleton_file.h"
 #include "stage_data_fixture.h"
