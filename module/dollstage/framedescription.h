@@ -24,13 +24,13 @@ class TexturePack;
 // A texture as the renderers key it: its texture resource (null: no texture).
 using TextureKey = Framework::ResManager::IResource*;
 
-// One line of text on a panel.
+// One line of text on a panel, made by the senders of the panel's text.
 struct PanelTextLine {
     std::string text;
-    std::int32_t x = 0;      // offset from the panel's left
-    std::int32_t y = 0;      // offset from the panel's top
-    std::int32_t font = 0;   // 0 to 13 when drawn
-    std::uint32_t color = 0; // ARGB
+    std::int32_t x = 0;             // offset from the panel's left
+    std::int32_t y = 0;             // offset from the panel's top
+    std::int32_t font = -1;         // 0 to 13; -1 the default font
+    std::uint32_t color = 0xFFFFFF; // ARGB
 };
 
 // A three-dimensional item drawn on a panel.
@@ -42,10 +42,14 @@ struct SPanelItemInstance {
     Framework::ResManager::Resource::Units::Mesh* mesh = nullptr;
     // The mesh's textures by part, with their masks (specular maps); null: none.
     Framework::ResManager::Resource::Units::TexturePack* textures = nullptr;
+    // The mesh-status overlay that panel units write; none as the panel makes the item.
     std::uint8_t edge = 0;
     std::uint32_t edgeColor = 0;
     float edgeWidth = 0.0f;
     TextureKey edgeTexture = nullptr;
+    float edgeDirectionX = 0.0f;
+    float edgeDirectionZ = 0.0f;
+    float edgeValue = 0.0f;
 };
 
 // A camera-facing or ground-laid sprite.

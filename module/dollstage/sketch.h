@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "framework/common/singleton.h"
@@ -98,7 +99,8 @@ public:
     void Cull();
     void Cull(const Frustum& frustum, const CornerRays& corners);
     // Clears the frame's ambient light, then has every visible unit write itself into the frame:
-    // group 1, the map unit, then groups 0, 2, 3 and 4.
+    // group 1 (in ascending owner id, so a panel made after its parent's draws over it among equal
+    // layers), the map unit, then groups 0, 2, 3 and 4.
     void Collect(SFrameDescription& frame);
 
 private:
@@ -118,7 +120,8 @@ private:
     std::uint32_t m_dwOwnerID = kOwnerId;
     Table m_mapRenderUnit;  // group 2
     Table m_mapHumanUnit;   // group 0
-    Table m_mapAlwaysUnit;  // group 1
+    // Group 1 by ascending owner id; a flat list, as it is walked every frame and changes seldom.
+    std::vector<std::pair<std::uint32_t, IRenderUnit*>> m_AlwaysUnits;
     OrderedTable m_EffectDolls;  // group 4
     OrderedTable m_Effects;      // group 3
     std::uint32_t m_dwMapID = 0;

@@ -1,5 +1,6 @@
 #pragma once
-// Mesh files written by the tests, in the current layout: render parts, and named skin parts.
+// Mesh files written by the tests, in the current layout: render parts, named skin parts and named
+// dummy parts.
 
 #include <cstdint>
 #include <string>
@@ -32,7 +33,9 @@ struct MeshSkin {
     std::vector<std::uint16_t> triangles;
 };
 
-// A mesh file of the skin parts and the render parts, each with the box of its positions.
-std::string MeshOf(const std::vector<MeshPart>& parts, const std::vector<MeshSkin>& skins = {});
+// A mesh file of the skin parts and the render parts, each with the box of its positions, and
+// dummy parts of the names without entries.
+std::string MeshOf(const std::vector<MeshPart>& parts, const std::vector<MeshSkin>& skins = {},
+                   const std::vector<std::string>& dummies = {});
 
 } // namespace TestFiles

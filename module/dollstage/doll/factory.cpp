@@ -1,7 +1,10 @@
 #include "module/dollstage/doll/factory.h"
 
 #include "module/dollstage/doll/luascript.h"
+#include "module/dollstage/doll/panel.h"
 #include "module/dollstage/message/dollmsg.h"
+#include "module/dollstage/message/panelmsg.h"
+#include "module/dollstage/message/papermsg.h"
 #include "module/resmanager/resource.h"
 #include "module/resmanager/resource/units/script.h"
 #include "module/resmanager/resource/units/wholefile.h"
@@ -35,6 +38,14 @@ void ReadTrack(const std::vector<std::string>& cells, Effect::KeyVariable<float>
 // The second cell, or "" when the line has none.
 std::string SecondCell(const std::vector<std::string>& cells) { return cells.size() >= 2 ? cells[1] : std::string(); }
 
+class PaperStrategy final : public KindStrategy<CPaperMakeMsg> {
+    IDoll* Make(const CPaperMakeMsg& message) override { return new CPaper(message); }
+};
+
+class PanelStrategy final : public KindStrategy<Message::Panel::Create> {
+    IDoll* Make(const Message::Panel::Create& message) override { return new CPanel(message.GetPanelId()); }
+};
+
 // Every create kind's slot; filled as the program gains the kind's doll.
 constexpr StrategySlot kProgramStrategies[] = {
     {ICreateDollMsg::kEditor, nullptr},    // field doll for doll type 0, editor doll for 1, else none
@@ -42,8 +53,8 @@ constexpr StrategySlot kProgramStrategies[] = {
     {ICreateDollMsg::kFieldItem, nullptr}, // item doll, with its drop effect
     {ICreateDollMsg::kFlyObject, nullptr}, // position doll
     {ICreateDollMsg::kHuman, nullptr},     // human
-    {ICreateDollMsg::kPaper, nullptr},     // paper
-    {ICreateDollMsg::kPanel, nullptr},     // panel
+    {ICreateDollMsg::kPaper, &MakeStrategy<PaperStrategy>},
+    {ICreateDollMsg::kPanel, &MakeStrategy<PanelStrategy>},
 };
 
 } // namespace
