@@ -8,12 +8,12 @@ namespace Framework::UI {
 namespace {
 
 // Layout values are read from files: sums wrap around as 32-bit arithmetic does, never overflow.
-std::int32_t Add(std::int32_t a, std::int32_t b)
+std::int32_t WrapAdd(std::int32_t a, std::int32_t b)
 {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
 
-std::int32_t Subtract(std::int32_t a, std::int32_t b)
+std::int32_t WrapSubtract(std::int32_t a, std::int32_t b)
 {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
@@ -26,21 +26,21 @@ void PlaceAxis(std::int32_t align, std::int32_t near, std::int32_t far, std::int
     switch (align) {
     case kAlignCentre: {
         const auto middle = static_cast<std::int32_t>((std::int64_t{baseNear} + baseFar) / 2);
-        outNear = Add(middle, near);
-        outFar = Add(middle, far);
+        outNear = WrapAdd(middle, near);
+        outFar = WrapAdd(middle, far);
         break;
     }
     case kAlignFar:
-        outNear = Add(baseFar, near);
-        outFar = Add(baseFar, far);
+        outNear = WrapAdd(baseFar, near);
+        outFar = WrapAdd(baseFar, far);
         break;
     case kAlignInverse:
-        outNear = Add(baseNear, near);
-        outFar = Subtract(baseFar, far);
+        outNear = WrapAdd(baseNear, near);
+        outFar = WrapSubtract(baseFar, far);
         break;
     default:
-        outNear = Add(baseNear, near);
-        outFar = Add(baseNear, far);
+        outNear = WrapAdd(baseNear, near);
+        outFar = WrapAdd(baseNear, far);
         break;
     }
 }
@@ -58,7 +58,7 @@ ControlState ControlState::Derive(const ControlDesc& desc, const ControlState& b
     ControlState state;
     state.visible = desc.visible && base.visible;
     state.enabled = desc.enabled && base.enabled;
-    state.layer = Add(base.layer, desc.layer);
+    state.layer = WrapAdd(base.layer, desc.layer);
     PlaceAxis(desc.horizontalAlign, desc.rect.left, desc.rect.right, base.rect.left, base.rect.right,
               state.rect.left, state.rect.right);
     PlaceAxis(desc.verticalAlign, desc.rect.top, desc.rect.bottom, base.rect.top, base.rect.bottom,
