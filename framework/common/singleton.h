@@ -2,6 +2,7 @@
 // The singleton bases. Each keeps one static instance pointer `ms_pInstance` per instantiation.
 // None of them creates an object: the composition roots decide what exists and when.
 
+#include <memory>
 #include <utility>
 
 #include "platform/debug.h"
@@ -66,6 +67,16 @@ void CreateIfAbsent(Args&&... args)
 {
     if (Interface::ms_pInstance == nullptr)
         new Implementation(std::forward<Args>(args)...);
+}
+
+// The same for a root that owns what it made: the new object, or null when the Interface had an
+// instance.
+template <typename Interface, typename Implementation, typename... Args>
+std::unique_ptr<Interface> MakeIfAbsent(Args&&... args)
+{
+    if (Interface::ms_pInstance != nullptr)
+        return nullptr;
+    return std::make_unique<Implementation>(std::forward<Args>(args)...);
 }
 
 // Deletes the Interface's instance when there is one; its destructor clears the pointer.

@@ -10,6 +10,7 @@
 #include "module/modelcenter/connect/provider.h"
 #include "module/modelcenter/message/statemsg.h"
 #include "module/modelcenter/server/serverlist.h"
+#include "module/ui/construct.h"
 #include "module/uihandler/handlers.h"
 #include "module/driverkernel/idriverkernel.h"
 #include "module/resmanager/resource.h"
@@ -21,13 +22,6 @@ namespace Model::Center {
 namespace {
 
 Provider::Tables g_programTables;
-
-// Makes an Implementation, kept by owner, when the Interface has no instance yet.
-template <typename Interface, typename Implementation>
-std::unique_ptr<Interface> MakeIfAbsent()
-{
-    return Interface::ms_pInstance == nullptr ? std::make_unique<Implementation>() : nullptr;
-}
 
 } // namespace
 
@@ -45,11 +39,11 @@ void Provider::Tables::DestroySkyTable() { DriverKernelTable::DestroySky(); }
 // The server lists, each made only when it does not exist yet; deleted channels first.
 struct Provider::ServerLists {
     std::unique_ptr<Framework::Model::Server::IGroup> pGroups =
-        MakeIfAbsent<Framework::Model::Server::IGroup, Framework::Model::Server::Group::Provider>();
+        Framework::Common::MakeIfAbsent<Framework::Model::Server::IGroup, Framework::Model::Server::Group::Provider>();
     std::unique_ptr<Framework::Model::Server::ILogin> pLogins =
-        MakeIfAbsent<Framework::Model::Server::ILogin, Framework::Model::Server::Login::Provider>();
+        Framework::Common::MakeIfAbsent<Framework::Model::Server::ILogin, Framework::Model::Server::Login::Provider>();
     std::unique_ptr<Framework::Model::Server::IChannel> pChannels =
-        MakeIfAbsent<Framework::Model::Server::IChannel, Framework::Model::Server::Channel::Provider>();
+        Framework::Common::MakeIfAbsent<Framework::Model::Server::IChannel, Framework::Model::Server::Channel::Provider>();
 };
 
 Provider::Provider(Tables* tables) : m_pTables(tables != nullptr ? tables : &g_programTables) {}
@@ -62,6 +56,7 @@ Provider::~Provider()
     m_pLogicObject.reset();
     m_pLogicProcess.reset();
     m_pServerLists.reset();
+    m_pUIConstruct.reset();
     m_pTables->DestroyEffectModelTable();
     m_pTables->DestroyEffectSceneTable();
     m_pTables->DestroyEffectUnitTable();
@@ -71,6 +66,8 @@ Provider::~Provider()
 
 void Provider::Construct()
 {
+    if (m_pUIConstruct == nullptr)
+        m_pUIConstruct = std::make_unique<Framework::UI::Construct::Provider>();
     Framework::UIHandler::CreateHandlers();
     m_pServerLists = std::make_unique<ServerLists>();
     ConstructLogicObject();

@@ -30,6 +30,10 @@ class IConstruct;
 class IConstructProc;
 } // namespace Framework
 
+namespace Framework::UI {
+class IConstruct;
+}
+
 namespace Model::Center {
 
 class Provider : public IModelCenter {
@@ -58,11 +62,12 @@ public:
     // The tables maker is not owned; null means the program's own.
     explicit Provider(Tables* tables = nullptr);
     // Takes down the connection model, the window handlers and the game handlers (DestroyAll),
-    // deletes the logic-object root, then the logic-process root, then the server lists it made;
-    // destroys the driver-kernel tables, in the order they were made.
+    // deletes the logic-object root, then the logic-process root, then the server lists it made,
+    // then the interface's construct; destroys the driver-kernel tables, in the order they were
+    // made.
     ~Provider() override;
 
-    // Creates the window handlers, the server lists that do not exist yet, the logic-object and
+    // Creates the interface's construct, the window handlers, the server lists that do not exist yet, the logic-object and
     // logic-process roots, loads the tables (LoadCSV), creates the game handlers (CreateAll),
     // installs the packet sender, creates the connection model, posts Model::Message::Scene::Game,
     // then creates the driver-kernel tables.
@@ -90,6 +95,7 @@ public:
 private:
     Tables* m_pTables;
     CSenderSelector m_SenderSelector;
+    std::unique_ptr<Framework::UI::IConstruct> m_pUIConstruct;
     std::unique_ptr<Model::IConnect> m_pConnect;
     std::unique_ptr<Framework::IConstruct> m_pLogicObject;
     std::unique_ptr<Framework::IConstructProc> m_pLogicProcess;

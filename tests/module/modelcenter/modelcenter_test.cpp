@@ -13,6 +13,7 @@
 #include "module/resmanager/resource.h"
 #include "module/resmanager/resource/repository.h"
 #include "module/system/message/message.h"
+#include "module/ui/construct.h"
 #include "platform_fixture.h"
 #include "share/packet/catalogue.h"
 
@@ -126,6 +127,20 @@ TEST_F(ModelCenterTest, TheGameHandlersLiveWithTheCenterAndHearWhatItsModelsLeav
     center.reset();
     EXPECT_EQ(GameHandler::IProcess::ms_pInstance, nullptr);
     EXPECT_EQ(GameHandler::IWait::ms_pInstance, nullptr);
+}
+
+TEST_F(ModelCenterTest, TheInterfaceSingletonsLiveWithTheCenter)
+{
+    center->Construct();
+    EXPECT_NE(Framework::UI::IConstruct::ms_pInstance, nullptr);
+    EXPECT_NE(Framework::UI::IControl::IFactory::ms_pInstance, nullptr);
+    EXPECT_NE(Framework::UI::IControl::IReference::ms_pInstance, nullptr);
+    EXPECT_NE(Framework::UI::IWindow::IHandler::ms_pInstance, nullptr);
+    center.reset();
+    EXPECT_EQ(Framework::UI::IConstruct::ms_pInstance, nullptr);
+    EXPECT_EQ(Framework::UI::IControl::IFactory::ms_pInstance, nullptr);
+    EXPECT_EQ(Framework::UI::IControl::IReference::ms_pInstance, nullptr);
+    EXPECT_EQ(Framework::UI::IWindow::IHandler::ms_pInstance, nullptr);
 }
 
 } // namespace

@@ -1,0 +1,58 @@
+#include "module/ui/control/factory.h"
+
+#include "module/ui/control/composite.h"
+#include "platform/debug.h"
+
+namespace Framework::UI::Control {
+
+namespace {
+
+// True for the ids of the type table.
+bool IsTypeId(std::int32_t type)
+{
+    return type >= IControl::kPanel && type <= IControl::kListBox && type != 15 && type != 16;
+}
+
+// A new control of the type; none for a type whose control class is not part of the program.
+IControl* MakeControl(std::int32_t) { return nullptr; }
+
+} // namespace
+
+IControl::IComposite* Factory::CreateComposite() { return new Composite::Provider(m_nNextCompositeId++); }
+
+IControl* Factory::CreateControl(std::int32_t type)
+{
+    if (!IsTypeId(type)) {
+        Platform::DebugTrap("false");
+        return nullptr;
+    }
+    IControl* control = MakeControl(type);
+    if (control != nullptr) {
+        if (IControl::IReference* controls = IControl::IReference::ms_pInstance)
+            controls->Register(control);
+    }
+    return control;
+}
+
+bool Factory::DestroyComposite(IControl::IComposite* composite)
+{
+    delete composite;
+    return true;
+}
+
+bool Factory::DestroyControl(IControl* control)
+{
+    ReleaseControl(control);
+    return true;
+}
+
+void ReleaseControl(IControl* control)
+{
+    if (control == nullptr)
+        return;
+    if (IControl::IReference* controls = IControl::IReference::ms_pInstance)
+        controls->Unregister(control);
+    delete control;
+}
+
+} // namespace Framework::UI::Control

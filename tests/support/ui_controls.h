@@ -1,0 +1,120 @@
+#pragma once
+// A small control of the tests' own on the control base, and a draw factory whose back ends record
+// what they are told into a shared log and can be made to refuse Init or CreatePanel.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "module/ui/control.h"
+#include "module/ui/draw.h"
+
+namespace UIDoubles {
+
+// What happened to the back ends and controls, in order.
+struct Log {
+    std::vector<std::string> lines;
+    std::int32_t made = 0;      // back ends made by the factory
+    std::int32_t givenBack = 0; // back ends given back to it
+};
+
+class TestControl final : public Framework::UI::IControl {
+public:
+    // A control of the type; its destructor writes "~name" into the log when one is given.
+    explicit TestControl(std::int32_t type, Log* log = nullptr) : m_nType(type), m_pLog(log) {}
+    ~TestControl() override
+    {
+        if (m_pLog != nullptr)
+            m_pLog->lines.push_back("~" + m_strName);
+        if (onDestroy)
+            onDestroy();
+    }
+
+    bool OnMessage(Framework::System::IMessage*) override { return false; }
+    void SetTitle(const Framework::UI::TitleInfo&) override {}
+    void Update(const Framework::UI::ControlState& state) override { updates.push_back(state); }
+    std::int32_t GetType() const override { return m_nType; }
+    void ApplyProperty(const Framework::UI::ControlProperty&) override {}
+    void OnFocusChange(std::int32_t compositeId) override
+    {
+        focusChanges.push_back(compositeId);
+        if (onFocus)
+            onFocus();
+    }
+
+    bool IsCreated() const { return m_bCreated; }
+    const Framework::UI::ControlState& GetState() const { return m_State; }
+    Framework::UI::IDraw* GetDraw() const { return m_pDraw; }
+    void SetName(const std::string& name) { m_strName = name; }
+
+    std::vector<Framework::UI::ControlState> updates;
+    std::vector<std::int32_t> focusChanges;
+    // Run by OnFocusChange after it recorded the id, and by the destructor.
+    std::function<void()> onFocus;
+    std::function<void()> onDestroy;
+
+private:
+    std::int32_t m_nType;
+    Log* m_pLog;
+};
+
+// A back end that writes its calls into the log.
+class RecordingDraw final : public Framework::UI::IDraw {
+public:
+    RecordingDraw(Log& log, bool initWorks, bool panelWorks) : m_Log(log), m_bInit(initWorks), m_bPanel(panelWorks) {}
+
+    bool Init(const Framework::UI::DrawOptions& options) override
+    {
+        m_Log.lines.push_back("init " + std::to_string(options[0]) + " " + std::to_string(options[1]) + " " +
+                              std::to_string(options[2]));
+        return m_bInit;
+    }
+    Framework::UI::DrawOptions GetInit() const override { return {}; }
+    bool Close() override { return true; }
+    bool OnMessage(Framework::System::IMessage*) override { return false; }
+    void SetText(const Framework::UI::TitleInfo&) override {}
+    bool CreatePanel(std::uint32_t compositeId) override
+    {
+        m_Log.lines.push_back("panel " + std::to_string(compositeId));
+        return m_bPanel;
+    }
+    bool Update(const Framework::UI::DrawState&) override { return true; }
+    void ReleaseImage(const Framework::UI::ImageInfo&) override {}
+    bool DestroyPanel() override { return true; }
+
+private:
+    Log& m_Log;
+    bool m_bInit;
+    bool m_bPanel;
+};
+
+class RecordingDrawFactory final : public Framework::UI::IDraw::IFactory {
+public:
+    explicit RecordingDrawFactory(Log& log) : m_Log(log) { Register(this); }
+    ~RecordingDrawFactory() override { Unregister(); }
+
+    Framework::UI::IDraw* Create() override
+    {
+        if (!makes)
+            return nullptr;
+        ++m_Log.made;
+        return new RecordingDraw(m_Log, initWorks, panelWorks);
+    }
+    bool Destroy(Framework::UI::IDraw* draw) override
+    {
+        if (draw != nullptr)
+            ++m_Log.givenBack;
+        delete draw;
+        return true;
+    }
+
+    bool makes = true;
+    bool initWorks = true;
+    bool panelWorks = true;
+
+private:
+    Log& m_Log;
+};
+
+} // namespace UIDoubles
