@@ -4,6 +4,7 @@
 // panels.
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "framework/common/singleton.h"
@@ -69,6 +70,21 @@ public:
     }
     virtual DollClass GetClass() const = 0;
     virtual bool IsVisible() const { return true; }
+
+    // The effect instances the doll owns, by instance id; the instances enter and leave the set
+    // themselves. Add answers false when the id is there already, Remove when it is not.
+    bool AddEffect(std::uint32_t id) { return m_EffectIds.insert(id).second; }
+    bool RemoveEffect(std::uint32_t id) { return m_EffectIds.erase(id) != 0; }
+    const std::set<std::uint32_t>& GetEffects() const { return m_EffectIds; }
+
+protected:
+    // Ends every effect instance of the set through the effect handler (nothing while there is
+    // none) and empties the set. The ids are copied out first, so an ending instance may leave the
+    // set as it goes.
+    void EndEffects();
+
+private:
+    std::set<std::uint32_t> m_EffectIds;
 };
 
 // The look of the damage numbers over human dolls: their run times and four tracks over the key

@@ -221,6 +221,20 @@ class LoggedEffectHandler final : public LoggedTaker<Framework::DollStage::IEffe
 public:
     using LoggedTaker::LoggedTaker;
     bool OnMessage(Framework::System::IMessage* message) override { return Take(message); }
+    void Destroy(std::uint32_t) override {}
+};
+
+// The effect factory and reference: they only log their creation and destruction.
+class LoggedEffectFactory final : public LoggedSingleton<Framework::DollStage::IEffect::IFactory> {
+public:
+    using LoggedSingleton::LoggedSingleton;
+    void Register(std::uint32_t, std::uint32_t, std::uint32_t) override {}
+};
+
+class LoggedEffectReference final : public LoggedSingleton<Framework::DollStage::IEffect::IReference> {
+public:
+    using LoggedSingleton::LoggedSingleton;
+    void Play(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) override {}
 };
 
 class LoggedMouse final : public LoggedTaker<Framework::DollStage::IStageSetting::IMouse> {
@@ -273,9 +287,9 @@ class LoggedParts final : public Framework::DollStage::Construct::Parts {
 public:
     explicit LoggedParts(CallLog& log) : m_log(log) {}
 
-    void CreateEffectFactory() override { Make<Framework::DollStage::IEffect::IFactory>("effect factory"); }
+    void CreateEffectFactory() override { new LoggedEffectFactory(m_log, "effect factory"); }
     void CreateEffectHandler() override { effects = new LoggedEffectHandler(m_log, "effects"); }
-    void CreateEffectReference() override { Make<Framework::DollStage::IEffect::IReference>("effect reference"); }
+    void CreateEffectReference() override { new LoggedEffectReference(m_log, "effect reference"); }
     void CreateEffectUnitFactory() override { Make<Framework::DollStage::Effect::IUnit::IFactory>("effect units"); }
     void CreateAnimDescFactory() override { new LoggedAnimDescFactory(m_log, "anim descs"); }
     void CreateDollFactory() override { new LoggedDollFactory(m_log, "doll factory"); }
