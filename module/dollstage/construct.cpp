@@ -5,6 +5,7 @@
 #include "module/dollstage/doll.h"
 #include "module/dollstage/doll/factory.h"
 #include "module/dollstage/doll/handler.h"
+#include "module/dollstage/doll/linked.h"
 #include "module/dollstage/doll/linked/animdesc.h"
 #include "module/dollstage/doll/reference.h"
 #include "module/dollstage/effect.h"

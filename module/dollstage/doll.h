@@ -202,19 +202,6 @@ public:
     virtual void GiveBack(IAnimDesc* description) = 0;
 };
 
-class ILinkedBody {
-public:
-    class IConstruct;
-
-    virtual ~ILinkedBody() = default;
-};
-
-// The singletons of the linked bodies.
-class ILinkedBody::IConstruct : public Framework::Common::Singleton<ILinkedBody::IConstruct> {
-public:
-    virtual ~IConstruct() = default;
-};
-
 } // namespace Doll::Linked
 
 namespace Doll::Panel {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "module/dollstage/animcache.h"
 #include "module/dollstage/construct.h"
 #include "module/dollstage/doll.h"
+#include "module/dollstage/doll/linked.h"
 #include "module/dollstage/effect.h"
 #include "module/dollstage/environment.h"
 #include "module/dollstage/framedescription.h"
@@ -193,6 +195,16 @@ public:
     bool Route(Framework::System::IMessage*) override { return false; }
 };
 
+// The linked-body construct: it only logs its creation and destruction.
+class LoggedLinkedBodies final : public LoggedSingleton<Framework::DollStage::Doll::Linked::ILinkedBody::IConstruct> {
+public:
+    using LoggedSingleton::LoggedSingleton;
+    std::unique_ptr<Framework::DollStage::Doll::Linked::ILinkedBody> Create(const TDoll::CCreateLinkedBodyCmd&) override
+    {
+        return nullptr;
+    }
+};
+
 // The animation descriptions: they only log their creation and destruction.
 class LoggedAnimDescFactory final : public LoggedSingleton<Framework::DollStage::Doll::Linked::IAnimDesc::IFactory> {
 public:
@@ -295,7 +307,7 @@ public:
     void CreateDollFactory() override { new LoggedDollFactory(m_log, "doll factory"); }
     void CreateDollHandler() override { dolls = new LoggedDollHandler(m_log, "dolls"); }
     void CreateDollReference() override { new LoggedDollRegistry(m_log, "doll registry"); }
-    void CreateLinkedBodyConstruct() override { Make<Framework::DollStage::Doll::Linked::ILinkedBody::IConstruct>("linked bodies"); }
+    void CreateLinkedBodyConstruct() override { new LoggedLinkedBodies(m_log, "linked bodies"); }
     void CreatePanelUnitFactory() override { Make<Framework::DollStage::Doll::Panel::IUnit::IFactory>("panel units"); }
     void CreateEnvironment() override { environment = new LoggedEnvironment(m_log, "environment"); }
     void CreateMouse() override { mouse = new LoggedMouse(m_log, "mouse"); }

@@ -5,6 +5,10 @@
 
 namespace Framework::DollStage::Doll::Linked::Factory {
 
+std::unique_ptr<ILinkedBody> CFactory::CreateBody(const TDoll::CCreateLinkedBodyCmd& /*command*/) { return nullptr; }
+
+std::unique_ptr<IMesh> CFactory::CreateMeshList(std::int32_t /*kind*/) { return nullptr; }
+
 IAnimDesc* CFactory::GetAnimDesc(const DollCategory& category)
 {
     IAnimDesc::IFactory* descriptions = IAnimDesc::IFactory::ms_pInstance;
