@@ -39,6 +39,7 @@ enum CommandType : std::uint32_t {
     kCreateLinkedEffect = 64,
     kEffect = 65,
     kSplit = 96,
+    kDeathEffect = 97,
     kOnMouse = 112,
 };
 
@@ -169,6 +170,9 @@ public:
     std::uint32_t words[5] = {0, 0, 0, 0, 0};
     std::uint32_t last = 0;
 };
+
+// The doll fades to its death look and stays so.
+class CDeathEffectCmd final : public Typed<kDeathEffect> {};
 
 // The cursor entered the doll (1) or left it (0); only the stage's mouse sends it.
 class COnMouseCmd final : public Typed<kOnMouse> {
