@@ -398,8 +398,19 @@ TEST_F(HumanBodyTest, CommandsGoToTheBodyThenDirectorTransformAndGate)
     EXPECT_TRUE(body->IsDead());
 }
 
-TEST_F(HumanBodyTest, LinkedEffectCommandPostsTheModelEffect)
+TEST_F(HumanBodyTest, EffectCommandsPlayTheDollsEffectOrPostTheModelEffect)
 {
+    TDoll::CEffectCmd effect;
+    effect.a = 0x00030007;
+    effect.b = 2;
+    effect.c = 1500;
+    EXPECT_TRUE(body->Execute(effect)) << "taken without effect singletons";
+    {
+        BodyDoubles::EffectsDouble effects(log);
+        EXPECT_TRUE(body->Execute(effect));
+    }
+    EXPECT_THAT(log, ElementsAre("register 42 42 196615", "play 42 2 0 0 1500"));
+
     TDoll::CCreateLinkedEffectCmd command;
     command.a = 1;
     command.b = 2;

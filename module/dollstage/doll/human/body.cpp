@@ -9,6 +9,7 @@
 #include "module/dollstage/doll/human/proxy.h"
 #include "module/dollstage/doll/human/transform.h"
 #include "module/dollstage/doll/linked/gatebody.h"
+#include "module/dollstage/effect.h"
 #include "module/dollstage/message/dollmsg.h"
 #include "module/dollstage/message/notifymsg.h"
 #include "module/dollstage/stagesetting.h"
@@ -95,6 +96,15 @@ bool CHumanBody::Execute(const TDoll::ICommand& command)
     case TDoll::kDeathEffect:
         m_bDead = 1;
         return true;
+    case TDoll::kEffect: {
+        // The doll's own effect instance, under the doll's id.
+        const auto& effect = static_cast<const TDoll::CEffectCmd&>(command);
+        if (IEffect::IFactory* effects = IEffect::IFactory::ms_pInstance)
+            effects->Register(m_dwDollId, m_dwDollId, effect.a);
+        if (IEffect::IReference* running = IEffect::IReference::ms_pInstance)
+            running->Play(m_dwDollId, effect.b, 0, 0, effect.c);
+        return true;
+    }
     case TDoll::kCreateLinkedEffect: {
         const auto& linked = static_cast<const TDoll::CCreateLinkedEffectCmd&>(command);
         auto* effect = new Framework::DollStage::Message::Effect::ModelEffect(m_dwDollId);
