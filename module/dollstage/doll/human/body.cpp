@@ -52,7 +52,9 @@ std::uint32_t FrameTime()
 std::uint16_t AlphaSteps(float seconds, float perSecond)
 {
     const float steps = seconds * perSecond;
-    return steps >= static_cast<float>(kOpaque) ? kOpaque : static_cast<std::uint16_t>(std::max(steps, 0.0f));
+    if (!(steps > 0.0f))
+        return 0;
+    return steps >= static_cast<float>(kOpaque) ? kOpaque : static_cast<std::uint16_t>(steps);
 }
 
 } // namespace
