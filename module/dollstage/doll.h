@@ -25,6 +25,10 @@ class IMessage;
 
 namespace Framework::DollStage {
 
+namespace Doll {
+struct BodyLines;
+}
+
 // The class of a doll, fixed per kind of doll; it picks the registry list the doll is walked in.
 enum class DollClass : std::uint32_t {
     Human = 0,    // humans
@@ -56,8 +60,9 @@ public:
     virtual bool OnMessage(Framework::System::IMessage* message) = 0;
     // A value of the doll (for humans the one of the create message; the mouse's cursor shape).
     virtual std::uint32_t GetUserValue() const { return 0; }
-    // The weapon line of the linked body of the name; false when the doll has none.
-    virtual bool GetWeaponLine(Math::Ray& /*line*/, const std::string& /*linkedBody*/) { return false; }
+    // Adds the weapon line of the linked body of the name (its points and the bone it hangs on);
+    // false when the doll has none.
+    virtual bool GetWeaponLine(Doll::BodyLines& /*line*/, const std::string& /*linkedBody*/) { return false; }
     virtual void GetWorldMatrix(Platform::Matrix& world) const { world = Platform::MatrixIdentity(); }
     virtual float GetSize() const { return 0.0f; }
     // The bone's world matrix; false when the doll has no such bone.
