@@ -9,6 +9,7 @@
 #include "module/dollstage/doll/human/proxy.h"
 #include "module/dollstage/doll/human/transform.h"
 #include "module/dollstage/doll/linked/gatebody.h"
+#include "module/dollstage/effect.h"
 #include "module/dollstage/message/dollmsg.h"
 #include "module/dollstage/message/notifymsg.h"
 #include "module/dollstage/stagesetting.h"
@@ -95,6 +96,11 @@ bool CHumanBody::Execute(const TDoll::ICommand& command)
     case TDoll::kDeathEffect:
         m_bDead = 1;
         return true;
+    case TDoll::kEffect: {
+        const auto& effect = static_cast<const TDoll::CEffectCmd&>(command);
+        Framework::DollStage::Effect::PlayOnDoll(m_dwDollId, effect.a, effect.b, effect.c);
+        return true;
+    }
     case TDoll::kCreateLinkedEffect: {
         const auto& linked = static_cast<const TDoll::CCreateLinkedEffectCmd&>(command);
         auto* effect = new Framework::DollStage::Message::Effect::ModelEffect(m_dwDollId);
