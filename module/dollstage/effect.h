@@ -54,11 +54,6 @@ public:
 
 namespace Effect {
 
-// Registers an instance of the effect under the doll's id, following the doll, and plays the scene
-// once from its start for the lifetime (ms); nothing while the effect factory or reference is
-// absent.
-void PlayOnDoll(std::uint32_t doll, std::uint32_t effectId, std::uint32_t scene, std::uint32_t lifetime);
-
 class IUnit {
 public:
     class IFactory;

@@ -12,6 +12,7 @@
 
 #include "camera_double.h"
 #include "module/dollstage/doll/linked.h"
+#include "module/dollstage/effect.h"
 #include "module/dollstage/framedescription.h"
 
 namespace BodyDoubles {
@@ -162,6 +163,35 @@ public:
     bool beyond = false;
     mutable float lastRadius = 0.0f;
     mutable Platform::Vector3 lastPosition;
+};
+
+// The effect factory and reference: they log "register <doll> <id> <effect>" and
+// "play <id> <scene> <loop> <start> <lifetime>".
+class EffectsDouble final : public Framework::DollStage::IEffect::IFactory, public Framework::DollStage::IEffect::IReference {
+public:
+    explicit EffectsDouble(CallLog& log) : m_log(log)
+    {
+        Framework::Common::Singleton<IFactory>::Register(this);
+        Framework::Common::Singleton<IReference>::Register(this);
+    }
+    ~EffectsDouble() override
+    {
+        Framework::Common::Singleton<IReference>::Unregister();
+        Framework::Common::Singleton<IFactory>::Unregister();
+    }
+
+    void Register(std::uint32_t doll, std::uint32_t id, std::uint32_t effect) override
+    {
+        m_log.push_back("register " + std::to_string(doll) + " " + std::to_string(id) + " " + std::to_string(effect));
+    }
+    void Play(std::uint32_t id, std::uint32_t scene, std::uint32_t loop, std::uint32_t start, std::uint32_t lifetime) override
+    {
+        m_log.push_back("play " + std::to_string(id) + " " + std::to_string(scene) + " " + std::to_string(loop) + " " +
+                        std::to_string(start) + " " + std::to_string(lifetime));
+    }
+
+private:
+    CallLog& m_log;
 };
 
 } // namespace BodyDoubles

@@ -214,6 +214,31 @@ TEST_F(HumanBodyTest, MovementEventsBecomeReachedAndBlocked)
     }
 }
 
+TEST_F(HumanBodyTest, ProxyPostsNothingWithoutOwnerAndOnlyKnownEventKinds)
+{
+    struct Owner final : Human::IHumanProxyOwner {
+        std::uint32_t GetDollId() const override { return 77; }
+    } owner;
+    Human::Proxy::CHumanProxy proxy;
+    Human::DollState moved;
+    moved.position = {1.0f, 2.0f};
+    proxy.Report(moved, 1.0f);
+    proxy.NotifyEvent(1, 0);
+    EXPECT_TRUE(kernel->posted.empty()) << "no owner";
+
+    proxy.SetOwner(&owner);
+    proxy.Report(moved, 1.0f);
+    proxy.Report(moved, 2.0f);
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(Reports()[0]->m_dwID, 77u);
+    EXPECT_EQ(Reports()[0]->m_Position, Platform::Vector2(1.0f, 2.0f));
+    for (std::uint32_t kind : {0u, 3u, 4u, 0xFFFFFFFFu})
+        proxy.NotifyEvent(5, kind);
+    const auto events = kernel->PostedOf<CNotifyDollEventMsg>();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1]->m_dwKind, 3u);
+}
+
 TEST_F(HumanBodyTest, FreshDollFadesInAtLeastOneStepAFrame)
 {
     body->SetVisible(true);
@@ -398,8 +423,19 @@ TEST_F(HumanBodyTest, CommandsGoToTheBodyThenDirectorTransformAndGate)
     EXPECT_TRUE(body->IsDead());
 }
 
-TEST_F(HumanBodyTest, LinkedEffectCommandPostsTheModelEffect)
+TEST_F(HumanBodyTest, EffectCommandsPlayTheDollsEffectOrPostTheModelEffect)
 {
+    TDoll::CEffectCmd effect;
+    effect.a = 0x00030007;
+    effect.b = 2;
+    effect.c = 1500;
+    EXPECT_TRUE(body->Execute(effect)) << "taken without effect singletons";
+    {
+        BodyDoubles::EffectsDouble effects(log);
+        EXPECT_TRUE(body->Execute(effect));
+    }
+    EXPECT_THAT(log, ElementsAre("register 42 42 196615", "play 42 2 0 0 1500"));
+
     TDoll::CCreateLinkedEffectCmd command;
     command.a = 1;
     command.b = 2;

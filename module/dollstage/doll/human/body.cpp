@@ -52,7 +52,9 @@ std::uint32_t FrameTime()
 std::uint16_t AlphaSteps(float seconds, float perSecond)
 {
     const float steps = seconds * perSecond;
-    return steps >= static_cast<float>(kOpaque) ? kOpaque : static_cast<std::uint16_t>(std::max(steps, 0.0f));
+    if (!(steps > 0.0f))
+        return 0;
+    return steps >= static_cast<float>(kOpaque) ? kOpaque : static_cast<std::uint16_t>(steps);
 }
 
 } // namespace
@@ -97,8 +99,12 @@ bool CHumanBody::Execute(const TDoll::ICommand& command)
         m_bDead = 1;
         return true;
     case TDoll::kEffect: {
+        // The doll's own effect instance, under the doll's id.
         const auto& effect = static_cast<const TDoll::CEffectCmd&>(command);
-        Framework::DollStage::Effect::PlayOnDoll(m_dwDollId, effect.a, effect.b, effect.c);
+        if (IEffect::IFactory* effects = IEffect::IFactory::ms_pInstance)
+            effects->Register(m_dwDollId, m_dwDollId, effect.a);
+        if (IEffect::IReference* running = IEffect::IReference::ms_pInstance)
+            running->Play(m_dwDollId, effect.b, 0, 0, effect.c);
         return true;
     }
     case TDoll::kCreateLinkedEffect: {

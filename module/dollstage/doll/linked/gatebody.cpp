@@ -65,15 +65,11 @@ void CGateBody::GetBounds(Math::Box& box)
         box = {{-1.0f, -1.0f, -1.0f}, {1.0f, 1.0f, 1.0f}};
         return;
     }
-    for (std::size_t index = 0; index < m_Bodies.size(); ++index) {
+    m_Bodies.front()->GetBounds(box);
+    for (std::size_t index = 1; index < m_Bodies.size(); ++index) {
         Math::Box part;
         m_Bodies[index]->GetBounds(part);
-        if (index == 0) {
-            box = part;
-        } else {
-            box.low = Platform::Vec3Minimize(box.low, part.low);
-            box.high = Platform::Vec3Maximize(box.high, part.high);
-        }
+        box = Math::BoxUnion(box, part);
     }
 }
 
