@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "body_doubles.h"
+#include "linked_doubles.h"
 #include "module/controller/message/timemsg.h"
 #include "module/dollstage/doll.h"
 #include "module/dollstage/doll/factory.h"
 #include "module/dollstage/doll/human/humanimpl.h"
 #include "module/dollstage/doll/linked/animdesc.h"
+#include "module/dollstage/doll/linked/construct.h"
 #include "module/dollstage/doll/reference.h"
 #include "module/dollstage/effect.h"
 #include "module/dollstage/framedescription.h"
@@ -23,7 +25,6 @@
 #include "module/dollstage/sketch.h"
 #include "set_clock.h"
 #include "share/collision/creature.h"
-#include "stage_data_fixture.h"
 
 namespace HumanStageTesting {
 
@@ -68,11 +69,12 @@ Framework::DollStage::Sketch::Frustum Everywhere()
     return planes;
 }
 
-class HumanStage : public StageDataTest {
+// The stage's parts of human dolls over the weapon meshes of the linked-body tests.
+class HumanStage : public LinkedDoubles::LinkedDataTest {
 protected:
     void SetUp() override
     {
-        StageDataTest::SetUp();
+        LinkedDataTest::SetUp();
         clock.Set(1000);
         dollFactory = std::make_unique<Doll::Factory::Provider>();
         dolls = std::make_unique<Doll::Reference::Provider>();
@@ -82,7 +84,7 @@ protected:
     {
         dolls.reset();
         dollFactory.reset();
-        StageDataTest::TearDown();
+        LinkedDataTest::TearDown();
     }
 
     // Creates the doll through the registry, as the doll handler does.
@@ -124,6 +126,7 @@ protected:
     Framework::DollStage::Sketch::CSketchBook sketches;
     Framework::Collision::Creature::Reference::Provider creatures;
     Doll::Linked::AnimDesc::Factory descriptions;
+    Doll::Linked::Construct linkedBodies;
     std::unique_ptr<Doll::Factory::Provider> dollFactory;
     std::unique_ptr<Doll::Reference::Provider> dolls;
 };
@@ -210,6 +213,56 @@ TEST_F(HumanStage, WaterOffWithoutWaveIsTakenAndOtherDollsMessagesMissed)
     CDeathEffectMsg death(kDoll + 1, 0);
     EXPECT_TRUE(Route(death));
     EXPECT_EQ(Frame().meshes.size(), 2u);
+}
+
+// A linked body under the gate body (named "" as its parent) with the meshes of the names.
+void AddLinkedBody(CDollCommandMsg& batch, const std::string& name, const std::vector<std::string>& meshes)
+{
+    auto create = std::make_unique<TDoll::CCreateLinkedBodyCmd>();
+    create->body = name;
+    batch.Add(std::move(create));
+    auto mesh = std::make_unique<TDoll::CMeshCommand>();
+    mesh->body = name;
+    for (const std::string& part : meshes)
+        mesh->parts.push_back({part + ".msh", part + ".tpack"});
+    batch.Add(std::move(mesh));
+}
+
+TEST_F(HumanStage, BatchOfLinkedBodiesIsDrawnPickedAndGivesItsWeaponLine)
+{
+    Doll::Human::HumanImpl* doll = Create();
+    CDollCommandMsg batch(kDoll);
+    AddLinkedBody(batch, "Weapon", {"blade"});
+    AddLinkedBody(batch, "Shield", {"shield"});
+    batch.Add(std::make_unique<TDoll::CSplitCmd>());
+    AddLinkedBody(batch, "Body", {"ground", "twin"});
+    batch.Add(std::make_unique<TDoll::CSplitCmd>());
+    EXPECT_TRUE(Route(batch));
+    EXPECT_TRUE(doll->IsSplitDone());
+
+    const SFrameDescription frame = Frame();
+    ASSERT_EQ(frame.meshes.size(), 1u);
+    const SMeshInstance& instance = frame.meshes[0];
+    ASSERT_EQ(instance.bodies.size(), 3u);
+    EXPECT_EQ(instance.bodies[0].parts.size(), 1u);
+    EXPECT_EQ(instance.bodies[2].parts.size(), 2u);
+    EXPECT_EQ(instance.position.x, 3.0f);
+    ASSERT_EQ(frame.boxes.size(), 1u);
+    EXPECT_EQ(frame.boxes[0].color, 0xC0B0F0F0u);
+
+    Doll::BodyLines line;
+    EXPECT_TRUE(doll->GetWeaponLine(line, "Weapon"));
+    ASSERT_EQ(line.lines.size(), 1u);
+    EXPECT_EQ(line.lines[0].back().y, 1.0f);
+    EXPECT_FALSE(doll->GetWeaponLine(line, "Shield"));
+
+    // Straight down onto the shield, which stands 0 to 3 high beside the doll's position.
+    Framework::Collision::Ray ray;
+    ray.origin = {3.5f, 10.0f, 4.5f};
+    ray.direction = {0.0f, -1.0f, 0.0f};
+    Framework::Collision::Hit hit;
+    ASSERT_TRUE(creatures.Pick(ray, hit));
+    EXPECT_EQ(hit.id, kDoll);
 }
 
 } // namespace HumanStageTesting
