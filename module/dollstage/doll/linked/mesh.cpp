@@ -234,7 +234,7 @@ IGateBody* CMesh::OwnerGate() const
 {
     if (m_pOwner == nullptr || m_pOwner->GetKind() != kBodyGate)
         return nullptr;
-    return dynamic_cast<IGateBody*>(m_pOwner);
+    return static_cast<IGateBody*>(m_pOwner); // every body of the gate kind is a gate body
 }
 
 void CMesh::ApplyStatuses()
