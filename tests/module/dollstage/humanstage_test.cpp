@@ -69,6 +69,29 @@ Framework::DollStage::Sketch::Frustum Everywhere()
     return planes;
 }
 
+// A linked body under the gate body (named "" as its parent) with the meshes of the names.
+void AddLinkedBody(CDollCommandMsg& batch, const std::string& name, const std::vector<std::string>& meshes)
+{
+    auto create = std::make_unique<TDoll::CCreateLinkedBodyCmd>();
+    create->body = name;
+    batch.Add(std::move(create));
+    auto mesh = std::make_unique<TDoll::CMeshCommand>();
+    mesh->body = name;
+    for (const std::string& part : meshes)
+        mesh->parts.push_back({part + ".msh", part + ".tpack"});
+    batch.Add(std::move(mesh));
+}
+
+// Straight down onto the shield of a doll created at (3, 4) facing +z: the shield's box, 0 to 1 in
+// its own x and z, lies half a turn round at x 2 to 3, z 3 to 4.
+Framework::Collision::Ray DownOntoTheShield()
+{
+    Framework::Collision::Ray ray;
+    ray.origin = {2.5f, 10.0f, 3.5f};
+    ray.direction = {0.0f, -1.0f, 0.0f};
+    return ray;
+}
+
 // The stage's parts of human dolls over the weapon meshes of the linked-body tests.
 class HumanStage : public LinkedDoubles::LinkedDataTest {
 protected:
@@ -151,30 +174,6 @@ TEST_F(HumanStage, CreateMessageMakesAnAttachedHuman)
     EXPECT_TRUE(Frame().meshes.empty());
 }
 
-TEST_F(HumanStage, HiddenDollStillMovesAndReports)
-{
-    Create();
-    Framework::DollStage::Message::Human::Visible hide(kDoll, false);
-    EXPECT_TRUE(Route(hide));
-    EXPECT_TRUE(Frame().meshes.empty());
-
-    CDollCommandMsg batch(kDoll);
-    auto place = std::make_unique<TDoll::CSetPositionCmd>();
-    place->positionX = 6.0f;
-    place->positionZ = 7.0f;
-    place->directionZ = 1.0f;
-    batch.Add(std::move(place));
-    EXPECT_TRUE(Route(batch));
-    Tick(16);
-    const auto reports = kernel->PostedOf<CNotifyDollInfoMsg>();
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0]->m_dwID, kDoll);
-    EXPECT_EQ(reports[0]->m_Position, (Platform::Vector2{6.0f, 7.0f}));
-
-    Framework::Collision::Hit hit;
-    EXPECT_FALSE(creatures.Pick({}, hit));
-}
-
 TEST_F(HumanStage, BeyondTheCullRingIsCulledInsideTheFrustum)
 {
     Doll::Human::HumanImpl* doll = Create();
@@ -215,19 +214,6 @@ TEST_F(HumanStage, WaterOffWithoutWaveIsTakenAndOtherDollsMessagesMissed)
     EXPECT_EQ(Frame().meshes.size(), 2u);
 }
 
-// A linked body under the gate body (named "" as its parent) with the meshes of the names.
-void AddLinkedBody(CDollCommandMsg& batch, const std::string& name, const std::vector<std::string>& meshes)
-{
-    auto create = std::make_unique<TDoll::CCreateLinkedBodyCmd>();
-    create->body = name;
-    batch.Add(std::move(create));
-    auto mesh = std::make_unique<TDoll::CMeshCommand>();
-    mesh->body = name;
-    for (const std::string& part : meshes)
-        mesh->parts.push_back({part + ".msh", part + ".tpack"});
-    batch.Add(std::move(mesh));
-}
-
 TEST_F(HumanStage, BatchOfLinkedBodiesIsDrawnPickedAndGivesItsWeaponLine)
 {
     Doll::Human::HumanImpl* doll = Create();
@@ -256,13 +242,39 @@ TEST_F(HumanStage, BatchOfLinkedBodiesIsDrawnPickedAndGivesItsWeaponLine)
     EXPECT_EQ(line.lines[0].back().y, 1.0f);
     EXPECT_FALSE(doll->GetWeaponLine(line, "Shield"));
 
-    // Straight down onto the shield, which stands 0 to 3 high beside the doll's position.
-    Framework::Collision::Ray ray;
-    ray.origin = {3.5f, 10.0f, 4.5f};
-    ray.direction = {0.0f, -1.0f, 0.0f};
+    const Framework::Collision::Ray ray = DownOntoTheShield();
     Framework::Collision::Hit hit;
     ASSERT_TRUE(creatures.Pick(ray, hit));
     EXPECT_EQ(hit.id, kDoll);
+}
+
+TEST_F(HumanStage, HiddenDollIsNeitherDrawnNorPickedButStillMovesAndReports)
+{
+    Create();
+    CDollCommandMsg dress(kDoll);
+    AddLinkedBody(dress, "Shield", {"shield"});
+    EXPECT_TRUE(Route(dress));
+    const Framework::Collision::Ray ray = DownOntoTheShield();
+    Framework::Collision::Hit hit;
+    EXPECT_TRUE(creatures.Pick(ray, hit));
+
+    Framework::DollStage::Message::Human::Visible hide(kDoll, false);
+    EXPECT_TRUE(Route(hide));
+    EXPECT_TRUE(Frame().meshes.empty());
+    EXPECT_FALSE(creatures.Pick(ray, hit));
+
+    CDollCommandMsg batch(kDoll);
+    auto place = std::make_unique<TDoll::CSetPositionCmd>();
+    place->positionX = 6.0f;
+    place->positionZ = 7.0f;
+    place->directionZ = 1.0f;
+    batch.Add(std::move(place));
+    EXPECT_TRUE(Route(batch));
+    Tick(16);
+    const auto reports = kernel->PostedOf<CNotifyDollInfoMsg>();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0]->m_dwID, kDoll);
+    EXPECT_EQ(reports[0]->m_Position, (Platform::Vector2{6.0f, 7.0f}));
 }
 
 } // namespace HumanStageTesting
