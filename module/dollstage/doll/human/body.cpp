@@ -21,7 +21,7 @@ namespace Framework::DollStage::Doll::Human {
 
 namespace {
 
-// The messages the body takes for its doll.
+// A message the body takes for its doll and does nothing with.
 constexpr std::uint32_t kIgnoredEffect = 0x20010035;
 
 // The radius of the doll around the centre of its box in the cull-ring test.
@@ -61,7 +61,7 @@ std::uint16_t AlphaSteps(float seconds, float perSecond)
 
 CHumanBody::CHumanBody(std::uint32_t dollId, std::uint32_t shadow, const DollCategory& category, std::uint32_t now, Parts parts)
     : m_dwDollId(dollId), m_dwShadow(shadow), m_pDirector(std::move(parts.director)), m_pTransform(std::move(parts.transform)),
-      m_pProxy(std::move(parts.proxy)), m_dwLastTickTime(now), m_pGate(std::move(parts.gate))
+      m_pProxy(std::move(parts.proxy)), m_wAlpha(kFreshAlpha), m_dwLastTickTime(now), m_pGate(std::move(parts.gate))
 {
     m_OrientedBox.axes[0] = {1.0f, 0.0f, 0.0f};
     m_OrientedBox.axes[1] = {0.0f, 1.0f, 0.0f};

@@ -128,7 +128,7 @@ private:
     std::unique_ptr<ITransform> m_pTransform;
     std::unique_ptr<IHumanProxy> m_pProxy;
     float m_fBodyHeight = 1.0f;
-    std::uint16_t m_wAlpha = 70;
+    std::uint16_t m_wAlpha = 255;
     std::uint32_t m_dwLastTickTime;
     std::uint8_t m_bFading = 1;
     std::uint8_t m_bInView = 0;
