@@ -155,7 +155,7 @@ public:
     std::string name;
 };
 
-// Plays an effect on the body.
+// Plays an effect on the doll: a the effect id, b the scene, c the lifetime of its one pass (ms).
 class CEffectCmd final : public Typed<kEffect> {
 public:
     std::uint32_t a = 0, b = 0, c = 0;

@@ -55,6 +55,7 @@ void CGateBody::FillInstance(SFrameDescription& frame, SMeshInstance& instance)
 {
     if (!IsActive())
         return;
+    instance.bodies.reserve(instance.bodies.size() + m_Bodies.size());
     for (const std::unique_ptr<ILinkedBody>& body : m_Bodies)
         body->FillInstance(frame, instance);
 }
