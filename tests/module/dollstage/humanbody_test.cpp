@@ -551,6 +551,12 @@ TEST_F(HumanBodyTest, PicksInTheDollsLocalSpace)
 
     linked->hits = false;
     EXPECT_FALSE(body->Intersect(ray, hit));
+
+    // A doll of scale 0 has no local space to carry the ray into: nothing is hit.
+    linked->hits = true;
+    body->Execute(PlaceAt(10.0f, 20.0f, 1.0f, 0.0f, 0.0f, 0.0f));
+    Tick(16);
+    EXPECT_FALSE(body->Intersect(ray, hit));
 }
 
 TEST_F(HumanBodyTest, CullRingNeedsACamera)
