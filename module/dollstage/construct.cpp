@@ -5,7 +5,9 @@
 #include "module/dollstage/doll.h"
 #include "module/dollstage/doll/factory.h"
 #include "module/dollstage/doll/handler.h"
+#include "module/dollstage/doll/linked.h"
 #include "module/dollstage/doll/linked/animdesc.h"
+#include "module/dollstage/doll/linked/construct.h"
 #include "module/dollstage/doll/reference.h"
 #include "module/dollstage/effect.h"
 #include "module/dollstage/environment.h"
@@ -38,13 +40,13 @@ void Parts::CreateEffectFactory() {}
 void Parts::CreateEffectHandler() {}
 void Parts::CreateEffectReference() {}
 void Parts::CreateEffectUnitFactory() {}
-void Parts::CreateLinkedBodyConstruct() {}
 void Parts::CreatePanelUnitFactory() {}
 void Parts::CreateEnvironment() {}
 void Parts::CreateAnimDescFactory() { new Doll::Linked::AnimDesc::Factory(); }
 void Parts::CreateDollFactory() { new Doll::Factory::Provider(); }
 void Parts::CreateDollHandler() { new Doll::Handler::Provider(); }
 void Parts::CreateDollReference() { new Doll::Reference::Provider(); }
+void Parts::CreateLinkedBodyConstruct() { new Doll::Linked::Construct(); }
 void Parts::CreateMouse() { new StageSetting::Mouse(); }
 void Parts::CreateCamera() { new StageSetting::Camera(); }
 void Parts::CreateImageString() { new ImageTable::ImageString(); }

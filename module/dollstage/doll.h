@@ -4,6 +4,7 @@
 // panels.
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "framework/common/singleton.h"
@@ -23,6 +24,10 @@ class IMessage;
 }
 
 namespace Framework::DollStage {
+
+namespace Doll {
+struct BodyLines;
+}
 
 // The class of a doll, fixed per kind of doll; it picks the registry list the doll is walked in.
 enum class DollClass : std::uint32_t {
@@ -55,8 +60,9 @@ public:
     virtual bool OnMessage(Framework::System::IMessage* message) = 0;
     // A value of the doll (for humans the one of the create message; the mouse's cursor shape).
     virtual std::uint32_t GetUserValue() const { return 0; }
-    // The weapon line of the linked body of the name; false when the doll has none.
-    virtual bool GetWeaponLine(Math::Ray& /*line*/, const std::string& /*linkedBody*/) { return false; }
+    // Adds the weapon line of the linked body of the name (its points and the bone it hangs on);
+    // false when the doll has none.
+    virtual bool GetWeaponLine(Doll::BodyLines& /*line*/, const std::string& /*linkedBody*/) { return false; }
     virtual void GetWorldMatrix(Platform::Matrix& world) const { world = Platform::MatrixIdentity(); }
     virtual float GetSize() const { return 0.0f; }
     // The bone's world matrix; false when the doll has no such bone.
@@ -69,6 +75,21 @@ public:
     }
     virtual DollClass GetClass() const = 0;
     virtual bool IsVisible() const { return true; }
+
+    // The effect instances the doll owns, by instance id; the instances enter and leave the set
+    // themselves. Add answers false when the id is there already, Remove when it is not.
+    bool AddEffect(std::uint32_t id) { return m_EffectIds.insert(id).second; }
+    bool RemoveEffect(std::uint32_t id) { return m_EffectIds.erase(id) != 0; }
+    const std::set<std::uint32_t>& GetEffects() const { return m_EffectIds; }
+
+protected:
+    // Ends every effect instance of the set through the effect handler (nothing while there is
+    // none) and empties the set. The ids are copied out first, so an ending instance may leave the
+    // set as it goes.
+    void EndEffects();
+
+private:
+    std::set<std::uint32_t> m_EffectIds;
 };
 
 // The look of the damage numbers over human dolls: their run times and four tracks over the key
@@ -184,19 +205,6 @@ public:
     virtual IAnimDesc* Get(const DollCategory& category) = 0;
     // Gives a description back; it stays with the factory.
     virtual void GiveBack(IAnimDesc* description) = 0;
-};
-
-class ILinkedBody {
-public:
-    class IConstruct;
-
-    virtual ~ILinkedBody() = default;
-};
-
-// The singletons of the linked bodies.
-class ILinkedBody::IConstruct : public Framework::Common::Singleton<ILinkedBody::IConstruct> {
-public:
-    virtual ~IConstruct() = default;
 };
 
 } // namespace Doll::Linked

@@ -25,7 +25,7 @@ void PutPositionBox(Sample& sample, const Points& points, PositionOf positionOf)
 } // namespace
 
 std::string MeshOf(const std::vector<MeshPart>& parts, const std::vector<MeshSkin>& skins,
-                   const std::vector<std::string>& dummies)
+                   const std::vector<MeshDummy>& dummies)
 {
     Sample sample;
     sample.U32(Framework::DriverKernel::Data::Mesh::kVersion)
@@ -43,8 +43,12 @@ std::string MeshOf(const std::vector<MeshPart>& parts, const std::vector<MeshSki
         sample.U32(0);  // no bone names
     }
     sample.U32(static_cast<std::uint32_t>(dummies.size()));
-    for (const std::string& dummy : dummies)
-        sample.Text(dummy).U32(0).U32(0);  // no entry groups, no bone names
+    for (const MeshDummy& dummy : dummies) {
+        sample.Text(dummy.name).U32(1).U32(static_cast<std::uint32_t>(dummy.points.size()));
+        for (const Platform::Vector3& p : dummy.points)
+            sample.Floats({p.x, p.y, p.z, 0.0f, 0.0f, 0.0f, 0.0f});
+        sample.U32(0);  // no bone names
+    }
     sample.U32(0).U32(static_cast<std::uint32_t>(parts.size()));  // no extra parts
     for (const MeshPart& part : parts) {
         PutPositionBox(sample, part.vertices, [](const MeshPartVertex& v) -> const Platform::Vector3& { return v.position; });

@@ -1,6 +1,5 @@
 #pragma once
-// Mesh files written by the tests, in the current layout: render parts, named skin parts and named
-// dummy parts.
+// Mesh files written by the tests, in the current layout: render parts, and named skin parts.
 
 #include <cstdint>
 #include <string>
@@ -33,9 +32,15 @@ struct MeshSkin {
     std::vector<std::uint16_t> triangles;
 };
 
-// A mesh file of the skin parts and the render parts, each with the box of its positions, and
-// dummy parts of the names without entries.
+// A named dummy part: one group of points (the rest of each entry 0).
+struct MeshDummy {
+    std::string name;
+    std::vector<Platform::Vector3> points;
+};
+
+// A mesh file of the skin parts, the dummy parts and the render parts, each skin and render part
+// with the box of its positions.
 std::string MeshOf(const std::vector<MeshPart>& parts, const std::vector<MeshSkin>& skins = {},
-                   const std::vector<std::string>& dummies = {});
+                   const std::vector<MeshDummy>& dummies = {});
 
 } // namespace TestFiles

@@ -1,5 +1,7 @@
 #include "module/dollstage/doll/factory.h"
 
+#include "module/dollstage/doll/human.h"
+#include "module/dollstage/doll/human/humanimpl.h"
 #include "module/dollstage/doll/luascript.h"
 #include "module/dollstage/doll/panel.h"
 #include "module/dollstage/message/dollmsg.h"
@@ -52,7 +54,7 @@ constexpr StrategySlot kProgramStrategies[] = {
     {ICreateDollMsg::kEffect, nullptr},    // effect doll
     {ICreateDollMsg::kFieldItem, nullptr}, // item doll, with its drop effect
     {ICreateDollMsg::kFlyObject, nullptr}, // position doll
-    {ICreateDollMsg::kHuman, nullptr},     // human
+    {ICreateDollMsg::kHuman, &MakeStrategy<Strategy::CHuman>}, // human
     {ICreateDollMsg::kPaper, &MakeStrategy<PaperStrategy>},
     {ICreateDollMsg::kPanel, &MakeStrategy<PanelStrategy>},
 };
@@ -79,6 +81,12 @@ DamageEffect ReadDamageEffect(const std::vector<std::string>& lines)
             damage.secondScale = Util::ToFloat(SecondCell(cells));
     }
     return damage;
+}
+
+IDoll* Strategy::CHuman::Make(const CCreateHumanDollMsg& message)
+{
+    std::unique_ptr<Human::IMainBody> body = Human::CreateHumanBody(message);
+    return body != nullptr ? new Human::HumanImpl(std::move(body), message) : nullptr;
 }
 
 Provider::Provider(std::span<const StrategySlot> strategies)

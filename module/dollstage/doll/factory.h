@@ -43,6 +43,16 @@ protected:
     virtual IDoll* Make(const Message& message) = 0;
 };
 
+namespace Strategy {
+
+// Humans (create kind 1): the main body of the message's creature on a human doll.
+class CHuman final : public KindStrategy<CCreateHumanDollMsg> {
+protected:
+    IDoll* Make(const CCreateHumanDollMsg& message) override;
+};
+
+} // namespace Strategy
+
 // How the strategy of one create kind is made; a kind whose doll the program does not have yet has
 // no maker.
 struct StrategySlot {

@@ -8,11 +8,16 @@
 
 #include "module/dollstage/message/dollcategory.h"
 
-// One mesh of a body: the mesh, its texture pack and the part it fills.
+// One mesh of a body: the mesh, its texture pack, the part it fills, how it is drawn and the mesh
+// status it shows.
 struct MeshPartDesc {
     std::string mesh;
     std::string texturePack;
-    std::uint8_t part = 0;
+    std::int32_t part = -1;            // -1: unset
+    std::uint8_t twoSided = 0;         // first flag
+    std::uint8_t lightingDirection = 0; // second flag
+    std::uint8_t status = 0;           // the gate body's mesh status to show; 0: none
+    float scale = 1.0f;
 
     bool operator==(const MeshPartDesc&) const = default;
 };
@@ -34,6 +39,7 @@ enum CommandType : std::uint32_t {
     kCreateLinkedEffect = 64,
     kEffect = 65,
     kSplit = 96,
+    kDeathEffect = 97,
     kOnMouse = 112,
 };
 
@@ -62,10 +68,11 @@ public:
     std::uint32_t GetType() const override { return Type; }
 };
 
-// Sets the meshes of a body: mode 0 adds the listed meshes, mode 2 replaces all of the body's.
+// Sets the meshes of a body: mode 0 adds the listed meshes, 1 removes them, 2 replaces all of the
+// body's.
 class CMeshCommand final : public Typed<kMesh> {
 public:
-    enum Mode : std::uint32_t { kAdd = 0, kReplace = 2 };
+    enum Mode : std::uint32_t { kAdd = 0, kRemove = 1, kReplace = 2 };
 
     std::string body;
     std::uint32_t mode = kAdd;
@@ -125,14 +132,14 @@ public:
     std::uint8_t flag = 0;
 };
 
-// Links a named body to a bone of the doll.
+// Links a named body to a bone of its parent body.
 class CCreateLinkedBodyCmd final : public Typed<kCreateLinkedBody> {
 public:
     std::string body;
-    std::string bone;
-    std::int32_t boneIndex = 0;
-    std::uint32_t word = 0;
-    DollCategory category;
+    std::string bone;            // the parent body's name; empty: the doll's gate body
+    std::int32_t boneIndex = 0;  // the parent's bone id the body hangs on
+    std::uint32_t word = 0;      // the intersection kind, 0 to 4
+    DollCategory category;       // the body's animation set
 };
 
 // Removes a linked body.
@@ -148,7 +155,7 @@ public:
     std::string name;
 };
 
-// Plays an effect on the body.
+// Plays an effect on the doll: a the effect id, b the scene, c the lifetime of its one pass (ms).
 class CEffectCmd final : public Typed<kEffect> {
 public:
     std::uint32_t a = 0, b = 0, c = 0;
@@ -163,6 +170,9 @@ public:
     std::uint32_t words[5] = {0, 0, 0, 0, 0};
     std::uint32_t last = 0;
 };
+
+// The doll fades to its death look and stays so.
+class CDeathEffectCmd final : public Typed<kDeathEffect> {};
 
 // The cursor entered the doll (1) or left it (0); only the stage's mouse sends it.
 class COnMouseCmd final : public Typed<kOnMouse> {

@@ -17,12 +17,14 @@ public:
     Platform::Vector2 m_Direction;
     // World units per second along x and z.
     Platform::Vector2 m_Velocity;
-    // The value handed back to the doll when it is placed again.
+    // The height offset, handed back to the doll when it is placed again.
     float m_fPlacement = 0.0f;
+    // The world height: the ground under the doll plus the height offset.
     float m_fHeight = 0.0f;
-    // The height of the doll's name label above its ground position; 0 when not reported.
+    // The height of the doll's body above its ground position (where its name label goes); 0 when
+    // not reported.
     float m_fLabelHeight = 0.0f;
-    // Not read by the actors.
+    // The doll's scale; not read by the actors.
     float m_fReserved = 0.0f;
 };
 

@@ -505,6 +505,11 @@ Box TransformedBounds(const Box& box, const Matrix& m)
     return result;
 }
 
+Box BoxUnion(const Box& a, const Box& b)
+{
+    return {Platform::Vec3Minimize(a.low, b.low), Platform::Vec3Maximize(a.high, b.high)};
+}
+
 Vector2 ProjectToScreen(const Vector3& point, const Matrix& m, std::uint32_t width, std::uint32_t height)
 {
     const Vector4 v = Platform::Vec3Transform(point, m);

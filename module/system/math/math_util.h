@@ -239,6 +239,8 @@ bool SegmentSphere(const Ray& ray, const Sphere& sphere, float length);
 Ray TransformRay(const Ray& ray, const Matrix& m);
 // The axis-aligned bounds of the box's eight corners transformed as points by m.
 Box TransformedBounds(const Box& box, const Matrix& m);
+// The box around both boxes: the lower of the low corners, the higher of the high corners.
+Box BoxUnion(const Box& a, const Box& b);
 // The screen position of point under the view-projection m for a width x height screen:
 // ((x/w + 1) × width × 0.5, (1 − y/w) × height × 0.5 − 10).
 Vector2 ProjectToScreen(const Vector3& point, const Matrix& m, std::uint32_t width, std::uint32_t height);

@@ -74,7 +74,7 @@ protected:
                                              "box,1,t.dds,1,1,2,2,0,0,0,0\n"
                                              "frame,0,t.dds,0,0,4,4,1,2,1,2\n");
         data->Write("TexturePack/sword.tpack", "0 t.dds\n");
-        data->Write("Mesh/sword.msh", TestFiles::MeshOf({Triangle()}, {}, {"weaponline"}));
+        data->Write("Mesh/sword.msh", TestFiles::MeshOf({Triangle()}, {}, {{"weaponline", {}}}));
         data->Write("Mesh/shield.msh", TestFiles::MeshOf({Triangle()}));
         data->Write("Bone/man.bon", TestFiles::SkeletonOf(TestFiles::ThreeBoneSkeleton()));
         data->Write("Anim/walk.ani", TestFiles::ThreeBoneAnimation());

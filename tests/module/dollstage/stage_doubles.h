@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "module/dollstage/animcache.h"
 #include "module/dollstage/construct.h"
 #include "module/dollstage/doll.h"
+#include "module/dollstage/doll/linked.h"
 #include "module/dollstage/effect.h"
 #include "module/dollstage/environment.h"
 #include "module/dollstage/framedescription.h"
@@ -193,6 +195,16 @@ public:
     bool Route(Framework::System::IMessage*) override { return false; }
 };
 
+// The linked-body construct: it only logs its creation and destruction.
+class LoggedLinkedBodies final : public LoggedSingleton<Framework::DollStage::Doll::Linked::ILinkedBody::IConstruct> {
+public:
+    using LoggedSingleton::LoggedSingleton;
+    std::unique_ptr<Framework::DollStage::Doll::Linked::ILinkedBody> Create(const TDoll::CCreateLinkedBodyCmd&) override
+    {
+        return nullptr;
+    }
+};
+
 // The animation descriptions: they only log their creation and destruction.
 class LoggedAnimDescFactory final : public LoggedSingleton<Framework::DollStage::Doll::Linked::IAnimDesc::IFactory> {
 public:
@@ -221,6 +233,20 @@ class LoggedEffectHandler final : public LoggedTaker<Framework::DollStage::IEffe
 public:
     using LoggedTaker::LoggedTaker;
     bool OnMessage(Framework::System::IMessage* message) override { return Take(message); }
+    void Destroy(std::uint32_t) override {}
+};
+
+// The effect factory and reference: they only log their creation and destruction.
+class LoggedEffectFactory final : public LoggedSingleton<Framework::DollStage::IEffect::IFactory> {
+public:
+    using LoggedSingleton::LoggedSingleton;
+    void Register(std::uint32_t, std::uint32_t, std::uint32_t) override {}
+};
+
+class LoggedEffectReference final : public LoggedSingleton<Framework::DollStage::IEffect::IReference> {
+public:
+    using LoggedSingleton::LoggedSingleton;
+    void Play(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) override {}
 };
 
 class LoggedMouse final : public LoggedTaker<Framework::DollStage::IStageSetting::IMouse> {
@@ -273,15 +299,15 @@ class LoggedParts final : public Framework::DollStage::Construct::Parts {
 public:
     explicit LoggedParts(CallLog& log) : m_log(log) {}
 
-    void CreateEffectFactory() override { Make<Framework::DollStage::IEffect::IFactory>("effect factory"); }
+    void CreateEffectFactory() override { new LoggedEffectFactory(m_log, "effect factory"); }
     void CreateEffectHandler() override { effects = new LoggedEffectHandler(m_log, "effects"); }
-    void CreateEffectReference() override { Make<Framework::DollStage::IEffect::IReference>("effect reference"); }
+    void CreateEffectReference() override { new LoggedEffectReference(m_log, "effect reference"); }
     void CreateEffectUnitFactory() override { Make<Framework::DollStage::Effect::IUnit::IFactory>("effect units"); }
     void CreateAnimDescFactory() override { new LoggedAnimDescFactory(m_log, "anim descs"); }
     void CreateDollFactory() override { new LoggedDollFactory(m_log, "doll factory"); }
     void CreateDollHandler() override { dolls = new LoggedDollHandler(m_log, "dolls"); }
     void CreateDollReference() override { new LoggedDollRegistry(m_log, "doll registry"); }
-    void CreateLinkedBodyConstruct() override { Make<Framework::DollStage::Doll::Linked::ILinkedBody::IConstruct>("linked bodies"); }
+    void CreateLinkedBodyConstruct() override { new LoggedLinkedBodies(m_log, "linked bodies"); }
     void CreatePanelUnitFactory() override { Make<Framework::DollStage::Doll::Panel::IUnit::IFactory>("panel units"); }
     void CreateEnvironment() override { environment = new LoggedEnvironment(m_log, "environment"); }
     void CreateMouse() override { mouse = new LoggedMouse(m_log, "mouse"); }

@@ -1,9 +1,31 @@
 #include "module/dollstage/doll/linked/factory.h"
 
+#include <utility>
+
+#include "module/dollstage/doll/linked/body.h"
 #include "module/dollstage/doll/linked/intersect.h"
 #include "module/dollstage/doll/linked/kinematic.h"
+#include "module/dollstage/doll/linked/mesh.h"
 
 namespace Framework::DollStage::Doll::Linked::Factory {
+
+std::unique_ptr<ILinkedBody> CFactory::CreateBody(const TDoll::CCreateLinkedBodyCmd& command)
+{
+    std::unique_ptr<IMesh> mesh = CreateMeshList(static_cast<std::int32_t>(command.word));
+    if (mesh == nullptr)
+        return nullptr;
+    auto body = std::make_unique<CLinkedBody>(command.body, CreateKinematic(command.category), std::move(mesh));
+    body->SetLinkBone(command.boneIndex);
+    return body;
+}
+
+std::unique_ptr<IMesh> CFactory::CreateMeshList(std::int32_t kind)
+{
+    std::unique_ptr<IIntersect> intersect = CreateIntersect(kind);
+    if (intersect == nullptr)
+        return nullptr;
+    return std::make_unique<Mesh::CMesh>(std::move(intersect));
+}
 
 IAnimDesc* CFactory::GetAnimDesc(const DollCategory& category)
 {

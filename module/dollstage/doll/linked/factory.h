@@ -9,9 +9,16 @@
 
 namespace Framework::DollStage::Doll::Linked::Factory {
 
+// Makes linked bodies and their parts. Each part can be replaced by a derived factory.
 class CFactory {
 public:
     virtual ~CFactory() = default;
+    // A linked body of the command's name (owned by the caller) with the kinematic of its category
+    // and the mesh list of its intersection kind (the command's word), hanging at the command's
+    // link bone; null when the kind has no strategy.
+    virtual std::unique_ptr<ILinkedBody> CreateBody(const TDoll::CCreateLinkedBodyCmd& command);
+    // An empty mesh list over the strategy of the intersection kind; null for a kind without one.
+    virtual std::unique_ptr<IMesh> CreateMeshList(std::int32_t kind);
     // The animation description of the category, from the animation-description factory; null
     // while there is no such factory. Give it back to that factory when done.
     virtual IAnimDesc* GetAnimDesc(const DollCategory& category);

@@ -100,11 +100,6 @@ std::uint32_t PairRow(std::uint32_t kind)
     }
 }
 
-Math::Box Union(const Math::Box& a, const Math::Box& b)
-{
-    return {Platform::Vec3Minimize(a.low, b.low), Platform::Vec3Maximize(a.high, b.high)};
-}
-
 void SetDiagonals(Map::SceneNode& node)
 {
     Math::BoxDiagonals(node.cullingBox.low, node.cullingBox.high, node.diagonals);
@@ -569,8 +564,8 @@ void Map::RefreshAncestorBoxes(const SceneNode& node)
             if (child >= m_MapStock.vecNodes.size())
                 continue;
             const SceneNode& below = *m_MapStock.vecNodes[child];
-            culling = Union(culling, below.cullingBox);
-            exact = Union(exact, below.exactBox);
+            culling = Math::BoxUnion(culling, below.cullingBox);
+            exact = Math::BoxUnion(exact, below.exactBox);
         }
         inner.cullingBox = culling;
         inner.exactBox = exact;

@@ -51,11 +51,6 @@ bool HeightsAt(const Data::Map* mapData, float x, float z, CellHeights& heights)
     return true;
 }
 
-Math::Box Extend(const Math::Box& a, const Math::Box& b)
-{
-    return {Platform::Vec3Minimize(a.low, b.low), Platform::Vec3Maximize(a.high, b.high)};
-}
-
 Vector3 PositionOf(const Map::TerrainVertex& vertex) { return {vertex.x, vertex.y, vertex.z}; }
 
 // The cells (inclusive) of the rectangle from (col, row) of side size, clipped to 32 bits.
@@ -334,12 +329,12 @@ void Map::CollectVisibleZones(std::span<const Platform::Plane, 6> frustum, Math:
                 continue;
             switch (Math::BoxFrustumTest(node->diagonals, box.low, box.high, frustum)) {
             case Math::kInside:
-                bounds = Extend(bounds, box);
+                bounds = Math::BoxUnion(bounds, box);
                 appendLeaves(index, appendLeaves);
                 break;
             case Math::kIntersecting:
                 if (node->bIsLeafNode) {
-                    bounds = Extend(bounds, box);
+                    bounds = Math::BoxUnion(bounds, box);
                     zones.push_back(index);
                 } else {
                     next.insert(next.end(), node->vecChildren.begin(), node->vecChildren.end());
