@@ -13,6 +13,7 @@
 #include "linked_doubles.h"
 #include "module/dollstage/doll/linked/body.h"
 #include "module/dollstage/doll/linked/construct.h"
+#include "module/dollstage/doll/linked/gatebody.h"
 #include "module/dollstage/doll/linked/intersect.h"
 #include "module/dollstage/doll/linked/mesh.h"
 #include "module/resmanager/resource/units/mesh.h"
@@ -391,6 +392,19 @@ TEST_F(LinkedBodyTest, MeshesShowTheStatusesOfTheNearestGateAbove)
     loose->FillInstance(frame, instance);
     ASSERT_EQ(instance.bodies.size(), 2u);
     EXPECT_EQ(instance.bodies[0].parts.at(0).hasOverlay, 0);
+}
+
+TEST_F(LinkedBodyTest, AGateWithoutAMainBodyIsTheTopOfItsTree)
+{
+    // A mesh command asks the main body above to recompute its bounds; under a gate that belongs
+    // to no doll the gate itself answers.
+    Linked::CGateBody alone;
+    EXPECT_EQ(alone.GetMainBody(), &alone);
+    ASSERT_TRUE(alone.Execute(Create("Sword", "")));
+    EXPECT_TRUE(alone.Execute(Meshes("Sword", TDoll::CMeshCommand::kAdd, {Part("blade")})));
+    Math::Box box;
+    alone.GetBounds(box);
+    EXPECT_FLOAT_EQ(box.high.y, 1.0f);
 }
 
 } // namespace LinkedBodyTesting

@@ -94,7 +94,7 @@ bool CGateBody::GetBoneMatrixDirect(std::uint32_t bone, Platform::Matrix& out)
 
 std::int32_t CGateBody::GetDollId() const { return m_pParent != nullptr ? m_pParent->GetDollId() : -1; }
 
-IBody* CGateBody::GetMainBody() { return m_pParent != nullptr ? m_pParent->GetMainBody() : nullptr; }
+IBody* CGateBody::GetMainBody() { return m_pParent != nullptr ? m_pParent->GetMainBody() : this; }
 
 void CGateBody::GetWorldMatrix(Platform::Matrix& out) const
 {

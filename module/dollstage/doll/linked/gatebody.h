@@ -33,7 +33,7 @@ public:
     // The first linked body that has the bone answers.
     bool GetBoneMatrix(std::uint32_t bone, Platform::Matrix& out) override;
     bool GetBoneMatrixDirect(std::uint32_t bone, Platform::Matrix& out) override;
-    // The parent's (-1, null and the identity without one).
+    // The parent's (-1, the gate itself and the identity without one).
     std::int32_t GetDollId() const override;
     IBody* GetMainBody() override;
     void GetWorldMatrix(Platform::Matrix& out) const override;
