@@ -37,6 +37,17 @@ using IntersectQuery = Framework::Collision::Ray;
 // A hit: its kind (kHitPicked or kHitGround) and point; the owner fills in its id.
 using PickResult = Framework::Collision::Hit;
 
+// The query with its ray carried by the matrix: the origin as a point, the direction as the
+// difference of the carried origin and origin + direction.
+inline IntersectQuery TransformQuery(const IntersectQuery& query, const Platform::Matrix& matrix)
+{
+    IntersectQuery moved = query;
+    const Math::Ray ray = Math::TransformRay({query.origin, query.direction}, matrix);
+    moved.origin = ray.origin;
+    moved.direction = ray.direction;
+    return moved;
+}
+
 // The test flags of an IntersectQuery.
 inline constexpr std::uint32_t kTestPicking = 1;      // the picking test
 inline constexpr std::uint32_t kTestGround = 2;       // the ground test

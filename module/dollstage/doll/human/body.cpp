@@ -129,11 +129,7 @@ bool CHumanBody::Intersect(const Linked::IntersectQuery& ray, Linked::PickResult
     Platform::Matrix inverse;
     if (!Platform::MatrixInverse(world, inverse))
         return false;
-    Linked::IntersectQuery local = ray;
-    const Math::Ray moved = Math::TransformRay({ray.origin, ray.direction}, inverse);
-    local.origin = moved.origin;
-    local.direction = moved.direction;
-    if (!m_pGate->Intersect(local, hit))
+    if (!m_pGate->Intersect(Linked::TransformQuery(ray, inverse), hit))
         return false;
     hit.point = Platform::Vec3TransformCoord(hit.point, world);
     return true;

@@ -96,37 +96,38 @@ bool CLinkedBody::ExecuteOwn(const TDoll::ICommand& command)
     }
 }
 
-bool CLinkedBody::Intersect(const IntersectQuery& ray, PickResult& hit)
+bool KeepNearestHit(const std::vector<std::unique_ptr<ILinkedBody>>& bodies, const IntersectQuery& ray, PickResult& hit,
+                    bool found)
 {
-    bool found = false;
-    float nearest = 0.0f;
-    const Platform::Matrix local = LocalTransform();
-    Platform::Matrix inverse;
-    if (Platform::MatrixInverse(local, inverse)) {
-        IntersectQuery own = ray;
-        const Math::Ray moved = Math::TransformRay({ray.origin, ray.direction}, inverse);
-        own.origin = moved.origin;
-        own.direction = moved.direction;
-        PickResult ownHit = hit;
-        if (m_pMesh->Intersect(own, ownHit)) {
-            ownHit.point = Platform::Vec3TransformCoord(ownHit.point, local);
-            hit = ownHit;
-            nearest = Framework::Collision::HitDistance(ray, hit);
-            found = true;
-        }
-    }
-    for (const auto& child : m_Children) {
-        PickResult childHit = hit;
-        if (!child->Intersect(ray, childHit))
+    float nearest = found ? Framework::Collision::HitDistance(ray, hit) : 0.0f;
+    for (const auto& body : bodies) {
+        PickResult candidate = hit;
+        if (!body->Intersect(ray, candidate))
             continue;
-        const float distance = Framework::Collision::HitDistance(ray, childHit);
+        const float distance = Framework::Collision::HitDistance(ray, candidate);
         if (!found || distance < nearest) {
-            hit = childHit;
+            hit = candidate;
             nearest = distance;
             found = true;
         }
     }
     return found;
+}
+
+bool CLinkedBody::Intersect(const IntersectQuery& ray, PickResult& hit)
+{
+    bool found = false;
+    const Platform::Matrix local = LocalTransform();
+    Platform::Matrix inverse;
+    if (Platform::MatrixInverse(local, inverse)) {
+        PickResult ownHit = hit;
+        if (m_pMesh->Intersect(TransformQuery(ray, inverse), ownHit)) {
+            ownHit.point = Platform::Vec3TransformCoord(ownHit.point, local);
+            hit = ownHit;
+            found = true;
+        }
+    }
+    return KeepNearestHit(m_Children, ray, hit, found);
 }
 
 void CLinkedBody::FillInstance(SFrameDescription& frame, SMeshInstance& instance)

@@ -10,6 +10,11 @@
 
 namespace Framework::DollStage::Doll::Linked {
 
+// Offers the ray to each body in order; a body's hit replaces the one in hit when none was found
+// before or it is strictly nearer to the ray's origin. True when hit holds a hit at the end.
+bool KeepNearestHit(const std::vector<std::unique_ptr<ILinkedBody>>& bodies, const IntersectQuery& ray, PickResult& hit,
+                    bool found);
+
 class CLinkedBody final : public ILinkedBody {
 public:
     // A body of the name over its kinematic and mesh list (both owned, required), hanging at bone

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "module/dollstage/doll/linked/body.h"
+
 namespace Framework::DollStage::Doll::Linked {
 
 bool CGateBody::Execute(const TDoll::ICommand& command)
@@ -33,23 +35,7 @@ bool CGateBody::Execute(const TDoll::ICommand& command)
     return false;
 }
 
-bool CGateBody::Intersect(const IntersectQuery& ray, PickResult& hit)
-{
-    bool found = false;
-    float nearest = 0.0f;
-    for (const std::unique_ptr<ILinkedBody>& body : m_Bodies) {
-        PickResult candidate;
-        if (!body->Intersect(ray, candidate))
-            continue;
-        const float distance = Framework::Collision::HitDistance(ray, candidate);
-        if (!found || distance < nearest) {
-            hit = candidate;
-            nearest = distance;
-            found = true;
-        }
-    }
-    return found;
-}
+bool CGateBody::Intersect(const IntersectQuery& ray, PickResult& hit) { return KeepNearestHit(m_Bodies, ray, hit, false); }
 
 void CGateBody::FillInstance(SFrameDescription& frame, SMeshInstance& instance)
 {
