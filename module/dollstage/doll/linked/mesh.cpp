@@ -16,11 +16,13 @@ namespace Framework::DollStage::Doll::Linked::Mesh {
 namespace {
 
 using Framework::ResManager::IResource;
-using Framework::ResManager::Resource::Units::DummyPart;
 using Framework::ResManager::Resource::Units::MeshDummyEntry;
 using Framework::ResManager::Resource::Units::TexturePack;
 using MeshUnit = Framework::ResManager::Resource::Units::Mesh;
 using Framework::ResManager::Resource::Units::Helper::GiveBack;
+
+// The part list of FindEntry that holds the extra parts.
+constexpr std::int32_t kMeshExtraParts = 2;
 
 // A part's colour: opaque white (a colour alpha below 0xFF queues the part as translucent).
 constexpr std::uint32_t kPartColor = 0xFFFFFFFF;
@@ -127,50 +129,41 @@ void CMesh::GetBounds(Math::Box& box)
 
 bool CMesh::FindLine(std::vector<Math::Vector3>& points, const std::string& part)
 {
-    for (const LinkedMeshEntry& entry : m_Entries) {
-        const DummyPart* dummy = entry.mesh->FindDummyPart(part);
-        if (dummy == nullptr)
-            continue;
-        points.clear();
-        for (const auto& group : dummy->vecGroup)
-            for (const MeshDummyEntry& point : group)
-                points.push_back(DummyPoint(point));
-        return true;
-    }
-    return false;
+    const LinkedMeshEntry* entry = FirstWith(part, kDummyParts);
+    if (entry == nullptr)
+        return false;
+    points.clear();
+    for (const auto& group : entry->mesh->FindDummyPart(part)->vecGroup)
+        for (const MeshDummyEntry& point : group)
+            points.push_back(DummyPoint(point));
+    return true;
 }
 
 bool CMesh::CopySkinPart(SkinPart& out, const std::string& part)
 {
-    for (const LinkedMeshEntry& entry : m_Entries) {
-        if (const SkinPart* found = entry.mesh->FindSkinPart(part)) {
-            out = *found;
-            return true;
-        }
-    }
-    return false;
+    const LinkedMeshEntry* entry = FirstWith(part, kSkinParts);
+    if (entry == nullptr)
+        return false;
+    out = *entry->mesh->FindSkinPart(part);
+    return true;
 }
 
 bool CMesh::CopyExtraPart(ExtraPart& out, const std::string& part)
 {
-    for (const LinkedMeshEntry& entry : m_Entries) {
-        if (const ExtraPart* found = entry.mesh->FindExtraPart(part)) {
-            out = *found;
-            return true;
-        }
-    }
-    return false;
+    const LinkedMeshEntry* entry = FirstWith(part, kMeshExtraParts);
+    if (entry == nullptr)
+        return false;
+    out = *entry->mesh->FindExtraPart(part);
+    return true;
 }
 
 bool CMesh::FindEntry(LinkedMeshEntry& out, const std::string& part, std::int32_t list)
 {
-    for (const LinkedMeshEntry& entry : m_Entries) {
-        if (HasPart(*entry.mesh, part, list)) {
-            out = entry;
-            return true;
-        }
-    }
-    return false;
+    const LinkedMeshEntry* entry = FirstWith(part, list);
+    if (entry == nullptr)
+        return false;
+    out = *entry;
+    return true;
 }
 
 bool CMesh::HasGround() { return m_pIntersect->HasGround(); }
@@ -251,7 +244,7 @@ void CMesh::ApplyStatuses()
     if (MeshStatusRef active = gate->GetTopStatus(id); gate->HasTopStatus() && active != nullptr) {
         if (m_bApplied == 0)
             m_Backups.clear();
-        if (!active->part.empty() && !HasDummyPart(active->part))
+        if (!active->part.empty() && FirstWith(active->part, kDummyParts) == nullptr)
             return;
         if (m_bApplied == 0) {
             for (const LinkedMeshEntry& entry : m_Entries)
@@ -278,12 +271,12 @@ void CMesh::ApplyStatuses()
     m_bApplied = 0;
 }
 
-bool CMesh::HasDummyPart(const std::string& part) const
+const LinkedMeshEntry* CMesh::FirstWith(const std::string& part, std::int32_t list) const
 {
     for (const LinkedMeshEntry& entry : m_Entries)
-        if (entry.mesh->FindDummyPart(part) != nullptr)
-            return true;
-    return false;
+        if (HasPart(*entry.mesh, part, list))
+            return &entry;
+    return nullptr;
 }
 
 void CMesh::Rebuild()

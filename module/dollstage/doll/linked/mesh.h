@@ -50,8 +50,8 @@ private:
     IGateBody* OwnerGate() const;
     // Lays the owner's active status on every entry, or gives the entries back what they showed.
     void ApplyStatuses();
-    // Whether some entry's mesh has the dummy part.
-    bool HasDummyPart(const std::string& part) const;
+    // The first entry whose mesh has a part of that name in the list (as FindEntry), or null.
+    const LinkedMeshEntry* FirstWith(const std::string& part, std::int32_t list) const;
     // Clears the strategy and gives it every entry's mesh again.
     void Rebuild();
 
