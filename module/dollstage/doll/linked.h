@@ -206,7 +206,9 @@ public:
     virtual void GetDirection(float& x, float& z) const = 0;
     // The position on the ground plane (x, z).
     virtual void GetPosition(float& x, float& z) const = 0;
+    // The world height the body stands at; 0 for a body that does not stand on the ground.
     virtual float GetHeight() const = 0;
+    // Half the height of the body above its ground position.
     virtual float GetHalfHeight() const = 0;
     // The body's kind (kBodyWhole, kBodySplit, kBodyGate, kBodyLinked).
     virtual std::int32_t GetKind() const = 0;
@@ -273,11 +275,15 @@ public:
     virtual void SetRenderValue(std::int32_t value) = 0;
     // Plays the key's animation on the body's own skeleton from the time (a phase).
     virtual void PlayAnimation(const TDoll::AnimationKey& key, float time) = 0;
+    // PlayAnimation with the blend speed.
     virtual void PlayAnimationScaled(const TDoll::AnimationKey& key, float time, float speed) = 0;
+    // Samples the skeleton's animation at the time, blending in by the weight.
     virtual void UpdateAnimation(float time, float weight) = 0;
     // Whether the meshes have ground.
     virtual bool HasGround() = 0;
+    // The name that commands use to find the body.
     virtual const std::string& GetName() const = 0;
+    // The bone of the parent the body hangs on.
     virtual std::int32_t GetLinkBone() const = 0;
 };
 
@@ -292,7 +298,9 @@ public:
     virtual void SetParent(IBody* parent) = 0;
     // Remembers the animation and, while active, plays it on every linked body.
     virtual void PlayAnimation(const TDoll::AnimationKey& key, float phase) = 0;
+    // PlayAnimation with the blend speed.
     virtual void PlayAnimationScaled(const TDoll::AnimationKey& key, float phase, float speed) = 0;
+    // Remembers the phase reached and, while active, samples every linked body there.
     virtual void UpdateAnimation(float from, float to, float seconds) = 0;
     // Active while the doll is in view; becoming active replays the animation remembered.
     virtual void SetActive(bool active) = 0;
@@ -307,7 +315,9 @@ public:
     virtual void AddStatus(std::uint8_t id, MeshStatusRef status) = 0;
     // Lifts the status: an id above 100 only when it is the active one's.
     virtual void RemoveStatus(std::uint8_t id) = 0;
+    // Whether an id above 100 is the active status.
     virtual bool HasTopStatus() const = 0;
+    // Whether no id up to 100 has a status (the active status aside).
     virtual bool IsStatusTableEmpty() const = 0;
     // Whether the doll has split into pieces; its meshes then show no statuses. False until a doll
     // can split.

@@ -101,7 +101,7 @@ private:
     public:
         explicit Observer(CHumanBody& body) : m_Body(body) {}
         std::uint32_t GetDollId() const override { return m_Body.m_dwDollId; }
-        // Reached (0) and blocked (1) go to the game model as events 1 and 2.
+        // Movement events 0 to 2 go to the game model as events 1 to 3; any other is dropped.
         void OnMovementEvent(std::uint32_t kind) override;
 
     private:
