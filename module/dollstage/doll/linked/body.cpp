@@ -70,30 +70,36 @@ bool CLinkedBody::ExecuteOwn(const TDoll::ICommand& command)
     }
     case TDoll::kCreateLinkedBody: {
         const auto& create = static_cast<const TDoll::CCreateLinkedBodyCmd&>(command);
-        ILinkedBody::IConstruct* construct = ILinkedBody::IConstruct::ms_pInstance;
-        if (create.bone != m_strName || construct == nullptr)
-            return false;
-        std::unique_ptr<ILinkedBody> body = construct->Create(create);
-        if (body == nullptr)
-            return false;
-        body->SetParent(this);
-        m_Children.push_back(std::move(body));
-        return true;
+        return create.bone == m_strName && AddCreatedBody(m_Children, create, *this);
     }
     case TDoll::kDestroyLinkedBody: {
-        const auto& destroy = static_cast<const TDoll::CDestroyLinkedBodyCmd&>(command);
-        if (destroy.body.empty())
-            return false;
-        const auto child = std::find_if(m_Children.begin(), m_Children.end(),
-                                        [&](const auto& body) { return body->GetName() == destroy.body; });
-        if (child == m_Children.end())
-            return false;
-        m_Children.erase(child);
-        return true;
+        const std::string& name = static_cast<const TDoll::CDestroyLinkedBodyCmd&>(command).body;
+        return !name.empty() && DestroyNamedBody(m_Children, name);
     }
     default:
         return false;
     }
+}
+
+bool AddCreatedBody(std::vector<std::unique_ptr<ILinkedBody>>& bodies, const TDoll::CCreateLinkedBodyCmd& command,
+                    IBody& parent)
+{
+    ILinkedBody::IConstruct* construct = ILinkedBody::IConstruct::ms_pInstance;
+    std::unique_ptr<ILinkedBody> body = construct != nullptr ? construct->Create(command) : nullptr;
+    if (body == nullptr)
+        return false;
+    body->SetParent(&parent);
+    bodies.push_back(std::move(body));
+    return true;
+}
+
+bool DestroyNamedBody(std::vector<std::unique_ptr<ILinkedBody>>& bodies, const std::string& name)
+{
+    const auto found = std::find_if(bodies.begin(), bodies.end(), [&name](const auto& body) { return body->GetName() == name; });
+    if (found == bodies.end())
+        return false;
+    bodies.erase(found);
+    return true;
 }
 
 bool KeepNearestHit(const std::vector<std::unique_ptr<ILinkedBody>>& bodies, const IntersectQuery& ray, PickResult& hit,

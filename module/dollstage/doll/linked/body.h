@@ -15,6 +15,13 @@ namespace Framework::DollStage::Doll::Linked {
 bool KeepNearestHit(const std::vector<std::unique_ptr<ILinkedBody>>& bodies, const IntersectQuery& ray, PickResult& hit,
                     bool found);
 
+// Makes a linked body from the command through the construct, hangs it under the parent and
+// appends it to the bodies; false, nothing made, without a construct or when it makes none.
+bool AddCreatedBody(std::vector<std::unique_ptr<ILinkedBody>>& bodies, const TDoll::CCreateLinkedBodyCmd& command,
+                    IBody& parent);
+// Deletes the first body of the name and removes it from the bodies; false when none has it.
+bool DestroyNamedBody(std::vector<std::unique_ptr<ILinkedBody>>& bodies, const std::string& name);
+
 class CLinkedBody final : public ILinkedBody {
 public:
     // A body of the name over its kinematic and mesh list (both owned, required), hanging at bone

@@ -10,23 +10,11 @@ bool CGateBody::Execute(const TDoll::ICommand& command)
 {
     if (command.GetType() == TDoll::kCreateLinkedBody) {
         const auto& create = static_cast<const TDoll::CCreateLinkedBodyCmd&>(command);
-        if (create.bone.empty()) {
-            ILinkedBody::IConstruct* construct = ILinkedBody::IConstruct::ms_pInstance;
-            std::unique_ptr<ILinkedBody> body = construct != nullptr ? construct->Create(create) : nullptr;
-            if (body == nullptr)
-                return false;
-            body->SetParent(this);
-            m_Bodies.push_back(std::move(body));
-            return true;
-        }
+        if (create.bone.empty())
+            return AddCreatedBody(m_Bodies, create, *this);
     } else if (command.GetType() == TDoll::kDestroyLinkedBody) {
-        const std::string& name = static_cast<const TDoll::CDestroyLinkedBodyCmd&>(command).body;
-        const auto found = std::find_if(m_Bodies.begin(), m_Bodies.end(),
-                                        [&name](const std::unique_ptr<ILinkedBody>& body) { return body->GetName() == name; });
-        if (found != m_Bodies.end()) {
-            m_Bodies.erase(found);
+        if (DestroyNamedBody(m_Bodies, static_cast<const TDoll::CDestroyLinkedBodyCmd&>(command).body))
             return true;
-        }
     }
     for (const std::unique_ptr<ILinkedBody>& body : m_Bodies) {
         if (body->Execute(command))
