@@ -18,7 +18,6 @@
 #include "module/dollstage/doll/linked/animdesc.h"
 #include "module/dollstage/doll/linked/construct.h"
 #include "module/dollstage/doll/reference.h"
-#include "module/dollstage/effect.h"
 #include "module/dollstage/framedescription.h"
 #include "module/dollstage/message/dollmsg.h"
 #include "module/dollstage/message/notifymsg.h"
@@ -32,33 +31,6 @@ namespace Doll = Framework::DollStage::Doll;
 using Framework::DollStage::IDoll;
 
 constexpr std::uint32_t kDoll = 0x1234;
-
-// The effect factory and reference, recording "register doll id effect" and
-// "play id scene loop start lifetime".
-class EffectRecorder final : public Framework::DollStage::IEffect::IFactory, public Framework::DollStage::IEffect::IReference {
-public:
-    EffectRecorder()
-    {
-        Framework::Common::Singleton<IFactory>::Register(this);
-        Framework::Common::Singleton<IReference>::Register(this);
-    }
-    ~EffectRecorder() override
-    {
-        Framework::Common::Singleton<IFactory>::Unregister();
-        Framework::Common::Singleton<IReference>::Unregister();
-    }
-    void Register(std::uint32_t doll, std::uint32_t id, std::uint32_t effectId) override
-    {
-        calls.push_back("register " + std::to_string(doll) + " " + std::to_string(id) + " " + std::to_string(effectId));
-    }
-    void Play(std::uint32_t id, std::uint32_t scene, std::uint32_t loop, std::uint32_t start, std::uint32_t lifetime) override
-    {
-        calls.push_back("play " + std::to_string(id) + " " + std::to_string(scene) + " " + std::to_string(loop) + " " +
-                        std::to_string(start) + " " + std::to_string(lifetime));
-    }
-
-    std::vector<std::string> calls;
-};
 
 // Frustum planes (0, 0, 0, 1): everything lies inside.
 Framework::DollStage::Sketch::Frustum Everywhere()
@@ -196,9 +168,10 @@ TEST_F(HumanStage, EffectCommandRegistersAndPlaysUnderTheDollsId)
     effect->c = 1500;
     batch.Add(std::move(effect));
     EXPECT_TRUE(Route(batch)); // without effect singletons nothing happens
-    EffectRecorder effects;
+    BodyDoubles::CallLog calls;
+    BodyDoubles::EffectsDouble effects(calls);
     EXPECT_TRUE(Route(batch));
-    EXPECT_EQ(effects.calls, (std::vector<std::string>{"register 4660 4660 65538", "play 4660 3 0 0 1500"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"register 4660 4660 65538", "play 4660 3 0 0 1500"}));
 }
 
 TEST_F(HumanStage, WaterOffWithoutWaveIsTakenAndOtherDollsMessagesMissed)

@@ -302,6 +302,36 @@ TEST_F(TransformTest, WorldMatrixScalesTurnsToTheFacingAndStandsOnTheGround)
     EXPECT_NEAR(turned.x, 1.0f, 1e-5f);
 }
 
+TEST_F(TransformTest, TheInstanceFacingFollowsEveryChangeOfDirection)
+{
+    const auto expectFacing = [&](const Vector2& direction) {
+        SMeshInstance instance;
+        transform->FillInstance(instance);
+        const Platform::Quaternion expected = Math::RotationFromDirection2D(direction);
+        EXPECT_EQ(instance.rotation.x, expected.x);
+        EXPECT_EQ(instance.rotation.y, expected.y);
+        EXPECT_EQ(instance.rotation.z, expected.z);
+        EXPECT_EQ(instance.rotation.w, expected.w);
+    };
+    expectFacing({0, 1});  // before it is placed
+    transform->Place({3, 4}, {1, 0}, 0, 1);
+    expectFacing({1, 0});
+    expectFacing({1, 0});  // asked again without a change
+    TDoll::CSetPositionCmd command;
+    command.positionX = 3.0f;
+    command.positionZ = 4.0f;
+    command.directionX = -0.0f;
+    command.directionZ = -1.0f;
+    command.factor = 1.0f;
+    ASSERT_TRUE(transform->Execute(command));
+    expectFacing({-0.0f, -1.0f});
+    command.directionX = 0.0f;  // equal as a number, a rotation of its own
+    ASSERT_TRUE(transform->Execute(command));
+    expectFacing({0.0f, -1.0f});
+    transform->Place({3, 4}, {0.6f, 0.8f}, 0, 2);
+    expectFacing({0.6f, 0.8f});
+}
+
 TEST_F(TransformTest, SetPositionOntoABlockedCellTakesTheLastMovableCellAround)
 {
     MapFaceStub map;

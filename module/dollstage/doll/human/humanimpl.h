@@ -77,10 +77,12 @@ public:
     void AddMeshStatus(std::uint8_t id, Linked::MeshStatusRef status);
     void RemoveMeshStatus(std::uint8_t id);
 
+    // The flags and values taken from the create message and the doll's messages.
     bool IsIntersectable() const { return m_byIntersectable != 0; }
     bool IsSplitDone() const { return m_bySplitDone != 0; }
     std::uint8_t GetMonsterType() const { return m_byMonsterType; }
     std::uint8_t GetSplitEffectKind() const { return m_bySplitEffectKind; }
+    // The main body the doll forwards to (owned by the doll).
     IMainBody& GetMainBody() { return *m_pMainBody; }
 
 private:

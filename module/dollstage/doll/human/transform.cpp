@@ -1,5 +1,7 @@
 #include "module/dollstage/doll/human/transform.h"
 
+#include <cstring>
+
 #include "module/dollstage/doll.h"
 #include "module/dollstage/framedescription.h"
 #include "module/dollstage/stagesetting.h"
@@ -58,8 +60,18 @@ void CAnimTransform::Place(const Math::Vector2& position, const Math::Vector2& d
 void CAnimTransform::FillInstance(SMeshInstance& instance) const
 {
     instance.position = {m_Place.x, m_fHeight, m_Place.y};
-    instance.rotation = Math::RotationFromDirection2D(m_Direction);
+    instance.rotation = Facing();
     instance.scale = m_fScale;
+}
+
+const Math::Quaternion& CAnimTransform::Facing() const
+{
+    // Compared bit for bit, so that a direction of -0 or NaN still gets its own rotation.
+    if (std::memcmp(&m_FacingOf, &m_Direction, sizeof m_Direction) != 0) {
+        m_FacingOf = m_Direction;
+        m_Facing = Math::RotationFromDirection2D(m_Direction);
+    }
+    return m_Facing;
 }
 
 void CAnimTransform::GetWorldMatrix(Platform::Matrix& world) const

@@ -10,6 +10,7 @@
 #include "module/dollstage/doll/human.h"
 #include "module/dollstage/doll/human/movement.h"
 #include "module/dollstage/doll/human/state.h"
+#include "module/system/math/math_util.h"
 #include "share/collision/records.h"
 
 namespace Framework::DollStage::Doll::Linked {
@@ -64,11 +65,16 @@ private:
 
     void SetPosition(const TDoll::CSetPositionCmd& command);
     States& GetStates();
+    // The rotation that turns the doll to face its direction.
+    const Math::Quaternion& Facing() const;
     // The file name of the key's animation, or empty.
     std::string AnimationFileOf(const TDoll::AnimationKey& key);
 
     Framework::Collision::WalkState m_Place;  // cell and position
     Math::Vector2 m_Direction{0.0f, 1.0f};
+    // The facing rotation of m_FacingOf, made again only when the direction changes.
+    mutable Math::Vector2 m_FacingOf{0.0f, 1.0f};
+    mutable Math::Quaternion m_Facing = Math::RotationFromDirection2D({0.0f, 1.0f});
     Math::Vector2 m_Velocity;
     float m_fHeightOffset = 0.0f;
     float m_fHeight = 0.0f;

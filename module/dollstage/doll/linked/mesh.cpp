@@ -235,6 +235,9 @@ void CMesh::ApplyStatuses()
     const IGateBody* gate = OwnerGate();
     if (gate == nullptr)
         return;
+    // Nothing laid, nothing to restore and no status to clear: the common frame.
+    if (m_bApplied == 0 && m_bHasStatuses == 0 && !gate->HasTopStatus())
+        return;
     if (gate->IsSplit() && m_bHasStatuses != 0) {
         for (LinkedMeshEntry& entry : m_Entries)
             entry.hasStatus = 0;
