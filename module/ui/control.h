@@ -160,7 +160,7 @@ public:
 // Every live control, in registration order.
 class IControl::IReference : public Framework::Common::Singleton<IControl::IReference> {
 public:
-    // Deletes every registered control.
+    // Deletes every registered control, then clears the instance.
     virtual ~IReference() = default;
     // Appends the control (ignores null) and sets whether it takes the keyboard focus: edit boxes,
     // text boxes and combo boxes do, the other types not.

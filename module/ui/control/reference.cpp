@@ -7,8 +7,9 @@ namespace Framework::UI::Control {
 
 Reference::~Reference()
 {
-    Framework::Common::Singleton<IControl::IReference>::Unregister();
+    // Still the instance while the controls go, so that one destroying another unregisters it.
     DeleteAll();
+    Framework::Common::Singleton<IControl::IReference>::Unregister();
 }
 
 void Reference::Register(IControl* control)

@@ -105,6 +105,22 @@ TEST(UIConstructTest, TheControlsStillRegisteredGoBeforeTheFactory)
     EXPECT_THAT(factoryAtDeletion, ElementsAre(true, true));
 }
 
+TEST(UIConstructTest, AControlThatDestroysAnotherAsItGoesIsNotDeletedTwice)
+{
+    UIDoubles::Log log;
+    {
+        Framework::UI::Construct::Provider construct;
+        auto* owner = new TestControl(IControl::kTreeCtrl, &log);
+        auto* node = new TestControl(IControl::kButton, &log);
+        owner->SetName("owner");
+        node->SetName("node");
+        owner->onDestroy = [node] { IControl::IFactory::ms_pInstance->DestroyControl(node); };
+        IControl::IReference::ms_pInstance->Register(owner);
+        IControl::IReference::ms_pInstance->Register(node);
+    }
+    EXPECT_THAT(log.lines, ElementsAre("~owner", "~node"));
+}
+
 TEST_F(ControlTest, CompositeIdsCountFromTheirFirstAndAreNeverReused)
 {
     std::unique_ptr<IControl::IComposite> first(Factory().CreateComposite());
