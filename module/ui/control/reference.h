@@ -32,7 +32,7 @@ private:
     void RemoveAt(std::size_t index);
 
     std::vector<IControl*> m_Controls;
-    // The positions of the broadcasts in progress, kept right as entries are removed.
+    // The next entry of each broadcast in progress, kept right as entries are removed.
     std::vector<std::size_t*> m_Walks;
 };
 

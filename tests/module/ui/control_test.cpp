@@ -303,4 +303,29 @@ TEST_F(ControlTest, AControlToldOfTheFocusMayDestroyControls)
     EXPECT_THAT(heard, ElementsAre(0, 1, 2, 1, 2));
 }
 
+TEST_F(ControlTest, AControlToldOfTheFocusMayUnregisterItselfAndTheNext)
+{
+    std::vector<std::unique_ptr<IControl::IComposite>> composites;
+    std::vector<TestControl*> controls;
+    std::vector<int> heard;
+    for (int i = 0; i < 4; ++i) {
+        composites.push_back(MakeComposite());
+        TestControl* control = Bind(*composites.back(), IControl::kEdit);
+        control->onFocus = [&heard, i] { heard.push_back(i); };
+        controls.push_back(control);
+    }
+    // The first, when told, leaves the registry with the second (not told yet): the third and the
+    // fourth are still told.
+    controls[0]->onFocus = [&] {
+        heard.push_back(0);
+        Controls().Unregister(controls[0]);
+        Controls().Unregister(controls[1]);
+    };
+    Controls().BroadcastFocus(7);
+    EXPECT_THAT(heard, ElementsAre(0, 2, 3));
+    // Back in the registry, so that the composites' closing finds them there.
+    Controls().Register(controls[0]);
+    Controls().Register(controls[1]);
+}
+
 } // namespace
