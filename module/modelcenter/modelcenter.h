@@ -67,10 +67,10 @@ public:
     // made.
     ~Provider() override;
 
-    // Creates the interface's construct, the window handlers, the server lists that do not exist yet, the logic-object and
-    // logic-process roots, loads the tables (LoadCSV), creates the game handlers (CreateAll),
-    // installs the packet sender, creates the connection model, posts Model::Message::Scene::Game,
-    // then creates the driver-kernel tables.
+    // Creates the interface's construct, the window handlers, the server lists that do not exist
+    // yet, the logic-object and logic-process roots, loads the tables (LoadCSV), creates the game
+    // handlers (CreateAll), installs the packet sender, creates the connection model, posts
+    // Model::Message::Scene::Game, then creates the driver-kernel tables.
     void Construct() override;
     // On the tick, purges the resources that have been unused for the interval once more than the
     // interval has passed since the last purge; then offers the message to the connection model,

@@ -67,6 +67,7 @@ public:
     // Default false.
     virtual bool OnChildEvent(std::int32_t type, const std::string& name, std::int32_t subtype,
                               std::int32_t parameter);
+    // The type id.
     virtual std::int32_t GetType() const = 0;
     // Default: refused when created or without a composite. Keeps the name, takes a back end from
     // the draw factory, initialises it with the options, makes its panel with the composite's id,
@@ -78,13 +79,18 @@ public:
     virtual bool Close();
     // Takes the values read from the layout.
     virtual void ApplyProperty(const ControlProperty& property) = 0;
+    // Default: sets the enabled flag; a control that shows a disabled picture changes it too.
     virtual void SetEnable(bool enable);
+    // Default: sets whether the control takes the keyboard focus (the registry sets it by type).
     virtual void SetFocusable(bool focusable);
     virtual bool IsFocusable() const;
+    // The name Create was given; empty before.
     virtual const std::string& GetName() const;
-    // The composite is not owned.
+    // The composite is not owned; Create needs it.
     virtual void SetComposite(IComposite* composite);
+    // The composite, or null before SetComposite.
     virtual IComposite* GetComposite() const;
+    // The tooltip text; empty unless the control sets one.
     virtual const std::string& GetTooltip() const;
     // The keyboard focus moved to or from the composite of the id. Default: nothing.
     virtual void OnFocusChange(std::int32_t compositeId);
@@ -109,23 +115,28 @@ class IControl::IComposite {
 public:
     // Closes the composite when it is created.
     virtual ~IComposite() = default;
+    // The id the control factory gave it, also its panel's id.
     virtual std::int32_t GetId() const = 0;
     // Copies the desc; the state takes visible, enabled and layer from it and the desc's
     // rectangle as both rect and clip. Refused when created.
     virtual bool Create(const ControlDesc& desc) = 0;
+    // The desc of the last Create.
     virtual const ControlDesc& GetDesc() const = 0;
+    // Its current state, the one its control is handed.
     virtual const ControlState& GetState() const = 0;
     // Destroys the control through the control factory; refused when not created.
     virtual bool Close() = 0;
     // Keeps the control (owned from now on: Close destroys it) and hands it the state; refused
     // when not created.
     virtual bool SetControl(IControl* control) = 0;
+    // The control it owns, or null.
     virtual IControl* GetControl() const = 0;
     // The desc's name.
     virtual const std::string& GetName() const = 0;
     // Marks the composite focused or not, then tells the registry's focusable controls its id.
     virtual void SetFocus() = 0;
     virtual void KillFocus() = 0;
+    // Whether it holds the focus: SetFocus since the last KillFocus or Create.
     virtual bool HasFocus() const = 0;
 };
 
@@ -134,6 +145,7 @@ public:
 class IControl::IEvent {
 public:
     virtual ~IEvent() = default;
+    // What happened; the raiser's control type gives the meaning.
     virtual std::int32_t GetKind() const = 0;
 };
 
@@ -160,7 +172,7 @@ public:
 // Every live control, in registration order.
 class IControl::IReference : public Framework::Common::Singleton<IControl::IReference> {
 public:
-    // Deletes every registered control.
+    // Deletes every registered control, then clears the instance.
     virtual ~IReference() = default;
     // Appends the control (ignores null) and sets whether it takes the keyboard focus: edit boxes,
     // text boxes and combo boxes do, the other types not.

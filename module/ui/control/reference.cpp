@@ -7,8 +7,9 @@ namespace Framework::UI::Control {
 
 Reference::~Reference()
 {
-    Framework::Common::Singleton<IControl::IReference>::Unregister();
+    // Still the instance while the controls go, so that one destroying another unregisters it.
     DeleteAll();
+    Framework::Common::Singleton<IControl::IReference>::Unregister();
 }
 
 void Reference::Register(IControl* control)
@@ -31,11 +32,10 @@ void Reference::Unregister(IControl* control)
 void Reference::RemoveAt(std::size_t index)
 {
     m_Controls.erase(m_Controls.begin() + static_cast<std::ptrdiff_t>(index));
-    // A walk at or past the removed entry steps back one, so that it goes on with the entry that
-    // moved into the removed one's place (at 0 it wraps and its next step brings it back to 0).
-    for (std::size_t* walk : m_Walks) {
-        if (index <= *walk)
-            --*walk;
+    // A walk whose next entry lies past the removed one steps back one with the entries.
+    for (std::size_t* next : m_Walks) {
+        if (index < *next)
+            --*next;
     }
 }
 
@@ -61,10 +61,10 @@ IControl* Reference::FindByComposite(std::int32_t compositeId) const
 
 void Reference::BroadcastFocus(std::int32_t compositeId)
 {
-    std::size_t walk = 0;
-    m_Walks.push_back(&walk);
-    for (; walk < m_Controls.size(); ++walk) {
-        IControl* control = m_Controls[walk];
+    std::size_t next = 0;
+    m_Walks.push_back(&next);
+    while (next < m_Controls.size()) {
+        IControl* control = m_Controls[next++];
         const IControl::IComposite* composite = control->GetComposite();
         if (control->IsFocusable() && composite != nullptr && composite->GetDesc().visible)
             control->OnFocusChange(compositeId);

@@ -12,7 +12,8 @@ namespace Framework::UI::Control {
 class Reference final : public IControl::IReference {
 public:
     // Registers its instance while it lives (the registry's own Register and Unregister hide
-    // those of the singleton base); the destructor deletes every registered control.
+    // those of the singleton base); the destructor deletes every registered control, then clears
+    // the instance.
     Reference() { Framework::Common::Singleton<IControl::IReference>::Register(this); }
     ~Reference() override;
     Reference(const Reference&) = delete;
@@ -31,7 +32,7 @@ private:
     void RemoveAt(std::size_t index);
 
     std::vector<IControl*> m_Controls;
-    // The positions of the broadcasts in progress, kept right as entries are removed.
+    // The next entry of each broadcast in progress, kept right as entries are removed.
     std::vector<std::size_t*> m_Walks;
 };
 

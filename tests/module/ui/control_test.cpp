@@ -105,6 +105,22 @@ TEST(UIConstructTest, TheControlsStillRegisteredGoBeforeTheFactory)
     EXPECT_THAT(factoryAtDeletion, ElementsAre(true, true));
 }
 
+TEST(UIConstructTest, AControlThatDestroysAnotherAsItGoesIsNotDeletedTwice)
+{
+    UIDoubles::Log log;
+    {
+        Framework::UI::Construct::Provider construct;
+        auto* owner = new TestControl(IControl::kTreeCtrl, &log);
+        auto* node = new TestControl(IControl::kButton, &log);
+        owner->SetName("owner");
+        node->SetName("node");
+        owner->onDestroy = [node] { IControl::IFactory::ms_pInstance->DestroyControl(node); };
+        IControl::IReference::ms_pInstance->Register(owner);
+        IControl::IReference::ms_pInstance->Register(node);
+    }
+    EXPECT_THAT(log.lines, ElementsAre("~owner", "~node"));
+}
+
 TEST_F(ControlTest, CompositeIdsCountFromTheirFirstAndAreNeverReused)
 {
     std::unique_ptr<IControl::IComposite> first(Factory().CreateComposite());
@@ -285,6 +301,31 @@ TEST_F(ControlTest, AControlToldOfTheFocusMayDestroyControls)
     EXPECT_EQ(log.lines.size(), 2u);
     Controls().BroadcastFocus(8);
     EXPECT_THAT(heard, ElementsAre(0, 1, 2, 1, 2));
+}
+
+TEST_F(ControlTest, AControlToldOfTheFocusMayUnregisterItselfAndTheNext)
+{
+    std::vector<std::unique_ptr<IControl::IComposite>> composites;
+    std::vector<TestControl*> controls;
+    std::vector<int> heard;
+    for (int i = 0; i < 4; ++i) {
+        composites.push_back(MakeComposite());
+        TestControl* control = Bind(*composites.back(), IControl::kEdit);
+        control->onFocus = [&heard, i] { heard.push_back(i); };
+        controls.push_back(control);
+    }
+    // The first, when told, leaves the registry with the second (not told yet): the third and the
+    // fourth are still told.
+    controls[0]->onFocus = [&] {
+        heard.push_back(0);
+        Controls().Unregister(controls[0]);
+        Controls().Unregister(controls[1]);
+    };
+    Controls().BroadcastFocus(7);
+    EXPECT_THAT(heard, ElementsAre(0, 2, 3));
+    // Back in the registry, so that the composites' closing finds them there.
+    Controls().Register(controls[0]);
+    Controls().Register(controls[1]);
 }
 
 } // namespace

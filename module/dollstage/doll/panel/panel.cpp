@@ -56,6 +56,16 @@ void PutImage(const IImageTable::Entry& entry, SPanelInstance& record)
     record.borderBottom = entry.division.bottom;
 }
 
+// The clip rectangle and layer of the description, which every record of the panel shares.
+void PutClip(const PanelDesc& desc, SPanelInstance& record)
+{
+    record.clipLeft = desc.clipLeft;
+    record.clipTop = desc.clipTop;
+    record.clipRight = desc.clipRight;
+    record.clipBottom = desc.clipBottom;
+    record.order = static_cast<std::uint32_t>(desc.layer);
+}
+
 } // namespace
 
 CPanel::CPanel(std::uint32_t id) { m_Desc.id = id; }
@@ -241,11 +251,7 @@ void CPanel::Compose()
     record.top = m_Desc.top;
     record.right = m_Desc.right;
     record.bottom = m_Desc.bottom;
-    record.clipLeft = m_Desc.clipLeft;
-    record.clipTop = m_Desc.clipTop;
-    record.clipRight = m_Desc.clipRight;
-    record.clipBottom = m_Desc.clipBottom;
-    record.order = static_cast<std::uint32_t>(m_Desc.layer);
+    PutClip(m_Desc, record);
     if (m_pImage != nullptr)
         PutImage(*m_pImage, record);
 
@@ -289,11 +295,7 @@ void CPanel::Compose()
         added.top = y;
         added.right = PanelFace::EdgeOf(x, image.place.width);
         added.bottom = PanelFace::EdgeOf(y, image.place.height);
-        added.clipLeft = m_Desc.clipLeft;
-        added.clipTop = m_Desc.clipTop;
-        added.clipRight = m_Desc.clipRight;
-        added.clipBottom = m_Desc.clipBottom;
-        added.order = static_cast<std::uint32_t>(m_Desc.layer);
+        PutClip(m_Desc, added);
         PutImage(*image.entry, added);
         added.visible = 1;
         added.color = 0xFFFFFFFF;

@@ -5,6 +5,7 @@
 #include "module/dollstage/doll/panel/face.h"
 #include "module/dollstage/message/panelmsg.h"
 #include "module/dollstage/message/papermsg.h"
+#include "module/driverkernel/table/heldunit.h"
 #include "module/driverkernel/table/optiontable.h"
 #include "module/resmanager/resource.h"
 #include "module/system/message/message.h"
@@ -63,14 +64,13 @@ void CPaper::GetDirection(float& x, float& z) const
 
 void CPaper::LoadTexture(const std::string& name)
 {
-    if (auto* repository = Framework::ResManager::IResource::IRepository::ms_pInstance)
-        m_pTexture = repository->Load({name, Framework::ResManager::ResourceType::Texture});
+    m_pTexture = Framework::DriverKernel::Table::LoadUnit<Framework::ResManager::IResource>(
+        name, Framework::ResManager::ResourceType::Texture);
 }
 
 void CPaper::ReleaseTexture()
 {
-    if (auto* repository = Framework::ResManager::IResource::IRepository::ms_pInstance; repository != nullptr && m_pTexture != nullptr)
-        repository->Release(m_pTexture);
+    Framework::DriverKernel::Table::ReleaseUnit(m_pTexture);
     m_pTexture = nullptr;
 }
 
