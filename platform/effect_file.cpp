@@ -446,7 +446,12 @@ bool ParseEffect(const void* bytes, std::size_t size, EffectSource& source, std:
 std::string EffectDeclarations(const EffectSource& source)
 {
     std::string text;
-    const auto suffix = [](std::uint32_t count) { return count != 0 ? "[" + std::to_string(count) + "]" : std::string(); };
+    const auto suffix = [](std::uint32_t count) {
+        std::string text;
+        if (count != 0)
+            text.append(1, '[').append(std::to_string(count)).append(1, ']');
+        return text;
+    };
     for (const EffectStruct& declared : source.structs) {
         text += "struct " + declared.name + " {";
         for (const EffectMember& member : declared.members)

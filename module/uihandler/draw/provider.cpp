@@ -18,11 +18,15 @@ namespace {
 constexpr std::string_view kBackslash = "[:BS:]";
 
 // The line with every escaped backslash undone.
-std::string Unescape(std::string line)
+std::string Unescape(std::string_view line)
 {
-    for (std::size_t at = line.find(kBackslash); at != std::string::npos; at = line.find(kBackslash, at + 1))
-        line.replace(at, kBackslash.size(), "\\");
-    return line;
+    std::string plain;
+    plain.reserve(line.size());
+    for (std::size_t at = line.find(kBackslash); at != std::string_view::npos; at = line.find(kBackslash)) {
+        plain.append(line.substr(0, at)).push_back('\\');
+        line.remove_prefix(at + kBackslash.size());
+    }
+    return plain.append(line);
 }
 
 } // namespace
