@@ -78,3 +78,11 @@ public:
 // Removes the static effects.
 class CClearStaticEffectMsg final : public Framework::System::Message::Pooled<CClearStaticEffectMsg, 0x10040211> {
 };
+
+// Shows or hides the object grid of the map tool.
+class CObjectGridVisibilityMsg final : public Framework::System::Message::Pooled<CObjectGridVisibilityMsg, 0x10040020> {
+public:
+    explicit CObjectGridVisibilityMsg(std::uint8_t visible) : m_byVisible(visible) {}
+
+    std::uint8_t m_byVisible;
+};
