@@ -7,6 +7,10 @@ namespace Framework::System {
 class IMessage;
 }
 
+namespace Framework::DollStage::Environment::Element {
+class Map;
+}
+
 namespace Framework::DollStage {
 
 class IEnvironment : public Framework::Common::Singleton<IEnvironment> {
@@ -23,6 +27,8 @@ public:
     // The value of `kind` (1 to 6) of the current map's row in the map list; 0 without a
     // connection, without a row or for another kind.
     virtual float GetMapListValue(int kind) const = 0;
+    // The map element (owned by the environment); null before Init.
+    virtual Environment::Element::Map* GetMap() const = 0;
 };
 
 } // namespace Framework::DollStage

@@ -2,6 +2,7 @@
 
 #include "module/controller/message/timemsg.h"
 #include "module/dollstage/environment/light.h"
+#include "module/dollstage/environment/map.h"
 #include "module/dollstage/message/mapmsg.h"
 #include "module/dollstage/sketch/unit/environment.h"
 #include "module/driverkernel/idriverkernel.h"
@@ -32,6 +33,7 @@ Provider::~Provider()
             kernel->GetIDFactory()->Release(__FILE__, __LINE__, kEnvironmentIdKind, m_dwObjectId);
         kernel->GetCommandFilter()->Unregister(kObjectGridWord);
     }
+    m_pMap.reset();
     m_pLight.reset();
 }
 
@@ -41,6 +43,7 @@ void Provider::Init()
     if (kernel != nullptr)
         m_dwObjectId = kernel->GetIDFactory()->Generate(kEnvironmentIdKind, __FILE__, __LINE__);
     m_pUnit = std::make_unique<Sketch::Unit::CEnvironment>(m_dwObjectId);
+    m_pMap = std::make_unique<Element::Map>();
     m_pLight = std::make_unique<Element::Light>(*m_pUnit);
     if (kernel != nullptr)
         kernel->GetCommandFilter()->Register(kObjectGridWord, 1);
@@ -48,6 +51,8 @@ void Provider::Init()
 
 bool Provider::OnMessage(Framework::System::IMessage* message)
 {
+    if (m_pMap != nullptr && m_pMap->OnMessage(message))
+        return true;
     if (m_pLight != nullptr && m_pLight->OnMessage(message))
         return true;
     switch (message->GetType()) {
