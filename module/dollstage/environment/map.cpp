@@ -1,12 +1,17 @@
 #include "module/dollstage/environment/map.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 
+#include "module/dollstage/doll.h"
+#include "module/dollstage/message/dollmsg.h"
 #include "module/dollstage/message/mapmsg.h"
 #include "module/dollstage/stagesetting.h"
 #include "module/driverkernel/idriverkernel.h"
+#include "module/driverkernel/manager/idfactory.h"
 #include "module/resmanager/resmanager.h"
 #include "module/resmanager/resource.h"
 #include "module/resmanager/resource/units/map.h"
@@ -42,6 +47,26 @@ void ReleaseResource(IResource*& resource)
     resource = nullptr;
 }
 
+// The object-id kind of the dolls of placed objects.
+constexpr std::uint32_t kObjectDollIdKind = 2;
+
+// Offers the message to the doll handler at once; posts it when the handler does not take it.
+void OfferToDollHandler(Framework::System::IMessage* message)
+{
+    std::unique_ptr<Framework::System::IMessage> owned(message);
+    IDoll::IHandler* handler = IDoll::IHandler::ms_pInstance;
+    if (handler != nullptr && handler->OnMessage(owned.get()))
+        return;
+    PostMessageToKernel(owned.release());
+}
+
+float FloatBits(std::uint32_t bits)
+{
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
 // The cut of a coordinate to a whole cell, never below 0.
 std::int32_t CellCut(float value) { return std::max(Packet::TruncateToInt32(value), 0); }
 
@@ -58,6 +83,8 @@ Map::~Map()
 {
     DestroyMap();
     ReleaseKeepout();
+    ReleaseObjects();
+    DestroyAllObjectDolls();
     if (IDriverKernel* kernel = IDriverKernel::ms_pInstance)
         for (const char* word : kMapConsoleWords)
             kernel->GetCommandFilter()->Unregister(word);
@@ -94,6 +121,13 @@ bool Map::OnMessage(Framework::System::IMessage* message)
         return true;
     case CDestroyEnvironmentMapMsg::kType:
         DestroyMap();
+        return true;
+    case CLoadStaticObjectMsg::kType:
+        LoadObjects(static_cast<const CLoadStaticObjectMsg*>(message)->m_strName);
+        return true;
+    case CClearStaticObjectMsg::kType:
+        ReleaseObjects();
+        DestroyAllObjectDolls();
         return true;
     case CSetMapKeepOutFileMsg::kType:
         LoadKeepout(static_cast<const CSetMapKeepOutFileMsg*>(message)->m_strName);
@@ -144,6 +178,8 @@ void Map::DestroyMap()
     m_HighlightCells.clear();
     m_KeepoutCells.clear();
     m_VisibleZones.clear();
+    ReleaseObjects();
+    DestroyAllObjectDolls();
     if (Framework::Collision::IMap::ms_pInstance == this)
         Framework::Collision::IMap::Unregister();
     if (auto* book = Sketch::CSketchBook::ms_pInstance)
@@ -215,8 +251,101 @@ bool Map::IsInside(const Sketch::Frustum& frustum, const Sketch::CornerRays& cor
     Math::Box bounds;
     m_pMap->CollectVisibleZones(std::span<const Platform::Plane, 6>(frustum), bounds, m_VisibleZones,
                                 {lookAt.x, lookAt.z}, distance);
+    StreamObjects(NeighbourZones());
     ComputeGroundBounds(corners, bounds);
     return true;
+}
+
+void Map::LoadObjects(const std::string& name)
+{
+    ReleaseObjects();
+    m_pObjectResource = Framework::ResManager::LoadMapObject(name);
+    m_pObjects = dynamic_cast<const Framework::ResManager::Resource::Units::MapObject*>(m_pObjectResource);
+    if (m_pObjects == nullptr)
+        ReleaseResource(m_pObjectResource);
+    DestroyAllObjectDolls();
+    for (const Zone& zone : m_ObjectZones)
+        CreateObjectDolls(zone);
+}
+
+void Map::ReleaseObjects()
+{
+    ReleaseResource(m_pObjectResource);
+    m_pObjects = nullptr;
+}
+
+std::set<Map::Zone> Map::NeighbourZones() const
+{
+    std::set<Zone> zones;
+    const auto kZoneCells = static_cast<std::int64_t>(Framework::ResManager::Resource::Units::Map::kZoneCells);
+    const std::int64_t columns = (std::int64_t{m_pMap->GetMapWidth()} + kZoneCells - 1) / kZoneCells;
+    const std::int64_t rows = (std::int64_t{m_pMap->GetMapHeight()} + kZoneCells - 1) / kZoneCells;
+    for (std::uint32_t index : m_VisibleZones) {
+        const auto* node = m_pMap->GetNode(index);
+        if (node == nullptr)
+            continue;
+        for (std::int64_t x = node->nZoneX - 1; x <= node->nZoneX + 1; ++x)
+            for (std::int64_t z = node->nZoneY - 1; z <= node->nZoneY + 1; ++z)
+                if (x >= 0 && z >= 0 && x < columns && z < rows)
+                    zones.insert({static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(z)});
+    }
+    return zones;
+}
+
+void Map::StreamObjects(const std::set<Zone>& zones)
+{
+    for (const Zone& zone : m_ObjectZones)
+        if (!zones.contains(zone))
+            DestroyObjectDolls(zone);
+    for (const Zone& zone : zones)
+        if (!m_ObjectZones.contains(zone))
+            CreateObjectDolls(zone);
+    m_ObjectZones = zones;
+}
+
+void Map::CreateObjectDolls(const Zone& zone)
+{
+    IDriverKernel* kernel = IDriverKernel::ms_pInstance;
+    if (m_pObjects == nullptr || kernel == nullptr)
+        return;
+    const auto& zones = m_pObjects->GetZoneList();
+    const auto records = zones.find({zone.first, zone.second});
+    if (records == zones.end())
+        return;
+    for (const Framework::DriverKernel::Data::MapObjectRecord& record : records->second) {
+        if (record.name.empty())
+            continue;
+        const std::uint32_t id = kernel->GetIDFactory()->Generate(kObjectDollIdKind, __FILE__, __LINE__);
+        auto* create = new CCreateEditorDollMsg(id);
+        create->m_fPosition[0] = record.position.x;
+        create->m_fPosition[1] = record.position.y;
+        create->m_Rotation = record.orientation;
+        create->m_fHeight = FloatBits(record.firstValue);
+        create->m_fScale = FloatBits(record.secondValue);
+        create->m_strObjectName = record.name;
+        OfferToDollHandler(create);
+        m_ObjectDolls[zone].push_back(id);
+    }
+}
+
+void Map::DestroyObjectDolls(const Zone& zone)
+{
+    const auto dolls = m_ObjectDolls.find(zone);
+    if (dolls == m_ObjectDolls.end())
+        return;
+    IDriverKernel* kernel = IDriverKernel::ms_pInstance;
+    for (std::uint32_t id : dolls->second) {
+        OfferToDollHandler(new CDestroyDollMsg(id));
+        if (kernel != nullptr)
+            kernel->GetIDFactory()->Release(__FILE__, __LINE__, kObjectDollIdKind, id);
+    }
+    m_ObjectDolls.erase(dolls);
+}
+
+void Map::DestroyAllObjectDolls()
+{
+    while (!m_ObjectDolls.empty())
+        DestroyObjectDolls(m_ObjectDolls.begin()->first);
 }
 
 void Map::ComputeGroundBounds(const Sketch::CornerRays& corners, const Math::Box& zoneBounds)

@@ -1,11 +1,14 @@
 #pragma once
 // The environment's map element: the loaded terrain's render unit, with the map tool's display
 // switches and cell lists, and the collision face of the map while one is loaded (ground height
-// and kind, terrain picks and the keep-out grid's walkable cells). It loads the keep-out file
-// into the path grid and serves the console words "ds_showgrid", "ds_showgeometry" and
+// and kind, terrain picks and the keep-out grid's walkable cells). It streams the placed objects of
+// the zones around the visible ones in and out as field dolls, loads the keep-out file into the
+// path grid and serves the console words "ds_showgrid", "ds_showgeometry" and
 // "ds_showcollision".
 
 #include <cstdint>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "module/dollstage/framedescription.h"
@@ -19,6 +22,8 @@ class IResource;
 }
 namespace Framework::ResManager::Resource::Units {
 class MapKeepout;
+class MapObject;
+struct ZoneKey;
 }
 namespace Framework::System {
 class IMessage;
@@ -49,10 +54,16 @@ public:
     const std::vector<std::uint32_t>& GetKeepoutCells() const { return m_KeepoutCells; }
     bool IsGeometryShown() const { return m_bGeometryShown; }
     bool IsGridShown() const { return m_bGridShown; }
+    // The ids of the object dolls made for the placed objects, by zone (x, z).
+    const std::map<std::pair<std::uint32_t, std::uint32_t>, std::vector<std::uint32_t>>& GetObjectDolls() const
+    {
+        return m_ObjectDolls;
+    }
 
     // The render unit: without a map false; else finds the zones the camera sees within its cull
-    // distance of the look-at point and the ground rectangle under the view corners, and answers
-    // true.
+    // distance of the look-at point, destroys the object dolls of the zones no longer next to a
+    // visible one and creates those of the zones that came next to one, finds the ground rectangle
+    // under the view corners, and answers true.
     bool IsInside(const Sketch::Frustum& frustum, const Sketch::CornerRays& corners) override;
     void GetNodes(const Framework::ResManager::Resource::Units::Map*, Sketch::NodeList&) override {}
     // With visible zones, writes the map block and the ground rectangle into the frame.
@@ -76,6 +87,15 @@ private:
     bool OnConsoleCommand(const CConsoleCommandMsg& command);
     // True when the position lies on the loaded map.
     bool OnMap(float x, float z) const;
+    using Zone = std::pair<std::uint32_t, std::uint32_t>;
+    void LoadObjects(const std::string& name);
+    void ReleaseObjects();
+    // The zones of the 3 x 3 neighbourhoods of the visible zones, within the map.
+    std::set<Zone> NeighbourZones() const;
+    void StreamObjects(const std::set<Zone>& zones);
+    void CreateObjectDolls(const Zone& zone);
+    void DestroyObjectDolls(const Zone& zone);
+    void DestroyAllObjectDolls();
     void ComputeGroundBounds(const Sketch::CornerRays& corners, const Math::Box& zoneBounds);
 
     bool m_bGridShown = false;
@@ -89,6 +109,10 @@ private:
     const Framework::ResManager::Resource::Units::MapKeepout* m_pKeepout = nullptr;
     std::vector<std::uint32_t> m_HighlightCells;
     std::vector<std::uint32_t> m_KeepoutCells;
+    Framework::ResManager::IResource* m_pObjectResource = nullptr;
+    const Framework::ResManager::Resource::Units::MapObject* m_pObjects = nullptr;
+    std::set<Zone> m_ObjectZones;
+    std::map<Zone, std::vector<std::uint32_t>> m_ObjectDolls;
     SMapBounds m_GroundBounds;
     Sketch::NodeList m_VisibleZones;
 };

@@ -11,12 +11,14 @@
 #include "camera_double.h"
 #include "module/dollstage/environment/map.h"
 #include "module/dollstage/environment/provider.h"
+#include "module/dollstage/message/dollmsg.h"
 #include "module/dollstage/message/mapmsg.h"
 #include "module/dollstage/sketch.h"
 #include "module/driverkernel/data/buffer.h"
 #include "module/driverkernel/data/map.h"
 #include "module/driverkernel/data/maphelper.h"
 #include "module/driverkernel/data/mapkeepout.h"
+#include "module/driverkernel/data/mapobject.h"
 #include "module/system/console/commandfilter.h"
 #include "module/system/console/commandmsg.h"
 #include "module/system/console/console.h"
@@ -256,6 +258,77 @@ TEST_F(EnvironmentMapTest, TerrainIsPickedOnlyWhileTheGeometryOrTheGridIsShown)
     EXPECT_FALSE(map->HitTest(down));
     EXPECT_TRUE(Send(new CMapGridVisibilityMsg(1, 0)));
     EXPECT_TRUE(map->HitTest(down));
+}
+
+} // namespace EnvironmentMapTesting
+
+namespace EnvironmentMapTesting {
+
+// A camera that sees the ground within 4 of its look-at point.
+class NearCamera final : public CameraDouble {
+public:
+    Platform::Vector3 GetLookAt() const override { return lookAt; }
+    float GetCullDistance() const override { return 4.0f; }
+    Platform::Vector3 lookAt{8.0f, 0.0f, 8.0f};
+};
+
+TEST_F(EnvironmentMapTest, PlacedObjectsStreamInAndOutWithTheZonesAroundTheView)
+{
+    NearCamera camera;
+    WriteMap("field.map");
+    Framework::DriverKernel::Data::MapObject objects;
+    auto place = [&objects](float x, float z, const char* name) {
+        Framework::DriverKernel::Data::MapObjectRecord record;
+        record.position = {x, z};
+        record.orientation = {0.0f, 0.0f, 0.0f, 1.0f};
+        record.firstValue = 0x3F000000;   // 0.5 above the ground
+        record.secondValue = 0x40000000;  // scale 2
+        record.name = name;
+        objects.AddRecord(record);
+    };
+    place(3.0f, 3.0f, "tree");
+    place(35.0f, 5.0f, "rock");
+    place(36.0f, 6.0f, "");
+    Framework::DriverKernel::Data::Buffer buffer(1000);
+    ASSERT_TRUE(objects.Save(buffer));
+    data->Write("field.obj", std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetCurrent()));
+    EXPECT_TRUE(Send(new CCreateEnvironmentMapMsg("field.map")));
+    EXPECT_TRUE(Send(new CLoadStaticObjectMsg("field.obj")));
+    EXPECT_TRUE(kernel->PostedOf<CCreateEditorDollMsg>().empty());
+
+    const auto cull = [this] { book->Cull(Framework::DollStage::Sketch::Frustum{}, {}); };
+    // Zone (0, 0) seen: zones (0..1, 0..1) are near, and the tree comes in.
+    cull();
+    auto created = kernel->PostedOf<CCreateEditorDollMsg>();
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0]->m_strObjectName, "tree");
+    EXPECT_FLOAT_EQ(created[0]->m_fPosition[0], 3.0f);
+    EXPECT_FLOAT_EQ(created[0]->m_fHeight, 0.5f);
+    EXPECT_FLOAT_EQ(created[0]->m_fScale, 2.0f);
+    EXPECT_EQ(created[0]->m_nDollType, CCreateEditorDollMsg::kFieldDoll);
+    EXPECT_EQ(created[0]->m_nValue, 1);
+    const std::uint32_t tree = created[0]->GetDollId();
+
+    // Zone (1, 0) seen: zone (2, 0) comes near with the rock; the record without a name makes none.
+    camera.lookAt.x = 24.0f;
+    cull();
+    created = kernel->PostedOf<CCreateEditorDollMsg>();
+    ASSERT_EQ(created.size(), 2u);
+    EXPECT_EQ(created[1]->m_strObjectName, "rock");
+    EXPECT_TRUE(kernel->PostedOf<CDestroyDollMsg>().empty());
+
+    // Zone (2, 0) seen: zones (0, 0) and (0, 1) leave, and the tree goes.
+    camera.lookAt.x = 40.0f;
+    cull();
+    const auto destroyed = kernel->PostedOf<CDestroyDollMsg>();
+    ASSERT_EQ(destroyed.size(), 1u);
+    EXPECT_EQ(destroyed[0]->GetDollId(), tree);
+    EXPECT_EQ(map->GetObjectDolls().size(), 1u);
+
+    // Clearing the objects destroys the rest.
+    EXPECT_TRUE(Send(new CClearStaticObjectMsg()));
+    EXPECT_EQ(kernel->PostedOf<CDestroyDollMsg>().size(), 2u);
+    EXPECT_TRUE(map->GetObjectDolls().empty());
 }
 
 } // namespace EnvironmentMapTesting
