@@ -84,7 +84,9 @@ Map::~Map()
     DestroyMap();
     ReleaseKeepout();
     ReleaseObjects();
-    DestroyAllObjectDolls();
+    DestroyAllDolls(m_ObjectDolls, true);
+    ReleaseEffects();
+    DestroyAllDolls(m_EffectDolls, false);
     if (IDriverKernel* kernel = IDriverKernel::ms_pInstance)
         for (const char* word : kMapConsoleWords)
             kernel->GetCommandFilter()->Unregister(word);
@@ -127,7 +129,14 @@ bool Map::OnMessage(Framework::System::IMessage* message)
         return true;
     case CClearStaticObjectMsg::kType:
         ReleaseObjects();
-        DestroyAllObjectDolls();
+        DestroyAllDolls(m_ObjectDolls, true);
+        return true;
+    case CLoadStaticEffectMsg::kType:
+        LoadEffects(static_cast<const CLoadStaticEffectMsg*>(message)->m_strName);
+        return true;
+    case CClearStaticEffectMsg::kType:
+        ReleaseEffects();
+        DestroyAllDolls(m_EffectDolls, false);
         return true;
     case CSetMapKeepOutFileMsg::kType:
         LoadKeepout(static_cast<const CSetMapKeepOutFileMsg*>(message)->m_strName);
@@ -179,7 +188,9 @@ void Map::DestroyMap()
     m_KeepoutCells.clear();
     m_VisibleZones.clear();
     ReleaseObjects();
-    DestroyAllObjectDolls();
+    DestroyAllDolls(m_ObjectDolls, true);
+    ReleaseEffects();
+    DestroyAllDolls(m_EffectDolls, false);
     if (Framework::Collision::IMap::ms_pInstance == this)
         Framework::Collision::IMap::Unregister();
     if (auto* book = Sketch::CSketchBook::ms_pInstance)
@@ -263,7 +274,7 @@ void Map::LoadObjects(const std::string& name)
     m_pObjects = dynamic_cast<const Framework::ResManager::Resource::Units::MapObject*>(m_pObjectResource);
     if (m_pObjects == nullptr)
         ReleaseResource(m_pObjectResource);
-    DestroyAllObjectDolls();
+    DestroyAllDolls(m_ObjectDolls, true);
     for (const Zone& zone : m_ObjectZones)
         CreateObjectDolls(zone);
 }
@@ -296,7 +307,7 @@ void Map::StreamObjects(const std::set<Zone>& zones)
 {
     for (const Zone& zone : m_ObjectZones)
         if (!zones.contains(zone))
-            DestroyObjectDolls(zone);
+            DestroyDolls(m_ObjectDolls, zone, true);
     for (const Zone& zone : zones)
         if (!m_ObjectZones.contains(zone))
             CreateObjectDolls(zone);
@@ -328,24 +339,65 @@ void Map::CreateObjectDolls(const Zone& zone)
     }
 }
 
-void Map::DestroyObjectDolls(const Zone& zone)
+void Map::DestroyDolls(DollsByZone& dolls, const Zone& zone, bool offer)
 {
-    const auto dolls = m_ObjectDolls.find(zone);
-    if (dolls == m_ObjectDolls.end())
+    const auto found = dolls.find(zone);
+    if (found == dolls.end())
         return;
     IDriverKernel* kernel = IDriverKernel::ms_pInstance;
-    for (std::uint32_t id : dolls->second) {
-        OfferToDollHandler(new CDestroyDollMsg(id));
+    for (std::uint32_t id : found->second) {
+        if (offer)
+            OfferToDollHandler(new CDestroyDollMsg(id));
+        else
+            PostMessageToKernel(new CDestroyDollMsg(id));
         if (kernel != nullptr)
             kernel->GetIDFactory()->Release(__FILE__, __LINE__, kObjectDollIdKind, id);
     }
-    m_ObjectDolls.erase(dolls);
+    dolls.erase(found);
 }
 
-void Map::DestroyAllObjectDolls()
+void Map::DestroyAllDolls(DollsByZone& dolls, bool offer)
 {
-    while (!m_ObjectDolls.empty())
-        DestroyObjectDolls(m_ObjectDolls.begin()->first);
+    while (!dolls.empty())
+        DestroyDolls(dolls, dolls.begin()->first, offer);
+}
+
+void Map::LoadEffects(const std::string& name)
+{
+    ReleaseEffects();
+    m_pEffectResource = Framework::ResManager::LoadMapEffect(name);
+    m_pEffects = dynamic_cast<const Framework::ResManager::Resource::Units::MapEffect*>(m_pEffectResource);
+    if (m_pEffects == nullptr)
+        ReleaseResource(m_pEffectResource);
+    DestroyAllDolls(m_EffectDolls, false);
+    IDriverKernel* kernel = IDriverKernel::ms_pInstance;
+    if (m_pEffects == nullptr || kernel == nullptr)
+        return;
+    for (const auto& [zone, records] : m_pEffects->GetZoneList()) {
+        for (const Framework::DriverKernel::Data::MapEffectRecord& record : records) {
+            const std::uint32_t id = kernel->GetIDFactory()->Generate(kObjectDollIdKind, __FILE__, __LINE__);
+            auto* create = new Framework::DollStage::Message::Effect::Create(id);
+            create->m_fPosition[0] = record.position.x;
+            create->m_fPosition[1] = FloatBits(record.firstValue);
+            create->m_fPosition[2] = record.position.y;
+            create->m_Rotation = record.orientation;
+            create->m_dwSecond = record.secondValue;
+            create->m_dwEffect = record.values[0];
+            create->m_nScene = static_cast<std::int32_t>(record.values[1]);
+            create->m_nLifetime = static_cast<std::int32_t>(record.values[2]);
+            create->m_nFlyTime = static_cast<std::int32_t>(record.values[3]);
+            for (std::size_t axis = 0; axis < 3; ++axis)
+                create->m_fOffset[axis] = FloatBits(record.lastValues[axis]);
+            OfferToDollHandler(create);
+            m_EffectDolls[{zone.x, zone.y}].push_back(id);
+        }
+    }
+}
+
+void Map::ReleaseEffects()
+{
+    ReleaseResource(m_pEffectResource);
+    m_pEffects = nullptr;
 }
 
 void Map::ComputeGroundBounds(const Sketch::CornerRays& corners, const Math::Box& zoneBounds)

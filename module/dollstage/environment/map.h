@@ -2,7 +2,8 @@
 // The environment's map element: the loaded terrain's render unit, with the map tool's display
 // switches and cell lists, and the collision face of the map while one is loaded (ground height
 // and kind, terrain picks and the keep-out grid's walkable cells). It streams the placed objects of
-// the zones around the visible ones in and out as field dolls, loads the keep-out file into the
+// the zones around the visible ones in and out as field dolls, makes the effect dolls of the placed
+// effects, loads the keep-out file into the
 // path grid and serves the console words "ds_showgrid", "ds_showgeometry" and
 // "ds_showcollision".
 
@@ -22,8 +23,8 @@ class IResource;
 }
 namespace Framework::ResManager::Resource::Units {
 class MapKeepout;
+class MapEffect;
 class MapObject;
-struct ZoneKey;
 }
 namespace Framework::System {
 class IMessage;
@@ -54,11 +55,10 @@ public:
     const std::vector<std::uint32_t>& GetKeepoutCells() const { return m_KeepoutCells; }
     bool IsGeometryShown() const { return m_bGeometryShown; }
     bool IsGridShown() const { return m_bGridShown; }
-    // The ids of the object dolls made for the placed objects, by zone (x, z).
-    const std::map<std::pair<std::uint32_t, std::uint32_t>, std::vector<std::uint32_t>>& GetObjectDolls() const
-    {
-        return m_ObjectDolls;
-    }
+    // The ids of the dolls made for the placed objects and effects, by zone (x, z).
+    using DollsByZone = std::map<std::pair<std::uint32_t, std::uint32_t>, std::vector<std::uint32_t>>;
+    const DollsByZone& GetObjectDolls() const { return m_ObjectDolls; }
+    const DollsByZone& GetEffectDolls() const { return m_EffectDolls; }
 
     // The render unit: without a map false; else finds the zones the camera sees within its cull
     // distance of the look-at point, destroys the object dolls of the zones no longer next to a
@@ -94,8 +94,12 @@ private:
     std::set<Zone> NeighbourZones() const;
     void StreamObjects(const std::set<Zone>& zones);
     void CreateObjectDolls(const Zone& zone);
-    void DestroyObjectDolls(const Zone& zone);
-    void DestroyAllObjectDolls();
+    void LoadEffects(const std::string& name);
+    void ReleaseEffects();
+    // Destroys the dolls of the zone (offered to the doll handler at once when `offer`, else
+    // posted) and gives their ids back.
+    static void DestroyDolls(DollsByZone& dolls, const Zone& zone, bool offer);
+    static void DestroyAllDolls(DollsByZone& dolls, bool offer);
     void ComputeGroundBounds(const Sketch::CornerRays& corners, const Math::Box& zoneBounds);
 
     bool m_bGridShown = false;
@@ -112,7 +116,10 @@ private:
     Framework::ResManager::IResource* m_pObjectResource = nullptr;
     const Framework::ResManager::Resource::Units::MapObject* m_pObjects = nullptr;
     std::set<Zone> m_ObjectZones;
-    std::map<Zone, std::vector<std::uint32_t>> m_ObjectDolls;
+    DollsByZone m_ObjectDolls;
+    Framework::ResManager::IResource* m_pEffectResource = nullptr;
+    const Framework::ResManager::Resource::Units::MapEffect* m_pEffects = nullptr;
+    DollsByZone m_EffectDolls;
     SMapBounds m_GroundBounds;
     Sketch::NodeList m_VisibleZones;
 };

@@ -121,6 +121,26 @@ public:
     std::int32_t m_nSecondInt = 0;
 };
 
+namespace Framework::DollStage::Message::Effect {
+
+// An effect doll: an effect placed on the map.
+class Create final : public DollStageMessage::Create<Create, ICreateDollMsg::kEffect> {
+public:
+    explicit Create(std::uint32_t doll) : DollStageMessage::Create<Create, ICreateDollMsg::kEffect>(doll) {}
+
+    std::uint32_t m_dwFirst = 0;  // not read by the doll
+    float m_fPosition[3] = {0.0f, 0.0f, 0.0f};
+    Platform::Quaternion m_Rotation;
+    std::uint32_t m_dwSecond = 0;  // not read by the doll
+    std::uint32_t m_dwEffect = 0;  // its high 16 bits are the effect category
+    std::int32_t m_nScene = 0;
+    std::int32_t m_nLifetime = 0;  // ms
+    std::int32_t m_nFlyTime = 0;   // ms
+    float m_fOffset[3] = {0.0f, 0.0f, 0.0f};
+};
+
+} // namespace Framework::DollStage::Message::Effect
+
 // An item or money lying on the ground.
 class CCreateFieldItemDollMsg final : public DollStageMessage::Create<CCreateFieldItemDollMsg, ICreateDollMsg::kFieldItem> {
 public:

@@ -17,6 +17,7 @@
 #include "module/driverkernel/data/buffer.h"
 #include "module/driverkernel/data/map.h"
 #include "module/driverkernel/data/maphelper.h"
+#include "module/driverkernel/data/mapeffect.h"
 #include "module/driverkernel/data/mapkeepout.h"
 #include "module/driverkernel/data/mapobject.h"
 #include "module/system/console/commandfilter.h"
@@ -329,6 +330,50 @@ TEST_F(EnvironmentMapTest, PlacedObjectsStreamInAndOutWithTheZonesAroundTheView)
     EXPECT_TRUE(Send(new CClearStaticObjectMsg()));
     EXPECT_EQ(kernel->PostedOf<CDestroyDollMsg>().size(), 2u);
     EXPECT_TRUE(map->GetObjectDolls().empty());
+}
+
+} // namespace EnvironmentMapTesting
+
+namespace EnvironmentMapTesting {
+
+TEST_F(EnvironmentMapTest, PlacedEffectsAllBecomeDollsWhenTheirFileLoads)
+{
+    Framework::DriverKernel::Data::MapEffect effects;
+    Framework::DriverKernel::Data::MapEffectRecord record;
+    record.position = {3.0f, 40.0f};
+    record.orientation = {0.0f, 0.0f, 0.0f, 1.0f};
+    record.firstValue = 0x3F800000;  // y 1
+    record.values = {0x00020005, 3, 1500, 250};
+    record.lastValues = {0x40000000, 0, 0xBF800000};  // offset (2, 0, -1)
+    effects.AddRecord(record);
+    record.position = {60.0f, 2.0f};
+    effects.AddRecord(record);
+    Framework::DriverKernel::Data::Buffer buffer(1000);
+    ASSERT_TRUE(effects.Save(buffer));
+    data->Write("field.eff", std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetCurrent()));
+
+    // No map, no view: the effects of every zone are made at once.
+    EXPECT_TRUE(Send(new CLoadStaticEffectMsg("field.eff")));
+    const auto created = kernel->PostedOf<Framework::DollStage::Message::Effect::Create>();
+    ASSERT_EQ(created.size(), 2u);
+    EXPECT_EQ(created[0]->GetCreateKind(), 5u);
+    EXPECT_FLOAT_EQ(created[0]->m_fPosition[0], 3.0f);
+    EXPECT_FLOAT_EQ(created[0]->m_fPosition[1], 1.0f);
+    EXPECT_FLOAT_EQ(created[0]->m_fPosition[2], 40.0f);
+    EXPECT_EQ(created[0]->m_dwEffect, 0x00020005u);
+    EXPECT_EQ(created[0]->m_nScene, 3);
+    EXPECT_EQ(created[0]->m_nLifetime, 1500);
+    EXPECT_EQ(created[0]->m_nFlyTime, 250);
+    EXPECT_FLOAT_EQ(created[0]->m_fOffset[0], 2.0f);
+    EXPECT_FLOAT_EQ(created[0]->m_fOffset[2], -1.0f);
+    EXPECT_EQ(map->GetEffectDolls().size(), 2u);
+
+    // Loading again replaces them; clearing destroys them.
+    EXPECT_TRUE(Send(new CLoadStaticEffectMsg("field.eff")));
+    EXPECT_EQ(kernel->PostedOf<CDestroyDollMsg>().size(), 2u);
+    EXPECT_TRUE(Send(new CClearStaticEffectMsg()));
+    EXPECT_EQ(kernel->PostedOf<CDestroyDollMsg>().size(), 4u);
+    EXPECT_TRUE(map->GetEffectDolls().empty());
 }
 
 } // namespace EnvironmentMapTesting
