@@ -189,6 +189,7 @@ void Map::DestroyMap()
     m_VisibleZones.clear();
     ReleaseObjects();
     DestroyAllDolls(m_ObjectDolls, true);
+    m_ObjectZones.clear();  // no zone is near a view without a map
     ReleaseEffects();
     DestroyAllDolls(m_EffectDolls, false);
     if (Framework::Collision::IMap::ms_pInstance == this)

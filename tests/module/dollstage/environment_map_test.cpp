@@ -330,6 +330,14 @@ TEST_F(EnvironmentMapTest, PlacedObjectsStreamInAndOutWithTheZonesAroundTheView)
     EXPECT_TRUE(Send(new CClearStaticObjectMsg()));
     EXPECT_EQ(kernel->PostedOf<CDestroyDollMsg>().size(), 2u);
     EXPECT_TRUE(map->GetObjectDolls().empty());
+
+    // After the map goes, objects loaded again wait for the next view of the next map.
+    EXPECT_TRUE(Send(new CDestroyEnvironmentMapMsg()));
+    EXPECT_TRUE(Send(new CCreateEnvironmentMapMsg("field.map")));
+    EXPECT_TRUE(Send(new CLoadStaticObjectMsg("field.obj")));
+    EXPECT_EQ(kernel->PostedOf<CCreateEditorDollMsg>().size(), 2u);
+    cull();
+    EXPECT_EQ(kernel->PostedOf<CCreateEditorDollMsg>().size(), 3u);
 }
 
 } // namespace EnvironmentMapTesting
