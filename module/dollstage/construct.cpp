@@ -11,6 +11,7 @@
 #include "module/dollstage/doll/reference.h"
 #include "module/dollstage/effect.h"
 #include "module/dollstage/environment.h"
+#include "module/dollstage/environment/provider.h"
 #include "module/dollstage/imagetable.h"
 #include "module/dollstage/imagetable/imagetable.h"
 #include "module/dollstage/stagesetting.h"
@@ -41,7 +42,7 @@ void Parts::CreateEffectHandler() {}
 void Parts::CreateEffectReference() {}
 void Parts::CreateEffectUnitFactory() {}
 void Parts::CreatePanelUnitFactory() {}
-void Parts::CreateEnvironment() {}
+void Parts::CreateEnvironment() { new Environment::Provider(); }
 void Parts::CreateAnimDescFactory() { new Doll::Linked::AnimDesc::Factory(); }
 void Parts::CreateDollFactory() { new Doll::Factory::Provider(); }
 void Parts::CreateDollHandler() { new Doll::Handler::Provider(); }

@@ -13,6 +13,7 @@
 #include "module/dollstage/message/dollcategory.h"
 #include "module/dollstage/message/dollcommand.h"
 #include "module/system/message/message.h"
+#include "platform/math/math3d.h"
 
 namespace DollStageMessage {
 template <typename Derived, std::uint32_t Id>
@@ -98,6 +99,47 @@ public:
     std::string m_strText1;
     std::string m_strText2;
 };
+
+// A field doll (a placed map object) or an editor doll (the map editor's object).
+class CCreateEditorDollMsg final : public DollStageMessage::Create<CCreateEditorDollMsg, ICreateDollMsg::kEditor> {
+public:
+    // The doll types; any other makes no doll.
+    enum DollType : std::int32_t { kFieldDoll = 0, kEditorDoll = 1 };
+
+    explicit CCreateEditorDollMsg(std::uint32_t doll) : Create(doll) {}
+
+    std::int32_t m_nSubKind = 0;
+    std::int32_t m_nValue = 1;
+    float m_fPosition[2] = {0.0f, 0.0f};  // x, z
+    Platform::Quaternion m_Rotation;
+    float m_fHeight = 0.0f;  // above the ground
+    float m_fScale = 1.0f;
+    std::int32_t m_nDollType = kFieldDoll;
+    std::uint8_t m_byByte = 0;
+    std::int32_t m_nFirstInt = 0;
+    std::string m_strObjectName;  // the SimpleObject resource
+    std::int32_t m_nSecondInt = 0;
+};
+
+namespace Framework::DollStage::Message::Effect {
+
+// An effect doll: an effect placed on the map.
+class Create final : public DollStageMessage::Create<Create, ICreateDollMsg::kEffect> {
+public:
+    explicit Create(std::uint32_t doll) : DollStageMessage::Create<Create, ICreateDollMsg::kEffect>(doll) {}
+
+    std::uint32_t m_dwFirst = 0;  // not read by the doll
+    float m_fPosition[3] = {0.0f, 0.0f, 0.0f};
+    Platform::Quaternion m_Rotation;
+    std::uint32_t m_dwSecond = 0;  // not read by the doll
+    std::uint32_t m_dwEffect = 0;  // its high 16 bits are the effect category
+    std::int32_t m_nScene = 0;
+    std::int32_t m_nLifetime = 0;  // ms
+    std::int32_t m_nFlyTime = 0;   // ms
+    float m_fOffset[3] = {0.0f, 0.0f, 0.0f};
+};
+
+} // namespace Framework::DollStage::Message::Effect
 
 // An item or money lying on the ground.
 class CCreateFieldItemDollMsg final : public DollStageMessage::Create<CCreateFieldItemDollMsg, ICreateDollMsg::kFieldItem> {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "module/system/message/message.h"
 
@@ -77,4 +78,54 @@ public:
 
 // Removes the static effects.
 class CClearStaticEffectMsg final : public Framework::System::Message::Pooled<CClearStaticEffectMsg, 0x10040211> {
+};
+
+// Shows or hides the object grid of the map tool.
+class CObjectGridVisibilityMsg final : public Framework::System::Message::Pooled<CObjectGridVisibilityMsg, 0x10040020> {
+public:
+    explicit CObjectGridVisibilityMsg(std::uint8_t visible) : m_byVisible(visible) {}
+
+    std::uint8_t m_byVisible;
+};
+
+// Shows or hides the map tool's cell grid, drawn in the value's colour.
+class CMapGridVisibilityMsg final : public Framework::System::Message::Pooled<CMapGridVisibilityMsg, 0x10040011> {
+public:
+    CMapGridVisibilityMsg(std::uint8_t visible, std::uint32_t value) : m_byVisible(visible), m_dwValue(value) {}
+
+    std::uint8_t m_byVisible;
+    std::uint32_t m_dwValue;
+};
+
+// The cells the map tool highlights (x + z x map width each); replaces the earlier list.
+class CMapHighlightNodeMsg final : public Framework::System::Message::Pooled<CMapHighlightNodeMsg, 0x10040012> {
+public:
+    explicit CMapHighlightNodeMsg(std::vector<std::uint32_t> cells) : m_Cells(std::move(cells)) {}
+
+    std::vector<std::uint32_t> m_Cells;
+};
+
+// The cells shown as kept out (x + z x keep-out width each); replaces the earlier list.
+class CMapKeepOutNodeMsg final : public Framework::System::Message::Pooled<CMapKeepOutNodeMsg, 0x10040013> {
+public:
+    explicit CMapKeepOutNodeMsg(std::vector<std::uint32_t> cells) : m_Cells(std::move(cells)) {}
+
+    std::vector<std::uint32_t> m_Cells;
+};
+
+// Shows or hides the highlight of the map's water cells.
+class CMapWaterHighlightVisibilityMsg final
+    : public Framework::System::Message::Pooled<CMapWaterHighlightVisibilityMsg, 0x10040015> {
+public:
+    explicit CMapWaterHighlightVisibilityMsg(std::uint8_t visible) : m_byVisible(visible) {}
+
+    std::uint8_t m_byVisible;
+};
+
+// Shows or hides the terrain.
+class CMapGeometryVisibilityMsg final : public Framework::System::Message::Pooled<CMapGeometryVisibilityMsg, 0x10040016> {
+public:
+    explicit CMapGeometryVisibilityMsg(std::uint8_t visible) : m_byVisible(visible) {}
+
+    std::uint8_t m_byVisible;
 };

@@ -162,6 +162,9 @@ public:
     using LoggedTaker::LoggedTaker;
     void Init() override { LoggedTaker::Init(); }
     bool OnMessage(Framework::System::IMessage* message) override { return Take(message); }
+    void GetFogRange(float& start, float& end) const override { start = 0.0f, end = 0.0f; }
+    float GetMapListValue(int) const override { return 0.0f; }
+    Framework::DollStage::Environment::Element::Map* GetMap() const override { return nullptr; }
 };
 
 class LoggedDollHandler final : public LoggedTaker<Framework::DollStage::IDoll::IHandler> {

@@ -116,16 +116,19 @@ TEST_F(DollStageTest, ProgramsOwnPartsMakeWhatExistsAndTheStageSkipsTheRest)
     EXPECT_NE(Framework::DollStage::IStageSetting::IMouse::ms_pInstance, nullptr);
     EXPECT_NE(Framework::DollStage::IAnimCache::ms_pInstance, nullptr);
     EXPECT_NE(Framework::DollStage::Doll::Linked::IAnimDesc::IFactory::ms_pInstance, nullptr);
-    EXPECT_EQ(Framework::DollStage::IEnvironment::ms_pInstance, nullptr);
+    EXPECT_NE(Framework::DollStage::IEnvironment::ms_pInstance, nullptr);
     renderer->answer = true;
     CConsoleCommandMsg command("rc_word", {}, "rc_word");
     EXPECT_TRUE(stage->OnMessage(&command));
     EXPECT_EQ(log, CallLog{"renderer 70004"});
     stage->RenderFrame();
     EXPECT_EQ(log.back(), "renderer render");
-    // The camera's and the mouse's units, registered at set-up, are in the first frame.
+    // The camera's, the mouse's and the environment's units, registered at set-up, are in the
+    // first frame.
     EXPECT_FLOAT_EQ(renderer->last.camera.fieldOfView, 0.65f);
     EXPECT_EQ(renderer->last.cursor.name, "normal");
+    EXPECT_FLOAT_EQ(renderer->last.fog.end, 100.0f);
+    EXPECT_FLOAT_EQ(renderer->last.ambient.intensity, 0.4f);
     stage.reset();
     EXPECT_EQ(Framework::DollStage::IStageSetting::ICamera::ms_pInstance, nullptr);
     EXPECT_EQ(Framework::DollStage::IStageSetting::IMouse::ms_pInstance, nullptr);
