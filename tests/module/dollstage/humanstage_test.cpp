@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "body_doubles.h"
+#include "effect_doubles.h"
 #include "linked_doubles.h"
 #include "module/controller/message/timemsg.h"
 #include "module/dollstage/doll.h"
@@ -35,7 +36,8 @@ constexpr std::uint32_t kDoll = 0x1234;
 
 // The effect factory and reference, recording "register doll id effect" and
 // "play id scene loop start lifetime".
-class EffectRecorder final : public Framework::DollStage::IEffect::IFactory, public Framework::DollStage::IEffect::IReference {
+class EffectRecorder final : public EffectDoubles::QuietEffectFactory<Framework::DollStage::IEffect::IFactory>,
+                             public EffectDoubles::QuietEffectReference<Framework::DollStage::IEffect::IReference> {
 public:
     EffectRecorder()
     {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "camera_double.h"
+#include "effect_doubles.h"
 #include "module/dollstage/animcache.h"
 #include "module/dollstage/construct.h"
 #include "module/dollstage/doll.h"
@@ -133,7 +134,7 @@ public:
     }
     ~LoggedSingleton() override
     {
-        Interface::Unregister();
+        Framework::Common::Singleton<Interface>::Unregister();
         m_log.push_back(DestroyLine(m_name));
     }
 
@@ -237,16 +238,16 @@ public:
 };
 
 // The effect factory and reference: they only log their creation and destruction.
-class LoggedEffectFactory final : public LoggedSingleton<Framework::DollStage::IEffect::IFactory> {
+class LoggedEffectFactory final
+    : public EffectDoubles::QuietEffectFactory<LoggedSingleton<Framework::DollStage::IEffect::IFactory>> {
 public:
-    using LoggedSingleton::LoggedSingleton;
-    void Register(std::uint32_t, std::uint32_t, std::uint32_t) override {}
+    using QuietEffectFactory::QuietEffectFactory;
 };
 
-class LoggedEffectReference final : public LoggedSingleton<Framework::DollStage::IEffect::IReference> {
+class LoggedEffectReference final
+    : public EffectDoubles::QuietEffectReference<LoggedSingleton<Framework::DollStage::IEffect::IReference>> {
 public:
-    using LoggedSingleton::LoggedSingleton;
-    void Play(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) override {}
+    using QuietEffectReference::QuietEffectReference;
 };
 
 class LoggedMouse final : public LoggedTaker<Framework::DollStage::IStageSetting::IMouse> {
