@@ -8,10 +8,15 @@
 #include <string>
 
 #include "framework/common/singleton.h"
+#include "module/dollstage/sketch.h"
 #include "platform/math/math3d.h"
 
 namespace Framework::System {
 class IMessage;
+}
+namespace Framework::ResManager::Resource::Units {
+struct EffectControl;
+struct EffectUnitDesc;
 }
 
 namespace Framework::DollStage {
@@ -116,17 +121,70 @@ public:
 
 namespace Effect {
 
+class Provider;
+
+// The unit types of the effect unit descriptions ("unittype"); 0 and 10 have no unit class.
+enum EffectUnitType : std::uint32_t {
+    kUnitNone = 0,
+    kUnitSprite = 1,
+    kUnitDecal = 2,
+    kUnitMesh = 3,
+    kUnitLight = 4,
+    kUnitQuake = 5,
+    kUnitSound = 6,
+    kUnitParticle = 7,
+    kUnitWeather = 8,
+    kUnitShockwave = 9,
+    kUnitMeshStatus = 11,
+};
+
+// One piece of an effect instance: a sprite, decal, mesh, light, particle emitter and the rest.
+// A unit is made for its instance, started for each scene it plays in and updated on each tick.
 class IUnit {
 public:
     class IFactory;
 
     virtual ~IUnit() = default;
+    virtual bool IsEnabled() const = 0;
+    virtual void SetEnabled(bool enabled) = 0;
+    virtual void SetType(std::uint32_t type) = 0;
+    // The local offset, placed through the instance's transform.
+    virtual void SetOffset(float x, float y, float z) = 0;
+    virtual std::uint32_t GetType() const = 0;
+    // Advances the unit by dt ms; true while it is still running.
+    virtual bool Update(std::uint32_t dt) = 0;
+    // True unless the unit's bounding sphere lies wholly outside the planes.
+    virtual bool IsInside(const Sketch::Frustum& planes) = 0;
+    // Appends the map zones that a unit on the ground touches; the others append nothing.
+    virtual void GetNodes(const Framework::ResManager::Resource::Units::Map* map, Sketch::NodeList& nodes) = 0;
+    // Puts the unit's records into the frame.
+    virtual void Collect(SFrameDescription& frame) = 0;
+    // Takes the description's parameters; the owner instance is not owned.
+    virtual void Init(const Framework::ResManager::Resource::Units::EffectUnitDesc& desc, Provider* owner) = 0;
+    // Starts the unit for a scene: the control (kept, not owned) times and places it inside a
+    // pass of lifetime seconds; start is the instance's start time in ms.
+    virtual void Start(const Framework::ResManager::Resource::Units::EffectControl& control, float lifetime,
+                       std::uint32_t start) = 0;
+    // Prepares the unit for the next pass.
+    virtual void Rewind() = 0;
+    virtual void Stop() = 0;
+    // The offset placed in the world by the last UpdateTransform.
+    virtual const Platform::Vector3& GetPosition() const = 0;
+    virtual bool IsFinished() const = 0;
+    // The world position and the unit's base size.
+    virtual void GetBounds(Platform::Vector3& center, float& radius) const = 0;
+    // Places the offset through the owner's transform of the unit's bone.
+    virtual void UpdateTransform() = 0;
 };
 
 // Makes effect units from its pools by type.
 class IUnit::IFactory : public Framework::Common::Singleton<IUnit::IFactory> {
 public:
     virtual ~IFactory() = default;
+    // Gives the unit back to the pool of its type; nothing for a type without a pool.
+    virtual void Release(IUnit* unit) = 0;
+    // A unit of the description's type bound to the owner; null for a type without a unit class.
+    virtual IUnit* Create(const Framework::ResManager::Resource::Units::EffectUnitDesc& desc, Provider* owner) = 0;
 };
 
 } // namespace Effect

@@ -13,6 +13,12 @@ Provider::~Provider()
 
 void Provider::OnTick(Framework::System::IMessage*) {}
 
+const Platform::Matrix& Provider::GetTransform(Platform::Matrix& out, std::int32_t)
+{
+    out = m_Matrix;
+    return m_Matrix;
+}
+
 void Provider::InitLine(std::uint32_t doll, std::uint32_t id, std::uint32_t effectId, const std::string& line)
 {
     Init(doll, id, effectId);

@@ -43,6 +43,9 @@ public:
     void ClearOwner() override {}
     std::uint32_t GetEffectId() const override { return m_dwEffectId; }
 
+    // The world matrix the units place themselves through for the bone (-1: none), copied to out.
+    const Platform::Matrix& GetTransform(Platform::Matrix& out, std::int32_t bone);
+
     std::uint32_t GetDollId() const { return m_dwDoll; }
     std::uint32_t GetId() const { return m_dwId; }
     bool IsPlaying() const { return m_byPlaying != 0; }
@@ -78,6 +81,7 @@ private:
     Platform::Vector3 m_StartPos;
     Platform::Vector3 m_EndPos;
     Platform::Vector3 m_Direction;
+    Platform::Matrix m_Matrix = Platform::MatrixIdentity();
     std::string m_strLine;
 };
 

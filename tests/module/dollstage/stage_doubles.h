@@ -250,6 +250,17 @@ public:
     using QuietEffectReference::QuietEffectReference;
 };
 
+class LoggedEffectUnitFactory final : public LoggedSingleton<Framework::DollStage::Effect::IUnit::IFactory> {
+public:
+    using LoggedSingleton::LoggedSingleton;
+    void Release(Framework::DollStage::Effect::IUnit*) override {}
+    Framework::DollStage::Effect::IUnit* Create(const Framework::ResManager::Resource::Units::EffectUnitDesc&,
+                                                Framework::DollStage::Effect::Provider*) override
+    {
+        return nullptr;
+    }
+};
+
 class LoggedMouse final : public LoggedTaker<Framework::DollStage::IStageSetting::IMouse> {
 public:
     using LoggedTaker::LoggedTaker;
@@ -303,7 +314,7 @@ public:
     void CreateEffectFactory() override { new LoggedEffectFactory(m_log, "effect factory"); }
     void CreateEffectHandler() override { effects = new LoggedEffectHandler(m_log, "effects"); }
     void CreateEffectReference() override { new LoggedEffectReference(m_log, "effect reference"); }
-    void CreateEffectUnitFactory() override { Make<Framework::DollStage::Effect::IUnit::IFactory>("effect units"); }
+    void CreateEffectUnitFactory() override { new LoggedEffectUnitFactory(m_log, "effect units"); }
     void CreateAnimDescFactory() override { new LoggedAnimDescFactory(m_log, "anim descs"); }
     void CreateDollFactory() override { new LoggedDollFactory(m_log, "doll factory"); }
     void CreateDollHandler() override { dolls = new LoggedDollHandler(m_log, "dolls"); }
