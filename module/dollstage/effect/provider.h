@@ -4,8 +4,15 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "module/dollstage/effect.h"
+
+namespace Framework::ResManager::Resource::Units {
+struct EffectDesc;
+}
 
 namespace Framework::DollStage::Effect {
 
@@ -22,7 +29,8 @@ enum class EffectPlayMode : std::uint32_t {
 class Provider final : public IEffect {
 public:
     Provider() = default;
-    // Posts the end notice (instance id and owner doll) of an instance that was bound.
+    // Takes the id out of the owner doll's effects, releases the units and posts the end notice
+    // (instance id and owner doll) of an instance that was bound.
     ~Provider() override;
     Provider(const Provider&) = delete;
     Provider& operator=(const Provider&) = delete;
@@ -59,10 +67,22 @@ public:
     const Platform::Vector3& GetStartPos() const { return m_StartPos; }
     const Platform::Vector3& GetEndPos() const { return m_EndPos; }
     const std::string& GetLineName() const { return m_strLine; }
+    // The unit of the key (unit number << 16, or-ed with the 1-based line point), or null.
+    IUnit* FindUnit(std::uint32_t key) const;
+    std::size_t GetUnitCount() const { return m_Units.size(); }
+    std::uint32_t GetElapsed() const { return m_dwElapsed; }
+    std::uint32_t GetPassTime() const { return m_dwPassTime; }
 
 private:
+    // Makes a unit of each unit entry of the effect description that the unit table knows.
+    void CreateUnits();
+    // Stops every unit and disables all but particle emitters, which die out.
+    void StopUnits();
+
     // Starts a pass sequence of the scene in the mode.
     void Begin(EffectPlayMode mode, std::uint32_t loop, std::uint32_t start, std::uint32_t scene, std::uint32_t lifetime);
+    // The end notice of the instance, posted.
+    void PostEnd() const;
 
     bool m_bBound = false;
     std::uint32_t m_dwDoll = 0;
@@ -75,6 +95,11 @@ private:
     std::uint32_t m_dwScene = 0;
     std::uint32_t m_dwElapsed = 0;
     std::uint8_t m_byPlaying = 0;
+    std::uint8_t m_byAllFinished = 1;
+    std::uint8_t m_byMoving = 0;
+    const Framework::ResManager::Resource::Units::EffectDesc* m_pDesc = nullptr;
+    std::unordered_map<std::uint32_t, IUnit*> m_Units;
+    std::vector<IUnit*> m_UnitList; // in creation order
     EffectPlayMode m_Mode = EffectPlayMode::kPlay;
     std::uint32_t m_dwFlyTime = 0;
     std::uint32_t m_dwEndDoll = 0;

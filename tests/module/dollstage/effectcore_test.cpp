@@ -5,22 +5,27 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "module/controller/message/timemsg.h"
+#include "module/dollstage/doll.h"
+#include "module/dollstage/doll/reference.h"
 #include "module/dollstage/effect.h"
 #include "module/dollstage/effect/factory.h"
 #include "module/dollstage/effect/handler.h"
 #include "module/dollstage/effect/provider.h"
 #include "module/dollstage/effect/reference.h"
+#include "module/dollstage/effect/unit/base.h"
 #include "module/dollstage/message/dollmsg.h"
 #include "module/dollstage/message/effectmsg.h"
 #include "module/driverkernel/table/effectmodel.h"
 #include "module/driverkernel/table/effectscene.h"
 #include "module/driverkernel/table/effectunit.h"
+#include "module/resmanager/resource/units/effectdata.h"
 #include "module/resmanager/resource/units/effectscene.h"
 #include "module/system/console/commandmsg.h"
 #include "module/system/console/console.h"
@@ -97,21 +102,93 @@ public:
 class EffectUnitDouble final : public EffectTableDouble<Framework::DriverKernel::Table::IEffectUnit> {
 public:
     using EffectTableDouble::EffectTableDouble;
-    const Framework::ResManager::Resource::Units::EffectUnitDesc* Find(const std::string&) override { return nullptr; }
+    // Every name but "missing" has a description.
+    const Framework::ResManager::Resource::Units::EffectUnitDesc* Find(const std::string& name) override
+    {
+        return name == "missing" ? nullptr : &m_Desc;
+    }
+
+private:
+    Framework::ResManager::Resource::Units::EffectUnitDesc m_Desc;
+};
+
+// A unit with the shared clock that logs its rewinds and stops.
+class LoggedUnit final : public Effect::Unit::Base {
+public:
+    explicit LoggedUnit(std::vector<std::string>& log) : m_log(log) {}
+    bool Update(std::uint32_t dt) override { return AdvanceClock(dt); }
+    void Collect(SFrameDescription&) override {}
+    void Init(const Framework::ResManager::Resource::Units::EffectUnitDesc&, Effect::Provider* owner) override { m_pOwner = owner; }
+    void Start(const Framework::ResManager::Resource::Units::EffectControl& control, float lifetime, std::uint32_t start) override
+    {
+        StartClock(control, lifetime, start);
+        m_log.push_back("start " + std::to_string(GetTime()));
+    }
+    void Rewind() override
+    {
+        m_log.push_back("rewind");
+        m_byFinished = 0;
+        m_dwTime = 0;
+    }
+    void Stop() override { m_log.push_back("stop"); }
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+class LoggedUnitFactory final : public Effect::IUnit::IFactory {
+public:
+    explicit LoggedUnitFactory(std::vector<std::string>& log) : m_log(log) { Register(this); }
+    ~LoggedUnitFactory() override { Unregister(); }
+    void Release(Effect::IUnit* unit) override
+    {
+        for (auto& made : units) {
+            if (made.get() == unit)
+                made.reset();
+        }
+        m_log.push_back("release");
+    }
+    Effect::IUnit* Create(const Framework::ResManager::Resource::Units::EffectUnitDesc& desc, Effect::Provider* owner) override
+    {
+        units.push_back(std::make_unique<LoggedUnit>(m_log));
+        units.back()->Init(desc, owner);
+        return units.back().get();
+    }
+
+    std::vector<std::unique_ptr<LoggedUnit>> units;
+
+private:
+    std::vector<std::string>& m_log;
 };
 
 class EffectSceneDouble final : public EffectTableDouble<Framework::DriverKernel::Table::IEffectScene> {
 public:
     using EffectTableDouble::EffectTableDouble;
-    const Framework::ResManager::Resource::Units::EffectDesc* Find(Framework::DriverKernel::Table::EffectKey) override
+    const Framework::ResManager::Resource::Units::EffectDesc* Find(Framework::DriverKernel::Table::EffectKey key) override
     {
-        return nullptr;
+        const auto found = descs.find(key);
+        return found != descs.end() ? &found->second : nullptr;
     }
     const Categories& GetCategories() override { return m_Categories; }
     const Framework::ResManager::Resource::Units::EffectCategory* FindCategory(std::uint16_t) override { return nullptr; }
 
+    // The descriptions by effect key.
+    std::map<std::uint32_t, Framework::ResManager::Resource::Units::EffectDesc> descs;
+
 private:
     Categories m_Categories;
+};
+
+// An owner doll that is only there.
+class EffectOwnerDoll final : public Framework::DollStage::IDoll {
+public:
+    explicit EffectOwnerDoll(std::uint32_t id) : m_id(id) {}
+    std::uint32_t GetId() const override { return m_id; }
+    bool OnMessage(Framework::System::IMessage*) override { return false; }
+    Framework::DollStage::DollClass GetClass() const override { return Framework::DollStage::DollClass::Human; }
+
+private:
+    std::uint32_t m_id;
 };
 
 class EffectCoreTest : public PlatformTest {
@@ -122,6 +199,15 @@ protected:
         messages = std::make_unique<Framework::System::Message::Allocator>();
         kernel = std::make_unique<RecordingKernel>();
         console = std::make_unique<Framework::System::Support::Console::Provider>();
+        dolls = std::make_unique<Framework::DollStage::Doll::Reference::Provider>();
+        for (std::uint32_t doll : {kEffectDoll, 0x30u, 0x51u, 0x70u, 0x99u})
+            dolls->Register(doll, new EffectOwnerDoll(doll));
+        scenes = std::make_unique<EffectSceneDouble>(reloads, *kernel, "scene");
+        Framework::ResManager::Resource::Units::EffectDesc desc;
+        for (std::uint32_t scene = 1; scene <= 7; ++scene)
+            desc.mapScenes[scene] = std::make_shared<Framework::ResManager::Resource::Units::EffectSceneDesc>();
+        scenes->descs[kEffectKey] = desc;
+        scenes->descs[kOtherEffectKey] = desc;
         factory = std::make_unique<Effect::Factory>();
         handler = std::make_unique<Effect::Handler>();
         reference = std::make_unique<Effect::Reference>();
@@ -132,6 +218,8 @@ protected:
         reference.reset();
         factory.reset();
         handler.reset();
+        scenes.reset();
+        dolls.reset();
         console.reset();
         kernel.reset();
         messages.reset();
@@ -179,6 +267,9 @@ protected:
     std::unique_ptr<Framework::System::Message::Allocator> messages;
     std::unique_ptr<RecordingKernel> kernel;
     std::unique_ptr<Framework::System::Support::Console::Provider> console;
+    std::vector<std::string> reloads;
+    std::unique_ptr<Framework::DollStage::Doll::Reference::Provider> dolls;
+    std::unique_ptr<EffectSceneDouble> scenes;
     std::unique_ptr<Effect::Factory> factory;
     std::unique_ptr<Effect::Handler> handler;
     std::unique_ptr<Effect::Reference> reference;
@@ -298,7 +389,7 @@ TEST_F(EffectCoreTest, PlayMessagesReachTheirInstanceInTheirMode)
     auto stop = std::make_unique<EffectMsg::Stop>();
     stop->m_dwId = 9;
     EXPECT_TRUE(Send(std::move(stop)));
-    EXPECT_FALSE(instance->IsPlaying());
+    EXPECT_TRUE(instance->IsPlaying()) << "a stopped instance runs its clock out";
 }
 
 // Every request for an id without an instance is still taken, and makes nothing.
@@ -499,10 +590,8 @@ TEST_F(EffectCoreTest, ConsoleWordsCheckTheirCountsForTheHandlersLifetime)
 
 TEST_F(EffectCoreTest, RefreshEndsEveryInstanceThenReloadsTheTablesThenPostsReset)
 {
-    std::vector<std::string> reloads;
     EffectModelDouble models(reloads, *kernel, "model");
     EffectUnitDouble units(reloads, *kernel, "unit");
-    EffectSceneDouble scenes(reloads, *kernel, "scene");
     Register(7, kEffectKey, 0x70);
     Register(3, kEffectKey, 0x30);
     EXPECT_TRUE(Say("refresh_effect"));
@@ -513,6 +602,156 @@ TEST_F(EffectCoreTest, RefreshEndsEveryInstanceThenReloadsTheTablesThenPostsRese
     EXPECT_EQ(kernel->posted.back()->GetType(), EffectMsg::Reset::kType);
     EXPECT_EQ(reference->Find(7), nullptr);
     EXPECT_EQ(factory->GetLiveCount(), 0u);
+}
+
+// The instance's clock: passes, rewinds and its end, over one unit that runs the whole pass.
+class EffectInstanceTest : public EffectCoreTest {
+protected:
+    void SetUp() override
+    {
+        EffectCoreTest::SetUp();
+        unitTable = std::make_unique<EffectUnitDouble>(reloads, *kernel, "unit");
+        unitFactory = std::make_unique<LoggedUnitFactory>(log);
+        Framework::ResManager::Resource::Units::EffectDesc desc;
+        desc.resources = {{1, "spark"}, {2, "missing"}, {3, "smoke"}};
+        auto scene = std::make_shared<Framework::ResManager::Resource::Units::EffectSceneDesc>();
+        for (std::int32_t unit : {1, 2, 3}) {
+            auto control = std::make_unique<Framework::ResManager::Resource::Units::EffectControl>();
+            control->unitId = unit;
+            control->active = unit == 1;
+            scene->controls.push_back(std::move(control));
+        }
+        desc.mapScenes[1] = scene;
+        scenes->descs[kUnitsEffectKey] = desc;
+    }
+
+    void TearDown() override
+    {
+        reference.reset();
+        unitFactory.reset();
+        unitTable.reset();
+        EffectCoreTest::TearDown();
+    }
+
+    const Effect::Provider* Played(std::uint32_t loop, std::uint32_t start, std::uint32_t lifetime)
+    {
+        Register(1, kUnitsEffectKey);
+        reference->Play(1, 1, loop, start, lifetime);
+        return Instance(1);
+    }
+
+    // Ticks of dt until the instance ends, at most count of them; the elapsed time that the
+    // ending tick found, or kNever.
+    std::uint32_t EndTime(std::uint32_t dt, std::uint32_t count)
+    {
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint32_t elapsed = Instance(1)->GetElapsed();
+            CTimeMsg tick(dt, 0, 0);
+            reference->OnMessage(&tick);
+            if (!Instance(1)->IsPlaying())
+                return elapsed;
+        }
+        return kNever;
+    }
+
+    static constexpr std::uint32_t kNever = 0xffffffff;
+    static constexpr std::uint32_t kUnitsEffectKey = 0x00020001;
+    std::vector<std::string> log;
+    std::unique_ptr<EffectUnitDouble> unitTable;
+    std::unique_ptr<LoggedUnitFactory> unitFactory;
+};
+
+TEST_F(EffectInstanceTest, UnitsComeFromTheEntriesTheUnitTableKnows)
+{
+    const Effect::Provider* instance = Played(1, 0, 1000);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->GetUnitCount(), 2u);
+    ASSERT_NE(instance->FindUnit(1u << 16), nullptr);
+    EXPECT_EQ(instance->FindUnit(2u << 16), nullptr) << "the unit table has no such description";
+    EXPECT_TRUE(instance->FindUnit(1u << 16)->IsEnabled());
+    EXPECT_FALSE(instance->FindUnit(3u << 16)->IsEnabled()) << "an inactive control leaves its unit off";
+    EXPECT_THAT(log, ElementsAre("start 0"));
+
+    handler->Destroy(1);
+    EXPECT_THAT(log, ElementsAre("start 0", "release", "release"));
+    EXPECT_THAT(Ends(), ElementsAre(std::pair<std::uint32_t, std::uint32_t>{1, kEffectDoll}));
+    EXPECT_TRUE(dolls->Find(kEffectDoll)->GetEffects().empty());
+}
+
+TEST_F(EffectInstanceTest, PassesEndTheInstanceOnlyAfterTheLoopCount)
+{
+    struct EndCase {
+        std::uint32_t loop, start, lifetime, end;
+    };
+    const EndCase cases[] = {
+        {1, 0, 1000, 2000},   // a whole pass more than the loop count
+        {2, 0, 500, 1500},
+        {1, 5000, 1000, 5000}, // already past: ends on the first tick
+        {0, 0, 1000, kNever},
+    };
+    for (const EndCase& run : cases) {
+        kernel->posted.clear();
+        ASSERT_NE(Played(run.loop, run.start, run.lifetime), nullptr);
+        EXPECT_EQ(EndTime(100, 40), run.end) << run.loop << " " << run.start << " " << run.lifetime;
+        EXPECT_EQ(Ends().size(), run.end != kNever ? 1u : 0u) << "the end is told once";
+        handler->Destroy(1);
+    }
+}
+
+TEST_F(EffectInstanceTest, ZeroLifetimeEndsWithoutDividingByIt)
+{
+    // A pass of no length counts as more passes than any loop; no unit has run yet, so the
+    // first tick ends the instance.
+    ASSERT_NE(Played(1, 0, 0), nullptr);
+    EXPECT_EQ(EndTime(100, 10), 0u);
+    EXPECT_EQ(Ends().size(), 1u);
+}
+
+TEST_F(EffectInstanceTest, UnitsRewindAfterAFullPassOfPassTime)
+{
+    ASSERT_NE(Played(0, 500, 1000), nullptr);
+    EndTime(100, 11);
+    EXPECT_THAT(log, ElementsAre("start 500")) << "passTime starts at 0 whatever the start";
+    EndTime(100, 1);
+    EXPECT_THAT(log, ElementsAre("start 500", "rewind", "rewind")) << "every unit, on or off";
+    EXPECT_EQ(Instance(1)->GetPassTime(), 100u);
+    log.clear();
+    EndTime(100, 11);
+    EXPECT_THAT(log, ElementsAre("rewind", "rewind"));
+}
+
+TEST_F(EffectInstanceTest, StopDisablesTheUnitsButTheClockRuns)
+{
+    const Effect::Provider* instance = Played(1, 0, 1000);
+    ASSERT_NE(instance, nullptr);
+    auto stop = std::make_unique<EffectMsg::Stop>();
+    stop->m_dwId = 1;
+    EXPECT_TRUE(Send(std::move(stop)));
+    EXPECT_FALSE(instance->FindUnit(1u << 16)->IsEnabled());
+    EXPECT_TRUE(instance->IsPlaying());
+    EXPECT_EQ(EndTime(100, 40), 2000u);
+}
+
+TEST_F(EffectInstanceTest, FlightStopsItsUnitsOnceThroughTheFlyTime)
+{
+    Register(1, kUnitsEffectKey);
+    reference->PlayPosToPos(1, 1, {0.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}, 0, 5000, 1000);
+    log.clear();
+    EndTime(100, 10);
+    EXPECT_TRUE(log.empty()) << "still in flight at 1000";
+    EndTime(100, 1);
+    EXPECT_THAT(log, ElementsAre("stop", "stop"));
+    EndTime(100, 5);
+    EXPECT_THAT(log, ElementsAre("stop", "stop")) << "the flight ends once";
+}
+
+TEST_F(EffectInstanceTest, NoOwnerDollGivesNoUnitsAndNoPlay)
+{
+    Register(1, kUnitsEffectKey, 0x4444);
+    ASSERT_NE(Instance(1), nullptr);
+    EXPECT_EQ(Instance(1)->GetUnitCount(), 0u);
+    reference->Play(1, 1, 1, 0, 1000);
+    EXPECT_FALSE(Instance(1)->IsPlaying());
 }
 
 } // namespace EffectCoreTesting
