@@ -10,6 +10,9 @@
 #include "module/dollstage/doll/linked/construct.h"
 #include "module/dollstage/doll/reference.h"
 #include "module/dollstage/effect.h"
+#include "module/dollstage/effect/factory.h"
+#include "module/dollstage/effect/handler.h"
+#include "module/dollstage/effect/reference.h"
 #include "module/dollstage/environment.h"
 #include "module/dollstage/environment/provider.h"
 #include "module/dollstage/imagetable.h"
@@ -37,9 +40,9 @@ bool MakeIfAbsent(Parts& parts, void (Parts::*step)())
 } // namespace
 
 // The components that the program does not have yet make nothing.
-void Parts::CreateEffectFactory() {}
-void Parts::CreateEffectHandler() {}
-void Parts::CreateEffectReference() {}
+void Parts::CreateEffectFactory() { new Effect::Factory(); }
+void Parts::CreateEffectHandler() { new Effect::Handler(); }
+void Parts::CreateEffectReference() { new Effect::Reference(); }
 void Parts::CreateEffectUnitFactory() {}
 void Parts::CreatePanelUnitFactory() {}
 void Parts::CreateEnvironment() { new Environment::Provider(); }

@@ -263,11 +263,12 @@ public:
 class Reset final : public Framework::System::Message::Pooled<Reset, 0x60010010> {
 };
 
-// An effect of the actor's doll has ended.
+// An effect instance of the actor's doll has ended or was destroyed.
 class NotifyEnd final : public Framework::System::Message::Pooled<NotifyEnd, 0x60010011> {
 public:
-    explicit NotifyEnd(std::uint32_t actor) : m_dwActor(actor) {}
-    std::uint32_t m_dwActor;
+    explicit NotifyEnd(std::uint32_t actor, std::uint32_t id = 0) : m_dwId(id), m_dwActor(actor) {}
+    std::uint32_t m_dwId;    // the instance id
+    std::uint32_t m_dwActor; // the owner doll
 };
 
 // An effect of the actor's doll asks for a model event.

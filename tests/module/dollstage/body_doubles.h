@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "camera_double.h"
+#include "effect_doubles.h"
 #include "module/dollstage/doll/linked.h"
 #include "module/dollstage/effect.h"
 #include "module/dollstage/framedescription.h"
@@ -167,7 +168,8 @@ public:
 
 // The effect factory and reference: they log "register <doll> <id> <effect>" and
 // "play <id> <scene> <loop> <start> <lifetime>".
-class EffectsDouble final : public Framework::DollStage::IEffect::IFactory, public Framework::DollStage::IEffect::IReference {
+class EffectsDouble final : public EffectDoubles::QuietEffectFactory<Framework::DollStage::IEffect::IFactory>,
+                            public EffectDoubles::QuietEffectReference<Framework::DollStage::IEffect::IReference> {
 public:
     explicit EffectsDouble(CallLog& log) : m_log(log)
     {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "body_doubles.h"
+#include "effect_doubles.h"
 #include "linked_doubles.h"
 #include "module/controller/message/timemsg.h"
 #include "module/dollstage/doll.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "camera_double.h"
+#include "effect_doubles.h"
 #include "module/dollstage/animcache.h"
 #include "module/dollstage/construct.h"
 #include "module/dollstage/doll.h"
@@ -133,7 +134,7 @@ public:
     }
     ~LoggedSingleton() override
     {
-        Interface::Unregister();
+        Framework::Common::Singleton<Interface>::Unregister();
         m_log.push_back(DestroyLine(m_name));
     }
 
@@ -240,16 +241,27 @@ public:
 };
 
 // The effect factory and reference: they only log their creation and destruction.
-class LoggedEffectFactory final : public LoggedSingleton<Framework::DollStage::IEffect::IFactory> {
+class LoggedEffectFactory final
+    : public EffectDoubles::QuietEffectFactory<LoggedSingleton<Framework::DollStage::IEffect::IFactory>> {
 public:
-    using LoggedSingleton::LoggedSingleton;
-    void Register(std::uint32_t, std::uint32_t, std::uint32_t) override {}
+    using QuietEffectFactory::QuietEffectFactory;
 };
 
-class LoggedEffectReference final : public LoggedSingleton<Framework::DollStage::IEffect::IReference> {
+class LoggedEffectReference final
+    : public EffectDoubles::QuietEffectReference<LoggedSingleton<Framework::DollStage::IEffect::IReference>> {
+public:
+    using QuietEffectReference::QuietEffectReference;
+};
+
+class LoggedEffectUnitFactory final : public LoggedSingleton<Framework::DollStage::Effect::IUnit::IFactory> {
 public:
     using LoggedSingleton::LoggedSingleton;
-    void Play(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) override {}
+    void Release(Framework::DollStage::Effect::IUnit*) override {}
+    Framework::DollStage::Effect::IUnit* Create(const Framework::ResManager::Resource::Units::EffectUnitDesc&,
+                                                Framework::DollStage::Effect::Provider*) override
+    {
+        return nullptr;
+    }
 };
 
 class LoggedMouse final : public LoggedTaker<Framework::DollStage::IStageSetting::IMouse> {
@@ -305,7 +317,7 @@ public:
     void CreateEffectFactory() override { new LoggedEffectFactory(m_log, "effect factory"); }
     void CreateEffectHandler() override { effects = new LoggedEffectHandler(m_log, "effects"); }
     void CreateEffectReference() override { new LoggedEffectReference(m_log, "effect reference"); }
-    void CreateEffectUnitFactory() override { Make<Framework::DollStage::Effect::IUnit::IFactory>("effect units"); }
+    void CreateEffectUnitFactory() override { new LoggedEffectUnitFactory(m_log, "effect units"); }
     void CreateAnimDescFactory() override { new LoggedAnimDescFactory(m_log, "anim descs"); }
     void CreateDollFactory() override { new LoggedDollFactory(m_log, "doll factory"); }
     void CreateDollHandler() override { dolls = new LoggedDollHandler(m_log, "dolls"); }
