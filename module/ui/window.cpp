@@ -2,6 +2,23 @@
 
 #include <algorithm>
 
+#include "module/ui/uihandler.h"
+
+namespace Framework::UI {
+
+bool IWindow::OnEvent(std::int32_t type, const std::string& name, std::int32_t subtype, std::int32_t parameter)
+{
+    IUIHandler* handler = GetHandler();
+    return handler != nullptr && handler->OnEvent(type, name, subtype, parameter);
+}
+
+bool IWindow::OnControlEvent(IControl::IEvent* event)
+{
+    IUIHandler* handler = GetHandler();
+    return handler != nullptr && handler->OnControlEvent(event);
+}
+
+} // namespace Framework::UI
 
 namespace Framework::UI::Window {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/common/singleton.h"
+#include "module/ui/control.h"
 
 namespace Framework::System {
 class IMessage;
@@ -27,6 +28,12 @@ public:
     virtual std::uint32_t GetDepth() const = 0;
     // The window's game-side handler, not owned; null while none is bound.
     virtual IUIHandler* GetHandler() const = 0;
+    // A control event that no composite of the window took before its root: offered to the
+    // handler. True when taken; false without a handler.
+    virtual bool OnEvent(std::int32_t type, const std::string& name, std::int32_t subtype, std::int32_t parameter);
+    // An object event that no control of the window took: offered to the handler. True when
+    // taken; false without a handler.
+    virtual bool OnControlEvent(IControl::IEvent* event);
 };
 
 // The registry of the windows that exist, in registration order.

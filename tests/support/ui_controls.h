@@ -31,7 +31,30 @@ public:
             onDestroy();
     }
 
-    bool OnMessage(Framework::System::IMessage*) override { return false; }
+    // Writes "name message" into the log and takes the message when takesMessages is set.
+    bool OnMessage(Framework::System::IMessage*) override
+    {
+        Write(m_strName + " message");
+        return takesMessages;
+    }
+    // Write "name event K" (K the event's kind) and "name child TYPE NAME SUBTYPE PARAMETER" into
+    // the log; take the event when the flag is set.
+    bool OnEvent(Framework::UI::IControl::IEvent* event) override
+    {
+        Write(m_strName + " event " + std::to_string(event->GetKind()));
+        return takesEvents;
+    }
+    bool OnChildEvent(std::int32_t type, const std::string& name, std::int32_t subtype, std::int32_t parameter) override
+    {
+        Write(m_strName + " child " + std::to_string(type) + " " + name + " " + std::to_string(subtype) + " " +
+              std::to_string(parameter));
+        return takesChildEvents;
+    }
+    void SetEnable(bool enable) override
+    {
+        IControl::SetEnable(enable);
+        Write(m_strName + (enable ? " enable" : " disable"));
+    }
     void SetTitle(const Framework::UI::TitleInfo&) override {}
     void Update(const Framework::UI::ControlState& state) override { updates.push_back(state); }
     std::int32_t GetType() const override { return m_nType; }
@@ -48,6 +71,9 @@ public:
     Framework::UI::IDraw* GetDraw() const { return m_pDraw; }
     void SetName(const std::string& name) { m_strName = name; }
 
+    bool takesMessages = false;
+    bool takesEvents = false;
+    bool takesChildEvents = false;
     std::vector<Framework::UI::ControlState> updates;
     std::vector<std::int32_t> focusChanges;
     // Run by OnFocusChange after it recorded the id, and by the destructor.
@@ -55,6 +81,12 @@ public:
     std::function<void()> onDestroy;
 
 private:
+    void Write(const std::string& line)
+    {
+        if (m_pLog != nullptr)
+            m_pLog->lines.push_back(line);
+    }
+
     std::int32_t m_nType;
     Log* m_pLog;
 };
