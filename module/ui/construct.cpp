@@ -6,7 +6,8 @@
 namespace Framework::UI::Construct {
 
 Provider::Provider()
-    : m_pWindows(Framework::Common::MakeIfAbsent<IWindow::IReference, Window::Reference>()),
+    : m_pWindowFactory(Framework::Common::MakeIfAbsent<IWindow::IFactory, Window::Factory>()),
+      m_pWindows(Framework::Common::MakeIfAbsent<IWindow::IReference, Window::Reference>()),
       m_pWindowHandler(Framework::Common::MakeIfAbsent<IWindow::IHandler, Window::Handler>()),
       m_pControlFactory(Framework::Common::MakeIfAbsent<IControl::IFactory, Control::Factory>()),
       m_pControls(Framework::Common::MakeIfAbsent<IControl::IReference, Control::Reference>())
@@ -19,6 +20,7 @@ Provider::~Provider()
     Unregister();
     m_pControls.reset();
     m_pControlFactory.reset();
+    m_pWindowFactory.reset();
     m_pWindows.reset();
     m_pWindowHandler.reset();
 }

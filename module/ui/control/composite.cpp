@@ -20,17 +20,6 @@ void TellFocus(std::int32_t id)
         controls->BroadcastFocus(id);
 }
 
-// Layout values come from files: differences and sums wrap as 32-bit arithmetic does.
-std::int32_t WrapCompositeSum(std::int32_t a, std::int32_t b)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-
-std::int32_t WrapCompositeDifference(std::int32_t a, std::int32_t b)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-
 } // namespace
 
 Rect ScreenRect()
@@ -185,14 +174,14 @@ bool Provider::GrowToFit(std::int32_t width, std::int32_t height)
 {
     const bool rooted = m_pParent == nullptr;
     const std::int32_t currentWidth =
-        rooted ? WrapCompositeDifference(m_Desc.rect.right, m_Desc.rect.left) : m_Desc.rect.right;
+        rooted ? WrapSubtract(m_Desc.rect.right, m_Desc.rect.left) : m_Desc.rect.right;
     const std::int32_t currentHeight =
-        rooted ? WrapCompositeDifference(m_Desc.rect.bottom, m_Desc.rect.top) : m_Desc.rect.bottom;
+        rooted ? WrapSubtract(m_Desc.rect.bottom, m_Desc.rect.top) : m_Desc.rect.bottom;
     ControlDesc desc = m_Desc;
     if (currentWidth < width)
-        desc.rect.right = rooted ? WrapCompositeSum(desc.rect.left, width) : width;
+        desc.rect.right = rooted ? WrapAdd(desc.rect.left, width) : width;
     else if (currentHeight < height)
-        desc.rect.bottom = rooted ? WrapCompositeSum(desc.rect.top, height) : height;
+        desc.rect.bottom = rooted ? WrapAdd(desc.rect.top, height) : height;
     else
         return false;
     return SetDesc(desc);

@@ -15,6 +15,7 @@
 #include "module/ui/control/event.h"
 #include "module/ui/uihandler.h"
 #include "module/ui/window.h"
+#include "module/ui/window/provider.h"
 #include "platform/debug.h"
 #include "ui_controls.h"
 
@@ -50,17 +51,6 @@ private:
     UIDoubles::Log& m_Log;
 };
 
-// A window that only hands events to its handler.
-class CompositeTestWindow final : public Framework::UI::IWindow {
-public:
-    explicit CompositeTestWindow(Framework::UI::IUIHandler* handler) : m_pHandler(handler) {}
-    std::uint32_t GetDepth() const override { return 0; }
-    Framework::UI::IUIHandler* GetHandler() const override { return m_pHandler; }
-
-private:
-    Framework::UI::IUIHandler* m_pHandler;
-};
-
 ControlDesc DescOf(const std::string& name, Rect rect = {}, std::int32_t horizontal = Framework::UI::kAlignNear,
                    std::int32_t vertical = Framework::UI::kAlignNear)
 {
@@ -74,7 +64,11 @@ ControlDesc DescOf(const std::string& name, Rect rect = {}, std::int32_t horizon
 
 class CompositeTest : public testing::Test {
 protected:
-    CompositeTest() { Platform::SetDebugTrapHook([this](const char* text) { traps.emplace_back(text); }); }
+    CompositeTest()
+    {
+        Platform::SetDebugTrapHook([this](const char* text) { traps.emplace_back(text); });
+        window.SetHandler(&handler);
+    }
     ~CompositeTest() override { Platform::SetDebugTrapHook(nullptr); }
 
     // A root composite of the desc with a control of the desc's name, owned by the window.
@@ -106,7 +100,7 @@ protected:
     UIDoubles::RecordingDrawFactory draws{log};
     Framework::UI::Construct::Provider construct;
     CompositeTestHandler handler{log};
-    CompositeTestWindow window{&handler};
+    Framework::UI::Window::Provider window{Framework::UI::IWindow::kFirstWindowId}; // not created: it only hands events on
     std::unique_ptr<IControl::IComposite> root;
 
 private:
