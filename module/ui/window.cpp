@@ -7,6 +7,9 @@
 
 #include "module/dollstage/message/mousemsg.h"
 #include "module/driverkernel/idriverkernel.h"
+#include "module/resmanager/resource.h"
+#include "module/resmanager/resource/units/script.h"
+#include "module/script/scriptresource.h"
 #include "module/ui/message.h"
 #include "module/ui/uihandler.h"
 #include "module/ui/window/provider.h"
@@ -238,6 +241,19 @@ bool Factory::DestroyWindow(IWindow* window)
 {
     delete window;
     return true;
+}
+
+IWindow* Factory::Build(const std::string& layout)
+{
+    IWindow::IBuilder* builder = IWindow::IBuilder::ms_pInstance;
+    if (builder == nullptr)
+        return nullptr;
+    Framework::ResManager::Resource::Units::Script* script = ScriptResource::Load(layout);
+    if (script == nullptr)
+        return nullptr;
+    IWindow* window = builder->Build(script->GetLines());
+    Framework::ResManager::IResource::IRepository::ms_pInstance->Release(script);
+    return window;
 }
 
 void Factory::Destroy(IWindow* window)

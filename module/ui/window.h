@@ -24,6 +24,7 @@ class IUIHandler;
 // handler and an optional key receiver.
 class IWindow {
 public:
+    class IBuilder;
     class IFactory;
     class IFocusReceiver;
     class IReference;
@@ -93,6 +94,17 @@ public:
     virtual IWindow* CreateWindow() = 0;
     // Deletes the window (a created one closes first); nothing for null; true.
     virtual bool DestroyWindow(IWindow* window) = 0;
+};
+
+// Builds windows from the lines of layout files.
+class IWindow::IBuilder : public Framework::Common::Singleton<IWindow::IBuilder> {
+public:
+    virtual ~IBuilder() = default;
+    // The window of the first "<window>" block of the lines, created, with one composite (and
+    // one control, for the types that have a control class) per control block; null, and nothing
+    // made, when the lines hold no "<window>". The caller owns the window and gives it back to
+    // the window factory.
+    virtual IWindow* Build(const std::vector<std::string>& lines) = 0;
 };
 
 // The keys of a window whose composite has the focus, before the focused composite sees them.
@@ -235,9 +247,10 @@ public:
     IWindow* CreateWindow() override;
     bool DestroyWindow(IWindow* window) override;
 
-    // Builds a window from a layout file; null when it cannot be built (no layout reader exists
-    // yet). The window belongs to the caller until it is given back to Destroy.
-    static IWindow* Build(const std::string&) { return nullptr; }
+    // Builds the window of the layout file of the name through the builder; null when the file
+    // cannot be loaded, holds no window or no builder exists. The window belongs to the caller
+    // until it is given back to Destroy.
+    static IWindow* Build(const std::string& layout);
     // Destroys a window through the factory's instance (deletes it when none exists); nothing for
     // null.
     static void Destroy(IWindow* window);
