@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "module/ui/control.h"
+#include "module/ui/control/composite.h"
+#include "module/ui/control/factory.h"
 #include "module/ui/draw.h"
 
 namespace UIDoubles {
@@ -55,10 +57,15 @@ public:
         IControl::SetEnable(enable);
         Write(m_strName + (enable ? " enable" : " disable"));
     }
-    void SetTitle(const Framework::UI::TitleInfo&) override {}
+    void SetTitle(const Framework::UI::TitleInfo& title) override { titles.push_back(title); }
     void Update(const Framework::UI::ControlState& state) override { updates.push_back(state); }
     std::int32_t GetType() const override { return m_nType; }
-    void ApplyProperty(const Framework::UI::ControlProperty&) override {}
+    // Keeps the record and writes "name apply" into the log.
+    void ApplyProperty(const Framework::UI::ControlProperty& property) override
+    {
+        properties.push_back(property);
+        Write(m_strName + " apply");
+    }
     void OnFocusChange(std::int32_t compositeId) override
     {
         focusChanges.push_back(compositeId);
@@ -75,6 +82,8 @@ public:
     bool takesEvents = false;
     bool takesChildEvents = false;
     std::vector<Framework::UI::ControlState> updates;
+    std::vector<Framework::UI::TitleInfo> titles;
+    std::vector<Framework::UI::ControlProperty> properties;
     std::vector<std::int32_t> focusChanges;
     // Run by OnFocusChange after it recorded the id, and by the destructor.
     std::function<void()> onFocus;
@@ -147,6 +156,41 @@ public:
 
 private:
     Log& m_Log;
+};
+
+// A control factory that makes a TestControl, registered with the control registry, for every type
+// id; its composites are the real ones. Registers its instance while it lives, so a construct made
+// after it keeps it.
+class RecordingControlFactory final : public Framework::UI::IControl::IFactory {
+public:
+    explicit RecordingControlFactory(Log& log) : m_Log(log) { Register(this); }
+    ~RecordingControlFactory() override { Unregister(); }
+
+    Framework::UI::IControl::IComposite* CreateComposite() override
+    {
+        return new Framework::UI::Control::Composite::Provider(m_nNextId++);
+    }
+    Framework::UI::IControl* CreateControl(std::int32_t type) override
+    {
+        auto* control = new TestControl(type, &m_Log);
+        if (auto* controls = Framework::UI::IControl::IReference::ms_pInstance)
+            controls->Register(control);
+        return control;
+    }
+    bool DestroyComposite(Framework::UI::IControl::IComposite* composite) override
+    {
+        delete composite;
+        return true;
+    }
+    bool DestroyControl(Framework::UI::IControl* control) override
+    {
+        Framework::UI::Control::ReleaseControl(control);
+        return true;
+    }
+
+private:
+    Log& m_Log;
+    std::int32_t m_nNextId = kFirstCompositeId;
 };
 
 } // namespace UIDoubles

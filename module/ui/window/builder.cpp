@@ -212,7 +212,7 @@ private:
     bool ReadCommonKey(const std::string& key, ControlDesc& desc);
     std::int32_t ReadImage(ImageInfo& image);
     std::int32_t ReadTitle(TitleInfo& title);
-    bool ReadOwnKey(const LayoutTag& tag, const std::string& key, ControlProperty& property);
+    bool ReadOwnKey(const LayoutTag& tag, const std::string& key, ControlProperty& property, bool& checked);
 
     std::deque<std::string> m_Queue;
     std::set<std::string> m_Loaded;
@@ -393,8 +393,13 @@ std::int32_t LayoutReader::ReadTitle(TitleInfo& title)
 }
 
 // The tag's own keys: true when the key was one.
-bool LayoutReader::ReadOwnKey(const LayoutTag& tag, const std::string& key, ControlProperty& property)
+bool LayoutReader::ReadOwnKey(const LayoutTag& tag, const std::string& key, ControlProperty& property,
+                              bool& checked)
 {
+    const auto alignOf = [](const std::string& word) -> std::uint8_t {
+        return word == "center" ? 1 : word == "right" ? 2 : 0;
+    };
+    const auto byteOf = [](std::int32_t value) { return static_cast<std::uint8_t>(value); };
     switch (tag.type) {
     case IControl::kPanel:
         if (key == "moveable")
@@ -406,16 +411,148 @@ bool LayoutReader::ReadOwnKey(const LayoutTag& tag, const std::string& key, Cont
         else
             return false;
         return true;
+    case IControl::kButton:
+    case IControl::kEmotiButton:
+        if (key == "type")
+            property.button.type = byteOf(LayoutInt(Pop()));
+        else if (key == "tooltip")
+            property.button.tooltip = Pop();
+        else if (tag.type == IControl::kButton && key == "check")
+            checked = Pop() == "true";
+        else if (tag.type == IControl::kButton && key == "multiline")
+            property.button.multiline = Pop() == "true";
+        else if (tag.type == IControl::kButton && key == "sound")
+            property.button.sound = byteOf(LayoutInt(Pop()));
+        else
+            return false;
+        return true;
+    case IControl::kEdit:
+        if (key == "maxlength")
+            property.edit.maxLength = static_cast<std::uint16_t>(LayoutInt(Pop()));
+        else if (key == "font_type")
+            property.edit.fontType = byteOf(LayoutInt(Pop()));
+        else if (key == "input_type")
+            property.edit.inputType = byteOf(LayoutInt(Pop()));
+        else if (key == "align")
+            property.edit.align = alignOf(Pop());
+        else if (key == "init_text")
+            property.edit.initText = Pop();
+        else if (key == "color")
+            property.edit.textColor = LayoutHex(Pop());
+        else if (key == "passwd")
+            property.edit.password = Pop() == "true";
+        else if (key == "multiline")
+            property.edit.multiline = Pop() == "true";
+        else
+            return false;
+        return true;
+    case IControl::kProcessBar:
+        if (key != "maxsize")
+            return false;
+        property.processBar.maxSize = LayoutInt(Pop());
+        return true;
+    case IControl::kVScroll:
+        if (key == "maxvalue")
+            property.vscroll.maxValue = LayoutInt(Pop());
+        else if (key == "buttontick")
+            property.vscroll.buttonTick = LayoutInt(Pop());
+        else
+            return false;
+        return true;
+    case IControl::kTreeCtrl:
+    case IControl::kListBox: {
+        const bool tree = tag.type == IControl::kTreeCtrl;
+        if (key == "nodewidth")
+            (tree ? property.tree.nodeWidth : property.listBox.nodeWidth) = LayoutInt(Pop());
+        else if (key == "nodeheight")
+            (tree ? property.tree.nodeHeight : property.listBox.nodeHeight) = LayoutInt(Pop());
+        else if (key == "offset")
+            (tree ? property.tree.offset : property.listBox.offset) = LayoutInt(Pop());
+        else if (tree && key == "btnsize")
+            property.tree.buttonSize = LayoutInt(Pop());
+        else
+            return false;
+        return true;
+    }
+    case IControl::kTextBox:
+        if (key == "lineheight") {
+            property.textBox.lineHeight = LayoutInt(Pop());
+        } else if (key == "margin") {
+            property.textBox.marginX = LayoutInt(Pop());
+            property.textBox.marginY = LayoutInt(Pop());
+        } else if (key == "color") {
+            property.textBox.textColor = LayoutHex(Pop());
+        } else if (key == "fonttype") {
+            property.textBox.fontType = LayoutInt(Pop());
+        } else if (key == "input_type") {
+            property.textBox.inputType = byteOf(LayoutInt(Pop()));
+        } else if (key == "autoline") {
+            property.textBox.autoLine = Pop() == "true";
+        } else if (key == "inputmode") {
+            property.textBox.inputMode = Pop() == "true";
+        } else if (key == "maxlength") {
+            property.textBox.maxLength = static_cast<std::uint16_t>(LayoutInt(Pop()));
+        } else if (key == "buttonwidth") {
+            property.textBox.buttonWidth = LayoutInt(Pop());
+        } else if (key == "chattype") {
+            property.textBox.chatType = Pop() != "0";
+        } else {
+            return false;
+        }
+        return true;
     case IControl::kLabel:
         if (key == "multiline")
             property.label.multiline = Pop() == "true";
-        else if (key == "align") {
-            const std::string word = Pop();
-            property.label.align = word == "center" ? 1 : word == "right" ? 2 : 0;
-        } else if (key == "intersect")
+        else if (key == "align")
+            property.label.align = alignOf(Pop());
+        else if (key == "intersect")
             property.intersectable = Pop() == "true";
         else
             return false;
+        return true;
+    case IControl::kPartyState:
+        if (key != "maxstate")
+            return false;
+        property.partyState.maxState = byteOf(LayoutInt(Pop()));
+        return true;
+    case IControl::kItemSlot:
+        if (key != "cellsize")
+            return false;
+        property.itemSlot.cellWidth = LayoutInt(Pop());
+        property.itemSlot.cellHeight = LayoutInt(Pop());
+        return true;
+    case IControl::kTabButton:
+        if (key != "type")
+            return false;
+        property.tab.type = Pop() == "true";
+        return true;
+    case IControl::kItem:
+        if (key == "cellsize") {
+            property.item.cellWidth = LayoutInt(Pop());
+            property.item.cellHeight = LayoutInt(Pop());
+        } else if (key == "moveable") {
+            property.item.moveable = Pop() == "true";
+        } else if (key == "type") {
+            // The value replaces the key: a value that is itself a keyword is handled as one.
+            const std::string value = Pop();
+            property.item.type = value == "suit" ? 1 : 0;
+            if (value == tag.close || value == "<image>" || FindLayoutTag(value) != nullptr)
+                m_Queue.push_front(value);
+        } else {
+            return false;
+        }
+        return true;
+    case IControl::kSlideBar:
+        if (key == "min") {
+            property.slideBar.minimum = LayoutInt(Pop());
+        } else if (key == "max") {
+            property.slideBar.maximum = LayoutInt(Pop());
+        } else if (key == "minmaxpos") {
+            property.slideBar.minimumPosition = LayoutInt(Pop());
+            property.slideBar.maximumPosition = LayoutInt(Pop());
+        } else {
+            return false;
+        }
         return true;
     default:
         return false;
@@ -490,6 +627,7 @@ void LayoutReader::ReadControl(const LayoutTag& tag, IControl::IComposite* paren
     }
     TitleInfo controlTitle;
     bool hasTitle = false;
+    bool checked = false; // "check true": the button starts checked
     ImageInfo image;
 
     while (!m_Queue.empty()) {
@@ -548,7 +686,7 @@ void LayoutReader::ReadControl(const LayoutTag& tag, IControl::IComposite* paren
             }
             continue;
         }
-        ReadOwnKey(tag, key, property);
+        ReadOwnKey(tag, key, property, checked);
     }
 
     composite->Create(desc);
@@ -580,8 +718,11 @@ void LayoutReader::ReadControl(const LayoutTag& tag, IControl::IComposite* paren
         control->ApplyProperty(property);
     if (tag.type == IControl::kPartyState && kernel != nullptr)
         kernel->PostMsg(new Framework::DollStage::Message::Panel::Intersect(panelId, false));
-    if ((tag.type == IControl::kButton) && !desc.enabled)
+    if (tag.type == IControl::kButton && !desc.enabled)
         composite->SetEnable(false);
+    // Marking a button checked is the button class's (SetCheck); until it exists the mark is read
+    // and dropped.
+    static_cast<void>(checked);
     if (composite->GetParent() == nullptr)
         factory->DestroyComposite(composite); // nothing to hang it on: the window has no root
 }

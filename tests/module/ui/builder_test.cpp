@@ -10,6 +10,9 @@
 #include "module/ui/construct.h"
 #include "module/ui/control.h"
 #include "module/ui/window.h"
+#include "module/dollstage/message/panelmsg.h"
+#include "module/system/message/message.h"
+#include "recording_kernel.h"
 #include "ui_controls.h"
 
 namespace {
@@ -17,6 +20,8 @@ namespace {
 using Framework::UI::IControl;
 using Framework::UI::IWindow;
 using Framework::UI::Rect;
+using testing::ElementsAre;
+using UIDoubles::TestControl;
 
 class BuilderTest : public testing::Test {
 protected:
@@ -111,7 +116,7 @@ TEST_F(BuilderTest, ControlBlocksNestInFileOrderWithTheirCommonKeys)
     ASSERT_NE(plain, nullptr);
     EXPECT_TRUE(plain->GetDesc().visible);
     EXPECT_TRUE(plain->IsEnabled());
-    EXPECT_THAT(window->GetComposite()->GetChildren(), testing::ElementsAre(first, second, plain));
+    EXPECT_THAT(window->GetComposite()->GetChildren(), ElementsAre(first, second, plain));
 }
 
 TEST_F(BuilderTest, BlocksNestedTooDeeplyAreSkippedWhole)
@@ -127,6 +132,90 @@ TEST_F(BuilderTest, BlocksNestedTooDeeplyAreSkippedWhole)
     EXPECT_NE(window->FindByName("p63"), nullptr);
     EXPECT_EQ(window->FindByName("p64"), nullptr);
     EXPECT_NE(window->FindByName("after"), nullptr) << "the rest of the file is still read";
+}
+
+// The builder with a control for every type that records what it is given.
+class BuilderControlTest : public testing::Test {
+protected:
+    ~BuilderControlTest() override { IWindow::IFactory::ms_pInstance->DestroyWindow(window); }
+
+    TestControl* ControlNamed(const std::string& name)
+    {
+        IControl::IComposite* composite = window->FindByName(name);
+        return composite != nullptr ? static_cast<TestControl*>(composite->GetControl()) : nullptr;
+    }
+
+    Framework::System::Message::Allocator pool;
+    RecordingKernel kernel;
+    UIDoubles::Log log;
+    UIDoubles::RecordingDrawFactory draws{log};
+    UIDoubles::RecordingControlFactory controls{log};
+    Framework::UI::Construct::Provider construct;
+    IWindow* window = nullptr;
+};
+
+TEST_F(BuilderControlTest, APanelAndItsStateComeBeforeItsChildrenAndItsPropertyAfterThem)
+{
+    window = IWindow::IBuilder::ms_pInstance->Build({
+        "<window> </window>",
+        "<panel> id outer intersect false <label> id inner </label> </panel>",
+    });
+    ASSERT_NE(window, nullptr);
+    const std::string outerPanel = "panel " + std::to_string(window->FindByName("outer")->GetId());
+    const std::string innerPanel = "panel " + std::to_string(window->FindByName("inner")->GetId());
+    EXPECT_THAT(log.lines, ElementsAre("init 0 0 0", outerPanel, "init 0 0 0", innerPanel, "inner apply", "outer apply"));
+    EXPECT_FALSE(ControlNamed("outer")->updates.empty()) << "the state reached it before the children were made";
+    EXPECT_FALSE(ControlNamed("outer")->properties.at(0).intersectable);
+    const auto intersects = kernel.PostedOf<Framework::DollStage::Message::Panel::Intersect>();
+    ASSERT_EQ(intersects.size(), 1u);
+    EXPECT_EQ(intersects[0]->GetPanelId(), static_cast<std::uint32_t>(window->FindByName("outer")->GetId()));
+    EXPECT_EQ(intersects[0]->m_byIntersectable, 0);
+}
+
+TEST_F(BuilderControlTest, ImagesAndTitlesFillTheirBlocks)
+{
+    window = IWindow::IBuilder::ms_pInstance->Build({
+        "<window>",
+        "<button> id b type 2 tooltip \"press me\"",
+        "  <image> key over color FF00ff00 index 4 </image>",
+        "  <image> key over index 9 </image>",
+        "  <image> key down color 0x12 </image>",
+        "  <title> state none text hello fontIndex 3 position 4 5 </title>",
+        "  <title> state over text there </title>",
+        "</button>",
+        "<panel> id p <title> text first color ff </title> <title> position 2 3 </title> </panel>",
+        "</window>",
+    });
+    ASSERT_NE(window, nullptr);
+    const Framework::UI::ControlProperty& button = ControlNamed("b")->properties.at(0);
+    EXPECT_EQ(button.button.type, 2);
+    EXPECT_EQ(button.button.tooltip, "press me");
+    EXPECT_EQ(button.button.images.at(Framework::UI::kImageOver), (Framework::UI::ImageInfo{0xff00ff00u, 0, 4}))
+        << "the first block of a state is kept";
+    EXPECT_EQ(button.button.images.at(Framework::UI::kImageDown), (Framework::UI::ImageInfo{0x12u, 0, 9}))
+        << "the id and index carry over, the colour does not";
+    EXPECT_EQ(button.button.titles.at(Framework::UI::kTitleOver).text, "there");
+    ASSERT_EQ(ControlNamed("b")->titles.size(), 1u);
+    EXPECT_EQ(ControlNamed("b")->titles[0].text, "hello") << "state 0 is also the control title";
+    EXPECT_EQ(ControlNamed("b")->titles[0].font, 3);
+    EXPECT_EQ(ControlNamed("b")->titles[0].x, 4);
+
+    ASSERT_EQ(ControlNamed("p")->titles.size(), 1u);
+    const Framework::UI::TitleInfo& title = ControlNamed("p")->titles[0];
+    EXPECT_EQ(title.text, "first") << "one record serves every block";
+    EXPECT_EQ(title.color, 0xffu);
+    EXPECT_EQ(title.x, 2);
+    EXPECT_EQ(title.y, 3);
+}
+
+TEST_F(BuilderControlTest, ADisabledButtonDisablesItsSubtree)
+{
+    window = IWindow::IBuilder::ms_pInstance->Build({
+        "<window> <button> id off enable false <panel> id under </panel> </button> </window>",
+    });
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->FindByName("under")->IsEnabled());
+    EXPECT_THAT(log.lines, testing::Contains("under disable"));
 }
 
 } // namespace
