@@ -54,8 +54,9 @@ WindowState MovedTo(WindowState state, std::int32_t x, std::int32_t y)
 
 Provider::~Provider()
 {
-    if (m_bCreated)
-        Close();
+    // A window the registry no longer knows refuses Close, but its tree still goes with it.
+    if (m_bCreated && !Close())
+        DestroyWindowComposite(m_pRoot);
 }
 
 bool Provider::Create(const WindowDesc& desc)

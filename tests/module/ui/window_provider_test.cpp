@@ -256,6 +256,15 @@ TEST_F(WindowProviderTest, PlacementAndClosing)
     EXPECT_EQ(window->GetComposite(), nullptr);
     EXPECT_FALSE(window->Close());
     EXPECT_FALSE(window->SetState({}));
+
+    IWindow* unknown = Open(WindowDescOf("unknown", {0, 0, 10, 10}));
+    AddControl(unknown, "kept", {0, 0, 5, 5});
+    EXPECT_TRUE(IWindow::IReference::ms_pInstance->Unregister(unknown));
+    EXPECT_FALSE(unknown->Close()) << "refused when the registry does not know it";
+    windows.pop_back();
+    log.lines.clear();
+    IWindow::IFactory::ms_pInstance->DestroyWindow(unknown);
+    EXPECT_THAT(log.lines, ElementsAre("~kept")) << "deleting it still destroys its tree";
 }
 
 TEST_F(WindowProviderTest, ThePressedCompositeTakesTheFocusAndKeysFollowIt)
