@@ -168,7 +168,8 @@ public:
     virtual bool GrowToFit(std::int32_t width, std::int32_t height) = 0;
     // Keeps the parent (null detaches; not owned) and refreshes; refused when not created.
     virtual bool SetParent(IComposite* parent) = 0;
-    // Appends the child (owned from now on: Close destroys it); refused when not created.
+    // Appends the child (owned from now on: Close destroys it); refused when not created and for
+    // null.
     virtual bool AddChild(IComposite* child) = 0;
     // Removes the child's first entry (no longer owned); false when absent.
     virtual bool RemoveChild(IComposite* child) = 0;

@@ -198,7 +198,7 @@ bool Provider::SetParent(IComposite* parent)
 
 bool Provider::AddChild(IComposite* child)
 {
-    if (!m_bCreated)
+    if (!m_bCreated || child == nullptr)
         return false;
     m_Children.push_back(child);
     return true;

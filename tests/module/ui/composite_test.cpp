@@ -347,6 +347,8 @@ TEST_F(CompositeTest, CloseDestroysTheControlThenTheChildrenAndOnlyCreatedCompos
     EXPECT_THAT(top->GetChildren(), IsEmpty());
     EXPECT_TRUE(loose->Create(DescOf("loose")));
     EXPECT_FALSE(loose->Create(DescOf("again")));
+    EXPECT_FALSE(loose->AddChild(nullptr));
+    EXPECT_THAT(loose->GetChildren(), IsEmpty());
     EXPECT_EQ(loose->GetName(), "loose");
     EXPECT_THAT(traps, IsEmpty());
 }
