@@ -11,6 +11,7 @@
 #include "module/modelcenter/message/statemsg.h"
 #include "module/modelcenter/server/serverlist.h"
 #include "module/ui/construct.h"
+#include "module/ui/window.h"
 #include "module/uihandler/handlers.h"
 #include "module/driverkernel/idriverkernel.h"
 #include "module/resmanager/resource.h"
@@ -102,7 +103,11 @@ bool Provider::OnMessage(Framework::System::IMessage* message)
     if (m_SenderSelector.OnMessage(message))
         return true;
     Framework::GameHandler::IProcess* handlers = Framework::GameHandler::IProcess::ms_pInstance;
-    return handlers != nullptr && handlers->OnMessage(message);
+    if (handlers != nullptr && handlers->OnMessage(message))
+        return true;
+    // What the game declined goes to the interface: its windows, the focus and the shortcuts.
+    Framework::UI::IWindow::IHandler* windows = Framework::UI::IWindow::IHandler::ms_pInstance;
+    return windows != nullptr && windows->OnMessage(message);
 }
 
 } // namespace Model::Center

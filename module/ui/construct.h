@@ -18,17 +18,21 @@ namespace Construct {
 
 class Provider final : public IConstruct {
 public:
-    // Makes, each only when its instance is absent and in this order, the window registry, the
-    // window handler, the control factory and the control registry; then registers its instance.
+    // Makes, each only when its instance is absent and in this order, the window factory, the
+    // window builder, the window registry, the window handler, the control factory and the control registry; then
+    // registers its instance.
     Provider();
     // Clears its instance, then deletes what it made: the control registry (with every control
-    // still registered), the control factory, the window registry and the window handler. The
+    // still registered), the control factory, the window factory, the window builder, the window
+    // registry and the window handler. The
     // windows are their owners' to destroy before.
     ~Provider() override;
     Provider(const Provider&) = delete;
     Provider& operator=(const Provider&) = delete;
 
 private:
+    std::unique_ptr<IWindow::IFactory> m_pWindowFactory;
+    std::unique_ptr<IWindow::IBuilder> m_pWindowBuilder;
     std::unique_ptr<IWindow::IReference> m_pWindows;
     std::unique_ptr<IWindow::IHandler> m_pWindowHandler;
     std::unique_ptr<IControl::IFactory> m_pControlFactory;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/common/singleton.h"
 #include "module/ui/draw.h"
@@ -16,6 +17,8 @@ class IMessage;
 }
 
 namespace Framework::UI {
+
+class IWindow;
 
 class IControl {
 public:
@@ -110,7 +113,9 @@ protected:
 };
 
 // The place of one control in a window's control tree: its id (also its panel's id), its desc and
-// the state computed from it.
+// the state computed from it, its parent and children, its owner window and at most one control.
+// The composite never draws and never hit-tests: mouse messages carry the id of the panel under the
+// cursor and each control compares it with its own composite's id.
 class IControl::IComposite {
 public:
     // Closes the composite when it is created.
@@ -118,27 +123,82 @@ public:
     // The id the control factory gave it, also its panel's id.
     virtual std::int32_t GetId() const = 0;
     // Copies the desc; the state takes visible, enabled and layer from it and the desc's
-    // rectangle as both rect and clip. Refused when created.
+    // rectangle as both rect and clip (the geometry is computed when the composite is attached).
+    // Refused when created.
     virtual bool Create(const ControlDesc& desc) = 0;
-    // The desc of the last Create.
+    // Replaces the desc and refreshes; refused when not created.
+    virtual bool SetDesc(const ControlDesc& desc) = 0;
+    // The desc of the last Create or SetDesc.
     virtual const ControlDesc& GetDesc() const = 0;
     // Its current state, the one its control is handed.
     virtual const ControlState& GetState() const = 0;
-    // Destroys the control through the control factory; refused when not created.
+    // Destroys the control through the control factory, then every child through
+    // DestroyComposite (the child list is empty after); refused when not created.
     virtual bool Close() = 0;
+    // Offers the message while the desc is enabled: to the control when the desc is visible, then
+    // to each child whose state is visible, in order; the first taker ends the walk. True when
+    // taken.
+    virtual bool OnMessage(Framework::System::IMessage* message) = 0;
+    // Computes the state from the desc and the parent's state (the screen's for a composite
+    // without a parent), hands it to the control, then refreshes every child in order.
+    virtual void Refresh() = 0;
+    // Sets the desc's visible flag and refreshes (also before Create).
+    virtual void SetVisible(bool visible) = 0;
     // Keeps the control (owned from now on: Close destroys it) and hands it the state; refused
     // when not created.
     virtual bool SetControl(IControl* control) = 0;
     // The control it owns, or null.
     virtual IControl* GetControl() const = 0;
+    // The window the composite belongs to, not owned; null until attached.
+    virtual void SetOwner(IWindow* owner) = 0;
+    virtual IWindow* GetOwner() const = 0;
+    virtual IComposite* GetParent() const = 0;
+    // The desc's enabled flag.
+    virtual bool IsEnabled() const = 0;
+    // Sets the desc's enabled flag of the whole subtree and tells each control; the states follow
+    // at the next Refresh, though messages are refused at once.
+    virtual void SetEnable(bool enable) = 0;
+    // The first descendant (never the composite itself), depth first in child order, of the id or
+    // of exactly the name; null when none.
+    virtual IComposite* FindById(std::int32_t id) const = 0;
+    virtual IComposite* FindByName(const std::string& name) const = 0;
     // The desc's name.
     virtual const std::string& GetName() const = 0;
+    // The type id of the control; -1 without one.
+    virtual std::int32_t GetControlType() const = 0;
+    // The children in insertion order, not owned by the list's reader.
+    virtual const std::vector<IComposite*>& GetChildren() const = 0;
     // Marks the composite focused or not, then tells the registry's focusable controls its id.
     virtual void SetFocus() = 0;
     virtual void KillFocus() = 0;
     // Whether it holds the focus: SetFocus since the last KillFocus or Create.
     virtual bool HasFocus() const = 0;
+    // Grows the composite toward the extent: the width when it is narrower, otherwise the height
+    // when it is lower (one axis per call). The extent is the desc's right and bottom for a
+    // composite with a parent, its width and height for one without. False when neither grew.
+    virtual bool GrowToFit(std::int32_t width, std::int32_t height) = 0;
+    // Keeps the parent (null detaches; not owned) and refreshes; refused when not created.
+    virtual bool SetParent(IComposite* parent) = 0;
+    // Appends the child (owned from now on: Close destroys it); refused when not created and for
+    // null.
+    virtual bool AddChild(IComposite* child) = 0;
+    // Removes the child's first entry (no longer owned); false when absent.
+    virtual bool RemoveChild(IComposite* child) = 0;
+    // Dispatches the control's event (its type, the composite's name, the subtype and parameter);
+    // false without a control.
+    virtual bool RaiseEvent(std::int32_t subtype, std::int32_t parameter) = 0;
+    // Offers the event bottom-up: the control's OnEvent, then the parent's RaiseObjectEvent, at the
+    // root the owner window's OnControlEvent. True when taken.
+    virtual bool RaiseObjectEvent(IEvent* event) = 0;
+    // Offers the control event top-down: to the parent's Dispatch (at the root, the owner window's
+    // OnEvent), then, when not taken, to the control's OnChildEvent. True when taken.
+    virtual bool Dispatch(std::int32_t type, const std::string& name, std::int32_t subtype,
+                          std::int32_t parameter) = 0;
 };
+
+// Links the child under the parent: the child's SetParent, then the parent's AddChild, then the
+// child takes the parent's owner window; a failed AddChild undoes the link. True when linked.
+bool AttachComposite(IControl::IComposite* parent, IControl::IComposite* child);
 
 // An event object that a control raises for its ancestors and its window's handler. It stays the
 // raiser's and lives only during the call.

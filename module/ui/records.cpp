@@ -7,17 +7,6 @@ namespace Framework::UI {
 
 namespace {
 
-// Layout values are read from files: sums wrap around as 32-bit arithmetic does, never overflow.
-std::int32_t WrapAdd(std::int32_t a, std::int32_t b)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-
-std::int32_t WrapSubtract(std::int32_t a, std::int32_t b)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-
 // Places one axis of a desc's rectangle on the base's edges: (near, far) of the desc against
 // (baseNear, baseFar) of the base. The centre rounds toward zero.
 void PlaceAxis(std::int32_t align, std::int32_t near, std::int32_t far, std::int32_t baseNear,

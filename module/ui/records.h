@@ -12,6 +12,18 @@
 
 namespace Framework::UI {
 
+// Layout values are read from files: sums and differences of positions wrap around as 32-bit
+// arithmetic does, never overflow.
+inline std::int32_t WrapAdd(std::int32_t a, std::int32_t b)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+inline std::int32_t WrapSubtract(std::int32_t a, std::int32_t b)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
 // A rectangle in pixels: left, top, right, bottom, all edges.
 struct Rect {
     std::int32_t left = 0;

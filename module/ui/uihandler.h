@@ -1,6 +1,11 @@
 #pragma once
 // The game-side handler of a window, as the interface framework reaches it.
 
+#include <cstdint>
+#include <string>
+
+#include "module/ui/control.h"
+
 namespace Framework::UI {
 
 class IUIHandler {
@@ -9,6 +14,13 @@ public:
     // Asked to close the window by the Escape key: true when the handler took the key (it closed
     // its window or otherwise handled it).
     virtual bool OnClose() { return false; }
+    // An object event raised in the handler's window that no control took; valid only during the
+    // call. True when taken. Default false.
+    virtual bool OnControlEvent(IControl::IEvent*) { return false; }
+    // A control event raised in the handler's window: the raising control's type id, its
+    // composite's name, and the subtype and parameter of its type. Offered before any control;
+    // true when taken. Default false.
+    virtual bool OnEvent(std::int32_t, const std::string&, std::int32_t, std::int32_t) { return false; }
 };
 
 } // namespace Framework::UI

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "module/ui/control.h"
+#include "module/ui/control/composite.h"
+#include "module/ui/control/factory.h"
 #include "module/ui/draw.h"
 
 namespace UIDoubles {
@@ -31,11 +33,39 @@ public:
             onDestroy();
     }
 
-    bool OnMessage(Framework::System::IMessage*) override { return false; }
-    void SetTitle(const Framework::UI::TitleInfo&) override {}
+    // Writes "name message" into the log and takes the message when takesMessages is set.
+    bool OnMessage(Framework::System::IMessage*) override
+    {
+        Write(m_strName + " message");
+        return takesMessages;
+    }
+    // Write "name event K" (K the event's kind) and "name child TYPE NAME SUBTYPE PARAMETER" into
+    // the log; take the event when the flag is set.
+    bool OnEvent(Framework::UI::IControl::IEvent* event) override
+    {
+        Write(m_strName + " event " + std::to_string(event->GetKind()));
+        return takesEvents;
+    }
+    bool OnChildEvent(std::int32_t type, const std::string& name, std::int32_t subtype, std::int32_t parameter) override
+    {
+        Write(m_strName + " child " + std::to_string(type) + " " + name + " " + std::to_string(subtype) + " " +
+              std::to_string(parameter));
+        return takesChildEvents;
+    }
+    void SetEnable(bool enable) override
+    {
+        IControl::SetEnable(enable);
+        Write(m_strName + (enable ? " enable" : " disable"));
+    }
+    void SetTitle(const Framework::UI::TitleInfo& title) override { titles.push_back(title); }
     void Update(const Framework::UI::ControlState& state) override { updates.push_back(state); }
     std::int32_t GetType() const override { return m_nType; }
-    void ApplyProperty(const Framework::UI::ControlProperty&) override {}
+    // Keeps the record and writes "name apply" into the log.
+    void ApplyProperty(const Framework::UI::ControlProperty& property) override
+    {
+        properties.push_back(property);
+        Write(m_strName + " apply");
+    }
     void OnFocusChange(std::int32_t compositeId) override
     {
         focusChanges.push_back(compositeId);
@@ -48,13 +78,24 @@ public:
     Framework::UI::IDraw* GetDraw() const { return m_pDraw; }
     void SetName(const std::string& name) { m_strName = name; }
 
+    bool takesMessages = false;
+    bool takesEvents = false;
+    bool takesChildEvents = false;
     std::vector<Framework::UI::ControlState> updates;
+    std::vector<Framework::UI::TitleInfo> titles;
+    std::vector<Framework::UI::ControlProperty> properties;
     std::vector<std::int32_t> focusChanges;
     // Run by OnFocusChange after it recorded the id, and by the destructor.
     std::function<void()> onFocus;
     std::function<void()> onDestroy;
 
 private:
+    void Write(const std::string& line)
+    {
+        if (m_pLog != nullptr)
+            m_pLog->lines.push_back(line);
+    }
+
     std::int32_t m_nType;
     Log* m_pLog;
 };
@@ -115,6 +156,41 @@ public:
 
 private:
     Log& m_Log;
+};
+
+// A control factory that makes a TestControl, registered with the control registry, for every type
+// id; its composites are the real ones. Registers its instance while it lives, so a construct made
+// after it keeps it.
+class RecordingControlFactory final : public Framework::UI::IControl::IFactory {
+public:
+    explicit RecordingControlFactory(Log& log) : m_Log(log) { Register(this); }
+    ~RecordingControlFactory() override { Unregister(); }
+
+    Framework::UI::IControl::IComposite* CreateComposite() override
+    {
+        return new Framework::UI::Control::Composite::Provider(m_nNextId++);
+    }
+    Framework::UI::IControl* CreateControl(std::int32_t type) override
+    {
+        auto* control = new TestControl(type, &m_Log);
+        if (auto* controls = Framework::UI::IControl::IReference::ms_pInstance)
+            controls->Register(control);
+        return control;
+    }
+    bool DestroyComposite(Framework::UI::IControl::IComposite* composite) override
+    {
+        delete composite;
+        return true;
+    }
+    bool DestroyControl(Framework::UI::IControl* control) override
+    {
+        Framework::UI::Control::ReleaseControl(control);
+        return true;
+    }
+
+private:
+    Log& m_Log;
+    std::int32_t m_nNextId = kFirstCompositeId;
 };
 
 } // namespace UIDoubles

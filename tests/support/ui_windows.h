@@ -27,6 +27,27 @@ public:
     {
         return m_bHandler ? const_cast<FakeWindow*>(this) : nullptr;
     }
+
+    // The rest of the window: no control tree, nothing taken.
+    std::int32_t GetId() const override { return 0; }
+    bool Create(const Framework::UI::WindowDesc&) override { return false; }
+    bool Close() override { return false; }
+    const Framework::UI::WindowDesc& GetDesc() const override { return m_Desc; }
+    Framework::UI::WindowState GetState() override { return m_Desc.state; }
+    bool SetState(const Framework::UI::WindowState&) override { return false; }
+    bool OnMessage(Framework::System::IMessage*) override { return false; }
+    bool AttachComposite(Framework::UI::IControl::IComposite*) override { return false; }
+    void DetachComposite(Framework::UI::IControl::IComposite*) override {}
+    Framework::UI::IControl::IComposite* GetComposite() const override { return nullptr; }
+    Framework::UI::IControl::IComposite* FindById(std::int32_t) const override { return nullptr; }
+    Framework::UI::IControl::IComposite* FindByName(const std::string&) const override { return nullptr; }
+    void SetHandler(Framework::UI::IUIHandler*) override {}
+    void SetFocusReceiver(IFocusReceiver*) override {}
+    IFocusReceiver* GetFocusReceiver() const override { return nullptr; }
+    bool IsModal() const override { return false; }
+    void MoveTo(std::int32_t, std::int32_t) override {}
+    void CenterAt(std::int32_t, std::int32_t) override {}
+    void GetPosition(std::int32_t& x, std::int32_t& y) override { x = y = 0; }
     bool OnClose() override
     {
         m_log.push_back(m_name);
@@ -34,6 +55,7 @@ public:
     }
 
 private:
+    Framework::UI::WindowDesc m_Desc;
     std::string m_name;
     std::uint32_t m_dwDepth;
     bool m_bTakes;

@@ -1,6 +1,13 @@
 #include "module/ui/control/composite.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "module/driverkernel/table/optiontable.h"
 #include "module/ui/control/factory.h"
+#include "module/ui/window.h"
+#include "platform/debug.h"
 
 namespace Framework::UI::Control::Composite {
 
@@ -14,6 +21,14 @@ void TellFocus(std::int32_t id)
 }
 
 } // namespace
+
+Rect ScreenRect()
+{
+    Framework::DriverKernel::Table::OptionRecord options;
+    if (const auto* table = Framework::DriverKernel::Table::IOptionTable::ms_pInstance)
+        options = table->GetCurrent();
+    return {0, 0, options.width, options.height};
+}
 
 Provider::~Provider()
 {
@@ -32,18 +47,72 @@ bool Provider::Create(const ControlDesc& desc)
     return true;
 }
 
+bool Provider::SetDesc(const ControlDesc& desc)
+{
+    if (!m_bCreated)
+        return false;
+    m_Desc = desc;
+    Refresh();
+    return true;
+}
+
 bool Provider::Close()
 {
     if (!m_bCreated)
         return false;
     IControl* control = m_pControl;
     m_pControl = nullptr;
-    if (IControl::IFactory* factory = IControl::IFactory::ms_pInstance)
+    IControl::IFactory* factory = IControl::IFactory::ms_pInstance;
+    if (factory != nullptr)
         factory->DestroyControl(control);
     else
         ReleaseControl(control);
+    std::vector<IComposite*> children;
+    children.swap(m_Children);
+    for (IComposite* child : children) {
+        if (child == nullptr) {
+            Platform::DebugTrap("pComposite");
+            continue;
+        }
+        if (factory != nullptr)
+            factory->DestroyComposite(child);
+        else
+            delete child;
+    }
     m_bCreated = false;
     return true;
+}
+
+bool Provider::OnMessage(Framework::System::IMessage* message)
+{
+    if (!m_Desc.enabled)
+        return false;
+    if (m_pControl != nullptr && m_Desc.visible && m_pControl->OnMessage(message))
+        return true;
+    // A taker may add or remove children: the walk re-reads the list at each step.
+    for (std::size_t i = 0; i < m_Children.size(); ++i) {
+        IComposite* child = m_Children[i];
+        if (child->GetState().visible && child->OnMessage(message))
+            return true;
+    }
+    return false;
+}
+
+void Provider::Refresh()
+{
+    const Rect screen = ScreenRect();
+    const ControlState base = m_pParent != nullptr ? m_pParent->GetState() : ControlState::Screen(screen);
+    m_State = ControlState::Derive(m_Desc, base, screen);
+    if (m_pControl != nullptr)
+        m_pControl->Update(m_State);
+    for (std::size_t i = 0; i < m_Children.size(); ++i)
+        m_Children[i]->Refresh();
+}
+
+void Provider::SetVisible(bool visible)
+{
+    m_Desc.visible = visible;
+    Refresh();
 }
 
 bool Provider::SetControl(IControl* control)
@@ -55,6 +124,39 @@ bool Provider::SetControl(IControl* control)
         control->Update(m_State);
     return true;
 }
+
+void Provider::SetEnable(bool enable)
+{
+    m_Desc.enabled = enable;
+    if (m_pControl != nullptr)
+        m_pControl->SetEnable(enable);
+    for (IComposite* child : m_Children)
+        child->SetEnable(enable);
+}
+
+IControl::IComposite* Provider::FindById(std::int32_t id) const
+{
+    for (IComposite* child : m_Children) {
+        if (child->GetId() == id)
+            return child;
+        if (IComposite* found = child->FindById(id))
+            return found;
+    }
+    return nullptr;
+}
+
+IControl::IComposite* Provider::FindByName(const std::string& name) const
+{
+    for (IComposite* child : m_Children) {
+        if (child->GetName() == name)
+            return child;
+        if (IComposite* found = child->FindByName(name))
+            return found;
+    }
+    return nullptr;
+}
+
+std::int32_t Provider::GetControlType() const { return m_pControl != nullptr ? m_pControl->GetType() : -1; }
 
 void Provider::SetFocus()
 {
@@ -68,4 +170,88 @@ void Provider::KillFocus()
     TellFocus(m_nId);
 }
 
+bool Provider::GrowToFit(std::int32_t width, std::int32_t height)
+{
+    const bool rooted = m_pParent == nullptr;
+    const std::int32_t currentWidth =
+        rooted ? WrapSubtract(m_Desc.rect.right, m_Desc.rect.left) : m_Desc.rect.right;
+    const std::int32_t currentHeight =
+        rooted ? WrapSubtract(m_Desc.rect.bottom, m_Desc.rect.top) : m_Desc.rect.bottom;
+    ControlDesc desc = m_Desc;
+    if (currentWidth < width)
+        desc.rect.right = rooted ? WrapAdd(desc.rect.left, width) : width;
+    else if (currentHeight < height)
+        desc.rect.bottom = rooted ? WrapAdd(desc.rect.top, height) : height;
+    else
+        return false;
+    return SetDesc(desc);
+}
+
+bool Provider::SetParent(IComposite* parent)
+{
+    if (!m_bCreated)
+        return false;
+    m_pParent = parent;
+    Refresh();
+    return true;
+}
+
+bool Provider::AddChild(IComposite* child)
+{
+    if (!m_bCreated || child == nullptr)
+        return false;
+    m_Children.push_back(child);
+    return true;
+}
+
+bool Provider::RemoveChild(IComposite* child)
+{
+    const auto it = std::find(m_Children.begin(), m_Children.end(), child);
+    if (it == m_Children.end())
+        return false;
+    m_Children.erase(it);
+    return true;
+}
+
+bool Provider::RaiseEvent(std::int32_t subtype, std::int32_t parameter)
+{
+    if (m_pControl == nullptr)
+        return false;
+    return Dispatch(m_pControl->GetType(), m_Desc.name, subtype, parameter);
+}
+
+bool Provider::RaiseObjectEvent(IControl::IEvent* event)
+{
+    if (m_pControl != nullptr && m_pControl->OnEvent(event))
+        return true;
+    if (m_pParent != nullptr)
+        return m_pParent->RaiseObjectEvent(event);
+    return m_pOwner != nullptr && m_pOwner->OnControlEvent(event);
+}
+
+bool Provider::Dispatch(std::int32_t type, const std::string& name, std::int32_t subtype, std::int32_t parameter)
+{
+    const bool taken = m_pParent != nullptr ? m_pParent->Dispatch(type, name, subtype, parameter)
+                                            : m_pOwner != nullptr && m_pOwner->OnEvent(type, name, subtype, parameter);
+    if (taken)
+        return true;
+    return m_pControl != nullptr && m_pControl->OnChildEvent(type, name, subtype, parameter);
+}
+
 } // namespace Framework::UI::Control::Composite
+
+namespace Framework::UI {
+
+bool AttachComposite(IControl::IComposite* parent, IControl::IComposite* child)
+{
+    if (parent == nullptr || child == nullptr || !child->SetParent(parent))
+        return false;
+    if (!parent->AddChild(child)) {
+        child->SetParent(nullptr);
+        return false;
+    }
+    child->SetOwner(parent->GetOwner());
+    return true;
+}
+
+} // namespace Framework::UI

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "module/ui/control.h"
 
@@ -12,29 +13,57 @@ class Provider final : public IControl::IComposite {
 public:
     // A composite with the id, not created.
     explicit Provider(std::int32_t id) : m_nId(id) {}
+    // Closes the composite when created (destroying its control and children).
     ~Provider() override;
     Provider(const Provider&) = delete;
     Provider& operator=(const Provider&) = delete;
 
     std::int32_t GetId() const override { return m_nId; }
     bool Create(const ControlDesc& desc) override;
+    bool SetDesc(const ControlDesc& desc) override;
     const ControlDesc& GetDesc() const override { return m_Desc; }
     const ControlState& GetState() const override { return m_State; }
     bool Close() override;
+    bool OnMessage(Framework::System::IMessage* message) override;
+    void Refresh() override;
+    void SetVisible(bool visible) override;
     bool SetControl(IControl* control) override;
     IControl* GetControl() const override { return m_pControl; }
+    void SetOwner(IWindow* owner) override { m_pOwner = owner; }
+    IWindow* GetOwner() const override { return m_pOwner; }
+    IComposite* GetParent() const override { return m_pParent; }
+    bool IsEnabled() const override { return m_Desc.enabled; }
+    void SetEnable(bool enable) override;
+    IComposite* FindById(std::int32_t id) const override;
+    IComposite* FindByName(const std::string& name) const override;
     const std::string& GetName() const override { return m_Desc.name; }
+    std::int32_t GetControlType() const override;
+    const std::vector<IComposite*>& GetChildren() const override { return m_Children; }
     void SetFocus() override;
     void KillFocus() override;
     bool HasFocus() const override { return m_bFocused; }
+    bool GrowToFit(std::int32_t width, std::int32_t height) override;
+    bool SetParent(IComposite* parent) override;
+    bool AddChild(IComposite* child) override;
+    bool RemoveChild(IComposite* child) override;
+    bool RaiseEvent(std::int32_t subtype, std::int32_t parameter) override;
+    bool RaiseObjectEvent(IControl::IEvent* event) override;
+    bool Dispatch(std::int32_t type, const std::string& name, std::int32_t subtype,
+                  std::int32_t parameter) override;
 
 private:
+    IWindow* m_pOwner = nullptr;
     std::int32_t m_nId;
     bool m_bCreated = false;
     bool m_bFocused = false;
     ControlDesc m_Desc;
     ControlState m_State;
     IControl* m_pControl = nullptr;
+    IComposite* m_pParent = nullptr;
+    std::vector<IComposite*> m_Children;
 };
+
+// The screen rectangle of the current display options: (0, 0, width, height).
+Rect ScreenRect();
 
 } // namespace Framework::UI::Control::Composite

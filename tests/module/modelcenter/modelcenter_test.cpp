@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "module/controller/message/inputmsg.h"
 #include "module/controller/message/packetmsg.h"
 #include "module/controller/message/timemsg.h"
 #include "module/gamehandler/process.h"
@@ -14,6 +15,7 @@
 #include "module/resmanager/resource/repository.h"
 #include "module/system/message/message.h"
 #include "module/ui/construct.h"
+#include "module/ui/window.h"
 #include "platform_fixture.h"
 #include "share/packet/catalogue.h"
 
@@ -141,6 +143,29 @@ TEST_F(ModelCenterTest, TheInterfaceSingletonsLiveWithTheCenter)
     EXPECT_EQ(Framework::UI::IControl::IFactory::ms_pInstance, nullptr);
     EXPECT_EQ(Framework::UI::IControl::IReference::ms_pInstance, nullptr);
     EXPECT_EQ(Framework::UI::IWindow::IHandler::ms_pInstance, nullptr);
+}
+
+TEST_F(ModelCenterTest, WhatTheGameDeclinesGoesToTheInterfaceLast)
+{
+    class CenterShortcut final : public Framework::UI::IWindow::IHandler::IShortcut {
+    public:
+        bool OnMessage(Framework::System::IMessage* message) override
+        {
+            seen.push_back(message->GetType());
+            return true;
+        }
+        std::vector<std::uint32_t> seen;
+    };
+    center->Construct();
+    CenterShortcut shortcut;
+    Framework::UI::IWindow::IHandler::ms_pInstance->AddShortcut(&shortcut);
+    CKeyDownMsg key(65);
+    EXPECT_TRUE(center->OnMessage(&key));
+    const std::uint32_t opcode = CHARACTERPACKETS::SN_FailNotify;
+    CReceivePacketMsg notice(opcode, Network::PacketHeader::Make(opcode, Network::kHeaderSize));
+    EXPECT_TRUE(center->OnMessage(&notice));
+    EXPECT_THAT(shortcut.seen, ElementsAre(CKeyDownMsg::kType)) << "a message the game took never reaches it";
+    Framework::UI::IWindow::IHandler::ms_pInstance->RemoveShortcut(&shortcut);
 }
 
 } // namespace
