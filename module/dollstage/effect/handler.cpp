@@ -53,6 +53,21 @@ private:
     const CConsoleCommandMsg& m_command;
 };
 
+// A flight request of the arguments "id scene start lifetime flytime x y z ...", its target
+// left to the caller.
+template <typename Request>
+Request* Flight(const EffectArgs& args)
+{
+    auto* m = new Request();
+    m->m_dwId = args.Hex(0);
+    m->m_dwScene = args.Decimal(1);
+    m->m_dwStart = args.Decimal(2);
+    m->m_dwLifetime = args.Decimal(3);
+    m->m_dwFlyTime = args.Decimal(4);
+    m->m_StartPos = args.Position(5);
+    return m;
+}
+
 } // namespace
 
 Handler::Handler()
@@ -180,23 +195,11 @@ bool Handler::OnConsoleCommand(const CConsoleCommandMsg& command)
         m->m_dwLoop = args.Decimal(5);
         PostMessageToKernel(m);
     } else if (word == "effectplayp2p") {
-        auto* m = new EffectMsg::PlayPosToPos();
-        m->m_dwId = args.Hex(0);
-        m->m_dwScene = args.Decimal(1);
-        m->m_dwStart = args.Decimal(2);
-        m->m_dwLifetime = args.Decimal(3);
-        m->m_dwFlyTime = args.Decimal(4);
-        m->m_StartPos = args.Position(5);
+        auto* m = Flight<EffectMsg::PlayPosToPos>(args);
         m->m_EndPos = args.Position(8);
         PostMessageToKernel(m);
     } else if (word == "effectplayp2d") {
-        auto* m = new EffectMsg::PlayPosToDoll();
-        m->m_dwId = args.Hex(0);
-        m->m_dwScene = args.Decimal(1);
-        m->m_dwStart = args.Decimal(2);
-        m->m_dwLifetime = args.Decimal(3);
-        m->m_dwFlyTime = args.Decimal(4);
-        m->m_StartPos = args.Position(5);
+        auto* m = Flight<EffectMsg::PlayPosToDoll>(args);
         m->m_dwEndDoll = args.Hex(8);
         PostMessageToKernel(m);
     } else if (word == "refresh_effect") {
