@@ -275,6 +275,15 @@ TEST_F(LinkedBodyTest, EveryBodyWritesOneRecordAfterThoseOfTheBodiesBelow)
     EXPECT_EQ(own.bonePose.size(), 1u);
     EXPECT_EQ(own.shadowMode, 1u);
     EXPECT_EQ(own.parts.size(), 1u);
+
+    // The next frame shows the skeleton as it is then: the weapon hangs where the hand moved to.
+    const Matrix raised = Platform::MatrixTranslation(0, 2, 0);
+    skeleton->bones[kHand] = raised;
+    SMeshInstance next;
+    main.FillInstance(frame, next);
+    ASSERT_EQ(next.bodies.size(), 2u);
+    EXPECT_EQ(next.bodies[0].matrix, raised);
+    EXPECT_EQ(next.bodies[1].bonePose.at(kHand), raised);
 }
 
 TEST_F(LinkedBodyTest, TracedWeaponsGiveTheirLinesAndBonesAndTurnRightIntoDouble)

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "linked_doubles.h"
+#include "module/dollstage/doll/linked/body.h"
 #include "module/dollstage/doll/linked/factory.h"
 #include "module/dollstage/doll/linked/intersect.h"
+#include "module/dollstage/doll/linked/kinematic.h"
 #include "module/dollstage/doll/linked/mesh.h"
 #include "module/resmanager/resmanager.h"
 #include "module/resmanager/resource.h"
@@ -216,6 +218,19 @@ TEST_F(MeshListTest, DescriptorsTakeTheirStatusFromAGateOwnerOnly)
     // The overlay follows the status record as the effect changes it.
     std::const_pointer_cast<Linked::MeshStatus>(gate.statuses[5])->color = 0x80FFFFFF;
     EXPECT_THAT(Overlays(), testing::ElementsAre(0u, 0x80FFFFFFu, 0u, 0u));
+
+    // Handed to a body of another kind, the list no longer looks at the gate it had: new
+    // descriptors take no status and the gate's active status covers nothing, until it is the
+    // owner again.
+    Linked::CLinkedBody other("Other", std::make_unique<Linked::Kinematic::CNoKinematic>(),
+                              std::make_unique<Linked::Mesh::CMesh>(std::make_unique<Linked::Intersect::CAABB>()));
+    gate.top = Status(120, 0xFF000120);
+    gate.topId = 120;
+    list->SetOwner(&other);
+    list->AddMeshes({graded});
+    EXPECT_THAT(Overlays(), testing::ElementsAre(0u, 0x80FFFFFFu, 0u, 0u, 0u));
+    list->SetOwner(&gate);
+    EXPECT_THAT(Overlays(), testing::ElementsAre(0xFF000120u, 0xFF000120u, 0xFF000120u, 0xFF000120u, 0xFF000120u));
 }
 
 TEST_F(MeshListTest, TheActiveStatusCoversEveryEntryAndGoesBackWhenLifted)

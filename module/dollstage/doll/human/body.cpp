@@ -42,6 +42,10 @@ constexpr std::uint32_t kBoxColor = 0xC0B0F0F0;
 // Phases shorter than this loop fraction hold the last pose throughout.
 constexpr float kLeastLoop = 0.000001f;
 
+// A mesh record with every field zero and every list empty. Each frame's record starts as a copy
+// of it: value-initialising one in place zero-fills it with a slow string store.
+const SMeshInstance kBlankMeshInstance{};
+
 std::uint32_t FrameTime()
 {
     const Framework::System::ITime* clock = Framework::System::ITime::ms_pInstance;
@@ -305,9 +309,9 @@ void CHumanBody::Tick(std::uint32_t elapsed)
 
 void CHumanBody::Collect(SFrameDescription& frame)
 {
-    frame.meshes.emplace_back();
-    frame.meshes.back().specular = m_byMouseState;
-    FillInstance(frame, frame.meshes.back());
+    SMeshInstance& instance = frame.meshes.emplace_back(kBlankMeshInstance);
+    instance.specular = m_byMouseState;
+    FillInstance(frame, instance);
 }
 
 void CHumanBody::SetVisible(bool visible)

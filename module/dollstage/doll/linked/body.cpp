@@ -12,6 +12,9 @@ const std::string kNoneKind = "none";
 const std::string kRightKind = "right";
 const std::string kDoubleKind = "double";
 
+// Copied whole into the frame's temporaries, so that reading them back forwards from whole stores.
+const Platform::Matrix kLinkIdentity = Platform::MatrixIdentity();
+
 // The first and the last point of the line as a line of two points; false for an empty line.
 bool EndsOf(const std::vector<Math::Vector3>& points, std::vector<Math::Vector3>& ends)
 {
@@ -140,11 +143,11 @@ void CLinkedBody::FillInstance(SFrameDescription& frame, SMeshInstance& instance
 {
     for (const auto& child : m_Children)
         child->FillInstance(frame, instance);
-    SMeshBody& body = instance.bodies.emplace_back();
-    body.matrix = LocalTransform();
+    // Built whole rather than value-initialised and assigned: every field is written once.
+    SMeshBody& body =
+        instance.bodies.emplace_back(SMeshBody{{}, LocalTransform(), static_cast<std::uint32_t>(m_nRenderValue), {}});
     if (const BoneMatrixMap* bones = m_pKinematic->GetBoneMap())
         body.bonePose = *bones;
-    body.shadowMode = static_cast<std::uint32_t>(m_nRenderValue);
     m_pMesh->Collect(body);
 }
 
@@ -288,10 +291,11 @@ bool CLinkedBody::HasGround() { return m_pMesh->HasGround(); }
 
 Platform::Matrix CLinkedBody::LocalTransform() const
 {
-    Platform::Matrix local;
-    if (m_pParent != nullptr && m_pParent->GetLocalBoneMatrix(static_cast<std::uint32_t>(m_nLinkBone), local))
-        return local;
-    return Platform::MatrixIdentity();
+    // Starts as the identity, which a parent without the bone leaves untouched.
+    Platform::Matrix local = kLinkIdentity;
+    if (m_pParent != nullptr)
+        m_pParent->GetLocalBoneMatrix(static_cast<std::uint32_t>(m_nLinkBone), local);
+    return local;
 }
 
 } // namespace Framework::DollStage::Doll::Linked

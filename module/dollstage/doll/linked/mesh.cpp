@@ -27,6 +27,10 @@ constexpr std::int32_t kMeshExtraParts = 2;
 // A part's colour: opaque white (a colour alpha below 0xFF queues the part as translucent).
 constexpr std::uint32_t kPartColor = 0xFFFFFFFF;
 
+// A part with every field zero. Each frame's parts start as a copy of it: a copy is a few vector
+// moves, where value-initialising a part in place zero-fills it with a slow string store.
+const SMeshPart kBlankPart{};
+
 // The position of a dummy part's entry: its first three values as floats.
 Math::Vector3 DummyPoint(const MeshDummyEntry& entry)
 {
@@ -101,7 +105,7 @@ void CMesh::Collect(SMeshBody& record)
     ApplyStatuses();
     record.parts.reserve(record.parts.size() + m_Entries.size());
     for (const LinkedMeshEntry& entry : m_Entries) {
-        SMeshPart& part = record.parts.emplace_back();
+        SMeshPart& part = record.parts.emplace_back(kBlankPart);
         part.mesh = entry.mesh;
         part.texturePack = entry.texturePack;
         part.twoSided = entry.twoSided;
@@ -223,11 +227,11 @@ void CMesh::Clear()
     m_pIntersect->Clear();
 }
 
-IGateBody* CMesh::OwnerGate() const
+void CMesh::SetOwner(IBody* owner)
 {
-    if (m_pOwner == nullptr || m_pOwner->GetKind() != kBodyGate)
-        return nullptr;
-    return static_cast<IGateBody*>(m_pOwner); // every body of the gate kind is a gate body
+    m_pOwner = owner;
+    // Every body of the gate kind is a gate body.
+    m_pOwnerGate = owner != nullptr && owner->GetKind() == kBodyGate ? static_cast<IGateBody*>(owner) : nullptr;
 }
 
 void CMesh::ApplyStatuses()

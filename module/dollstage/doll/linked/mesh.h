@@ -34,7 +34,8 @@ public:
     void AddMeshes(const std::vector<MeshPartDesc>& parts) override;
     void RemoveMeshes(const std::vector<MeshPartDesc>& parts) override;
     void Clear() override;
-    void SetOwner(IBody* owner) override { m_pOwner = owner; }
+    // The owner's kind is looked at once here, not every frame.
+    void SetOwner(IBody* owner) override;
 
     const std::vector<LinkedMeshEntry>& GetEntries() const { return m_Entries; }
     IBody* GetOwner() const { return m_pOwner; }
@@ -47,7 +48,7 @@ private:
     };
 
     // The owner as a gate body, or null.
-    IGateBody* OwnerGate() const;
+    IGateBody* OwnerGate() const { return m_pOwnerGate; }
     // Lays the owner's active status on every entry, or gives the entries back what they showed.
     void ApplyStatuses();
     // The first entry whose mesh has a part of that name in the list (as FindEntry), or null.
@@ -56,6 +57,7 @@ private:
     void Rebuild();
 
     IBody* m_pOwner = nullptr;
+    IGateBody* m_pOwnerGate = nullptr;  // the owner when it is a gate body
     std::unique_ptr<IIntersect> m_pIntersect;
     std::vector<LinkedMeshEntry> m_Entries;
     std::vector<Backup> m_Backups;
