@@ -132,6 +132,26 @@ TEST_F(EnvironmentMapTest, LoadedMapIsShownWithEmptyListsAndServesAsTheCollision
     EXPECT_EQ(Framework::Collision::IMap::ms_pInstance, nullptr);
 }
 
+TEST_F(EnvironmentMapTest, GroundKindIsWaterWhereTheWaterLiesAboveTheGround)
+{
+    std::unique_ptr<Framework::DriverKernel::Data::Map> file = Framework::DriverKernel::Data::Helper::CreateBlankMap(64, 64);
+    file->AddWaterCell(5, 6, 1.5f, "lake");   // above the ground at 0
+    file->AddWaterCell(7, 6, -2.0f, "lake");  // below it
+    Framework::DriverKernel::Data::Buffer buffer(200000);
+    ASSERT_TRUE(file->Save(buffer));
+    data->Write("Map/water.map", std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetCurrent()));
+    EXPECT_TRUE(Send(new CCreateEnvironmentMapMsg("water.map")));
+    ASSERT_NE(map->GetMapResource(), nullptr);
+
+    std::uint32_t kind = 99;
+    ASSERT_TRUE(map->GetGroundKind({5.5f, 6.5f}, kind));
+    EXPECT_EQ(kind, 3u);
+    ASSERT_TRUE(map->GetGroundKind({7.5f, 6.5f}, kind));
+    EXPECT_NE(kind, 3u) << "water under the ground counts as the cell's own kind";
+    ASSERT_TRUE(map->GetGroundKind({6.5f, 6.5f}, kind));
+    EXPECT_NE(kind, 3u) << "no water";
+}
+
 TEST_F(EnvironmentMapTest, MapThatCannotBeLoadedLeavesNoUnitAndItsDestroyDoesNothing)
 {
     EXPECT_TRUE(Send(new CCreateEnvironmentMapMsg("missing.map")));
