@@ -161,8 +161,10 @@ protected:
     // Whether the position lies beyond the camera's cull ring at the radius (false without one).
     bool IsBeyond(float radius) const;
 
-    Framework::ResManager::Resource::Units::Mesh* GetMesh() const;
-    Framework::ResManager::Resource::Units::TexturePack* GetTexturePack() const;
+    // The SimpleObject's mesh and texture pack once its values are taken (null before, or when it
+    // names none).
+    Framework::ResManager::Resource::Units::Mesh* GetMesh() const { return m_pMesh; }
+    Framework::ResManager::Resource::Units::TexturePack* GetTexturePack() const { return m_pTexturePack; }
     std::int32_t GetTransparent() const;
 
 private:
@@ -174,6 +176,8 @@ private:
     float m_fCullRadius = 0.0f;
     Framework::ResManager::Resource::Units::SimpleObject* m_pObject = nullptr;
     bool m_bValues = false;
+    Framework::ResManager::Resource::Units::Mesh* m_pMesh = nullptr;
+    Framework::ResManager::Resource::Units::TexturePack* m_pTexturePack = nullptr;
     std::unique_ptr<Linked::IIntersect> m_pIntersect;
     std::unique_ptr<CAnimateSystem> m_pAnimate;
     float m_fAnimationTime = 0.0f;

@@ -61,6 +61,7 @@ protected:
         data->Write("rock.sobj", "mesh rock.msh\ntexpack rock.tpack\nshadow 1\nmeshtype rock\ntransparent 1\n"
                                  "material 7\nnofog 1\nuvanim 0.5 -1 2\ntwoside 1\n");
         data->Write("tree.sobj", "mesh rock.msh\nskeleton three.bone\nanimation three.ani 2\nshadow 2\nmeshtype tree\n");
+        data->Write("still.sobj", "mesh rock.msh\nskeleton three.bone\nanimation three.ani 0\n");
         data->Write("wall.sobj", "mesh rock.msh\ntransparent 2\nshadow 3\n");
         factory = std::make_unique<Doll::Factory::Provider>();
     }
@@ -332,6 +333,18 @@ TEST_F(PlacedDollTest, FieldAnimationWrapsAndRestartsWhenFarBehind)
     EXPECT_EQ(frame.meshes[0].isStatic, 0);
     EXPECT_FALSE(frame.meshes[0].bodies[0].bonePose.empty());
     EXPECT_EQ(frame.boxes[0].color, 0x90FF9090u);
+}
+
+TEST_F(PlacedDollTest, AnimationOfNoLengthHoldsItsFirstPose)
+{
+    Preload("still.sobj");
+    auto doll = Make<Field>(PlacedAt(95, "still.sobj"));
+    ASSERT_NE(doll, nullptr);
+    ASSERT_NE(doll->GetAnimateSystem(), nullptr);
+    EXPECT_FLOAT_EQ(doll->GetAnimationTime(), 0.0f);
+    Tick(*doll, 700);
+    EXPECT_FLOAT_EQ(doll->GetAnimationTime(), 0.0f);
+    EXPECT_FALSE(doll->GetAnimateSystem()->GetBoneMatrices().empty());
 }
 
 TEST_F(PlacedDollTest, FieldDollFadesByAtMostAFullStepASecondAndSettlesSeeThroughAt40)

@@ -1,6 +1,7 @@
 #include "module/dollstage/doll/placed.h"
 
 #include <array>
+#include <cmath>
 #include <limits>
 
 #include "module/dollstage/doll/animate.h"
@@ -162,6 +163,8 @@ bool CObjectDoll::TakeValues()
     if (m_pObject == nullptr || m_pObject->GetStock().bLoaded == 0)
         return false;
     m_bValues = true;
+    m_pMesh = dynamic_cast<Framework::ResManager::Resource::Units::Mesh*>(m_pObject->GetMesh());
+    m_pTexturePack = dynamic_cast<Framework::ResManager::Resource::Units::TexturePack*>(m_pObject->GetTexturePack());
     if (Framework::ResManager::Resource::Units::Mesh* mesh = GetMesh())
         m_pIntersect->AddMesh(mesh);
     if (const IEnvironment* environment = IEnvironment::ms_pInstance)
@@ -171,7 +174,8 @@ bool CObjectDoll::TakeValues()
         m_pAnimate = std::make_unique<CAnimateSystem>();
         m_pAnimate->SetSkeleton(m_pObject->GetSkeletonName());
         m_pAnimate->SetAnimation(m_pObject->GetAnimationName());
-        m_fAnimationTime = StartTime(m_pObject->GetAnimationSpeed());
+        const float length = m_pObject->GetAnimationSpeed();
+        m_fAnimationTime = length >= kShortestAnimation && std::isfinite(length) ? StartTime(length) : 0.0f;
     }
     return true;
 }
@@ -181,12 +185,18 @@ void CObjectDoll::StepAnimation(std::uint32_t elapsed)
     if (m_pAnimate == nullptr)
         return;
     const float length = m_pObject->GetAnimationSpeed();
+    if (!(length >= kShortestAnimation)) {
+        // Too short (or not a number, as a file may give): the first pose holds.
+        m_fAnimationTime = 0.0f;
+        m_pAnimate->Update(0.0f, 1.0f);
+        return;
+    }
     m_fAnimationTime += static_cast<float>(elapsed) * 0.001f;
     if (m_fAnimationTime >= length * 2.0f)
         m_fAnimationTime = StartTime(length);
     else if (m_fAnimationTime >= length)
         m_fAnimationTime -= length;
-    m_pAnimate->Update(length < kShortestAnimation ? 0.0f : m_fAnimationTime / length, 1.0f);
+    m_pAnimate->Update(m_fAnimationTime / length, 1.0f);
 }
 
 bool CObjectDoll::IsBeyond(float radius) const
@@ -261,16 +271,6 @@ bool CObjectDoll::GetGroundKind(const Framework::Collision::GroundPosition& posi
         return false;
     kind = m_pObject->GetMaterial();
     return true;
-}
-
-Framework::ResManager::Resource::Units::Mesh* CObjectDoll::GetMesh() const
-{
-    return m_bValues ? dynamic_cast<Framework::ResManager::Resource::Units::Mesh*>(m_pObject->GetMesh()) : nullptr;
-}
-
-Framework::ResManager::Resource::Units::TexturePack* CObjectDoll::GetTexturePack() const
-{
-    return m_bValues ? dynamic_cast<Framework::ResManager::Resource::Units::TexturePack*>(m_pObject->GetTexturePack()) : nullptr;
 }
 
 std::int32_t CObjectDoll::GetTransparent() const { return m_bValues ? m_pObject->GetTransparent() : 0; }
