@@ -83,6 +83,10 @@ public:
 
 protected:
     explicit CPlacedDoll(std::uint32_t id) : m_dwId(id) {}
+    // The strategy's hit of the ray carried into the doll's own space by the inverse; on a hit the
+    // point carried back by the world matrix and the doll's id; false, hit untouched, otherwise.
+    bool PickInOwnSpace(Linked::IIntersect& strategy, const Platform::Matrix& world, const Platform::Matrix& inverse,
+                        const Framework::Collision::Ray& ray, Framework::Collision::Hit& hit) const;
     // The box := the local box through the world matrix; the oriented box around it in the colour.
     void PlaceBox(const Math::Box& local, const Platform::Matrix& world, std::uint32_t color);
 

@@ -159,13 +159,7 @@ bool Item::Pick(const Framework::Collision::Ray& ray, Framework::Collision::Hit&
     Platform::Matrix inverse;
     if (m_pIntersect == nullptr || !Platform::MatrixInverse(world, inverse))
         return false;
-    Framework::Collision::Hit local;
-    if (!m_pIntersect->Intersect(Linked::TransformQuery(ray, inverse), local))
-        return false;
-    hit.kind = local.kind;
-    hit.point = Platform::Vec3TransformCoord(local.point, world);
-    hit.id = GetId();
-    return true;
+    return PickInOwnSpace(*m_pIntersect, world, inverse, ray, hit);
 }
 
 } // namespace Framework::DollStage::Doll

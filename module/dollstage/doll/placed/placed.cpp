@@ -103,6 +103,18 @@ void CPlacedDoll::GetBounds(Bounds& bounds)
     bounds.y1 = CellPast(m_Box.high.z);
 }
 
+bool CPlacedDoll::PickInOwnSpace(Linked::IIntersect& strategy, const Platform::Matrix& world, const Platform::Matrix& inverse,
+                                 const Framework::Collision::Ray& ray, Framework::Collision::Hit& hit) const
+{
+    Framework::Collision::Hit local;
+    if (!strategy.Intersect(Linked::TransformQuery(ray, inverse), local))
+        return false;
+    hit.kind = local.kind;
+    hit.point = Platform::Vec3TransformCoord(local.point, world);
+    hit.id = m_dwId;
+    return true;
+}
+
 void CPlacedDoll::PlaceBox(const Math::Box& local, const Platform::Matrix& world, std::uint32_t color)
 {
     m_Box = Math::TransformedBounds(local, world);
@@ -241,13 +253,7 @@ SMeshInstance& CObjectDoll::AppendInstance(SFrameDescription& frame, bool isStat
 
 bool CObjectDoll::PickMesh(const Framework::Collision::Ray& ray, Framework::Collision::Hit& hit)
 {
-    Framework::Collision::Hit local;
-    if (!m_pIntersect->Intersect(Linked::TransformQuery(ray, m_Inverse), local))
-        return false;
-    hit.kind = local.kind;
-    hit.point = Platform::Vec3TransformCoord(local.point, m_World);
-    hit.id = GetId();
-    return true;
+    return PickInOwnSpace(*m_pIntersect, m_World, m_Inverse, ray, hit);
 }
 
 bool CObjectDoll::IsSolid() { return m_pIntersect->HasGround(); }
