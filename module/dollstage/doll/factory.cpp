@@ -4,9 +4,13 @@
 #include "module/dollstage/doll/human/humanimpl.h"
 #include "module/dollstage/doll/luascript.h"
 #include "module/dollstage/doll/panel.h"
+#include "module/dollstage/doll/placed.h"
+#include "module/dollstage/message/effectmsg.h"
 #include "module/dollstage/message/dollmsg.h"
 #include "module/dollstage/message/panelmsg.h"
 #include "module/dollstage/message/papermsg.h"
+#include "module/driverkernel/idriverkernel.h"
+#include "module/driverkernel/itemshapetable/itemshapetable.h"
 #include "module/resmanager/resource.h"
 #include "module/resmanager/resource/units/script.h"
 #include "module/resmanager/resource/units/wholefile.h"
@@ -18,6 +22,8 @@ namespace Framework::DollStage::Doll::Factory {
 namespace {
 
 constexpr std::int32_t kDamageTrackLength = 1000;
+// How long an item's drop effect plays, in ms.
+constexpr std::uint32_t kDropEffectLifetime = 2000;
 
 // The cells of a line: split at every comma, empty cells kept, nothing trimmed.
 std::vector<std::string> Cells(const std::string& line)
@@ -50,10 +56,10 @@ class PanelStrategy final : public KindStrategy<Message::Panel::Create> {
 
 // Every create kind's slot; filled as the program gains the kind's doll.
 constexpr StrategySlot kProgramStrategies[] = {
-    {ICreateDollMsg::kEditor, nullptr},    // field doll for doll type 0, editor doll for 1, else none
-    {ICreateDollMsg::kEffect, nullptr},    // effect doll
-    {ICreateDollMsg::kFieldItem, nullptr}, // item doll, with its drop effect
-    {ICreateDollMsg::kFlyObject, nullptr}, // position doll
+    {ICreateDollMsg::kEditor, &MakeStrategy<Strategy::CEditor>},
+    {ICreateDollMsg::kEffect, nullptr}, // effect doll
+    {ICreateDollMsg::kFieldItem, &MakeStrategy<Strategy::CFieldItem>},
+    {ICreateDollMsg::kFlyObject, &MakeStrategy<Strategy::CFlyObject>},
     {ICreateDollMsg::kHuman, &MakeStrategy<Strategy::CHuman>}, // human
     {ICreateDollMsg::kPaper, &MakeStrategy<PaperStrategy>},
     {ICreateDollMsg::kPanel, &MakeStrategy<PanelStrategy>},
@@ -88,6 +94,55 @@ IDoll* Strategy::CHuman::Make(const CCreateHumanDollMsg& message)
     std::unique_ptr<Human::IMainBody> body = Human::CreateHumanBody(message);
     return body != nullptr ? new Human::HumanImpl(std::move(body), message) : nullptr;
 }
+
+IDoll* Strategy::CEditor::Make(const CCreateEditorDollMsg& message)
+{
+    switch (message.m_nDollType) {
+    case CCreateEditorDollMsg::kFieldDoll:
+        return Field::Create(message).release();
+    case CCreateEditorDollMsg::kEditorDoll:
+        return Editor::Create(message).release();
+    default:
+        return nullptr;
+    }
+}
+
+IDoll* Strategy::CFieldItem::Make(const CCreateFieldItemDollMsg& message)
+{
+    IDriverKernel* kernel = IDriverKernel::ms_pInstance;
+    ItemShapeTable::CItemShapeTable* shapes = kernel != nullptr ? kernel->GetItemShapeTable() : nullptr;
+    if (shapes == nullptr)
+        return nullptr;
+    const ItemShapeTable::ShapeEntry& shape =
+        message.m_byMoney != 0 ? shapes->GetMoneyShape(message.m_dwAmount) : shapes->GetShape(0, 0, message.m_wItem);
+    FieldItemDesc desc;
+    desc.id = message.GetDollId();
+    desc.mesh = shape.field_mesh;
+    desc.texturePack = shape.field_tpack;
+    desc.twoSided = shape.field_twoside;
+    desc.x = message.m_fPosition[0] + shape.field_pos.x;
+    desc.z = message.m_fPosition[1] + shape.field_pos.z;
+    desc.rotation = shape.field_rot;
+    desc.scale = shape.field_scale;
+    auto item = std::make_unique<Item>(desc);
+    if (!item->Init())
+        return nullptr;
+    auto* registration = new Message::Effect::Register();
+    registration->m_dwEffectId = static_cast<std::uint32_t>(shape.field_effectid);
+    registration->m_dwDoll = desc.id;
+    registration->m_dwId = desc.id;
+    PostMessageToKernel(registration);
+    auto* play = new Message::Effect::Play();
+    play->m_dwId = desc.id;
+    play->m_dwScene = static_cast<std::uint32_t>(shape.field_effectflag);
+    play->m_dwLifetime = kDropEffectLifetime;
+    play->m_dwLoop = 0;
+    play->m_dwStart = 0;
+    PostMessageToKernel(play);
+    return item.release();
+}
+
+IDoll* Strategy::CFlyObject::Make(const CCreateFlyObjectDollMsg& message) { return new Position(message); }
 
 Provider::Provider(std::span<const StrategySlot> strategies)
 {

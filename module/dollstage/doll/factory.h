@@ -51,6 +51,28 @@ protected:
     IDoll* Make(const CCreateHumanDollMsg& message) override;
 };
 
+// Placed objects (create kind 2): a field doll for doll type 0, an editor doll for 1, none for any
+// other or when the object's SimpleObject cannot be had.
+class CEditor final : public KindStrategy<CCreateEditorDollMsg> {
+protected:
+    IDoll* Make(const CCreateEditorDollMsg& message) override;
+};
+
+// Items and money on the ground (create kind 6): an item doll of the item's shape (the money shape
+// for money) at the message's position moved by the shape's x and z; once it is made, its drop
+// effect is registered on it under its own id and played for 2 s. None without the kernel's shape
+// table or when the doll cannot load its mesh or texture pack.
+class CFieldItem final : public KindStrategy<CCreateFieldItemDollMsg> {
+protected:
+    IDoll* Make(const CCreateFieldItemDollMsg& message) override;
+};
+
+// Flying objects (create kind 7): a position doll of the flight.
+class CFlyObject final : public KindStrategy<CCreateFlyObjectDollMsg> {
+protected:
+    IDoll* Make(const CCreateFlyObjectDollMsg& message) override;
+};
+
 } // namespace Strategy
 
 // How the strategy of one create kind is made; a kind whose doll the program does not have yet has

@@ -121,6 +121,13 @@ public:
     std::int32_t m_nSecondInt = 0;
 };
 
+// The map editor shows (1) or hides (0) every editor doll.
+class CDollGroupVisibleMsg final : public Framework::System::Message::Pooled<CDollGroupVisibleMsg, 0x10040300> {
+public:
+    explicit CDollGroupVisibleMsg(std::uint8_t visible) : m_byVisible(visible) {}
+    std::uint8_t m_byVisible;
+};
+
 namespace Framework::DollStage::Message::Effect {
 
 // An effect doll: an effect placed on the map.

@@ -159,7 +159,7 @@ TEST_F(DollHandlerTest, MissingSplitScriptReloadsToNothing)
 
 TEST_F(DollHandlerTest, CreateWithoutStrategyMakesNothingAndIsTaken)
 {
-    // No kind has its doll yet.
+    // A create message of none of the program's classes makes no doll, whatever its kind.
     for (const std::uint32_t kind : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 12u}) {
         KindCreate create(50, kind);
         EXPECT_TRUE(handler->OnMessage(&create)) << kind;

@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "camera_double.h"
+#include "module/dollstage/doll/factory.h"
+#include "module/dollstage/doll/handler.h"
+#include "module/dollstage/doll/placed.h"
+#include "module/dollstage/doll/reference.h"
 #include "module/dollstage/environment/map.h"
 #include "module/dollstage/environment/provider.h"
 #include "module/dollstage/message/dollmsg.h"
@@ -130,6 +134,26 @@ TEST_F(EnvironmentMapTest, LoadedMapIsShownWithEmptyListsAndServesAsTheCollision
     EXPECT_FALSE(book->HasMapUnit());
     EXPECT_FALSE(map->IsGeometryShown());
     EXPECT_EQ(Framework::Collision::IMap::ms_pInstance, nullptr);
+}
+
+TEST_F(EnvironmentMapTest, GroundKindIsWaterWhereTheWaterLiesAboveTheGround)
+{
+    std::unique_ptr<Framework::DriverKernel::Data::Map> file = Framework::DriverKernel::Data::Helper::CreateBlankMap(64, 64);
+    file->AddWaterCell(5, 6, 1.5f, "lake");   // above the ground at 0
+    file->AddWaterCell(7, 6, -2.0f, "lake");  // below it
+    Framework::DriverKernel::Data::Buffer buffer(200000);
+    ASSERT_TRUE(file->Save(buffer));
+    data->Write("Map/water.map", std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetCurrent()));
+    EXPECT_TRUE(Send(new CCreateEnvironmentMapMsg("water.map")));
+    ASSERT_NE(map->GetMapResource(), nullptr);
+
+    std::uint32_t kind = 99;
+    ASSERT_TRUE(map->GetGroundKind({5.5f, 6.5f}, kind));
+    EXPECT_EQ(kind, 3u);
+    ASSERT_TRUE(map->GetGroundKind({7.5f, 6.5f}, kind));
+    EXPECT_NE(kind, 3u) << "water under the ground counts as the cell's own kind";
+    ASSERT_TRUE(map->GetGroundKind({6.5f, 6.5f}, kind));
+    EXPECT_NE(kind, 3u) << "no water";
 }
 
 TEST_F(EnvironmentMapTest, MapThatCannotBeLoadedLeavesNoUnitAndItsDestroyDoesNothing)
@@ -338,6 +362,39 @@ TEST_F(EnvironmentMapTest, PlacedObjectsStreamInAndOutWithTheZonesAroundTheView)
     EXPECT_EQ(kernel->PostedOf<CCreateEditorDollMsg>().size(), 2u);
     cull();
     EXPECT_EQ(kernel->PostedOf<CCreateEditorDollMsg>().size(), 3u);
+}
+
+TEST_F(EnvironmentMapTest, StreamedObjectsBecomeFieldDollsOnTheGroundAtOnce)
+{
+    NearCamera camera;
+    WriteMap("field.map");
+    Framework::DriverKernel::Data::MapObject objects;
+    Framework::DriverKernel::Data::MapObjectRecord record;
+    record.position = {3.0f, 3.0f};
+    record.orientation = {0.0f, 0.0f, 0.0f, 1.0f};
+    record.firstValue = 0x3F000000;   // 0.5 above the ground
+    record.secondValue = 0x3F800000;  // scale 1
+    record.name = "tree.sobj";
+    objects.AddRecord(record);
+    Framework::DriverKernel::Data::Buffer buffer(1000);
+    ASSERT_TRUE(objects.Save(buffer));
+    data->Write("field.obj", std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetCurrent()));
+    Framework::DollStage::Doll::Factory::Provider factory;
+    Framework::DollStage::Doll::Reference::Provider registry;
+    Framework::DollStage::Doll::Handler::Provider handler;
+    EXPECT_TRUE(Send(new CCreateEnvironmentMapMsg("field.map")));
+    EXPECT_TRUE(Send(new CLoadStaticObjectMsg("field.obj")));
+
+    book->Cull(Framework::DollStage::Sketch::Frustum{}, {});
+    ASSERT_EQ(map->GetObjectDolls().size(), 1u);
+    const std::uint32_t id = map->GetObjectDolls().begin()->second.front();
+    EXPECT_TRUE(kernel->PostedOf<CCreateEditorDollMsg>().empty()) << "the doll handler took it at once";
+    const auto* field = dynamic_cast<const Framework::DollStage::Doll::Field*>(registry.Find(id));
+    ASSERT_NE(field, nullptr);
+    EXPECT_FLOAT_EQ(field->GetWorldY(), 0.5f);
+
+    EXPECT_TRUE(Send(new CClearStaticObjectMsg()));
+    EXPECT_EQ(registry.Find(id), nullptr);
 }
 
 } // namespace EnvironmentMapTesting

@@ -50,19 +50,6 @@ bool HasPart(const MeshUnit& mesh, const std::string& part, std::int32_t list)
     }
 }
 
-// The box of the mesh's render subsets; the box from -0.5 to 0.5 for a mesh without any.
-Math::Box SubsetBounds(const MeshUnit& mesh)
-{
-    if (mesh.GetSubsetCount() == 0)
-        return {{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
-    Math::Box box{mesh.GetSubset(0)->vBoxMin, mesh.GetSubset(0)->vBoxMax};
-    for (std::uint32_t index = 1; index < mesh.GetSubsetCount(); ++index) {
-        const auto* subset = mesh.GetSubset(index);
-        box = Math::BoxUnion(box, {subset->vBoxMin, subset->vBoxMax});
-    }
-    return box;
-}
-
 // The overlay the renderer draws for a mesh status.
 SEdgeOverlay OverlayOf(const MeshStatus& status)
 {
@@ -91,6 +78,35 @@ void GiveBackEntry(LinkedMeshEntry& entry)
 
 } // namespace
 
+Math::Box SubsetBounds(const MeshUnit& mesh)
+{
+    if (mesh.GetSubsetCount() == 0)
+        return {{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
+    Math::Box box{mesh.GetSubset(0)->vBoxMin, mesh.GetSubset(0)->vBoxMax};
+    for (std::uint32_t index = 1; index < mesh.GetSubsetCount(); ++index) {
+        const auto* subset = mesh.GetSubset(index);
+        box = Math::BoxUnion(box, {subset->vBoxMin, subset->vBoxMax});
+    }
+    return box;
+}
+
+
+SMeshPart PartOf(const LinkedMeshEntry& entry)
+{
+    SMeshPart part = kBlankPart;
+    part.mesh = entry.mesh;
+    part.texturePack = entry.texturePack;
+    part.twoSided = entry.twoSided;
+    part.color = kPartColor;
+    part.scale = entry.scale;
+    part.lightingDirection = entry.lightingDirection;
+    if (entry.hasStatus != 0 && entry.status != nullptr) {
+        part.hasOverlay = 1;
+        part.overlay = OverlayOf(*entry.status);
+    }
+    return part;
+}
+
 CMesh::CMesh(std::unique_ptr<IIntersect> intersect) : m_pIntersect(std::move(intersect))
 {
     assert(m_pIntersect != nullptr && "m_pIntersect != NULL");
@@ -104,19 +120,8 @@ void CMesh::Collect(SMeshBody& record)
 {
     ApplyStatuses();
     record.parts.reserve(record.parts.size() + m_Entries.size());
-    for (const LinkedMeshEntry& entry : m_Entries) {
-        SMeshPart& part = record.parts.emplace_back(kBlankPart);
-        part.mesh = entry.mesh;
-        part.texturePack = entry.texturePack;
-        part.twoSided = entry.twoSided;
-        part.color = kPartColor;
-        part.scale = entry.scale;
-        part.lightingDirection = entry.lightingDirection;
-        if (entry.hasStatus != 0 && entry.status != nullptr) {
-            part.hasOverlay = 1;
-            part.overlay = OverlayOf(*entry.status);
-        }
-    }
+    for (const LinkedMeshEntry& entry : m_Entries)
+        record.parts.push_back(PartOf(entry));
 }
 
 void CMesh::GetBounds(Math::Box& box)

@@ -8,7 +8,17 @@
 
 #include "module/dollstage/doll/linked.h"
 
+namespace Framework::ResManager::Resource::Units {
+class Mesh;
+}
+
 namespace Framework::DollStage::Doll::Linked::Mesh {
+
+// The box of the mesh's render subsets; the box from -0.5 to 0.5 for a mesh without any.
+Math::Box SubsetBounds(const Framework::ResManager::Resource::Units::Mesh& mesh);
+// The frame's part of the entry: its mesh, texture pack, flags and scale in opaque white, with the
+// overlay of its mesh status when it shows one.
+SMeshPart PartOf(const LinkedMeshEntry& entry);
 
 // The meshes of one linked body, loaded by name, with the mesh statuses of the gate body above
 // laid on them and an intersection strategy over them.
