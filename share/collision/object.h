@@ -51,7 +51,8 @@ class IReference : public Framework::Common::Single<IReference> {
 public:
     virtual ~IReference() = default;
     // Registers the object (not owned) under its GetId and files it in every zone its bounds
-    // (negative values taken as 0) cover; false, storing nothing, when the id is taken.
+    // (negative values taken as 0) cover, at most kMaxZoneSpan zones along each side from its
+    // low corner; false, storing nothing, when the id is taken.
     virtual bool Add(IObject* object) = 0;
     // Forgets the object with the id and deletes the zones it leaves empty; false when none is
     // registered.
@@ -88,6 +89,9 @@ class Provider final : public IReference {
 public:
     // A zone's side in world units.
     static constexpr std::int32_t kZoneSide = 16;
+    // The most zones an object is filed in along one side (4096 world units): bounds grown without
+    // end by a bad mesh or scale would otherwise file it in millions of zones.
+    static constexpr std::int32_t kMaxZoneSpan = 256;
 
     Provider();
     ~Provider() override;

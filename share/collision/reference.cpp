@@ -82,7 +82,9 @@ bool Object::Reference::Provider::Add(IObject* object)
     const auto zoneEnd = [](std::int32_t lo, std::int32_t hi) {
         return hi - lo <= 0 ? lo >> 4 : ((hi - 1) >> 4) + 1;
     };
-    const std::int32_t zx0 = b.x0 >> 4, zy0 = b.y0 >> 4, zx1 = zoneEnd(b.x0, b.x1), zy1 = zoneEnd(b.y0, b.y1);
+    const std::int32_t zx0 = b.x0 >> 4, zy0 = b.y0 >> 4;
+    const std::int32_t zx1 = std::min(zoneEnd(b.x0, b.x1), zx0 + kMaxZoneSpan);
+    const std::int32_t zy1 = std::min(zoneEnd(b.y0, b.y1), zy0 + kMaxZoneSpan);
 
     Entry& entry = m_Objects[id];
     entry.object = object;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -311,6 +312,18 @@ TEST_F(CollisionTest, ObjectsAreFiledInTheZonesTheirBoundsCover)
     EXPECT_EQ(registry->FindZone(0, 0), nullptr);
     EXPECT_FALSE(objects().GetHeight({5.0f, 5.0f}, height));
     EXPECT_FALSE(objects().Remove(2));
+
+    // Bounds as wide as the integers reach are filed along at most the span from the low corner.
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kSpan = Object::Reference::Provider::kMaxZoneSpan;
+    FakeObject huge(3, {32, 0, kMax, kMax});
+    ASSERT_TRUE(objects().Add(&huge));
+    EXPECT_NE(registry->FindZone(2, 0), nullptr);
+    EXPECT_NE(registry->FindZone(2 + kSpan - 1, kSpan - 1), nullptr);
+    EXPECT_EQ(registry->FindZone(2 + kSpan, 0), nullptr);
+    EXPECT_EQ(registry->FindZone(2, kSpan), nullptr);
+    EXPECT_TRUE(objects().Remove(3));
+    EXPECT_EQ(registry->FindZone(2, 0), nullptr);
 }
 
 TEST_F(CollisionTest, OcclusionMarksTheObjectsHitWithinTheLimitAndRefreshReachesAll)
