@@ -27,6 +27,27 @@ std::int32_t PositionParameter(std::int32_t x, std::int32_t y);
 // True when left <= x < right and top <= y < bottom.
 bool Contains(const Rect& rect, std::int32_t x, std::int32_t y);
 
+// The base of the controls that show one current picture: it keeps the composite's state, pushes
+// it with the picture, and gives the picture back to the back end when it closes.
+class PictureControl : public IControl {
+public:
+    // Closes the control when it is created.
+    ~PictureControl() override;
+
+    // Keeps the state and pushes it.
+    void Update(const ControlState& state) override;
+    // Refused when not created; offers the current picture to the back end's ReleaseImage, then
+    // closes as every control.
+    bool Close() override;
+
+protected:
+    PictureControl() = default;
+    // Pushes the state with the current picture.
+    void Push() { PushState(m_pDraw, m_pComposite, m_State, m_Image); }
+
+    ImageInfo m_Image; // the picture shown now
+};
+
 // Raises a control's events and tells whether the control outlived them: a window's handler may
 // destroy the window, and with it the raising control, while an event is out. A member of the
 // control; its destruction marks every raise in progress.

@@ -11,7 +11,7 @@
 
 namespace Framework::UI::Control {
 
-class Button final : public IControl {
+class Button final : public PictureControl {
 public:
     // The behaviours of the button block's type.
     static constexpr std::uint8_t kPlain = 0;
@@ -31,7 +31,6 @@ public:
     bool OnMessage(Framework::System::IMessage* message) override;
     // Keeps and draws the title, only when it has a text and a back end; the state is not pushed.
     void SetTitle(const TitleInfo& title) override;
-    void Update(const ControlState& state) override;
     std::int32_t GetType() const override { return kButton; }
     // Offers every image of its map to the back end's ReleaseImage, then closes as every control.
     bool Close() override;
@@ -72,7 +71,6 @@ private:
     bool m_bHovered = false;
     bool m_bChecked = false;
     std::int32_t m_nImageState = kImageNone;
-    ImageInfo m_Image;
     TitleInfo m_Title;
     ButtonProperty m_Property;
     std::uint32_t m_dwLastRepeat = 0; // game milliseconds
