@@ -139,9 +139,9 @@ TEST_F(ControlsOnStageTest, ABuiltWindowDrawsItsPanelsAndItsButtonClicks)
 
     MouseInput(CMouseEventMsgInDS::kLeftDown, 150, 140);
     MouseInput(CMouseEventMsgInDS::kLeftUp, 151, 141);
-    ASSERT_GE(events.lines.size(), 2u);
-    EXPECT_EQ(events.lines.front(), "1 ok 0 0");
-    EXPECT_THAT(events.lines, testing::Contains("1 ok 1 " + std::to_string(151 * 65536 + 141)));
+    // The press, the cursor entering the button (the mouse tells it after the press), the click.
+    EXPECT_THAT(events.lines, ElementsAre("1 ok 0 0", "1 ok 4 " + std::to_string(150 * 65536 + 140),
+                                          "1 ok 1 " + std::to_string(151 * 65536 + 141)));
 }
 
 } // namespace
