@@ -74,7 +74,7 @@ public:
         return 0;
     }
     bool PumpMessages() override { return false; }
-    // Text is measured by the measurer a test sets; without one the outputs stay untouched.
+    // Measures through the measurer set last; leaves the sizes as they are without one.
     void SetTextMeasurer(ITextMeasurer* measurer) override { m_pMeasurer = measurer; }
     void ClearTextMeasurer() override { m_pMeasurer = nullptr; }
     void MeasureText(int font, const char* text, int& width, int& height) override
@@ -96,8 +96,8 @@ private:
         std::vector<LogLine>& m_Lines;
     };
 
-    ITextMeasurer* m_pMeasurer = nullptr;
     LogRecorder m_Log{logs};
+    ITextMeasurer* m_pMeasurer = nullptr;
     CPropertyManager m_PropertyManager;
     CTimeManager m_TimeManager;
     CCommandFilter m_CommandFilter;

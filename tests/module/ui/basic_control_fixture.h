@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "byte_measurer.h"
 #include "effect_recorders.h"
 #include "module/controller/message/timemsg.h"
 #include "module/dollstage/message/mousemsg.h"
@@ -22,6 +21,7 @@
 #include "module/ui/window.h"
 #include "recording_kernel.h"
 #include "ui_controls.h"
+#include "ui_text.h"
 
 namespace BasicControls {
 
@@ -124,7 +124,7 @@ protected:
 
     Framework::System::Message::Allocator pool;
     RecordingKernel kernel;
-    ByteMeasurer measurer;
+    UIDoubles::ByteMeasurer measurer;
     RecordingEventEffect sounds;
     UIDoubles::Log log;
     UIDoubles::RecordingDrawFactory draws{log};
