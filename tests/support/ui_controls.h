@@ -1,12 +1,15 @@
 #pragma once
 // A small control of the tests' own on the control base, and a draw factory whose back ends record
-// what they are told into a shared log and can be made to refuse Init or CreatePanel.
+// what they are told into a shared log (with the last state and text of each panel) and can be
+// made to refuse Init or CreatePanel.
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "module/dollstage/message/inputmsg.h"
 #include "module/ui/control.h"
 #include "module/ui/control/composite.h"
 #include "module/ui/control/factory.h"
@@ -14,11 +17,25 @@
 
 namespace UIDoubles {
 
+// The mouse record of a pointer at (x, y) that was at (previousX, previousY).
+inline MouseRecord PointerAt(std::int32_t x, std::int32_t y, std::int32_t previousX = 0, std::int32_t previousY = 0)
+{
+    MouseRecord mouse;
+    mouse.x = x;
+    mouse.y = y;
+    mouse.previousX = previousX;
+    mouse.previousY = previousY;
+    return mouse;
+}
+
 // What happened to the back ends and controls, in order.
 struct Log {
     std::vector<std::string> lines;
     std::int32_t made = 0;      // back ends made by the factory
     std::int32_t givenBack = 0; // back ends given back to it
+    // The last state and text each panel (by composite id) was handed.
+    std::map<std::uint32_t, Framework::UI::DrawState> states;
+    std::map<std::uint32_t, Framework::UI::TitleInfo> texts;
 };
 
 class TestControl final : public Framework::UI::IControl {
@@ -114,13 +131,18 @@ public:
     Framework::UI::DrawOptions GetInit() const override { return {}; }
     bool Close() override { return true; }
     bool OnMessage(Framework::System::IMessage*) override { return false; }
-    void SetText(const Framework::UI::TitleInfo&) override {}
+    void SetText(const Framework::UI::TitleInfo& title) override { m_Log.texts[m_dwPanel] = title; }
     bool CreatePanel(std::uint32_t compositeId) override
     {
         m_Log.lines.push_back("panel " + std::to_string(compositeId));
+        m_dwPanel = compositeId;
         return m_bPanel;
     }
-    bool Update(const Framework::UI::DrawState&) override { return true; }
+    bool Update(const Framework::UI::DrawState& state) override
+    {
+        m_Log.states[m_dwPanel] = state;
+        return true;
+    }
     void ReleaseImage(const Framework::UI::ImageInfo&) override {}
     bool DestroyPanel() override { return true; }
 
@@ -128,6 +150,7 @@ private:
     Log& m_Log;
     bool m_bInit;
     bool m_bPanel;
+    std::uint32_t m_dwPanel = 0;
 };
 
 class RecordingDrawFactory final : public Framework::UI::IDraw::IFactory {

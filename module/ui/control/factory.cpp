@@ -1,6 +1,11 @@
 #include "module/ui/control/factory.h"
 
+#include "module/ui/control/button.h"
 #include "module/ui/control/composite.h"
+#include "module/ui/control/label.h"
+#include "module/ui/control/panel.h"
+#include "module/ui/control/processbar.h"
+#include "module/ui/control/tabbutton.h"
 #include "platform/debug.h"
 
 namespace Framework::UI::Control {
@@ -14,7 +19,17 @@ bool IsTypeId(std::int32_t type)
 }
 
 // A new control of the type; none for a type whose control class is not part of the program.
-IControl* MakeControl(std::int32_t) { return nullptr; }
+IControl* MakeControl(std::int32_t type)
+{
+    switch (type) {
+    case IControl::kPanel: return new Panel();
+    case IControl::kButton: return new Button();
+    case IControl::kProcessBar: return new ProcessBar();
+    case IControl::kLabel: return new Label();
+    case IControl::kTabButton: return new TabButton();
+    default: return nullptr;
+    }
+}
 
 } // namespace
 

@@ -18,6 +18,7 @@
 #include "module/script/scriptresource.h"
 #include "module/system/util/util.h"
 #include "module/ui/control.h"
+#include "module/ui/control/button.h"
 
 namespace Framework::UI::Window {
 
@@ -718,11 +719,12 @@ void LayoutReader::ReadControl(const LayoutTag& tag, IControl::IComposite* paren
         control->ApplyProperty(property);
     if (tag.type == IControl::kPartyState && kernel != nullptr)
         kernel->PostMsg(new Framework::DollStage::Message::Panel::Intersect(panelId, false));
-    if (tag.type == IControl::kButton && !desc.enabled)
+    if (tag.type == IControl::kButton && !desc.enabled) {
         composite->SetEnable(false);
-    // Marking a button checked is the button class's (SetCheck); until it exists the mark is read
-    // and dropped.
-    static_cast<void>(checked);
+    } else if (checked) {
+        if (auto* button = dynamic_cast<Control::Button*>(control))
+            button->SetCheck(true);
+    }
     if (composite->GetParent() == nullptr)
         factory->DestroyComposite(composite); // nothing to hang it on: the window has no root
 }

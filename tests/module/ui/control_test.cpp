@@ -141,7 +141,7 @@ TEST_F(ControlTest, OnlyTheTypeTableIsMadeAndAnIdOutsideItIsReported)
     }
     EXPECT_THAT(traps, ElementsAre("false", "false", "false", "false"));
     traps.clear();
-    EXPECT_EQ(Factory().CreateControl(IControl::kButton), nullptr) << "no class of the type yet";
+    EXPECT_EQ(Factory().CreateControl(IControl::kSkillTreeCtrl), nullptr) << "no class of the type yet";
     EXPECT_THAT(traps, IsEmpty());
 }
 

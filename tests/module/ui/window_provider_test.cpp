@@ -53,15 +53,7 @@ WindowDesc WindowDescOf(const std::string& name, Rect rect, std::int32_t layerTy
     return desc;
 }
 
-MouseRecord PointerAt(std::int32_t x, std::int32_t y, std::int32_t previousX = 0, std::int32_t previousY = 0)
-{
-    MouseRecord mouse;
-    mouse.x = x;
-    mouse.y = y;
-    mouse.previousX = previousX;
-    mouse.previousY = previousY;
-    return mouse;
-}
+using UIDoubles::PointerAt;
 
 class WindowProviderTest : public testing::Test {
 protected:

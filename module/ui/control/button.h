@@ -1,0 +1,80 @@
+#pragma once
+// The button: shows a picture and a title per image state (normal, over, down, disabled, checked),
+// turns mouse messages addressed to its composite into button events, plays its click sound at a
+// left press and, of the repeat type, repeats the press while held.
+
+#include <cstdint>
+
+#include "module/ui/control.h"
+#include "module/ui/control/basic.h"
+#include "module/ui/records.h"
+
+namespace Framework::UI::Control {
+
+class Button final : public PictureControl {
+public:
+    // The behaviours of the button block's type.
+    static constexpr std::uint8_t kPlain = 0;
+    static constexpr std::uint8_t kRepeat = 1; // the press repeats every 200 ms while held
+    static constexpr std::uint8_t kInert = 2;  // no press, hover or sound; a release inside clicks
+    // The milliseconds between two repeated presses.
+    static constexpr std::uint32_t kRepeatInterval = 200;
+
+    Button() = default;
+    // Closes the button when it is created.
+    ~Button() override;
+
+    // Nothing without a composite or while disabled. Takes the mouse events addressed to its
+    // composite of a left press, a right press and the cursor entering and leaving it; takes every
+    // drop addressed to it (a left drop clicks when it lies inside); follows the tick for the
+    // repeat and never takes it.
+    bool OnMessage(Framework::System::IMessage* message) override;
+    // Keeps and draws the title, only when it has a text and a back end; the state is not pushed.
+    void SetTitle(const TitleInfo& title) override;
+    std::int32_t GetType() const override { return kButton; }
+    // Offers every image of its map to the back end's ReleaseImage, then closes as every control.
+    bool Close() override;
+    // Takes the button block: both maps, tooltip, type, multiline and sound; the picture and title
+    // of state 0 become the current ones (without a picture of state 0 only the colour goes to 0);
+    // pushes the state.
+    void ApplyProperty(const ControlProperty& property) override;
+    // Sets the enabled flag and shows state 0 (enabled) or 3 (disabled).
+    void SetEnable(bool enable) override;
+
+    // Shows the picture and pushes the state.
+    void SetImage(const ImageInfo& image);
+    // The current title.
+    const TitleInfo& GetTitle() const { return m_Title; }
+    // Checks or unchecks the button: shows state 4 or 0. A checked button ignores presses and the
+    // cursor but still clicks at a release inside it.
+    void SetCheck(bool check);
+    bool IsChecked() const { return m_bChecked; }
+    // Shows the state when it differs from the current one: its picture when the map has one, and
+    // its title's font and colour (with the button's multiline flag) when the title map has one.
+    void ShowImageState(std::int32_t state);
+    // The state shown now.
+    std::int32_t GetImageState() const { return m_nImageState; }
+
+private:
+    void OnPress();
+    void OnRightPress(std::int32_t position);
+    void OnEnter(std::int32_t position);
+    void OnLeave();
+    void OnRelease(std::int32_t x, std::int32_t y);
+    void OnTick(std::uint32_t now);
+    // Press, enter and leave are ignored while checked and by the inert type.
+    bool IgnoresPointer() const { return m_bChecked || m_Property.type == kInert; }
+    // False when the button was destroyed while the event was out.
+    bool Raise(std::int32_t subtype, std::int32_t parameter);
+
+    bool m_bPressed = false;
+    bool m_bHovered = false;
+    bool m_bChecked = false;
+    std::int32_t m_nImageState = kImageNone;
+    TitleInfo m_Title;
+    ButtonProperty m_Property;
+    std::uint32_t m_dwLastRepeat = 0; // game milliseconds
+    EventLine m_Events;
+};
+
+} // namespace Framework::UI::Control
