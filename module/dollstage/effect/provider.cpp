@@ -244,23 +244,37 @@ const Platform::Matrix& Provider::GetTransform(Platform::Matrix& out, std::int32
     return m_Matrix;
 }
 
-void Provider::InitLine(std::uint32_t doll, std::uint32_t id, std::uint32_t effectId, const std::string& line)
+void Provider::Bind(std::uint32_t doll, std::uint32_t id, std::uint32_t effectId)
 {
     m_bBound = true;
     m_dwDoll = doll;
     m_dwId = id;
     m_dwEffectId = effectId;
-    m_strLine = line;
     m_byMoving = 0;
-    IDoll* owner = RefreshOwner();
+    RefreshOwner();
+}
+
+IDoll* Provider::JoinOwner()
+{
+    IDoll* owner = m_pOwnerDoll;
     if (owner == nullptr) {
         Util::NullLog("Effect Provider - 존재 하지 않는 Object Doll을 참조하였습니다.");
-        return;
+        return nullptr;
     }
     if (!owner->IsVisible())
-        return;
-    if (!owner->AddEffect(id))
+        return nullptr;
+    if (!owner->AddEffect(m_dwId))
         Util::NullLog("같은 이펙트를 생성하려 함");
+    return owner;
+}
+
+void Provider::InitLine(std::uint32_t doll, std::uint32_t id, std::uint32_t effectId, const std::string& line)
+{
+    Bind(doll, id, effectId);
+    m_strLine = line;
+    IDoll* owner = JoinOwner();
+    if (owner == nullptr)
+        return;
     Doll::BodyLines lines;
     owner->GetWeaponLine(lines, line);
     // A line without points is no line; a line without its bone hangs on none.
@@ -275,22 +289,10 @@ void Provider::InitLine(std::uint32_t doll, std::uint32_t id, std::uint32_t effe
 void Provider::Init(std::uint32_t doll, std::uint32_t id, std::uint32_t effectId)
 {
     m_Matrix = Platform::MatrixIdentity();
-    m_bBound = true;
-    m_dwDoll = doll;
-    m_dwId = id;
-    m_dwEffectId = effectId;
-    m_byMoving = 0;
-    IDoll* owner = RefreshOwner();
+    Bind(doll, id, effectId);
     Draw();
-    if (owner == nullptr) {
-        Util::NullLog("Effect Provider - 존재 하지 않는 Object Doll을 참조하였습니다.");
-        return;
-    }
-    if (!owner->IsVisible())
-        return;
-    if (!owner->AddEffect(id))
-        Util::NullLog("같은 이펙트를 생성하려 함");
-    CreateUnits();
+    if (JoinOwner() != nullptr)
+        CreateUnits();
 }
 
 void Provider::CreateUnits()

@@ -106,6 +106,11 @@ private:
     void CreateUnits();
     // The owner doll, looked up again; null when it is gone.
     IDoll* RefreshOwner();
+    // Keeps the owner doll, instance id and effect, not moving, and looks the doll up.
+    void Bind(std::uint32_t doll, std::uint32_t id, std::uint32_t effectId);
+    // The owner doll when it is there and visible, now holding the instance id; null otherwise
+    // (a missing doll is logged).
+    IDoll* JoinOwner();
     // Enters the render-unit registry under the id in the effects group.
     void Draw();
     // The flights' matrices at the current time.
