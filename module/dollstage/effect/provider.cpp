@@ -277,8 +277,8 @@ void Provider::InitLine(std::uint32_t doll, std::uint32_t id, std::uint32_t effe
         return;
     Doll::BodyLines lines;
     owner->GetWeaponLine(lines, line);
-    // A line without points is no line; a line without its bone hangs on none.
-    if (lines.lines.empty() || lines.lines.front().empty())
+    // A line without its bone hangs on none.
+    if (lines.lines.empty())
         return;
     m_LinePoints.assign(lines.lines.front().begin(), lines.lines.front().end());
     m_nLineBone = lines.bones.empty() ? kNoBone : static_cast<std::int32_t>(lines.bones.front());

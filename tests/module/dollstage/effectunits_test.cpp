@@ -19,6 +19,8 @@
 #include "module/system/math/math_util.h"
 #include "effect_stage.h"
 #include "platform_fixture.h"
+#include "skeleton_file.h"
+#include "stage_data_fixture.h"
 #include "texture_shelf.h"
 
 namespace EffectUnitsTesting {
@@ -400,6 +402,71 @@ TEST_F(EffectUnitsTest, GroundUnitsFileTheZonesUnderTheirSquares)
     decal->GetNodes(nullptr, nodes);
     EXPECT_TRUE(nodes.empty());
     factory->Release(decal);
+    factory->Release(sprite);
+}
+
+} // namespace EffectUnitsTesting
+
+namespace EffectUnitsTesting {
+
+// A unit that rides a bone of the control's skeleton animation, read from files.
+class EffectUnitRideTest : public StageDataTest {
+protected:
+    void SetUp() override
+    {
+        StageDataTest::SetUp();
+        data->Write("Bone/man.bon", TestFiles::SkeletonOf(TestFiles::ThreeBoneSkeleton()));
+        data->Write("Anim/walk.ani", TestFiles::ThreeBoneAnimation());
+        factory = std::make_unique<Effect::Unit::Factory>();
+    }
+    void TearDown() override
+    {
+        factory.reset();
+        StageDataTest::TearDown();
+    }
+
+    Effect::Provider owner;
+    std::unique_ptr<Effect::Unit::Factory> factory;
+};
+
+TEST_F(EffectUnitRideTest, UnitRidesTheAnimatedBoneAlongItsRun)
+{
+    EffectControl control = ControlOf(0);
+    control.boneAnimationBoneId = Framework::ResManager::IResource::IBoneID::IdOf("Root");
+    control.boneAnimationText1 = "man.bon";
+    control.boneAnimationText2 = "walk.ani";
+    control.boneAnimationValues = {0, 1000, 0};
+    EffectUnitDesc desc = Described(Effect::kUnitSprite);
+    desc.record.textureFile.clear();
+    Sprite* sprite = dynamic_cast<Sprite*>(factory->Create(desc, &owner));
+    ASSERT_NE(sprite, nullptr);
+    sprite->Start(control, 1.0f, 0);
+    // "Root" walks from (0, 1, 0) to (0, 1, 2) over the animation.
+    EXPECT_NEAR(sprite->GetPosition().z, 0.0f, 0.001f);
+    EXPECT_NEAR(sprite->GetPosition().y, 1.0f, 0.001f);
+    sprite->Update(500);
+    EXPECT_NEAR(sprite->GetPosition().z, 1.0f, 0.001f);
+    sprite->Update(500);
+    EXPECT_NEAR(sprite->GetPosition().z, 2.0f, 0.001f) << "at most the end of the animation";
+
+    // Looped over 400 ms, 500 ms in is 100 ms into the second round.
+    control.boneAnimationValues = {0, 400, 1};
+    sprite->Start(control, 1.0f, 0);
+    sprite->Update(500);
+    EXPECT_NEAR(sprite->GetPosition().z, 0.5f, 0.001f);
+
+    // An animation of no length runs over the unit's run; a run of no length too gives its end.
+    control.boneAnimationValues = {0, 0, 1};
+    sprite->Start(control, 1.0f, 0);
+    sprite->Update(250);
+    EXPECT_NEAR(sprite->GetPosition().z, 0.5f, 0.001f);
+    const EffectControl empty = [&] {
+        EffectControl none = control;
+        none.lifetime2 = 0;
+        return none;
+    }();
+    sprite->Start(empty, 1.0f, 0);
+    EXPECT_NEAR(sprite->GetPosition().z, 2.0f, 0.001f);
     factory->Release(sprite);
 }
 
