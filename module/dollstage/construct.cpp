@@ -8,11 +8,13 @@
 #include "module/dollstage/doll/linked.h"
 #include "module/dollstage/doll/linked/animdesc.h"
 #include "module/dollstage/doll/linked/construct.h"
+#include "module/dollstage/doll/panel/units.h"
 #include "module/dollstage/doll/reference.h"
 #include "module/dollstage/effect.h"
 #include "module/dollstage/effect/factory.h"
 #include "module/dollstage/effect/handler.h"
 #include "module/dollstage/effect/reference.h"
+#include "module/dollstage/effect/unit/factory.h"
 #include "module/dollstage/environment.h"
 #include "module/dollstage/environment/provider.h"
 #include "module/dollstage/imagetable.h"
@@ -43,8 +45,8 @@ bool MakeIfAbsent(Parts& parts, void (Parts::*step)())
 void Parts::CreateEffectFactory() { new Effect::Factory(); }
 void Parts::CreateEffectHandler() { new Effect::Handler(); }
 void Parts::CreateEffectReference() { new Effect::Reference(); }
-void Parts::CreateEffectUnitFactory() {}
-void Parts::CreatePanelUnitFactory() {}
+void Parts::CreateEffectUnitFactory() { new Effect::Unit::Factory(); }
+void Parts::CreatePanelUnitFactory() { new Doll::Panel::Factory(); }
 void Parts::CreateEnvironment() { new Environment::Provider(); }
 void Parts::CreateAnimDescFactory() { new Doll::Linked::AnimDesc::Factory(); }
 void Parts::CreateDollFactory() { new Doll::Factory::Provider(); }

@@ -15,8 +15,11 @@
 #include "share/logicobject/article/action/iflyweight.h"
 
 class ICreateDollMsg;
+struct SPanelInstance;
 namespace Framework::ResManager::Resource::Units {
 class LuaScript;
+struct EffectControl;
+struct EffectUnitDesc;
 }
 
 namespace Framework::System {
@@ -211,17 +214,50 @@ public:
 
 namespace Doll::Panel {
 
+class Effect;
+
+// One piece of an effect played on a panel (a sprite, a particle emitter, a mesh status): the
+// two-dimensional counterpart of an effect unit, timed by the same scene controls, drawn into the
+// panel's record.
 class IUnit {
 public:
     class IFactory;
 
     virtual ~IUnit() = default;
+    virtual bool IsEnabled() const = 0;
+    virtual void SetEnabled(bool enabled) = 0;
+    virtual void SetType(std::uint32_t type) = 0;
+    virtual void SetOffset(float x, float y, float z) = 0;
+    virtual std::uint32_t GetType() const = 0;
+    // Advances the unit by dt ms; true while it is still running.
+    virtual bool Update(std::uint32_t dt) = 0;
+    // Puts the unit into the panel's record: positions through the transform, kept inside the
+    // viewport (x0, x1, y0, y1).
+    virtual void Collect(SPanelInstance& record, const Platform::Matrix& transform, std::int32_t x0, std::int32_t x1,
+                         std::int32_t y0, std::int32_t y1) = 0;
+    // Takes the description's parameters; the owner panel effect is not owned.
+    virtual void Init(const Framework::ResManager::Resource::Units::EffectUnitDesc& desc, Effect* owner) = 0;
+    // Starts the unit for a scene: the control (kept, not owned) times and places it inside a
+    // pass of lifetime seconds; start is the effect's start time in ms.
+    virtual void Start(const Framework::ResManager::Resource::Units::EffectControl& control, float lifetime,
+                       std::uint32_t start) = 0;
+    // Prepares the unit for the next pass.
+    virtual void Rewind() = 0;
+    virtual void Stop() = 0;
+    virtual const Platform::Vector3& GetPosition() const = 0;
+    virtual bool IsFinished() const = 0;
+    virtual void UpdateTransform() = 0;
 };
 
 // Makes the units that panels play.
 class IUnit::IFactory : public Framework::Common::Singleton<IUnit::IFactory> {
 public:
     virtual ~IFactory() = default;
+    // Deletes the unit; nothing for null.
+    virtual void Release(IUnit* unit) = 0;
+    // A unit (owned by the caller until Release) of the description's type, typed and bound to
+    // the owner; null for a type without a panel unit class.
+    virtual IUnit* Create(const Framework::ResManager::Resource::Units::EffectUnitDesc& desc, Effect* owner) = 0;
 };
 
 } // namespace Doll::Panel

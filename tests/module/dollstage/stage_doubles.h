@@ -309,6 +309,17 @@ private:
     Platform::Matrix m_None;
 };
 
+class LoggedPanelUnitFactory final : public LoggedSingleton<Framework::DollStage::Doll::Panel::IUnit::IFactory> {
+public:
+    using LoggedSingleton::LoggedSingleton;
+    void Release(Framework::DollStage::Doll::Panel::IUnit*) override {}
+    Framework::DollStage::Doll::Panel::IUnit* Create(const Framework::ResManager::Resource::Units::EffectUnitDesc&,
+                                                     Framework::DollStage::Doll::Panel::Effect*) override
+    {
+        return nullptr;
+    }
+};
+
 // Parts that make every singleton as a logged double.
 class LoggedParts final : public Framework::DollStage::Construct::Parts {
 public:
@@ -323,7 +334,7 @@ public:
     void CreateDollHandler() override { dolls = new LoggedDollHandler(m_log, "dolls"); }
     void CreateDollReference() override { new LoggedDollRegistry(m_log, "doll registry"); }
     void CreateLinkedBodyConstruct() override { new LoggedLinkedBodies(m_log, "linked bodies"); }
-    void CreatePanelUnitFactory() override { Make<Framework::DollStage::Doll::Panel::IUnit::IFactory>("panel units"); }
+    void CreatePanelUnitFactory() override { new LoggedPanelUnitFactory(m_log, "panel units"); }
     void CreateEnvironment() override { environment = new LoggedEnvironment(m_log, "environment"); }
     void CreateMouse() override { mouse = new LoggedMouse(m_log, "mouse"); }
     void CreateCamera() override { camera = new LoggedCamera(m_log); }
@@ -339,12 +350,6 @@ public:
     LoggedMouse* mouse = nullptr;
 
 private:
-    template <typename Interface>
-    void Make(const char* name)
-    {
-        new LoggedSingleton<Interface>(m_log, name);
-    }
-
     CallLog& m_log;
 };
 

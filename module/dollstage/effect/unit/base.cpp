@@ -1,21 +1,11 @@
 #include "module/dollstage/effect/unit/base.h"
 
 #include "module/dollstage/effect/provider.h"
+#include "module/dollstage/effect/unit/parts.h"
 #include "module/resmanager/resource/units/effectscene.h"
 #include "module/system/math/math_util.h"
 
 namespace Framework::DollStage::Effect::Unit {
-
-namespace {
-
-// Milliseconds of the fraction (in thousandths) of a pass of lifetime seconds, truncated.
-std::uint32_t PassMilliseconds(float lifetime, std::int32_t thousandths)
-{
-    const float ms = lifetime * static_cast<float>(thousandths);
-    return ms > 0.0f ? static_cast<std::uint32_t>(ms) : 0u;
-}
-
-} // namespace
 
 bool Base::IsInside(const Sketch::Frustum& planes)
 {
@@ -35,16 +25,12 @@ void Base::UpdateTransform()
         return;
     Platform::Matrix transform;
     m_pOwner->GetTransform(transform, m_nBone);
+    AdjustTransform(transform);
     m_WorldPos = Platform::Vec3TransformCoord(m_Offset, transform);
+    AfterPlace();
 }
 
-std::uint32_t Base::GetRemaining() const
-{
-    if (m_dwTime < m_dwDelay)
-        return m_dwDuration;
-    const std::uint32_t ran = m_dwTime - m_dwDelay;
-    return ran < m_dwDuration ? m_dwDuration - ran : 0u;
-}
+std::uint32_t Base::GetRemaining() const { return RemainingAt(m_dwDuration, m_dwDelay, m_dwTime); }
 
 float Base::GetProgress() const
 {
@@ -59,12 +45,10 @@ void Base::StartClock(const Framework::ResManager::Resource::Units::EffectContro
     m_nBone = control.boneId;
     m_Offset = {control.startPosition[0], control.startPosition[1], control.startPosition[2]};
     m_byFinished = 0;
-    m_dwDelay = PassMilliseconds(lifetime, control.lifetime1);
-    const std::uint32_t end = PassMilliseconds(lifetime, control.lifetime2);
-    m_dwDuration = end > m_dwDelay ? end - m_dwDelay : 0u;
-    if (control.randomStart)
-        m_dwDelay = static_cast<std::uint32_t>(Math::RandomRange(0.0f, static_cast<float>(m_dwDelay) * 0.001f) * 1000.0f);
-    m_dwEnd = end;
+    const RunTimes run = RunOf(control, lifetime);
+    m_dwDelay = run.delay;
+    m_dwDuration = run.duration;
+    m_dwEnd = run.end;
     m_dwTime = start;
 }
 

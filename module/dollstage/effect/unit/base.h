@@ -52,6 +52,10 @@ protected:
     bool AdvanceClock(std::uint32_t dt);
     // True while the clock is before the delay.
     bool IsWaiting() const { return m_dwTime < m_dwDelay; }
+    // What UpdateTransform does with the owner's transform before placing the offset (nothing).
+    virtual void AdjustTransform(Platform::Matrix& /*transform*/) {}
+    // What UpdateTransform does after placing the offset (nothing).
+    virtual void AfterPlace() {}
 
     Provider* m_pOwner = nullptr;
     const Framework::ResManager::Resource::Units::EffectControl* m_pControl = nullptr;
