@@ -26,6 +26,17 @@ class Damage;
 
 namespace Framework::DollStage::Doll::Human {
 
+// The face of a human doll through which effects lay mesh statuses on its meshes for their run
+// and lift them again; the effects find the doll through the doll registry.
+class IMeshStatusHolder {
+public:
+    virtual ~IMeshStatusHolder() = default;
+    // Lays the status (shared with the effect, which keeps changing it) under the id.
+    virtual void AddMeshStatus(std::uint8_t id, Linked::MeshStatusRef status) = 0;
+    // Lifts the status of the id.
+    virtual void RemoveMeshStatus(std::uint8_t id) = 0;
+};
+
 // What the director tells: the body answers with the skeleton, the root motion and the doll's
 // events.
 class IDirectorObserver {

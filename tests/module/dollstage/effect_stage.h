@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "module/dollstage/doll.h"
+#include "module/dollstage/doll/human.h"
 #include "module/dollstage/doll/linked.h"
 #include "module/driverkernel/table/effectscene.h"
 #include "module/driverkernel/table/effectunit.h"
@@ -92,13 +93,14 @@ inline EffectControl ControlOf(std::int32_t unit, std::int32_t from = 0, std::in
     return control;
 }
 
-// An owner doll as a test sets it up.
-class OwnerDoll final : public Framework::DollStage::IDoll {
+// An owner doll as a test sets it up; as a human doll it writes the mesh statuses laid on it and
+// lifted from it ("+id" and "-id") into the test's log, which outlives the doll.
+class OwnerDoll final : public Framework::DollStage::IDoll, public Framework::DollStage::Doll::Human::IMeshStatusHolder {
 public:
     explicit OwnerDoll(std::uint32_t id) : m_id(id) {}
     std::uint32_t GetId() const override { return m_id; }
     bool OnMessage(Framework::System::IMessage*) override { return false; }
-    Framework::DollStage::DollClass GetClass() const override { return Framework::DollStage::DollClass::Human; }
+    Framework::DollStage::DollClass GetClass() const override { return dollClass; }
     void GetWorldMatrix(Platform::Matrix& matrix) const override { matrix = world; }
     float GetSize() const override { return size; }
     bool GetBoneMatrix(std::uint32_t bone, Platform::Matrix& matrix) const override
@@ -124,6 +126,21 @@ public:
         return true;
     }
 
+    void AddMeshStatus(std::uint8_t id, Framework::DollStage::Doll::Linked::MeshStatusRef status) override
+    {
+        if (statusLog != nullptr)
+            statusLog->push_back("+" + std::to_string(id));
+        lastStatus = std::move(status);
+    }
+    void RemoveMeshStatus(std::uint8_t id) override
+    {
+        if (statusLog != nullptr)
+            statusLog->push_back("-" + std::to_string(id));
+    }
+
+    Framework::DollStage::DollClass dollClass = Framework::DollStage::DollClass::Human;
+    std::vector<std::string>* statusLog = nullptr;
+    Framework::DollStage::Doll::Linked::MeshStatusRef lastStatus;
     Platform::Matrix world = Platform::MatrixIdentity();
     float size = 0.0f;
     bool visible = true;

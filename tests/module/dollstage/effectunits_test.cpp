@@ -100,7 +100,7 @@ TEST_F(EffectUnitsTest, FactoryMakesSpritesAndDecalsFromTheirOwnPools)
 
 TEST_F(EffectUnitsTest, TypesWithoutAPoolAndBrokenCallsGiveNoUnit)
 {
-    for (std::int32_t type : {0, 3, 7, 10, 11, 12, -1})
+    for (std::int32_t type : {0, 7, 10, 12, -1})
         EXPECT_EQ(factory->Create(Described(type), &owner), nullptr) << type;
     EXPECT_TRUE(traps.empty());
 
@@ -111,7 +111,7 @@ TEST_F(EffectUnitsTest, TypesWithoutAPoolAndBrokenCallsGiveNoUnit)
 
     // A unit whose type was changed to one without a pool is not given to another pool.
     Effect::IUnit* sprite = factory->Create(Described(Effect::kUnitSprite), &owner);
-    sprite->SetType(Effect::kUnitMesh);
+    sprite->SetType(10);
     factory->Release(sprite);
     EXPECT_EQ(factory->GetPool(Effect::kUnitSprite)->GetLiveCount(), 1u);
     sprite->SetType(Effect::kUnitDecal);

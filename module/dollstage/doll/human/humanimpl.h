@@ -19,7 +19,10 @@ class CDollCommandMsg;
 
 namespace Framework::DollStage::Doll::Human {
 
-class HumanImpl final : public IDoll, public Sketch::IRenderUnit, public Framework::Collision::ICreature {
+class HumanImpl final : public IDoll,
+                        public Sketch::IRenderUnit,
+                        public Framework::Collision::ICreature,
+                        public IMeshStatusHolder {
 public:
     // The doll of the create message on its main body (owned; must not be null): the message's
     // doll id, parent id, intersectable flag, user value (its class word), monster type and split
@@ -74,8 +77,8 @@ public:
 
     // Lays or lifts a mesh status on the doll's meshes (the gate body's status table); nothing
     // once the doll has split.
-    void AddMeshStatus(std::uint8_t id, Linked::MeshStatusRef status);
-    void RemoveMeshStatus(std::uint8_t id);
+    void AddMeshStatus(std::uint8_t id, Linked::MeshStatusRef status) override;
+    void RemoveMeshStatus(std::uint8_t id) override;
 
     // The flags and values taken from the create message and the doll's messages.
     bool IsIntersectable() const { return m_byIntersectable != 0; }

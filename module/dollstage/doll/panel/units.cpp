@@ -103,9 +103,8 @@ void MeshStatus::Init(const EffectUnitDesc& desc, Effect* owner)
 {
     const auto& record = desc.record;
     m_pOwner = owner;
-    m_BaseColour = {record.meshColor[0], record.meshColor[1], record.meshColor[2]};
-    m_fBaseAlpha = record.meshColor4;
-    m_dwColour = Math::PackColor(m_BaseColour.x, m_BaseColour.y, m_BaseColour.z, m_fBaseAlpha);
+    m_Look.Take(record);
+    m_dwColour = m_Look.Packed();
     m_fSize = record.size;
     m_fDirectionX = record.meshStatusDirection[0];
     m_fDirectionZ = record.meshStatusDirection[1];
@@ -138,19 +137,8 @@ bool MeshStatus::Update(std::uint32_t dt)
 
 void MeshStatus::Step(std::uint32_t dt)
 {
-    if (m_pControl == nullptr)
-        return;
-    const UnitParts::RunMoment moment = UnitParts::StepRun(m_dwRemaining, m_dwTotal, dt);
-    const EffectControl& control = *m_pControl;
-    if (UnitParts::HasKeys(control.scale))
-        m_fSize = control.scale.Get(moment.keyTime, moment.elapsed).x;
-    const bool hasColour = UnitParts::HasKeys(control.color);
-    const bool hasAlpha = UnitParts::HasKeys(control.alpha);
-    if (hasColour || hasAlpha) {
-        const Platform::Vector3 colour = hasColour ? control.color.Get(moment.keyTime, moment.elapsed) : m_BaseColour;
-        const float alpha = hasAlpha ? control.alpha.Get(moment.keyTime, moment.elapsed) : m_fBaseAlpha;
-        m_dwColour = Math::PackColor(colour.x, colour.y, colour.z, alpha);
-    }
+    if (m_pControl != nullptr)
+        m_Look.Apply(*m_pControl, UnitParts::StepRun(m_dwRemaining, m_dwTotal, dt), m_dwColour, m_fSize);
 }
 
 void MeshStatus::Collect(SPanelInstance& record, const Platform::Matrix&, std::int32_t, std::int32_t, std::int32_t,

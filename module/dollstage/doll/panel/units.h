@@ -103,8 +103,7 @@ private:
 
     std::uint8_t m_byStatus = 0;
     std::uint32_t m_dwColour = 0;
-    Platform::Vector3 m_BaseColour;
-    float m_fBaseAlpha = 0.0f;
+    UnitParts::StatusLook m_Look;
     float m_fDirectionX = 0.0f;
     float m_fDirectionZ = 0.0f;
     float m_fValue = 0.0f;

@@ -4,6 +4,11 @@
 
 #include "framework/common/factory/element.h"
 #include "module/dollstage/effect/unit/decal.h"
+#include "module/dollstage/effect/unit/light.h"
+#include "module/dollstage/effect/unit/mesh.h"
+#include "module/dollstage/effect/unit/meshstatus.h"
+#include "module/dollstage/effect/unit/quake.h"
+#include "module/dollstage/effect/unit/sound.h"
 #include "module/dollstage/effect/unit/sprite.h"
 #include "module/resmanager/resource/units/effectdata.h"
 #include "module/system/util/util.h"
@@ -40,9 +45,14 @@ Factory::Factory()
         m_Order[m_dwPoolCount++] = std::move(pool);
     };
     add(kUnitDecal, std::make_unique<UnitPool<512, Decal>>());
-    // light (256), mesh (512)
+    add(kUnitLight, std::make_unique<UnitPool<256, Light>>());
+    add(kUnitMesh, std::make_unique<UnitPool<512, Mesh>>());
     add(kUnitSprite, std::make_unique<UnitPool<512, Sprite>>());
-    // shockwave (512), particle (512), quake (128), sound (128), weather (16), mesh status (128)
+    // shockwave (512), particle (512)
+    add(kUnitQuake, std::make_unique<UnitPool<128, Quake>>());
+    add(kUnitSound, std::make_unique<UnitPool<128, Sound>>());
+    // weather (16)
+    add(kUnitMeshStatus, std::make_unique<UnitPool<128, MeshStatus>>());
     Register(this);
 }
 

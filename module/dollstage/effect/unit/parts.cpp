@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "module/dollstage/doll/animate.h"
 #include "module/resmanager/resource.h"
 #include "module/resmanager/resource/units/effectdata.h"
 #include "module/resmanager/resource/units/effectscene.h"
@@ -93,6 +94,63 @@ KeyedLook LookAt(const Framework::ResManager::Resource::Units::EffectControl& co
     return look;
 }
 
+BoneRide::BoneRide() = default;
+
+BoneRide::~BoneRide() = default;
+
+void BoneRide::Take(const Framework::ResManager::Resource::Units::EffectControl& control)
+{
+    m_nBone = control.boneAnimationBoneId;
+    m_nStart = control.boneAnimationValues[0];
+    m_nLength = control.boneAnimationValues[1];
+    m_bLoop = control.boneAnimationValues[2] != 0;
+    if (!control.boneAnimationText1.empty() && !control.boneAnimationText2.empty()) {
+        if (m_pAnimate == nullptr)
+            m_pAnimate = std::make_unique<Framework::DollStage::Doll::CAnimateSystem>();
+        m_pAnimate->LoadSkeleton(control.boneAnimationText1);
+        m_pAnimate->Stop();
+        m_pAnimate->SetAnimation(control.boneAnimationText2);
+    }
+}
+
+void BoneRide::Adjust(Platform::Matrix& transform, std::uint32_t time, std::uint32_t delay, std::uint32_t total)
+{
+    if (m_nBone == 0 || m_pAnimate == nullptr)
+        return;
+    // The time into the animation; a length of 0 is the run's.
+    const std::int64_t length = m_nLength != 0 ? m_nLength : static_cast<std::int64_t>(total);
+    std::int64_t e = time < static_cast<std::int64_t>(m_nStart) ? m_nStart
+                                                                 : static_cast<std::int64_t>(time) - static_cast<std::int64_t>(delay);
+    if (m_bLoop && length > 0)
+        e %= length;
+    const float phase = length > 0 ? std::min(static_cast<float>(e - m_nStart) / static_cast<float>(length), 1.0f) : 1.0f;
+    m_pAnimate->Update(phase, 1.0f);
+    Platform::Matrix bone;
+    if (m_pAnimate->GetBoneMatrix(static_cast<std::uint32_t>(m_nBone), bone))
+        transform = bone * transform;
+}
+
+void StatusLook::Take(const Framework::ResManager::Resource::Units::EffectUnitRecord& record)
+{
+    colour = {record.meshColor[0], record.meshColor[1], record.meshColor[2]};
+    alpha = record.meshColor4;
+}
+
+std::uint32_t StatusLook::Packed() const { return Math::PackColor(colour.x, colour.y, colour.z, alpha); }
+
+void StatusLook::Apply(const Framework::ResManager::Resource::Units::EffectControl& control, const RunMoment& moment,
+                       std::uint32_t& packed, float& size) const
+{
+    if (HasKeys(control.scale))
+        size = control.scale.Get(moment.keyTime, moment.elapsed).x;
+    const bool hasColour = HasKeys(control.color);
+    const bool hasAlpha = HasKeys(control.alpha);
+    if (hasColour || hasAlpha) {
+        const Platform::Vector3 keyed = hasColour ? control.color.Get(moment.keyTime, moment.elapsed) : colour;
+        packed = Math::PackColor(keyed.x, keyed.y, keyed.z, hasAlpha ? control.alpha.Get(moment.keyTime, moment.elapsed) : alpha);
+    }
+}
+
 UnitTexture::~UnitTexture()
 {
     GiveBack(m_pTexture);
@@ -168,7 +226,7 @@ void UnitTail::Step(const TailSettings& settings, std::uint32_t dt, const Entry&
     m_dwGathered = 0;
 }
 
-UnitTail::Entry UnitTail::Fade(const TailSettings& settings, const Platform::Vector3& previous, Entry& entry)
+UnitTail::Entry UnitTail::Fade(const TailSettings& settings, const Platform::Vector3& previous, Entry& entry, float& f)
 {
     if (settings.distance > 0.0f) {
         const Platform::Vector3 away = entry.position - previous;
@@ -176,7 +234,7 @@ UnitTail::Entry UnitTail::Fade(const TailSettings& settings, const Platform::Vec
             entry.position = previous + Platform::Vec3Normalize(away) * settings.distance;
     }
     // A copy of no lifetime is already gone.
-    const float f = entry.total != 0 ? static_cast<float>(entry.remaining) / static_cast<float>(entry.total) : 0.0f;
+    f = entry.total != 0 ? static_cast<float>(entry.remaining) / static_cast<float>(entry.total) : 0.0f;
     Entry faded = entry;
     const auto alpha = static_cast<std::uint32_t>(static_cast<float>(entry.colour >> 24) * f);
     faded.colour = (entry.colour & 0x00FFFFFFu) | (std::min(alpha, 255u) << 24);

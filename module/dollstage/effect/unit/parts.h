@@ -4,6 +4,7 @@
 // run, the texture or texture pack it draws with and its frames, and the fading tail of a sprite.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct EffectControl;
 struct EffectUnitRecord;
 class Map;
 class TexturePack;
+}
+
+namespace Framework::DollStage::Doll {
+class CAnimateSystem;
 }
 
 namespace Framework::DollStage::Effect::Unit {
@@ -97,6 +102,46 @@ struct KeyedLook {
 };
 KeyedLook LookAt(const Framework::ResManager::Resource::Units::EffectControl& control, const RunMoment& moment);
 
+// The skeleton animation of a control's `bone_animation` whose bone a unit rides along its run.
+class BoneRide {
+public:
+    BoneRide();
+    ~BoneRide();
+    BoneRide(const BoneRide&) = delete;
+    BoneRide& operator=(const BoneRide&) = delete;
+
+    // Takes the control's settings (bone, start and length in ms, loop flag); with both a
+    // skeleton and an animation name, loads the skeleton, resets and sets the animation.
+    void Take(const Framework::ResManager::Resource::Units::EffectControl& control);
+    // The transform through the ridden bone at the unit's time inside a run of total ms that
+    // began at the delay: the animation sampled at its phase (a length of 0 is the run's, looped
+    // when set), the bone's matrix times the transform. Unchanged without a bone (0) or animation.
+    void Adjust(Platform::Matrix& transform, std::uint32_t time, std::uint32_t delay, std::uint32_t total);
+
+private:
+    std::int32_t m_nBone = 0;
+    std::int32_t m_nStart = 0;
+    std::int32_t m_nLength = 0;
+    bool m_bLoop = false;
+    std::unique_ptr<Framework::DollStage::Doll::CAnimateSystem> m_pAnimate;
+};
+
+// The overlay of a mesh status as the control's keys make it: the description's colour and alpha
+// until keyed, its size until the scale is keyed.
+struct StatusLook {
+    Platform::Vector3 colour{1.0f, 1.0f, 1.0f};
+    float alpha = 1.0f;
+
+    // The `mesh_color` of the record.
+    void Take(const Framework::ResManager::Resource::Units::EffectUnitRecord& record);
+    // The packed colour and alpha of the description.
+    std::uint32_t Packed() const;
+    // At the moment: size = the scale key's x when keyed; packed = the colour key (or the
+    // description's) with the alpha key (or the description's) when either is keyed.
+    void Apply(const Framework::ResManager::Resource::Units::EffectControl& control, const RunMoment& moment,
+               std::uint32_t& packed, float& size) const;
+};
+
 // The texture a unit draws with: the texture of `texturefile`, else the pack of `texturepack`,
 // requested from the repository and given back when the holder goes. A pack cycles its frames
 // over `texanimtime` ms in the mode of `textureloop` once it has loaded.
@@ -150,6 +195,7 @@ public:
         float width = 0.0f;
         float height = 0.0f;
         Platform::Vector3 position;
+        Platform::Matrix matrix; // a mesh's orientation
     };
 
     void Clear() { m_Entries.clear(); }
@@ -164,10 +210,7 @@ public:
     template <typename Record>
     void Draw(const TailSettings& settings, const Platform::Vector3& head, Record record, std::vector<Record>& out)
     {
-        Platform::Vector3 previous = head;
-        for (auto entry = m_Entries.rbegin(); entry != m_Entries.rend(); ++entry) {
-            const Entry faded = Fade(settings, previous, *entry);
-            previous = entry->position;
+        Walk(settings, head, [&](const Entry& faded, float) {
             record.x = faded.position.x;
             record.y = faded.position.y;
             record.z = faded.position.z;
@@ -176,13 +219,25 @@ public:
             record.color = faded.colour;
             record.angle = faded.rotation;
             out.push_back(record);
+        });
+    }
+    // Visits every copy from the newest to the oldest as drawn (see Draw) with its fade f.
+    template <typename Visit>
+    void Walk(const TailSettings& settings, const Platform::Vector3& head, Visit visit)
+    {
+        Platform::Vector3 previous = head;
+        for (auto entry = m_Entries.rbegin(); entry != m_Entries.rend(); ++entry) {
+            float f = 0.0f;
+            const Entry faded = Fade(settings, previous, *entry, f);
+            previous = entry->position;
+            visit(faded, f);
         }
     }
     const std::vector<Entry>& GetEntries() const { return m_Entries; }
 
 private:
     // The copy as drawn; its pulled position is kept.
-    static Entry Fade(const TailSettings& settings, const Platform::Vector3& previous, Entry& entry);
+    static Entry Fade(const TailSettings& settings, const Platform::Vector3& previous, Entry& entry, float& f);
 
     std::vector<Entry> m_Entries;
     std::uint32_t m_dwGathered = 0;
