@@ -9,12 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "effect_played.h"
 #include "effect_stage.h"
-#include "module/controller/message/timemsg.h"
-#include "module/dollstage/doll/reference.h"
-#include "module/dollstage/effect/factory.h"
 #include "module/dollstage/effect/provider.h"
-#include "module/dollstage/effect/reference.h"
 #include "module/dollstage/effect/unit/factory.h"
 #include "module/dollstage/effect/unit/light.h"
 #include "module/dollstage/effect/unit/quake.h"
@@ -22,9 +19,6 @@
 #include "module/dollstage/message/cameramsg.h"
 #include "module/dollstage/message/lightmsg.h"
 #include "module/dollstage/message/soundmsg.h"
-#include "module/dollstage/sketch.h"
-#include "module/resmanager/resource/boneid.h"
-#include "module/system/message/message.h"
 #include "platform_fixture.h"
 #include "player_stub.h"
 #include "recording_kernel.h"
@@ -36,68 +30,32 @@ namespace LightMsg = Framework::DollStage::Message::Environment::Light;
 namespace CameraMsg = Framework::DollStage::Message::Environment::Camera;
 namespace SoundMsg = Framework::DollStage::Message::Environment::Sound;
 using EffectStage::ControlOf;
-using EffectStage::OwnerDoll;
 using Framework::ResManager::Resource::Units::EffectControl;
 using Framework::ResManager::Resource::Units::EffectUnitRecord;
 
-constexpr std::uint32_t kDoll = 0x40;
-constexpr std::uint32_t kId = 0x77;
-constexpr std::uint32_t kEffect = 0x00040001;
-constexpr std::uint32_t kScene = 1;
+constexpr std::uint32_t kId = EffectStage::PlayedUnit::kId;
+constexpr std::uint32_t kScene = EffectStage::PlayedUnit::kScene;
 
 class EffectPostsTest : public PlatformTest {
 protected:
     void SetUp() override
     {
         PlatformTest::SetUp();
-        messages = std::make_unique<Framework::System::Message::Allocator>();
-        kernel = std::make_unique<RecordingKernel>();
-        boneIds = std::make_unique<Framework::ResManager::Resource::BoneID>();
-        book = std::make_unique<Framework::DollStage::Sketch::CSketchBook>();
-        dolls = std::make_unique<Framework::DollStage::Doll::Reference::Provider>();
-        scenes = std::make_unique<EffectStage::SceneTable>();
-        units = std::make_unique<EffectStage::UnitTable>();
-        unitFactory = std::make_unique<Effect::Unit::Factory>();
-        factory = std::make_unique<Effect::Factory>();
-        reference = std::make_unique<Effect::Reference>();
-        owner = new OwnerDoll(kDoll);
-        owner->world = Platform::MatrixTranslation(10.0f, 0.0f, 0.0f);
-        dolls->Register(kDoll, owner);
+        stage = std::make_unique<EffectStage::PlayedUnit>();
+        kernel = stage->kernel.get();
+        owner = stage->owner;
     }
-
     void TearDown() override
     {
-        reference.reset();
-        factory.reset();
-        unitFactory.reset();
-        units.reset();
-        scenes.reset();
-        dolls.reset();
-        book.reset();
-        boneIds.reset();
-        kernel.reset();
-        messages.reset();
+        stage.reset();
         PlatformTest::TearDown();
     }
 
-    // The instance of one unit of the type under the control, its record set up by the test.
-    Effect::Provider* Make(std::int32_t type, const EffectControl& control, EffectUnitRecord& record)
+    Effect::Provider* Make(std::int32_t type, const EffectControl& control, const EffectUnitRecord& record)
     {
-        Framework::ResManager::Resource::Units::EffectUnitDesc& desc = units->Put("unit", type);
-        record.unitType = type;
-        desc.record = record;
-        scenes->Put(kEffect, kScene, {{1, "unit"}}, {control});
-        factory->Register(kDoll, kId, kEffect);
-        return dynamic_cast<Effect::Provider*>(reference->Find(kId));
+        return stage->Make(type, control, record);
     }
-
-    void Tick(std::uint32_t dt, int count = 1)
-    {
-        for (int i = 0; i < count; ++i) {
-            CTimeMsg tick(dt, 0, 0);
-            reference->OnMessage(&tick);
-        }
-    }
+    void Tick(std::uint32_t dt, int count = 1) { stage->Tick(dt, count); }
 
     template <typename Message>
     std::size_t Count() const
@@ -113,23 +71,15 @@ protected:
             const std::uint32_t type = message->GetType();
             const std::uint32_t family = type & 0xFFFF0000u;
             if ((family == 0x60040000u || family == 0x60030000u || family == 0x60050000u) &&
-                type != Framework::DollStage::Message::Environment::Sound::SoundUpdate::kType)
+                type != SoundMsg::SoundUpdate::kType)
                 types.push_back(type);
         }
         return types;
     }
 
-    std::unique_ptr<Framework::System::Message::Allocator> messages;
-    std::unique_ptr<RecordingKernel> kernel;
-    std::unique_ptr<Framework::ResManager::Resource::BoneID> boneIds;
-    std::unique_ptr<Framework::DollStage::Sketch::CSketchBook> book;
-    std::unique_ptr<Framework::DollStage::Doll::Reference::Provider> dolls;
-    OwnerDoll* owner = nullptr;
-    std::unique_ptr<EffectStage::SceneTable> scenes;
-    std::unique_ptr<EffectStage::UnitTable> units;
-    std::unique_ptr<Effect::Unit::Factory> unitFactory;
-    std::unique_ptr<Effect::Factory> factory;
-    std::unique_ptr<Effect::Reference> reference;
+    std::unique_ptr<EffectStage::PlayedUnit> stage;
+    RecordingKernel* kernel = nullptr;
+    EffectStage::OwnerDoll* owner = nullptr;
 };
 
 constexpr std::uint32_t kLightStart = LightMsg::LightStart::kType;
@@ -163,7 +113,7 @@ TEST_F(EffectPostsTest, LightSwitchesOnPastItsDelayAndOffAtItsEnd)
     ASSERT_NE(instance, nullptr);
     auto* light = dynamic_cast<Effect::Unit::Light*>(instance->FindUnit(1u << 16));
     ASSERT_NE(light, nullptr);
-    EXPECT_EQ(unitFactory->GetPool(Effect::kUnitLight)->GetCapacity(), 256u);
+    EXPECT_EQ(stage->unitFactory->GetPool(Effect::kUnitLight)->GetCapacity(), 256u);
 
     instance->Play(1, 0, kScene, 2000);
     Tick(400);
@@ -226,7 +176,7 @@ TEST_F(EffectPostsTest, RestartedUnitsPostAFreshStartWithoutAStop)
         Tick(100);
         const std::uint32_t start = type == Effect::kUnitLight ? kLightStart : type == Effect::kUnitQuake ? kQuakeStart : kSoundStart;
         EXPECT_EQ(Posted(), (std::vector<std::uint32_t>{start, start}));
-        factory->Unregister(kId);
+        stage->factory->Unregister(kId);
         const std::uint32_t stop = type == Effect::kUnitLight ? kLightStop : type == Effect::kUnitQuake ? kQuakeStop : kSoundStop;
         EXPECT_EQ(Posted(), (std::vector<std::uint32_t>{start, start, stop})) << "the unit going ends what it started";
         kernel->posted.clear();
@@ -242,7 +192,7 @@ TEST_F(EffectPostsTest, QuakeFollowsAFlightAndEndsAtItsEnd)
     Effect::Provider* instance = Make(Effect::kUnitQuake, ControlOf(1, 0, 500), record);
     auto* quake = dynamic_cast<Effect::Unit::Quake*>(instance->FindUnit(1u << 16));
     ASSERT_NE(quake, nullptr);
-    EXPECT_EQ(unitFactory->GetPool(Effect::kUnitQuake)->GetCapacity(), 128u);
+    EXPECT_EQ(stage->unitFactory->GetPool(Effect::kUnitQuake)->GetCapacity(), 128u);
     Platform::Vector3 centre;
     float radius = 0.0f;
     quake->GetBounds(centre, radius);
@@ -365,7 +315,7 @@ TEST_F(EffectPostsTest, EndlessSoundRunsUntilStopAndAFiniteOnePlaysOut)
         EXPECT_EQ(Count<SoundMsg::SoundStop>(), 0u);
         instance->Stop();
         EXPECT_EQ(Count<SoundMsg::SoundStop>(), test.stops);
-        factory->Unregister(kId);
+        stage->factory->Unregister(kId);
         kernel->posted.clear();
     }
 }
