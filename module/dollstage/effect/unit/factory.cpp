@@ -7,6 +7,7 @@
 #include "module/dollstage/effect/unit/light.h"
 #include "module/dollstage/effect/unit/mesh.h"
 #include "module/dollstage/effect/unit/meshstatus.h"
+#include "module/dollstage/effect/unit/particle.h"
 #include "module/dollstage/effect/unit/quake.h"
 #include "module/dollstage/effect/unit/sound.h"
 #include "module/dollstage/effect/unit/sprite.h"
@@ -48,7 +49,8 @@ Factory::Factory()
     add(kUnitLight, std::make_unique<UnitPool<256, Light>>());
     add(kUnitMesh, std::make_unique<UnitPool<512, Mesh>>());
     add(kUnitSprite, std::make_unique<UnitPool<512, Sprite>>());
-    // shockwave (512), particle (512)
+    add(kUnitShockwave, std::make_unique<UnitPool<512, Shockwave>>());
+    add(kUnitParticle, std::make_unique<UnitPool<512, Particle>>());
     add(kUnitQuake, std::make_unique<UnitPool<128, Quake>>());
     add(kUnitSound, std::make_unique<UnitPool<128, Sound>>());
     // weather (16)

@@ -88,7 +88,7 @@ void Mesh::UpdateTransform()
         return;
     Platform::Matrix transform;
     m_pOwner->GetTransform(transform, m_nBone);
-    m_Ride.Adjust(transform, m_dwTime, m_dwDelay, m_dwTotal);
+    m_Ride.Apply(transform, m_dwTime, m_dwDelay, m_dwTotal);
     m_WorldPos = Platform::Vec3TransformCoord(m_Offset, transform);
     m_BaseMatrix = transform;
     m_BaseMatrix.m[3][0] = m_BaseMatrix.m[3][1] = m_BaseMatrix.m[3][2] = 0.0f;

@@ -16,6 +16,9 @@
 namespace Framework::ResManager {
 class IResource;
 }
+namespace Framework::DollStage::Doll {
+class CAnimateSystem;
+}
 namespace Framework::ResManager::Resource::Units {
 struct EffectControl;
 struct EffectUnitRecord;
@@ -23,11 +26,11 @@ class Map;
 class TexturePack;
 }
 
-namespace Framework::DollStage::Doll {
-class CAnimateSystem;
-}
-
 namespace Framework::DollStage::Effect::Unit {
+
+// The key time of a run's end (key times run 0 to 999), and radians per degree of the rotation keys.
+inline constexpr float kKeyTimeSpan = 999.0f;
+inline constexpr float kRadiansPerDegree = 0.0174533f;
 
 // The texture resource of the name requested from the repository (one reference for the
 // caller, given back through the repository); null for an empty name or without a repository.
@@ -45,6 +48,8 @@ struct RunTimes {
 // seconds: delay and end truncated to ms, duration from the one to the other (0 when the end is
 // not after the start); the random start moves the delay only.
 RunTimes RunOf(const Framework::ResManager::Resource::Units::EffectControl& control, float lifetime);
+// The same run without the random start.
+RunTimes FixedRunOf(const Framework::ResManager::Resource::Units::EffectControl& control, float lifetime);
 
 // What is left of a run of total ms whose unit is started at the time with the delay: the whole
 // run before the delay, less the time since the delay after it, 0 once nothing is left.
@@ -102,21 +107,22 @@ struct KeyedLook {
 };
 KeyedLook LookAt(const Framework::ResManager::Resource::Units::EffectControl& control, const RunMoment& moment);
 
-// The skeleton animation of a control's `bone_animation` whose bone a unit rides along its run.
+// The skeleton animation of a scene control whose bone a unit rides: the bone (0: none), the
+// animation's start and length in ms and whether it loops.
 class BoneRide {
 public:
     BoneRide();
+    // Frees the animate system.
     ~BoneRide();
     BoneRide(const BoneRide&) = delete;
     BoneRide& operator=(const BoneRide&) = delete;
 
-    // Takes the control's settings (bone, start and length in ms, loop flag); with both a
-    // skeleton and an animation name, loads the skeleton, resets and sets the animation.
+    // Takes the control's settings; with both a skeleton and an animation name, loads them.
     void Take(const Framework::ResManager::Resource::Units::EffectControl& control);
-    // The transform through the ridden bone at the unit's time inside a run of total ms that
-    // began at the delay: the animation sampled at its phase (a length of 0 is the run's, looped
-    // when set), the bone's matrix times the transform. Unchanged without a bone (0) or animation.
-    void Adjust(Platform::Matrix& transform, std::uint32_t time, std::uint32_t delay, std::uint32_t total);
+    // With a bone: the animation sampled at the unit's time (the start before it, else the time
+    // since the delay, looped over the length; a length of 0 is the run's) and the transform
+    // moved onto the bone's matrix.
+    void Apply(Platform::Matrix& transform, std::uint32_t time, std::uint32_t delay, std::uint32_t run);
 
 private:
     std::int32_t m_nBone = 0;

@@ -50,7 +50,7 @@ void Textured::Rewind()
     m_dwRemaining = m_dwTotal;
 }
 
-void Textured::AdjustTransform(Platform::Matrix& transform) { m_Ride.Adjust(transform, m_dwTime, m_dwDelay, m_dwTotal); }
+void Textured::AdjustTransform(Platform::Matrix& transform) { m_Ride.Apply(transform, m_dwTime, m_dwDelay, m_dwTotal); }
 
 void Textured::Step(std::uint32_t dt)
 {

@@ -4,7 +4,6 @@
 // pack with its frames, and an optional skeleton animation whose bone the unit rides.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "module/dollstage/effect/unit/base.h"
