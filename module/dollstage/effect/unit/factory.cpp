@@ -11,6 +11,7 @@
 #include "module/dollstage/effect/unit/quake.h"
 #include "module/dollstage/effect/unit/sound.h"
 #include "module/dollstage/effect/unit/sprite.h"
+#include "module/dollstage/effect/unit/weather.h"
 #include "module/resmanager/resource/units/effectdata.h"
 #include "module/system/util/util.h"
 #include "platform/debug.h"
@@ -53,7 +54,7 @@ Factory::Factory()
     add(kUnitParticle, std::make_unique<UnitPool<512, Particle>>());
     add(kUnitQuake, std::make_unique<UnitPool<128, Quake>>());
     add(kUnitSound, std::make_unique<UnitPool<128, Sound>>());
-    // weather (16)
+    add(kUnitWeather, std::make_unique<UnitPool<16, Weather>>());
     add(kUnitMeshStatus, std::make_unique<UnitPool<128, MeshStatus>>());
     Register(this);
 }
