@@ -22,6 +22,7 @@
 #include "share/packet/actionpacket.h"
 #include "share/sequence/construct.h"
 #include "tests/fuzz/harness/fuzz.h"
+#include "tests/fuzz/harness/run.h"
 #include "tests/support/character_connect.h"
 #include "tests/support/creature_stand_ins.h"
 
@@ -40,14 +41,6 @@ constexpr std::array<std::uint32_t, 30> kOpcodes{
     0x05090001, 0x05090003, 0x05090004, 0x050D0000, 0x050D0004, 0x050D0005, 0x05160001, 0x05190000,
     0x05190003, 0x06020000, 0x06000001, 0x06000002, 0x06000003, 0x06000004, 0x06000005, 0x06000006,
     0x06000007, 0x06000008, 0x06000009, 0x06000100, 0x06030006, 0x06030007,
-};
-
-// Deletes what is posted.
-class Drain final : public IEventListener {
-public:
-    Drain() { IDriverKernel::ms_pInstance->SetMsgSink(this); }
-    ~Drain() override { IDriverKernel::ms_pInstance->SetMsgSink(nullptr); }
-    void Post(Framework::System::IMessage* message) override { delete message; }
 };
 
 // Where an enter packet carries its actor's id (the servant's and the remote attack's at 20, every
@@ -81,7 +74,7 @@ std::uint8_t Pick(std::uint32_t opcode)
 
 bool Run(std::string_view input)
 {
-    Drain drain;
+    MessageDrain drain;
     Framework::Creature::PC::Provider character;
     character.SetObjectId(kLocalId);
     CharacterConnect connect(&character);
