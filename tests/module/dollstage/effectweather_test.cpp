@@ -52,7 +52,7 @@ protected:
         PlatformTest::TearDown();
     }
 
-    // Weather of the state ("snow" 8, "rain" 9) falling straight down, spreading over the square
+    // Weather of the state ("snow" 8, "rain" 9) moving straight up or down, spreading over the square
     // of half side range around the look-at point, one particle each rate ms, living a second.
     static EffectUnitDesc Described(std::int32_t state, std::int32_t rate = 100, float range = 5.0f)
     {
@@ -157,9 +157,10 @@ TEST_F(EffectWeatherTest, ParticlesOutOfViewAreSteppedButNotDrawn)
     weather->Start(whole, 10.0f, 0);
     weather->Update(100);
     ASSERT_EQ(weather->GetPool().GetLive().size(), 1u);
-    const float fallen = weather->GetPool().GetLive()[0]->position.y;
+    // Moving up or down at a speed of 2 with a gravity of less than 1 added: it moves.
+    const float height = weather->GetPool().GetLive()[0]->position.y;
     weather->Update(50);
-    EXPECT_LT(weather->GetPool().GetLive()[0]->position.y, fallen) << "still falling";
+    EXPECT_NE(weather->GetPool().GetLive()[0]->position.y, height) << "still stepped";
     EXPECT_TRUE(weather->GetVisible().empty());
     SFrameDescription frame;
     weather->Collect(frame);

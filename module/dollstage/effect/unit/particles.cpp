@@ -42,6 +42,39 @@ std::uint32_t PoolSizeOf(std::int32_t maxElementCount)
     return static_cast<std::uint32_t>(maxElementCount);
 }
 
+std::uint32_t KeyedParticleColour(std::uint32_t colour, const EffectControl& control, std::int32_t t, std::int32_t e)
+{
+    if (HasKeys(control.alpha)) {
+        const std::uint32_t alpha = Math::PackColor(0.0f, 0.0f, 0.0f, control.alpha.Get(t, e)) & 0xFF000000u;
+        colour = (colour & 0x00FFFFFFu) | alpha;
+    }
+    if (HasKeys(control.color)) {
+        const Platform::Vector3 rgb = control.color.Get(t, e);
+        colour = (colour & 0xFF000000u) | (Math::PackColor(rgb.x, rgb.y, rgb.z, 0.0f) & 0x00FFFFFFu);
+    }
+    return colour;
+}
+
+void StartParticleFrames(ParticleRecord& particle, std::uint32_t frameCount, std::int32_t animTime, std::int32_t loopMode)
+{
+    if (frameCount <= 1)
+        return;
+    if (animTime != 0) {
+        particle.frames.Start(loopMode, 0.0f, static_cast<float>(frameCount), animTime);
+    } else {
+        const float drawn = Math::RandomRange(0.0f, static_cast<float>(frameCount));
+        particle.frame = std::min(Packet::TruncateToSpan(drawn), frameCount - 1);
+    }
+}
+
+void StepParticleFrames(ParticleRecord& particle, std::uint32_t dt, std::uint32_t frameCount, std::int32_t animTime)
+{
+    if (frameCount <= 1 || animTime == 0)
+        return;
+    const float value = particle.frames.Step(static_cast<std::int32_t>(std::min<std::uint32_t>(dt, 0x7fffffff)));
+    particle.frame = std::min(Packet::TruncateToSpan(value), frameCount - 1);
+}
+
 void ParticlePool::Allocate(std::uint32_t count)
 {
     count = std::min(count, kMostParticles);
@@ -181,14 +214,7 @@ void ParticleEmitter::Spawn(ParticleRecord& particle, const EffectControl* contr
         particle.orientation = Facing(Platform::Vec3Normalize(particle.position - place.worldPos));
         particle.lastPosition = particle.position;
     }
-    if (frameCount > 1) {
-        if (m_nAnimTime != 0) {
-            particle.frames.Start(m_nLoopMode, 0.0f, static_cast<float>(frameCount), m_nAnimTime);
-        } else {
-            const float drawn = Math::RandomRange(0.0f, static_cast<float>(frameCount));
-            particle.frame = std::min(Packet::TruncateToSpan(drawn), frameCount - 1);
-        }
-    }
+    StartParticleFrames(particle, frameCount, m_nAnimTime, m_nLoopMode);
 }
 
 void ParticleEmitter::SpawnPlace(ParticleRecord& particle, const EmitterPlace& place)
@@ -255,14 +281,7 @@ bool ParticleEmitter::Step(ParticleRecord& particle, std::uint32_t dt, const Eff
     particle.remaining = particle.remaining > dt ? particle.remaining - dt : 0u;
     particle.fade = static_cast<float>(particle.remaining) / total;
     if (control != nullptr) {
-        if (HasKeys(control->alpha)) {
-            const std::uint32_t alpha = Math::PackColor(0.0f, 0.0f, 0.0f, control->alpha.Get(t, e)) & 0xFF000000u;
-            particle.colour = (particle.colour & 0x00FFFFFFu) | alpha;
-        }
-        if (HasKeys(control->color)) {
-            const Platform::Vector3 rgb = control->color.Get(t, e);
-            particle.colour = (particle.colour & 0xFF000000u) | (Math::PackColor(rgb.x, rgb.y, rgb.z, 0.0f) & 0x00FFFFFFu);
-        }
+        particle.colour = KeyedParticleColour(particle.colour, *control, t, e);
         if (HasKeys(control->scale))
             particle.scale = control->scale.Get(t, e);
     }
@@ -287,10 +306,7 @@ bool ParticleEmitter::Step(ParticleRecord& particle, std::uint32_t dt, const Eff
             particle.lastPosition = particle.position;
         }
     }
-    if (frameCount > 1 && m_nAnimTime != 0) {
-        const float value = particle.frames.Step(static_cast<std::int32_t>(std::min<std::uint32_t>(dt, 0x7fffffff)));
-        particle.frame = std::min(Packet::TruncateToSpan(value), frameCount - 1);
-    }
+    StepParticleFrames(particle, dt, frameCount, m_nAnimTime);
     if (particle.gather && !IsZero(m_Override))
         particle.position = Platform::Vec3TransformCoord(particle.position, Facing(m_Override));
     return true;

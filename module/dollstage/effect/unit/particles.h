@@ -101,6 +101,18 @@ private:
     ParticleList m_Live;
 };
 
+// The particle's colour with its alpha replaced by the control's alpha key and its rgb by the
+// colour key, each read at (key time t, elapsed e) when present.
+std::uint32_t KeyedParticleColour(std::uint32_t colour, const Framework::ResManager::Resource::Units::EffectControl& control,
+                                  std::int32_t t, std::int32_t e);
+// The frames of a new particle drawn by an element of frameCount frames (nothing for at most one):
+// with an animation time the frame animator starts in the loop mode over the frames, else a frame
+// is drawn at random.
+void StartParticleFrames(ParticleRecord& particle, std::uint32_t frameCount, std::int32_t animTime, std::int32_t loopMode);
+// The frame after dt more ms of the animator (with more than one frame and an animation time), at
+// most the last.
+void StepParticleFrames(ParticleRecord& particle, std::uint32_t dt, std::uint32_t frameCount, std::int32_t animTime);
+
 // The pool size of `maxelementcount`: below 0 counts as 0, above kMostParticles is cut (reported).
 std::uint32_t PoolSizeOf(std::int32_t maxElementCount);
 

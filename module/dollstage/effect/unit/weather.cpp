@@ -17,18 +17,6 @@ using Framework::ResManager::Resource::Units::EffectControl;
 
 constexpr float kWeatherShortest = 1e-6f; // length below which a direction is left as it is
 
-// The particle's colour with its alpha and its rgb replaced by the keys present at the moment.
-std::uint32_t KeyedWeatherColour(std::uint32_t colour, const EffectControl& control, std::int32_t t, std::int32_t e)
-{
-    if (HasKeys(control.alpha))
-        colour = (colour & 0x00FFFFFFu) | (Math::PackColor(0.0f, 0.0f, 0.0f, control.alpha.Get(t, e)) & 0xFF000000u);
-    if (HasKeys(control.color)) {
-        const Platform::Vector3 rgb = control.color.Get(t, e);
-        colour = (colour & 0xFF000000u) | (Math::PackColor(rgb.x, rgb.y, rgb.z, 0.0f) & 0x00FFFFFFu);
-    }
-    return colour;
-}
-
 // x wrapped into [centre - range, centre + range] by moving it to the other side.
 float WrapAround(float x, float centre, float range)
 {
@@ -54,21 +42,7 @@ void Weather::Init(const Framework::ResManager::Resource::Units::EffectUnitDesc&
         m_Elements.push_back(std::make_unique<ParticleElement::Flat>());
     for (const auto& element : m_Elements)
         element->Init(record);
-    m_nEmitRate = record.emitRate;
-    m_fStartRange[0] = record.startRange1;
-    m_fStartRange[1] = record.startRange2;
-    m_fVelocity[0] = record.velocity1;
-    m_fVelocity[1] = record.velocity2;
-    m_fAcceleration = record.acceleration;
-    m_Gravity = {record.gravity[0], record.gravity[1], record.gravity[2]};
-    m_SpawnDirection = {record.spawnDirection[0], record.spawnDirection[1], record.spawnDirection[2]};
-    m_fParticleSize[0] = record.particleSize1;
-    m_fParticleSize[1] = record.particleSize2;
-    m_nLifetime[0] = record.lifetime1;
-    m_nLifetime[1] = record.lifetime2;
-    m_fAddRotate = record.addRotate;
-    m_nAnimTime = record.texAnimTime;
-    m_nLoopMode = record.textureLoop;
+    m_Record = record;
     m_Pool.Allocate(PoolSizeOf(record.maxElementCount));
     m_Visible.reserve(m_Pool.GetCapacity());
 }
@@ -98,7 +72,7 @@ void Weather::UpdateTransform()
     camera->GetFrustum(m_Planes);
 }
 
-bool Weather::CanEmit() const { return !m_Elements.empty() && m_nEmitRate > 0 && m_Pool.GetCapacity() > 0; }
+bool Weather::CanEmit() const { return !m_Elements.empty() && m_Record.emitRate > 0 && m_Pool.GetCapacity() > 0; }
 
 std::uint32_t Weather::FrameCount() const { return m_Elements.empty() ? 0u : m_Elements.front()->GetFrameCount(); }
 
@@ -108,7 +82,7 @@ bool Weather::Update(std::uint32_t dt)
     UpdateTransform();
     const std::uint32_t frames = FrameCount();
     if (m_dwTime < m_dwEnd && CanEmit()) {
-        const auto rate = static_cast<std::uint32_t>(m_nEmitRate);
+        const auto rate = static_cast<std::uint32_t>(m_Record.emitRate);
         m_dwAccumulated = m_dwAccumulated > 0xFFFFFFFFu - dt ? 0xFFFFFFFFu : m_dwAccumulated + dt;
         if (m_dwAccumulated >= rate) {
             const std::uint32_t count = std::clamp(m_dwAccumulated / rate, 1u, kMostPerEmission);
@@ -139,11 +113,11 @@ void Weather::Spawn(ParticleRecord& particle, std::uint32_t frameCount)
 {
     particle = ParticleRecord{};
     particle.size = m_fSize;
-    if (m_fParticleSize[0] > 0.0f || m_fParticleSize[1] > 0.0f)
-        particle.size = Math::RandomRange(m_fParticleSize[0], m_fParticleSize[1]);
+    if (m_Record.particleSize1 > 0.0f || m_Record.particleSize2 > 0.0f)
+        particle.size = Math::RandomRange(m_Record.particleSize1, m_Record.particleSize2);
     if (m_pControl != nullptr) {
         const EffectControl& control = *m_pControl;
-        particle.colour = KeyedWeatherColour(0xFFFFFFFFu, control, 0, 0);
+        particle.colour = KeyedParticleColour(0xFFFFFFFFu, control, 0, 0);
         // The rotation key is taken as it stands here, not turned from degrees.
         if (HasKeys(control.rotation))
             particle.rotation = control.rotation.Get(0, 0);
@@ -151,26 +125,19 @@ void Weather::Spawn(ParticleRecord& particle, std::uint32_t frameCount)
             particle.scale = control.scale.Get(0, 0);
     }
     particle.total = particle.remaining = Packet::TruncateToSpan(
-        Math::RandomRange(static_cast<float>(m_nLifetime[0]), static_cast<float>(m_nLifetime[1])));
-    particle.position = m_WorldPos + Math::RandomVector() * Math::RandomRange(m_fStartRange[0], m_fStartRange[1]);
+        Math::RandomRange(static_cast<float>(m_Record.lifetime1), static_cast<float>(m_Record.lifetime2)));
+    particle.position = m_WorldPos + Math::RandomVector() * Math::RandomRange(m_Record.startRange1, m_Record.startRange2);
     particle.position.y = m_WorldPos.y;
-    particle.speed = Math::RandomRange(m_fVelocity[0], m_fVelocity[1]);
+    particle.speed = Math::RandomRange(m_Record.velocity1, m_Record.velocity2);
     particle.gravity = {0.0f, Math::RandomRange(0.001f, 1.0f), 0.0f};
-    Platform::Vector3 direction = m_SpawnDirection;
+    Platform::Vector3 direction{m_Record.spawnDirection[0], m_Record.spawnDirection[1], m_Record.spawnDirection[2]};
     const Platform::Vector3 spread = Math::RandomVector();
     if (Platform::Vec3Length(spread) > kWeatherShortest)
         direction = {direction.x * spread.x, direction.y * spread.y, direction.z * spread.z};
     if (Platform::Vec3Length(direction) > kWeatherShortest)
         direction = Platform::Vec3Normalize(direction);
     particle.direction = Platform::Vec3TransformNormal(direction, m_Emitter);
-    if (frameCount > 1) {
-        if (m_nAnimTime != 0) {
-            particle.frames.Start(m_nLoopMode, 0.0f, static_cast<float>(frameCount), m_nAnimTime);
-        } else {
-            const float drawn = Math::RandomRange(0.0f, static_cast<float>(frameCount));
-            particle.frame = std::min(Packet::TruncateToSpan(drawn), frameCount - 1);
-        }
-    }
+    StartParticleFrames(particle, frameCount, m_Record.texAnimTime, m_Record.textureLoop);
 }
 
 bool Weather::Step(ParticleRecord& particle, std::uint32_t dt, std::uint32_t frameCount)
@@ -183,24 +150,21 @@ bool Weather::Step(ParticleRecord& particle, std::uint32_t dt, std::uint32_t fra
     const auto t = static_cast<std::int32_t>(p * kKeyTimeSpan);
     const auto e = static_cast<std::int32_t>(particle.total - particle.remaining);
     if (m_pControl != nullptr) {
-        particle.colour = KeyedWeatherColour(particle.colour, *m_pControl, t, e);
+        particle.colour = KeyedParticleColour(particle.colour, *m_pControl, t, e);
         if (HasKeys(m_pControl->scale))
             particle.scale = m_pControl->scale.Get(t, e);
     }
-    if (m_fAddRotate != 0.0f)
-        particle.rotation = p * m_fAddRotate;
+    if (m_Record.addRotate != 0.0f)
+        particle.rotation = p * m_Record.addRotate;
     const float seconds = static_cast<float>(dt) * 0.001f;
-    particle.speed = std::max(particle.speed - m_fAcceleration * seconds, 0.0f);
-    particle.gravity += m_Gravity * seconds;
+    particle.speed = std::max(particle.speed - m_Record.acceleration * seconds, 0.0f);
+    particle.gravity += Platform::Vector3{m_Record.gravity[0], m_Record.gravity[1], m_Record.gravity[2]} * seconds;
     particle.position += particle.direction * (particle.speed * seconds) + particle.gravity * seconds;
     // The square around the look-at point: what leaves it on one side comes back on the other.
-    const float range = m_fStartRange[1];
+    const float range = m_Record.startRange2;
     particle.position.x = WrapAround(particle.position.x, m_WorldPos.x, range);
     particle.position.z = WrapAround(particle.position.z, m_WorldPos.z, range);
-    if (frameCount > 1 && m_nAnimTime != 0) {
-        const float value = particle.frames.Step(static_cast<std::int32_t>(std::min<std::uint32_t>(dt, 0x7fffffff)));
-        particle.frame = std::min(Packet::TruncateToSpan(value), frameCount - 1);
-    }
+    StepParticleFrames(particle, dt, frameCount, m_Record.texAnimTime);
     return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include "module/dollstage/effect/unit/base.h"
 #include "module/dollstage/effect/unit/particles.h"
+#include "module/resmanager/resource/units/effectdata.h"
 
 namespace Framework::DollStage::Effect::Unit {
 
@@ -56,17 +57,7 @@ private:
     std::uint32_t m_dwAccumulated = 0;
     Platform::Matrix m_Emitter = Platform::MatrixIdentity();
     // The description's parameters.
-    std::int32_t m_nEmitRate = 0;
-    float m_fStartRange[2] = {0.0f, 0.0f};
-    float m_fVelocity[2] = {0.0f, 0.0f};
-    float m_fAcceleration = 0.0f;
-    Platform::Vector3 m_Gravity;
-    Platform::Vector3 m_SpawnDirection;
-    float m_fParticleSize[2] = {0.0f, 0.0f};
-    std::int32_t m_nLifetime[2] = {0, 0};
-    float m_fAddRotate = 0.0f;
-    std::int32_t m_nAnimTime = 0;
-    std::int32_t m_nLoopMode = 0;
+    Framework::ResManager::Resource::Units::EffectUnitRecord m_Record;
 };
 
 } // namespace Framework::DollStage::Effect::Unit
