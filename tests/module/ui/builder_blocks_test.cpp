@@ -12,14 +12,13 @@
 
 #include "module/dollstage/imagetable/imagetable.h"
 #include "module/dollstage/message/panelmsg.h"
-#include "module/driverkernel/table/stringrep.h"
 #include "module/system/message/message.h"
-#include "module/system/util/util.h"
 #include "module/ui/construct.h"
 #include "module/ui/control.h"
 #include "module/ui/records.h"
 #include "module/ui/window.h"
 #include "module/ui/window/builder.h"
+#include "numbered_text.h"
 #include "recording_kernel.h"
 #include "ui_controls.h"
 
@@ -34,29 +33,6 @@ using Framework::UI::Rect;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using UIDoubles::TestControl;
-
-// A text table whose text of type 0 is "category:code"; another type gives "wrong type".
-class LayoutTextTable final : public Framework::DriverKernel::Table::IStringRep {
-public:
-    LayoutTextTable() { Register(this); }
-    ~LayoutTextTable() override { Unregister(); }
-    std::uint16_t GetCount(Framework::DriverKernel::Table::TextType, std::uint16_t) override { return 0; }
-    std::string GetReplacedText(Framework::DriverKernel::Table::TextType, Framework::DriverKernel::Table::TextId,
-                                const Replacements&) override
-    {
-        return {};
-    }
-    const std::string& GetText(Framework::DriverKernel::Table::TextType type,
-                               Framework::DriverKernel::Table::TextId id) override
-    {
-        m_strText = type != 0 ? "wrong type" : Util::Format("%u:%u", id >> 16, id & 0xffffu);
-        return m_strText;
-    }
-    void Reload() override {}
-
-private:
-    std::string m_strText;
-};
 
 class LayoutBlocksTest : public testing::Test {
 protected:
@@ -99,7 +75,7 @@ protected:
 
     Framework::System::Message::Allocator pool;
     RecordingKernel kernel;
-    LayoutTextTable texts;
+    NumberedText texts;
     Framework::DollStage::ImageTable::ImageString names;
     UIDoubles::Log log;
     UIDoubles::RecordingDrawFactory draws{log};
@@ -132,7 +108,7 @@ TEST_F(LayoutBlocksTest, AComboBoxReadsItsNodeAndItemBlocks)
     EXPECT_EQ(property.comboBox.selectedBox, (std::array<std::int32_t, 4>{0, 0, 100, 16}));
     EXPECT_EQ(property.comboBox.itemBox, (std::array<std::int32_t, 4>{0, 16, 120, 18})) << "stored as given";
     EXPECT_THAT(property.comboBox.items,
-                ElementsAre(ComboItem{7, 2, "first one"}, ComboItem{-3, 0, "12:34"}, ComboItem{0, 0, ""}))
+                ElementsAre(ComboItem{7, 2, "first one"}, ComboItem{-3, 0, "0:12:34"}, ComboItem{0, 0, ""}))
         << "an item without data or index has 0 there";
     EXPECT_EQ(property.image, ImageInfo{}) << "the named pictures are the combo box's, not the record's";
     EXPECT_NE(ImageIdOf("combo.dds"), 0u) << "a named picture's screen is entered in the image names";
@@ -221,7 +197,7 @@ TEST_F(LayoutBlocksTest, TextsComeFromTheTextTableAndColoursAreHexadecimal)
               }),
               nullptr);
     ASSERT_EQ(ControlNamed("label")->titles.size(), 1u);
-    EXPECT_EQ(ControlNamed("label")->titles[0].text, "3:4") << "type 0, key category * 0x10000 + code";
+    EXPECT_EQ(ControlNamed("label")->titles[0].text, "0:3:4") << "type 0, key category * 0x10000 + code";
     EXPECT_EQ(ControlNamed("label")->titles[0].color, 0xff00ab12u);
     const ControlProperty& button = PropertyOf("button");
     EXPECT_EQ(button.button.images.at(Framework::UI::kImageNone).color, 0u) << "no hexadecimal digits read as 0";
