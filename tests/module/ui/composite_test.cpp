@@ -341,6 +341,10 @@ TEST_F(CompositeTest, SearchesWalkTheDescendantsDepthFirstButNeverTheCompositeIt
     EXPECT_TRUE(top->RemoveChild(first));
     EXPECT_FALSE(top->RemoveChild(first));
     EXPECT_EQ(top->FindByName("twin"), shallow);
+    CKeyDownMsg key(65);
+    log.lines.clear();
+    EXPECT_FALSE(top->OnMessage(&key));
+    EXPECT_THAT(log.lines, ElementsAre("top message", "twin message")) << "a removed child is no longer offered it";
     EXPECT_TRUE(IControl::IFactory::ms_pInstance->DestroyComposite(first));
 }
 
