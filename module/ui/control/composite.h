@@ -55,18 +55,19 @@ private:
     // Offers the message to each visible child in order (the message walk below the control).
     bool OfferChildren(Framework::System::IMessage* message);
 
-    IWindow* m_pOwner = nullptr;
-    std::int32_t m_nId;
-    bool m_bCreated = false;
-    bool m_bFocused = false;
-    ControlDesc m_Desc;
-    ControlState m_State;
+    // What the message walk reads of each composite comes first, within the object's first lines.
     IControl* m_pControl = nullptr;
-    IComposite* m_pParent = nullptr;
     std::vector<IComposite*> m_Children;
     // The children again, each as this class when it is one, else null, so that the walks down the
     // tree reach them without a call per composite. Kept in step with m_Children.
     std::vector<Provider*> m_Providers;
+    ControlState m_State;
+    ControlDesc m_Desc;
+    IWindow* m_pOwner = nullptr;
+    IComposite* m_pParent = nullptr;
+    std::int32_t m_nId;
+    bool m_bCreated = false;
+    bool m_bFocused = false;
 };
 
 // The screen rectangle of the current display options: (0, 0, width, height).
