@@ -74,9 +74,14 @@ public:
         return 0;
     }
     bool PumpMessages() override { return false; }
-    void SetTextMeasurer(ITextMeasurer*) override {}
-    void ClearTextMeasurer() override {}
-    void MeasureText(int, const char*, int&, int&) override {}
+    // Measures through the measurer set last; leaves the sizes as they are without one.
+    void SetTextMeasurer(ITextMeasurer* measurer) override { m_pMeasurer = measurer; }
+    void ClearTextMeasurer() override { m_pMeasurer = nullptr; }
+    void MeasureText(int font, const char* text, int& width, int& height) override
+    {
+        if (m_pMeasurer != nullptr)
+            m_pMeasurer->Measure(font, text, width, height);
+    }
     void SetMapTileFolder(const std::string&) override {}
     void GetMapTileFolder(std::string& folder) override { folder.clear(); }
     void StartUp(Platform::InstanceHandle) override {}
@@ -92,6 +97,7 @@ private:
     };
 
     LogRecorder m_Log{logs};
+    ITextMeasurer* m_pMeasurer = nullptr;
     CPropertyManager m_PropertyManager;
     CTimeManager m_TimeManager;
     CCommandFilter m_CommandFilter;

@@ -1,6 +1,9 @@
 #include "module/ui/control/factory.h"
 
 #include "module/ui/control/composite.h"
+#include "module/ui/control/edit.h"
+#include "module/ui/control/scroll.h"
+#include "module/ui/control/textbox.h"
 #include "platform/debug.h"
 
 namespace Framework::UI::Control {
@@ -14,7 +17,21 @@ bool IsTypeId(std::int32_t type)
 }
 
 // A new control of the type; none for a type whose control class is not part of the program.
-IControl* MakeControl(std::int32_t) { return nullptr; }
+IControl* MakeControl(std::int32_t type)
+{
+    switch (type) {
+    case IControl::kEdit:
+        return new Edit();
+    case IControl::kVScroll:
+        return new VScroll();
+    case IControl::kTextBox:
+        return new TextBox();
+    case IControl::kSlideBar:
+        return new SlideBar();
+    default:
+        return nullptr;
+    }
+}
 
 } // namespace
 
