@@ -80,13 +80,12 @@ void Edit::OnFocusChange(std::int32_t compositeId)
 {
     if (m_pComposite == nullptr || compositeId != m_pComposite->GetId())
         return;
-    if (m_pComposite->HasFocus()) {
-        Typing::EnableTextInput(true);
+    const bool focused = m_pComposite->HasFocus();
+    Typing::EnableTextInput(focused);
+    if (focused)
         UpdateCaret();
-    } else {
-        Typing::EnableTextInput(false);
+    else
         HideCaret();
-    }
 }
 
 void Edit::SetText(const std::string& text)
@@ -254,14 +253,9 @@ bool Edit::OnChar(std::uint32_t code)
         }
         return true;
     }
-    if (code >= 0x80)
-        return true; // characters outside ASCII arrive as input-method results
-    if (code == '"' && text.empty() && m_pComposite->RaiseEvent(12, 0))
-        return true;
-    if (!Typing::IsTypeable(code))
-        return false;
-    if (!Typing::PassesInputType(m_byInputType, code))
-        return true;
+    const Typing::Typed typed = Typing::CheckTyped(code, text.empty(), m_byInputType, m_pComposite);
+    if (typed != Typing::Typed::kInsert)
+        return typed == Typing::Typed::kTaken;
     std::string candidate = text;
     if (m_bOverwrite && code != ' ' && m_nCaret < candidate.size())
         candidate.erase(m_nCaret, Util::CharacterLengthAt(candidate, m_nCaret));

@@ -93,13 +93,12 @@ void TextBox::OnFocusChange(std::int32_t compositeId)
 {
     if (!m_Block.inputMode || m_pComposite == nullptr || compositeId != m_pComposite->GetId())
         return;
-    if (m_pComposite->HasFocus()) {
-        Typing::EnableTextInput(true);
+    const bool focused = m_pComposite->HasFocus();
+    Typing::EnableTextInput(focused);
+    if (focused)
         UpdateCaret();
-    } else {
-        Typing::EnableTextInput(false);
+    else
         HideCaret();
-    }
 }
 
 bool TextBox::OnChildEvent(std::int32_t type, const std::string& name, std::int32_t subtype, std::int32_t)
@@ -607,14 +606,9 @@ bool TextBox::OnChar(std::uint32_t code)
         }
         return true;
     }
-    if (code >= 0x80)
-        return true; // characters outside ASCII arrive as input-method results
-    if (code == '"' && line.empty() && m_pComposite->RaiseEvent(12, 0))
-        return true;
-    if (!Typing::IsTypeable(code))
-        return false;
-    if (!Typing::PassesInputType(m_Block.inputType, code))
-        return true;
+    const Typing::Typed typed = Typing::CheckTyped(code, line.empty(), m_Block.inputType, m_pComposite);
+    if (typed != Typing::Typed::kInsert)
+        return typed == Typing::Typed::kTaken;
     if (TextLength() >= m_Block.maxLength)
         return true;
     if (m_bOverwrite && code != ' ' && m_nCaretColumn < line.size())

@@ -76,22 +76,18 @@ bool ControlOrAltHeld()
 
 std::int32_t HalfOrZero(std::int32_t difference) { return difference > 0 ? difference / 2 : 0; }
 
-bool PassesInputType(std::uint8_t inputType, std::uint32_t c)
+Typed CheckTyped(std::uint32_t code, bool emptyText, std::uint8_t inputType, IControl::IComposite* composite)
 {
-    const bool letter = c < 0x80 && Util::IsAlpha(static_cast<int>(c)) != 0;
-    const bool number = c < 0x80 && (Util::IsDigit(static_cast<int>(c)) != 0 || c == '.');
-    switch (inputType) {
-    case 1:
-        return letter;
-    case 2:
-        return number;
-    case 3:
-        return letter || number;
-    default:
-        return true;
-    }
+    if (code >= 0x80)
+        return Typed::kTaken;
+    if (code == '"' && emptyText && composite != nullptr && composite->RaiseEvent(12, 0))
+        return Typed::kTaken;
+    if (code != ' ' && Util::IsGraph(static_cast<int>(code)) == 0)
+        return Typed::kNotTaken;
+    const bool letter = Util::IsAlpha(static_cast<int>(code)) != 0;
+    const bool number = Util::IsDigit(static_cast<int>(code)) != 0 || code == '.';
+    const bool passes = inputType == 1 ? letter : inputType == 2 ? number : inputType == 3 ? letter || number : true;
+    return passes ? Typed::kInsert : Typed::kTaken;
 }
-
-bool IsTypeable(std::uint32_t c) { return c < 0x80 && (c == ' ' || Util::IsGraph(static_cast<int>(c)) != 0); }
 
 } // namespace Framework::UI::Control::Typing

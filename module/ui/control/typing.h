@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "module/ui/control.h"
 #include "module/ui/draw.h"
 #include "module/ui/records.h"
 
@@ -32,10 +33,17 @@ bool ControlOrAltHeld();
 // Half the difference, or 0 when it is negative.
 std::int32_t HalfOrZero(std::int32_t difference);
 
-// Whether a typed character passes the input type: 0 any, 1 ASCII letters, 2 digits and '.', 3
-// letters, digits and '.'; other types pass everything.
-bool PassesInputType(std::uint8_t inputType, std::uint32_t c);
-// Whether the character code is an ASCII graphic character or a space.
-bool IsTypeable(std::uint32_t c);
+// What becomes of a typed character (not Backspace or Enter) before it is inserted.
+enum class Typed {
+    kInsert,   // it goes into the text, when the text has room
+    kTaken,    // taken and ignored
+    kNotTaken, // left for others
+};
+// Codes outside ASCII are taken and ignored (such characters arrive as input-method results); '"'
+// typed into an empty text raises (12, 0) through the composite and is taken when a handler took
+// that; what is neither an ASCII graphic character nor a space is not taken; the input type lets
+// through: 1 ASCII letters, 2 digits and '.', 3 letters, digits and '.', any other everything (the
+// rest is taken and ignored).
+Typed CheckTyped(std::uint32_t code, bool emptyText, std::uint8_t inputType, IControl::IComposite* composite);
 
 } // namespace Framework::UI::Control::Typing
