@@ -94,6 +94,17 @@ TEST_F(EditTest, ACompositionReplacesOnlyTheHeldOneAndAnEmptyOneRemovesIt)
     EXPECT_EQ(Field()->GetText(), std::string("ab") + kHan + kGeul);
 }
 
+TEST_F(EditTest, ACaretThatDoesNotFitStandsAtZeroRatherThanFarAway)
+{
+    Build({"<window> name w rect 0 0 400 300", "<edit> id e rect 10 10 98 8 align center maxlength 30 </edit>",
+           "</window>"});
+    Find("e")->SetFocus();
+    ControlOf<Edit>("e")->SetText("abcdefghijklmnopq"); // wider than the edit
+    EXPECT_EQ(LastCaret("e")->m_nY, 0) << "8 pixels high for a text of 12";
+    EXPECT_EQ(LastCaret("e")->m_nX, 17 * 7 - 1) << "centred from x 0";
+    EXPECT_EQ(Shown(), "abcdefghijklmnopq");
+}
+
 TEST_F(EditTest, ACharacterThatFillsTheWidthIsRefused)
 {
     BuildEdit("maxlength 30");

@@ -151,6 +151,14 @@ TEST_F(TextBoxTest, WithoutAScrollBarEveryLineDraws)
     EXPECT_THAT(Drawn("t"), ElementsAreArray(Numbered(0, 30)));
 }
 
+TEST_F(TextBoxTest, ALineHeightBelowOneCountsAsOne)
+{
+    BuildBox("lineheight 0");
+    Box()->SetText(Joined(Numbered(0, 3)), false);
+    EXPECT_THAT(Drawn("t"), ElementsAreArray(Numbered(0, 3)));
+    EXPECT_EQ(Scroll()->GetMax(), 0);
+}
+
 TEST_F(TextBoxTest, TheWheelStepsTheBarWhenItsTargetLiesInside)
 {
     BuildBox("");
