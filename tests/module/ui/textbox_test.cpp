@@ -242,6 +242,26 @@ TEST_F(InputBoxTest, KoreanSyllablesEditAsWholes)
     EXPECT_THAT(Drawn("t"), ElementsAre("ab"));
 }
 
+TEST_F(InputBoxTest, UpAndDownKeepTheColumnOnWholeCharacters)
+{
+    BuildInput("");
+    Box()->SetText("a\xED\x95\x9C\\bcdef", false); // "a" and a syllable, then "bcdef"
+    EXPECT_EQ(LastCaret("t")->m_nX, 5 + 5 * 7 - 1);
+    EXPECT_TRUE(Key(38));
+    EXPECT_EQ(LastCaret("t")->m_nY, 5);
+    EXPECT_EQ(LastCaret("t")->m_nX, 5 + 4 * 7 - 1) << "as far as the upper line is long";
+    EXPECT_TRUE(Key(40));
+    EXPECT_EQ(LastCaret("t")->m_nY, 25);
+    EXPECT_EQ(LastCaret("t")->m_nX, 5 + 4 * 7 - 1);
+    Key(36);
+    Key(39);
+    Key(39);
+    EXPECT_TRUE(Key(38));
+    EXPECT_EQ(LastCaret("t")->m_nX, 5 + 4 * 7 - 1) << "byte 2 lies inside the syllable: after it";
+    EXPECT_TRUE(Key(38)) << "the first row: taken, nothing moves";
+    EXPECT_EQ(LastCaret("t")->m_nY, 5);
+}
+
 TEST_F(InputBoxTest, EnteringTheLastRowScrollsAndTheCursorRaisesEvents)
 {
     BuildInput("");
