@@ -21,6 +21,8 @@
 #include "module/system/util/util.h"
 #include "module/ui/control.h"
 #include "module/ui/control/button.h"
+#include "module/ui/control/scroll.h"
+#include "module/ui/control/textbox.h"
 
 namespace Framework::UI::Window {
 
@@ -836,11 +838,16 @@ void LayoutReader::ReadControl(const LayoutTag& tag, IControl::IComposite* paren
     if (parent != nullptr)
         AttachComposite(parent, composite);
     if (control != nullptr) {
+        // A scroll bar is bound before it is created.
+        const bool boundFirst = tag.type == IControl::kVScroll;
+        if (boundFirst)
+            composite->SetControl(control);
         control->SetComposite(composite);
         control->Create(desc.name, {});
         if (hasTitle)
             control->SetTitle(controlTitle);
-        composite->SetControl(control);
+        if (!boundFirst)
+            composite->SetControl(control);
     }
 
     while (!m_Queue.empty()) {
@@ -857,6 +864,11 @@ void LayoutReader::ReadControl(const LayoutTag& tag, IControl::IComposite* paren
     const auto panelId = static_cast<std::uint32_t>(composite->GetId());
     if (intersectMessage && kernel != nullptr)
         kernel->PostMsg(new Framework::DollStage::Message::Panel::Intersect(panelId, false));
+    // The controls that steer through named children find them before they take their property.
+    if (auto* scroll = dynamic_cast<Control::VScroll*>(control))
+        scroll->InitChildren();
+    if (auto* textBox = dynamic_cast<Control::TextBox*>(control))
+        textBox->FindScroll();
     if (control != nullptr)
         control->ApplyProperty(property);
     if (tag.type == IControl::kPartyState && kernel != nullptr)
