@@ -24,8 +24,6 @@ bool IsEditKey(std::uint32_t key)
 
 } // namespace
 
-Edit::Edit() : m_bOverwrite(Typing::InsertState()) { m_Title.lineHeight = 1; }
-
 bool Edit::Create(const std::string& name, const DrawOptions& options)
 {
     if (!IControl::Create(name, options))
@@ -33,20 +31,6 @@ bool Edit::Create(const std::string& name, const DrawOptions& options)
     m_bOverwrite = Typing::InsertState();
     m_nComposition = 0;
     return true;
-}
-
-bool Edit::Close()
-{
-    if (m_bCreated && m_pDraw != nullptr)
-        m_pDraw->ReleaseImage(m_Image);
-    return IControl::Close();
-}
-
-void Edit::Update(const ControlState& state)
-{
-    m_State = state;
-    if (m_pDraw != nullptr && m_pComposite != nullptr)
-        m_pDraw->Update(Typing::DrawStateOf(m_State, m_Image));
 }
 
 void Edit::SetTitle(const TitleInfo& title)
@@ -73,19 +57,7 @@ void Edit::ApplyProperty(const ControlProperty& property)
     m_Image = property.image;
     m_Title.color = m_dwTextColor;
     m_Title.font = m_byFont;
-    Update(m_State);
-}
-
-void Edit::OnFocusChange(std::int32_t compositeId)
-{
-    if (m_pComposite == nullptr || compositeId != m_pComposite->GetId())
-        return;
-    const bool focused = m_pComposite->HasFocus();
-    Typing::EnableTextInput(focused);
-    if (focused)
-        UpdateCaret();
-    else
-        HideCaret();
+    Push();
 }
 
 void Edit::SetText(const std::string& text)
@@ -137,15 +109,15 @@ void Edit::UpdateCaret()
     if (m_nCaret > text.size())
         m_nCaret = text.size();
     if (m_bPassword && !text.empty()) {
-        Typing::Measure(m_Title.font, std::string(text.size(), '*'), width, height);
+        Measure(m_Title.font, std::string(text.size(), '*'), width, height);
     } else {
         if (m_nCaret + m_nComposition > text.size())
             m_nCaret = text.size() >= m_nComposition ? text.size() - m_nComposition : 0;
         const std::size_t shown = std::min(text.size(), m_nCaret + m_nComposition);
         if (shown == 0)
-            Typing::Measure(m_Title.font, "|", width, height); // the caret's own height
+            Measure(m_Title.font, "|", width, height); // the caret's own height
         else
-            Typing::Measure(m_Title.font, text.substr(0, shown), width, height);
+            Measure(m_Title.font, text.substr(0, shown), width, height);
         if (shown == 0)
             width = 0;
     }
@@ -155,12 +127,6 @@ void Edit::UpdateCaret()
     m_Title.y = y;
     m_Title.x = m_byAlign == 1 ? Typing::HalfOrZero(room) : m_byAlign == 2 ? room : 0;
     Typing::ShowCaret(m_pComposite->GetId(), m_Title.x + width - 1, y, m_Title.font, m_Title.color);
-}
-
-void Edit::HideCaret()
-{
-    if (m_pComposite != nullptr)
-        Typing::HideCaret(m_pComposite->GetId(), m_Title.color);
 }
 
 void Edit::DropComposition()
@@ -177,9 +143,7 @@ bool Edit::OnMessage(Framework::System::IMessage* message)
         return true;
     switch (message->GetType()) {
     case CMouseEventMsg::kType: {
-        const auto* mouse = static_cast<const CMouseEventMsg*>(message);
-        if (m_pComposite == nullptr || mouse->GetTarget() != static_cast<std::uint32_t>(m_pComposite->GetId()) ||
-            mouse->m_dwKind != 1)
+        if (!IsAddressedTo(message, m_pComposite) || static_cast<const CMouseEventMsg*>(message)->m_dwKind != 1)
             return false;
         Refresh();
         return true;
@@ -205,7 +169,7 @@ bool Edit::OnKeyDown(std::uint32_t key)
         if (!m_pComposite->GetDesc().visible)
             break;
         m_nCaret = 0;
-        m_pComposite->RaiseEvent(4, 0);
+        Raise(4, 0);
         return true;
     case 32:
         return true;
@@ -253,14 +217,14 @@ bool Edit::OnChar(std::uint32_t code)
         }
         return true;
     }
-    const Typing::Typed typed = Typing::CheckTyped(code, text.empty(), m_byInputType, m_pComposite);
+    const Typing::Typed typed = CheckTyped(code, text.empty(), m_byInputType);
     if (typed != Typing::Typed::kInsert)
-        return typed == Typing::Typed::kTaken;
+        return typed != Typing::Typed::kNotTaken;
     std::string candidate = text;
     if (m_bOverwrite && code != ' ' && m_nCaret < candidate.size())
         candidate.erase(m_nCaret, Util::CharacterLengthAt(candidate, m_nCaret));
     candidate.insert(std::min(m_nCaret, candidate.size()), 1, static_cast<char>(code));
-    if (candidate.size() <= m_wMaxLength && Typing::WidthOf(m_Title.font, candidate) < Width()) {
+    if (candidate.size() <= m_wMaxLength && WidthOf(m_Title.font, candidate) < Width()) {
         text = std::move(candidate);
         m_nCaret += 1;
         Refresh();
@@ -288,7 +252,7 @@ bool Edit::OnResult(const std::string& result)
     DropComposition();
     std::string candidate = m_Title.text;
     candidate.insert(m_nCaret, result);
-    if (candidate.size() <= m_wMaxLength && Typing::WidthOf(m_Title.font, candidate) < Width()) {
+    if (candidate.size() <= m_wMaxLength && WidthOf(m_Title.font, candidate) < Width()) {
         m_Title.text = std::move(candidate);
         m_nCaret += result.size();
     }

@@ -9,14 +9,15 @@
 #include <string>
 
 #include "module/ui/control.h"
+#include "module/ui/control/typing.h"
 
 namespace Framework::UI::Control {
 
 // Raises subtype 4 for Enter (while its desc is visible) and 12 for '"' typed into an empty edit.
-class Edit final : public IControl {
+class Edit final : public TextControl {
 public:
     // Overwrite mode from the keyboard's Insert state.
-    Edit();
+    Edit() = default;
 
     // Offered to the back end first; then a left press on its composite refreshes it, and keys,
     // characters, compositions and results edit the text while the composite has the focus and a
@@ -24,30 +25,23 @@ public:
     bool OnMessage(Framework::System::IMessage* message) override;
     // Draws the title's text, as one '*' per byte in password mode; the stored title stays.
     void SetTitle(const TitleInfo& title) override;
-    void Update(const ControlState& state) override;
     std::int32_t GetType() const override { return kEdit; }
     // The common creation; then overwrite mode from the Insert state and no composition.
     bool Create(const std::string& name, const DrawOptions& options) override;
-    // Gives the picture back first.
-    bool Close() override;
     // The edit block and the picture; the title takes the text colour and font.
     void ApplyProperty(const ControlProperty& property) override;
-    // For its own composite: switches text input on and shows the caret when the composite has the
-    // focus, else off and hides it.
-    void OnFocusChange(std::int32_t compositeId) override;
 
     // Replaces the content; the caret goes after it.
     void SetText(const std::string& text);
     // Empties the content and the field (the initial text shows again at the next refresh).
     void Clear();
-    // The content.
+    // The content (the title's text).
     const std::string& GetText() const { return m_Title.text; }
 
 private:
     bool Ready() const;
     void Refresh();
-    void UpdateCaret();
-    void HideCaret();
+    void UpdateCaret() override;
     std::int32_t Width() const;
     bool OnKeyDown(std::uint32_t key);
     bool OnChar(std::uint32_t code);
@@ -57,9 +51,6 @@ private:
     void DropComposition();
 
     std::size_t m_nCaret = 0; // byte offset, at most the text length
-    bool m_bOverwrite = false;
-    std::size_t m_nComposition = 0;
-    ImageInfo m_Image;
     std::uint32_t m_dwTextColor = 0xff000000;
     std::string m_strInitText;
     std::uint16_t m_wMaxLength = 10;
@@ -68,7 +59,6 @@ private:
     std::uint8_t m_byAlign = 0;
     bool m_bPassword = false;
     bool m_bMultiline = false;
-    TitleInfo m_Title; // its text is the content
 };
 
 } // namespace Framework::UI::Control

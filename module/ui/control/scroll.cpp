@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "module/ui/control/typing.h"
+#include "module/ui/control/basic.h"
 
 namespace Framework::UI::Control {
 
@@ -37,20 +37,6 @@ void VScroll::SetTitle(const TitleInfo& title)
 {
     if (m_pDraw != nullptr)
         m_pDraw->SetText(title);
-}
-
-void VScroll::Update(const ControlState& state)
-{
-    m_State = state;
-    if (m_pDraw != nullptr && m_pComposite != nullptr)
-        m_pDraw->Update(Typing::DrawStateOf(m_State, m_Image));
-}
-
-bool VScroll::Close()
-{
-    if (m_bCreated && m_pDraw != nullptr)
-        m_pDraw->ReleaseImage(m_Image);
-    return IControl::Close();
 }
 
 IControl::IComposite* VScroll::Child(const char* suffix) const
@@ -87,7 +73,7 @@ void VScroll::ApplyProperty(const ControlProperty& property)
     m_nValue = 0;
     Layout();
     PlaceBar();
-    Update(m_State);
+    Push();
 }
 
 void VScroll::Layout()
@@ -138,8 +124,8 @@ void VScroll::StepUp()
     if (m_nValue <= 0)
         return;
     m_nValue = m_nValue < m_nStep ? 0 : m_nValue - m_nStep;
-    if (PlaceBar() && m_pComposite != nullptr)
-        m_pComposite->RaiseEvent(6, m_nValue);
+    if (PlaceBar())
+        Raise(6, m_nValue);
 }
 
 void VScroll::StepDown()
@@ -147,8 +133,8 @@ void VScroll::StepDown()
     if (m_nValue >= m_nMax)
         return;
     m_nValue = static_cast<std::int32_t>(std::min<std::int64_t>(m_nMax, std::int64_t{m_nValue} + m_nStep));
-    if (PlaceBar() && m_pComposite != nullptr)
-        m_pComposite->RaiseEvent(6, m_nValue);
+    if (PlaceBar())
+        Raise(6, m_nValue);
 }
 
 void VScroll::SetMax(std::int32_t maximum)
@@ -182,16 +168,16 @@ bool VScroll::OnChildEvent(std::int32_t type, const std::string& name, std::int3
     }
     if (type != kPanel || subtype != 7 || name != m_strName + "_bar")
         return false;
-    const std::int32_t y = static_cast<std::int32_t>(static_cast<std::uint32_t>(parameter) & 0xffffu) -
-                           (m_pComposite != nullptr ? m_pComposite->GetState().rect.top : m_State.rect.top);
+    const std::int32_t ownTop = m_pComposite != nullptr ? m_pComposite->GetState().rect.top : m_State.rect.top;
+    const std::int32_t y = PositionY(parameter) - ownTop;
     if (y <= m_nTrackTop)
         m_nValue = 0;
     else if (std::int64_t{y} >= std::int64_t{m_nTrackTop} + std::int64_t{m_nMax} * m_nPixelsPerValue)
         m_nValue = m_nMax;
     else
         m_nValue = TruncateToInt(static_cast<float>(y - m_nTrackTop) / static_cast<float>(m_nPixelsPerValue) + 0.5f);
-    if (PlaceBar() && m_pComposite != nullptr)
-        m_pComposite->RaiseEvent(6, m_nValue);
+    if (PlaceBar())
+        Raise(6, m_nValue);
     return true;
 }
 
@@ -205,20 +191,13 @@ void SlideBar::SetTitle(const TitleInfo& title)
         m_pDraw->SetText(title);
 }
 
-void SlideBar::Update(const ControlState& state)
-{
-    m_State = state;
-    if (m_pDraw != nullptr && m_pComposite != nullptr)
-        m_pDraw->Update(Typing::DrawStateOf(m_State, m_Image));
-}
-
 void SlideBar::ApplyProperty(const ControlProperty& property)
 {
     m_nMinimum = property.slideBar.minimum;
     m_nMaximum = property.slideBar.maximum;
     m_nMinimumPosition = property.slideBar.minimumPosition;
     m_nMaximumPosition = property.slideBar.maximumPosition;
-    Update(m_State);
+    Push();
 }
 
 void SlideBar::MoveBar(std::int32_t position)
@@ -248,11 +227,10 @@ bool SlideBar::OnChildEvent(std::int32_t type, const std::string& name, std::int
     if (type != kPanel || subtype != 7 || name != m_strName + "_bar")
         return false;
     const std::int32_t ownLeft = m_pComposite != nullptr ? m_pComposite->GetState().rect.left : m_State.rect.left;
-    std::int32_t x = static_cast<std::int32_t>(static_cast<std::uint32_t>(parameter) >> 16) - ownLeft;
+    std::int32_t x = PositionX(parameter) - ownLeft;
     x = x <= m_nMinimumPosition ? m_nMinimumPosition : std::min(x, m_nMaximumPosition);
     MoveBar(x);
-    if (m_pComposite != nullptr)
-        m_pComposite->RaiseEvent(7, 0);
+    Raise(7, 0);
     return true;
 }
 

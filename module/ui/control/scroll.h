@@ -8,26 +8,24 @@
 #include <string>
 
 #include "module/ui/control.h"
+#include "module/ui/control/basic.h"
 
 namespace Framework::UI::Control {
 
 // The vertical scroll bar: values run from 0 to the maximum. Its children are named with its own
 // name followed by "_upbtn" and "_downbtn" (buttons) and "_bar" (a moveable panel). It raises
 // subtype 6 with the new value when a button or a drag moved the bar.
-class VScroll final : public IControl {
+class VScroll final : public PictureControl {
 public:
     // Offered only to the back end.
     bool OnMessage(Framework::System::IMessage* message) override;
     // Passed to the back end.
     void SetTitle(const TitleInfo& title) override;
-    void Update(const ControlState& state) override;
     // The arrow buttons' press (0) and click (1) step up or down; the bar's drag (7, the cursor's
     // screen y in the low 16 bits) sets the value from the cursor. True for those.
     bool OnChildEvent(std::int32_t type, const std::string& name, std::int32_t subtype,
                       std::int32_t parameter) override;
     std::int32_t GetType() const override { return kVScroll; }
-    // Gives the picture back first.
-    bool Close() override;
     // The scroll block's maximum and step and the picture; the value starts at 0 with the bar laid
     // out and placed.
     void ApplyProperty(const ControlProperty& property) override;
@@ -40,7 +38,8 @@ public:
     void SetMax(std::int32_t maximum);
     // Sets the value and places the bar. No event.
     void SetPos(std::int32_t value);
-    // One step toward 0 or the maximum; raises (6, value) when the bar moved.
+    // One step toward 0 or the maximum; raises (6, value) when the bar moved. The event's handler
+    // may destroy the window: the caller touches nothing of it after the step.
     void StepUp();
     void StepDown();
     std::int32_t GetPos() const { return m_nValue; }
@@ -64,16 +63,16 @@ private:
     std::int32_t m_nTrackLength = 0;
     std::int32_t m_nPixelsPerValue = 0;
     std::int32_t m_nPlacedBarHeight = 15;
-    ImageInfo m_Image;
 };
 
 // The horizontal slide bar: its child named with its own name followed by "_bar" is dragged
 // between two pixel positions, which map onto a value range. A drag raises subtype 7.
-class SlideBar final : public IControl {
+class SlideBar final : public PictureControl {
 public:
+    // Takes no message.
     bool OnMessage(Framework::System::IMessage* message) override;
+    // Passed to the back end.
     void SetTitle(const TitleInfo& title) override;
-    void Update(const ControlState& state) override;
     // The bar's drag (7, the cursor's screen x in the high 16 bits) moves the bar within the
     // pixel span and raises (7, 0); true for that.
     bool OnChildEvent(std::int32_t type, const std::string& name, std::int32_t subtype,
@@ -96,7 +95,6 @@ private:
     std::int32_t m_nMaximum = 0;
     std::int32_t m_nMinimumPosition = 0;
     std::int32_t m_nMaximumPosition = 0;
-    ImageInfo m_Image;
     std::int32_t m_nPosition = 0; // the bar's left edge as last placed
     IComposite* m_pBar = nullptr; // found at the first move
 };

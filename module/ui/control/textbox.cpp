@@ -28,26 +28,12 @@ constexpr char kWideSample[] = "\xEC\x95\x84"; // a Korean syllable: the width o
 
 } // namespace
 
-TextBox::TextBox() : m_bOverwrite(Typing::InsertState()) { m_Lines.emplace_back(); }
-
-bool TextBox::Close()
-{
-    if (m_bCreated && m_pDraw != nullptr)
-        m_pDraw->ReleaseImage(m_Image);
-    return IControl::Close();
-}
+TextBox::TextBox() { m_Lines.emplace_back(); }
 
 void TextBox::SetTitle(const TitleInfo& title)
 {
     if (m_pDraw != nullptr)
         m_pDraw->SetText(title);
-}
-
-void TextBox::Update(const ControlState& state)
-{
-    m_State = state;
-    if (m_pDraw != nullptr && m_pComposite != nullptr)
-        m_pDraw->Update(Typing::DrawStateOf(m_State, m_Image));
 }
 
 void TextBox::FindScroll()
@@ -83,22 +69,10 @@ void TextBox::ApplyProperty(const ControlProperty& property)
     m_nVisibleRows = static_cast<std::int32_t>(std::clamp<std::int64_t>(height / m_Block.lineHeight, 0, INT32_MAX));
     m_nUsableWidth = WrapSubtract(WrapSubtract(WrapSubtract(rect.right, rect.left), m_Block.marginX), 60);
     if (m_Block.inputMode || m_Block.autoLine) {
-        m_nNarrowWidth = Typing::WidthOf(m_Title.font, "A");
-        m_nWideWidth = Typing::WidthOf(m_Title.font, kWideSample);
+        m_nNarrowWidth = WidthOf(m_Title.font, "A");
+        m_nWideWidth = WidthOf(m_Title.font, kWideSample);
     }
-    Update(m_State);
-}
-
-void TextBox::OnFocusChange(std::int32_t compositeId)
-{
-    if (!m_Block.inputMode || m_pComposite == nullptr || compositeId != m_pComposite->GetId())
-        return;
-    const bool focused = m_pComposite->HasFocus();
-    Typing::EnableTextInput(focused);
-    if (focused)
-        UpdateCaret();
-    else
-        HideCaret();
+    Push();
 }
 
 bool TextBox::OnChildEvent(std::int32_t type, const std::string& name, std::int32_t subtype, std::int32_t)
@@ -227,7 +201,7 @@ std::size_t TextBox::TextLength() const
 std::vector<std::size_t> TextBox::Wrap(const std::string& line) const
 {
     std::vector<std::size_t> pieces;
-    if (Typing::WidthOf(m_Title.font, line) <= m_nUsableWidth)
+    if (WidthOf(m_Title.font, line) <= m_nUsableWidth)
         return pieces;
     std::size_t start = 0;
     std::int64_t estimate = 0;
@@ -236,7 +210,7 @@ std::vector<std::size_t> TextBox::Wrap(const std::string& line) const
         const std::int32_t guess = length > 1 ? m_nWideWidth : m_nNarrowWidth;
         estimate += guess;
         if (estimate > m_nUsableWidth && at > start &&
-            std::int64_t{Typing::WidthOf(m_Title.font, line.substr(start, at - start))} + guess > m_nUsableWidth) {
+            std::int64_t{WidthOf(m_Title.font, line.substr(start, at - start))} + guess > m_nUsableWidth) {
             pieces.push_back(at - start);
             start = at;
             estimate = guess;
@@ -368,7 +342,7 @@ void TextBox::UpdateCaret()
     const std::string& line = m_Lines[part.line];
     const std::size_t column = std::min(m_nCaretColumn + m_nComposition, line.size());
     const std::size_t before = column > part.start ? column - part.start : 0;
-    const std::int32_t x = m_Block.marginX + Typing::WidthOf(m_Title.font, line.substr(part.start, before)) - 1;
+    const std::int32_t x = m_Block.marginX + WidthOf(m_Title.font, line.substr(part.start, before)) - 1;
     const std::int64_t y =
         m_Block.marginY + (static_cast<std::int64_t>(row) - FirstRow()) * std::int64_t{m_Block.lineHeight};
     if (y < m_Block.marginY || y >= m_Block.marginY + std::int64_t{m_nVisibleRows} * m_Block.lineHeight) {
@@ -376,12 +350,6 @@ void TextBox::UpdateCaret()
         return;
     }
     Typing::ShowCaret(m_pComposite->GetId(), x, static_cast<std::int32_t>(y), m_Title.font, m_Title.color);
-}
-
-void TextBox::HideCaret()
-{
-    if (m_pComposite != nullptr)
-        Typing::HideCaret(m_pComposite->GetId(), m_Title.color);
 }
 
 void TextBox::Changed()
@@ -422,7 +390,7 @@ bool TextBox::OnMessage(Framework::System::IMessage* message)
     switch (type) {
     case CMouseEventMsg::kType: {
         const auto* mouse = static_cast<const CMouseEventMsg*>(message);
-        if (mouse->GetTarget() != static_cast<std::uint32_t>(m_pComposite->GetId()))
+        if (!IsAddressedTo(message, m_pComposite))
             return false;
         return OnMouse(mouse->m_dwKind, mouse->m_Mouse.x, mouse->m_Mouse.y);
     }
@@ -457,7 +425,7 @@ bool TextBox::OnWheel(std::int32_t delta, std::uint32_t target)
 bool TextBox::OnMouse(std::uint32_t kind, std::int32_t x, std::int32_t y)
 {
     if (kind == CMouseEventMsg::kEnter || kind == CMouseEventMsg::kLeave) {
-        m_pComposite->RaiseEvent(kind == CMouseEventMsg::kEnter ? 4 : 5, 0);
+        Raise(kind == CMouseEventMsg::kEnter ? 4 : 5, 0);
         return true;
     }
     if (kind != 1)
@@ -481,7 +449,7 @@ bool TextBox::OnMouse(std::uint32_t kind, std::int32_t x, std::int32_t y)
             column = part.length;
             const std::string text = line.substr(part.start, part.length);
             for (std::size_t at = 0; at < text.size(); at += Util::CharacterLengthAt(text, at)) {
-                if (Typing::WidthOf(m_Title.font, text.substr(0, at)) >= reach) {
+                if (WidthOf(m_Title.font, text.substr(0, at)) >= reach) {
                     column = at;
                     break;
                 }
@@ -508,7 +476,7 @@ bool TextBox::OnKeyDown(std::uint32_t key)
     case 13:
         if (!m_pComposite->GetDesc().visible)
             return false;
-        m_pComposite->RaiseEvent(4, 0);
+        Raise(4, 0);
         return true;
     case 32:
         return true;
@@ -606,9 +574,9 @@ bool TextBox::OnChar(std::uint32_t code)
         }
         return true;
     }
-    const Typing::Typed typed = Typing::CheckTyped(code, line.empty(), m_Block.inputType, m_pComposite);
+    const Typing::Typed typed = CheckTyped(code, line.empty(), m_Block.inputType);
     if (typed != Typing::Typed::kInsert)
-        return typed == Typing::Typed::kTaken;
+        return typed != Typing::Typed::kNotTaken;
     if (TextLength() >= m_Block.maxLength)
         return true;
     if (m_bOverwrite && code != ' ' && m_nCaretColumn < line.size())

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "module/ui/control.h"
+#include "module/ui/control/typing.h"
 
 namespace Framework::UI::Control {
 
@@ -17,7 +18,7 @@ class VScroll;
 
 // Raises, in input mode, subtype 4 for Enter (while its desc is visible) and when the cursor
 // enters it, 5 when the cursor leaves, 12 for '"' typed on an empty line.
-class TextBox final : public IControl {
+class TextBox final : public TextControl {
 public:
     // Overwrite mode from the keyboard's Insert state.
     TextBox();
@@ -28,18 +29,13 @@ public:
     bool OnMessage(Framework::System::IMessage* message) override;
     // Passed to the back end.
     void SetTitle(const TitleInfo& title) override;
-    void Update(const ControlState& state) override;
     // Its scroll bar's moves (type 4, subtype 6) redraw it; true for those.
     bool OnChildEvent(std::int32_t type, const std::string& name, std::int32_t subtype,
                       std::int32_t parameter) override;
     std::int32_t GetType() const override { return kTextBox; }
-    // Gives the picture back first.
-    bool Close() override;
     // The text box block: margins, line height (below 1 counts as 1), font, colour, the initial
     // text cut to the maximum length; the rows and usable width from its current rectangle.
     void ApplyProperty(const ControlProperty& property) override;
-    // In input mode, for its own composite: text input and the caret on or off with the focus.
-    void OnFocusChange(std::int32_t compositeId) override;
 
     // Finds the scroll bar child. Run after the children were read and before ApplyProperty.
     void FindScroll();
@@ -68,8 +64,9 @@ private:
     std::int32_t FirstRow() const;
     void SetFirstRow(std::int32_t row);
     std::size_t CaretRow() const;
-    void UpdateCaret();
-    void HideCaret();
+    // Only in input mode.
+    bool TakesText() const override { return m_Block.inputMode; }
+    void UpdateCaret() override;
     // The lines joined with '\'.
     std::string JoinLines() const;
     std::size_t TextLength() const;
@@ -86,12 +83,10 @@ private:
 
     IComposite* m_pScroll = nullptr;
     ControlProperty::TextBox m_Block;
-    TitleInfo m_Title;
     std::string m_strText;
     std::int32_t m_nVisibleRows = 0;
     std::int32_t m_nUsableWidth = 0;
     std::int32_t m_nDrawnRows = 0;
-    ImageInfo m_Image;
     std::vector<std::string> m_Lines;
     std::vector<Row> m_Rows; // empty: built again at the next redraw
     std::vector<std::int32_t> m_Choices;
@@ -101,8 +96,6 @@ private:
     std::size_t m_nCaretLine = 0;
     std::size_t m_nCaretColumn = 0;
     bool m_bRowEnd = false; // a caret at a row boundary stands at the end of the upper row
-    bool m_bOverwrite = false;
-    std::size_t m_nComposition = 0;
     std::int32_t m_nNarrowWidth = 0; // estimated widths of a one-byte and a longer character
     std::int32_t m_nWideWidth = 0;
 };

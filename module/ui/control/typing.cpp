@@ -7,7 +7,7 @@
 #include "module/system/util/util.h"
 #include "platform/input.h"
 
-namespace Framework::UI::Control::Typing {
+namespace Framework::UI::Control {
 
 namespace {
 
@@ -25,43 +25,12 @@ void PostCaret(std::int32_t compositeId, bool enabled, std::int32_t x, std::int3
 
 } // namespace
 
-DrawState DrawStateOf(const ControlState& state, const ImageInfo& image)
-{
-    DrawState draw;
-    draw.visible = state.visible ? 1 : 0;
-    draw.layer = state.layer;
-    draw.rect = state.rect;
-    draw.clip = state.clip;
-    draw.color = image.color;
-    draw.imageId = image.imageId;
-    draw.imageIndex = image.index;
-    return draw;
-}
-
-void Measure(std::int32_t font, const std::string& text, std::int32_t& width, std::int32_t& height)
-{
-    int w = 0;
-    int h = 0;
-    if (IDriverKernel* kernel = IDriverKernel::ms_pInstance)
-        kernel->MeasureText(font, text.c_str(), w, h);
-    width = w;
-    height = h;
-}
-
-std::int32_t WidthOf(std::int32_t font, const std::string& text)
-{
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    Measure(font, text, width, height);
-    return width;
-}
+namespace Typing {
 
 void ShowCaret(std::int32_t compositeId, std::int32_t x, std::int32_t y, std::int32_t font, std::uint32_t color)
 {
     PostCaret(compositeId, true, x, y, font, color);
 }
-
-void HideCaret(std::int32_t compositeId, std::uint32_t color) { PostCaret(compositeId, false, 0, 0, 0, color); }
 
 void EnableTextInput(bool enable) { PostMessageToKernel(new CImeEnableMsg(enable)); }
 
@@ -76,12 +45,40 @@ bool ControlOrAltHeld()
 
 std::int32_t HalfOrZero(std::int32_t difference) { return difference > 0 ? difference / 2 : 0; }
 
-Typed CheckTyped(std::uint32_t code, bool emptyText, std::uint8_t inputType, IControl::IComposite* composite)
+} // namespace Typing
+
+TextControl::TextControl() : m_bOverwrite(Typing::InsertState()) {}
+
+void TextControl::OnFocusChange(std::int32_t compositeId)
 {
+    if (!TakesText() || m_pComposite == nullptr || compositeId != m_pComposite->GetId())
+        return;
+    const bool focused = m_pComposite->HasFocus();
+    Typing::EnableTextInput(focused);
+    if (focused)
+        UpdateCaret();
+    else
+        HideCaret();
+}
+
+void TextControl::HideCaret()
+{
+    if (m_pComposite != nullptr)
+        PostCaret(m_pComposite->GetId(), false, 0, 0, 0, m_Title.color);
+}
+
+Typing::Typed TextControl::CheckTyped(std::uint32_t code, bool emptyText, std::uint8_t inputType)
+{
+    using Typing::Typed;
     if (code >= 0x80)
         return Typed::kTaken;
-    if (code == '"' && emptyText && composite != nullptr && composite->RaiseEvent(12, 0))
-        return Typed::kTaken;
+    if (code == '"' && emptyText) {
+        bool taken = false;
+        if (!Raise(12, 0, &taken))
+            return Typed::kGone;
+        if (taken)
+            return Typed::kTaken;
+    }
     if (code != ' ' && Util::IsGraph(static_cast<int>(code)) == 0)
         return Typed::kNotTaken;
     const bool letter = Util::IsAlpha(static_cast<int>(code)) != 0;
@@ -90,4 +87,4 @@ Typed CheckTyped(std::uint32_t code, bool emptyText, std::uint8_t inputType, ICo
     return passes ? Typed::kInsert : Typed::kTaken;
 }
 
-} // namespace Framework::UI::Control::Typing
+} // namespace Framework::UI::Control
