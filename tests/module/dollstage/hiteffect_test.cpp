@@ -126,6 +126,25 @@ protected:
     const Linked::LinkedMeshEntry noEntry;
 };
 
+TEST_F(HitEffectTest, EveryKindIsMadeForItsMainBody)
+{
+    PutPacks();
+    for (const auto kind : {Human::EffectBodyKind::Damage, Human::EffectBodyKind::Wave, Human::EffectBodyKind::BloodTrace,
+                            Human::EffectBodyKind::Blood}) {
+        const std::unique_ptr<Human::IEffectBody> made = Human::CreateEffectBody(kind, body);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetKind(), 6);
+        EXPECT_EQ(made->GetDollId(), 9);
+        EXPECT_EQ(made->GetMainBody(), &body);
+        EXPECT_TRUE(made->Tick(16));
+        float x = 0.0f, z = 0.0f;
+        made->GetPosition(x, z);
+        const bool forwards = kind == Human::EffectBodyKind::BloodTrace || kind == Human::EffectBodyKind::Blood;
+        EXPECT_EQ(x, forwards ? 1.0f : 0.0f) << "only the blood bodies forward the position";
+    }
+    EXPECT_NE(dynamic_cast<Effect::CDamage*>(Human::CreateEffectBody(Human::EffectBodyKind::Damage, body).get()), nullptr);
+}
+
 // ---- Damage ----
 
 Framework::DollStage::Message::Effect::Damage DamageOf(std::uint32_t kind, std::uint32_t amount, std::uint8_t flag = 0)
