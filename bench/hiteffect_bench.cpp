@@ -15,6 +15,7 @@
 #include "module/dollstage/doll/human/effect/bodies.h"
 #include "module/dollstage/framedescription.h"
 #include "module/system/message/message.h"
+#include "main_body_double.h"
 #include "texture_shelf.h"
 
 namespace {
@@ -24,38 +25,6 @@ namespace Linked = Framework::DollStage::Doll::Linked;
 
 constexpr int kTraceDolls = 100;
 constexpr float kTraceMove = 0.5f;
-
-// A main body that walks along x with a two-bladed weapon.
-class WalkingBody final : public Human::IMainBody {
-public:
-    bool Intersect(const Linked::IntersectQuery&, Linked::PickResult&) override { return false; }
-    void FillInstance(SFrameDescription&, SMeshInstance&) override {}
-    void GetBounds(Math::Box& box) override { box = {}; }
-    void CollectTrace(Framework::DollStage::Doll::TraceDesc& out, std::vector<Linked::LinkedMeshEntry>& out2) override
-    {
-        out = trace;
-        out2 = entries;
-    }
-    std::int32_t GetDollId() const override { return 1; }
-    IBody* GetMainBody() override { return this; }
-    void GetWorldMatrix(Platform::Matrix& out) const override { out = Platform::MatrixTranslation(x, 0.0f, z); }
-    bool GetLocalBoneMatrix(std::uint32_t, Platform::Matrix&) override { return false; }
-    void GetDirection(float& dx, float& dz) const override { dx = 1.0f, dz = 0.0f; }
-    void GetPosition(float& px, float& pz) const override { px = x, pz = z; }
-    float GetHeight() const override { return 0.0f; }
-    float GetHalfHeight() const override { return 1.0f; }
-    std::int32_t GetKind() const override { return 0; }
-    bool OnMessage(Framework::System::IMessage*) override { return false; }
-    void Collect(SFrameDescription&) override {}
-    void SetVisible(bool) override {}
-    bool IsBeyondCullRing() const override { return false; }
-    void FindLine(Framework::DollStage::Doll::BodyLines&, const std::string&, const std::string&) override {}
-    Linked::IGateBody* GetGateBody() override { return nullptr; }
-
-    float x = 0.0f, z = 0.0f;
-    Framework::DollStage::Doll::TraceDesc trace;
-    std::vector<Linked::LinkedMeshEntry> entries;
-};
 
 void BM_TraceBodiesVsRecordAppend(benchmark::State& state)
 {
@@ -67,11 +36,12 @@ void BM_TraceBodiesVsRecordAppend(benchmark::State& state)
     entry.mesh = static_cast<Linked::LinkedMeshEntry::Mesh*>(shelf.PutMesh("blade.mesh"));
     entry.texturePack = shelf.PutPack("blade.tpack", 1);
 
-    std::vector<std::unique_ptr<WalkingBody>> bodies;
+    std::vector<std::unique_ptr<MainBodyDouble>> bodies;
     std::vector<std::unique_ptr<Human::Effect::CBloodTrace>> traces;
     for (int i = 0; i < kTraceDolls; ++i) {
-        auto body = std::make_unique<WalkingBody>();
-        body->z = static_cast<float>(i) * 3.0f;
+        auto body = std::make_unique<MainBodyDouble>();
+        body->position = {0.0f, 0.0f, static_cast<float>(i) * 3.0f};
+        body->facing = {1.0f, 0.0f};
         body->trace.kind = "double";
         body->trace.lines = {{{0, 0, 0}, {0, 1, 0}}, {{0, 0, 0}, {0, 0.8f, 0}}, {{0, 0, 0.5f}, {0, 1, 0.5f}}, {{0, 0, 0.5f}, {0, 0.8f, 0.5f}}};
         body->entries = {entry, entry};
@@ -83,7 +53,7 @@ void BM_TraceBodiesVsRecordAppend(benchmark::State& state)
     const auto traceFrame = [&] {
         SFrameDescription frame;
         for (int i = 0; i < kTraceDolls; ++i) {
-            bodies[static_cast<std::size_t>(i)]->x += kTraceMove;
+            bodies[static_cast<std::size_t>(i)]->position.x += kTraceMove;
             Human::Effect::CBloodTrace& trace = *traces[static_cast<std::size_t>(i)];
             trace.Update({16, 1, 2, 2, 0, 1, 1.0f, 1.0f});
             trace.Tick(16);

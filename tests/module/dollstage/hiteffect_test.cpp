@@ -15,6 +15,7 @@
 #include "module/dollstage/message/dollmsg.h"
 #include "module/system/math/math_util.h"
 #include "module/system/message/message.h"
+#include "main_body_double.h"
 #include "platform_fixture.h"
 #include "recording_kernel.h"
 #include "set_clock.h"
@@ -31,48 +32,6 @@ using testing::ElementsAre;
 using testing::FloatEq;
 
 constexpr float kNear = 1e-4f;
-
-// A main body standing where the test puts it, with the weapon lines the test gives it.
-class MainBodyDouble final : public Human::IMainBody {
-public:
-    bool Intersect(const Linked::IntersectQuery&, Linked::PickResult&) override { return false; }
-    void FillInstance(SFrameDescription&, SMeshInstance&) override {}
-    void GetBounds(Math::Box& box) override { box = {}; }
-    void CollectTrace(Framework::DollStage::Doll::TraceDesc& out, std::vector<Linked::LinkedMeshEntry>& entries) override
-    {
-        ++traces;
-        out = trace;
-        entries = this->entries;
-    }
-    bool GetBoneMatrix(std::uint32_t bone, Platform::Matrix& out) override
-    {
-        if (bone != 7)
-            return false;
-        out = Platform::MatrixTranslation(0.0f, 1.0f, 0.0f);
-        return true;
-    }
-    std::int32_t GetDollId() const override { return 9; }
-    IBody* GetMainBody() override { return this; }
-    void GetWorldMatrix(Platform::Matrix& out) const override { out = Platform::MatrixTranslation(position.x, position.y, position.z); }
-    bool GetLocalBoneMatrix(std::uint32_t, Platform::Matrix&) override { return false; }
-    void GetDirection(float& x, float& z) const override { x = facing.x, z = facing.y; }
-    void GetPosition(float& x, float& z) const override { x = position.x, z = position.z; }
-    float GetHeight() const override { return position.y; }
-    float GetHalfHeight() const override { return 0.75f; }
-    std::int32_t GetKind() const override { return 0; }
-    bool OnMessage(Framework::System::IMessage*) override { return false; }
-    void Collect(SFrameDescription&) override {}
-    void SetVisible(bool) override {}
-    bool IsBeyondCullRing() const override { return false; }
-    void FindLine(Framework::DollStage::Doll::BodyLines&, const std::string&, const std::string&) override {}
-    Linked::IGateBody* GetGateBody() override { return nullptr; }
-
-    Vector3 position{1.0f, 2.0f, 3.0f};
-    Platform::Vector2 facing{0.0f, 1.0f};
-    Framework::DollStage::Doll::TraceDesc trace;
-    std::vector<Linked::LinkedMeshEntry> entries;
-    int traces = 0;
-};
 
 // A trace owner whose values the test sets.
 class OwnerDouble final : public Effect::ITraceOwner {
