@@ -1,5 +1,5 @@
 #pragma once
-// A resource repository of textures and texture packs made in memory, whose loaded flags the test
+// A resource repository of textures, texture packs and meshes made in memory, whose loaded flags the test
 // sets: a pack holds the named textures in its slots. Every unit handed out is counted, so a test
 // sees what its holders gave back.
 
@@ -13,6 +13,7 @@
 
 #include "module/driverkernel/data/text2.h"
 #include "module/resmanager/resource.h"
+#include "module/resmanager/resource/units/mesh.h"
 #include "module/resmanager/resource/units/texturepack.h"
 #include "module/resmanager/resource/units/wholefile.h"
 
@@ -50,6 +51,16 @@ public:
         pack->GetStock().bLoaded = loaded ? 1 : 0;
         auto* made = pack.get();
         m_Units[{name, ResourceType::TexturePack}] = std::move(pack);
+        return made;
+    }
+
+    // An empty mesh of the name, loaded or not.
+    IResource* PutMesh(const std::string& name, bool loaded = true)
+    {
+        auto unit = std::make_unique<Framework::ResManager::Resource::Units::Mesh>(name);
+        unit->GetStock().bLoaded = loaded ? 1 : 0;
+        IResource* made = unit.get();
+        m_Units[{name, ResourceType::Mesh}] = std::move(unit);
         return made;
     }
 
