@@ -39,13 +39,14 @@ float Base::GetProgress() const
     return static_cast<float>(m_dwDuration - GetRemaining()) / static_cast<float>(m_dwDuration);
 }
 
-void Base::StartClock(const Framework::ResManager::Resource::Units::EffectControl& control, float lifetime, std::uint32_t start)
+void Base::StartClock(const Framework::ResManager::Resource::Units::EffectControl& control, float lifetime, std::uint32_t start,
+                      bool random)
 {
     m_pControl = &control;
     m_nBone = control.boneId;
     m_Offset = {control.startPosition[0], control.startPosition[1], control.startPosition[2]};
     m_byFinished = 0;
-    const RunTimes run = RunOf(control, lifetime);
+    const RunTimes run = random ? RunOf(control, lifetime) : FixedRunOf(control, lifetime);
     m_dwDelay = run.delay;
     m_dwDuration = run.duration;
     m_dwEnd = run.end;
