@@ -146,10 +146,13 @@ void Flat::Init(const EffectUnitRecord& record)
 
 void Flat::Collect(const ParticleList& particles, SFrameDescription& frame, std::uint32_t)
 {
-    if (particles.empty() || m_pTexture == nullptr || m_pTexture->GetStock().bLoaded == 0)
-        return;
-    const Framework::ResManager::Resource::Units::Map* map = LoadedMap();
-    if (map == nullptr)
+    Lay(particles, frame, LoadedMap());
+}
+
+void Flat::Lay(const ParticleList& particles, SFrameDescription& frame,
+               const Framework::ResManager::Resource::Units::Map* map)
+{
+    if (particles.empty() || m_pTexture == nullptr || m_pTexture->GetStock().bLoaded == 0 || map == nullptr)
         return;
     std::int32_t appended = 0;
     for (const ParticleRecord* particle : particles) {

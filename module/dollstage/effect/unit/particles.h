@@ -18,6 +18,7 @@
 namespace Framework::ResManager::Resource::Units {
 struct EffectControl;
 struct EffectUnitRecord;
+class Map;
 }
 
 namespace Framework::DollStage::Effect::Unit {
@@ -164,10 +165,13 @@ class Flat final : public IParticleElement {
 public:
     // Gives the texture back.
     ~Flat() override;
+    // Lay on the map the environment has loaded.
+    void Collect(const ParticleList& particles, SFrameDescription& frame, std::uint32_t dt) override;
     // For each particle whose fade is below the render rate and whose cell lies on the map, one
     // sprite record laid flat 0.05 above the ground; stops once more than `flatmaxelementcount`
-    // were appended. Nothing without a loaded texture or a loaded map.
-    void Collect(const ParticleList& particles, SFrameDescription& frame, std::uint32_t dt) override;
+    // were appended. Nothing without a loaded texture or without a map.
+    void Lay(const ParticleList& particles, SFrameDescription& frame,
+             const Framework::ResManager::Resource::Units::Map* map);
     void Init(const Framework::ResManager::Resource::Units::EffectUnitRecord& record) override;
     std::uint32_t GetFrameCount() override { return 0; }
 
