@@ -214,8 +214,12 @@ bool Effect::Pick(const Framework::Collision::Ray& ray, Framework::Collision::Hi
 {
     if (DisplayMode() == kHideMarkers)
         return false;
+    // The sphere test measures along the ray's line both ways: a sphere wholly behind the ray's
+    // origin is no hit.
+    const Platform::Vector3 toCentre = m_Position - ray.origin;
+    if (Platform::Vec3Dot(toCentre, ray.direction) < 0.0f && Platform::Vec3Length(toCentre) > 1.0f)
+        return false;
     const float t = Math::RaySphere({ray.origin, ray.direction}, m_Position, 1.0f);
-    // A miss, or a sphere wholly behind the ray's origin.
     if (t < 0.0f)
         return false;
     hit.kind = kCreatureHit;
