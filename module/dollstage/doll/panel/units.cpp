@@ -1,6 +1,5 @@
 #include "module/dollstage/doll/panel/units.h"
 
-#include <algorithm>
 #include <string>
 
 #include "module/dollstage/effect.h"
@@ -28,12 +27,17 @@ UnitParts::RunTimes UnitBase::StartRun(const EffectControl& control, float lifet
     return run;
 }
 
+void UnitBase::TakeDesc(const EffectUnitDesc& desc, Effect* owner)
+{
+    m_pOwner = owner;
+    m_fSize = desc.record.size;
+    m_Offset = {desc.record.offset[0], desc.record.offset[1], desc.record.offset[2]};
+}
+
 void Sprite::Init(const EffectUnitDesc& desc, Effect* owner)
 {
     const auto& record = desc.record;
-    m_pOwner = owner;
-    m_fSize = record.size;
-    m_Offset = {record.offset[0], record.offset[1], record.offset[2]};
+    TakeDesc(desc, owner);
     m_Look.Take(record);
     m_dwFrame = 0;
     m_dwTotal = m_dwRemaining = 0;
@@ -101,9 +105,7 @@ void Sprite::Rewind()
 void Particle::Init(const EffectUnitDesc& desc, Effect* owner)
 {
     const auto& record = desc.record;
-    m_pOwner = owner;
-    m_fSize = record.size;
-    m_Offset = {record.offset[0], record.offset[1], record.offset[2]};
+    TakeDesc(desc, owner);
     m_dwBillboard = record.followDirection ? 3u : static_cast<std::uint32_t>(record.billboardType);
     m_dwBlend = static_cast<std::uint32_t>(record.blendType);
     m_Texture.Request(record);
@@ -132,10 +134,7 @@ bool Particle::Update(std::uint32_t dt)
     m_dwTime += dt;
     UpdateTransform();
     const std::uint32_t frames = m_Texture.IsReady() ? m_Texture.GetFrameCount() : 0u;
-    if (m_dwDelay < m_dwTime && m_dwTime < m_dwEnd)
-        m_Emitter.Emit(dt, m_pControl, m_Place, frames);
-    m_Emitter.StepParticles(dt, m_pControl, m_Place, frames);
-    if (m_dwTime > m_dwDelay && !m_Emitter.HasLive())
+    if (m_Emitter.Advance(dt, m_dwTime, m_dwDelay, m_dwEnd, m_pControl, m_Place, frames))
         m_byFinished = 1;
     return m_byFinished == 0;
 }
@@ -146,7 +145,6 @@ void Particle::Collect(SPanelInstance& record, const Platform::Matrix& transform
     const UnitParts::ParticleList& live = m_Emitter.GetPool().GetLive();
     if (live.empty() || !m_Texture.IsReady())
         return;
-    const std::uint32_t count = m_Texture.GetFrameCount();
     for (const UnitParts::ParticleRecord* particle : live) {
         if (particle == nullptr) {
             Platform::DebugTrap("pElement != NULL");
@@ -156,17 +154,7 @@ void Particle::Collect(SPanelInstance& record, const Platform::Matrix& transform
         if (particle->gather)
             at = Platform::Vec3TransformCoord(at, particle->gatherWorld);
         SPanelSpriteInstance& element = record.sprites.emplace_back();
-        element.x = at.x;
-        element.y = at.y;
-        element.z = at.z;
-        element.texture = m_Texture.Get(count > 0 ? std::min(particle->frame, count - 1) : 0u);
-        element.width = particle->size * particle->scale.x;
-        element.height = particle->size * particle->scale.z;
-        element.color = particle->colour;
-        element.angle = particle->rotation;
-        element.facing = m_dwBillboard;
-        element.blend = m_dwBlend;
-        element.matrix = particle->orientation;
+        UnitParts::DrawParticle(element, *particle, at, m_Texture, m_dwBillboard, m_dwBlend);
         element.areaLeft = x0;
         element.areaRight = x1;
         element.areaTop = y0;

@@ -29,6 +29,8 @@ public:
     std::uint32_t GetTime() const { return m_dwTime; }
 
 protected:
+    // The owner, and the size and offset of the description.
+    void TakeDesc(const Framework::ResManager::Resource::Units::EffectUnitDesc& desc, Effect* owner);
     // The shared start: keeps the control, clears finished, takes the run of the control inside
     // a pass of lifetime seconds and sets the clock to start.
     UnitParts::RunTimes StartRun(const Framework::ResManager::Resource::Units::EffectControl& control, float lifetime,
