@@ -100,7 +100,7 @@ TEST_F(EffectUnitsTest, FactoryMakesSpritesAndDecalsFromTheirOwnPools)
 
 TEST_F(EffectUnitsTest, TypesWithoutAPoolAndBrokenCallsGiveNoUnit)
 {
-    for (std::int32_t type : {0, 3, 7, 10, 11, 12, -1})
+    for (std::int32_t type : {0, 3, 10, 11, 12, -1})
         EXPECT_EQ(factory->Create(Described(type), &owner), nullptr) << type;
     EXPECT_TRUE(traps.empty());
 

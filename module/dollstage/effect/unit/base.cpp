@@ -2,6 +2,7 @@
 
 #include "module/dollstage/effect/provider.h"
 #include "module/dollstage/effect/unit/parts.h"
+#include "module/resmanager/resource/units/effectdata.h"
 #include "module/resmanager/resource/units/effectscene.h"
 #include "module/system/math/math_util.h"
 
@@ -39,17 +40,25 @@ float Base::GetProgress() const
     return static_cast<float>(m_dwDuration - GetRemaining()) / static_cast<float>(m_dwDuration);
 }
 
-void Base::StartClock(const Framework::ResManager::Resource::Units::EffectControl& control, float lifetime, std::uint32_t start)
+void Base::StartClock(const Framework::ResManager::Resource::Units::EffectControl& control, float lifetime, std::uint32_t start,
+                      bool random)
 {
     m_pControl = &control;
     m_nBone = control.boneId;
     m_Offset = {control.startPosition[0], control.startPosition[1], control.startPosition[2]};
     m_byFinished = 0;
-    const RunTimes run = RunOf(control, lifetime);
+    const RunTimes run = random ? RunOf(control, lifetime) : FixedRunOf(control, lifetime);
     m_dwDelay = run.delay;
     m_dwDuration = run.duration;
     m_dwEnd = run.end;
     m_dwTime = start;
+}
+
+void Base::TakeDesc(const Framework::ResManager::Resource::Units::EffectUnitDesc& desc, Provider* owner)
+{
+    m_pOwner = owner;
+    m_fSize = desc.record.size;
+    m_Offset = {desc.record.offset[0], desc.record.offset[1], desc.record.offset[2]};
 }
 
 bool Base::AdvanceClock(std::uint32_t dt)

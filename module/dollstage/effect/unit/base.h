@@ -45,8 +45,12 @@ public:
 protected:
     // The start every class shares: keeps the control, its bone and offset; clears finished;
     // sets the delay (drawn below it with randomstart), the run and the end from the control's
-    // lifetime in thousandths of the pass of lifetime seconds; sets the clock to start.
-    void StartClock(const Framework::ResManager::Resource::Units::EffectControl& control, float lifetime, std::uint32_t start);
+    // lifetime in thousandths of the pass of lifetime seconds; sets the clock to start. Without
+    // random, randomstart is not applied.
+    void StartClock(const Framework::ResManager::Resource::Units::EffectControl& control, float lifetime, std::uint32_t start,
+                    bool random = true);
+    // The owner, and the size and offset of the description, that every class takes at Init.
+    void TakeDesc(const Framework::ResManager::Resource::Units::EffectUnitDesc& desc, Provider* owner);
     // The update every class shares: advances the clock by dt; true while the unit waits for its
     // delay or runs, false (and finished) once the run is over.
     bool AdvanceClock(std::uint32_t dt);

@@ -4,6 +4,7 @@
 
 #include "framework/common/factory/element.h"
 #include "module/dollstage/effect/unit/decal.h"
+#include "module/dollstage/effect/unit/particle.h"
 #include "module/dollstage/effect/unit/sprite.h"
 #include "module/resmanager/resource/units/effectdata.h"
 #include "module/system/util/util.h"
@@ -42,7 +43,9 @@ Factory::Factory()
     add(kUnitDecal, std::make_unique<UnitPool<512, Decal>>());
     // light (256), mesh (512)
     add(kUnitSprite, std::make_unique<UnitPool<512, Sprite>>());
-    // shockwave (512), particle (512), quake (128), sound (128), weather (16), mesh status (128)
+    add(kUnitShockwave, std::make_unique<UnitPool<512, Shockwave>>());
+    add(kUnitParticle, std::make_unique<UnitPool<512, Particle>>());
+    // quake (128), sound (128), weather (16), mesh status (128)
     Register(this);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "module/dollstage/doll/animate.h"
 #include "module/resmanager/resource.h"
 #include "module/resmanager/resource/units/effectdata.h"
 #include "module/resmanager/resource/units/effectscene.h"
@@ -20,8 +21,6 @@ using Framework::ResManager::ResourceType;
 using Framework::ResManager::Resource::Units::Helper::GiveBack;
 using Framework::ResManager::Resource::Units::Helper::TakeSubResource;
 
-constexpr float kKeyTimeSpan = 999.0f;
-constexpr float kDegrees = 0.0174533f; // radians per degree
 
 // Milliseconds of the fraction (in thousandths) of a pass of lifetime seconds, truncated.
 std::uint32_t PassMilliseconds(float lifetime, std::int32_t thousandths)
@@ -39,12 +38,18 @@ Framework::ResManager::IResource* RequestTexture(const std::string& name)
     return name.empty() ? nullptr : TakeSubResource({name, ResourceType::Texture}, false);
 }
 
-RunTimes RunOf(const Framework::ResManager::Resource::Units::EffectControl& control, float lifetime)
+RunTimes FixedRunOf(const Framework::ResManager::Resource::Units::EffectControl& control, float lifetime)
 {
     RunTimes run;
     run.delay = PassMilliseconds(lifetime, control.lifetime1);
     run.end = PassMilliseconds(lifetime, control.lifetime2);
     run.duration = run.end > run.delay ? run.end - run.delay : 0u;
+    return run;
+}
+
+RunTimes RunOf(const Framework::ResManager::Resource::Units::EffectControl& control, float lifetime)
+{
+    RunTimes run = FixedRunOf(control, lifetime);
     if (control.randomStart)
         run.delay = static_cast<std::uint32_t>(Math::RandomRange(0.0f, static_cast<float>(run.delay) * 0.001f) * 1000.0f);
     return run;
@@ -85,12 +90,49 @@ KeyedLook LookAt(const Framework::ResManager::Resource::Units::EffectControl& co
     const float alpha = HasKeys(control.alpha) ? control.alpha.Get(moment.keyTime, moment.elapsed) : 1.0f;
     look.colour = Math::PackColor(colour.x, colour.y, colour.z, alpha);
     if ((look.hasRotation = HasKeys(control.rotation)))
-        look.rotation = control.rotation.Get(moment.keyTime, moment.elapsed) * kDegrees;
+        look.rotation = control.rotation.Get(moment.keyTime, moment.elapsed) * kRadiansPerDegree;
     if ((look.hasScale = HasKeys(control.scale)))
         look.scale = control.scale.Get(moment.keyTime, moment.elapsed);
     if ((look.hasPosition = HasKeys(control.position)))
         look.position = control.position.Get(moment.keyTime, moment.elapsed);
     return look;
+}
+
+BoneRide::BoneRide() = default;
+
+BoneRide::~BoneRide() = default;
+
+void BoneRide::Take(const Framework::ResManager::Resource::Units::EffectControl& control)
+{
+    m_nBone = control.boneAnimationBoneId;
+    m_nStart = control.boneAnimationValues[0];
+    m_nLength = control.boneAnimationValues[1];
+    m_bLoop = control.boneAnimationValues[2] != 0;
+    if (!control.boneAnimationText1.empty() && !control.boneAnimationText2.empty()) {
+        if (m_pAnimate == nullptr)
+            m_pAnimate = std::make_unique<Framework::DollStage::Doll::CAnimateSystem>();
+        m_pAnimate->LoadSkeleton(control.boneAnimationText1);
+        m_pAnimate->Stop();
+        m_pAnimate->SetAnimation(control.boneAnimationText2);
+    }
+}
+
+void BoneRide::Apply(Platform::Matrix& transform, std::uint32_t time, std::uint32_t delay, std::uint32_t run)
+{
+    if (m_nBone == 0 || m_pAnimate == nullptr)
+        return;
+    // The time into the animation; a length of 0 is the run's.
+    const std::int64_t length = m_nLength != 0 ? m_nLength : static_cast<std::int64_t>(run);
+    std::int64_t e = time < static_cast<std::int64_t>(m_nStart)
+                         ? m_nStart
+                         : static_cast<std::int64_t>(time) - static_cast<std::int64_t>(delay);
+    if (m_bLoop && length > 0)
+        e %= length;
+    const float phase = length > 0 ? std::min(static_cast<float>(e - m_nStart) / static_cast<float>(length), 1.0f) : 1.0f;
+    m_pAnimate->Update(phase, 1.0f);
+    Platform::Matrix bone;
+    if (m_pAnimate->GetBoneMatrix(static_cast<std::uint32_t>(m_nBone), bone))
+        transform = bone * transform;
 }
 
 UnitTexture::~UnitTexture()

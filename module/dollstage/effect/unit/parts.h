@@ -4,6 +4,7 @@
 // run, the texture or texture pack it draws with and its frames, and the fading tail of a sprite.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@
 namespace Framework::ResManager {
 class IResource;
 }
+namespace Framework::DollStage::Doll {
+class CAnimateSystem;
+}
 namespace Framework::ResManager::Resource::Units {
 struct EffectControl;
 struct EffectUnitRecord;
@@ -23,6 +27,10 @@ class TexturePack;
 }
 
 namespace Framework::DollStage::Effect::Unit {
+
+// The key time of a run's end (key times run 0 to 999), and radians per degree of the rotation keys.
+inline constexpr float kKeyTimeSpan = 999.0f;
+inline constexpr float kRadiansPerDegree = 0.0174533f;
 
 // The texture resource of the name requested from the repository (one reference for the
 // caller, given back through the repository); null for an empty name or without a repository.
@@ -40,6 +48,8 @@ struct RunTimes {
 // seconds: delay and end truncated to ms, duration from the one to the other (0 when the end is
 // not after the start); the random start moves the delay only.
 RunTimes RunOf(const Framework::ResManager::Resource::Units::EffectControl& control, float lifetime);
+// The same run without the random start.
+RunTimes FixedRunOf(const Framework::ResManager::Resource::Units::EffectControl& control, float lifetime);
 
 // What is left of a run of total ms whose unit is started at the time with the delay: the whole
 // run before the delay, less the time since the delay after it, 0 once nothing is left.
@@ -96,6 +106,31 @@ struct KeyedLook {
     Platform::Vector3 position;
 };
 KeyedLook LookAt(const Framework::ResManager::Resource::Units::EffectControl& control, const RunMoment& moment);
+
+// The skeleton animation of a scene control whose bone a unit rides: the bone (0: none), the
+// animation's start and length in ms and whether it loops.
+class BoneRide {
+public:
+    BoneRide();
+    // Frees the animate system.
+    ~BoneRide();
+    BoneRide(const BoneRide&) = delete;
+    BoneRide& operator=(const BoneRide&) = delete;
+
+    // Takes the control's settings; with both a skeleton and an animation name, loads them.
+    void Take(const Framework::ResManager::Resource::Units::EffectControl& control);
+    // With a bone: the animation sampled at the unit's time (the start before it, else the time
+    // since the delay, looped over the length; a length of 0 is the run's) and the transform
+    // moved onto the bone's matrix.
+    void Apply(Platform::Matrix& transform, std::uint32_t time, std::uint32_t delay, std::uint32_t run);
+
+private:
+    std::int32_t m_nBone = 0;
+    std::int32_t m_nStart = 0;
+    std::int32_t m_nLength = 0;
+    bool m_bLoop = false;
+    std::unique_ptr<Framework::DollStage::Doll::CAnimateSystem> m_pAnimate;
+};
 
 // The texture a unit draws with: the texture of `texturefile`, else the pack of `texturepack`,
 // requested from the repository and given back when the holder goes. A pack cycles its frames

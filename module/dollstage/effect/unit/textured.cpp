@@ -1,8 +1,5 @@
 #include "module/dollstage/effect/unit/textured.h"
 
-#include <algorithm>
-
-#include "module/dollstage/doll/animate.h"
 #include "module/dollstage/effect/provider.h"
 #include "module/resmanager/resource/units/effectdata.h"
 #include "module/resmanager/resource/units/effectscene.h"
@@ -14,9 +11,7 @@ Textured::~Textured() = default;
 void Textured::Init(const Framework::ResManager::Resource::Units::EffectUnitDesc& desc, Provider* owner)
 {
     const auto& record = desc.record;
-    m_pOwner = owner;
-    m_fSize = record.size;
-    m_Offset = {record.offset[0], record.offset[1], record.offset[2]};
+    TakeDesc(desc, owner);
     m_dwBlend = static_cast<std::uint32_t>(record.blendType);
     m_dwColour = 0xFF000000u;
     m_fRotation = 0.0f;
@@ -32,17 +27,7 @@ void Textured::Start(const Framework::ResManager::Resource::Units::EffectControl
     StartClock(control, lifetime, start);
     m_dwTotal = GetDuration();
     m_dwRemaining = RemainingAt(m_dwTotal, m_dwDelay, start);
-    m_nAnimBone = control.boneAnimationBoneId;
-    m_nAnimStart = control.boneAnimationValues[0];
-    m_nAnimLength = control.boneAnimationValues[1];
-    m_bAnimLoop = control.boneAnimationValues[2] != 0;
-    if (!control.boneAnimationText1.empty() && !control.boneAnimationText2.empty()) {
-        if (m_pAnimate == nullptr)
-            m_pAnimate = std::make_unique<Framework::DollStage::Doll::CAnimateSystem>();
-        m_pAnimate->LoadSkeleton(control.boneAnimationText1);
-        m_pAnimate->Stop();
-        m_pAnimate->SetAnimation(control.boneAnimationText2);
-    }
+    m_Ride.Take(control);
     UpdateTransform();
     Step(0);
 }
@@ -63,23 +48,7 @@ void Textured::Rewind()
     m_dwRemaining = m_dwTotal;
 }
 
-void Textured::AdjustTransform(Platform::Matrix& transform)
-{
-    if (m_nAnimBone == 0 || m_pAnimate == nullptr)
-        return;
-    // The time into the animation; a length of 0 is the run's.
-    const std::int64_t length = m_nAnimLength != 0 ? m_nAnimLength : static_cast<std::int64_t>(m_dwTotal);
-    std::int64_t e = m_dwTime < static_cast<std::int64_t>(m_nAnimStart)
-                         ? m_nAnimStart
-                         : static_cast<std::int64_t>(m_dwTime) - static_cast<std::int64_t>(m_dwDelay);
-    if (m_bAnimLoop && length > 0)
-        e %= length;
-    const float phase = length > 0 ? std::min(static_cast<float>(e - m_nAnimStart) / static_cast<float>(length), 1.0f) : 1.0f;
-    m_pAnimate->Update(phase, 1.0f);
-    Platform::Matrix bone;
-    if (m_pAnimate->GetBoneMatrix(static_cast<std::uint32_t>(m_nAnimBone), bone))
-        transform = bone * transform;
-}
+void Textured::AdjustTransform(Platform::Matrix& transform) { m_Ride.Apply(transform, m_dwTime, m_dwDelay, m_dwTotal); }
 
 void Textured::Step(std::uint32_t dt)
 {

@@ -4,15 +4,10 @@
 // pack with its frames, and an optional skeleton animation whose bone the unit rides.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "module/dollstage/effect/unit/base.h"
 #include "module/dollstage/effect/unit/parts.h"
-
-namespace Framework::DollStage::Doll {
-class CAnimateSystem;
-}
 
 namespace Framework::DollStage::Effect::Unit {
 
@@ -65,12 +60,7 @@ private:
     std::uint32_t m_dwRemaining = 0;
     std::uint32_t m_dwFrame = 0;
     UnitTexture m_Texture;
-    // The control's skeleton animation: the bone ridden (0: none), start and length in ms, looped.
-    std::int32_t m_nAnimBone = 0;
-    std::int32_t m_nAnimStart = 0;
-    std::int32_t m_nAnimLength = 0;
-    bool m_bAnimLoop = false;
-    std::unique_ptr<Framework::DollStage::Doll::CAnimateSystem> m_pAnimate;
+    BoneRide m_Ride;
 };
 
 } // namespace Framework::DollStage::Effect::Unit
