@@ -277,6 +277,7 @@ struct STraceMeshInstance {
     std::vector<TextureKey> textures;
     std::uint8_t twoSided = 0;
     std::uint32_t color = 0;
+    std::int32_t part = 0;  // the weapon mesh entry's part
     float scale = 0.0f;
     std::vector<STraceMeshCopy> copies;
 };

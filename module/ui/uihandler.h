@@ -15,7 +15,9 @@ public:
     // its window or otherwise handled it).
     virtual bool OnClose() { return false; }
     // An object event raised in the handler's window that no control took; valid only during the
-    // call. True when taken. Default false.
+    // call. True when taken. Default false. A handler that destroys its window here (or in OnEvent)
+    // must answer true: the event then goes no further, while an untaken one is offered on to the
+    // window's controls.
     virtual bool OnControlEvent(IControl::IEvent*) { return false; }
     // A control event raised in the handler's window: the raising control's type id, its
     // composite's name, and the subtype and parameter of its type. Offered before any control;

@@ -10,6 +10,7 @@
 #include "module/resmanager/resource.h"
 #include "module/resmanager/resource/units/script.h"
 #include "module/script/scriptresource.h"
+#include "module/ui/control/composite.h"
 #include "module/ui/message.h"
 #include "module/ui/uihandler.h"
 #include "module/ui/window/provider.h"
@@ -63,14 +64,8 @@ bool Reference::OnMessage(Framework::System::IMessage* message)
         return false;
     if (message->GetType() == CMouseEventMsg::kType) {
         const auto target = static_cast<std::int32_t>(static_cast<const CMouseEventMsg*>(message)->GetTarget());
-        if (IDriverKernel* kernel = IDriverKernel::ms_pInstance) {
-            for (IWindow* window : m_Windows) {
-                if (const IControl::IComposite* composite = window->FindById(target)) {
-                    kernel->SetSystemInfo("window_under_cursor", window->GetDesc().name);
-                    kernel->SetSystemInfo("control_under_cursor", composite->GetName());
-                }
-            }
-        }
+        if (IDriverKernel* kernel = IDriverKernel::ms_pInstance)
+            PublishUnderCursor(*kernel, target);
     }
     if (IWindow* modal = GetModal())
         return modal->OnMessage(message);
@@ -80,6 +75,24 @@ bool Reference::OnMessage(Framework::System::IMessage* message)
             return true;
     }
     return false;
+}
+
+void Reference::PublishUnderCursor(IDriverKernel& kernel, std::int32_t compositeId) const
+{
+    // The composite is below a window's root when its line of parents ends at that root: found
+    // from the id and its parents, without walking every window's tree on every mouse move.
+    const IControl::IComposite* composite = Control::Composite::FindLive(compositeId);
+    const IControl::IComposite* root = composite;
+    while (root != nullptr && root->GetParent() != nullptr)
+        root = root->GetParent();
+    if (root == composite)
+        return;
+    for (IWindow* window : m_Windows) {
+        if (window->GetComposite() == root) {
+            kernel.SetSystemInfo("window_under_cursor", window->GetDesc().name);
+            kernel.SetSystemInfo("control_under_cursor", composite->GetName());
+        }
+    }
 }
 
 void Reference::TakeLayer(IWindow* window)

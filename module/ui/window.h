@@ -12,6 +12,8 @@
 #include "module/ui/control.h"
 #include "module/ui/records.h"
 
+class IDriverKernel;
+
 namespace Framework::System {
 class IMessage;
 }
@@ -206,6 +208,9 @@ public:
 private:
     // Gives the window the counter's value as its layer and advances the counter.
     void TakeLayer(IWindow* window);
+    // Sets "window_under_cursor" and "control_under_cursor" to the names of the registered window
+    // and the composite of the id below its root; nothing when no such window holds it.
+    void PublishUnderCursor(IDriverKernel& kernel, std::int32_t compositeId) const;
 
     std::size_t m_nCursor = 0;
     std::vector<IWindow*> m_Windows;

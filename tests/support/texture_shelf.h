@@ -36,16 +36,6 @@ public:
         return made;
     }
 
-    // A mesh of the name, loaded or not, holding no geometry.
-    IResource* PutMesh(const std::string& name, bool loaded = true)
-    {
-        auto unit = std::make_unique<Framework::ResManager::Resource::Units::Mesh>(name);
-        unit->GetStock().bLoaded = loaded ? 1 : 0;
-        IResource* made = unit.get();
-        m_Units[{name, ResourceType::Mesh}] = std::move(unit);
-        return made;
-    }
-
     // A pack of the name holding count textures "<name>_<slot>", loaded or not.
     Framework::ResManager::Resource::Units::TexturePack* PutPack(const std::string& name, std::uint32_t count, bool loaded = true)
     {
@@ -61,6 +51,16 @@ public:
         pack->GetStock().bLoaded = loaded ? 1 : 0;
         auto* made = pack.get();
         m_Units[{name, ResourceType::TexturePack}] = std::move(pack);
+        return made;
+    }
+
+    // An empty mesh of the name, loaded or not.
+    IResource* PutMesh(const std::string& name, bool loaded = true)
+    {
+        auto unit = std::make_unique<Framework::ResManager::Resource::Units::Mesh>(name);
+        unit->GetStock().bLoaded = loaded ? 1 : 0;
+        IResource* made = unit.get();
+        m_Units[{name, ResourceType::Mesh}] = std::move(unit);
         return made;
     }
 

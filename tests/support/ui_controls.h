@@ -82,6 +82,8 @@ public:
     {
         properties.push_back(property);
         Write(m_strName + " apply");
+        if (onApply)
+            onApply();
     }
     void OnFocusChange(std::int32_t compositeId) override
     {
@@ -102,8 +104,10 @@ public:
     std::vector<Framework::UI::TitleInfo> titles;
     std::vector<Framework::UI::ControlProperty> properties;
     std::vector<std::int32_t> focusChanges;
-    // Run by OnFocusChange after it recorded the id, and by the destructor.
+    // Run by OnFocusChange after it recorded the id, by ApplyProperty after it kept the record, and
+    // by the destructor.
     std::function<void()> onFocus;
+    std::function<void()> onApply;
     std::function<void()> onDestroy;
 
 private:
@@ -198,6 +202,8 @@ public:
         auto* control = new TestControl(type, &m_Log);
         if (auto* controls = Framework::UI::IControl::IReference::ms_pInstance)
             controls->Register(control);
+        if (onMake)
+            onMake(*control);
         return control;
     }
     bool DestroyComposite(Framework::UI::IControl::IComposite* composite) override
@@ -210,6 +216,9 @@ public:
         Framework::UI::Control::ReleaseControl(control);
         return true;
     }
+
+    // Run with every control made, after its registration.
+    std::function<void(TestControl&)> onMake;
 
 private:
     Log& m_Log;

@@ -34,9 +34,9 @@ std::vector<std::string> Cells(const std::string& line)
 }
 
 // The track from the pairs of cells after the first: key time, value.
-void ReadTrack(const std::vector<std::string>& cells, Effect::KeyVariable<float>& track)
+void ReadTrack(const std::vector<std::string>& cells, DollStage::Effect::KeyVariable<float>& track)
 {
-    std::vector<Effect::KeyVariable<float>::Key> keys;
+    std::vector<DollStage::Effect::KeyVariable<float>::Key> keys;
     const std::size_t pairs = cells.empty() ? 0 : (cells.size() - 1) / 2;
     for (std::size_t k = 0; k < pairs; ++k)
         keys.push_back({Util::ToInt(cells[1 + 2 * k]), Util::ToFloat(cells[2 + 2 * k])});
@@ -50,6 +50,10 @@ class PaperStrategy final : public KindStrategy<CPaperMakeMsg> {
     IDoll* Make(const CPaperMakeMsg& message) override { return new CPaper(message); }
 };
 
+class EffectStrategy final : public KindStrategy<Message::Effect::Create> {
+    IDoll* Make(const Message::Effect::Create& message) override { return new Effect(message); }
+};
+
 class PanelStrategy final : public KindStrategy<Message::Panel::Create> {
     IDoll* Make(const Message::Panel::Create& message) override { return new CPanel(message.GetPanelId()); }
 };
@@ -57,7 +61,7 @@ class PanelStrategy final : public KindStrategy<Message::Panel::Create> {
 // Every create kind's slot; filled as the program gains the kind's doll.
 constexpr StrategySlot kProgramStrategies[] = {
     {ICreateDollMsg::kEditor, &MakeStrategy<Strategy::CEditor>},
-    {ICreateDollMsg::kEffect, nullptr}, // effect doll
+    {ICreateDollMsg::kEffect, &MakeStrategy<EffectStrategy>},
     {ICreateDollMsg::kFieldItem, &MakeStrategy<Strategy::CFieldItem>},
     {ICreateDollMsg::kFlyObject, &MakeStrategy<Strategy::CFlyObject>},
     {ICreateDollMsg::kHuman, &MakeStrategy<Strategy::CHuman>}, // human
@@ -72,8 +76,8 @@ std::span<const StrategySlot> ProgramStrategies() { return kProgramStrategies; }
 DamageEffect ReadDamageEffect(const std::vector<std::string>& lines)
 {
     DamageEffect damage;
-    Effect::KeyVariable<float>* const tracks[] = {&damage.alpha, &damage.scale, &damage.height, &damage.move};
-    for (Effect::KeyVariable<float>* track : tracks)
+    DollStage::Effect::KeyVariable<float>* const tracks[] = {&damage.alpha, &damage.scale, &damage.height, &damage.move};
+    for (DollStage::Effect::KeyVariable<float>* track : tracks)
         track->SetKeys(false, kDamageTrackLength, {});
     for (std::size_t at = 1; at < lines.size() && at <= 7; ++at) {
         const std::vector<std::string> cells = Cells(lines[at]);

@@ -26,6 +26,9 @@ struct DummyPart;
 namespace Framework::DollStage::Doll {
 
 class CAnimateSystem;
+namespace Panel {
+class Effect;
+}
 
 // A flat rectangle of the screen overlays: a texture (whole or divided into borders), a colour or
 // both, and text lines.
@@ -119,7 +122,8 @@ public:
     void Attach() override;
     void Detach() override;
     // True when a panel message for this panel was taken (an update naming its id, any other by
-    // its target). Ticks advance the caret and the item and are never taken.
+    // its target). Ticks advance the caret and the item and are never taken. What the panel does
+    // not take goes on to its effect (ticks advance it); the effect reset deletes the effect.
     bool OnMessage(Framework::System::IMessage* message) override;
     float GetSize() const override { return 0.5f; }
     void GetDirection(float& x, float& z) const override;
@@ -151,6 +155,8 @@ public:
     // The item mesh's "weaponline" part while a weapon item is shown, else null.
     const Framework::ResManager::Resource::Units::DummyPart* GetWeaponLinePart() const { return m_pWeaponLine; }
     bool IsEffectOn() const { return m_bEffectOn; }
+    // The effect the panel plays, or null.
+    const Panel::Effect* GetEffect() const { return m_pEffect.get(); }
 
 private:
     // One extra image of the panel with the image-table entry it holds.
@@ -168,6 +174,7 @@ private:
     void OnUpdate(const PanelDesc& desc);
     void OnItem(const Framework::DollStage::Message::Panel::Item& message);
     void OnAddImg(const Framework::DollStage::Message::Panel::AddImg& message);
+    void OnEffect(const Framework::DollStage::Message::Panel::Effect& message);
     void ReleaseImage();
     void ReleaseAddedImages();
     void DropItem();
@@ -197,6 +204,7 @@ private:
     const Framework::ResManager::Resource::Units::DummyPart* m_pWeaponLine = nullptr;
     PanelTextLine m_CaretLine{"|"}; // the caret's place, font and colour set as it is drawn
     bool m_bItemReady = false;
+    std::unique_ptr<Panel::Effect> m_pEffect;
     // The records of the last Compose, copied into every frame (the item joins the first); composed
     // again once a taken message or the caret's blink has changed the panel.
     std::vector<SPanelInstance> m_Records;

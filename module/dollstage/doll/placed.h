@@ -14,10 +14,14 @@
 #include "module/dollstage/framedescription.h"
 #include "module/dollstage/sketch.h"
 #include "module/system/math/math_util.h"
+#include "share/collision/creature.h"
 #include "share/collision/object.h"
 
 class CCreateEditorDollMsg;
 class CCreateFlyObjectDollMsg;
+namespace Framework::DollStage::Message::Effect {
+class Create;
+}
 
 namespace Framework::ResManager {
 class IResource;
@@ -358,6 +362,77 @@ private:
     Framework::ResManager::IResource* m_pTexturePack = nullptr;
     std::unique_ptr<Linked::IIntersect> m_pIntersect;
     bool m_bReady = false;
+};
+
+// An effect placed on the map: its own effect instance (under its doll id) bound to it, played
+// while the camera is near and stopped when it moves away. As the effect display mode asks, it
+// shows a marker sprite with a tag above it and can be picked.
+class Effect final : public IDoll, public Sketch::IRenderUnit, public Framework::Collision::ICreature {
+public:
+    // The marker texture; the placement of the message; the label from the effect scene table;
+    // the cull margin of the environment. Posts the registration of its effect instance.
+    explicit Effect(const Framework::DollStage::Message::Effect::Create& message);
+    // Ends its effect instance, detaches and gives the marker texture back.
+    ~Effect() override;
+    Effect(const Effect&) = delete;
+    Effect& operator=(const Effect&) = delete;
+
+    std::uint32_t GetId() const override { return m_dwId; }
+    // Registers the render unit (group 4) and the creature face.
+    void Attach() override;
+    // Posts the unregistration of its effect instance and leaves both registries.
+    void Detach() override;
+    bool OnMessage(Framework::System::IMessage*) override { return false; }
+    // The rotation, then the position.
+    void GetWorldMatrix(Platform::Matrix& world) const override;
+    // The x and z of +z turned by the rotation.
+    void GetDirection(float& x, float& z) const override;
+    DollClass GetClass() const override { return DollClass::Effect; }
+
+    // Plays the effect while the camera's cull ring holds the ground point and stops it when it
+    // leaves (display mode 2: plays within 970 and is inside within the cull margin).
+    bool IsInside(const Sketch::Frustum& frustum, const Sketch::CornerRays& corners) override;
+    // The zones under the square of side 2 around the ground point.
+    void GetNodes(const Framework::ResManager::Resource::Units::Map* map, Sketch::NodeList& nodes) override;
+    // The tag on an empty mesh instance and the marker sprite, as the display mode shows them.
+    void Collect(std::uint32_t ownerId, SFrameDescription& frame) override;
+    void SetCulled(bool culled) override { m_bCulled = culled; }
+    bool IsCulled() const override { return m_bCulled; }
+
+    // Unless the display mode is 1: the ray against the sphere of radius 1 around the position.
+    bool Pick(const Framework::Collision::Ray& ray, Framework::Collision::Hit& hit) override;
+    float GetRadius() override { return 0.0f; }
+    std::uint32_t GetId() override { return m_dwId; }
+    Platform::Vector2 GetPosition() override { return {m_Position.x, m_Position.z}; }
+    float GetHeight() override { return m_Position.y; }
+    Platform::Vector3 GetPosition3D() override { return m_Position; }
+
+    bool IsPlaying() const { return m_bPlaying; }
+    const std::string& GetLabel() const { return m_Tag.name; }
+    // The cull ring's margin: the environment's value for category 9 effects, else 0.
+    float GetCullMargin() const;
+
+private:
+    void StartEffect();
+    void StopEffect();
+
+    std::uint32_t m_dwId;
+    bool m_bCulled = false;
+    Platform::Vector3 m_Position;
+    Platform::Quaternion m_Rotation;
+    std::uint32_t m_dwEffect = 0;
+    std::uint32_t m_dwScene = 0;
+    std::uint32_t m_dwLifetime = 0;
+    std::uint32_t m_dwFlyTime = 0;
+    Platform::Vector3 m_Offset;
+    float m_fMarginBase = 0.0f;
+    bool m_bPlaying = false;
+    SNameLabel m_Tag;
+    bool m_bCategory3 = false;
+    bool m_bCategory9 = false;
+    Framework::ResManager::IResource* m_pMarker = nullptr;
+    bool m_bUnitRegistered = false;
+    bool m_bCreatureRegistered = false;
 };
 
 } // namespace Framework::DollStage::Doll

@@ -226,6 +226,33 @@ std::string CutToCharacters(const std::string& text, std::size_t length)
     return text.substr(0, end);
 }
 
+std::size_t CharacterLengthAt(const std::string& text, std::size_t offset)
+{
+    if (offset >= text.size())
+        return 0;
+    const auto lead = static_cast<unsigned char>(text[offset]);
+    if (IsLeadByte(lead) == 0)
+        return 1;
+    const std::size_t announced = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    std::size_t length = 1;
+    while (length < announced && offset + length < text.size() &&
+           (static_cast<unsigned char>(text[offset + length]) & 0xC0) == 0x80)
+        ++length;
+    return length;
+}
+
+std::size_t CharacterLengthBefore(const std::string& text, std::size_t offset)
+{
+    if (offset == 0 || offset > text.size())
+        return offset == 0 ? 0 : 1;
+    std::size_t start = offset - 1;
+    while (start > 0 && offset - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+        --start;
+    if (IsLeadByte(static_cast<unsigned char>(text[start])) != 0 && start + CharacterLengthAt(text, start) == offset)
+        return offset - start;
+    return 1;
+}
+
 std::string Trim(const std::string& text)
 {
     const auto kept = [](char c) { return static_cast<unsigned char>(c) > 0x20; };

@@ -66,6 +66,12 @@ std::string FormatThousands(std::uint32_t value);
 
 // The longest head of the text within length bytes that ends on a whole UTF-8 character.
 std::string CutToCharacters(const std::string& text, std::size_t length);
+// The bytes of the character at the offset: a lead byte and the continuation bytes that follow it
+// (as many as the lead byte announces and the text holds), else 1; 0 at or past the end.
+std::size_t CharacterLengthAt(const std::string& text, std::size_t offset);
+// The bytes of the character that ends at the offset (offset > 0): the whole UTF-8 character when
+// the bytes before the offset form one, else 1; 0 at the start.
+std::size_t CharacterLengthBefore(const std::string& text, std::size_t offset);
 // The text without its leading and trailing bytes 0x00 to 0x20.
 std::string Trim(const std::string& text);
 // Copies up to the first NUL byte with ASCII letters lower-cased or upper-cased; other bytes,

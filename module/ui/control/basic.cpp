@@ -1,5 +1,6 @@
 #include "module/ui/control/basic.h"
 
+#include "module/driverkernel/idriverkernel.h"
 #include "module/system/message/message.h"
 
 namespace Framework::UI::Control {
@@ -32,9 +33,37 @@ std::int32_t PositionParameter(std::int32_t x, std::int32_t y)
     return static_cast<std::int32_t>((static_cast<std::uint32_t>(x) << 16) | static_cast<std::uint32_t>(y));
 }
 
+std::int32_t PositionX(std::int32_t parameter)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(parameter) >> 16);
+}
+
+std::int32_t PositionY(std::int32_t parameter)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(parameter) & 0xffffu);
+}
+
 bool Contains(const Rect& rect, std::int32_t x, std::int32_t y)
 {
     return rect.left <= x && x < rect.right && rect.top <= y && y < rect.bottom;
+}
+
+void Measure(std::int32_t font, const std::string& text, std::int32_t& width, std::int32_t& height)
+{
+    int w = 0;
+    int h = 0;
+    if (IDriverKernel* kernel = IDriverKernel::ms_pInstance)
+        kernel->MeasureText(font, text.c_str(), w, h);
+    width = w;
+    height = h;
+}
+
+std::int32_t WidthOf(std::int32_t font, const std::string& text)
+{
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    Measure(font, text, width, height);
+    return width;
 }
 
 PictureControl::~PictureControl()
@@ -81,11 +110,13 @@ bool EventLine::Survive(Call call)
     return true;
 }
 
-bool EventLine::Raise(IControl::IComposite* composite, std::int32_t subtype, std::int32_t parameter)
+bool EventLine::Raise(IControl::IComposite* composite, std::int32_t subtype, std::int32_t parameter, bool* taken)
 {
-    if (composite == nullptr)
-        return true;
-    return Survive([&] { composite->RaiseEvent(subtype, parameter); });
+    bool took = false;
+    const bool alive = composite == nullptr || Survive([&] { took = composite->RaiseEvent(subtype, parameter); });
+    if (taken != nullptr)
+        *taken = took;
+    return alive;
 }
 
 bool EventLine::RaiseObject(IControl::IComposite* composite, IControl::IEvent* event)

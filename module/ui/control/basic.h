@@ -1,8 +1,10 @@
 #pragma once
-// What the basic controls share: handing their state and picture to the drawing back end, telling
-// whether a delivered message is theirs, and the mouse position as an event parameter.
+// What every control shares: handing its state and picture to the drawing back end, telling
+// whether a delivered message is its own, the mouse position as an event parameter, measuring
+// text, and raising events that a window's handler may answer by destroying the window.
 
 #include <cstdint>
+#include <string>
 
 #include "module/ui/control.h"
 #include "module/ui/draw.h"
@@ -21,14 +23,47 @@ void PushState(IDraw* draw, const IControl::IComposite* composite, const Control
 // True when the message is a delivered one addressed to the composite's id.
 bool IsAddressedTo(const Framework::System::IMessage* message, const IControl::IComposite* composite);
 
-// The position parameter of a control event: x << 16 | y.
+// The position parameter of a control event: x << 16 | y; and its two halves back.
 std::int32_t PositionParameter(std::int32_t x, std::int32_t y);
+std::int32_t PositionX(std::int32_t parameter);
+std::int32_t PositionY(std::int32_t parameter);
 
 // True when left <= x < right and top <= y < bottom.
 bool Contains(const Rect& rect, std::int32_t x, std::int32_t y);
 
-// The base of the controls that show one current picture: it keeps the composite's state, pushes
-// it with the picture, and gives the picture back to the back end when it closes.
+// The size of the text in the font through the kernel's measurer; 0 0 without a kernel.
+void Measure(std::int32_t font, const std::string& text, std::int32_t& width, std::int32_t& height);
+// The width alone.
+std::int32_t WidthOf(std::int32_t font, const std::string& text);
+
+// Raises a control's events and tells whether the control outlived them: a window's handler may
+// destroy the window, and with it the raising control, while an event is out. A member of the
+// control; its destruction marks every raise in progress.
+class EventLine {
+public:
+    EventLine() = default;
+    ~EventLine();
+    EventLine(const EventLine&) = delete;
+    EventLine& operator=(const EventLine&) = delete;
+
+    // The composite's RaiseEvent (nothing without a composite); false when the control was
+    // destroyed meanwhile, and then the caller must not touch it. Whether a handler took the event
+    // goes to taken when given.
+    bool Raise(IControl::IComposite* composite, std::int32_t subtype, std::int32_t parameter, bool* taken = nullptr);
+    // The composite's RaiseObjectEvent, likewise.
+    bool RaiseObject(IControl::IComposite* composite, IControl::IEvent* event);
+
+private:
+    template <typename Call>
+    bool Survive(Call call);
+
+    bool* m_pCut = nullptr; // the flag of the innermost raise in progress
+};
+
+// The base of the controls, each of which shows one current picture: it keeps the composite's
+// state, pushes it with the picture, gives the picture back to the back end when it closes, and
+// raises the control's events through its event line. A control whose raise destroyed it returns
+// at once and answers a message as taken, so that no walk goes on through the destroyed window.
 class PictureControl : public IControl {
 public:
     // Closes the control when it is created.
@@ -44,31 +79,18 @@ protected:
     PictureControl() = default;
     // Pushes the state with the current picture.
     void Push() { PushState(m_pDraw, m_pComposite, m_State, m_Image); }
+    // The composite's RaiseEvent and RaiseObjectEvent through the event line: false when the
+    // control was destroyed meanwhile (then touch nothing of it).
+    bool Raise(std::int32_t subtype, std::int32_t parameter, bool* taken = nullptr)
+    {
+        return m_Events.Raise(m_pComposite, subtype, parameter, taken);
+    }
+    bool RaiseObject(IEvent* event) { return m_Events.RaiseObject(m_pComposite, event); }
 
     ImageInfo m_Image; // the picture shown now
-};
-
-// Raises a control's events and tells whether the control outlived them: a window's handler may
-// destroy the window, and with it the raising control, while an event is out. A member of the
-// control; its destruction marks every raise in progress.
-class EventLine {
-public:
-    EventLine() = default;
-    ~EventLine();
-    EventLine(const EventLine&) = delete;
-    EventLine& operator=(const EventLine&) = delete;
-
-    // The composite's RaiseEvent (nothing without a composite); false when the control was
-    // destroyed meanwhile, and then the caller must not touch it.
-    bool Raise(IControl::IComposite* composite, std::int32_t subtype, std::int32_t parameter);
-    // The composite's RaiseObjectEvent, likewise.
-    bool RaiseObject(IControl::IComposite* composite, IControl::IEvent* event);
 
 private:
-    template <typename Call>
-    bool Survive(Call call);
-
-    bool* m_pCut = nullptr; // the flag of the innermost raise in progress
+    EventLine m_Events;
 };
 
 } // namespace Framework::UI::Control

@@ -48,8 +48,7 @@ bool Button::OnMessage(Framework::System::IMessage* message)
         return true;
     }
     case CTimeMsg::kType:
-        OnTick(static_cast<const CTimeMsg*>(message)->m_dwGameTime);
-        return false;
+        return !OnTick(static_cast<const CTimeMsg*>(message)->m_dwGameTime);
     default:
         return false;
     }
@@ -182,21 +181,17 @@ void Button::OnRelease(std::int32_t x, std::int32_t y)
         ShowImageState(state);
 }
 
-void Button::OnTick(std::uint32_t now)
+bool Button::OnTick(std::uint32_t now)
 {
     if (m_Property.type == kRepeat && m_bPressed) {
         if (now - m_dwLastRepeat > kRepeatInterval) {
             m_dwLastRepeat = now;
-            Raise(0, 0);
+            return Raise(0, 0);
         }
-        return;
+        return true;
     }
     m_dwLastRepeat = now;
-}
-
-bool Button::Raise(std::int32_t subtype, std::int32_t parameter)
-{
-    return m_Events.Raise(m_pComposite, subtype, parameter);
+    return true;
 }
 
 } // namespace Framework::UI::Control

@@ -27,7 +27,8 @@ public:
     // Nothing without a composite or while disabled. Takes the mouse events addressed to its
     // composite of a left press, a right press and the cursor entering and leaving it; takes every
     // drop addressed to it (a left drop clicks when it lies inside); follows the tick for the
-    // repeat and never takes it.
+    // repeat and does not take it (unless the repeat's handler destroyed the button: then no walk
+    // may go on).
     bool OnMessage(Framework::System::IMessage* message) override;
     // Keeps and draws the title, only when it has a text and a back end; the state is not pushed.
     void SetTitle(const TitleInfo& title) override;
@@ -61,11 +62,10 @@ private:
     void OnEnter(std::int32_t position);
     void OnLeave();
     void OnRelease(std::int32_t x, std::int32_t y);
-    void OnTick(std::uint32_t now);
+    // False when the repeat's handler destroyed the button.
+    bool OnTick(std::uint32_t now);
     // Press, enter and leave are ignored while checked and by the inert type.
     bool IgnoresPointer() const { return m_bChecked || m_Property.type == kInert; }
-    // False when the button was destroyed while the event was out.
-    bool Raise(std::int32_t subtype, std::int32_t parameter);
 
     bool m_bPressed = false;
     bool m_bHovered = false;
@@ -74,7 +74,6 @@ private:
     TitleInfo m_Title;
     ButtonProperty m_Property;
     std::uint32_t m_dwLastRepeat = 0; // game milliseconds
-    EventLine m_Events;
 };
 
 } // namespace Framework::UI::Control

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 
 #include "module/driverkernel/table/optiontable.h"
 #include "module/ui/control/factory.h"
@@ -20,7 +21,24 @@ void TellFocus(std::int32_t id)
         controls->BroadcastFocus(id);
 }
 
+// The composites of this class that live now, by id. Kept for the program's whole run (never
+// destroyed, so a composite that outlives the statics still finds it).
+std::unordered_map<std::int32_t, Provider*>& LiveComposites()
+{
+    static auto* live = new std::unordered_map<std::int32_t, Provider*>;
+    return *live;
+}
+
 } // namespace
+
+IControl::IComposite* FindLive(std::int32_t id)
+{
+    const auto& live = LiveComposites();
+    const auto it = live.find(id);
+    return it != live.end() ? it->second : nullptr;
+}
+
+Provider::Provider(std::int32_t id) : m_nId(id) { LiveComposites()[id] = this; }
 
 Rect ScreenRect()
 {
@@ -34,6 +52,10 @@ Provider::~Provider()
 {
     if (m_bCreated)
         Close();
+    auto& live = LiveComposites();
+    const auto it = live.find(m_nId);
+    if (it != live.end() && it->second == this)
+        live.erase(it);
 }
 
 bool Provider::Create(const ControlDesc& desc)
@@ -69,6 +91,7 @@ bool Provider::Close()
         ReleaseControl(control);
     std::vector<IComposite*> children;
     children.swap(m_Children);
+    m_Providers.clear();
     for (IComposite* child : children) {
         if (child == nullptr) {
             Platform::DebugTrap("pComposite");
@@ -89,13 +112,53 @@ bool Provider::OnMessage(Framework::System::IMessage* message)
         return false;
     if (m_pControl != nullptr && m_Desc.visible && m_pControl->OnMessage(message))
         return true;
-    // A taker may add or remove children: the walk re-reads the list at each step.
-    for (std::size_t i = 0; i < m_Children.size(); ++i) {
-        IComposite* child = m_Children[i];
-        if (child->GetState().visible && child->OnMessage(message))
+    return OfferChildren(message);
+}
+
+bool Provider::OfferChildren(Framework::System::IMessage* message)
+{
+    // Depth first in child order, as if each child's OnMessage were called: the composites of this
+    // class are walked here with a stack of their own (a deeper one walks its own children), any
+    // other composite is asked through its OnMessage. A taker may add or remove children: the walk
+    // re-reads each list at every step.
+    struct Step {
+        Provider* composite;
+        std::size_t next;
+    };
+    constexpr std::size_t kDepth = 32;
+    Step steps[kDepth];
+    std::size_t depth = 0;
+    steps[0] = {this, 0};
+    for (;;) {
+        Step& step = steps[depth];
+        Provider* parent = step.composite;
+        if (step.next >= parent->m_Children.size()) {
+            if (depth == 0)
+                return false;
+            --depth;
+            continue;
+        }
+        const std::size_t i = step.next++;
+        Provider* child = parent->m_Providers[i];
+        if (child == nullptr) {
+            IComposite* other = parent->m_Children[i];
+            if (other->GetState().visible && other->OnMessage(message))
+                return true;
+            continue;
+        }
+        if (!child->m_State.visible || !child->m_Desc.enabled)
+            continue;
+        if (child->m_pControl != nullptr && child->m_Desc.visible && child->m_pControl->OnMessage(message))
             return true;
+        if (child->m_Children.empty())
+            continue;
+        if (depth + 1 == kDepth) {
+            if (child->OfferChildren(message))
+                return true;
+            continue;
+        }
+        steps[++depth] = {child, 0};
     }
-    return false;
 }
 
 void Provider::Refresh()
@@ -201,6 +264,7 @@ bool Provider::AddChild(IComposite* child)
     if (!m_bCreated || child == nullptr)
         return false;
     m_Children.push_back(child);
+    m_Providers.push_back(dynamic_cast<Provider*>(child));
     return true;
 }
 
@@ -209,6 +273,7 @@ bool Provider::RemoveChild(IComposite* child)
     const auto it = std::find(m_Children.begin(), m_Children.end(), child);
     if (it == m_Children.end())
         return false;
+    m_Providers.erase(m_Providers.begin() + (it - m_Children.begin()));
     m_Children.erase(it);
     return true;
 }

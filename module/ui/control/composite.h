@@ -11,8 +11,8 @@ namespace Framework::UI::Control::Composite {
 
 class Provider final : public IControl::IComposite {
 public:
-    // A composite with the id, not created.
-    explicit Provider(std::int32_t id) : m_nId(id) {}
+    // A composite with the id, not created; FindLive finds it by the id while it lives.
+    explicit Provider(std::int32_t id);
     // Closes the composite when created (destroying its control and children).
     ~Provider() override;
     Provider(const Provider&) = delete;
@@ -52,18 +52,29 @@ public:
                   std::int32_t parameter) override;
 
 private:
+    // Offers the message to each visible child in order (the message walk below the control).
+    bool OfferChildren(Framework::System::IMessage* message);
+
+    // What the message walk reads of each composite comes first, within the object's first lines.
+    IControl* m_pControl = nullptr;
+    std::vector<IComposite*> m_Children;
+    // The children again, each as this class when it is one, else null, so that the walks down the
+    // tree reach them without a call per composite. Kept in step with m_Children.
+    std::vector<Provider*> m_Providers;
+    ControlState m_State;
+    ControlDesc m_Desc;
     IWindow* m_pOwner = nullptr;
+    IComposite* m_pParent = nullptr;
     std::int32_t m_nId;
     bool m_bCreated = false;
     bool m_bFocused = false;
-    ControlDesc m_Desc;
-    ControlState m_State;
-    IControl* m_pControl = nullptr;
-    IComposite* m_pParent = nullptr;
-    std::vector<IComposite*> m_Children;
 };
 
 // The screen rectangle of the current display options: (0, 0, width, height).
 Rect ScreenRect();
+
+// The composite of this class with the id that lives now, whether or not it is created or
+// attached; null when none. Finds it without walking a tree.
+IControl::IComposite* FindLive(std::int32_t id);
 
 } // namespace Framework::UI::Control::Composite

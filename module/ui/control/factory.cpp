@@ -2,10 +2,13 @@
 
 #include "module/ui/control/button.h"
 #include "module/ui/control/composite.h"
+#include "module/ui/control/edit.h"
 #include "module/ui/control/label.h"
 #include "module/ui/control/panel.h"
 #include "module/ui/control/processbar.h"
+#include "module/ui/control/scroll.h"
 #include "module/ui/control/tabbutton.h"
+#include "module/ui/control/textbox.h"
 #include "platform/debug.h"
 
 namespace Framework::UI::Control {
@@ -24,9 +27,13 @@ IControl* MakeControl(std::int32_t type)
     switch (type) {
     case IControl::kPanel: return new Panel();
     case IControl::kButton: return new Button();
+    case IControl::kEdit: return new Edit();
     case IControl::kProcessBar: return new ProcessBar();
+    case IControl::kVScroll: return new VScroll();
+    case IControl::kTextBox: return new TextBox();
     case IControl::kLabel: return new Label();
     case IControl::kTabButton: return new TabButton();
+    case IControl::kSlideBar: return new SlideBar();
     default: return nullptr;
     }
 }

@@ -3,24 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "module/driverkernel/idriverkernel.h"
 #include "module/ui/control/basic.h"
 
 namespace Framework::UI::Control {
-
-namespace {
-
-// The pixel width of the text in the font; 0 without a kernel or a measurer.
-std::int32_t LabelTextWidth(std::int32_t font, const std::string& text)
-{
-    int width = 0;
-    int height = 0;
-    if (IDriverKernel* kernel = IDriverKernel::ms_pInstance)
-        kernel->MeasureText(font, text.c_str(), width, height);
-    return width;
-}
-
-} // namespace
 
 bool Label::OnMessage(Framework::System::IMessage* message)
 {
@@ -82,13 +67,13 @@ void Label::Layout()
         for (;;) {
             const std::size_t end = m_Title.text.find('\\', start);
             const std::string line = m_Title.text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            width = std::max<std::int64_t>(width, LabelTextWidth(m_Title.font, line));
+            width = std::max<std::int64_t>(width, WidthOf(m_Title.font, line));
             if (end == std::string::npos)
                 break;
             start = end + 1;
         }
     } else {
-        width = LabelTextWidth(m_Title.font, m_Title.text);
+        width = WidthOf(m_Title.font, m_Title.text);
     }
     const std::int64_t available = static_cast<std::int64_t>(m_State.rect.right) - m_State.rect.left;
     const std::int64_t spare = available - width - 5;

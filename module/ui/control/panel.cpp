@@ -26,15 +26,15 @@ bool Panel::OnMessage(Framework::System::IMessage* message)
 bool Panel::OnMouseEvent(std::uint32_t kind, std::int32_t position)
 {
     switch (kind) {
-    case 1: m_Events.Raise(m_pComposite, 1, 0); return true;
-    case 2: m_Events.Raise(m_pComposite, 3, 0); return true;
-    case 3: m_Events.Raise(m_pComposite, 2, 0); return true;
+    case 1: Raise(1, 0); return true;
+    case 2: Raise(3, 0); return true;
+    case 3: Raise(2, 0); return true;
     case CMouseEventMsg::kEnter:
-        if (m_Events.Raise(m_pComposite, 4, position) && m_bHoverImage)
+        if (Raise(4, position) && m_bHoverImage)
             ShowImageState(kImageDown);
         return true;
     case CMouseEventMsg::kLeave:
-        if (m_Events.Raise(m_pComposite, 5, 0) && m_bHoverImage)
+        if (Raise(5, 0) && m_bHoverImage)
             ShowImageState(kImageNone);
         return true;
     default: return false;
@@ -46,14 +46,15 @@ bool Panel::OnDrop(std::uint32_t dropped, std::int32_t button, const MouseRecord
     if (dropped != 0) {
         const Rect& rect = m_State.rect;
         Event::Click click(kPanel, m_pComposite->GetName(), WrapSubtract(mouse.x, rect.left), WrapSubtract(mouse.y, rect.top));
-        if (!m_Events.RaiseObject(m_pComposite, &click))
+        if (!RaiseObject(&click))
             return true;
-        if (button == PressRecord::kLeft && !m_Events.Raise(m_pComposite, 3, 0))
+        if (button == PressRecord::kLeft && !Raise(3, 0))
             return true;
     }
     if (!m_bMoveable) {
-        if (dropped != 0)
-            m_Events.Raise(m_pComposite, 10, 0);
+        // Left to others; but when the handler destroyed the panel, nothing may walk on.
+        if (dropped != 0 && !Raise(10, 0))
+            return true;
         return false;
     }
     if (button != PressRecord::kLeft)
@@ -61,9 +62,9 @@ bool Panel::OnDrop(std::uint32_t dropped, std::int32_t button, const MouseRecord
     if (dropped == 0) {
         if (m_bDragging) {
             const std::int32_t position = PositionParameter(mouse.x, mouse.y);
-            if (std::abs(static_cast<long long>(mouse.y) - mouse.previousY) >= 1 && !m_Events.Raise(m_pComposite, 7, position))
+            if (std::abs(static_cast<long long>(mouse.y) - mouse.previousY) >= 1 && !Raise(7, position))
                 return true;
-            if (std::abs(static_cast<long long>(mouse.x) - mouse.previousX) >= 1 && !m_Events.Raise(m_pComposite, 7, position))
+            if (std::abs(static_cast<long long>(mouse.x) - mouse.previousX) >= 1 && !Raise(7, position))
                 return true;
         }
         if (Contains(m_State.rect, mouse.x, mouse.y))

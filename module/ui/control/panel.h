@@ -51,7 +51,6 @@ private:
     bool m_bHoverImage = false;
     ImageStateMap m_Images;
     TitleInfo m_Title;
-    EventLine m_Events;
 };
 
 } // namespace Framework::UI::Control

@@ -32,11 +32,11 @@ bool TabButton::OnChildEvent(std::int32_t type, const std::string& name, std::in
         return false;
     const std::string& own = m_pComposite->GetName();
     if (name == own + kFirstSuffix) {
-        m_pComposite->RaiseEvent(1, 0);
+        Raise(1, 0);
         return true;
     }
     if (name == own + kSecondSuffix) {
-        m_pComposite->RaiseEvent(1, 1);
+        Raise(1, 1);
         return true;
     }
     return false;

@@ -1,5 +1,6 @@
 #include "module/ui/window/builder.h"
 
+#include <array>
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "module/dollstage/imagetable.h"
@@ -19,6 +21,8 @@
 #include "module/system/util/util.h"
 #include "module/ui/control.h"
 #include "module/ui/control/button.h"
+#include "module/ui/control/scroll.h"
+#include "module/ui/control/textbox.h"
 
 namespace Framework::UI::Window {
 
@@ -170,6 +174,38 @@ constexpr LayoutStateWord kLayoutTitleStates[] = {
     {"unknown", kTitleUnknown}, {"finish", kTitleFinish}, {"complete", kTitleComplete},
 };
 
+// The member classes of a slot's class pictures.
+constexpr LayoutStateWord kLayoutClassWords[] = {
+    {"swordman", 0}, {"archeress", 1}, {"sorceress", 2}, {"summoner", 3},
+};
+
+// The pictures that nested blocks hand to the control being built, each at its block's closing
+// tag, before the control is created. The control classes of these types take them through their
+// own operations; until a type has its class (and for any other control) a picture is dropped.
+// A slot's picture of a member class, from "<classimage>".
+void HandClassImage(IControl* control, std::int32_t classType, const ImageInfo& image)
+{
+    static_cast<void>(control);
+    static_cast<void>(classType);
+    static_cast<void>(image);
+}
+
+// A party state's picture of a state key, from "<stateimage>".
+void HandStateImage(IControl* control, std::int32_t key, const ImageInfo& image)
+{
+    static_cast<void>(control);
+    static_cast<void>(key);
+    static_cast<void>(image);
+}
+
+// A combo box's named picture, from an "<image>" of "<nodeinfo>".
+void HandComboImage(IControl* control, const std::string& name, const ImageInfo& image)
+{
+    static_cast<void>(control);
+    static_cast<void>(name);
+    static_cast<void>(image);
+}
+
 // The text of the text table for a category and code; empty without a table.
 std::string LayoutText(const std::string& category, const std::string& code)
 {
@@ -211,9 +247,15 @@ private:
     void ReadControl(const LayoutTag& tag, IControl::IComposite* parent, int depth);
     void SkipBlock(const LayoutTag& tag);
     bool ReadCommonKey(const std::string& key, ControlDesc& desc);
+    template <typename KeyValue>
+    void ReadPicture(const char* close, ImageInfo& image, KeyValue keyValue);
     std::int32_t ReadImage(ImageInfo& image);
     std::int32_t ReadTitle(TitleInfo& title);
     bool ReadOwnKey(const LayoutTag& tag, const std::string& key, ControlProperty& property, bool& checked);
+    bool ReadNestedBlock(const LayoutTag& tag, const std::string& key, ControlProperty& property, IControl* control);
+    void ReadBox(std::array<std::int32_t, 4>& box);
+    void ReadComboNodes(IControl* control, ControlProperty::ComboBox& combo);
+    void ReadComboItems(ControlProperty::ComboBox& combo);
 
     std::deque<std::string> m_Queue;
     std::set<std::string> m_Loaded;
@@ -341,16 +383,17 @@ bool LayoutReader::ReadCommonKey(const std::string& key, ControlDesc& desc)
     return true;
 }
 
-std::int32_t LayoutReader::ReadImage(ImageInfo& image)
+// The keys of a picture block up to its closing tag: "color", "screen" and "index" into the image,
+// the value of "key" to keyValue; any other token is skipped.
+template <typename KeyValue>
+void LayoutReader::ReadPicture(const char* close, ImageInfo& image, KeyValue keyValue)
 {
-    std::int32_t state = kImageNone;
-    image.color = 0;
     while (!m_Queue.empty()) {
         const std::string key = Pop();
-        if (key == "</image>")
+        if (key == close)
             break;
         if (key == "key") {
-            state = LayoutStateOf(Pop(), kLayoutImageStates, std::size(kLayoutImageStates));
+            keyValue(Pop());
         } else if (key == "color") {
             image.color = LayoutHex(Pop());
         } else if (key == "screen") {
@@ -361,6 +404,15 @@ std::int32_t LayoutReader::ReadImage(ImageInfo& image)
             image.index = LayoutInt(Pop());
         }
     }
+}
+
+std::int32_t LayoutReader::ReadImage(ImageInfo& image)
+{
+    std::int32_t state = kImageNone;
+    image.color = 0;
+    ReadPicture("</image>", image, [&state](const std::string& value) {
+        state = LayoutStateOf(value, kLayoutImageStates, std::size(kLayoutImageStates));
+    });
     return state;
 }
 
@@ -560,6 +612,97 @@ bool LayoutReader::ReadOwnKey(const LayoutTag& tag, const std::string& key, Cont
     }
 }
 
+// Four numbers stored as given: x, y, width and height.
+void LayoutReader::ReadBox(std::array<std::int32_t, 4>& box)
+{
+    for (std::int32_t& value : box)
+        value = LayoutInt(Pop());
+}
+
+// The blocks nested in the keys of single tags; true when the key opened one, which is then read
+// up to its closing tag (or the end of the queue).
+bool LayoutReader::ReadNestedBlock(const LayoutTag& tag, const std::string& key, ControlProperty& property,
+                                   IControl* control)
+{
+    if (tag.type == IControl::kSlotCtrl && key == "<classimage>") {
+        ImageInfo image;
+        std::int32_t classType = 0;
+        ReadPicture("</classimage>", image, [&classType](const std::string& value) {
+            classType = LayoutStateOf(value, kLayoutClassWords, std::size(kLayoutClassWords));
+        });
+        HandClassImage(control, classType, image);
+        return true;
+    }
+    if (tag.type == IControl::kPartyState && key == "<stateimage>") {
+        ImageInfo image;
+        std::int32_t state = 0;
+        ReadPicture("</stateimage>", image, [&state](const std::string& value) { state = LayoutInt(value); });
+        HandStateImage(control, state, image);
+        return true;
+    }
+    if (tag.type == IControl::kComboBox && key == "<nodeinfo>") {
+        ReadComboNodes(control, property.comboBox);
+        return true;
+    }
+    if (tag.type == IControl::kComboBox && key == "<iteminfo>") {
+        ReadComboItems(property.comboBox);
+        return true;
+    }
+    return false;
+}
+
+// "<nodeinfo>": the drop button's and the selected item's boxes, and the named pictures, whose
+// "key" is a free word.
+void LayoutReader::ReadComboNodes(IControl* control, ControlProperty::ComboBox& combo)
+{
+    while (!m_Queue.empty()) {
+        const std::string key = Pop();
+        if (key == "</nodeinfo>")
+            break;
+        if (key == "btnrect") {
+            ReadBox(combo.buttonBox);
+        } else if (key == "selrect") {
+            ReadBox(combo.selectedBox);
+        } else if (key == "<image>") {
+            ImageInfo image;
+            std::string name;
+            ReadPicture("</image>", image, [&name](const std::string& value) { name = value; });
+            HandComboImage(control, name, image);
+        }
+    }
+}
+
+// "<iteminfo>": the items' box and the item records; "<item>" here opens a record, not a control.
+void LayoutReader::ReadComboItems(ControlProperty::ComboBox& combo)
+{
+    while (!m_Queue.empty()) {
+        const std::string key = Pop();
+        if (key == "</iteminfo>")
+            break;
+        if (key == "rect") {
+            ReadBox(combo.itemBox);
+        } else if (key == "<item>") {
+            ComboItem item;
+            while (!m_Queue.empty()) {
+                const std::string itemKey = Pop();
+                if (itemKey == "</item>")
+                    break;
+                if (itemKey == "index") {
+                    item.index = LayoutInt(Pop());
+                } else if (itemKey == "data") {
+                    item.data = LayoutInt(Pop());
+                } else if (itemKey == "string") {
+                    const std::string category = Pop();
+                    item.text = LayoutText(category, Pop());
+                } else if (itemKey == "text") {
+                    item.text = Pop();
+                }
+            }
+            combo.items.push_back(std::move(item));
+        }
+    }
+}
+
 void LayoutReader::SkipBlock(const LayoutTag& tag)
 {
     int open = 1;
@@ -687,18 +830,24 @@ void LayoutReader::ReadControl(const LayoutTag& tag, IControl::IComposite* paren
             }
             continue;
         }
-        ReadOwnKey(tag, key, property, checked);
+        if (!ReadNestedBlock(tag, key, property, control))
+            ReadOwnKey(tag, key, property, checked);
     }
 
     composite->Create(desc);
     if (parent != nullptr)
         AttachComposite(parent, composite);
     if (control != nullptr) {
+        // A scroll bar is bound before it is created.
+        const bool boundFirst = tag.type == IControl::kVScroll;
+        if (boundFirst)
+            composite->SetControl(control);
         control->SetComposite(composite);
         control->Create(desc.name, {});
         if (hasTitle)
             control->SetTitle(controlTitle);
-        composite->SetControl(control);
+        if (!boundFirst)
+            composite->SetControl(control);
     }
 
     while (!m_Queue.empty()) {
@@ -715,6 +864,11 @@ void LayoutReader::ReadControl(const LayoutTag& tag, IControl::IComposite* paren
     const auto panelId = static_cast<std::uint32_t>(composite->GetId());
     if (intersectMessage && kernel != nullptr)
         kernel->PostMsg(new Framework::DollStage::Message::Panel::Intersect(panelId, false));
+    // The controls that steer through named children find them before they take their property.
+    if (auto* scroll = dynamic_cast<Control::VScroll*>(control))
+        scroll->InitChildren();
+    if (auto* textBox = dynamic_cast<Control::TextBox*>(control))
+        textBox->FindScroll();
     if (control != nullptr)
         control->ApplyProperty(property);
     if (tag.type == IControl::kPartyState && kernel != nullptr)

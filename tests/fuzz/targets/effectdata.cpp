@@ -1,15 +1,18 @@
 // The effect unit table: "effectdata.txt" read through the repository as the descriptions of the
-// effect units by category and name, then looked up and read again. Every description read is
-// then made into its unit, which is started, ticked, drawn, stopped and given back.
+// effect units by category and name, then looked up and read again; the effect unit and the panel
+// unit of every description read are made, started with keyed controls, ticked, drawn, stopped and
+// given back.
 
 #include <cstdint>
 #include <memory>
 
+#include "module/dollstage/doll.h"
+#include "module/dollstage/doll/panel/units.h"
 #include "module/dollstage/effect/provider.h"
 #include "module/dollstage/effect/unit/factory.h"
 #include "module/dollstage/framedescription.h"
-#include "module/driverkernel/data/loader.h"
 #include "module/driverkernel/table/effectunit.h"
+#include "module/resmanager/resource.h"
 #include "module/resmanager/resource/units/effectdata.h"
 #include "module/resmanager/resource/units/effectscene.h"
 #include "tests/fuzz/harness/fuzz.h"
@@ -21,96 +24,116 @@ namespace {
 
 using Framework::DriverKernel::Table::IEffectUnit;
 
-constexpr const char* kNames[] = {"spfire", "sp", "dcblood", "msquake", "mhring", "x", ""};
+constexpr const char* kNames[] = {"spfire", "sp", "dcblood", "msquake", "mhring", "ptgather", "x", ""};
+
+using Framework::ResManager::Resource::Units::EffectControl;
+using Framework::ResManager::Resource::Units::EffectUnitDesc;
+
+// Controls that start a unit at once, late, at random, and with every key, a following, timed
+// animation and a start position.
+std::vector<EffectControl> Controls()
+{
+    std::vector<EffectControl> controls(3);
+    for (EffectControl& control : controls) {
+        control.active = true;
+        control.lifetime2 = 1000;
+    }
+    controls[1].lifetime1 = 250;
+    controls[1].lifetime2 = 750;
+    controls[1].randomStart = true;
+    EffectControl& keyed = controls[2];
+    keyed.animTime = 3;
+    keyed.follow = true;
+    keyed.startPosition = {1.0f, 2.0f, 3.0f};
+    keyed.rotation.SetKeys(false, 1000, {{0, 0.0f}, {500, 90.0f}});
+    keyed.alpha.SetKeys(false, 1000, {{0, 1.0f}, {999, 0.0f}});
+    keyed.scale.SetKeys(true, 400, {{0, {1.0f, 1.0f, 1.0f}}, {200, {2.0f, 2.0f, 2.0f}}});
+    keyed.color.SetKeys(false, 1000, {{0, {1.0f, 0.0f, 0.0f}}, {999, {0.0f, 1.0f, 0.0f}}});
+    keyed.position.SetKeys(false, 1000, {{0, {0.0f, 0.0f, 0.0f}}, {999, {0.0f, 3.0f, 0.0f}}});
+    return controls;
+}
+
+// Makes the effect unit and the panel unit of the description, starts each with every control
+// and ticks, draws and places it a few times.
+void RunUnits(const EffectUnitDesc& desc, const std::vector<EffectControl>& controls)
+{
+    namespace Effect = Framework::DollStage::Effect;
+    namespace Panel = Framework::DollStage::Doll::Panel;
+    static constexpr std::uint32_t kTicks[] = {0, 16, 350, 2000, 16};
+    Effect::Provider owner; // bound to no doll: its transform is the identity
+    Framework::DollStage::Sketch::Frustum planes{};
+    if (Effect::IUnit* unit = Effect::IUnit::IFactory::ms_pInstance->Create(desc, &owner)) {
+        for (const EffectControl& control : controls) {
+            unit->SetEnabled(true);
+            unit->Start(control, 1.0f, 100);
+            for (std::uint32_t dt : kTicks) {
+                unit->Update(dt);
+                SFrameDescription frame;
+                unit->Collect(frame);
+                Framework::DollStage::Sketch::NodeList nodes;
+                unit->GetNodes(nullptr, nodes);
+                unit->IsInside(planes);
+            }
+            unit->Rewind();
+            unit->Stop();
+            unit->Update(16);
+        }
+        Effect::IUnit::IFactory::ms_pInstance->Release(unit);
+    }
+    auto* parent = reinterpret_cast<Panel::Effect*>(&owner); // carried by the units, never reached
+    if (Panel::IUnit* unit = Panel::IUnit::IFactory::ms_pInstance->Create(desc, parent)) {
+        for (const EffectControl& control : controls) {
+            unit->Start(control, 1.0f, 100);
+            for (std::uint32_t dt : kTicks) {
+                unit->Update(dt);
+                SPanelInstance record;
+                record.items.emplace_back();
+                unit->Collect(record, Platform::MatrixIdentity(), 0, 32, 0, 32);
+            }
+            unit->Rewind();
+            unit->Stop();
+        }
+        Panel::IUnit::IFactory::ms_pInstance->Release(unit);
+    }
+}
+
+// Every description the file gave, made into its units.
+void RunEveryUnit()
+{
+    using Framework::ResManager::IResource;
+    using Framework::ResManager::Resource::Units::EffectData;
+    IResource::IRepository* repository = IResource::IRepository::ms_pInstance;
+    if (repository == nullptr)
+        return;
+    IResource* loaded = repository->Load({"effectdata.txt", Framework::ResManager::ResourceType::EffectData});
+    if (const auto* data = dynamic_cast<const EffectData*>(loaded)) {
+        const std::vector<EffectControl> controls = Controls();
+        MessageDrain drain;
+        Framework::DollStage::Effect::Unit::Factory units;
+        Framework::DollStage::Doll::Panel::Factory panelUnits;
+        for (const auto& [code, descs] : data->GetDescs())
+            for (const auto& [name, desc] : descs)
+                RunUnits(desc, controls);
+    }
+    if (loaded != nullptr)
+        repository->Release(loaded);
+}
 
 bool FindsAny(IEffectUnit& table)
 {
     bool found = false;
     for (const char* name : kNames)
         found = table.Find(name) != nullptr || found;
+    RunEveryUnit();
     return found;
-}
-
-namespace Effect = Framework::DollStage::Effect;
-using Framework::ResManager::Resource::Units::EffectControl;
-using Framework::ResManager::Resource::Units::EffectUnitDesc;
-
-// The controls a unit is started with: a plain one over the whole pass, and one starting half way
-// with every key-framed parameter, a random start and a following, timed animation.
-std::unique_ptr<EffectControl[]> MakeControls()
-{
-    auto controls = std::make_unique<EffectControl[]>(2);
-    controls[0].active = true;
-    EffectControl& keyed = controls[1];
-    keyed.active = true;
-    keyed.lifetime1 = 500;
-    keyed.animTime = 3;
-    keyed.follow = true;
-    keyed.randomStart = true;
-    keyed.startPosition = {1.0f, 2.0f, 3.0f};
-    keyed.rotation.SetKeys(false, 1000, {{0, 0.0f}, {999, 360.0f}});
-    keyed.alpha.SetKeys(false, 1000, {{0, 1.0f}, {999, 0.0f}});
-    keyed.scale.SetKeys(false, 1000, {{0, {1.0f, 1.0f, 1.0f}}, {500, {2.0f, 3.0f, 4.0f}}});
-    keyed.color.SetKeys(false, 1000, {{0, {1.0f, 0.5f, 0.0f}}});
-    keyed.position.SetKeys(true, 0, {{0, {0.0f, 0.0f, 0.0f}}, {300, {5.0f, 0.0f, -5.0f}}});
-    return controls;
-}
-
-// Makes the unit of the description, plays it under each control and gives it back.
-void PlayUnit(Effect::Unit::Factory& factory, Effect::Provider& owner, const EffectUnitDesc& desc,
-              const EffectControl* controls)
-{
-    Effect::IUnit* unit = factory.Create(desc, &owner);
-    if (unit == nullptr)
-        return;
-    Framework::DollStage::Sketch::Frustum planes{};
-    for (int c = 0; c < 2; ++c) {
-        unit->SetEnabled(true);
-        unit->Start(controls[c], 1.0f, c == 0 ? 0u : 200u);
-        for (const std::uint32_t dt : {0u, 16u, 350u, 2000u, 16u}) {
-            unit->Update(dt);
-            SFrameDescription frame;
-            unit->Collect(frame);
-            Framework::DollStage::Sketch::NodeList nodes;
-            unit->GetNodes(nullptr, nodes);
-            unit->IsInside(planes);
-        }
-        unit->Stop();
-        unit->Rewind();
-        unit->Update(16);
-    }
-    factory.Release(unit);
-}
-
-// Reads the input as the effect data file and plays the unit of every description it holds.
-void PlayUnits(std::string_view input)
-{
-    std::unique_ptr<Framework::DriverKernel::IData> text = Framework::DriverKernel::Data::Loader::CreateData(
-        Framework::DriverKernel::DataTypeId::Text2, input.data(), static_cast<std::uint32_t>(input.size()));
-    if (text == nullptr)
-        return;
-    Framework::ResManager::Resource::Units::EffectData data("effectdata.txt");
-    if (!data.Load(text))
-        return;
-    ResourceManager resources;
-    MessageDrain drain;
-    Effect::Unit::Factory factory;
-    Effect::Provider owner; // bound to no doll: its transform is the identity
-    const std::unique_ptr<EffectControl[]> controls = MakeControls();
-    for (const auto& [code, descs] : data.GetDescs()) {
-        for (const auto& [name, desc] : descs)
-            PlayUnit(factory, owner, desc, controls.get());
-    }
 }
 
 } // namespace
 
 bool Run(std::string_view input)
 {
-    const bool answered = RunTable<IEffectUnit>("effectdata.txt", input, DriverKernelTable::CreateEffectUnit,
-                                                DriverKernelTable::DestroyEffectUnit, FindsAny);
-    PlayUnits(input);
-    return answered;
+    return RunTable<IEffectUnit>("effectdata.txt", input, DriverKernelTable::CreateEffectUnit,
+                                 DriverKernelTable::DestroyEffectUnit, FindsAny);
 }
 
 Seeds MakeSeeds()
@@ -141,7 +164,18 @@ Seeds MakeSeeds()
                       "maxelementcount -5", "flattexturefile splash.dds", "flatmaxelementcount 3",
                       "</effectdata>", "</cate>", "<cate> 11", "<effectdata>", "name msglow", "unittype meshstatus",
                       "mesh_status 3 1.5 2 body", "mesh_color 255 0 0 0.5", "texturefile glow.dds",
-                      "</effectdata>", "</cate>"})};
+                      "</effectdata>", "</cate>"}),
+            TextFile({"<cate> 7", "<effectdata>", "name ptgather", "unittype particle", "activestate gather",
+                      "emitrate 100", "maxelementcount 20", "startrange 1 3", "velocity 0 4", "endposition 0 2 0",
+                      "lifetime 100 400", "texturepack fire.tpack", "texanimtime 200", "</effectdata>",
+                      "<effectdata>", "name ptplane", "unittype particle", "activestate plane", "emitrate -4",
+                      "maxelementcount 70000", "leaftype mesh", "mesh spark.msh", "texturepack fire.tpack",
+                      "followdirection true", "gravity 0 -9.8 0", "acceleration 2", "</effectdata>",
+                      "<effectdata>", "name ptrange", "unittype particle", "activestate exploderange",
+                      "emitrate 1", "maxelementcount -5", "colorrange 0.5", "particlesize 1 2", "spawndirabs true",
+                      "flattexturefile mark.dds", "flatmaxelementcount 3", "flatrenderrate 0.5", "</effectdata>",
+                      "</cate>", "<cate> 9", "<effectdata>", "name swring", "unittype shockwave",
+                      "texturefile ring.dds", "</effectdata>", "</cate>"})};
 }
 
 } // namespace Fuzz::EffectData

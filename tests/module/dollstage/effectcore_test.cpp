@@ -38,6 +38,7 @@ namespace EffectCoreTesting {
 namespace Effect = Framework::DollStage::Effect;
 namespace EffectMsg = Framework::DollStage::Message::Effect;
 using Framework::DollStage::IEffect;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 
 constexpr std::uint32_t kEffectDoll = 0x2a;
@@ -718,6 +719,30 @@ TEST_F(EffectInstanceTest, UnitsRewindAfterAFullPassOfPassTime)
     log.clear();
     EndTime(100, 11);
     EXPECT_THAT(log, ElementsAre("rewind", "rewind"));
+}
+
+TEST_F(EffectInstanceTest, AMissingSceneOrUnitIsReportedAndTheClockStillRuns)
+{
+    // Scene 1 names unit 2, whose description the unit table lacks: that control is skipped.
+    ASSERT_NE(Played(1, 0, 1000), nullptr);
+    EXPECT_THAT(diagnostics, Contains("Unit - 131072  Effect Play Fail !!"));
+    EXPECT_THAT(log, ElementsAre("start 0")) << "the other controls still start their units";
+
+    // A scene the effect does not have starts no unit, yet the instance plays out its passes.
+    Register(2, kUnitsEffectKey);
+    log.clear();
+    diagnostics.clear();
+    reference->Play(2, 9, 1, 0, 1000);
+    EXPECT_THAT(diagnostics, ElementsAre("Scene - 9  Effect Play Fail !!"));
+    EXPECT_TRUE(log.empty());
+    ASSERT_NE(Instance(2), nullptr);
+    EXPECT_TRUE(Instance(2)->IsPlaying());
+    for (int i = 0; i < 21 && Instance(2)->IsPlaying(); ++i) {
+        CTimeMsg tick(100, 0, 0);
+        reference->OnMessage(&tick);
+    }
+    EXPECT_FALSE(Instance(2)->IsPlaying()) << "ends after its loop count like any other";
+    EXPECT_EQ(Instance(2)->GetElapsed(), 2000u);
 }
 
 TEST_F(EffectInstanceTest, StopDisablesTheUnitsButTheClockRuns)

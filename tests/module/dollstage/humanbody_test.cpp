@@ -473,6 +473,27 @@ TEST_F(HumanBodyTest, MessagesForAnotherDollAreNotTaken)
     EXPECT_TRUE(body->OnMessage(&damage));
 }
 
+TEST_F(HumanBodyTest, HitMessagesMakeTheirEffectBodiesWhichDrawWithTheDoll)
+{
+    body->SetVisible(true);
+    Framework::DollStage::Message::Effect::Damage damage(kDoll);
+    damage.m_dwKind = 2;
+    damage.m_dwValue = 12;
+    EXPECT_TRUE(body->OnMessage(&damage));
+    Framework::DollStage::Message::Effect::Water wet(kDoll, true);
+    EXPECT_TRUE(body->OnMessage(&wet));
+    SFrameDescription frame = Frame(16);
+    ASSERT_EQ(frame.damageNumbers.size(), 1u);
+    EXPECT_THAT(frame.damageNumbers[0]->digits, ElementsAre(2, 1));
+    delete frame.damageNumbers[0];
+
+    Tick(500);
+    frame = Frame(16);
+    EXPECT_TRUE(frame.damageNumbers.empty()) << "without a damage table the number ends at the next tick";
+    ASSERT_EQ(frame.mapGeometry.waves.size(), 1u) << "a ring after half a second in the water";
+    EXPECT_EQ(frame.mapGeometry.waves[0].x, 3.0f);
+}
+
 // Each row: a trace message (enable byte, first and second byte, first and second float), then
 // the trail settings after it.
 TEST_F(HumanBodyTest, TraceMessagesSetTheTrail)

@@ -67,7 +67,7 @@ private:
     int m_parentStandIn = 0;
 };
 
-TEST_F(PanelUnitsTest, FactoryMakesSpritesAndMeshStatusesOnly)
+TEST_F(PanelUnitsTest, FactoryMakesSpritesParticlesAndMeshStatusesOnly)
 {
     EXPECT_EQ(Panel::IUnit::IFactory::ms_pInstance, factory.get());
     Panel::IUnit* sprite = factory->Create(PanelDescribed(1), Parent());
@@ -82,7 +82,7 @@ TEST_F(PanelUnitsTest, FactoryMakesSpritesAndMeshStatusesOnly)
     factory->Release(nullptr);
     EXPECT_EQ(shelf->Held(), held - 2) << "both gave their textures back";
 
-    for (std::int32_t type : {0, 2, 3, 7, 9, 10})
+    for (std::int32_t type : {0, 2, 3, 9, 10})
         EXPECT_EQ(factory->Create(PanelDescribed(type), Parent()), nullptr) << type;
     EXPECT_EQ(factory->Create(PanelDescribed(1), nullptr), nullptr);
     EXPECT_EQ(traps, (std::vector<std::string>{"i_pParent != NULL"}));

@@ -26,6 +26,7 @@
 #include "module/system/message/message.h"
 #include "module/system/util/util.h"
 #include "module/uihandler/handler/wndhandler.h"
+#include "numbered_text.h"
 #include "set_clock.h"
 #include "sheet.h"
 
@@ -70,30 +71,7 @@ public:
     std::vector<Framework::System::IMessage*> messages;  // owned
 };
 
-// Each text is "<type>:<category>:<code>"; the queue text (0, 30, 29) is a format of its own.
-class NumberedText final : public Framework::DriverKernel::Table::IStringRep {
-public:
-    NumberedText() { Register(this); }
-    ~NumberedText() override { Unregister(); }
-    std::uint16_t GetCount(Framework::DriverKernel::Table::TextType, std::uint16_t) override { return 0; }
-    std::string GetReplacedText(Framework::DriverKernel::Table::TextType, Framework::DriverKernel::Table::TextId,
-                                const Replacements&) override
-    {
-        return {};
-    }
-    const std::string& GetText(Framework::DriverKernel::Table::TextType type,
-                               Framework::DriverKernel::Table::TextId id) override
-    {
-        m_text = type == 0 && id == (30u << 16 | 29u) ? queueFormat : Util::Format("%d:%u:%u", type, id >> 16, id & 0xFFFF);
-        return m_text;
-    }
-    void Reload() override {}
-
-    std::string queueFormat = "Queue position %d";
-
-private:
-    std::string m_text;
-};
+using ::NumberedText;
 
 constexpr std::uint32_t kLoginAddress = 0x0100007Fu;  // 127.0.0.1 as it lies in memory
 constexpr std::uint16_t kLoginPort = 5000;

@@ -322,6 +322,32 @@ TEST(UtilTextTest, Trim)
     }
 }
 
+TEST(UtilTextTest, CharacterLengthsStepOverWholeUtf8Characters)
+{
+    const std::string text = std::string("a") + "\xED\x95\x9C" + "\xC3\xA9" + "\xF0\x9F\x98\x80" + "\xED\x95" + "z" + "\x80" + "y";
+    struct Case {
+        std::size_t offset;
+        std::size_t at;
+        std::size_t before;
+    };
+    const Case cases[] = {
+        {0, 1, 0},   // "a"; nothing before the start
+        {1, 3, 1},   // a three-byte syllable
+        {4, 2, 3},   // a two-byte letter
+        {6, 4, 2},   // a four-byte character
+        {10, 2, 4},  // a cut syllable: its lead byte takes the one continuation byte present
+        {12, 1, 2},  // "z" after the cut syllable
+        {13, 1, 1},  // a stray continuation byte
+        {14, 1, 1},  // "y" after it
+        {15, 0, 1},  // the end
+        {16, 0, 1},  // past the end
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Util::CharacterLengthAt(text, c.offset), c.at) << c.offset;
+        EXPECT_EQ(Util::CharacterLengthBefore(text, c.offset), c.before) << c.offset;
+    }
+}
+
 TEST(UtilTextTest, CaseConversionIsAsciiOnlyAndStopsAtNul)
 {
     EXPECT_EQ(Util::ToLower("AbC-09_Z"), "abc-09_z");

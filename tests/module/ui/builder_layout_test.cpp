@@ -12,6 +12,7 @@
 
 namespace {
 
+using Framework::UI::IControl;
 using Framework::UI::IWindow;
 
 class BuilderLayoutTest : public ResManagerTest {
@@ -49,6 +50,18 @@ TEST_F(BuilderLayoutTest, AChildLayoutBuildsTheBodyOnlyWhenTheFileLeavesItOpen)
     window = IWindow::IBuilder::ms_pInstance->Build({"<window> loadchild self.txt loadchild absent.txt"});
     ASSERT_NE(window, nullptr) << "a layout that loads itself is appended once";
     EXPECT_NE(window->FindByName("own"), nullptr);
+}
+
+TEST_F(BuilderLayoutTest, ACycleOfChildLayoutsIsAppendedOnce)
+{
+    WriteData("Script", "a.txt", "loadchild b.txt\n");
+    WriteData("Script", "b.txt", "loadchild a.txt\n<panel> id fromb </panel>\n");
+
+    window = IWindow::IBuilder::ms_pInstance->Build({"<window> loadchild a.txt"});
+    ASSERT_NE(window, nullptr);
+    IControl::IComposite* fromB = window->FindByName("fromb");
+    ASSERT_NE(fromB, nullptr);
+    EXPECT_THAT(window->GetComposite()->GetChildren(), testing::ElementsAre(fromB));
 }
 
 } // namespace

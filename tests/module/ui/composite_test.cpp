@@ -221,6 +221,31 @@ TEST_F(CompositeTest, MessagesGoToTheControlThenTheChildrenUntilOneTakesIt)
     EXPECT_FALSE(bare->RaiseEvent(0, 0)) << "nothing raises without a control";
 }
 
+TEST_F(CompositeTest, MessagesReachTheDepthsOfALongLineOfComposites)
+{
+    IControl::IComposite* top = MakeRoot(DescOf("top", {0, 0, 100, 100}));
+    std::vector<IControl::IComposite*> line{top};
+    for (int i = 1; i < 80; ++i)
+        line.push_back(Add(line.back(), DescOf("c" + std::to_string(i))));
+    IControl::IComposite* after = Add(line[1], DescOf("after"));
+    CKeyDownMsg key(65);
+
+    ControlOf(line.back())->takesMessages = true;
+    log.lines.clear();
+    EXPECT_TRUE(top->OnMessage(&key));
+    ASSERT_EQ(log.lines.size(), 80u);
+    EXPECT_EQ(log.lines.back(), "c79 message");
+
+    ControlOf(line.back())->takesMessages = false;
+    ControlOf(after)->takesMessages = true;
+    line[60]->SetVisible(false);
+    log.lines.clear();
+    EXPECT_TRUE(top->OnMessage(&key));
+    ASSERT_EQ(log.lines.size(), 61u) << "the hidden composite and all below it are passed over";
+    EXPECT_EQ(log.lines[59], "c59 message");
+    EXPECT_EQ(log.lines.back(), "after message") << "the walk comes back up to the next sibling";
+}
+
 TEST_F(CompositeTest, ControlEventsGoTopDownFromTheHandlerToTheRaiser)
 {
     IControl::IComposite* top = MakeRoot(DescOf("top", {0, 0, 100, 100}));
@@ -316,6 +341,10 @@ TEST_F(CompositeTest, SearchesWalkTheDescendantsDepthFirstButNeverTheCompositeIt
     EXPECT_TRUE(top->RemoveChild(first));
     EXPECT_FALSE(top->RemoveChild(first));
     EXPECT_EQ(top->FindByName("twin"), shallow);
+    CKeyDownMsg key(65);
+    log.lines.clear();
+    EXPECT_FALSE(top->OnMessage(&key));
+    EXPECT_THAT(log.lines, ElementsAre("top message", "twin message")) << "a removed child is no longer offered it";
     EXPECT_TRUE(IControl::IFactory::ms_pInstance->DestroyComposite(first));
 }
 

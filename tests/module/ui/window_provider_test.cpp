@@ -314,13 +314,43 @@ TEST_F(WindowProviderTest, TheWindowAndControlUnderTheCursorArePublished)
 {
     RecordingKernel kernel;
     IWindow* window = Open(WindowDescOf("published", {0, 0, 100, 100}));
-    IControl::IComposite* button = AddControl(window, "pointed", {0, 0, 10, 10});
-    CMouseEventMsg moved(static_cast<std::uint32_t>(button->GetId()), 0, MouseRecord{});
-    EXPECT_FALSE(IWindow::IReference::ms_pInstance->OnMessage(&moved));
+    IControl::IComposite* panel = AddControl(window, "panel", {0, 0, 50, 50});
+    IControl::IComposite* deep = IControl::IFactory::ms_pInstance->CreateComposite();
+    Framework::UI::ControlDesc deepDesc;
+    deepDesc.name = "deep";
+    ASSERT_TRUE(deep->Create(deepDesc));
+    ASSERT_TRUE(Framework::UI::AttachComposite(panel, deep));
+    IWindow* other = Open(WindowDescOf("other", {0, 0, 100, 100}));
+    IControl::IComposite* unregistered = AddControl(other, "unregistered", {0, 0, 10, 10});
+    ASSERT_TRUE(IWindow::IReference::ms_pInstance->Unregister(other));
+    IControl::IComposite* loose = IControl::IFactory::ms_pInstance->CreateComposite();
+    ASSERT_TRUE(loose->Create(deepDesc));
+
+    struct Case {
+        const char* what;
+        std::int32_t target;
+        const char* window; // null: nothing is published
+        const char* control;
+    };
+    const Case cases[] = {
+        {"a control below the root", panel->GetId(), "published", "panel"},
+        {"a composite below a control", deep->GetId(), "published", "deep"},
+        {"the root itself", window->GetComposite()->GetId(), nullptr, nullptr},
+        {"a composite of an unregistered window", unregistered->GetId(), nullptr, nullptr},
+        {"a composite of no window", loose->GetId(), nullptr, nullptr},
+        {"the world", static_cast<std::int32_t>(MouseRecord::kNone), nullptr, nullptr},
+    };
     const auto& entries = kernel.GetSystemInformation()->GetEntries();
-    ASSERT_EQ(entries.count("window_under_cursor"), 1u);
-    EXPECT_EQ(entries.at("window_under_cursor"), "published");
-    EXPECT_EQ(entries.at("control_under_cursor"), "pointed");
+    for (const Case& c : cases) {
+        kernel.SetSystemInfo("window_under_cursor", "before");
+        kernel.SetSystemInfo("control_under_cursor", "before");
+        CMouseEventMsg moved(static_cast<std::uint32_t>(c.target), 0, MouseRecord{});
+        EXPECT_FALSE(IWindow::IReference::ms_pInstance->OnMessage(&moved)) << c.what;
+        EXPECT_EQ(entries.at("window_under_cursor"), c.window != nullptr ? c.window : "before") << c.what;
+        EXPECT_EQ(entries.at("control_under_cursor"), c.control != nullptr ? c.control : "before") << c.what;
+    }
+    IControl::IFactory::ms_pInstance->DestroyComposite(loose);
+    EXPECT_TRUE(IWindow::IReference::ms_pInstance->Register(other));
 }
 
 } // namespace

@@ -31,12 +31,6 @@ constexpr std::uint32_t kPartColor = 0xFFFFFFFF;
 // moves, where value-initialising a part in place zero-fills it with a slow string store.
 const SMeshPart kBlankPart{};
 
-// The position of a dummy part's entry: its first three values as floats.
-Math::Vector3 DummyPoint(const MeshDummyEntry& entry)
-{
-    return {std::bit_cast<float>(entry[0]), std::bit_cast<float>(entry[1]), std::bit_cast<float>(entry[2])};
-}
-
 // Whether the mesh has a part of that name in the list.
 bool HasPart(const MeshUnit& mesh, const std::string& part, std::int32_t list)
 {
@@ -141,10 +135,7 @@ bool CMesh::FindLine(std::vector<Math::Vector3>& points, const std::string& part
     const LinkedMeshEntry* entry = FirstWith(part, kDummyParts);
     if (entry == nullptr)
         return false;
-    points.clear();
-    for (const auto& group : entry->mesh->FindDummyPart(part)->vecGroup)
-        for (const MeshDummyEntry& point : group)
-            points.push_back(DummyPoint(point));
+    points = entry->mesh->FindDummyPart(part)->Points();
     return true;
 }
 

@@ -4,7 +4,9 @@
 #include "module/controller/message/timemsg.h"
 #include "module/dollstage/doll/animate.h"
 #include "module/dollstage/doll/panel.h"
+#include "module/dollstage/doll/panel/effect.h"
 #include "module/dollstage/doll/panel/face.h"
+#include "module/dollstage/message/dollmsg.h"
 #include "module/dollstage/message/panelmsg.h"
 #include "module/system/message/message.h"
 
@@ -17,6 +19,8 @@ namespace PanelMsg = Framework::DollStage::Message::Panel;
 constexpr std::uint32_t kCaretPhase = 500; // ms; a phase ends once more have passed
 constexpr std::uint32_t kOpaque = 0xFF000000;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
+// The bit that names a panel effect's scene among the effects.
+constexpr std::uint32_t kPanelScene = 0x80000;
 
 IImageTable::Key ImageKeyOf(const PanelDesc& desc)
 {
@@ -76,6 +80,7 @@ CPanel::~CPanel()
     ReleaseImage();
     ReleaseAddedImages();
     DropItem();
+    m_pEffect.reset();
 }
 
 void CPanel::Attach() { PanelFace::Attach(m_Desc.id, this, this); }
@@ -90,13 +95,20 @@ void CPanel::GetDirection(float& x, float& z) const
 
 bool CPanel::OnMessage(Framework::System::IMessage* message)
 {
+    bool taken = false;
     if (message->GetType() == CTimeMsg::kType) {
         OnTick(static_cast<const CTimeMsg*>(message)->m_dwElapsed);
-        return false;
+    } else {
+        taken = Take(message);
+        m_bChanged = m_bChanged || taken;
     }
-    const bool taken = Take(message);
-    m_bChanged = m_bChanged || taken;
-    return taken;
+    if (taken || m_pEffect == nullptr)
+        return taken;
+    if (message->GetType() == Framework::DollStage::Message::Effect::Reset::kType)
+        m_pEffect.reset();
+    else
+        m_pEffect->OnMessage(message);
+    return false;
 }
 
 bool CPanel::Take(Framework::System::IMessage* message)
@@ -148,10 +160,7 @@ bool CPanel::Take(Framework::System::IMessage* message)
         m_fAngle = static_cast<const PanelMsg::Rotate*>(message)->m_fAngle;
         m_bRotated = m_fAngle != 0.0f;
         return true;
-    case PanelMsg::Effect::kType:
-        // The effect scene itself is not played yet; the panel keeps whether it is on.
-        m_bEffectOn = static_cast<const PanelMsg::Effect*>(message)->m_byOn != 0;
-        return true;
+    case PanelMsg::Effect::kType: OnEffect(*static_cast<const PanelMsg::Effect*>(message)); return true;
     default: return false;
     }
 }
@@ -217,6 +226,27 @@ void CPanel::OnAddImg(const PanelMsg::AddImg& message)
     }
 }
 
+void CPanel::OnEffect(const PanelMsg::Effect& message)
+{
+    m_bEffectOn = message.m_byOn != 0;
+    if (!m_bEffectOn) {
+        if (m_pEffect != nullptr)
+            m_pEffect->Restart(false);
+        return;
+    }
+    const std::uint32_t scene = static_cast<std::uint32_t>(message.m_nScene) | kPanelScene;
+    if (m_pEffect != nullptr && m_pEffect->GetScene() != scene)
+        m_pEffect.reset();
+    if (m_pEffect == nullptr)
+        m_pEffect = std::make_unique<Panel::Effect>();
+    if (m_pWeaponLine != nullptr)
+        m_pEffect->SetSceneWithPlacements(scene, *m_pWeaponLine);
+    else
+        m_pEffect->SetScene(scene);
+    m_pEffect->Play(message.m_byLoops, static_cast<std::uint32_t>(message.m_nStartTime),
+                    static_cast<std::uint32_t>(message.m_nModelKey), static_cast<std::uint32_t>(message.m_nDuration));
+}
+
 void CPanel::ReleaseAddedImages()
 {
     for (const AddedImage& image : m_AddedImages)
@@ -239,6 +269,9 @@ void CPanel::Collect(std::uint32_t, SFrameDescription& frame)
         if (!m_bItemAnimating)
             copy.transform = Platform::MatrixIdentity();
     }
+    if (m_pEffect != nullptr)
+        m_pEffect->Collect(frame.panels[first], m_ItemTransform, m_ItemViewport.x0, m_ItemViewport.x1, m_ItemViewport.y0,
+                           m_ItemViewport.y1);
 }
 
 void CPanel::Compose()

@@ -27,12 +27,17 @@ UnitParts::RunTimes UnitBase::StartRun(const EffectControl& control, float lifet
     return run;
 }
 
+void UnitBase::TakeDesc(const EffectUnitDesc& desc, Effect* owner)
+{
+    m_pOwner = owner;
+    m_fSize = desc.record.size;
+    m_Offset = {desc.record.offset[0], desc.record.offset[1], desc.record.offset[2]};
+}
+
 void Sprite::Init(const EffectUnitDesc& desc, Effect* owner)
 {
     const auto& record = desc.record;
-    m_pOwner = owner;
-    m_fSize = record.size;
-    m_Offset = {record.offset[0], record.offset[1], record.offset[2]};
+    TakeDesc(desc, owner);
     m_Look.Take(record);
     m_dwFrame = 0;
     m_dwTotal = m_dwRemaining = 0;
@@ -95,6 +100,73 @@ void Sprite::Rewind()
     m_byFinished = 0;
     m_dwTime = 0;
     m_dwRemaining = m_dwTotal;
+}
+
+void Particle::Init(const EffectUnitDesc& desc, Effect* owner)
+{
+    const auto& record = desc.record;
+    TakeDesc(desc, owner);
+    m_dwBillboard = record.followDirection ? 3u : static_cast<std::uint32_t>(record.billboardType);
+    m_dwBlend = static_cast<std::uint32_t>(record.blendType);
+    m_Texture.Request(record);
+    m_Emitter.Init(record);
+}
+
+void Particle::Start(const EffectControl& control, float lifetime, std::uint32_t start)
+{
+    m_Offset = {control.startPosition[0], control.startPosition[1], control.startPosition[2]};
+    m_nBone = control.boneId;
+    const UnitParts::RunTimes run = StartRun(control, lifetime, start);
+    m_dwEnd = run.end;
+    m_Emitter.Restart(m_dwEnd > m_dwDelay ? m_dwEnd - m_dwDelay : 0u);
+    UpdateTransform();
+}
+
+void Particle::UpdateTransform()
+{
+    m_WorldPos = m_Offset;
+    m_Place.worldPos = m_WorldPos;
+    m_Place.gatherCentre = m_WorldPos;
+}
+
+bool Particle::Update(std::uint32_t dt)
+{
+    m_dwTime += dt;
+    UpdateTransform();
+    const std::uint32_t frames = m_Texture.IsReady() ? m_Texture.GetFrameCount() : 0u;
+    if (m_Emitter.Advance(dt, m_dwTime, m_dwDelay, m_dwEnd, m_pControl, m_Place, frames))
+        m_byFinished = 1;
+    return m_byFinished == 0;
+}
+
+void Particle::Collect(SPanelInstance& record, const Platform::Matrix& transform, std::int32_t x0, std::int32_t x1,
+                       std::int32_t y0, std::int32_t y1)
+{
+    const UnitParts::ParticleList& live = m_Emitter.GetPool().GetLive();
+    if (live.empty() || !m_Texture.IsReady())
+        return;
+    for (const UnitParts::ParticleRecord* particle : live) {
+        if (particle == nullptr) {
+            Platform::DebugTrap("pElement != NULL");
+            continue;
+        }
+        Platform::Vector3 at = Platform::Vec3TransformCoord(particle->position, transform);
+        if (particle->gather)
+            at = Platform::Vec3TransformCoord(at, particle->gatherWorld);
+        SPanelSpriteInstance& element = record.sprites.emplace_back();
+        UnitParts::DrawParticle(element, *particle, at, m_Texture, m_dwBillboard, m_dwBlend);
+        element.areaLeft = x0;
+        element.areaRight = x1;
+        element.areaTop = y0;
+        element.areaBottom = y1;
+    }
+}
+
+void Particle::Rewind()
+{
+    m_byFinished = 0;
+    m_dwTime = 0;
+    m_Emitter.Rewind();
 }
 
 MeshStatus::~MeshStatus() { Framework::ResManager::Resource::Units::Helper::GiveBack(m_pTexture); }
@@ -177,6 +249,7 @@ IUnit* Factory::Create(const EffectUnitDesc& desc, Effect* owner)
     IUnit* unit = nullptr;
     switch (desc.record.unitType) {
     case Framework::DollStage::Effect::kUnitSprite: unit = new Sprite(); break;
+    case Framework::DollStage::Effect::kUnitParticle: unit = new Particle(); break;
     case Framework::DollStage::Effect::kUnitMeshStatus: unit = new MeshStatus(); break;
     default:
         Util::NullLog("Panel effect unit type without a class : " + std::to_string(desc.record.unitType) + " " + desc.name);

@@ -1,11 +1,12 @@
 #pragma once
-// The panel units: the sprite (type 1) and mesh status (type 11) that effects on interface panels
-// play, and the panel-unit factory that makes them. The panel particle (type 7) is not made yet.
+// The panel units: the sprite (type 1), particle emitter (type 7) and mesh status (type 11) that
+// effects on interface panels play, and the panel-unit factory that makes them.
 
 #include <cstdint>
 
 #include "module/dollstage/doll.h"
 #include "module/dollstage/effect/unit/parts.h"
+#include "module/dollstage/effect/unit/particles.h"
 
 namespace Framework::DollStage::Doll::Panel {
 
@@ -28,6 +29,8 @@ public:
     std::uint32_t GetTime() const { return m_dwTime; }
 
 protected:
+    // The owner, and the size and offset of the description.
+    void TakeDesc(const Framework::ResManager::Resource::Units::EffectUnitDesc& desc, Effect* owner);
     // The shared start: keeps the control, clears finished, takes the run of the control inside
     // a pass of lifetime seconds and sets the clock to start.
     UnitParts::RunTimes StartRun(const Framework::ResManager::Resource::Units::EffectControl& control, float lifetime,
@@ -79,6 +82,40 @@ private:
     UnitParts::UnitTail m_Tail;
 };
 
+// A particle emitter on the panel: the emitter of the effect units standing at its offset with
+// no turn, its particles drawn as quads of its texture.
+class Particle final : public UnitBase {
+public:
+    // The billboard type (3 with `followdirection`), blend type and texture; the parameters and
+    // the particle records.
+    void Init(const Framework::ResManager::Resource::Units::EffectUnitDesc& desc, Effect* owner) override;
+    // Frees every particle; the shared start with the run up to the control's lifetime end, at
+    // the control's position; the accumulator full.
+    void Start(const Framework::ResManager::Resource::Units::EffectControl& control, float lifetime,
+               std::uint32_t start) override;
+    // Emits inside the run and steps the particles; finished once past the delay with none live.
+    bool Update(std::uint32_t dt) override;
+    // One element per live particle through the transform (a gather particle then through its
+    // gather translation), kept inside the viewport; nothing while the texture has not loaded.
+    void Collect(SPanelInstance& record, const Platform::Matrix& transform, std::int32_t x0, std::int32_t x1,
+                 std::int32_t y0, std::int32_t y1) override;
+    void Rewind() override;
+    // Ends emission; the living particles play out.
+    void Stop() override { m_dwEnd = 0; }
+    // Stands at the offset; a gather centre there.
+    void UpdateTransform() override;
+
+    const UnitParts::ParticleEmitter& GetEmitter() const { return m_Emitter; }
+
+private:
+    UnitParts::ParticleEmitter m_Emitter;
+    UnitParts::EmitterPlace m_Place;
+    UnitParts::UnitTexture m_Texture;
+    std::uint32_t m_dwBillboard = 0;
+    std::uint32_t m_dwBlend = 0;
+    std::uint32_t m_dwEnd = 0;
+};
+
 // A coloured overlay laid on the panel's 3D items while it runs; the panel's own image stays.
 class MeshStatus final : public UnitBase {
 public:
@@ -121,8 +158,8 @@ public:
     // Clears the instance.
     ~Factory() override;
     void Release(IUnit* unit) override;
-    // Type 1 a sprite, 11 a mesh status; the panel particle (7) and every other type give none. A
-    // null owner is a broken invariant ("i_pParent != NULL") and gives none.
+    // Type 1 a sprite, 7 a particle emitter, 11 a mesh status; every other type gives none. A null
+    // owner is a broken invariant ("i_pParent != NULL") and gives none.
     IUnit* Create(const Framework::ResManager::Resource::Units::EffectUnitDesc& desc, Effect* owner) override;
 };
 

@@ -2,6 +2,7 @@
 
 #include "module/dollstage/effect/provider.h"
 #include "module/dollstage/effect/unit/parts.h"
+#include "module/resmanager/resource/units/effectdata.h"
 #include "module/resmanager/resource/units/effectscene.h"
 #include "module/system/math/math_util.h"
 
@@ -51,6 +52,13 @@ void Base::StartClock(const Framework::ResManager::Resource::Units::EffectContro
     m_dwDuration = run.duration;
     m_dwEnd = run.end;
     m_dwTime = start;
+}
+
+void Base::TakeDesc(const Framework::ResManager::Resource::Units::EffectUnitDesc& desc, Provider* owner)
+{
+    m_pOwner = owner;
+    m_fSize = desc.record.size;
+    m_Offset = {desc.record.offset[0], desc.record.offset[1], desc.record.offset[2]};
 }
 
 bool Base::AdvanceClock(std::uint32_t dt)

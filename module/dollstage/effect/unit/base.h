@@ -49,6 +49,8 @@ protected:
     // random, randomstart is not applied.
     void StartClock(const Framework::ResManager::Resource::Units::EffectControl& control, float lifetime, std::uint32_t start,
                     bool random = true);
+    // The owner, and the size and offset of the description, that every class takes at Init.
+    void TakeDesc(const Framework::ResManager::Resource::Units::EffectUnitDesc& desc, Provider* owner);
     // The update every class shares: advances the clock by dt; true while the unit waits for its
     // delay or runs, false (and finished) once the run is over.
     bool AdvanceClock(std::uint32_t dt);

@@ -60,35 +60,16 @@ void Sprite::Collect(const ParticleList& particles, SFrameDescription& frame, st
 {
     if (particles.empty() || !m_Texture.IsReady())
         return;
-    const std::uint32_t count = m_Texture.GetFrameCount();
-    const std::uint32_t last = count > 0 ? count - 1 : 0u;
     frame.sprites.reserve(frame.sprites.size() + particles.size());
     for (const ParticleRecord* particle : particles) {
         if (particle == nullptr) {
             Platform::DebugTrap("pElement != NULL");
             continue;
         }
-        std::uint32_t shown = particle->frame;
-        if (shown > last) {
-            Util::NullLog("Effect Particle 텍스쳐 사이즈가 왜 변경되었습니다.");
-            shown = last;
-        }
         Platform::Vector3 at = particle->position + particle->keyOffset;
         if (particle->gather)
             at = Platform::Vec3TransformCoord(at, particle->gatherWorld);
-        SSpriteInstance& record = frame.sprites.emplace_back();
-        record.x = at.x;
-        record.y = at.y;
-        record.z = at.z;
-        record.texture = m_Texture.Get(shown);
-        record.width = particle->scale.x * particle->size;
-        record.height = particle->scale.z * particle->size;
-        record.color = particle->colour;
-        record.angle = particle->rotation;
-        record.facing = m_dwBillboard;
-        record.blend = m_dwBlend;
-        record.lift = 0;
-        record.matrix = particle->orientation;
+        DrawParticle(frame.sprites.emplace_back(), *particle, at, m_Texture, m_dwBillboard, m_dwBlend);
     }
 }
 

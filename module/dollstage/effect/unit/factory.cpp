@@ -41,7 +41,7 @@ private:
 
 Factory::Factory()
 {
-    // The pools in the order of the unit classes; the classes still to come keep their places.
+    // The pools in the order of the unit classes.
     const auto add = [this](std::uint32_t type, std::unique_ptr<IPool> pool) {
         m_Pools[type] = pool.get();
         m_Order[m_dwPoolCount++] = std::move(pool);

@@ -36,8 +36,7 @@ Light::~Light()
 void Light::Init(const Framework::ResManager::Resource::Units::EffectUnitDesc& desc, Provider* owner)
 {
     const auto& record = desc.record;
-    m_pOwner = owner;
-    m_Offset = {record.offset[0], record.offset[1], record.offset[2]};
+    TakeDesc(desc, owner);
     m_fSize = record.lightRange;
     m_dwFadeTime = record.lightFadeTime > 0 ? static_cast<std::uint32_t>(record.lightFadeTime) : 0u;
     m_fRange = record.lightRange;

@@ -48,9 +48,7 @@ Mesh::~Mesh()
 void Mesh::Init(const Framework::ResManager::Resource::Units::EffectUnitDesc& desc, Provider* owner)
 {
     const auto& record = desc.record;
-    m_pOwner = owner;
-    m_fSize = record.size;
-    m_Offset = {record.offset[0], record.offset[1], record.offset[2]};
+    TakeDesc(desc, owner);
     m_bPlayOnce = record.loopCount != 0;
     m_dwAnimLength = record.animLength > 0 ? static_cast<std::uint32_t>(record.animLength) : 0u;
     m_TailSettings = TailOf(record);

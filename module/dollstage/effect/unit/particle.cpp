@@ -11,9 +11,7 @@ namespace Framework::DollStage::Effect::Unit {
 void Particle::Init(const Framework::ResManager::Resource::Units::EffectUnitDesc& desc, Provider* owner)
 {
     const auto& record = desc.record;
-    m_pOwner = owner;
-    m_fSize = record.size;
-    m_Offset = {record.offset[0], record.offset[1], record.offset[2]};
+    TakeDesc(desc, owner);
     m_pElement = MakeParticleElement(record.leafType);
     if (m_pElement != nullptr)
         m_pElement->Init(record);
@@ -54,10 +52,7 @@ bool Particle::Update(std::uint32_t dt)
     m_dwLastDt = dt;
     UpdateTransform();
     const std::uint32_t frames = m_pElement != nullptr ? m_pElement->GetFrameCount() : 0u;
-    if (m_dwDelay < m_dwTime && m_dwTime < m_dwEnd)
-        m_Emitter.Emit(dt, m_pControl, m_Place, frames);
-    m_Emitter.StepParticles(dt, m_pControl, m_Place, frames);
-    if (m_dwTime > m_dwDelay && !m_Emitter.HasLive())
+    if (m_Emitter.Advance(dt, m_dwTime, m_dwDelay, m_dwEnd, m_pControl, m_Place, frames))
         m_byFinished = 1;
     return m_byFinished == 0;
 }
@@ -98,9 +93,7 @@ Shockwave::~Shockwave() { Framework::ResManager::Resource::Units::Helper::GiveBa
 void Shockwave::Init(const Framework::ResManager::Resource::Units::EffectUnitDesc& desc, Provider* owner)
 {
     const auto& record = desc.record;
-    m_pOwner = owner;
-    m_fSize = record.size;
-    m_Offset = {record.offset[0], record.offset[1], record.offset[2]};
+    TakeDesc(desc, owner);
     m_dwBlend = static_cast<std::uint32_t>(record.blendType);
     m_dwColour = 0xFF000000u;
     Framework::ResManager::Resource::Units::Helper::GiveBack(m_pTexture);

@@ -106,6 +106,29 @@ void ParticlePool::FreeAll()
     m_Live.clear();
 }
 
+void DrawParticle(SSpriteInstance& record, const ParticleRecord& particle, const Platform::Vector3& at,
+                  const UnitTexture& texture, std::uint32_t billboard, std::uint32_t blend)
+{
+    const std::uint32_t count = texture.GetFrameCount();
+    std::uint32_t shown = particle.frame;
+    if (count > 0 && shown >= count) {
+        Util::NullLog("Effect Particle 텍스쳐 사이즈가 왜 변경되었습니다.");
+        shown = count - 1;
+    }
+    record.x = at.x;
+    record.y = at.y;
+    record.z = at.z;
+    record.texture = texture.Get(shown);
+    record.width = particle.scale.x * particle.size;
+    record.height = particle.scale.z * particle.size;
+    record.color = particle.colour;
+    record.angle = particle.rotation;
+    record.facing = billboard;
+    record.blend = blend;
+    record.lift = 0;
+    record.matrix = particle.orientation;
+}
+
 void ParticleEmitter::Init(const EffectUnitRecord& record)
 {
     m_nMode = record.activeState;
@@ -260,6 +283,15 @@ void ParticleEmitter::SpawnPlace(ParticleRecord& particle, const EmitterPlace& p
     if (m_nMode == kModePlane && m_bAbsolute)
         particle.direction.y = 0.0f;
     particle.speed = Math::RandomRange(m_fVelocity[0], m_fVelocity[1]);
+}
+
+bool ParticleEmitter::Advance(std::uint32_t dt, std::uint32_t time, std::uint32_t delay, std::uint32_t end,
+                              const EffectControl* control, const EmitterPlace& place, std::uint32_t frameCount)
+{
+    if (delay < time && time < end)
+        Emit(dt, control, place, frameCount);
+    StepParticles(dt, control, place, frameCount);
+    return time > delay && !HasLive();
 }
 
 void ParticleEmitter::StepParticles(std::uint32_t dt, const EffectControl* control, const EmitterPlace& place,

@@ -117,6 +117,12 @@ void StepParticleFrames(ParticleRecord& particle, std::uint32_t dt, std::uint32_
 // The pool size of `maxelementcount`: below 0 counts as 0, above kMostParticles is cut (reported).
 std::uint32_t PoolSizeOf(std::int32_t maxElementCount);
 
+// Fills the sprite record of the particle drawn at the point: the texture's frame of the particle
+// (the last frame, with a trace, for one beyond the texture's frames), the particle's size times
+// its scale x and z, its colour, rotation and orientation matrix, the billboard and blend types.
+void DrawParticle(SSpriteInstance& record, const ParticleRecord& particle, const Platform::Vector3& at,
+                  const UnitTexture& texture, std::uint32_t billboard, std::uint32_t blend);
+
 // Turns the live particles of an emitter into frame records.
 class IParticleElement {
 public:
@@ -225,6 +231,12 @@ public:
     // One emission of dt ms from the place (see the rate rules); frameCount is the element's.
     void Emit(std::uint32_t dt, const Framework::ResManager::Resource::Units::EffectControl* control,
               const EmitterPlace& place, std::uint32_t frameCount);
+    // One update of the emitter's unit whose clock reads time (dt already added): emits while the
+    // clock lies after the delay and before the end, then steps every particle. True once the
+    // unit is finished: past its delay with no particle live.
+    bool Advance(std::uint32_t dt, std::uint32_t time, std::uint32_t delay, std::uint32_t end,
+                 const Framework::ResManager::Resource::Units::EffectControl* control, const EmitterPlace& place,
+                 std::uint32_t frameCount);
     // Steps every live particle by dt; the dead go back to the pool.
     void StepParticles(std::uint32_t dt, const Framework::ResManager::Resource::Units::EffectControl* control,
                        const EmitterPlace& place, std::uint32_t frameCount);

@@ -23,8 +23,7 @@ Quake::~Quake()
 void Quake::Init(const Framework::ResManager::Resource::Units::EffectUnitDesc& desc, Provider* owner)
 {
     const auto& record = desc.record;
-    m_pOwner = owner;
-    m_Offset = {record.offset[0], record.offset[1], record.offset[2]};
+    TakeDesc(desc, owner);
     m_fAmplitude = record.camera2;
     m_fRadius = record.camera3;
     m_fSize = record.camera3;

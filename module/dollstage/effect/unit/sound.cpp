@@ -40,8 +40,7 @@ std::uint32_t Sound::OwnerId() const { return m_pOwner != nullptr ? m_pOwner->Ge
 void Sound::Init(const Framework::ResManager::Resource::Units::EffectUnitDesc& desc, Provider* owner)
 {
     const auto& record = desc.record;
-    m_pOwner = owner;
-    m_Offset = {record.offset[0], record.offset[1], record.offset[2]};
+    TakeDesc(desc, owner);
     m_strName = record.soundFile;
     m_nLoops = record.sound2;
     m_nVolume = record.sound3;

@@ -11,9 +11,7 @@ Textured::~Textured() = default;
 void Textured::Init(const Framework::ResManager::Resource::Units::EffectUnitDesc& desc, Provider* owner)
 {
     const auto& record = desc.record;
-    m_pOwner = owner;
-    m_fSize = record.size;
-    m_Offset = {record.offset[0], record.offset[1], record.offset[2]};
+    TakeDesc(desc, owner);
     m_dwBlend = static_cast<std::uint32_t>(record.blendType);
     m_dwColour = 0xFF000000u;
     m_fRotation = 0.0f;

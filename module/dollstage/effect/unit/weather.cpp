@@ -32,9 +32,7 @@ float WrapAround(float x, float centre, float range)
 void Weather::Init(const Framework::ResManager::Resource::Units::EffectUnitDesc& desc, Provider* owner)
 {
     const auto& record = desc.record;
-    m_pOwner = owner;
-    m_fSize = record.size;
-    m_Offset = {record.offset[0], record.offset[1], record.offset[2]};
+    TakeDesc(desc, owner);
     m_Elements.clear();
     if (record.activeState == kModeSnow || record.activeState == kModeRain)
         m_Elements.push_back(std::make_unique<ParticleElement::Sprite>());

@@ -211,6 +211,15 @@ void DummyPart::Clear()
     std::vector<std::uint32_t>().swap(vecBoneId);
 }
 
+std::vector<Platform::Vector3> DummyPart::Points() const
+{
+    std::vector<Platform::Vector3> points;
+    for (const auto& group : vecGroup)
+        for (const MeshDummyEntry& entry : group)
+            points.push_back(DummyPoint(entry));
+    return points;
+}
+
 void EditStock::Clear()
 {
     strName.clear();

@@ -3,6 +3,7 @@
 // builds its buffers from, copied out of a mesh file with every bone name turned into its bone id.
 // When the unit goes it posts CMeshResDeletedMsg with its subsets.
 
+#include <bit>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -35,7 +36,15 @@ struct DummyPart {
 
     // Frees the lists and the name.
     void Clear();
+    // The points of every group in order.
+    std::vector<Platform::Vector3> Points() const;
 };
+
+// The position of a dummy part's entry: its first three values as floats.
+inline Platform::Vector3 DummyPoint(const MeshDummyEntry& entry)
+{
+    return {std::bit_cast<float>(entry[0]), std::bit_cast<float>(entry[1]), std::bit_cast<float>(entry[2])};
+}
 
 struct ExtraPart {
     std::string strName;
