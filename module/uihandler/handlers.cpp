@@ -25,6 +25,8 @@ public:
     WndManager() : m_dwGeneration(++g_dwWndManagers) { Register(this); }
     ~WndManager() override { Unregister(); }
     std::uint32_t GetGeneration() const override { return m_dwGeneration; }
+    // No window is shown or hidden through the window manager yet.
+    bool OnMessage(Framework::System::IMessage*) override { return false; }
 
 private:
     std::uint32_t m_dwGeneration;

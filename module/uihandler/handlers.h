@@ -8,6 +8,10 @@
 
 #include "framework/common/singleton.h"
 
+namespace Framework::System {
+class IMessage;
+}
+
 namespace Framework::UIHandler {
 
 class IFactory : public Framework::Common::Singleton<IFactory> {
@@ -31,6 +35,8 @@ public:
     // The number of window managers made in this run, this one included: a new one shows as a new
     // generation.
     virtual std::uint32_t GetGeneration() const = 0;
+    // True when the window manager took the message (the show and hide requests of the windows).
+    virtual bool OnMessage(Framework::System::IMessage* message) = 0;
 };
 
 // Destroys the registry, the window manager and the factory, each when present.
