@@ -25,7 +25,7 @@ void PutPositionBox(Sample& sample, const Points& points, PositionOf positionOf)
 } // namespace
 
 std::string MeshOf(const std::vector<MeshPart>& parts, const std::vector<MeshSkin>& skins,
-                   const std::vector<MeshDummy>& dummies)
+                   const std::vector<MeshDummy>& dummies, const std::vector<MeshExtra>& extras)
 {
     Sample sample;
     sample.U32(Framework::DriverKernel::Data::Mesh::kVersion)
@@ -49,7 +49,16 @@ std::string MeshOf(const std::vector<MeshPart>& parts, const std::vector<MeshSki
             sample.Floats({p.x, p.y, p.z, 0.0f, 0.0f, 0.0f, 0.0f});
         sample.U32(0);  // no bone names
     }
-    sample.U32(0).U32(static_cast<std::uint32_t>(parts.size()));  // no extra parts
+    sample.U32(static_cast<std::uint32_t>(extras.size()));
+    for (const MeshExtra& extra : extras) {
+        sample.Text(extra.name).U32(static_cast<std::uint32_t>(extra.vertices.size()));
+        for (const MeshExtraVertex& v : extra.vertices)
+            sample.Floats({v.position.x, v.position.y, v.position.z, 0.0f, 0.0f, 0.0f, v.firstBone, v.secondBone, 1.0f, 0.0f});
+        sample.U32(static_cast<std::uint32_t>(extra.boneNames.size()));
+        for (const std::string& bone : extra.boneNames)
+            sample.Text(bone);
+    }
+    sample.U32(static_cast<std::uint32_t>(parts.size()));
     for (const MeshPart& part : parts) {
         PutPositionBox(sample, part.vertices, [](const MeshPartVertex& v) -> const Platform::Vector3& { return v.position; });
         sample.U32(1).I32(0).U32(0).U32(0).U32(0).U32(static_cast<std::uint32_t>(part.triangles.size()));

@@ -1,5 +1,6 @@
 #pragma once
-// Mesh files written by the tests, in the current layout: render parts, and named skin parts.
+// Mesh files written by the tests, in the current layout: render parts, and named skin, dummy and
+// extra parts.
 
 #include <cstdint>
 #include <string>
@@ -38,9 +39,24 @@ struct MeshDummy {
     std::vector<Platform::Vector3> points;
 };
 
-// A mesh file of the skin parts, the dummy parts and the render parts, each skin and render part
-// with the box of its positions.
+// A vertex of an extra part: its position and its two bone indices into the part's bone names
+// (written as floats, as the format keeps them), with weights 1 and 0.
+struct MeshExtraVertex {
+    Platform::Vector3 position;
+    float firstBone = 0.0f;
+    float secondBone = 0.0f;
+};
+
+// A named extra part: its vertices and the names of its bones.
+struct MeshExtra {
+    std::string name;
+    std::vector<MeshExtraVertex> vertices;
+    std::vector<std::string> boneNames;
+};
+
+// A mesh file of the skin parts, the dummy parts, the extra parts and the render parts, each skin
+// and render part with the box of its positions.
 std::string MeshOf(const std::vector<MeshPart>& parts, const std::vector<MeshSkin>& skins = {},
-                   const std::vector<MeshDummy>& dummies = {});
+                   const std::vector<MeshDummy>& dummies = {}, const std::vector<MeshExtra>& extras = {});
 
 } // namespace TestFiles

@@ -1,9 +1,12 @@
 #include "module/dollstage/doll/human/humanimpl.h"
 
 #include "module/controller/message/timemsg.h"
+#include "module/dollstage/doll/human/splitbody.h"
 #include "module/dollstage/framedescription.h"
 #include "module/dollstage/message/dollmsg.h"
 #include "module/resmanager/resource/units/map.h"
+#include "module/resmanager/resource/units/wholefile.h"
+#include "module/script/lua.h"
 #include "module/system/math/math_util.h"
 #include "module/system/message/message.h"
 #include "platform/debug.h"
@@ -106,14 +109,29 @@ void HumanImpl::RunCommands(const CDollCommandMsg& batch)
         if (command == nullptr)
             continue;
         if (command->GetType() == TDoll::kSplit && m_bySplitDone == 0) {
-            // The doll's first split command is spent whether or not the split comes about; no
-            // split body can be made, so the doll stays whole as after a failed split.
+            // The doll's first split command is spent whether or not the split comes about.
             m_bySplitDone = 1;
+            Split(static_cast<const TDoll::CSplitCmd&>(*command));
             continue;
         }
         // A command that nobody takes is dropped.
         m_pMainBody->Execute(*command);
     }
+}
+
+void HumanImpl::Split(const TDoll::CSplitCmd& command)
+{
+    SplitContext context;
+    context.dollId = m_dwId;
+    context.effectKind = m_bySplitEffectKind;
+    context.monsterType = m_byMonsterType;
+    if (ILua* lua = ILua::ms_pInstance)
+        context.state = lua->GetState();
+    const IDoll::IFactory* factory = IDoll::IFactory::ms_pInstance;
+    const Framework::ResManager::Resource::Units::LuaScript* script = factory != nullptr ? factory->GetSplitScript() : nullptr;
+    if (script != nullptr)
+        context.script = &script->GetText();
+    SplitBody(m_pMainBody, command, context);
 }
 
 bool HumanImpl::GetWeaponLine(BodyLines& line, const std::string& linkedBody)

@@ -91,6 +91,9 @@ public:
 private:
     bool IsForThisDoll(const Framework::System::IMessage* message) const;
     void RunCommands(const CDollCommandMsg& batch);
+    // Splits the doll by the command (the split script run in the program's Lua state); the main
+    // body stays as it is when the split fails.
+    void Split(const TDoll::CSplitCmd& command);
     Linked::IGateBody* WholeGateBody();
 
     std::uint32_t m_dwId = 0xFFFFFFFF;
