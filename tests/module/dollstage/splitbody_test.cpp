@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "module/resmanager/resource/units/wholefile.h"
 #include "module/script/lua.h"
 #include "module/system/message/message.h"
+#include "share/collision/facade.h"
 #include "stage_data_fixture.h"
 
 namespace SplitBodyTesting {
@@ -137,6 +139,31 @@ public:
     std::vector<std::string> log;
     std::vector<Vector3> positions;
     std::vector<Vector3> directions;  // the direction, or the end of a flight
+};
+
+// The ground at a height the test sets, everywhere.
+class GroundStub final : public Framework::Collision::IFacade {
+public:
+    explicit GroundStub(float height) : m_fHeight(height) { Register(this); }
+    ~GroundStub() override { Unregister(); }
+    bool HitTest(const Framework::Collision::Ray&) override { return false; }
+    bool Pick(const Framework::Collision::Ray&, Framework::Collision::Hit&) override { return false; }
+    bool PickGround(const Framework::Collision::Ray&, Framework::Collision::Hit&) override { return false; }
+    float GetHeight(const Framework::Collision::GroundPosition&) override { return m_fHeight; }
+    bool GetGroundKind(const Framework::Collision::GroundPosition&, std::uint32_t&) override { return false; }
+    float GetRadius(std::uint32_t) override { return 0.0f; }
+    bool FindPath(const Framework::Collision::Cell&, const Framework::Collision::Cell&, std::vector<Framework::Collision::GroundPosition>&) override
+    {
+        return false;
+    }
+    Framework::Collision::MoveResult MoveBy(Framework::Collision::MoveState&, float&) override { return Framework::Collision::MoveResult::NONE; }
+    Framework::Collision::WalkResult WalkPoints(std::span<const Framework::Collision::GroundPosition>, Framework::Collision::WalkState&) override
+    {
+        return {};
+    }
+
+private:
+    float m_fHeight;
 };
 
 // The doll factory with the split script the test loaded.
@@ -466,6 +493,21 @@ TEST_F(SplitBodyTest, EffectKindsWithoutEffectsTakeNoIds)
         EXPECT_TRUE(RegisteredEffects().empty()) << int(kind);
         EXPECT_TRUE(effects.log.empty()) << int(kind);
         EXPECT_EQ(OutstandingIds(), 0u) << int(kind);
+    }
+}
+
+// A piece lands once its box has sunk 30% of its height into the ground under it.
+TEST_F(SplitBodyTest, PiecesLandOnTheGroundUnderThem)
+{
+    for (const float ground : {0.0f, -0.5f}) {
+        GroundStub stub(ground);
+        body = std::make_unique<OldBody>(log);
+        ASSERT_TRUE(SplitBy(ScriptOf({Entry("a", 3, "preserve")})));
+        SplitBodyPiece* piece = Split().GetPieces().at(1).get();
+        FlyUntil([&] { return piece->flight.landings == 1; });
+        // The bounce starts where it landed: just below 0.3 under the ground.
+        EXPECT_LT(piece->flight.arcStart.y, ground - 0.3f) << ground;
+        EXPECT_GT(piece->flight.arcStart.y, ground - 0.4f) << ground;
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
+#include <map>
 #include <utility>
 
 #include "module/controller/message/timemsg.h"
@@ -357,7 +357,8 @@ Math::Box CSplitHumanBody::ExtraBox(const SplitBodyPiece& piece) const
         Util::NullLog("split mesh missing");
         return kUnitBox;
     }
-    const std::map<std::uint32_t, Platform::Matrix>& pose = m_Frozen.bodies.front().bonePose;
+    static const std::map<std::uint32_t, Platform::Matrix> kNoPose;
+    const std::map<std::uint32_t, Platform::Matrix>& pose = m_Frozen.bodies.empty() ? kNoPose : m_Frozen.bodies.front().bonePose;
     Math::Box box;
     bool any = false;
     for (const MeshUnit* mesh : piece.meshes) {
@@ -486,6 +487,8 @@ std::unique_ptr<SplitBodyPiece> CSplitHumanBody::Remnant(const SplitBodyPiece& p
 void CSplitHumanBody::FillInstance(SFrameDescription& /*frame*/, SMeshInstance& instance)
 {
     instance = m_Frozen;
+    if (instance.bodies.empty())
+        return;
     SMeshBody& part = instance.bodies.front();
     for (const auto& piece : m_Pieces) {
         const Split::SplitPiece& flight = piece->flight;
