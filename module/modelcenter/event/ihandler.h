@@ -11,6 +11,9 @@ namespace Framework::Model::Event {
 
 class IHandler {
 public:
+    // The registry of the handlers (reference.h).
+    class IReference;
+
     virtual ~IHandler() = default;
     // True when the handler took the message.
     virtual bool OnMessage(Framework::System::IMessage* message) = 0;

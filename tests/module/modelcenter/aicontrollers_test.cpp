@@ -1,6 +1,6 @@
 // The AI controllers of player characters, monsters and servants, made by the actor factory: how
 // they enter the monster AI's trees and what they send when the AI's requests reach them through
-// the model center's forwarding observer.
+// the model center's AI observer.
 
 #include <gmock/gmock.h>
 
@@ -12,7 +12,7 @@
 #include "actor_doubles.h"
 #include "actor_stubs.h"
 #include "character_connect.h"
-#include "forwarding_observer.h"
+#include "module/modelcenter/event/observer.h"
 #include "module/controller/message/packetmsg.h"
 #include "module/controller/message/timemsg.h"
 #include "module/dollstage/message/dollcategory.h"
@@ -186,7 +186,7 @@ protected:
     Framework::Creature::PC::Provider local;
     CharacterConnect connect{&local};
     std::unique_ptr<Sequence::SquenceConstruct::Provider> ai;
-    ForwardingObserver observer;
+    Framework::Model::Sequence::Observer observer;
     Framework::Article::Action::Flyweight::Container actionRows;
     Framework::Creature::Monster::Stock monsterRow;
     Framework::Creature::Servant::Stock servantRow;

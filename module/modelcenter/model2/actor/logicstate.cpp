@@ -17,11 +17,17 @@ Framework::Article::IPoint* PointsOf(const Framework::ICreature* creature)
 
 } // namespace
 
-float PointValueAt(Framework::ICreature* creature, std::uint32_t now)
+const Framework::Article::StateRecord* StateRecordAt(Framework::ICreature* creature, std::uint32_t now)
 {
     auto* article = creature != nullptr ? creature->GetArticleOf<Framework::Article::IState::IManager>() : nullptr;
     const Framework::Article::IState* state = article != nullptr ? article->GetState(now) : nullptr;
-    return state != nullptr && state->GetRecord() != nullptr ? state->GetRecord()->fHP : 0.0f;
+    return state != nullptr ? state->GetRecord() : nullptr;
+}
+
+float PointValueAt(Framework::ICreature* creature, std::uint32_t now)
+{
+    const Framework::Article::StateRecord* record = StateRecordAt(creature, now);
+    return record != nullptr ? record->fHP : 0.0f;
 }
 
 float PointValue(const Framework::ICreature* creature)

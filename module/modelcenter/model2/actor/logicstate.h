@@ -6,12 +6,17 @@
 namespace Framework {
 class ICreature;
 }
+namespace Framework::Article {
+struct StateRecord;
+}
 namespace Packet {
 struct ActionRecord;
 }
 
 namespace Framework::ModelCenter::Model2::Actor {
 
+// The record of the creature's state brought up to the server time; null without a state.
+const Framework::Article::StateRecord* StateRecordAt(Framework::ICreature* creature, std::uint32_t now);
 // The point value that the creature's state holds at the server time; 0 without one.
 float PointValueAt(Framework::ICreature* creature, std::uint32_t now);
 
