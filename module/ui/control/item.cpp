@@ -101,20 +101,10 @@ bool Item::OnMouseEvent(std::uint32_t kind, const MouseRecord& mouse)
 
 bool Item::OnDrag(std::uint32_t dropped, std::int32_t button, const MouseRecord& mouse)
 {
-    if (!m_Block.moveable || button != PressRecord::kLeft)
+    if (!m_Block.moveable)
         return false;
-    if (dropped == 0) {
-        const std::int64_t moved = static_cast<std::int64_t>(mouse.y) - mouse.previousY;
-        if (m_bDragging && (moved >= 1 || moved <= -1) && !Raise(7, PositionParameter(mouse.x, mouse.y)))
-            return true;
-        if (Contains(m_pComposite->GetState().rect, mouse.x, mouse.y))
-            m_bDragging = true;
-        return true;
-    }
-    if (!m_bDragging)
-        return false;
-    m_bDragging = false;
-    return true;
+    return m_Drag.Step(dropped, button, mouse, m_pComposite->GetState().rect, false,
+                       [this](std::int32_t position) { return Raise(7, position); });
 }
 
 void Item::SetTitle(const TitleInfo& title)

@@ -98,7 +98,7 @@ private:
     bool m_bHighlight = false;
     ControlProperty::Item m_Block;
     TitleInfo m_Title;
-    bool m_bDragging = false;
+    DragTracker m_Drag;
     std::int32_t m_nItemIndex = 0;
     bool m_bCoolTimeEffectStarted = false;
     const Framework::Article::IItem* m_pItem = nullptr;
