@@ -15,9 +15,9 @@ namespace {
 constexpr const char* kDropButtonName = "combo_drop_btn";
 
 // count x size, as 32-bit arithmetic wraps.
-std::int32_t WrapTimes(std::size_t count, std::int32_t size)
+std::int32_t CountTimes(std::size_t count, std::int32_t size)
 {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(count) * static_cast<std::uint32_t>(size));
+    return WrapMultiply(static_cast<std::int32_t>(count), size);
 }
 
 } // namespace
@@ -210,7 +210,7 @@ void ComboBox::BuildList()
     if (m_pComposite == nullptr)
         return;
     const std::int32_t itemHeight = m_Combo.itemBox[3];
-    const std::int32_t itemsHeight = WrapTimes(m_Combo.items.size(), itemHeight);
+    const std::int32_t itemsHeight = CountTimes(m_Combo.items.size(), itemHeight);
 
     ChildSpec list;
     list.name = "combo_itemlist_lbl";
@@ -254,7 +254,7 @@ void ComboBox::BuildList()
         label.color = 0xffffffffu;
         label.text = item.text;
         label.x = m_Combo.itemBox[0];
-        label.y = WrapAdd(WrapTimes(i, itemHeight), m_Combo.itemBox[1]);
+        label.y = WrapAdd(CountTimes(i, itemHeight), m_Combo.itemBox[1]);
         label.width = m_Combo.itemBox[2];
         label.height = itemHeight;
         if (IComposite* composite = MakeChild(label))
@@ -328,7 +328,7 @@ std::int32_t ComboBox::OwnLayer() const { return m_pComposite != nullptr ? m_pCo
 
 std::int32_t ComboBox::ListHeight() const
 {
-    return WrapAdd(WrapTimes(m_Combo.items.size(), m_Combo.itemBox[3]), kTagHeight);
+    return WrapAdd(CountTimes(m_Combo.items.size(), m_Combo.itemBox[3]), kTagHeight);
 }
 
 } // namespace Framework::UI::Control

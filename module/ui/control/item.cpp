@@ -28,11 +28,6 @@ constexpr std::int32_t kSocketSize = 32;
 // The text category of item descriptions.
 constexpr std::uint32_t kDescriptionCategory = 0x14;
 
-std::int32_t WrapTimes(std::int32_t a, std::int32_t b)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
-
 // Posts the message when there is a kernel; deletes it otherwise.
 void Post(Framework::System::IMessage* message)
 {
@@ -209,9 +204,9 @@ std::int32_t Item::OffsetY() const
     return WrapSubtract(WrapSubtract(rect.bottom, rect.top), ModelHeight()) / 2;
 }
 
-std::int32_t Item::ModelWidth() const { return WrapTimes(m_Block.cellsAcross, m_Block.cellWidth); }
+std::int32_t Item::ModelWidth() const { return WrapMultiply(m_Block.cellsAcross, m_Block.cellWidth); }
 
-std::int32_t Item::ModelHeight() const { return WrapTimes(m_Block.cellsDown, m_Block.cellHeight); }
+std::int32_t Item::ModelHeight() const { return WrapMultiply(m_Block.cellsDown, m_Block.cellHeight); }
 
 void Item::ShowItemModel()
 {

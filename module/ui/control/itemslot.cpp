@@ -20,11 +20,6 @@ namespace {
 // The item kinds whose cells show the cool-down.
 bool HasCoolTime(std::uint32_t kind) { return kind == 1 || kind == 2; }
 
-std::int32_t WrapProduct(std::int32_t a, std::int32_t b)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
-
 } // namespace
 
 ItemSlot::~ItemSlot()
@@ -106,10 +101,10 @@ void ItemSlot::AddCell(const ItemSlotEntry& entry)
     desc.enabled = true;
     desc.border = true;
     desc.layer = 100;
-    desc.rect.left = WrapProduct(entry.column, m_nCellWidth);
-    desc.rect.top = WrapProduct(entry.row, m_nCellHeight);
-    desc.rect.right = WrapAdd(desc.rect.left, WrapProduct(across, m_nCellWidth));
-    desc.rect.bottom = WrapAdd(desc.rect.top, WrapProduct(down, m_nCellHeight));
+    desc.rect.left = WrapMultiply(entry.column, m_nCellWidth);
+    desc.rect.top = WrapMultiply(entry.row, m_nCellHeight);
+    desc.rect.right = WrapAdd(desc.rect.left, WrapMultiply(across, m_nCellWidth));
+    desc.rect.bottom = WrapAdd(desc.rect.top, WrapMultiply(down, m_nCellHeight));
     desc.name = Util::Format("%s_%d_%d", m_pComposite->GetName().c_str(), entry.column, entry.row);
 
     ControlProperty property;

@@ -163,9 +163,7 @@ void ListBox::AddItem(const std::string& text)
     desc.enabled = true;
     desc.layer = 50;
     desc.rect.left = m_List.offset;
-    desc.rect.top = WrapAdd(static_cast<std::int32_t>(static_cast<std::uint32_t>(m_List.nodeHeight) *
-                                                      static_cast<std::uint32_t>(index)),
-                            kFirstTop);
+    desc.rect.top = WrapAdd(WrapMultiply(m_List.nodeHeight, index), kFirstTop);
     desc.rect.right = WrapAdd(m_List.offset, m_List.nodeWidth);
     desc.rect.bottom = WrapAdd(desc.rect.top, m_List.nodeHeight);
     desc.name = Util::Format("%s_%x", kRowPrefix, static_cast<unsigned>(index));
