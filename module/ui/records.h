@@ -12,7 +12,7 @@
 
 namespace Framework::UI {
 
-// Layout values are read from files: sums and differences of positions wrap around as 32-bit
+// Layout values are read from files: sums, differences and products of positions wrap around as 32-bit
 // arithmetic does, never overflow.
 inline std::int32_t WrapAdd(std::int32_t a, std::int32_t b)
 {
@@ -22,6 +22,11 @@ inline std::int32_t WrapAdd(std::int32_t a, std::int32_t b)
 inline std::int32_t WrapSubtract(std::int32_t a, std::int32_t b)
 {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
+inline std::int32_t WrapMultiply(std::int32_t a, std::int32_t b)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
 }
 
 // A rectangle in pixels: left, top, right, bottom, all edges.

@@ -4,8 +4,11 @@
 // text, and raising events that a window's handler may answer by destroying the window.
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
+#include "module/dollstage/message/inputmsg.h"
+#include "module/dollstage/message/mousemsg.h"
 #include "module/ui/control.h"
 #include "module/ui/draw.h"
 #include "module/ui/records.h"
@@ -35,6 +38,45 @@ bool Contains(const Rect& rect, std::int32_t x, std::int32_t y);
 void Measure(std::int32_t font, const std::string& text, std::int32_t& width, std::int32_t& height);
 // The width alone.
 std::int32_t WidthOf(std::int32_t font, const std::string& text);
+
+// A left-button drag that begins inside a control, followed through the drag messages addressed to
+// the control: a member of the moveable controls.
+class DragTracker {
+public:
+    // One drag message of the button and cursor, the control's rectangle in screen pixels and
+    // whether a sideways move counts. Another button than the left: false. A drag step (dropped
+    // 0): while dragging, moved(position) is called once for a cursor that moved up or down and,
+    // when sideways counts, once more for one that moved sideways (x << 16 | y); when moved answers
+    // false the control is gone and the answer is true at once, the tracker untouched. Then a
+    // cursor inside the rectangle starts the drag; true. The drop (dropped 1): false when no drag
+    // goes on, else the drag ends; true.
+    template <typename Moved>
+    bool Step(std::uint32_t dropped, std::int32_t button, const MouseRecord& mouse, const Rect& rect, bool sideways,
+              Moved moved)
+    {
+        if (button != PressRecord::kLeft)
+            return false;
+        if (dropped != 0) {
+            const bool dragging = m_bDragging;
+            m_bDragging = false;
+            return dragging;
+        }
+        if (m_bDragging) {
+            const std::int32_t position = PositionParameter(mouse.x, mouse.y);
+            if (std::llabs(static_cast<long long>(mouse.y) - mouse.previousY) >= 1 && !moved(position))
+                return true;
+            if (sideways && std::llabs(static_cast<long long>(mouse.x) - mouse.previousX) >= 1 && !moved(position))
+                return true;
+        }
+        if (Contains(rect, mouse.x, mouse.y))
+            m_bDragging = true;
+        return true;
+    }
+    bool IsDragging() const { return m_bDragging; }
+
+private:
+    bool m_bDragging = false;
+};
 
 // Raises a control's events and tells whether the control outlived them: a window's handler may
 // destroy the window, and with it the raising control, while an event is out. A member of the

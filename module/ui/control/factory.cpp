@@ -1,9 +1,13 @@
 #include "module/ui/control/factory.h"
 
 #include "module/ui/control/button.h"
+#include "module/ui/control/combobox.h"
 #include "module/ui/control/composite.h"
 #include "module/ui/control/edit.h"
+#include "module/ui/control/item.h"
+#include "module/ui/control/itemslot.h"
 #include "module/ui/control/label.h"
+#include "module/ui/control/listbox.h"
 #include "module/ui/control/panel.h"
 #include "module/ui/control/processbar.h"
 #include "module/ui/control/scroll.h"
@@ -34,6 +38,10 @@ IControl* MakeControl(std::int32_t type)
     case IControl::kLabel: return new Label();
     case IControl::kTabButton: return new TabButton();
     case IControl::kSlideBar: return new SlideBar();
+    case IControl::kItemSlot: return new ItemSlot();
+    case IControl::kItem: return new Item();
+    case IControl::kComboBox: return new ComboBox();
+    case IControl::kListBox: return new ListBox();
     default: return nullptr;
     }
 }

@@ -1,7 +1,5 @@
 #include "module/ui/control/panel.h"
 
-#include <cstdlib>
-
 #include "module/dollstage/message/mousemsg.h"
 #include "module/system/message/message.h"
 #include "module/ui/control/event.h"
@@ -57,24 +55,8 @@ bool Panel::OnDrop(std::uint32_t dropped, std::int32_t button, const MouseRecord
             return true;
         return false;
     }
-    if (button != PressRecord::kLeft)
-        return false;
-    if (dropped == 0) {
-        if (m_bDragging) {
-            const std::int32_t position = PositionParameter(mouse.x, mouse.y);
-            if (std::abs(static_cast<long long>(mouse.y) - mouse.previousY) >= 1 && !Raise(7, position))
-                return true;
-            if (std::abs(static_cast<long long>(mouse.x) - mouse.previousX) >= 1 && !Raise(7, position))
-                return true;
-        }
-        if (Contains(m_State.rect, mouse.x, mouse.y))
-            m_bDragging = true;
-        return true;
-    }
-    if (!m_bDragging)
-        return false;
-    m_bDragging = false;
-    return true;
+    return m_Drag.Step(dropped, button, mouse, m_State.rect, true,
+                       [this](std::int32_t position) { return Raise(7, position); });
 }
 
 void Panel::SetTitle(const TitleInfo& title)

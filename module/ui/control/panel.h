@@ -46,7 +46,7 @@ private:
     bool OnMouseEvent(std::uint32_t kind, std::int32_t position);
     bool OnDrop(std::uint32_t dropped, std::int32_t button, const MouseRecord& mouse);
 
-    bool m_bDragging = false;
+    DragTracker m_Drag;
     bool m_bMoveable = false;
     bool m_bHoverImage = false;
     ImageStateMap m_Images;

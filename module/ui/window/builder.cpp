@@ -21,6 +21,8 @@
 #include "module/system/util/util.h"
 #include "module/ui/control.h"
 #include "module/ui/control/button.h"
+#include "module/ui/control/combobox.h"
+#include "module/ui/control/listbox.h"
 #include "module/ui/control/scroll.h"
 #include "module/ui/control/textbox.h"
 
@@ -201,9 +203,8 @@ void HandStateImage(IControl* control, std::int32_t key, const ImageInfo& image)
 // A combo box's named picture, from an "<image>" of "<nodeinfo>".
 void HandComboImage(IControl* control, const std::string& name, const ImageInfo& image)
 {
-    static_cast<void>(control);
-    static_cast<void>(name);
-    static_cast<void>(image);
+    if (auto* combo = dynamic_cast<Control::ComboBox*>(control))
+        combo->AddImage(name, image);
 }
 
 // The text of the text table for a category and code; empty without a table.
@@ -869,6 +870,8 @@ void LayoutReader::ReadControl(const LayoutTag& tag, IControl::IComposite* paren
         scroll->InitChildren();
     if (auto* textBox = dynamic_cast<Control::TextBox*>(control))
         textBox->FindScroll();
+    if (auto* list = dynamic_cast<Control::ListBox*>(control))
+        list->FindScroll();
     if (control != nullptr)
         control->ApplyProperty(property);
     if (tag.type == IControl::kPartyState && kernel != nullptr)

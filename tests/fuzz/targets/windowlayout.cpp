@@ -1,8 +1,9 @@
 // A window layout: the input's first file read as the layout "layout.txt" of the data folder and
 // built into a window by the real construct, with a recording draw factory and a control for every
-// type, and the window destroyed again. The input's other files are the layouts that "loadchild"
+// type, and the window destroyed again; then built once more with the program's own controls. The input's other files are the layouts that "loadchild"
 // may name.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,13 +15,17 @@
 
 namespace Fuzz::WindowLayout {
 
-bool Run(std::string_view input)
+namespace {
+
+// Builds and destroys the window once: with a test control for every type, or with the program's
+// own controls, which take the layout's values into their children.
+bool BuildOnce(bool ownControls)
 {
-    WriteDataFiles(input, "layout.txt");
-    ResourceManager resources;
     UIDoubles::Log log;
     UIDoubles::RecordingDrawFactory draws(log);
-    UIDoubles::RecordingControlFactory controls(log);
+    std::unique_ptr<UIDoubles::RecordingControlFactory> controls;
+    if (!ownControls)
+        controls = std::make_unique<UIDoubles::RecordingControlFactory>(log);
     Framework::UI::Construct::Provider construct;
     Framework::UI::IWindow* window = Framework::UI::Window::Factory::Build("layout.txt");
     if (window == nullptr)
@@ -32,6 +37,18 @@ bool Run(std::string_view input)
         Fail("a destroyed window stayed registered");
     if (log.made != log.givenBack)
         Fail("a drawing back end outlived its window");
+    return true;
+}
+
+} // namespace
+
+bool Run(std::string_view input)
+{
+    WriteDataFiles(input, "layout.txt");
+    ResourceManager resources;
+    if (!BuildOnce(false))
+        return false;
+    BuildOnce(true);
     return true;
 }
 
@@ -65,6 +82,20 @@ Seeds MakeSeeds()
                        "  <iteminfo> rect 0 16 106 18 <item> index 0 data 4 text one </item>\n"
                        "    <item> string 1 2 </item> </iteminfo> </combobox>\n"
                        "<item> id cell cellsize 2 3 type suit moveable true </item>\n"
+                       "</window>\n");
+    // The selection controls and item grids with their run-time children, and sizes of 0.
+    seeds.emplace_back("<window> name lists rect 0 0 400 300\n"
+                       "<listbox> id l rect 0 0 120 120 nodeheight 0 <title> state none text x </title>\n"
+                       "  <vscroll> id l_scroll rect 100 0 20 120 <button> id l_scroll_upbtn rect 0 0 20 20 </button>\n"
+                       "    <button> id l_scroll_downbtn rect 0 100 20 20 </button> </vscroll> </listbox>\n"
+                       "<combobox> id c rect 10 10 106 20 <nodeinfo> btnrect 90 0 16 16 selrect 0 0 90 20\n"
+                       "  <image> key btn_none index 1 </image> <image> key btn_over index 2 </image>\n"
+                       "  <image> key btn_down index 3 </image> <image> key board_body index 4 </image> </nodeinfo>\n"
+                       "  <iteminfo> rect 0 0 90 2147483647 <item> index 0 data 1 text a </item>\n"
+                       "    <item> index 0 data -1 text again </item> <item> index 7 text far </item> </iteminfo>\n"
+                       "</combobox>\n"
+                       "<itemslot> id grid rect 0 0 320 192 cellsize 0 -32 </itemslot>\n"
+                       "<item> id cell rect 0 0 96 128 cellsize -2147483648 32 type suit </item>\n"
                        "</window>\n");
     return seeds;
 }
