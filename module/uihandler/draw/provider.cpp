@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -136,10 +137,14 @@ bool Provider::OnMessage(Framework::System::IMessage*) { return false; }
 
 void Provider::SetText(const Framework::UI::TitleInfo& title)
 {
-    SentText sent{title.x, title.y, title.text, title.font, title.color};
-    if (sent == m_LastText)
+    if (title.x == m_LastText.x && title.y == m_LastText.y && title.text == m_LastText.text &&
+        title.font == m_LastText.font && title.color == m_LastText.color)
         return;
-    m_LastText = std::move(sent);
+    m_LastText.x = title.x;
+    m_LastText.y = title.y;
+    m_LastText.text = title.text; // keeps the buffer of the last text
+    m_LastText.font = title.font;
+    m_LastText.color = title.color;
 
     auto* text = new Panel::Text(m_dwPanelId);
     if (!title.multiline || title.text.empty()) {
@@ -149,15 +154,21 @@ void Provider::SetText(const Framework::UI::TitleInfo& title)
     }
     auto* images = new Panel::AddImg(m_dwPanelId);
     const std::string_view whole = title.text;
+    // Every run is a whole line or is next to a tag.
+    text->m_Lines.reserve(static_cast<std::size_t>(std::ranges::count(whole, '\\') + std::ranges::count(whole, '<')) + 1);
     std::int64_t lineNumber = 0;
     std::size_t begin = 0;
+    std::string unescaped;
     for (;;) {
         const std::size_t end = whole.find('\\', begin);
-        const std::string line = Unescape(whole.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin),
-                                          kBackslashEscapes);
+        std::string_view line = whole.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
+        if (line.find(kBackslashEscapes[0].code) != std::string_view::npos) {
+            unescaped = Unescape(line, kBackslashEscapes);
+            line = unescaped;
+        }
         const std::int32_t y = Placed(title.y + std::int64_t{title.lineHeight} * lineNumber);
         if (!ParseLine(line, title.x, y, title, *text, *images) && !line.empty())
-            text->Add({line, title.x, y, title.font, title.color});
+            text->Add({std::string(line), title.x, y, title.font, title.color});
         if (end == std::string_view::npos)
             break;
         begin = end + 1;
@@ -190,9 +201,11 @@ bool Provider::ParseLine(std::string_view line, std::int32_t x, std::int32_t y, 
 
     std::size_t at = 0;
     while ((at = line.find('<', at)) != std::string_view::npos) {
-        const std::size_t close = line.find_first_of("<>", at + 1);
+        std::size_t close = at + 1;
+        while (close < line.size() && line[close] != '<' && line[close] != '>')
+            ++close;
         const std::string_view body =
-            close != std::string_view::npos && line[close] == '>' ? line.substr(at + 1, close - at - 1) : std::string_view{};
+            close < line.size() && line[close] == '>' ? line.substr(at + 1, close - at - 1) : std::string_view{};
         const Tag tag = TagOf(body);
         if (tag == Tag::None) {
             ++at; // the bracket is text

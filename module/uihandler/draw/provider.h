@@ -67,8 +67,6 @@ private:
         std::string text;
         std::int32_t font = 0;
         std::uint32_t color = 0;
-
-        bool operator==(const SentText&) const = default;
     };
 
     // Reads one line of markup (backslash escapes already undone) with the pen at (x, y), adding
