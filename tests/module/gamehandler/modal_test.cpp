@@ -23,19 +23,8 @@ using GameHandler::IModal;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-class ModalTest : public GameHandlerTest {
+class ModalTest : public AllGameHandlersTest {
 protected:
-    void SetUp() override
-    {
-        GameHandlerTest::SetUp();
-        GameHandler::CreateAll();
-    }
-    void TearDown() override
-    {
-        GameHandler::DestroyAll();
-        GameHandlerTest::TearDown();
-    }
-
     static IModal::IReference& Reference() { return *IModal::IReference::ms_pInstance; }
     static IModal& Pending() { return *Reference().GetModal(); }
     static IModal::IUIHandler& UI() { return *IModal::IUIHandler::ms_pInstance; }

@@ -62,7 +62,15 @@ protected:
         modals.GetModal()->SetSend(send);
     }
 
+    // An action that writes down every answer it gets.
+    struct Answers final : Framework::GameHandler::IModal::ISend {
+        explicit Answers(std::vector<std::int32_t>& out) : m_Out(out) {}
+        void OnAnswer(std::int32_t answer) override { m_Out.push_back(answer); }
+        std::vector<std::int32_t>& m_Out;
+    };
+
     RecordingGuild guild;
+    std::vector<std::int32_t> answers;
 };
 
 TEST_F(WndManagerTest, TheInventoryOpensAtItsDefaultThenWhereItWasClosed)
@@ -200,12 +208,6 @@ TEST_F(WndManagerTest, ABoxCentresOnTheScreenAndFocusesItsEditFieldAndASecondSho
 
 TEST_F(WndManagerTest, ABoxAnswerGoesToTheModalOrElseToItsOwner)
 {
-    std::vector<std::int32_t> answers;
-    struct Answers final : Framework::GameHandler::IModal::ISend {
-        explicit Answers(std::vector<std::int32_t>& out) : m_Out(out) {}
-        void OnAnswer(std::int32_t answer) override { m_Out.push_back(answer); }
-        std::vector<std::int32_t>& m_Out;
-    };
     Record({17});
     Offer(new GM::Chat::ShowUI());  // no window 6 is built: nothing opens
     ASSERT_NE(Factory().Create(17), nullptr);
@@ -227,12 +229,6 @@ TEST_F(WndManagerTest, ABoxAnswerGoesToTheModalOrElseToItsOwner)
 
 TEST_F(WndManagerTest, HidingATradeQuestionAnswersTwoAtOnceAndClosesTheBoxWithoutPosting)
 {
-    std::vector<std::int32_t> answers;
-    struct Answers final : Framework::GameHandler::IModal::ISend {
-        explicit Answers(std::vector<std::int32_t>& out) : m_Out(out) {}
-        void OnAnswer(std::int32_t answer) override { m_Out.push_back(answer); }
-        std::vector<std::int32_t>& m_Out;
-    };
     Ask(4, "Ann", new Answers(answers));
     Offer(new GM::Modal::ShowUI());
     Deliver();
