@@ -29,7 +29,8 @@
 namespace WindowHandlers {
 
 // A window handler of any id on the plain 201 x 101 layout "wnd.txt": writes "ID message TYPE"
-// for every message and "ID result OWNER SUBCODE RESULT TEXT" for every box result into the log,
+// for every message, "ID create" for every Create after its construction and "ID result OWNER
+// SUBCODE RESULT TEXT" for every box result into the log,
 // and takes the messages whose type is in `takes`. `onMessage`, when set, runs before it answers.
 class RecordingWnd final : public Framework::UIHandler::Handler::Base {
 public:
@@ -47,6 +48,7 @@ public:
                 return true;
         return false;
     }
+    void Create() override { m_Log.push_back(std::to_string(GetID()) + " create"); }
     bool OnModalResult(std::int32_t owner, std::uint8_t subCode, std::int32_t result, const std::string& text) override
     {
         m_Log.push_back(std::to_string(GetID()) + " result " + std::to_string(owner) + " " + std::to_string(subCode) + " " +

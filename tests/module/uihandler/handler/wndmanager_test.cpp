@@ -133,6 +133,31 @@ TEST_F(WndManagerTest, AMessageWithoutARowGoesToBroadcastWhoseAnswerIsReturned)
     EXPECT_THAT(log, ElementsAre("8 message 70080002", "8 message 70140002"));
 }
 
+TEST_F(WndManagerTest, TheChatBubblesAddThePlayersBubbleOnlyWhenTheyOpen)
+{
+    Record({32});
+    EXPECT_TRUE(Offer(new GM::Chat::ShowBubbleUI()));
+    EXPECT_TRUE(Offer(new GM::Chat::ShowBubbleUI()));
+    EXPECT_THAT(log, ElementsAre("32 create"));
+    EXPECT_TRUE(Offer(new GM::Chat::HideBubbleUI()));
+    EXPECT_EQ(Open(32), nullptr);
+}
+
+TEST_F(WndManagerTest, HidingAQuestionPostsTheHideCodeOfItsKind)
+{
+    const std::pair<std::int32_t, std::uint16_t> cases[] = {{0, 0x0100}, {1, 0x0F00}, {2, 0x0F01}, {6, 0x0A00}, {10, 0x1102}};
+    for (const auto& [kind, code] : cases) {
+        kernel.posted.clear();
+        Ask(kind, "");
+        EXPECT_TRUE(Offer(new GM::Modal::HideUI()));
+        const auto hides = kernel.PostedOf<GM::MsgBox::HideUI>();
+        ASSERT_EQ(hides.size(), 1u) << kind;
+        EXPECT_EQ(hides[0]->m_wCode, code) << kind;
+        EXPECT_EQ(hides[0]->m_nResult, 0) << kind;
+        EXPECT_EQ(hides[0]->m_nOwner, 0) << kind;
+    }
+}
+
 TEST_F(WndManagerTest, ResetPositionsMovesOpenWindowsToTheirDefaults)
 {
     Record({8, 3});
