@@ -1,6 +1,6 @@
 #pragma once
-// Window messages of the game handlers that the connection flow, the game's keys and the game
-// model post or hear.
+// Window messages of the game handlers that the connection flow, the game's keys, the game model
+// and the window manager post or hear.
 
 #include <cstdint>
 #include <string>
@@ -161,3 +161,393 @@ public:
 };
 
 } // namespace Framework::GameHandler::Message::Chat
+
+// The window messages the window manager reads: 0x70HH0000 opens and 0x70HH0001 closes the
+// feature's window; the others are named at their class.
+
+namespace Framework::GameHandler::Message::Quest {
+
+// Opens the quest window (4).
+class ShowUI final : public Framework::System::Message::Heap<0x70000000> {};
+// Closes the quest window.
+class HideUI final : public Framework::System::Message::Heap<0x70000001> {};
+
+} // namespace Framework::GameHandler::Message::Quest
+
+namespace Framework::GameHandler::Message::Party {
+
+// Opens the party window (3).
+class ShowUI final : public Framework::System::Message::Heap<0x70010000> {};
+// Closes the party window.
+class HideUI final : public Framework::System::Message::Heap<0x70010001> {};
+// Opens the party state window (2).
+class ShowStatus final : public Framework::System::Message::Heap<0x70010002> {};
+// Closes the party state window.
+class HideStatus final : public Framework::System::Message::Heap<0x70010003> {};
+
+} // namespace Framework::GameHandler::Message::Party
+
+namespace Framework::GameHandler::Message::NPCDialog {
+
+// Opens the NPC dialog window (1).
+class ShowUI final : public Framework::System::Message::Heap<0x70020000> {};
+// Closes the NPC dialog window.
+class HideUI final : public Framework::System::Message::Heap<0x70020001> {};
+
+} // namespace Framework::GameHandler::Message::NPCDialog
+
+namespace Framework::GameHandler::Message::Chat {
+
+// Opens the chat window (6).
+class ShowUI final : public Framework::System::Message::Heap<0x70040000> {};
+// Closes the chat window.
+class HideUI final : public Framework::System::Message::Heap<0x70040001> {};
+// Opens the chat bubble window (32).
+class ShowBubbleUI final : public Framework::System::Message::Heap<0x70040004> {};
+// Closes the chat bubble window.
+class HideBubbleUI final : public Framework::System::Message::Heap<0x70040005> {};
+
+} // namespace Framework::GameHandler::Message::Chat
+
+namespace Framework::GameHandler::Message::MainToolBar {
+
+// Opens the main toolbar (7).
+class ShowUI final : public Framework::System::Message::Heap<0x70050000> {};
+// Closes the main toolbar.
+class HideUI final : public Framework::System::Message::Heap<0x70050001> {};
+
+} // namespace Framework::GameHandler::Message::MainToolBar
+
+namespace Framework::GameHandler::Message::Modal {
+
+// Opens the box of the modal feature's pending question.
+class ShowUI final : public Framework::System::Message::Heap<0x70060000> {};
+// Closes the box of the modal feature's pending question.
+class HideUI final : public Framework::System::Message::Heap<0x70060001> {};
+
+} // namespace Framework::GameHandler::Message::Modal
+
+namespace Framework::GameHandler::Message::PCDialog {
+
+// Opens the PC dialog window (13).
+class ShowUI final : public Framework::System::Message::Heap<0x70070000> {};
+// Closes the PC dialog window.
+class HideUI final : public Framework::System::Message::Heap<0x70070001> {};
+
+} // namespace Framework::GameHandler::Message::PCDialog
+
+namespace Framework::GameHandler::Message::Inven {
+
+// Opens the inventory window (8).
+class ShowUI final : public Framework::System::Message::Heap<0x70080000> {};
+// Closes the inventory window.
+class HideUI final : public Framework::System::Message::Heap<0x70080001> {};
+
+} // namespace Framework::GameHandler::Message::Inven
+
+namespace Framework::GameHandler::Message::Storage {
+
+// Opens the storage window (12).
+class ShowUI final : public Framework::System::Message::Heap<0x70090000> {};
+// Closes the storage window.
+class HideUI final : public Framework::System::Message::Heap<0x70090001> {};
+
+} // namespace Framework::GameHandler::Message::Storage
+
+namespace Framework::GameHandler::Message::Shop {
+
+// Opens the shop window (9).
+class ShowUI final : public Framework::System::Message::Heap<0x70100000> {};
+// Closes the shop window.
+class HideUI final : public Framework::System::Message::Heap<0x70100001> {};
+
+} // namespace Framework::GameHandler::Message::Shop
+
+namespace Framework::GameHandler::Message::Trade {
+
+// Opens the trade window (10).
+class ShowUI final : public Framework::System::Message::Heap<0x70110000> {};
+// Closes the trade window.
+class HideUI final : public Framework::System::Message::Heap<0x70110001> {};
+
+} // namespace Framework::GameHandler::Message::Trade
+
+namespace Framework::GameHandler::Message::ToolTip {
+
+// Closes the tool-tip window (11).
+class HideUI final : public Framework::System::Message::Heap<0x70120001> {};
+
+} // namespace Framework::GameHandler::Message::ToolTip
+
+namespace Framework::GameHandler::Message::PCInfo {
+
+// Opens the character state window (15).
+class ShowUI final : public Framework::System::Message::Heap<0x70130000> {};
+// Closes the character state window.
+class HideUI final : public Framework::System::Message::Heap<0x70130001> {};
+
+} // namespace Framework::GameHandler::Message::PCInfo
+
+namespace Framework::GameHandler::Message::Skill {
+
+// Opens the skill tree window (14).
+class ShowUI final : public Framework::System::Message::Heap<0x70140000> {};
+// Closes the skill tree window.
+class HideUI final : public Framework::System::Message::Heap<0x70140001> {};
+// Closes the skill reset window (44).
+class ResetHideUI final : public Framework::System::Message::Heap<0x70140008> {};
+
+} // namespace Framework::GameHandler::Message::Skill
+
+namespace Framework::GameHandler::Message::SelectCreate {
+
+// Closes the start-map window (20).
+class HideStartMap final : public Framework::System::Message::Heap<0x70150003> {};
+
+} // namespace Framework::GameHandler::Message::SelectCreate
+
+namespace Framework::GameHandler::Message::SelectChannel {
+
+// Opens the channel selection window (19).
+class ShowUI final : public Framework::System::Message::Heap<0x70160000> {};
+// Closes the channel selection window.
+class HideUI final : public Framework::System::Message::Heap<0x70160001> {};
+
+} // namespace Framework::GameHandler::Message::SelectChannel
+
+namespace Framework::GameHandler::Message::HelpDialog {
+
+// Opens the help window (21).
+class ShowUI final : public Framework::System::Message::Heap<0x70170000> {};
+// Closes the help window.
+class HideUI final : public Framework::System::Message::Heap<0x70170001> {};
+
+} // namespace Framework::GameHandler::Message::HelpDialog
+
+namespace Framework::GameHandler::Message::EmotiMotion {
+
+// Opens the emotion window (24).
+class ShowUI final : public Framework::System::Message::Heap<0x70180000> {};
+// Closes the emotion window.
+class HideUI final : public Framework::System::Message::Heap<0x70180001> {};
+
+} // namespace Framework::GameHandler::Message::EmotiMotion
+
+namespace Framework::GameHandler::Message::Target {
+
+// Opens the target window (27).
+class ShowUI final : public Framework::System::Message::Heap<0x70190000> {};
+// Closes the target window.
+class HideUI final : public Framework::System::Message::Heap<0x70190001> {};
+
+} // namespace Framework::GameHandler::Message::Target
+
+namespace Framework::GameHandler::Message::Status {
+
+// Opens the status window (26).
+class ShowUI final : public Framework::System::Message::Heap<0x70200000> {};
+// Closes the status window.
+class HideUI final : public Framework::System::Message::Heap<0x70200001> {};
+
+} // namespace Framework::GameHandler::Message::Status
+
+namespace Framework::GameHandler::Message::Minimap {
+
+// Opens the minimap window (28).
+class ShowUI final : public Framework::System::Message::Heap<0x70210000> {};
+// Closes the minimap window.
+class HideUI final : public Framework::System::Message::Heap<0x70210001> {};
+// Opens the big map window (29).
+class ShowBigmapUI final : public Framework::System::Message::Heap<0x70210003> {};
+// Closes the big map window.
+class HideBigmapUI final : public Framework::System::Message::Heap<0x70210004> {};
+
+} // namespace Framework::GameHandler::Message::Minimap
+
+namespace Framework::GameHandler::Message::Servant {
+
+// Opens the servant window (36).
+class ShowUI final : public Framework::System::Message::Heap<0x70240000> {};
+// Closes the servant window.
+class HideUI final : public Framework::System::Message::Heap<0x70240001> {};
+
+} // namespace Framework::GameHandler::Message::Servant
+
+namespace Framework::GameHandler::Message::DeathWnd {
+
+// Closes the death window (38).
+class HideUI final : public Framework::System::Message::Heap<0x70260001> {};
+
+} // namespace Framework::GameHandler::Message::DeathWnd
+
+namespace Framework::GameHandler::Message::MiniHelp {
+
+// Opens the mini help window (39).
+class ShowUI final : public Framework::System::Message::Heap<0x70280000> {};
+// Closes the mini help window.
+class HideUI final : public Framework::System::Message::Heap<0x70280001> {};
+
+} // namespace Framework::GameHandler::Message::MiniHelp
+
+namespace Framework::GameHandler::Message::Option {
+
+// Opens the option window (40).
+class ShowUI final : public Framework::System::Message::Heap<0x70290000> {};
+// Closes the option window.
+class HideUI final : public Framework::System::Message::Heap<0x70290001> {};
+
+} // namespace Framework::GameHandler::Message::Option
+
+namespace Framework::GameHandler::Message::Auction {
+
+// Opens the personal store window (41).
+class PCStoreShowUI final : public Framework::System::Message::Heap<0x70300000> {};
+// Closes the personal store window.
+class PCStoreHideUI final : public Framework::System::Message::Heap<0x70300001> {};
+
+} // namespace Framework::GameHandler::Message::Auction
+
+namespace Framework::GameHandler::Message::Repair {
+
+// Opens the repair window (42).
+class ShowUI final : public Framework::System::Message::Heap<0x70310000> {};
+// Closes the repair window.
+class HideUI final : public Framework::System::Message::Heap<0x70310001> {};
+
+} // namespace Framework::GameHandler::Message::Repair
+
+namespace Framework::GameHandler::Message::Guild {
+
+// Opens the guild window (46).
+class ShowUI final : public Framework::System::Message::Heap<0x70320000> {};
+// Closes the guild window.
+class HideUI final : public Framework::System::Message::Heap<0x70320001> {};
+// Opens the guild name input window (45).
+class NameShowUI final : public Framework::System::Message::Heap<0x70320003> {};
+// Closes the guild name input window.
+class NameHideUI final : public Framework::System::Message::Heap<0x70320004> {};
+// Opens the guild notice window (47).
+class NoticeShowUI final : public Framework::System::Message::Heap<0x70320010> {};
+// Closes the guild notice window.
+class NoticeHideUI final : public Framework::System::Message::Heap<0x70320011> {};
+// Opens the grade change window (48).
+class ChangeGradeShowUI final : public Framework::System::Message::Heap<0x70320012> {};
+// Closes the grade change window.
+class ChangeGradeHideUI final : public Framework::System::Message::Heap<0x70320013> {};
+// Closes the member information window (49).
+class MemberInfoHideUI final : public Framework::System::Message::Heap<0x70320015> {};
+// Opens the mark selection window (50).
+class MarkSelectShowUI final : public Framework::System::Message::Heap<0x70320016> {};
+// Closes the mark selection window.
+class MarkSelectHideUI final : public Framework::System::Message::Heap<0x70320017> {};
+// Opens the grade management window (52).
+class GradeManageShowUI final : public Framework::System::Message::Heap<0x70320018> {};
+// Closes the grade management window.
+class GradeManageHideUI final : public Framework::System::Message::Heap<0x70320019> {};
+// Asks whether to disband the guild.
+class DisbandShowUI final : public Framework::System::Message::Heap<0x70320021> {};
+// Closes the mark confirmation window (51).
+class MarkConfirmHideUI final : public Framework::System::Message::Heap<0x70320024> {};
+
+} // namespace Framework::GameHandler::Message::Guild
+
+namespace Framework::GameHandler::Message::Upgrade {
+
+// Opens the upgrade window (43).
+class ShowUI final : public Framework::System::Message::Heap<0x70330000> {};
+// Closes the upgrade window.
+class HideUI final : public Framework::System::Message::Heap<0x70330001> {};
+
+} // namespace Framework::GameHandler::Message::Upgrade
+
+namespace Framework::GameHandler::Message::MsgBox {
+
+// Opens a message box: its layout (a file under "UI/Game2/MsgBox/"), its text, its code (high
+// byte the box family, low byte the sub-code its owner gets back), the owner window id (0 for
+// none) and the milliseconds its progress bar runs.
+class ShowUI final : public Framework::System::Message::Heap<0x70030000> {
+public:
+    std::string m_strLayout;
+    std::string m_strText;
+    std::uint16_t m_wCode = 0;
+    std::int32_t m_nOwner = 0;
+    std::uint32_t m_dwTime = 10000;
+};
+
+// A message box closed: the text of its edit field (else empty), its code, its owner and the
+// result (1 yes, 0 no).
+class HideUI final : public Framework::System::Message::Heap<0x70030001> {
+public:
+    std::string m_strText;
+    std::uint16_t m_wCode = 0;
+    std::int32_t m_nOwner = 0;
+    std::int32_t m_nResult = 0;
+};
+
+} // namespace Framework::GameHandler::Message::MsgBox
+
+namespace Framework::GameHandler::Message::ToolTip {
+
+// Opens the tool-tip window (11) at (x, y) with the text.
+class ShowUI final : public Framework::System::Message::Heap<0x70120000> {
+public:
+    ShowUI(std::int32_t x, std::int32_t y, std::string text) : m_nX(x), m_nY(y), m_strText(std::move(text)) {}
+
+    std::int32_t m_nX;
+    std::int32_t m_nY;
+    std::string m_strText;
+};
+
+} // namespace Framework::GameHandler::Message::ToolTip
+
+namespace Framework::GameHandler::Message::Trade {
+
+// The server passed the local player's trade invitation on to the player of the name.
+class TradeAsk final : public Framework::System::Message::Heap<0x70110003> {
+public:
+    explicit TradeAsk(std::string name) : m_strName(std::move(name)) {}
+
+    std::string m_strName;
+};
+
+} // namespace Framework::GameHandler::Message::Trade
+
+namespace Framework::GameHandler::Message::Skill {
+
+// Opens the skill reset window (44) with four values for it.
+class ResetShowUI final : public Framework::System::Message::Heap<0x70140007> {
+public:
+    ResetShowUI(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) : m_dwValues{a, b, c, d} {}
+
+    std::uint32_t m_dwValues[4];
+};
+
+} // namespace Framework::GameHandler::Message::Skill
+
+namespace Framework::GameHandler::Message::Guild {
+
+// Another player invites the local player into the guild of the name.
+class RequestedGuildJoin final : public Framework::System::Message::Heap<0x70320008> {
+public:
+    RequestedGuildJoin(std::string guild, std::string inviter) : m_strGuild(std::move(guild)), m_strInviter(std::move(inviter)) {}
+
+    std::string m_strGuild;
+    std::string m_strInviter;
+};
+
+// Opens the member information window (49) with the member's five details.
+class MemberInfoShowUI final : public Framework::System::Message::Heap<0x70320014> {
+public:
+    std::string m_strTexts[5];
+};
+
+// Opens the mark confirmation window (51) with the mark and its background.
+class MarkConfirmShowUI final : public Framework::System::Message::Heap<0x70320023> {
+public:
+    MarkConfirmShowUI(std::uint32_t mark, std::uint32_t background) : m_dwMark(mark), m_dwBackground(background) {}
+
+    std::uint32_t m_dwMark;
+    std::uint32_t m_dwBackground;
+};
+
+} // namespace Framework::GameHandler::Message::Guild

@@ -17,7 +17,7 @@
 #include "module/system/time/time.h"
 #include "module/system/util/util.h"
 #include "module/ui/window.h"
-#include "module/uihandler/handler.h"
+#include "module/uihandler/handlers.h"
 #include "platform/debug.h"
 #include "platform/process.h"
 #include "platform/window.h"
@@ -124,7 +124,8 @@ bool CViewCenter::OnMessage(Framework::System::IMessage* message)
     case UpdateDisplay::kType:
         if (const auto* display = dynamic_cast<const UpdateDisplay*>(message)) {
             ChangeResolution(display->m_nWidth, display->m_nHeight);
-            Framework::UIHandler::Handler::WndManager::ResetPositions();
+            if (auto* windows = Framework::UIHandler::IWndManager::ms_pInstance)
+                windows->ResetPositions();
             return true;
         }
         break;
@@ -187,7 +188,8 @@ bool CViewCenter::OnConsoleCommand(const CConsoleCommandMsg& command)
             Kernel::Print(Util::Format("sleep: %ld is no time", sleep));
     } else if (word == "resolution") {
         ChangeResolution(static_cast<std::int32_t>(integer(0)), static_cast<std::int32_t>(integer(1)));
-        Framework::UIHandler::Handler::WndManager::ResetPositions();
+        if (auto* windows = Framework::UIHandler::IWndManager::ms_pInstance)
+            windows->ResetPositions();
     } else {
         return false;
     }
@@ -225,7 +227,8 @@ void CViewCenter::ChangeResolution(std::int32_t width, std::int32_t height)
 
     CreateGamma();
     m_pRenderer = CreateRenderer();
-    Framework::UIHandler::Handler::Reference::RefreshAll();
+    if (auto* handlers = Framework::UIHandler::IRegistry::ms_pInstance)
+        handlers->RefreshAll();
 }
 
 } // namespace

@@ -6,11 +6,36 @@
 
 #include "module/ui/control.h"
 
+namespace Framework::System {
+class IMessage;
+}
+
 namespace Framework::UI {
 
+class IWindow;
+
+// The window handlers of the game override the first group; the defaults serve handlers that
+// only hear their window's events.
 class IUIHandler {
 public:
     virtual ~IUIHandler() = default;
+    // Builds the handler's window from its layout and binds itself as the window's handler.
+    // Default: nothing.
+    virtual void Create() {}
+    // A message offered while the handler is registered, or by its owner: true when taken.
+    // Default false.
+    virtual bool OnMessage(Framework::System::IMessage*) { return false; }
+    // Shows or hides the window. Default: nothing.
+    virtual void Show(bool) {}
+    // The fixed window id of the handler kind; -1 for a handler of no window id.
+    virtual std::int32_t GetID() const { return -1; }
+    // A message box opened for the owner id has closed with the result: the box code's low byte,
+    // the result and the text of its edit field. False at once when the owner is not this
+    // handler's id. Default false.
+    virtual bool OnModalResult(std::int32_t, std::uint8_t, std::int32_t, const std::string&) { return false; }
+    // The window the handler built, not given away; null before Create or when no layout could
+    // be built. Default null.
+    virtual IWindow* GetWindow() const { return nullptr; }
     // Asked to close the window by the Escape key: true when the handler took the key (it closed
     // its window or otherwise handled it).
     virtual bool OnClose() { return false; }

@@ -1,38 +1,209 @@
 #include "module/uihandler/handlers.h"
 
+#include <array>
+#include <bit>
+#include <string>
+
+#include "module/driverkernel/idriverkernel.h"
+#include "module/system/util/util.h"
+#include "module/ui/uihandler.h"
+#include "module/ui/window.h"
+#include "module/uihandler/handler.h"
+#include "module/uihandler/handler/common/msgboxwnd.h"
+#include "module/uihandler/handler/common/tooltipwnd.h"
+#include "module/uihandler/handler/wndhandler.h"
+#include "module/uihandler/handler/wndmanager.h"
+#include "module/uihandler/message/envwndmsg.h"
+#include "platform/debug.h"
+
 namespace Framework::UIHandler {
 
 namespace {
 
+constexpr std::size_t kWindowCount = kLastWindowId + 1;
+
+// The ids the factory never makes: their owners make and keep their handlers.
+bool IsOwnerMade(std::int32_t windowId)
+{
+    switch (windowId) {
+    case 18: case 22: case 23: case 25: case 30: case 34: return true;
+    default: return windowId < 0 || windowId > kLastWindowId;
+    }
+}
+
+template <typename Handler>
+IFactory::Maker MakerOf()
+{
+    return [] { return static_cast<Framework::UI::IUIHandler*>(new Handler()); };
+}
+
+// The windows built so far; the others join the table when they land.
+std::array<IFactory::Maker, kWindowCount> MakeTable()
+{
+    std::array<IFactory::Maker, kWindowCount> table;
+    table[Handler::Common::MsgBoxWnd::kId] = MakerOf<Handler::Common::MsgBoxWnd>();
+    table[Handler::Common::ToolTipWnd::kId] = MakerOf<Handler::Common::ToolTipWnd>();
+    table[37] = MakerOf<Handler::Common::TestManageWnd>();
+    return table;
+}
+
 class Factory final : public IFactory {
 public:
-    Factory() { Register(this); }
+    Factory() : m_Makers(MakeTable()) { Register(this); }
     ~Factory() override { Unregister(); }
-};
+    Factory(const Factory&) = delete;
+    Factory& operator=(const Factory&) = delete;
 
-class Registry final : public IRegistry {
-public:
-    Registry() { Register(this); }
-    ~Registry() override { Unregister(); }
-    // No window handler opens through the registry yet.
-    bool IsShown(std::int32_t) const override { return false; }
-};
+    Framework::UI::IUIHandler* Create(std::int32_t windowId) override
+    {
+        if (IsOwnerMade(windowId)) {
+            Platform::DebugTrap("false");
+            return nullptr;
+        }
+        IRegistry* registry = IRegistry::ms_pInstance;
+        if (registry == nullptr || registry->Find(windowId) != nullptr)
+            return nullptr;
+        const Maker& maker = m_Makers[static_cast<std::size_t>(windowId)];
+        if (!maker) {
+            Util::NullLog(Util::Format("UIHandler::Factory: window %d is not built", windowId));
+            return nullptr;
+        }
+        Framework::UI::IUIHandler* handler = maker();
+        if (handler != nullptr && (handler->GetID() != windowId || !registry->Register(handler))) {
+            Util::NullLog(Util::Format("UIHandler::Factory: the handler of window %d answers id %d", windowId,
+                                       handler->GetID()));
+            delete handler;
+            return nullptr;
+        }
+        return handler;
+    }
 
-std::uint32_t g_dwWndManagers = 0;
+    bool Destroy(std::int32_t windowId) override
+    {
+        if (IRegistry::ms_pInstance != nullptr)
+            delete IRegistry::ms_pInstance->Unregister(windowId);
+        return true;
+    }
 
-class WndManager final : public IWndManager {
-public:
-    WndManager() : m_dwGeneration(++g_dwWndManagers) { Register(this); }
-    ~WndManager() override { Unregister(); }
-    std::uint32_t GetGeneration() const override { return m_dwGeneration; }
-    // No window is shown or hidden through the window manager yet.
-    bool OnMessage(Framework::System::IMessage*) override { return false; }
+    Maker SetMaker(std::int32_t windowId, Maker maker) override
+    {
+        if (IsOwnerMade(windowId))
+            return {};
+        Maker previous = std::move(m_Makers[static_cast<std::size_t>(windowId)]);
+        m_Makers[static_cast<std::size_t>(windowId)] = std::move(maker);
+        return previous;
+    }
 
 private:
-    std::uint32_t m_dwGeneration;
+    std::array<Maker, kWindowCount> m_Makers;
+};
+
+// One slot per window id and a mask of the taken slots, so that a walk finds the next open id at
+// once and sees every removal made by the handler it called.
+class Registry final : public IRegistry {
+public:
+    static_assert(kWindowCount <= 64, "the taken slots fit one mask");
+
+    Registry() { Framework::Common::Singleton<IRegistry>::Register(this); }
+    ~Registry() override
+    {
+        Framework::Common::Singleton<IRegistry>::Unregister();
+        for (Framework::UI::IUIHandler* handler : m_Handlers)
+            delete handler;
+    }
+    Registry(const Registry&) = delete;
+    Registry& operator=(const Registry&) = delete;
+
+    bool Register(Framework::UI::IUIHandler* handler) override
+    {
+        if (handler == nullptr)
+            return false;
+        const std::int32_t id = handler->GetID();
+        if (id < 0 || id > kLastWindowId || m_Handlers[static_cast<std::size_t>(id)] != nullptr)
+            return false;
+        m_Handlers[static_cast<std::size_t>(id)] = handler;
+        m_qwTaken |= std::uint64_t{1} << id;
+        return true;
+    }
+
+    Framework::UI::IUIHandler* Unregister(std::int32_t windowId) override
+    {
+        if (windowId < 0 || windowId > kLastWindowId)
+            return nullptr;
+        Framework::UI::IUIHandler* handler = m_Handlers[static_cast<std::size_t>(windowId)];
+        m_Handlers[static_cast<std::size_t>(windowId)] = nullptr;
+        m_qwTaken &= ~(std::uint64_t{1} << windowId);
+        return handler;
+    }
+
+    Framework::UI::IUIHandler* Find(std::int32_t windowId) const override
+    {
+        return windowId >= 0 && windowId <= kLastWindowId ? m_Handlers[static_cast<std::size_t>(windowId)] : nullptr;
+    }
+
+    void RefreshAll() override
+    {
+        Walk([](std::int32_t id, Framework::UI::IUIHandler* handler) {
+            Framework::UI::IWindow* window = handler->GetWindow();
+            if (id != kChatBubbleWindow && window != nullptr)
+                window->SetState(window->GetState());
+            return false;
+        });
+        PostMessageToKernel(new Model::Message::EnvWnd::StackCount());
+    }
+
+    bool Broadcast(Framework::System::IMessage* message) override
+    {
+        return Walk([message](std::int32_t, Framework::UI::IUIHandler* handler) { return handler->OnMessage(message); });
+    }
+
+    bool IsShown(std::int32_t windowId) const override { return Find(windowId) != nullptr; }
+
+private:
+    // Calls visit(id, handler) for the open ids in ascending order until it answers true; after
+    // each call the walk goes on from the slots taken then, above the id just visited.
+    template <typename Visit>
+    bool Walk(Visit&& visit)
+    {
+        std::uint64_t left = m_qwTaken;
+        while (left != 0) {
+            const int id = std::countr_zero(left);
+            if (visit(id, m_Handlers[static_cast<std::size_t>(id)]))
+                return true;
+            left = id + 1 < 64 ? m_qwTaken & (~std::uint64_t{0} << (id + 1)) : 0;
+        }
+        return false;
+    }
+
+    std::array<Framework::UI::IUIHandler*, kWindowCount> m_Handlers{};
+    std::uint64_t m_qwTaken = 0;
 };
 
 } // namespace
+
+namespace Handler {
+
+void MoveTo(Framework::UI::IUIHandler* handler, std::int32_t x, std::int32_t y)
+{
+    if (Framework::UI::IWindow* window = handler != nullptr ? handler->GetWindow() : nullptr)
+        window->MoveTo(x, y);
+}
+
+void CenterAt(Framework::UI::IUIHandler* handler, std::int32_t x, std::int32_t y)
+{
+    if (Framework::UI::IWindow* window = handler != nullptr ? handler->GetWindow() : nullptr)
+        window->CenterAt(x, y);
+}
+
+void GetPosition(Framework::UI::IUIHandler* handler, std::int32_t& x, std::int32_t& y)
+{
+    x = 0;
+    y = 0;
+    if (Framework::UI::IWindow* window = handler != nullptr ? handler->GetWindow() : nullptr)
+        window->GetPosition(x, y);
+}
+
+} // namespace Handler
 
 void DestroyHandlers()
 {
@@ -45,7 +216,7 @@ void CreateHandlers()
 {
     Framework::Common::CreateIfAbsent<IFactory, Factory>();
     Framework::Common::CreateIfAbsent<IRegistry, Registry>();
-    Framework::Common::CreateIfAbsent<IWndManager, WndManager>();
+    Framework::Common::CreateIfAbsent<IWndManager, Handler::WndManager>();
 }
 
 } // namespace Framework::UIHandler

@@ -1,31 +1,68 @@
 #pragma once
 // The window-handler factory, registry and window manager as a whole: made together while the
 // model center builds itself, and made anew when a game is left so that every game window starts
-// afresh. The window handlers themselves are not built yet; the three services keep only their
-// existence.
+// afresh. The factory makes a window's handler by window id, the registry keeps the open ones by
+// id, and the window manager opens and closes them on the game handlers' window messages.
 
 #include <cstdint>
+#include <functional>
 
 #include "framework/common/singleton.h"
 
 namespace Framework::System {
 class IMessage;
 }
+namespace Framework::UI {
+class IUIHandler;
+}
 
 namespace Framework::UIHandler {
 
+// The highest window id.
+constexpr std::int32_t kLastWindowId = 54;
+
 class IFactory : public Framework::Common::Singleton<IFactory> {
 public:
+    // Makes a new handler of one window id (its constructor builds the window); null when it
+    // cannot.
+    using Maker = std::function<Framework::UI::IUIHandler*()>;
+
     virtual ~IFactory() = default;
+    // The new handler of the id, registered; null when a handler of the id is open, when the id
+    // is not one the factory makes (18, 22, 23, 25, 30, 34 and outside 0..54: the debug trap
+    // reports "false") or when its window is not built yet (reported). The registry owns it.
+    virtual Framework::UI::IUIHandler* Create(std::int32_t windowId) = 0;
+    // Unregisters and deletes the handler of the id; true, also when none was open.
+    virtual bool Destroy(std::int32_t windowId) = 0;
+    // Puts the maker in the table in place of the id's maker (a null maker empties the place);
+    // answers the one it replaced. Nothing for an id the factory does not make.
+    virtual Maker SetMaker(std::int32_t windowId, Maker maker) = 0;
 };
 
 class IRegistry : public Framework::Common::Singleton<IRegistry> {
 public:
     // The system window: the game menu that Escape opens when no other window takes the key.
     static constexpr std::int32_t kSystemWindow = 35;
+    // The chat bubbles, whose window state RefreshAll leaves alone.
+    static constexpr std::int32_t kChatBubbleWindow = 32;
 
+    // Deletes every handler still registered, in ascending id, after clearing the instance.
     virtual ~IRegistry() = default;
-    // True when the handler of the window id is open and its window shown.
+    // Keys the handler (not owned) by its GetID; false, changing nothing, when the id is taken or
+    // the handler null.
+    virtual bool Register(Framework::UI::IUIHandler* handler) = 0;
+    // Removes the id's entry and answers its handler (not deleted); null when none.
+    virtual Framework::UI::IUIHandler* Unregister(std::int32_t windowId) = 0;
+    // The registered handler of the id; null when none.
+    virtual Framework::UI::IUIHandler* Find(std::int32_t windowId) const = 0;
+    // Sets every registered window's state again unchanged (in ascending id, the chat bubbles'
+    // window left out), so that every control pushes its geometry anew, then posts the stack
+    // count window's refresh. A handler removed during the walk is skipped.
+    virtual void RefreshAll() = 0;
+    // Offers the message to every registered handler in ascending id until one takes it; a
+    // handler removed during the walk is skipped. True when taken.
+    virtual bool Broadcast(Framework::System::IMessage* message) = 0;
+    // True when a handler of the window id is open.
     virtual bool IsShown(std::int32_t windowId) const = 0;
 };
 
@@ -35,11 +72,17 @@ public:
     // The number of window managers made in this run, this one included: a new one shows as a new
     // generation.
     virtual std::uint32_t GetGeneration() const = 0;
-    // True when the window manager took the message (the show and hide requests of the windows).
+    // Sets the default positions and moves every open window whose remembered position is not
+    // (0, 0) there.
+    virtual void ResetPositions() = 0;
+    // True when the window manager took the message: the show and hide messages of the windows
+    // and the message boxes; any other message goes to the registry's Broadcast, whose answer it
+    // gives.
     virtual bool OnMessage(Framework::System::IMessage* message) = 0;
 };
 
-// Destroys the registry, the window manager and the factory, each when present.
+// Destroys the registry (with the handlers still open), the window manager and the factory, each
+// when present.
 void DestroyHandlers();
 // Creates the factory, the registry and the window manager, each when absent.
 void CreateHandlers();

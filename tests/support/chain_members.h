@@ -96,6 +96,14 @@ public:
     void SetStoreAllowed(std::uint8_t) override {}
 };
 
+template <>
+class Stubbed<GameHandler::IModal::IUIHandler> : public GameHandler::IModal::IUIHandler {
+public:
+    void OnAnswer(std::int32_t) override {}
+    void Show() override {}
+    void Hide() override {}
+    GameHandler::IModal* GetModal() const override { return nullptr; }
+};
 // A window handler's show, hide and shown test stubbed out.
 template <typename Interface>
 class Toggle : public Interface {

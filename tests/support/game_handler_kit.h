@@ -39,3 +39,19 @@ protected:
     CSenderSelector selector;
     CapturingSender& sent = CapturingSender::InstallIn(selector);
 };
+
+// The same with every game-handler family the registry makes, made before each test and deleted
+// after it.
+class AllGameHandlersTest : public GameHandlerTest {
+protected:
+    void SetUp() override
+    {
+        GameHandlerTest::SetUp();
+        Framework::GameHandler::CreateAll();
+    }
+    void TearDown() override
+    {
+        Framework::GameHandler::DestroyAll();
+        GameHandlerTest::TearDown();
+    }
+};

@@ -1,5 +1,5 @@
 #pragma once
-// A resource repository of textures, texture packs and meshes made in memory, whose loaded flags the test
+// A resource repository of textures, texture packs, meshes and line scripts made in memory, whose loaded flags the test
 // sets: a pack holds the named textures in its slots. Every unit handed out is counted, so a test
 // sees what its holders gave back.
 
@@ -14,6 +14,7 @@
 #include "module/driverkernel/data/text2.h"
 #include "module/resmanager/resource.h"
 #include "module/resmanager/resource/units/mesh.h"
+#include "module/resmanager/resource/units/script.h"
 #include "module/resmanager/resource/units/texturepack.h"
 #include "module/resmanager/resource/units/wholefile.h"
 
@@ -62,6 +63,19 @@ public:
         IResource* made = unit.get();
         m_Units[{name, ResourceType::Mesh}] = std::move(unit);
         return made;
+    }
+
+    // A line script of the name (a window layout, for one) holding the lines.
+    void PutScript(const std::string& name, const std::vector<std::string>& lines)
+    {
+        auto text = std::make_unique<Framework::DriverKernel::Data::Text2>();
+        for (const std::string& line : lines)
+            text->AddLine(line);
+        auto script = std::make_unique<Framework::ResManager::Resource::Units::Script>(name);
+        std::unique_ptr<Framework::DriverKernel::IData> data = std::move(text);
+        EXPECT_TRUE(script->Load(data));
+        script->GetStock().bLoaded = 1;
+        m_Units[{name, ResourceType::Script}] = std::move(script);
     }
 
     IResource* Find(const std::string& name, ResourceType type) const

@@ -65,9 +65,14 @@ private:
 
 class FakeHandlerRegistry final : public Framework::UIHandler::IRegistry {
 public:
-    FakeHandlerRegistry() { Register(this); }
-    ~FakeHandlerRegistry() override { Unregister(); }
+    FakeHandlerRegistry() { Framework::Common::Singleton<Framework::UIHandler::IRegistry>::Register(this); }
+    ~FakeHandlerRegistry() override { Framework::Common::Singleton<Framework::UIHandler::IRegistry>::Unregister(); }
     bool IsShown(std::int32_t windowId) const override { return shown.count(windowId) != 0; }
+    bool Register(Framework::UI::IUIHandler*) override { return false; }
+    Framework::UI::IUIHandler* Unregister(std::int32_t) override { return nullptr; }
+    Framework::UI::IUIHandler* Find(std::int32_t) const override { return nullptr; }
+    void RefreshAll() override {}
+    bool Broadcast(Framework::System::IMessage*) override { return false; }
 
     std::set<std::int32_t> shown;
 };

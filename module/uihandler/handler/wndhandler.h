@@ -7,35 +7,36 @@
 #include <cstdint>
 #include <string>
 
-namespace Framework::UI {
-class IWindow;
+#include "module/ui/uihandler.h"
+
+namespace Framework::System {
+class IMessage;
 }
 
 namespace Framework::UIHandler::Handler {
 
-// What every window handler has: its window (null while no layout can be built), its position and
+// What every window handler has: its window (null while no layout can be built), its id and
 // whether it is shown.
-class Base {
+class Base : public Framework::UI::IUIHandler {
 public:
-    // Builds the window of the layout; hidden at (0, 0).
+    // Builds the window of the layout and binds itself as its handler; hidden.
     Base(std::uint32_t id, const std::string& layout);
     // Destroys the window.
-    virtual ~Base();
+    ~Base() override;
     Base(const Base&) = delete;
     Base& operator=(const Base&) = delete;
 
     // The window id.
     std::uint32_t GetId() const { return m_dwId; }
+    std::int32_t GetID() const override { return static_cast<std::int32_t>(m_dwId); }
     const std::string& GetLayout() const { return m_strLayout; }
-    // Shows or hides the window.
-    virtual void Show(bool show) { m_bShown = show; }
+    // Keeps the flag and sets the visibility of the window's root composite.
+    void Show(bool show) override;
     bool IsShown() const { return m_bShown; }
-    // Moves the window's top-left corner to (x, y), keeping its size.
-    void MoveTo(std::int32_t x, std::int32_t y)
-    {
-        m_nX = x;
-        m_nY = y;
-    }
+    Framework::UI::IWindow* GetWindow() const override { return m_pWindow; }
+    // Moves the window's top-left corner to (x, y), keeping its size; the place is kept also
+    // without a window.
+    void MoveTo(std::int32_t x, std::int32_t y);
     std::int32_t GetX() const { return m_nX; }
     std::int32_t GetY() const { return m_nY; }
 
@@ -76,7 +77,7 @@ public:
     // Hiding it after a map image was set opens the map title window (id 31).
     void Show(bool show) override;
     // Takes no message.
-    bool OnMessage(void*) { return false; }
+    bool OnMessage(Framework::System::IMessage*) override { return false; }
     // The number of steps.
     void SetTotal(std::uint32_t total) { m_dwTotal = total; }
     // The bar at done / total (nothing while the total is 0); the bar end shows at done = total.

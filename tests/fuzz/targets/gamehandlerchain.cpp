@@ -147,7 +147,15 @@ Seeds MakeSeeds()
     const PacketBuilder trade = PacketBuilder(TRADEPACKETS::SN_Invite).U32(0x01000002).U32(0x01000001).Text("Aria", 25);
     const PacketBuilder unknown = PacketBuilder(0x05ff0001).U32(7);
     const auto unknownPick = static_cast<std::uint16_t>(CatalogueOpcodes().size());
-    return {Part(Pick(CHARACTERPACKETS::SN_FailNotify), failure) + separator +
+    // Party invitations: one asked, one whose inviting name passes its limit, one whose strings
+    // run past the packet, then a trade invitation while the first box is pending.
+    const PacketBuilder party = PacketBuilder(PARTYSETUPPACKETS::SN_Invite).U8(2).U8(4).U8(5).U8(0).Bytes("MeAriaParty", 11);
+    const PacketBuilder longName =
+        PacketBuilder(PARTYSETUPPACKETS::SN_Invite).U8(2).U8(25).U8(0).U8(0).Bytes("Me", 2).Bytes(std::string(25, 'a').data(), 25);
+    const PacketBuilder cut = PacketBuilder(PARTYSETUPPACKETS::SN_Invite).U8(20).U8(20).U8(30).U8(0).Bytes("Me", 2);
+    return {Part(Pick(PARTYSETUPPACKETS::SN_Invite), party) + separator + Part(Pick(PARTYSETUPPACKETS::SN_Invite), longName) +
+                separator + Part(Pick(PARTYSETUPPACKETS::SN_Invite), cut) + separator + Part(Pick(TRADEPACKETS::SN_Invite), trade),
+            Part(Pick(CHARACTERPACKETS::SN_FailNotify), failure) + separator +
                 Part(Pick(CHARACTERPACKETS::SN_FailNotify), shortLength),
             Part(Pick(TRADEPACKETS::SN_Invite), trade) + separator + Part(unknownPick, unknown) + separator +
                 Part(Pick(GUILDORGPACKETS::ChatLine), PacketBuilder(GUILDORGPACKETS::ChatLine).Text("guild", 25).Text("hello", 255))};

@@ -35,19 +35,8 @@ public:
     int stops = 0;
 };
 
-class WaitTest : public GameHandlerTest {
+class WaitTest : public AllGameHandlersTest {
 protected:
-    void SetUp() override
-    {
-        GameHandlerTest::SetUp();
-        GameHandler::CreateAll();
-    }
-    void TearDown() override
-    {
-        GameHandler::DestroyAll();
-        GameHandlerTest::TearDown();
-    }
-
     GameHandler::IWait& Waits() { return *GameHandler::IWait::ms_pInstance; }
     std::vector<bool> Blocked()
     {
