@@ -69,9 +69,9 @@ public:
     ConsoleWindow(const ConsoleWindow&) = delete;
     ConsoleWindow& operator=(const ConsoleWindow&) = delete;
 
-    std::int32_t GetID() const { return kWindowId; }
+    std::int32_t GetID() const override { return kWindowId; }
     // The window; null when the layout could not be built.
-    Framework::UI::IWindow* GetWindow() const { return m_pWindow; }
+    Framework::UI::IWindow* GetWindow() const override { return m_pWindow; }
 
     // Enter in "edit_command" (edit type 2, subtype 4): the line is taken out of the edit, run by
     // the kernel's console and added to the history; true. Any other event: false.
