@@ -10,7 +10,7 @@
 #include "module/modelcenter/modelcenter.h"
 #include "module/renderer/viewcenter.h"
 
-class NoTables final : public Model::Center::Provider::Tables {
+class NoTables final : public Model::Center::Provider::Parts {
 public:
     void CreateEffectModelTable() override {}
     void CreateEffectSceneTable() override {}
