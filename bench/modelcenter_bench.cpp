@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "character_connect.h"
 #include "compare.h"
 #include "module/gamehandler/process.h"
 #include "module/modelcenter/connect/iconnect.h"
@@ -75,21 +76,11 @@ public:
     void Disconnect() override {}
 };
 
-class Connect final : public Model::IConnect, public Counting {
+class Connect final : public ConnectAnswers, public Counting {
 public:
     using Counting::Counting;
     bool OnMessage(IMessage*) override { return Count(); }
     bool OnPlainMessage(IMessage* message) override { return OnMessage(message); }
-    const ServerSelection& GetServerSelection() const override { return m_Selection; }
-    std::uint32_t GetSerialKey() const override { return 0; }
-    std::uint16_t GetMapId() const override { return 0; }
-    Framework::Creature::IPC* GetCharacter() const override { return nullptr; }
-    std::uint8_t GetLoginFlag() const override { return 0; }
-    bool IsGameMaster() const override { return false; }
-    std::uint32_t GetPrivilege() const override { return 0; }
-
-private:
-    ServerSelection m_Selection;
 };
 
 class WndManager final : public Framework::UIHandler::IWndManager, public Counting {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "character_connect.h"
 #include "module/controller/message/timemsg.h"
 #include "module/gamehandler/process.h"
 #include "module/modelcenter/connect/iconnect.h"
@@ -107,20 +108,11 @@ public:
     void Summon(const Framework::Sequence::SummonRequest*) override {}
 };
 
-class Connect final : public Model::IConnect, public Member {
+class Connect final : public ConnectAnswers, public Member {
 public:
     explicit Connect(Shared& shared) : Member(shared, "connect") {}
     bool OnMessage(Framework::System::IMessage*) override { return Offer(); }
-    const ServerSelection& GetServerSelection() const override { return m_Selection; }
-    std::uint32_t GetSerialKey() const override { return 0; }
-    std::uint16_t GetMapId() const override { return 0; }
-    Framework::Creature::IPC* GetCharacter() const override { return nullptr; }
-    std::uint8_t GetLoginFlag() const override { return 0; }
-    bool IsGameMaster() const override { return false; }
     std::uint32_t GetPrivilege() const override { return m_Shared.privilege; }
-
-private:
-    ServerSelection m_Selection;
 };
 
 class WndManager final : public Framework::UIHandler::IWndManager, public Member {
