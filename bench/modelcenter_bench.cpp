@@ -11,6 +11,7 @@
 
 #include "character_connect.h"
 #include "compare.h"
+#include "program_loop.h"
 #include "module/gamehandler/process.h"
 #include "module/modelcenter/connect/iconnect.h"
 #include "module/modelcenter/event/ihandler.h"
@@ -111,8 +112,8 @@ public:
 };
 
 // Makes the stand-ins of the members the model center owns and keeps their plain faces in walk
-// order; everything else is none.
-class CountingParts final : public Model::Center::Provider::Parts {
+// order; everything else is none, the driver-kernel tables too.
+class CountingParts final : public NoTables {
 public:
     explicit CountingParts(std::uint32_t& seen) : m_Seen(seen) {}
 
@@ -147,16 +148,6 @@ public:
         selector.InstallSender(0, made.release());
     }
     std::unique_ptr<Model::IConnect> MakeConnect() override { return Keep(std::make_unique<Connect>(m_Seen), connect); }
-    void CreateEffectModelTable() override {}
-    void CreateEffectSceneTable() override {}
-    void CreateEffectUnitTable() override {}
-    void CreateTextTable() override {}
-    void CreateSkyTable() override {}
-    void DestroyEffectModelTable() override {}
-    void DestroyEffectSceneTable() override {}
-    void DestroyEffectUnitTable() override {}
-    void DestroyTextTable() override {}
-    void DestroySkyTable() override {}
 
     std::vector<IPlain*> systemModels;
     IPlain* toolUI = nullptr;
