@@ -128,7 +128,8 @@ class Refuses final : public IViewCenter, public IModelCenter, public CMssMgr {
 public:
     bool OnMessage(IMessage* message) override { return message == nullptr; }
     void RenderFrame() override {}
-    void Construct() override {}
+    bool Construct() override { return true; }
+    void Teardown() override {}
 };
 
 class Queue final : public Framework::Controller::IMsgQueue {

@@ -39,7 +39,7 @@ IViewCenter* Provider::Parts::CreateViewCenter() { return ::CreateViewCenter(); 
 
 void Provider::Parts::CreateBaseServices() { Framework::CreateServices(); }
 
-IModelCenter* Provider::Parts::CreateModelCenter() { return new Model::Center::Provider(); }
+IModelCenter* Provider::Parts::CreateModelCenter() { return ::Model::Center::CreateProvider(); }
 
 IMssMgr* Provider::Parts::CreateSoundManager() { return new CMssMgr(); }
 
@@ -51,6 +51,8 @@ Provider::Provider(Parts* parts) : m_pParts(parts != nullptr ? parts : &g_progra
 
 Provider::~Provider()
 {
+    if (m_pModelCenter != nullptr)
+        m_pModelCenter->Teardown();
     DeleteAndClear(m_pModelCenter);
     DeleteAndClear(m_pViewCenter);
     DeleteAndClear(m_pSoundManager);

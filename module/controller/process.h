@@ -55,8 +55,9 @@ public:
 
     // The parts maker is not owned; null means the program's own.
     explicit Provider(Parts* parts = nullptr);
-    // Deletes the model center, the view center and the sound manager, stops the resource
-    // manager, deletes the message queue and destroys the base services, in this order.
+    // Takes down (Teardown) and deletes the model center, deletes the view center and the sound
+    // manager, stops the resource manager, deletes the message queue and destroys the base
+    // services, in this order.
     ~Provider() override;
     // Creates the message queue, starts the resource manager, creates the view center and the
     // base services, creates and constructs the model center, creates and starts the sound

@@ -10,11 +10,9 @@
 #include "module/modelcenter/server/iserverlist.h"
 #include "module/system/util/util.h"
 #include "share/logicobject/article/skill/iflyweight.h"
-#include "share/logicobject/construct/provider.h"
 #include "share/logicobject/support/iconfig.h"
 #include "share/logicobject/support/itable.h"
 #include "share/logicobject/support/iversion.h"
-#include "share/logicprocess/construct/provider.h"
 #include "share/logicprocess/loader/arrange/ifacade.h"
 #include "share/logicprocess/loader/article/ifacade.h"
 #include "share/logicprocess/loader/creature/ifacade.h"
@@ -72,19 +70,6 @@ void LoadListed(const char* folder, const char* name, typename Facade::Index ind
 }
 
 } // namespace
-
-void Provider::ConstructLogicObject()
-{
-    Util::FormatDebug("Model::Center::Provider::ConstructLogicObject\n");
-    if (m_pLogicObject == nullptr)
-        m_pLogicObject = std::make_unique<Framework::Construct::Provider>();
-}
-
-void Provider::ConstructLogicProcess()
-{
-    if (m_pLogicProcess == nullptr)
-        m_pLogicProcess = std::make_unique<Framework::ConstructProc::Provider>();
-}
 
 void Provider::LoadCSV()
 {

@@ -10,7 +10,8 @@
 #include "module/modelcenter/modelcenter.h"
 #include "module/renderer/viewcenter.h"
 
-class NoTables final : public Model::Center::Provider::Tables {
+// Parts that make no effect, text or sky table; the rest are the program's.
+class NoTables : public Model::Center::Provider::Parts {
 public:
     void CreateEffectModelTable() override {}
     void CreateEffectSceneTable() override {}

@@ -131,7 +131,12 @@ class FakeModelCenter final : public IModelCenter {
 public:
     FakeModelCenter() { g_world->log.push_back("model"); }
     ~FakeModelCenter() override { g_world->log.push_back("~model"); }
-    void Construct() override { g_world->log.push_back("model construct"); }
+    bool Construct() override
+    {
+        g_world->log.push_back("model construct");
+        return true;
+    }
+    void Teardown() override { g_world->log.push_back("model teardown"); }
     bool OnMessage(IMessage* message) override { return g_world->Offer("model", message); }
 };
 
@@ -244,7 +249,7 @@ TEST_F(ProcessTest, InitAndTeardownKeepTheirOrders)
     world.log.clear();
     process.reset();
     EXPECT_THAT(world.log,
-                ElementsAre("~model", "~view", "~sound", "resources stop", "~queue", "base services end"));
+                ElementsAre("model teardown", "~model", "~view", "~sound", "resources stop", "~queue", "base services end"));
     EXPECT_EQ(IResource::IHandler::ms_pInstance, nullptr);
 }
 

@@ -51,6 +51,7 @@
 #include "share/logicprocess/parser/iparser.h"
 #include "share/logicprocess/loader/creature/ifacade.h"
 #include "share/logicprocess/loader/filelist/filelists.h"
+#include "share/sequence/construct.h"
 #include "skill_sheet_writer.h"
 
 namespace {
@@ -84,13 +85,14 @@ public:
     {
         return nullptr;
     }
-    bool IsPackEnabled() const override { return false; }
+    bool IsPackEnabled() const override { return pack; }
 
     // A file of the shared data folder.
     void Share(const std::string& name, const std::string& text) { files["share\\" + name] = text; }
 
     std::map<std::string, std::string> files;
     std::vector<std::string> asked;
+    bool pack = false;
 };
 
 std::string Rows(const std::vector<std::vector<std::string>>& rows)
@@ -324,11 +326,54 @@ TEST_F(ModelCenterLoadTest, ReadersSeekWithinTheFileAndAMissingFileReadsEmpty)
     EXPECT_EQ(reader.Seek(0, 1), 1);
     EXPECT_EQ(reader.Seek(1, -2), -1);
     EXPECT_EQ(reader.Seek(9, 3), 0) << "an unknown origin is the start";
+    EXPECT_EQ(reader.Seek(0, 1), 1);
+    EXPECT_EQ(reader.Seek(0, 4), -1);
+    EXPECT_EQ(reader.Read(1, &byte), 1u);
+    EXPECT_EQ(byte, 'b') << "a failed seek keeps the position";
 
     Framework::Model::Center::ShareReader missing("none.csv");
     EXPECT_EQ(missing.GetSize(), 0u);
     EXPECT_EQ(missing.Read(4, &byte), 0u);
     EXPECT_EQ(files.asked.back(), "share\\none.csv");
+}
+
+TEST_F(ModelCenterLoadTest, TablesLeftOutLoadEmptyAndTheNextLoadsAndTheAIFilesComeBeforeTheServerLists)
+{
+    WriteShareFolder(files);
+    for (const char* name : {"Item\\itemoption.csv", "Creature\\monster.csv", "Quest\\QuestFileList.csv"})
+        files.files.erase(std::string("share\\") + name);
+    // The header row and a row without an id name no pattern file.
+    files.Share("AI\\PatternInfo.csv", Rows({{"Id", "File"}, {"", "unnamed.csv"}, {"3", "p3.csv"}}));
+    files.Share("AI\\p3.csv", "");
+    // The pack is on and holds a server list of its own: the one beside the program is read.
+    files.pack = true;
+    files.Share("Server.Config", Rows({{"Id", "Name", "ListGroup"}, {"9", "Packed", ""}}));
+    Framework::Sequence::SquenceConstruct::Provider ai;
+    Model::Center::Provider center;
+    center.ConstructLogicObject();
+    center.ConstructLogicProcess();
+    center.LoadCSV();
+
+    const std::string bin = Framework::DriverKernel::Data::Loader::ExecutableFolder();
+    const std::vector<std::string> tail = {"share\\Skill\\SkillTable.csv", "share\\Skill\\whirl.csv",
+                                           "share\\AI\\PatternInfo.csv",   "share\\AI\\p3.csv",
+                                           "share\\AI\\Info.csv",          "share\\AI\\AISetting.csv",
+                                           bin + "Server.Config",            "share\\Loginlist.csv",
+                                           "share\\channellist.csv"};
+    ASSERT_GE(files.asked.size(), tail.size());
+    EXPECT_THAT(std::vector<std::string>(files.asked.end() - static_cast<std::ptrdiff_t>(tail.size()), files.asked.end()),
+                ElementsAreArray(tail));
+    EXPECT_EQ(files.asked.size(), 35u) << "every name is asked for, the missing ones too";
+    EXPECT_NE(groups.Find(3), nullptr);
+    EXPECT_EQ(groups.Find(9), nullptr);
+
+    namespace Article = Framework::Article;
+    EXPECT_EQ(Article::Item::Option::IFlyweight::IContainer::ms_pInstance->Find(11), nullptr);
+    EXPECT_NE(Article::Item::Set::IFlyweight::IContainer::ms_pInstance->Find(1), nullptr) << "the next file loads";
+    EXPECT_EQ(Framework::Creature::Monster::IFlyweight::IContainer::ms_pInstance->Find(1), nullptr);
+    EXPECT_NE(Framework::Creature::Servant::IFlyweight::IContainer::ms_pInstance->Find(2), nullptr);
+    EXPECT_EQ(Article::Quest::IText::IReference::ms_pInstance->Find({15999, 1}), nullptr);
+    EXPECT_NE(Framework::Arrange::Warp::IFlyweight::IContainer::ms_pInstance->Find(12), nullptr);
 }
 
 } // namespace

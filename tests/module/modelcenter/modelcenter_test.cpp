@@ -30,7 +30,7 @@ public:
     std::vector<std::uint32_t> purges;
 };
 
-class RecordingTables final : public Model::Center::Provider::Tables {
+class RecordingTables final : public Model::Center::Provider::Parts {
 public:
     void CreateEffectModelTable() override { log.push_back("effect model"); }
     void CreateEffectSceneTable() override { log.push_back("effect scene"); }

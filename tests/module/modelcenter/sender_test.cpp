@@ -128,8 +128,11 @@ TEST_F(SenderTest, TheModelCenterInstallsTheSenderWhileItBuildsItself)
         EXPECT_TRUE(LoggedEmpty());  // not before Construct
         center.Construct();
         CSenderSelector::ms_pInstance->Disconnect();
-        // Building posts the start of the connection flow first.
-        EXPECT_THAT(sink.posted, ElementsAre("message 50010002", "disconnect"));
+        // Building posts the start of the connection flow (after the system information panel's
+        // paper) before anything the sender does.
+        ASSERT_GE(sink.posted.size(), 2u);
+        EXPECT_THAT(std::vector<std::string>(sink.posted.end() - 2, sink.posted.end()),
+                    ElementsAre("message 50010002", "disconnect"));
         Msg::Disconnect message;
         EXPECT_FALSE(center.OnMessage(&message));
     }
