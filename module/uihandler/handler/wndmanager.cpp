@@ -12,7 +12,10 @@
 #include "module/ui/window.h"
 #include "module/uihandler/handler.h"
 #include "module/uihandler/handler/common/msgboxwnd.h"
+#include "module/uihandler/handler/common/skillresetwnd.h"
 #include "module/uihandler/handler/common/tooltipwnd.h"
+#include "module/uihandler/handler/guild/markconfirmwnd.h"
+#include "module/uihandler/handler/guild/memberinfownd.h"
 #include "module/uihandler/message/envwndmsg.h"
 #include "platform/debug.h"
 
@@ -214,6 +217,31 @@ IModal* PendingModal()
     return pending;
 }
 
+// Hands a window that a show message has just opened the data the message carries (skill reset,
+// member information and mark confirmation); other windows get nothing.
+void HandOver(Framework::UI::IUIHandler* opened, const Framework::System::IMessage& message)
+{
+    switch (message.GetType()) {
+    case GM::Skill::ResetShowUI::kType:
+        if (auto* reset = dynamic_cast<Common::SkillResetWnd*>(opened)) {
+            const auto& show = static_cast<const GM::Skill::ResetShowUI&>(message);
+            reset->SetValues(show.m_dwValues[0], show.m_dwValues[1], show.m_dwValues[2], show.m_dwValues[3]);
+        }
+        break;
+    case GM::Guild::MemberInfoShowUI::kType:
+        if (auto* info = dynamic_cast<Guild::MemberInfoWnd*>(opened))
+            info->SetTexts(static_cast<const GM::Guild::MemberInfoShowUI&>(message).m_strTexts);
+        break;
+    case GM::Guild::MarkConfirmShowUI::kType:
+        if (auto* confirm = dynamic_cast<Guild::MarkConfirmWnd*>(opened)) {
+            const auto& show = static_cast<const GM::Guild::MarkConfirmShowUI&>(message);
+            confirm->SetMark(show.m_dwBackground, show.m_dwMark);
+        }
+        break;
+    default: break;
+    }
+}
+
 } // namespace
 
 WndManager::WndManager() : m_dwGeneration(++g_dwWndManagers)
@@ -396,15 +424,18 @@ bool WndManager::OnMessage(Framework::System::IMessage* message)
         return true;
     }
     Framework::UI::IUIHandler* opened = Create(row->window);
-    if (opened == nullptr || row->place == Place::None)
+    if (opened == nullptr)
         return true;
-    Point at = m_Positions[static_cast<std::size_t>(row->window)];
-    if (row->place == Place::Guild) {
-        at = m_Positions[46];
-        at.x += 20;
-        at.y += 80;
+    if (row->place != Place::None) {
+        Point at = m_Positions[static_cast<std::size_t>(row->window)];
+        if (row->place == Place::Guild) {
+            at = m_Positions[46];
+            at.x += 20;
+            at.y += 80;
+        }
+        MoveTo(opened, at.x, at.y);
     }
-    MoveTo(opened, at.x, at.y);
+    HandOver(opened, *message);
     return true;
 }
 

@@ -5,7 +5,12 @@
 
 #include "module/gamehandler/message.h"
 #include "module/ui/message.h"
+#include "module/ui/control/label.h"
+#include "module/ui/window.h"
 #include "module/uihandler/handler/common/msgboxwnd.h"
+#include "module/uihandler/handler/common/skillresetwnd.h"
+#include "module/uihandler/handler/guild/markconfirmwnd.h"
+#include "module/uihandler/handler/guild/memberinfownd.h"
 #include "module/uihandler/handler/wndmanager.h"
 #include "recording_guild.h"
 #include "window_handlers_fixture.h"
@@ -121,6 +126,48 @@ TEST_F(WndManagerTest, GuildChildrenOpenBelowTheGuildWindowsPlace)
         EXPECT_EQ(At(Open(id)), below) << id;
     Offer(new GM::Guild::NoticeHideUI());
     EXPECT_EQ(Open(47), nullptr);
+}
+
+// The skill reset, member information and mark confirmation windows get their message's data once,
+// when the message opens them.
+TEST_F(WndManagerTest, AWindowThatAShowMessageOpensGetsTheMessagesData)
+{
+    namespace Handlers = Framework::UIHandler::Handler;
+    std::string info = "<window> name info rect 0 0 200 100 </window>";
+    std::vector<std::string> lines{info};
+    for (const char* label : Handlers::Guild::MemberInfoWnd::kLabels)
+        lines.push_back(std::string("<label> id ") + label + " rect 0 0 100 20 </label>");
+    shelf.PutScript("UI/Game2/Guild/ui_memberInfownd.txt", lines);
+    Factory().SetMaker(44, [] { return new Handlers::Common::SkillResetWnd(); });
+    Factory().SetMaker(49, [] { return new Handlers::Guild::MemberInfoWnd(); });
+    Factory().SetMaker(51, [] { return new Handlers::Guild::MarkConfirmWnd(); });
+
+    EXPECT_TRUE(Offer(new GM::Skill::ResetShowUI(9, 4, 2, 1500)));
+    auto* reset = dynamic_cast<Handlers::Common::SkillResetWnd*>(Registry().Find(44));
+    ASSERT_NE(reset, nullptr);
+    EXPECT_EQ(reset->GetValues(), (std::array<std::uint32_t, 4>{9, 4, 2, 1500}));
+    EXPECT_TRUE(Offer(new GM::Skill::ResetShowUI(1, 1, 1, 1)));
+    EXPECT_EQ(reset->GetValues(), (std::array<std::uint32_t, 4>{9, 4, 2, 1500})) << "open already: nothing is handed over";
+
+    auto* show = new GM::Guild::MemberInfoShowUI();
+    const std::string texts[5] = {"Ayla", "Knight", "Officer", "", "0"};
+    std::copy(std::begin(texts), std::end(texts), show->m_strTexts);
+    EXPECT_TRUE(Offer(show));
+    ASSERT_NE(Registry().Find(49), nullptr);
+    Framework::UI::IWindow* window = Registry().Find(49)->GetWindow();
+    ASSERT_NE(window, nullptr);
+    for (std::size_t i = 0; i < 5; ++i) {
+        auto* label = dynamic_cast<Framework::UI::Control::Label*>(
+            window->FindByName(Handlers::Guild::MemberInfoWnd::kLabels[i])->GetControl());
+        ASSERT_NE(label, nullptr) << i;
+        EXPECT_EQ(label->GetTitle().text, texts[i]) << i;
+    }
+
+    EXPECT_TRUE(Offer(new GM::Guild::MarkConfirmShowUI(12, 3)));
+    auto* confirm = dynamic_cast<Handlers::Guild::MarkConfirmWnd*>(Registry().Find(51));
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->GetIcon(), 12u);
+    EXPECT_EQ(confirm->GetBackground(), 3u);
 }
 
 TEST_F(WndManagerTest, AMessageWithoutARowGoesToBroadcastWhoseAnswerIsReturned)
