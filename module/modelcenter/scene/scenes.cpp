@@ -1,13 +1,15 @@
 #include "module/modelcenter/scene/scenes.h"
 
+#include <string>
+
 #include "module/controller/message/packetmsg.h"
+#include "module/driverkernel/data/loader.h"
+#include "module/driverkernel/data/text2.h"
 #include "module/gamehandler/process.h"
 #include "module/modelcenter/connect/iconnect.h"
 #include "module/modelcenter/model2/event/eventmanager.h"
 #include "module/modelcenter/model2/modelmanager.h"
 #include "module/modelcenter/sender/packetsender.h"
-#include "module/driverkernel/data/loader.h"
-#include "module/driverkernel/data/text2.h"
 #include "module/uihandler/handler/login/loginwnd.h"
 
 void CInitScene::Enter()
