@@ -33,6 +33,11 @@ void CLoginScene::Enter()
         m_pLoginWnd->ShowLoginPanel();
 }
 
+bool CLoginScene::OnMessage(Framework::System::IMessage* message)
+{
+    return m_pLoginWnd != nullptr && m_pLoginWnd->OnMessage(message);
+}
+
 void CLoginScene::SaveAccount(const std::string& account)
 {
     using Framework::DriverKernel::Data::ILoader;

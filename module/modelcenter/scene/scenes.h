@@ -68,6 +68,8 @@ public:
     // Makes the login window at the first entry; when a server group was chosen before (the
     // connection model's list group is not 255) it shows the account panel.
     void Enter() override;
+    // Offers the message to the login window (the age-rating message is its); true when taken.
+    bool OnMessage(Framework::System::IMessage* message) override;
     // Writes the account as the one line of "user.config" in the program's folder. The password
     // never goes there.
     void SaveAccount(const std::string& account);

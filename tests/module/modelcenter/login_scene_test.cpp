@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "character_connect.h"
+#include "module/gamehandler/message.h"
 #include "module/modelcenter/scene/scenes.h"
 #include "module/uihandler/handler/login/loginwnd.h"
 #include "tests/module/driverkernel/installation_fixture.h"
@@ -34,6 +35,11 @@ TEST_F(LoginSceneTest, TheLoginWindowIsMadeOnceAndShowsTheAccountPanelAfterAChoi
     EXPECT_EQ(scene.GetLoginWnd(), window) << "kept while the scene lives";
     EXPECT_TRUE(window->IsShown());
     EXPECT_EQ(window->GetSelectedGroup(), 2);
+
+    Framework::GameHandler::Message::MsgBox::ShowRank18 rank;
+    EXPECT_TRUE(scene.OnMessage(&rank)) << "the age rating goes to the login window";
+    Framework::GameHandler::Message::Option::ShowUI other;
+    EXPECT_FALSE(scene.OnMessage(&other));
 }
 
 TEST_F(LoginSceneTest, TheAccountGoesToUserConfigBesideTheProgram)

@@ -70,7 +70,7 @@ bool ChannelSelectWnd::OnEvent(std::int32_t type, const std::string& name, std::
     if (type != Framework::UI::IControl::kButton || subtype != 1)
         return false;
     const std::int32_t chosen = ChannelOfButton(name);
-    if (chosen < 0)
+    if (chosen < 0 || GetWindow() == nullptr)
         return false;
     PostMessageToKernel(new CSelectChannelMsg(0, static_cast<std::uint32_t>(chosen)));
     for (std::int32_t index = 0; index < kChannels; ++index) {

@@ -52,7 +52,8 @@ void LoadingWnd::SetProgress(std::uint32_t done)
         return;
     Framework::UI::IControl::IComposite* composite = FindComposite(*this, "pro_loading");
     auto* bar = composite != nullptr ? dynamic_cast<Framework::UI::Control::ProcessBar*>(composite->GetControl()) : nullptr;
-    if (bar == nullptr)
+    // A layout without the bar is reported; a window that could not be built at all is not.
+    if (bar == nullptr && GetWindow() != nullptr)
         Platform::DebugTrap(composite == nullptr ? "pComposite != NULL" : "pBar != NULL");
     m_fPercent = static_cast<float>(static_cast<double>(done) / static_cast<double>(m_dwTotal) * 100.0);
     if (bar != nullptr)

@@ -138,6 +138,8 @@ bool LoginWnd::OnMessage(Framework::System::IMessage* message)
 {
     if (message == nullptr || message->GetType() != Framework::GameHandler::Message::MsgBox::ShowRank18::kType)
         return false;
+    if (GetWindow() == nullptr)
+        return true;
     if (!ShowComposite(*this, "pan_15", false))
         Platform::DebugTrap("pComposite != NULL");
     if (!ShowComposite(*this, "pan_msg", true))
