@@ -185,6 +185,17 @@ TEST_F(LoginWindowsTest, TheAgeRatingSwitchesThePanelsAndWritesTheWarning)
     EXPECT_TRUE(traps.empty());
 }
 
+TEST_F(LoginWindowsTest, ALayoutWithoutTheAgeRatingControlsIsReportedAndSkipped)
+{
+    shelf.PutScript("UI/Game2/ui_loginwnd.txt", {"<window> name login rect 0 0 400 300 </window>",
+                                                 "<panel> id pan_msg rect 0 0 10 10 </panel>"});
+    LoginWnd bare(nullptr);
+    GM::MsgBox::ShowRank18 rank;
+    EXPECT_TRUE(bare.OnMessage(&rank));
+    EXPECT_THAT(traps, ElementsAre("pComposite != NULL", "pLabelComp != NULL"));
+    EXPECT_TRUE(Visible(bare, "pan_msg")) << "what exists is still switched";
+}
+
 TEST_F(LoginWindowsTest, QuitDestroysTheMainWindowAndPostsQuit)
 {
     Platform::InstallMemoryBackend();
@@ -241,6 +252,18 @@ TEST_F(LoadingWindowsTest, ProgressNeedsATotalAndShowsTheBarEndAtTheEnd)
     loading.SetProgress(4);
     EXPECT_TRUE(Visible(loading, "pan_barend"));
     EXPECT_TRUE(traps.empty());
+}
+
+TEST_F(LoadingWindowsTest, ALayoutWithoutTheBarIsReportedAndSkipped)
+{
+    shelf.PutScript("UI/Game2/ui_loadwnd.txt", {"<window> name loading rect 0 0 800 600 </window>",
+                                                "<panel> id pro_loading rect 0 0 10 10 </panel>"});
+    LoadingWnd loading;
+    loading.SetTotal(2);
+    loading.SetProgress(2);
+    EXPECT_THAT(traps, ElementsAre("pBar != NULL"));
+    loading.SetMapImage(3);
+    EXPECT_FALSE(loading.IsMapImageSet()) << "without \"pan_map\" nothing happens";
 }
 
 TEST_F(LoadingWindowsTest, TheLoadingWindowKeepsTheMapTitleWhileItLives)

@@ -146,6 +146,18 @@ TEST_F(PregameWindowsTest, ADeletionIsConfirmedOnlyWithTheWordTyped)
     EXPECT_THAT(answers, ElementsAre(1));
 }
 
+TEST_F(PregameWindowsTest, WithoutTheConfirmationWordNoBoxConfirmsADeletion)
+{
+    CharSelectWnd select;
+    std::vector<std::int32_t> answers;
+    modals.GetModal()->SetSend(new RecordingSend(answers));
+    auto* table = Framework::DriverKernel::Table::IStringRep::ms_pInstance;
+    Framework::DriverKernel::Table::IStringRep::ms_pInstance = nullptr; // no text table: the word is empty
+    EXPECT_TRUE(select.OnModalResult(17, 1, 1, ""));
+    Framework::DriverKernel::Table::IStringRep::ms_pInstance = table;
+    EXPECT_TRUE(answers.empty()) << "an empty box never deletes";
+}
+
 TEST_F(PregameWindowsTest, TurningPostsOnceAtThePressAndOnceAfterTheRelease)
 {
     CharCreateWnd create;
