@@ -301,6 +301,13 @@ class ResetHideUI final : public Framework::System::Message::Heap<0x70140008> {}
 
 namespace Framework::GameHandler::Message::SelectCreate {
 
+// Opens the character creation window; the text is posted empty.
+class ShowUI final : public Framework::System::Message::Heap<0x70150000> {
+public:
+    std::string m_strText;
+};
+// Closes the character creation window.
+class HideUI final : public Framework::System::Message::Heap<0x70150001> {};
 // Closes the start-map window (20).
 class HideStartMap final : public Framework::System::Message::Heap<0x70150003> {};
 

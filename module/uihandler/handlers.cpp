@@ -9,9 +9,13 @@
 #include "module/ui/uihandler.h"
 #include "module/ui/window.h"
 #include "module/uihandler/handler.h"
+#include "module/uihandler/handler/common/channelselectwnd.h"
+#include "module/uihandler/handler/common/charwnd.h"
+#include "module/uihandler/handler/common/modemenuwnd.h"
 #include "module/uihandler/handler/common/msgboxwnd.h"
+#include "module/uihandler/handler/common/testmanagewnd.h"
 #include "module/uihandler/handler/common/tooltipwnd.h"
-#include "module/uihandler/handler/wndhandler.h"
+#include "module/uihandler/handler/loading/loadingwnd.h"
 #include "module/uihandler/handler/wndmanager.h"
 #include "module/uihandler/message/envwndmsg.h"
 #include "platform/debug.h"
@@ -43,7 +47,13 @@ std::array<IFactory::Maker, kWindowCount> MakeTable()
     std::array<IFactory::Maker, kWindowCount> table;
     table[Handler::Common::MsgBoxWnd::kId] = MakerOf<Handler::Common::MsgBoxWnd>();
     table[Handler::Common::ToolTipWnd::kId] = MakerOf<Handler::Common::ToolTipWnd>();
-    table[37] = MakerOf<Handler::Common::TestManageWnd>();
+    table[Handler::Common::ModeMenuWnd::kId] = MakerOf<Handler::Common::ModeMenuWnd>();
+    table[Handler::Common::CharCreateWnd::kId] = MakerOf<Handler::Common::CharCreateWnd>();
+    table[Handler::Common::CharSelectWnd::kId] = MakerOf<Handler::Common::CharSelectWnd>();
+    table[Handler::Common::ChannelSelectWnd::kId] = MakerOf<Handler::Common::ChannelSelectWnd>();
+    table[Handler::Common::CharStartWnd::kId] = MakerOf<Handler::Common::CharStartWnd>();
+    table[Handler::Loading::MapTitleWnd::kId] = MakerOf<Handler::Loading::MapTitleWnd>();
+    table[Handler::Common::TestManageWnd::kId] = MakerOf<Handler::Common::TestManageWnd>();
     return table;
 }
 
@@ -149,7 +159,7 @@ public:
                 window->SetState(window->GetState());
             return false;
         });
-        PostMessageToKernel(new Model::Message::EnvWnd::StackCount());
+        PostMessageToKernel(new ::Model::Message::EnvWnd::StackCount());
     }
 
     bool Broadcast(Framework::System::IMessage* message) override

@@ -124,6 +124,21 @@ template <>
 class Stubbed<GameHandler::IHelpDialog::IUIHandler> : public Toggle<GameHandler::IHelpDialog::IUIHandler> {};
 template <>
 class Stubbed<GameHandler::IGuild::IUIHandler> : public Toggle<GameHandler::IGuild::IUIHandler> {};
+template <>
+class Stubbed<GameHandler::ISelectChannel::IUIHandler> : public GameHandler::ISelectChannel::IUIHandler {
+public:
+    void Show() override {}
+    void Hide() override {}
+    std::uint8_t IsShown() const override { return 0; }
+};
+template <>
+class Stubbed<GameHandler::ISelectCreate::IUIHandler> : public GameHandler::ISelectCreate::IUIHandler {
+public:
+    void Show(const std::string&) override {}
+    void Hide() override {}
+    std::uint8_t IsShown() const override { return 0; }
+    std::string GetCharName() const override { return {}; }
+};
 
 // A member the installer keeps; deleting it clears its position.
 class Held {

@@ -4,10 +4,13 @@
 
 #include "module/driverkernel/idriverkernel.h"
 #include "module/gamehandler/developer.h"
+#include "module/gamehandler/fillter.h"
 #include "module/gamehandler/gamemaster.h"
 #include "module/gamehandler/gamestate/provider.h"
 #include "module/gamehandler/modal.h"
 #include "module/gamehandler/process/provider.h"
+#include "module/gamehandler/selectchannel.h"
+#include "module/gamehandler/selectcreate.h"
 #include "module/gamehandler/wait/provider.h"
 #include "module/system/console/commandfilter.h"
 
@@ -98,11 +101,11 @@ Registry::Table MakeProgramTable()
         Later("Status", "Reference"),
         Later("Status", "UIHandler"),
         Later("Status", "NetHandler"),
-        Later("SelectCreate", "UIHandler"),
-        Later("SelectCreate", "NetHandler"),
-        Later("SelectChannel", "UIHandler"),
-        Later("SelectChannel", "NetHandler"),
-        Later("SelectChannel", "Reference"),
+        Make<ISelectCreate::IUIHandler, SelectCreate::UIHandler>("SelectCreate", "UIHandler"),
+        Make<ISelectCreate::INetHandler, SelectCreate::NetHandler>("SelectCreate", "NetHandler"),
+        Make<ISelectChannel::IUIHandler, SelectChannel::UIHandler>("SelectChannel", "UIHandler"),
+        Make<ISelectChannel::INetHandler, SelectChannel::NetHandler>("SelectChannel", "NetHandler"),
+        Make<ISelectChannel::IReference, SelectChannel::Reference>("SelectChannel", "Reference"),
         Later("HelpDialog", "UIHandler"),
         Later("EmotiMotion", "UIHandler"),
         Later("Target", "NetHandler"),
@@ -111,9 +114,9 @@ Registry::Table MakeProgramTable()
         Later("Minimap", "UIHandler"),
         Later("Minimap", "NetHandler"),
         Later("Minimap", "NPCLocation"),
-        Later("Fillter", "CreateName"),
+        Make<IFillter::ICreateName, Fillter::CreateName>("Fillter", "CreateName"),
         Later("AutoPickup", "Handler"),
-        Later("SlangFillter", "CreateName"),
+        Make<ISlangFillter::ICreateName, SlangFillter::CreateName>("SlangFillter", "CreateName"),
         Later("Servant", "UIHandler"),
         Later("Servant", "NetHandler"),
         Later("MiniHelp", "UIHandler"),
@@ -193,11 +196,11 @@ Registry::Table MakeProgramTable()
         Later("Status", "NetHandler"),
         Later("Status", "UIHandler"),
         Later("Status", "Reference"),
-        Later("SelectCreate", "NetHandler"),
-        Later("SelectCreate", "UIHandler"),
-        Later("SelectChannel", "NetHandler"),
-        Later("SelectChannel", "UIHandler"),
-        Later("SelectChannel", "Reference"),
+        Delete<ISelectCreate::INetHandler>("SelectCreate", "NetHandler"),
+        Delete<ISelectCreate::IUIHandler>("SelectCreate", "UIHandler"),
+        Delete<ISelectChannel::INetHandler>("SelectChannel", "NetHandler"),
+        Delete<ISelectChannel::IUIHandler>("SelectChannel", "UIHandler"),
+        Delete<ISelectChannel::IReference>("SelectChannel", "Reference"),
         Later("HelpDialog", "UIHandler"),
         Later("EmotiMotion", "UIHandler"),
         Later("Target", "NetHandler"),
@@ -206,9 +209,9 @@ Registry::Table MakeProgramTable()
         Later("Minimap", "UIHandler"),
         Later("Minimap", "NetHandler"),
         Later("Minimap", "NPCLocation"),
-        Later("Fillter", "CreateName"),
+        Delete<IFillter::ICreateName>("Fillter", "CreateName"),
         Later("AutoPickup", "Handler"),
-        Later("SlangFillter", "CreateName"),
+        Delete<ISlangFillter::ICreateName>("SlangFillter", "CreateName"),
         Later("Servant", "NetHandler"),
         Later("Servant", "UIHandler"),
         Later("MiniHelp", "UIHandler"),

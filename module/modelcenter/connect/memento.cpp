@@ -9,7 +9,8 @@
 #include "module/modelcenter/scene/scenes.h"
 #include "module/system/console/commandfilter.h"
 #include "module/system/util/util.h"
-#include "module/uihandler/handler/wndhandler.h"
+#include "module/uihandler/handler/loading/loadingwnd.h"
+#include "module/uihandler/handler/login/loginwnd.h"
 #include "share/logicobject/creature/ipc.h"
 
 namespace Model::Connect {

@@ -1,17 +1,50 @@
 #include "module/modelcenter/scene/scenes.h"
 
+#include <string>
+
 #include "module/controller/message/packetmsg.h"
+#include "module/driverkernel/data/loader.h"
+#include "module/driverkernel/data/text2.h"
 #include "module/gamehandler/process.h"
 #include "module/modelcenter/connect/iconnect.h"
 #include "module/modelcenter/model2/event/eventmanager.h"
 #include "module/modelcenter/model2/modelmanager.h"
 #include "module/modelcenter/sender/packetsender.h"
+#include "module/uihandler/handler/login/loginwnd.h"
 
 void CInitScene::Enter()
 {
     CSceneBase::Enter();
     if (CSenderSelector::ms_pInstance != nullptr)
         CSenderSelector::ms_pInstance->Select(0);
+}
+
+CLoginScene::CLoginScene() : CSceneBase("SceneLogin") {}
+
+CLoginScene::~CLoginScene() = default;
+
+void CLoginScene::Enter()
+{
+    CSceneBase::Enter();
+    if (m_pLoginWnd == nullptr)
+        m_pLoginWnd = std::make_unique<Framework::UIHandler::Handler::Login::LoginWnd>(this);
+    const Model::IConnect* connect = Model::IConnect::ms_pInstance;
+    if (connect != nullptr && connect->GetServerSelection().byListGroup != 255)
+        m_pLoginWnd->ShowLoginPanel();
+}
+
+bool CLoginScene::OnMessage(Framework::System::IMessage* message)
+{
+    return m_pLoginWnd != nullptr && m_pLoginWnd->OnMessage(message);
+}
+
+void CLoginScene::SaveAccount(const std::string& account)
+{
+    using Framework::DriverKernel::Data::ILoader;
+    Framework::DriverKernel::Data::Text2 text;
+    text.AddLine(account);
+    if (ILoader::ms_pInstance != nullptr)
+        ILoader::ms_pInstance->Save(Framework::DriverKernel::Data::Loader::ExecutableFolder() + kAccountFile, text);
 }
 
 CGameScene2::CGameScene2() : CSceneBase("SceneGame2") {}

@@ -17,6 +17,9 @@ namespace Event {
 class IEventManager;
 }
 } // namespace Framework::ModelCenter::Model2
+namespace Framework::UIHandler::Handler::Login {
+class LoginWnd;
+}
 
 class CSceneBase : public ISceneModel {
 public:
@@ -53,9 +56,28 @@ public:
     void Enter() override;
 };
 
+// The login scene: owns the login window, made at the first entry and kept while the scene lives.
 class CLoginScene final : public CSceneBase {
 public:
-    CLoginScene() : CSceneBase("SceneLogin") {}
+    // The file beside the program that keeps the last account.
+    static constexpr const char* kAccountFile = "user.config";
+
+    CLoginScene();
+    ~CLoginScene() override;
+
+    // Makes the login window at the first entry; when a server group was chosen before (the
+    // connection model's list group is not 255) it shows the account panel.
+    void Enter() override;
+    // Offers the message to the login window (the age-rating message is its); true when taken.
+    bool OnMessage(Framework::System::IMessage* message) override;
+    // Writes the account as the one line of "user.config" in the program's folder. The password
+    // never goes there.
+    void SaveAccount(const std::string& account);
+    // The login window; null before the first entry.
+    Framework::UIHandler::Handler::Login::LoginWnd* GetLoginWnd() const { return m_pLoginWnd.get(); }
+
+private:
+    std::unique_ptr<Framework::UIHandler::Handler::Login::LoginWnd> m_pLoginWnd;
 };
 
 class CCharSelectScene2 final : public CSceneBase {

@@ -50,6 +50,8 @@ public:
     // cursor but still clicks at a release inside it.
     void SetCheck(bool check);
     bool IsChecked() const { return m_bChecked; }
+    // True from a press on the button until it is released or the cursor leaves it.
+    bool IsPressed() const { return m_bPressed; }
     // Shows the state when it differs from the current one: its picture when the map has one, and
     // its title's font and colour (with the button's multiline flag) when the title map has one.
     void ShowImageState(std::int32_t state);

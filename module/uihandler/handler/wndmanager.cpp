@@ -56,8 +56,8 @@ constexpr std::array<std::int8_t, 3> Into(std::int8_t a, std::int8_t b = -1, std
 
 // The rows in ascending message id; the messages with more to do are handled before the table.
 constexpr Row kRows[] = {
-    Open(Model::Message::EnvWnd::ShowEnvWnd::kType, 53),
-    Close(Model::Message::EnvWnd::HideEnvWnd::kType, 53),
+    Open(::Model::Message::EnvWnd::ShowEnvWnd::kType, 53),
+    Close(::Model::Message::EnvWnd::HideEnvWnd::kType, 53),
     Open(GM::Quest::ShowUI::kType, 4, Place::Saved),
     Close(GM::Quest::HideUI::kType, 4, Into(4)),
     Open(GM::Party::ShowUI::kType, 3, Place::Saved),

@@ -163,6 +163,7 @@ TEST_F(WaitTest, WithNoSenderSelectedTheRequestIsLostAndItsKindStaysBlocked)
 TEST_F(WaitTest, EveryStateChangeIsLoggedAndAnyStateButPlayStopsThePlayer)
 {
     GameHandler::IGameState& state = *GameHandler::IGameState::ms_pInstance;
+    diagnostics.clear(); // what the construction reported (the word files it found missing)
     // Before the player exists the state is stored and nobody is stopped.
     state.SetState(GameHandler::IGameState::kGuild);
     state.SetState(GameHandler::IGameState::kPlay);

@@ -2,6 +2,7 @@
 // waiting, connecting, the logo and the map preload.
 
 #include "connect_fixture.h"
+#include "module/uihandler/handler/common/testmanagewnd.h"
 
 #include <algorithm>
 
@@ -348,14 +349,14 @@ TEST_F(ConnectModelTest, PreloadStepsAtMostFiveTimesATickAndEndsOnTheStepThatCom
         preload.OnMessage(&tick, *memento);
         EXPECT_EQ(preloader.steps, steps);
         EXPECT_EQ(preload.GetResult(*memento), Model::Connect::kRunning);
-        EXPECT_EQ(memento->GetLoadingWnd().GetPercent(), steps * 100 / 12);
+        EXPECT_FLOAT_EQ(memento->GetLoadingWnd().GetPercent(), static_cast<float>(steps) * 100.0f / 12.0f);
     }
     CTimeMsg tick(16, now, 0);
     preload.OnMessage(&tick, *memento);
     EXPECT_EQ(preloader.steps, 13u);  // stops at the step that reports completion
     EXPECT_EQ(preload.GetResult(*memento), Model::Connect::kDone);
     EXPECT_FALSE(memento->GetLoadingWnd().IsShown());
-    EXPECT_TRUE(memento->GetLoadingWnd().IsBarEndShown());
+    EXPECT_EQ(memento->GetLoadingWnd().GetPercent(), 100.0f);
 
     Cmd::UnloadMapRes unload;
     EXPECT_TRUE(unload.Start(*memento));

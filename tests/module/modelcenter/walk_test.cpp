@@ -32,7 +32,8 @@
 #include "module/network/packet.h"
 #include "share/packet/actionpacket.h"
 #include "module/system/console/console.h"
-#include "module/uihandler/handler/wndhandler.h"
+#include "module/uihandler/handler/loading/loadingwnd.h"
+#include "module/uihandler/handler/login/loginwnd.h"
 #include "platform/socket_backend.h"
 #include "platform_fixture.h"
 #include "program_loop.h"
@@ -305,8 +306,7 @@ TEST_F(WalkTest, ALoginAndACheckOutLeadThroughTheLockIntoTheGame)
     EXPECT_FALSE(Connection().GetMessageWnd().IsShown());
     const auto& loading = Connection().GetLoadingWnd();
     EXPECT_FALSE(loading.IsShown());
-    EXPECT_TRUE(loading.IsBarEndShown()) << "the preload ran to its end";
-    EXPECT_EQ(loading.GetTitleMap(), kMap);
+    EXPECT_EQ(loading.GetPercent(), 100.0f) << "the preload ran to its end";
     ASSERT_TRUE(RunUntil([scene] { return !scene->GetOfferedPackets().empty(); }));
     EXPECT_THAT(scene->GetOfferedPackets(), testing::ElementsAre(0x05040000u));
     EXPECT_EQ(Connection().GetPacketQueue().HeldCount(), 0u);

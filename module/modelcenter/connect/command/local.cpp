@@ -21,7 +21,9 @@
 #include "platform/window.h"
 #include "share/logicobject/creature/ipc.h"
 #include "share/logicobject/support/map/list/iflyweight.h"
-#include "module/uihandler/handler/wndhandler.h"
+#include "module/uihandler/handler/common/testmanagewnd.h"
+#include "module/uihandler/handler/credit/creditwnd.h"
+#include "module/uihandler/handler/loading/loadingwnd.h"
 #include "share/packet/catalogue.h"
 
 namespace Model::Connect::State::Command {

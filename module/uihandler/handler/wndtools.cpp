@@ -1,0 +1,41 @@
+#include "module/uihandler/handler/wndtools.h"
+
+#include "module/driverkernel/idriverkernel.h"
+#include "module/driverkernel/manager/propertymanager.h"
+#include "module/driverkernel/table/stringrep.h"
+#include "module/ui/uihandler.h"
+#include "module/ui/window.h"
+
+namespace Framework::UIHandler::Handler {
+
+Framework::UI::IControl::IComposite* FindComposite(const Framework::UI::IUIHandler& handler, const std::string& name)
+{
+    Framework::UI::IWindow* window = handler.GetWindow();
+    return window != nullptr ? window->FindByName(name) : nullptr;
+}
+
+bool ShowComposite(const Framework::UI::IUIHandler& handler, const std::string& name, bool show)
+{
+    Framework::UI::IControl::IComposite* composite = FindComposite(handler, name);
+    if (composite == nullptr)
+        return false;
+    composite->SetVisible(show);
+    return true;
+}
+
+std::string GameText(std::int32_t type, std::uint16_t category, std::uint16_t code)
+{
+    using Framework::DriverKernel::Table::IStringRep;
+    if (IStringRep::ms_pInstance == nullptr)
+        return {};
+    return IStringRep::ms_pInstance->GetText(type, static_cast<std::uint32_t>(category) << 16 | code);
+}
+
+std::string PropertyValue(const std::string& key)
+{
+    IDriverKernel* kernel = IDriverKernel::ms_pInstance;
+    IPropertyManager* properties = kernel != nullptr ? kernel->GetPropertyManager() : nullptr;
+    return properties != nullptr ? properties->GetValue(key) : std::string();
+}
+
+} // namespace Framework::UIHandler::Handler
