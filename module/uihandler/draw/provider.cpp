@@ -294,20 +294,4 @@ bool Provider::DestroyPanel()
     return true;
 }
 
-std::string EscapeMarkup(std::string_view text)
-{
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char character : text) {
-        const auto isCharacter = [character](const Escape& e) { return e.character == character; };
-        if (const auto* found = std::ranges::find_if(kBackslashEscapes, isCharacter); found != std::end(kBackslashEscapes))
-            escaped += found->code;
-        else if (const auto* bracket = std::ranges::find_if(kBracketEscapes, isCharacter); bracket != std::end(kBracketEscapes))
-            escaped += bracket->code;
-        else
-            escaped += character;
-    }
-    return escaped;
-}
-
 } // namespace Framework::UIHandler::Draw

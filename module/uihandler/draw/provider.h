@@ -83,10 +83,6 @@ private:
     SentText m_LastText;
 };
 
-// The text escaped for a marked-up line, so that it is drawn as written: each backslash becomes
-// "[:BS:]", each '<' "[:GT:]" and each '>' "[:LT:]".
-std::string EscapeMarkup(std::string_view text);
-
 // Makes the drawing back ends; registers its instance while it lives.
 class Factory final : public Framework::UI::IDraw::IFactory {
 public:

@@ -2,6 +2,7 @@
 
 #include "module/driverkernel/idriverkernel.h"
 #include "module/modelcenter/connect/iconnect.h"
+#include "module/modelcenter/model2/actor/info/dress.h"
 #include "module/modelcenter/scene/scenemsg.h"
 #include "module/modelcenter/server/iserverlist.h"
 #include "module/system/util/util.h"
@@ -54,7 +55,7 @@ void ChannelSelectWnd::FillChannels()
         composite->SetVisible(true);
         const std::string name = channel->strName.c_str();
         Framework::UI::TitleInfo title = button->GetTitle();
-        title.text = "<center>" + Draw::EscapeMarkup(name);
+        title.text = "<center>" + Framework::ModelCenter::Model2::Actor::Info::EscapeName(name);
         title.multiline = true;
         if (PropertyValue(name) == "1") {
             title.text += GameText(0, 30, 26);
