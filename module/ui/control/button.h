@@ -44,6 +44,8 @@ public:
 
     // Shows the picture and pushes the state.
     void SetImage(const ImageInfo& image);
+    // The button block as the button keeps it.
+    const ButtonProperty& GetProperty() const { return m_Property; }
     // The current title.
     const TitleInfo& GetTitle() const { return m_Title; }
     // Checks or unchecks the button: shows state 4 or 0. A checked button ignores presses and the
