@@ -221,10 +221,12 @@ void TreeCtrl::Layout()
                 IComposite* entry = quest.questId != 0 ? Line(kQuestLine, quest.questId) : nullptr;
                 if (entry == nullptr)
                     continue;
+                // A quest line counts like a title: it is shown when its own count is at or past
+                // the top, so that the last line can be scrolled into view.
                 bool placed = false;
                 if (group.expanded) {
-                    ++index;
                     placed = index >= top && line < m_nVisibleLines;
+                    ++index;
                 }
                 Place(entry, placed, lineY(), lineHeight);
                 if (placed)
