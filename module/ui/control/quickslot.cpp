@@ -321,24 +321,13 @@ bool EmotiButton::Close()
 {
     if (!m_bCreated)
         return false;
-    if (m_pDraw != nullptr) {
-        for (const auto& [state, image] : m_Property.images)
-            m_pDraw->ReleaseImage(image);
-    }
+    m_Looks.Release(m_pDraw);
     return IControl::Close();
 }
 
 void EmotiButton::ApplyProperty(const ControlProperty& property)
 {
-    m_Property = property.button;
-    const auto image = m_Property.images.find(kImageNone);
-    if (image != m_Property.images.end())
-        m_Image = image->second;
-    else
-        m_Image.color = 0;
-    const auto title = m_Property.titles.find(kTitleNone);
-    if (title != m_Property.titles.end())
-        m_Title = title->second;
+    m_Looks.Take(property.button, m_Image);
     Push();
 }
 
@@ -359,22 +348,7 @@ void EmotiButton::SetTooltip(const std::string& text)
 
 void EmotiButton::ShowImageState(std::int32_t state)
 {
-    if (state == m_nImageState)
-        return;
-    const auto image = m_Property.images.find(state);
-    if (image != m_Property.images.end()) {
-        m_Image = image->second;
-        Push();
-    }
-    const auto title = m_Property.titles.find(state);
-    if (title != m_Property.titles.end()) {
-        TitleInfo shown = m_Title;
-        shown.font = title->second.font;
-        shown.color = title->second.color;
-        shown.multiline = m_Property.multiline;
-        SetTitle(shown);
-    }
-    m_nImageState = state;
+    m_Looks.Show(state, m_Image, [this] { Push(); }, [this](const TitleInfo& title) { SetTitle(title); });
 }
 
 } // namespace Framework::UI::Control

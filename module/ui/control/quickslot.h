@@ -8,6 +8,7 @@
 
 #include "module/ui/control.h"
 #include "module/ui/control/basic.h"
+#include "module/ui/control/button.h"
 #include "module/ui/records.h"
 
 namespace Framework::UI::Control {
@@ -129,17 +130,15 @@ public:
 
     // The button's tooltip, copied to its "_emoti" Panel (found once and remembered).
     void SetTooltip(const std::string& text);
-    std::int32_t GetImageState() const { return m_nImageState; }
+    std::int32_t GetImageState() const { return m_Looks.state; }
 
 private:
     void ShowImageState(std::int32_t state);
-    bool IgnoresPointer() const { return m_Property.type == kInert; }
+    bool IgnoresPointer() const { return m_Looks.property.type == kInert; }
 
     bool m_bPressed = false;
     bool m_bHovered = false;
-    std::int32_t m_nImageState = kImageNone;
-    TitleInfo m_Title;
-    ButtonProperty m_Property;
+    ButtonLooks m_Looks;
     IComposite* m_pEmoti = nullptr; // the "_emoti" child, found at the first SetTooltip
 };
 

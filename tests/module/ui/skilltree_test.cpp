@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "item_cell_fixture.h"
+#include "numbered_text.h"
 #include "module/dollstage/message/mousemsg.h"
 #include "module/dollstage/message/panelmsg.h"
 #include "module/gamehandler/message.h"
@@ -85,29 +86,6 @@ public:
     std::vector<std::string> notices;
 };
 
-// Answers "text TYPE:ID".
-class NoticeText final : public Framework::DriverKernel::Table::IStringRep {
-public:
-    NoticeText() { Register(this); }
-    ~NoticeText() override { Unregister(); }
-    std::uint16_t GetCount(Framework::DriverKernel::Table::TextType, std::uint16_t) override { return 0; }
-    std::string GetReplacedText(Framework::DriverKernel::Table::TextType, Framework::DriverKernel::Table::TextId,
-                                const Replacements&) override
-    {
-        return {};
-    }
-    const std::string& GetText(Framework::DriverKernel::Table::TextType type,
-                               Framework::DriverKernel::Table::TextId id) override
-    {
-        m_Text = Util::Format("text %d:%u", type, id);
-        return m_Text;
-    }
-    void Reload() override {}
-
-private:
-    std::string m_Text;
-};
-
 // A skill at (column, row) of the level, needing the prerequisites.
 SkillNodeInfo Skill(std::uint16_t id, std::uint8_t column, std::uint8_t row, std::uint8_t level = 1,
                     std::vector<SkillNodeInfo::Prerequisite> needs = {})
@@ -177,7 +155,7 @@ protected:
     LearnTable learn;
     TreePlayer player;
     NoticeList notices;
-    NoticeText noticeTexts;
+    NumberedText noticeTexts; // registered after the fixture's text table, in its place
     std::vector<const SkillNodeInfo*> list;
 };
 
@@ -318,7 +296,7 @@ TEST_F(SkillTreeTest, ASkillButtonsClickPostsTheRefreshOrANoticeOrNothing)
     for (std::uint16_t id : {7, 8, 9, 5})
         EXPECT_TRUE(Node(id)->OnChildEvent(1, "Button", 1, 0)) << id;
     EXPECT_THAT(Refreshes(), ElementsAre(8u));
-    EXPECT_THAT(notices.notices, ElementsAre("text 0:10", "text 0:10"));
+    EXPECT_THAT(notices.notices, ElementsAre("0:0:10", "0:0:10"));
 
     Framework::UI::Control::Event::Skill levelUp(8, 0);
     EXPECT_FALSE(Tree()->OnEvent(&levelUp)) << "a level-up goes on to the window";
