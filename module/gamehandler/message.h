@@ -37,7 +37,8 @@ public:
     std::uint32_t m_dwTime;
 };
 
-// The skill windows refresh their registry of skills (the value is 0).
+// The skill windows refresh their registry of skills: the value is 0, or the id of the learned
+// skill whose button the skill tree clicked.
 class RefreshRegistry final : public Framework::System::Message::Heap<0x70140005> {
 public:
     explicit RefreshRegistry(std::uint32_t value) : m_dwValue(value) {}

@@ -4,6 +4,7 @@
 // skill window's show and hide. A process-wide singleton while the game handlers exist.
 
 #include <cstdint>
+#include <string>
 
 #include "framework/common/singleton.h"
 #include "module/gamehandler/entry.h"
@@ -28,6 +29,9 @@ class ISkill::IUIHandler : public IWindowToggle, public Framework::Common::Singl
 public:
     // The skill the skill window carries on the cursor, or null. Default: null.
     virtual const Framework::Article::ISkill::IFlyweight* GetHeldSkill() const { return nullptr; }
+    // Shows the text as a notice line (type 6) of the chat window; an empty text is ignored.
+    // Default: nothing.
+    virtual void ShowNotice(const std::string& text) { (void)text; }
 };
 
 class ISkill::IHandler : public Framework::Common::Singleton<ISkill::IHandler> {

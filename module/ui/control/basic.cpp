@@ -28,6 +28,28 @@ bool IsAddressedTo(const Framework::System::IMessage* message, const IControl::I
     return delivered->GetTarget() == static_cast<std::uint32_t>(composite->GetId());
 }
 
+bool TakesPassiveMouse(const Framework::System::IMessage* message, const IControl::IComposite* composite)
+{
+    if (message == nullptr || !IsAddressedTo(message, composite))
+        return false;
+    if (message->GetType() == CMouseEventMsg::kType) {
+        switch (static_cast<const CMouseEventMsg*>(message)->m_dwKind) {
+        case 1:
+        case 2:
+        case 5:
+        case 6:
+        case CMouseEventMsg::kEnter:
+        case CMouseEventMsg::kLeave: return true;
+        default: return false;
+        }
+    }
+    if (message->GetType() == CDragNDropMsg::kType) {
+        const auto* drop = static_cast<const CDragNDropMsg*>(message);
+        return drop->m_dwDropped != 0 && drop->m_Press.button == PressRecord::kLeft;
+    }
+    return false;
+}
+
 std::int32_t PositionParameter(std::int32_t x, std::int32_t y)
 {
     return static_cast<std::int32_t>((static_cast<std::uint32_t>(x) << 16) | static_cast<std::uint32_t>(y));

@@ -26,6 +26,11 @@ void PushState(IDraw* draw, const IControl::IComposite* composite, const Control
 // True when the message is a delivered one addressed to the composite's id.
 bool IsAddressedTo(const Framework::System::IMessage* message, const IControl::IComposite* composite);
 
+// True for a message addressed to the composite that a control takes without effect: a mouse event
+// of the left or middle button (kinds 1, 2, 5, 6) or of the cursor entering or leaving, and the drop
+// of a left-button drag.
+bool TakesPassiveMouse(const Framework::System::IMessage* message, const IControl::IComposite* composite);
+
 // The position parameter of a control event: x << 16 | y; and its two halves back.
 std::int32_t PositionParameter(std::int32_t x, std::int32_t y);
 std::int32_t PositionX(std::int32_t parameter);
@@ -116,6 +121,8 @@ public:
     // Refused when not created; offers the current picture to the back end's ReleaseImage, then
     // closes as every control.
     bool Close() override;
+    // The picture shown now.
+    const ImageInfo& GetImage() const { return m_Image; }
 
 protected:
     PictureControl() = default;

@@ -58,7 +58,7 @@ void Button::SetTitle(const TitleInfo& title)
 {
     if (m_pDraw == nullptr || title.text.empty())
         return;
-    m_Title = title;
+    m_Looks.title = title;
     m_pDraw->SetText(title);
 }
 
@@ -66,25 +66,14 @@ bool Button::Close()
 {
     if (!m_bCreated)
         return false;
-    if (m_pDraw != nullptr) {
-        for (const auto& [state, image] : m_Property.images)
-            m_pDraw->ReleaseImage(image);
-    }
+    m_Looks.Release(m_pDraw);
     return IControl::Close();
 }
 
 void Button::ApplyProperty(const ControlProperty& property)
 {
-    m_Property = property.button;
-    const auto image = m_Property.images.find(kImageNone);
-    if (image != m_Property.images.end())
-        m_Image = image->second;
-    else
-        m_Image.color = 0;
-    const auto title = m_Property.titles.find(kTitleNone);
-    if (title != m_Property.titles.end())
-        m_Title = title->second;
-    m_strTooltip = m_Property.tooltip;
+    m_Looks.Take(property.button, m_Image);
+    m_strTooltip = m_Looks.property.tooltip;
     Push();
 }
 
@@ -108,22 +97,7 @@ void Button::SetCheck(bool check)
 
 void Button::ShowImageState(std::int32_t state)
 {
-    if (state == m_nImageState)
-        return;
-    const auto image = m_Property.images.find(state);
-    if (image != m_Property.images.end()) {
-        m_Image = image->second;
-        Push();
-    }
-    const auto title = m_Property.titles.find(state);
-    if (title != m_Property.titles.end()) {
-        TitleInfo shown = m_Title;
-        shown.font = title->second.font;
-        shown.color = title->second.color;
-        shown.multiline = m_Property.multiline;
-        SetTitle(shown);
-    }
-    m_nImageState = state;
+    m_Looks.Show(state, m_Image, [this] { Push(); }, [this](const TitleInfo& title) { SetTitle(title); });
 }
 
 void Button::OnPress()
@@ -133,7 +107,7 @@ void Button::OnPress()
     m_bPressed = m_bHovered = true;
     if (!Raise(0, 0))
         return;
-    PlayEventEffect(kClickSoundEvent, 0, m_Property.sound, 0, 0);
+    PlayEventEffect(kClickSoundEvent, 0, m_Looks.property.sound, 0, 0);
     ShowImageState(kImageDown);
 }
 
@@ -183,7 +157,7 @@ void Button::OnRelease(std::int32_t x, std::int32_t y)
 
 bool Button::OnTick(std::uint32_t now)
 {
-    if (m_Property.type == kRepeat && m_bPressed) {
+    if (m_Looks.property.type == kRepeat && m_bPressed) {
         if (now - m_dwLastRepeat > kRepeatInterval) {
             m_dwLastRepeat = now;
             return Raise(0, 0);
@@ -192,6 +166,27 @@ bool Button::OnTick(std::uint32_t now)
     }
     m_dwLastRepeat = now;
     return true;
+}
+
+void ButtonLooks::Take(const ButtonProperty& block, ImageInfo& image)
+{
+    property = block;
+    const auto picture = property.images.find(kImageNone);
+    if (picture != property.images.end())
+        image = picture->second;
+    else
+        image.color = 0;
+    const auto text = property.titles.find(kTitleNone);
+    if (text != property.titles.end())
+        title = text->second;
+}
+
+void ButtonLooks::Release(IDraw* draw) const
+{
+    if (draw == nullptr)
+        return;
+    for (const auto& [state, image] : property.images)
+        draw->ReleaseImage(image);
 }
 
 } // namespace Framework::UI::Control

@@ -11,6 +11,43 @@
 
 namespace Framework::UI::Control {
 
+// The looks of a button by image state, shared by the button and the emotion button: the button
+// block, the current title and the state shown.
+struct ButtonLooks {
+    ButtonProperty property;
+    TitleInfo title;
+    std::int32_t state = kImageNone;
+
+    // Takes the block: the picture of state 0 goes to image (without one only the colour goes to
+    // 0) and the title of state 0 becomes the current one.
+    void Take(const ButtonProperty& block, ImageInfo& image);
+    // Offers every picture of the block to the back end's ReleaseImage.
+    void Release(IDraw* draw) const;
+    // Shows the state when it differs from the current one: its picture into image, then push(),
+    // when the block has one; the current title with the state's font and colour (and the block's
+    // multiline flag) through setTitle when the block has a title of the state.
+    template <typename Push, typename SetTitle>
+    void Show(std::int32_t shown, ImageInfo& image, Push push, SetTitle setTitle)
+    {
+        if (shown == state)
+            return;
+        const auto picture = property.images.find(shown);
+        if (picture != property.images.end()) {
+            image = picture->second;
+            push();
+        }
+        const auto text = property.titles.find(shown);
+        if (text != property.titles.end()) {
+            TitleInfo drawn = title;
+            drawn.font = text->second.font;
+            drawn.color = text->second.color;
+            drawn.multiline = property.multiline;
+            setTitle(drawn);
+        }
+        state = shown;
+    }
+};
+
 class Button final : public PictureControl {
 public:
     // The behaviours of the button block's type.
@@ -44,8 +81,10 @@ public:
 
     // Shows the picture and pushes the state.
     void SetImage(const ImageInfo& image);
+    // The button block as the button keeps it.
+    const ButtonProperty& GetProperty() const { return m_Looks.property; }
     // The current title.
-    const TitleInfo& GetTitle() const { return m_Title; }
+    const TitleInfo& GetTitle() const { return m_Looks.title; }
     // Checks or unchecks the button: shows state 4 or 0. A checked button ignores presses and the
     // cursor but still clicks at a release inside it.
     void SetCheck(bool check);
@@ -56,7 +95,7 @@ public:
     // its title's font and colour (with the button's multiline flag) when the title map has one.
     void ShowImageState(std::int32_t state);
     // The state shown now.
-    std::int32_t GetImageState() const { return m_nImageState; }
+    std::int32_t GetImageState() const { return m_Looks.state; }
 
 private:
     void OnPress();
@@ -67,14 +106,12 @@ private:
     // False when the repeat's handler destroyed the button.
     bool OnTick(std::uint32_t now);
     // Press, enter and leave are ignored while checked and by the inert type.
-    bool IgnoresPointer() const { return m_bChecked || m_Property.type == kInert; }
+    bool IgnoresPointer() const { return m_bChecked || m_Looks.property.type == kInert; }
 
     bool m_bPressed = false;
     bool m_bHovered = false;
     bool m_bChecked = false;
-    std::int32_t m_nImageState = kImageNone;
-    TitleInfo m_Title;
-    ButtonProperty m_Property;
+    ButtonLooks m_Looks;
     std::uint32_t m_dwLastRepeat = 0; // game milliseconds
 };
 

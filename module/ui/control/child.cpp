@@ -5,6 +5,7 @@
 #include "module/dollstage/imagetable.h"
 #include "module/dollstage/message/panelmsg.h"
 #include "module/driverkernel/idriverkernel.h"
+#include "module/system/util/util.h"
 #include "module/ui/control/panel.h"
 #include "platform/debug.h"
 #include "share/packet/truncate.h"
@@ -18,11 +19,7 @@ constexpr std::int32_t kCoolTimeSteps = 36;
 constexpr std::int32_t kCoolTimeFull = 35;
 constexpr std::int32_t kCoolTimeScene = 10;
 
-std::int32_t CoolTimeImageId()
-{
-    auto* names = Framework::DollStage::IImageTable::IImageString::ms_pInstance;
-    return names != nullptr ? static_cast<std::int32_t>(names->GetOrAddId("cooltime")) : 0;
-}
+std::int32_t CoolTimeImageId() { return ImageIdOf("cooltime"); }
 
 } // namespace
 
@@ -51,6 +48,26 @@ Child CreateChild(IControl::IComposite* parent, std::int32_t type, const Control
     return {composite, control};
 }
 
+std::int32_t ImageIdOf(const char* name)
+{
+    auto* names = Framework::DollStage::IImageTable::IImageString::ms_pInstance;
+    return names != nullptr ? static_cast<std::int32_t>(names->GetOrAddId(name)) : 0;
+}
+
+IControl::IComposite* FindChildOfType(const IControl::IComposite* owner, const std::string& name, std::int32_t type)
+{
+    IControl::IComposite* child = owner != nullptr ? owner->FindByName(name) : nullptr;
+    if (child == nullptr) {
+        Util::FormatDebug("%s is missing", name.c_str());
+        return nullptr;
+    }
+    if (child->GetControl() == nullptr || child->GetControl()->GetType() != type) {
+        Util::FormatDebug("%s is not a control of type %d", name.c_str(), type);
+        return nullptr;
+    }
+    return child;
+}
+
 void DestroyChild(IControl::IComposite* child)
 {
     if (child == nullptr)
@@ -66,14 +83,14 @@ void DestroyChild(IControl::IComposite* child)
 }
 
 void PostPanelEffect(const IControl::IComposite* composite, std::int32_t scene, std::int32_t duration,
-                     std::int32_t start, std::uint8_t loops, bool on)
+                     std::int32_t start, std::uint8_t loops, bool on, std::int32_t modelKey)
 {
     IDriverKernel* kernel = IDriverKernel::ms_pInstance;
     if (kernel == nullptr || composite == nullptr)
         return;
     auto* effect = new Framework::DollStage::Message::Panel::Effect(static_cast<std::uint32_t>(composite->GetId()));
     effect->m_nScene = scene;
-    effect->m_nModelKey = 1;
+    effect->m_nModelKey = modelKey;
     effect->m_nDuration = duration;
     effect->m_nStartTime = start;
     effect->m_byLoops = loops;

@@ -5,6 +5,7 @@
 // and party cells lay over themselves.
 
 #include <cstdint>
+#include <string>
 
 #include "module/ui/control.h"
 #include "module/ui/records.h"
@@ -26,15 +27,23 @@ struct Child {
 Child CreateChild(IControl::IComposite* parent, std::int32_t type, const ControlDesc& desc,
                   const TitleInfo* title = nullptr, const ControlProperty* property = nullptr);
 
+// The composite named name below the owner (FindByName) when its control is of the type; null when
+// there is none or its control is of another kind (a layout mistake, traced and treated as
+// missing).
+IControl::IComposite* FindChildOfType(const IControl::IComposite* owner, const std::string& name, std::int32_t type);
+
+// The image table's id of the image name; 0 without a table.
+std::int32_t ImageIdOf(const char* name);
+
 // Takes the child off its parent and destroys it, with its control and subtree, through the
 // control factory. Nothing for null.
 void DestroyChild(IControl::IComposite* child);
 
 // Posts a panel effect for the panel of the composite (nothing without a kernel or composite):
-// the scene with model key 1, the duration and start in milliseconds, the loop count (0 repeats
-// without end) and on (play) or off (stop).
+// the scene with the model key (1 unless given), the duration and start in milliseconds, the loop
+// count (0 repeats without end) and on (play) or off (stop).
 void PostPanelEffect(const IControl::IComposite* composite, std::int32_t scene, std::int32_t duration,
-                     std::int32_t start, std::uint8_t loops, bool on);
+                     std::int32_t start, std::uint8_t loops, bool on, std::int32_t modelKey = 1);
 
 // The cool-time overlay: a Panel child named "pan_cooltime" of layer 100 covering (0, 0, width,
 // height) of the parent, showing picture 35 of the image "cooltime" in colour 0xFFFFFF, that mouse

@@ -9,10 +9,14 @@
 #include "module/ui/control/label.h"
 #include "module/ui/control/listbox.h"
 #include "module/ui/control/panel.h"
+#include "module/ui/control/party.h"
 #include "module/ui/control/processbar.h"
+#include "module/ui/control/quickslot.h"
 #include "module/ui/control/scroll.h"
+#include "module/ui/control/skilltree.h"
 #include "module/ui/control/tabbutton.h"
 #include "module/ui/control/textbox.h"
+#include "module/ui/control/tree.h"
 #include "platform/debug.h"
 
 namespace Framework::UI::Control {
@@ -42,6 +46,13 @@ IControl* MakeControl(std::int32_t type)
     case IControl::kItem: return new Item();
     case IControl::kComboBox: return new ComboBox();
     case IControl::kListBox: return new ListBox();
+    case IControl::kQuickSlotCtrl: return new QuickSlotCtrl();
+    case IControl::kEmotiButton: return new EmotiButton();
+    case IControl::kTreeCtrl: return new TreeCtrl();
+    case IControl::kSlotCtrl: return new SlotCtrl();
+    case IControl::kPartyState: return new PartyState();
+    case IControl::kSkillTreeCtrl: return new SkillTreeCtrl();
+    case IControl::kSkillTreeNode: return new SkillTreeNode();
     default: return nullptr;
     }
 }

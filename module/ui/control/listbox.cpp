@@ -38,24 +38,7 @@ bool ListBox::OnMessage(Framework::System::IMessage* message)
 {
     if (m_pDraw != nullptr && m_pDraw->OnMessage(message))
         return true;
-    if (message == nullptr || !IsAddressedTo(message, m_pComposite))
-        return false;
-    if (message->GetType() == CMouseEventMsg::kType) {
-        switch (static_cast<const CMouseEventMsg*>(message)->m_dwKind) {
-        case 1:
-        case 2:
-        case 5:
-        case 6:
-        case CMouseEventMsg::kEnter:
-        case CMouseEventMsg::kLeave: return true;
-        default: return false;
-        }
-    }
-    if (message->GetType() == CDragNDropMsg::kType) {
-        const auto* drop = static_cast<const CDragNDropMsg*>(message);
-        return drop->m_dwDropped != 0 && drop->m_Press.button == PressRecord::kLeft;
-    }
-    return false;
+    return TakesPassiveMouse(message, m_pComposite);
 }
 
 void ListBox::SetTitle(const TitleInfo& title)

@@ -38,8 +38,11 @@ public:
     void SetTextColor(std::uint32_t color);
     // Shows the map's picture of the state, when the map has one.
     void ShowImageState(std::int32_t state);
+    // The panel's tooltip.
+    void SetTooltip(const std::string& text) { m_strTooltip = text; }
 
-    const ImageInfo& GetImage() const { return m_Image; }
+    // The panel block as the panel keeps it: its two flags and its picture map.
+    ControlProperty::Panel GetSettings() const { return {m_bMoveable, m_bHoverImage, m_Images}; }
     const TitleInfo& GetTitle() const { return m_Title; }
 
 private:

@@ -26,6 +26,8 @@ public:
     // Sets the composite's width to the percentage of the maximum width, no more than the maximum,
     // truncated toward zero; a negative or not-a-number percentage gives width 0.
     void SetPercent(float percent);
+    // The maximum width.
+    std::int32_t GetMaxSize() const { return m_nMaxWidth; }
 
 private:
 

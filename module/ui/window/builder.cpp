@@ -23,8 +23,10 @@
 #include "module/ui/control/button.h"
 #include "module/ui/control/combobox.h"
 #include "module/ui/control/listbox.h"
+#include "module/ui/control/party.h"
 #include "module/ui/control/scroll.h"
 #include "module/ui/control/textbox.h"
+#include "module/ui/control/tree.h"
 
 namespace Framework::UI::Window {
 
@@ -182,22 +184,19 @@ constexpr LayoutStateWord kLayoutClassWords[] = {
 };
 
 // The pictures that nested blocks hand to the control being built, each at its block's closing
-// tag, before the control is created. The control classes of these types take them through their
-// own operations; until a type has its class (and for any other control) a picture is dropped.
+// tag, before the control is created; for any other control a picture is dropped.
 // A slot's picture of a member class, from "<classimage>".
 void HandClassImage(IControl* control, std::int32_t classType, const ImageInfo& image)
 {
-    static_cast<void>(control);
-    static_cast<void>(classType);
-    static_cast<void>(image);
+    if (auto* slot = dynamic_cast<Control::SlotCtrl*>(control))
+        slot->AddClassImage(static_cast<std::uint32_t>(classType), image);
 }
 
 // A party state's picture of a state key, from "<stateimage>".
 void HandStateImage(IControl* control, std::int32_t key, const ImageInfo& image)
 {
-    static_cast<void>(control);
-    static_cast<void>(key);
-    static_cast<void>(image);
+    if (auto* state = dynamic_cast<Control::PartyState*>(control))
+        state->AddStateImage(key, image);
 }
 
 // A combo box's named picture, from an "<image>" of "<nodeinfo>".
@@ -872,6 +871,8 @@ void LayoutReader::ReadControl(const LayoutTag& tag, IControl::IComposite* paren
         textBox->FindScroll();
     if (auto* list = dynamic_cast<Control::ListBox*>(control))
         list->FindScroll();
+    if (auto* tree = dynamic_cast<Control::TreeCtrl*>(control))
+        tree->FindScroll();
     if (control != nullptr)
         control->ApplyProperty(property);
     if (tag.type == IControl::kPartyState && kernel != nullptr)

@@ -97,6 +97,17 @@ Seeds MakeSeeds()
                        "<itemslot> id grid rect 0 0 320 192 cellsize 0 -32 </itemslot>\n"
                        "<item> id cell rect 0 0 96 128 cellsize -2147483648 32 type suit </item>\n"
                        "</window>\n");
+    // The game controls with their named children, a child of the wrong kind and a node height of 0.
+    seeds.emplace_back("<window> name game rect 0 0 400 300\n"
+                       "<quickslot> id q rect 0 0 32 32 <panel> id q_skill </panel> <button> id q_cool </button>\n"
+                       "  <panel> id q_grd </panel> </quickslot>\n"
+                       "<emoti> id e type 2 tooltip hi <image> key over index 1 </image> <panel> id e_emoti </panel> </emoti>\n"
+                       "<skilltree> id k rect 0 0 248 248 <vscroll> id k_scroll rect 230 0 18 248 </vscroll> </skilltree>\n"
+                       "<treectrl> id t rect 0 0 200 150 nodeheight 0 btnsize -5 <title> state head text x </title>\n"
+                       "  <image> key plus index 6 </image> <panel> id t_scroll </panel> </treectrl>\n"
+                       "<slotctrl> id s <classimage> key 300 index 2 </classimage> <panel> id s_level_panel </panel>\n"
+                       "  <processbar> id s_hp_processbar maxsize 0 </processbar> </slotctrl>\n"
+                       "</window>\n");
     return seeds;
 }
 

@@ -141,7 +141,14 @@ TEST_F(ControlTest, OnlyTheTypeTableIsMadeAndAnIdOutsideItIsReported)
     }
     EXPECT_THAT(traps, ElementsAre("false", "false", "false", "false"));
     traps.clear();
-    EXPECT_EQ(Factory().CreateControl(IControl::kSkillTreeCtrl), nullptr) << "no class of the type yet";
+    for (std::int32_t type = IControl::kPanel; type <= IControl::kListBox; ++type) {
+        if (type == 15 || type == 16)
+            continue;
+        IControl* control = Factory().CreateControl(type);
+        ASSERT_NE(control, nullptr) << type;
+        EXPECT_EQ(control->GetType(), type);
+        EXPECT_TRUE(Factory().DestroyControl(control));
+    }
     EXPECT_THAT(traps, IsEmpty());
 }
 
