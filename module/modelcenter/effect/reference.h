@@ -30,6 +30,7 @@ public:
     void PlayPosToPos(std::uint32_t r0, const Platform::Vector3& from, const Platform::Vector3& to, std::uint32_t q1,
                       std::uint32_t q2, std::uint32_t q3) override;
     void Stop() override;
+    std::uint32_t GetDollId() const { return m_dwDoll; }
     std::uint32_t GetRegistrationId() const override { return m_dwRegistration; }
     std::uint32_t GetEffectId() const override { return m_dwEffect; }
     void StopIfLooping() override;

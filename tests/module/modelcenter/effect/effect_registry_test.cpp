@@ -15,10 +15,8 @@
 
 namespace {
 
-namespace Stage = Framework::DollStage::Message::Effect;
-using Framework::ModelCenter::EffectPack;
-using Framework::ModelCenter::Effect::Handler;
-using Framework::ModelCenter::Effect::Reference;
+namespace StageEffectMsg = Framework::DollStage::Message::Effect;
+namespace ModelEffect = Framework::ModelCenter::Effect;
 using ::testing::ElementsAre;
 
 constexpr std::uint32_t kEffectDoll = 0x501;
@@ -49,27 +47,27 @@ protected:
     static std::string Describe(const Framework::System::IMessage& message)
     {
         switch (message.GetType()) {
-        case Stage::Register::kType: {
-            const auto& m = static_cast<const Stage::Register&>(message);
+        case StageEffectMsg::Register::kType: {
+            const auto& m = static_cast<const StageEffectMsg::Register&>(message);
             return "Register" + Numbers({m.m_dwEffectId, m.m_dwDoll, m.m_dwId});
         }
-        case Stage::RegisterLine::kType: {
-            const auto& m = static_cast<const Stage::RegisterLine&>(message);
+        case StageEffectMsg::RegisterLine::kType: {
+            const auto& m = static_cast<const StageEffectMsg::RegisterLine&>(message);
             return "RegisterLine" + Numbers({m.m_dwEffectId, m.m_dwDoll, m.m_dwId}) + " " + m.m_strLine;
         }
-        case Stage::Unregister::kType:
-            return "Unregister" + Numbers({static_cast<const Stage::Unregister&>(message).m_dwId});
-        case Stage::Stop::kType: return "Stop" + Numbers({static_cast<const Stage::Stop&>(message).m_dwId});
-        case Stage::Play::kType: return Owner("Play", static_cast<const Stage::Play&>(message));
-        case Stage::PlayActor::kType: return Owner("PlayActor", static_cast<const Stage::PlayActor&>(message));
-        case Stage::PlayStand::kType: return Owner("PlayStand", static_cast<const Stage::PlayStand&>(message));
-        case Stage::PlayPosToDoll::kType: {
-            const auto& m = static_cast<const Stage::PlayPosToDoll&>(message);
+        case StageEffectMsg::Unregister::kType:
+            return "Unregister" + Numbers({static_cast<const StageEffectMsg::Unregister&>(message).m_dwId});
+        case StageEffectMsg::Stop::kType: return "Stop" + Numbers({static_cast<const StageEffectMsg::Stop&>(message).m_dwId});
+        case StageEffectMsg::Play::kType: return Owner("Play", static_cast<const StageEffectMsg::Play&>(message));
+        case StageEffectMsg::PlayActor::kType: return Owner("PlayActor", static_cast<const StageEffectMsg::PlayActor&>(message));
+        case StageEffectMsg::PlayStand::kType: return Owner("PlayStand", static_cast<const StageEffectMsg::PlayStand&>(message));
+        case StageEffectMsg::PlayPosToDoll::kType: {
+            const auto& m = static_cast<const StageEffectMsg::PlayPosToDoll&>(message);
             return "PosToDoll" + Numbers({m.m_dwId, m.m_dwScene}) + Vector(m.m_StartPos) +
                    Numbers({m.m_dwEndDoll, m.m_dwStart, m.m_dwFlyTime, m.m_dwLifetime});
         }
-        case Stage::PlayPosToPos::kType: {
-            const auto& m = static_cast<const Stage::PlayPosToPos&>(message);
+        case StageEffectMsg::PlayPosToPos::kType: {
+            const auto& m = static_cast<const StageEffectMsg::PlayPosToPos&>(message);
             return "PosToPos" + Numbers({m.m_dwId, m.m_dwScene}) + Vector(m.m_StartPos) + Vector(m.m_EndPos) +
                    Numbers({m.m_dwStart, m.m_dwFlyTime, m.m_dwLifetime});
         }
@@ -85,8 +83,8 @@ protected:
 
     Framework::System::Message::Allocator pool;
     RecordingKernel kernel;
-    Reference reference;
-    Handler handler;
+    ModelEffect::Reference reference;
+    ModelEffect::Handler handler;
 };
 
 TEST_F(EffectRegistryTest, PlayingTwiceRegistersOnceAndPlaysTwiceWithOneId)
@@ -150,9 +148,9 @@ TEST_F(EffectRegistryTest, LinesAreAlwaysNewAndGoWithRemoveLines)
     handler.Play(kEffectDoll, kEffectKey, 1, 0, 0, 0);
     handler.PlayLine(kEffectDoll, kEffectKey, 3, 4, "weapon");
     handler.PlayLine(kEffectDoll, kEffectKey, 3, 4, "weapon");
-    ASSERT_EQ(kernel.PostedOf<Stage::RegisterLine>().size(), 2u);
-    const std::uint32_t line1 = kernel.PostedOf<Stage::RegisterLine>()[0]->m_dwId;
-    const std::uint32_t line2 = kernel.PostedOf<Stage::RegisterLine>()[1]->m_dwId;
+    ASSERT_EQ(kernel.PostedOf<StageEffectMsg::RegisterLine>().size(), 2u);
+    const std::uint32_t line1 = kernel.PostedOf<StageEffectMsg::RegisterLine>()[0]->m_dwId;
+    const std::uint32_t line2 = kernel.PostedOf<StageEffectMsg::RegisterLine>()[1]->m_dwId;
     EXPECT_NE(line1, line2);
     EXPECT_EQ(reference.GetEffectPackByID(kEffectDoll, line1)->byLine, 1);
     EXPECT_EQ(Describe(*kernel.posted[3]), "Play" + Numbers({line1, 3, 4, 0, 0}));
@@ -197,7 +195,7 @@ TEST_F(EffectRegistryTest, RemoveEffectTakesEveryInstanceOfThatEffectOnly)
     handler.Play(kEffectDoll, kEffectKey + 1, 1, 0, 0, 0);
     kernel.posted.clear();
     reference.RemoveEffect(kEffectDoll, kEffectKey);
-    EXPECT_EQ(kernel.PostedOf<Stage::Unregister>().size(), 2u);
+    EXPECT_EQ(kernel.PostedOf<StageEffectMsg::Unregister>().size(), 2u);
     EXPECT_EQ(reference.GetEffect(kEffectDoll, kEffectKey, 0), nullptr);
     EXPECT_NE(reference.GetEffect(kEffectDoll, kEffectKey + 1, 0), nullptr);
 }
@@ -228,7 +226,7 @@ TEST_F(EffectRegistryTest, ClearUnregistersEverything)
     handler.Play(kEffectDoll + 1, kEffectKey, 1, 0, 0, 0);
     kernel.posted.clear();
     reference.Clear();
-    EXPECT_EQ(kernel.PostedOf<Stage::Unregister>().size(), 2u);
+    EXPECT_EQ(kernel.PostedOf<StageEffectMsg::Unregister>().size(), 2u);
     EXPECT_EQ(reference.GetDollCount(), 0u);
 }
 

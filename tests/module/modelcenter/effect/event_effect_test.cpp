@@ -21,7 +21,7 @@
 
 namespace {
 
-using Model::EventEffect::Provider;
+using EventEffects = Model::EventEffect::Provider;
 using ::testing::ElementsAre;
 
 constexpr std::uint32_t kPlayerActor = 0x901;
@@ -35,7 +35,7 @@ protected:
         PlatformTest::SetUp();
         data = std::make_unique<DataInstallation>(std::filesystem::temp_directory_path().string());
         backend->SetModulePath(data->Root() + "bin/talmire");
-        events = std::make_unique<Provider>();
+        events = std::make_unique<EventEffects>();
         player = std::make_unique<StubPlayer>();
         player->id = kPlayerActor;
     }
@@ -63,7 +63,7 @@ protected:
     Framework::System::Support::Console::Command::Provider words;
     std::unique_ptr<DataInstallation> data;
     RecordingEffectHandler handler;
-    std::unique_ptr<Provider> events;
+    std::unique_ptr<EventEffects> events;
     std::unique_ptr<StubPlayer> player;
 };
 
