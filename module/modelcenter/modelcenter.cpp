@@ -13,9 +13,13 @@
 #include "module/driverkernel/table/stringrep.h"
 #include "module/gamehandler/process.h"
 #include "module/modelcenter/connect/provider.h"
+#include "module/modelcenter/effect/handler.h"
+#include "module/modelcenter/effect/reference.h"
 #include "module/modelcenter/event/observer.h"
+#include "module/modelcenter/eventeffect/provider.h"
 #include "module/modelcenter/event/reference.h"
 #include "module/modelcenter/message/statemsg.h"
+#include "module/modelcenter/producer/producer.h"
 #include "module/modelcenter/server/serverlist.h"
 #include "module/modelcenter/systemmodel/console.h"
 #include "module/modelcenter/systemmodel/eventsound.h"
@@ -97,7 +101,12 @@ std::unique_ptr<ISystemModel> Provider::Parts::MakeEventSound()
     sound->Load();
     return sound;
 }
-std::unique_ptr<ISystemModel> Provider::Parts::MakeEventEffect() { return nullptr; }
+std::unique_ptr<ISystemModel> Provider::Parts::MakeEventEffect()
+{
+    auto events = std::make_unique<::Model::EventEffect::Provider>();
+    events->LoadTables();
+    return events;
+}
 
 std::unique_ptr<Framework::IConstruct> Provider::Parts::MakeLogicObject()
 {
@@ -123,7 +132,12 @@ std::unique_ptr<ISystemModel> Provider::Parts::MakeSystemInfo()
 }
 std::unique_ptr<ISystemModel> Provider::Parts::MakeInputManager() { return nullptr; }
 std::unique_ptr<ISystemModel> Provider::Parts::Make3DEnvironment() { return nullptr; }
-std::unique_ptr<ISystemModel> Provider::Parts::MakeProducer() { return nullptr; }
+std::unique_ptr<ISystemModel> Provider::Parts::MakeProducer()
+{
+    auto producer = std::make_unique<CProducer>();
+    producer->Create();
+    return producer;
+}
 std::unique_ptr<ISystemModel> Provider::Parts::MakeEnvironment() { return nullptr; }
 void Provider::Parts::InstallSender(CSenderSelector& selector) { selector.InstallSender(); }
 std::unique_ptr<::Model::IConnect> Provider::Parts::MakeConnect() { return std::make_unique<Connect::Provider>(); }
@@ -137,10 +151,23 @@ void Provider::Parts::DestroyEffectSceneTable() { DriverKernelTable::DestroyEffe
 void Provider::Parts::DestroyEffectUnitTable() { DriverKernelTable::DestroyEffectUnit(); }
 void Provider::Parts::DestroyTextTable() { DriverKernelTable::DestroyStringRep(); }
 void Provider::Parts::DestroySkyTable() { DriverKernelTable::DestroySky(); }
-void Provider::Parts::CreateEffectHandler() {}
-void Provider::Parts::CreateEffectReference() {}
-void Provider::Parts::DestroyEffectHandler() {}
-void Provider::Parts::DestroyEffectReference() {}
+void Provider::Parts::CreateEffectHandler()
+{
+    Framework::Common::CreateIfAbsent<Framework::ModelCenter::IEffect::IHandler, Framework::ModelCenter::Effect::Handler>();
+}
+void Provider::Parts::CreateEffectReference()
+{
+    Framework::Common::CreateIfAbsent<Framework::ModelCenter::IEffect::IReference,
+                                      Framework::ModelCenter::Effect::Reference>();
+}
+void Provider::Parts::DestroyEffectHandler()
+{
+    Framework::Common::DestroyIfPresent<Framework::ModelCenter::IEffect::IHandler>();
+}
+void Provider::Parts::DestroyEffectReference()
+{
+    Framework::Common::DestroyIfPresent<Framework::ModelCenter::IEffect::IReference>();
+}
 std::unique_ptr<Framework::Model::ISystem> Provider::Parts::MakeOpenConsole()
 {
     return std::make_unique<Framework::Model::System::OpenConsole>();

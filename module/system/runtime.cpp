@@ -1,8 +1,11 @@
 #include "module/system/runtime.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "platform/debug.h"
 #include "platform/process.h"
@@ -53,7 +56,32 @@ int ToInt(const char* text) { return static_cast<int>(ToLong(text)); }
 
 long ToLong(const char* text) { return text != nullptr ? std::strtol(text, nullptr, 10) : 0; }
 
-double ToDouble(const char* text) { return text != nullptr ? std::strtod(text, nullptr) : 0.0; }
+double ToDouble(const char* text)
+{
+    if (text == nullptr)
+        return 0.0;
+    // Read as in the "C" locale whatever the process locale: leading blanks, an optional sign,
+    // then the longest decimal number; 0 when none starts there.
+    while (*text == ' ' || (*text >= '\t' && *text <= '\r'))
+        ++text;
+    const bool plus = *text == '+';
+    if (plus)
+        ++text;
+    if (plus && *text == '-')
+        return 0.0;
+    const char* end = text + std::strlen(text);
+    double value = 0.0;
+    const auto [stop, error] = std::from_chars(text, end, value);
+    if (error == std::errc::result_out_of_range) {
+        // Too small a magnitude reads as 0, too large as the signed infinity.
+        const std::string_view number(text, static_cast<std::size_t>(stop - text));
+        const std::size_t exponent = number.find_first_of("eE");
+        if (exponent != std::string_view::npos && exponent + 1 < number.size() && number[exponent + 1] == '-')
+            return 0.0;
+        return *text == '-' ? -HUGE_VAL : HUGE_VAL;
+    }
+    return error == std::errc() ? value : 0.0;
+}
 
 int FormatV(char* buffer, std::size_t size, const char* format, va_list args)
 {

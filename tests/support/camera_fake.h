@@ -53,6 +53,7 @@ public:
     }
     float GetHorizontalAngle() const override { return horizontalAngle; }
     void SetVerticalAngle(float radians) override { Write("SetVerticalAngle", radians); }
+    void SetTargetPos(const Platform::Vector3& p) override { Write("SetTargetPos", p.x, p.y, p.z); }
     void SetOption(float option) override { Write("SetOption", option); }
     void SetOwner(std::uint32_t actorId) override { Write("SetOwner", actorId); }
     void ReleaseOwner() override { Write("ReleaseOwner"); }
@@ -77,8 +78,21 @@ class FakeLight final : public C3DLight {
 public:
     void SetOwner(std::uint32_t actorId) override { log.push_back(CameraFake::Line("light SetOwner", actorId)); }
     void ReleaseOwner() override { log.push_back("light ReleaseOwner"); }
+    void SetAmbientIntensity(float v) override { log.push_back(CameraFake::Line("light SetAmbientIntensity", v)); }
+    void SetAmbientColor(const Platform::Vector3& c) override { Write("SetAmbientColor", c); }
+    void SetDirection(const Platform::Vector3& d) override { Write("SetDirection", d); }
+    void SetDirectionColor(const Platform::Vector3& c) override { Write("SetDirectionColor", c); }
+    void SetDirectionIntensity(float v) override { log.push_back(CameraFake::Line("light SetDirectionIntensity", v)); }
+    void SetShadePos(const Platform::Vector3& p) override { Write("SetShadePos", p); }
+    void SetShadeDistance(float v) override { log.push_back(CameraFake::Line("light SetShadeDistance", v)); }
 
     std::vector<std::string> log;
+
+private:
+    void Write(const char* name, const Platform::Vector3& v)
+    {
+        log.push_back(CameraFake::Line((std::string("light ") + name).c_str(), v.x, v.y, v.z));
+    }
 };
 
 class FakeEnvironment final : public C3DEnvironment {

@@ -24,37 +24,72 @@ class RecordingEffectHandler final : public Framework::ModelCenter::IEffect::IHa
 public:
     std::vector<EffectCall> calls;
 
-    void Play(std::uint32_t doll, std::uint32_t key, std::uint32_t value1, std::uint32_t value2, std::uint32_t value3,
-              std::uint32_t value4) override
+    void PlayStandAt(std::uint32_t instance, std::uint32_t doll, std::uint32_t effect, std::uint32_t p1,
+                     std::uint32_t p2, std::uint32_t p3, std::uint32_t p4) override
     {
-        calls.push_back({"Play", {doll, key, value1, value2, value3, value4}});
+        calls.push_back({"PlayStandAt", {instance, doll, effect, p1, p2, p3, p4}});
     }
-    void PlayBetween(std::uint32_t source, std::uint32_t target, std::uint32_t key, std::uint32_t value1,
-                     std::uint32_t value2, std::uint32_t value3, std::uint32_t value4) override
-    {
-        calls.push_back({"PlayBetween", {source, target, key, value1, value2, value3, value4}});
-    }
-    void PlayHoming(std::uint32_t slot, std::uint32_t owner, std::uint32_t key, std::uint32_t value,
-                    const Platform::Vector3&, std::uint32_t target, std::uint32_t flight, std::uint32_t elapsed,
-                    std::uint32_t duration) override
-    {
-        calls.push_back({"PlayHoming", {slot, owner, key, value, target, flight, elapsed, duration}});
-    }
-    void Stop(std::uint32_t doll, std::uint32_t key) override { calls.push_back({"Stop", {doll, key}}); }
     void OnNotifyEnd(const Framework::DollStage::Message::Effect::NotifyEnd& notice) override
     {
         calls.push_back({"OnNotifyEnd", {notice.m_dwActor}});
     }
+    void Play(std::uint32_t doll, std::uint32_t effect, std::uint32_t p1, std::uint32_t p2, std::uint32_t p3,
+              std::uint32_t p4) override
+    {
+        calls.push_back({"Play", {doll, effect, p1, p2, p3, p4}});
+    }
+    void PlayActor(std::uint32_t doll, std::uint32_t effect, std::uint32_t p1, std::uint32_t p2, std::uint32_t p3,
+                   std::uint32_t p4) override
+    {
+        calls.push_back({"PlayActor", {doll, effect, p1, p2, p3, p4}});
+    }
+    void PlayLine(std::uint32_t doll, std::uint32_t effect, std::uint32_t p1, std::uint32_t p2,
+                  const std::string& line) override
+    {
+        calls.push_back({"PlayLine", {doll, effect, p1, p2}, line});
+    }
+    // The position is left out of the numbers.
+    void PlayPosToDollAt(std::uint32_t instance, std::uint32_t doll, std::uint32_t effect, std::uint32_t value,
+                         const Platform::Vector3&, std::uint32_t q1, std::uint32_t q2, std::uint32_t q3,
+                         std::uint32_t q4) override
+    {
+        calls.push_back({"PlayPosToDollAt", {instance, doll, effect, value, q1, q2, q3, q4}});
+    }
+    void PlayPosToPosAt(std::uint32_t instance, std::uint32_t doll, std::uint32_t effect, std::uint32_t r0,
+                        const Platform::Vector3&, const Platform::Vector3&, std::uint32_t q1, std::uint32_t q2,
+                        std::uint32_t q3) override
+    {
+        calls.push_back({"PlayPosToPosAt", {instance, doll, effect, r0, q1, q2, q3}});
+    }
+    void Stop(std::uint32_t doll, std::uint32_t effect) override { calls.push_back({"Stop", {doll, effect}}); }
+    void StopById(std::uint32_t registration, std::uint32_t doll) override
+    {
+        calls.push_back({"StopById", {registration, doll}});
+    }
 };
 
+// Records the removals; the registrations answer nothing.
 class RecordingEffectReference final : public Framework::ModelCenter::IEffect::IReference {
 public:
     std::vector<EffectCall> calls;
 
-    void Reset() override { calls.push_back({"Reset", {}}); }
+    void Clear() override { calls.push_back({"Clear", {}}); }
+    std::uint32_t Register(std::uint32_t, std::uint32_t, std::uint32_t) override { return 0; }
+    std::uint32_t RegisterAt(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) override { return 0; }
+    Framework::ModelCenter::IEffect* RegisterLine(std::uint32_t, std::uint32_t, const std::string&) override
+    {
+        return nullptr;
+    }
     void RemoveEffect(std::uint32_t doll, std::uint32_t key) override { calls.push_back({"RemoveEffect", {doll, key}}); }
     void RemoveDoll(std::uint32_t doll) override { calls.push_back({"RemoveDoll", {doll}}); }
-    void RemoveEnchants(std::uint32_t doll) override { calls.push_back({"RemoveEnchants", {doll}}); }
+    void RemoveLines(std::uint32_t doll) override { calls.push_back({"RemoveLines", {doll}}); }
+    void StopAll(std::uint32_t doll) override { calls.push_back({"StopAll", {doll}}); }
+    Framework::ModelCenter::IEffect* GetEffect(std::uint32_t, std::uint32_t, std::uint32_t) override { return nullptr; }
+    Framework::ModelCenter::EffectPack* GetEffectPack(std::uint32_t, std::uint32_t, std::uint32_t) override
+    {
+        return nullptr;
+    }
+    Framework::ModelCenter::EffectPack* GetEffectPackByID(std::uint32_t, std::uint32_t) override { return nullptr; }
 };
 
 // Answers FireEvent with the effect id set for the key's kind and numbers (0 when none is set).
@@ -69,9 +104,10 @@ public:
         auto found = answers.find(Key(key));
         return found != answers.end() ? found->second : 0;
     }
-    void FireEventIndexed(const EventKey& key, std::uint32_t index) override
+    void FireEventSecond(const EventKey& key) override { calls.push_back({"FireEventSecond", Numbers(key)}); }
+    void FireEventBetween(const EventKey& key, std::uint32_t instance) override
     {
-        calls.push_back({"FireEventIndexed", With(key, index)});
+        calls.push_back({"FireEventBetween", With(key, instance)});
     }
     void FireEventWithValue(const EventKey& key, std::uint32_t value) override
     {

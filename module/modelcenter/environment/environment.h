@@ -11,6 +11,7 @@
 #include <string>
 
 #include "framework/common/singleton.h"
+#include "platform/math/math3d.h"
 
 class C3DCamera {
 public:
@@ -36,6 +37,8 @@ public:
     virtual void SetHorizontalAngle(float radians) = 0;
     virtual float GetHorizontalAngle() const = 0;
     virtual void SetVerticalAngle(float radians) = 0;
+    // The point the camera looks at.
+    virtual void SetTargetPos(const Platform::Vector3& position) = 0;
     // The map's camera option value.
     virtual void SetOption(float option) = 0;
     // Follows the actor of the id; ReleaseOwner stops following.
@@ -43,10 +46,19 @@ public:
     virtual void ReleaseOwner() = 0;
 };
 
-// The shade light, which follows one actor.
+// The scene's lights: the ambient light, the directional light and the shade light, which
+// follows one actor.
 class C3DLight {
 public:
     virtual ~C3DLight() = default;
+    virtual void SetAmbientIntensity(float intensity) = 0;
+    virtual void SetAmbientColor(const Platform::Vector3& color) = 0;
+    virtual void SetDirection(const Platform::Vector3& direction) = 0;
+    virtual void SetDirectionColor(const Platform::Vector3& color) = 0;
+    virtual void SetDirectionIntensity(float intensity) = 0;
+    // The shade light's place and distance.
+    virtual void SetShadePos(const Platform::Vector3& position) = 0;
+    virtual void SetShadeDistance(float distance) = 0;
     virtual void SetOwner(std::uint32_t actorId) = 0;
     virtual void ReleaseOwner() = 0;
 };

@@ -6,8 +6,8 @@ std::uint32_t PlayEventEffect(std::int32_t kind, std::uint32_t a, std::uint32_t 
     return events != nullptr ? events->FireEvent({kind, a, b, c, target}) : 0;
 }
 
-void PlayEventEffectIndexed(const EventKey& key, std::uint32_t index)
+void PlayEventEffectBetween(const EventKey& key, std::uint32_t instance)
 {
     if (CEventEffect* events = CEventEffect::ms_pInstance)
-        events->FireEventIndexed(key, index);
+        events->FireEventBetween(key, instance);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The effect events: the one way to turn a game event into an effect or a sound. A caller
-// describes what happened by an event key; the event tables say which effect plays. A
-// process-wide singleton that the model center makes once.
+// describes what happened by an event key; the event tables say which effect plays, and it plays
+// through the model center's effect handler. A process-wide singleton that the model center makes
+// once; nothing plays while there is no local player.
 
 #include <cstdint>
 #include <string>
@@ -23,15 +24,18 @@ struct EventKey {
 class CEventEffect : public ISingleton<CEventEffect> {
 public:
     ~CEventEffect() override = default;
-    // Plays the event on its target and answers the effect id the event names; 0 when the event
-    // is unknown or there is no local player.
+    // Plays the event on its target through the handler's Play and answers the effect id the
+    // event names; 0 when the event is unknown or there is no local player.
     virtual std::uint32_t FireEvent(const EventKey& key) = 0;
-    // Plays variant `index` of the event.
-    virtual void FireEventIndexed(const EventKey& key, std::uint32_t index) = 0;
-    // Plays the event with the value in place of its third parameter.
+    // Plays the event on its target through the handler's PlayActor.
+    virtual void FireEventSecond(const EventKey& key) = 0;
+    // Plays the event as the given instance of its effect on the target (the handler's
+    // PlayStandAt).
+    virtual void FireEventBetween(const EventKey& key, std::uint32_t instance) = 0;
+    // As FireEvent, with the value in place of the event's second play parameter.
     virtual void FireEventWithValue(const EventKey& key, std::uint32_t value) = 0;
-    // Plays the event with a target value (a line's name).
-    virtual void FireEventWithTarget(const EventKey& key, const std::string& extra) = 0;
+    // Plays the event as a new line effect along the target's line of the name (PlayLine).
+    virtual void FireEventWithTarget(const EventKey& key, const std::string& line) = 0;
 
 protected:
     CEventEffect() = default;
@@ -39,5 +43,5 @@ protected:
 
 // Builds the key and fires it; 0 without an event-effect instance.
 std::uint32_t PlayEventEffect(std::int32_t kind, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t target);
-// Fires variant `index` of the event; nothing without an event-effect instance.
-void PlayEventEffectIndexed(const EventKey& key, std::uint32_t index);
+// Fires the key as the given instance; nothing without an event-effect instance.
+void PlayEventEffectBetween(const EventKey& key, std::uint32_t instance);

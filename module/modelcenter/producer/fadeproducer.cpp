@@ -2,15 +2,55 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
+#include "module/dollstage/message/dollmsg.h"
+#include "module/dollstage/message/papermsg.h"
+#include "module/driverkernel/idriverkernel.h"
+#include "module/driverkernel/manager/idfactory.h"
 #include "module/resmanager/resource.h"
 #include "module/resmanager/resource/units/script.h"
 #include "module/script/scriptresource.h"
 #include "module/system/util/util.h"
 
-CFadeProducer::CFadeProducer(std::uint32_t width, std::uint32_t height, std::uint32_t layer)
-    : m_dwWidth(width), m_dwHeight(height), m_dwLayer(layer)
+namespace {
+
+// Paper ids are object ids of kind 0.
+constexpr std::uint32_t kPaperIdKind = 0;
+
+IIDFactory* PaperIds()
 {
+    IDriverKernel* kernel = IDriverKernel::ms_pInstance;
+    return kernel != nullptr ? kernel->GetIDFactory() : nullptr;
+}
+
+} // namespace
+
+CFadeProducer::CFadeProducer(std::uint32_t width, std::uint32_t height, std::uint32_t kind)
+{
+    if (IIDFactory* ids = PaperIds())
+        m_dwPaper = ids->Generate(kPaperIdKind, __FILE__, __LINE__);
+    auto* paper = new CPaperMakeMsg(m_dwPaper, 0);
+    paper->m_nWidth = static_cast<std::int32_t>(width);
+    paper->m_nHeight = static_cast<std::int32_t>(height);
+    paper->m_nLayer = kind == 1 ? kTopLayer : kSceneLayer;
+    paper->m_nImageWidth = static_cast<std::int32_t>(width);
+    paper->m_nImageHeight = static_cast<std::int32_t>(height);
+    paper->m_byVisible = 1;
+    PostMessageToKernel(paper);
+    PostColor();
+}
+
+CFadeProducer::~CFadeProducer()
+{
+    PostMessageToKernel(new CDestroyDollMsg(m_dwPaper));
+    if (IIDFactory* ids = PaperIds(); ids != nullptr && m_dwPaper != 0)
+        ids->Release(kPaperIdKind, m_dwPaper);
+}
+
+void CFadeProducer::PostColor() const
+{
+    PostMessageToKernel(new CPaperColorMsg(m_dwPaper, true, static_cast<std::uint32_t>(m_nAlpha) << 24));
 }
 
 bool CFadeProducer::RunScript(const std::string& name)
@@ -48,12 +88,14 @@ std::uint32_t CFadeProducer::RunLines(const std::vector<std::string>& lines)
             Util::FormatDebug("Fade line that never reaches its target: %s", line.c_str());
             continue;
         }
+        m_Args.assign(tokens.begin() + 1, tokens.end());
         m_bActive = true;
-        m_fAlpha = alpha;
+        m_nAlpha = alpha;
         m_nTarget = target;
         m_nSpeed = std::max(speed, 0);  // a fade that starts at its target needs no speed
         m_nExtra = Util::ToInt(tokens[4]);
         m_dwMode = in ? kFadeIn : kFadeOut;
+        PostColor();
         ++taken;
     }
     return taken;
@@ -63,18 +105,18 @@ std::uint32_t CFadeProducer::Update(std::uint32_t elapsed)
 {
     if (!m_bActive)
         return m_dwMode;
-    // The speed is above 0 whenever the alpha is not at its target. A step shorter than one alpha
-    // unit still counts, so that a slow fade at a high frame rate moves too.
-    const double target = m_nTarget;
-    const double step = static_cast<double>(m_nSpeed) * elapsed * 0.001;
-    if (std::abs(target - m_fAlpha) <= step)
-        m_fAlpha = target;
-    else
-        m_fAlpha += target > m_fAlpha ? step : -step;
-    if (m_fAlpha != target)
+    if (m_nAlpha != m_nTarget) {
+        // Whole alpha units only: a tick too short for one unit does not move the alpha.
+        const double step = std::trunc(static_cast<double>(m_nSpeed) * elapsed * 0.001);
+        const std::int32_t distance = std::abs(m_nTarget - m_nAlpha);
+        if (step >= distance)
+            m_nAlpha = m_nTarget;
+        else
+            m_nAlpha += m_nTarget > m_nAlpha ? static_cast<std::int32_t>(step) : -static_cast<std::int32_t>(step);
+    }
+    PostColor();
+    if (m_nAlpha != m_nTarget)
         return 0;
     m_bActive = false;
     return m_dwMode;
 }
-
-std::int32_t CFadeProducer::GetAlpha() const { return static_cast<std::int32_t>(std::lround(m_fAlpha)); }

@@ -19,6 +19,7 @@
 #include "module/system/util/util.h"
 #include "share/logicobject/creature/pc/provider.h"
 #include "tests/fuzz/harness/fuzz.h"
+#include "tests/fuzz/harness/run.h"
 
 namespace Fuzz::ConnectAnswers {
 
@@ -81,6 +82,7 @@ bool RunFadeScript(std::string_view text)
 {
     std::vector<std::string> lines;
     Util::Split(std::string(text), lines, "\n");
+    MessageDrain drain;  // the paper's messages
     CFadeProducer producer(800, 600, 1);
     const bool taken = producer.RunLines(lines) > 0;
     for (int step = 0; step < 8; ++step) {

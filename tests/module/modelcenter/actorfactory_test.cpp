@@ -443,7 +443,7 @@ TEST_F(PCDressTest, TheGradeEffectPlaysOnceAndAStyleChangeRedressesOnlyTheWeapon
     EXPECT_EQ(Commands<TDoll::CMeshCommand>().size(), 1u);
     EXPECT_THAT(Commands<TDoll::CEffectCmd>(), IsEmpty());
     EXPECT_EQ(kernel.PostedOf<CClearTraceMsg>().size(), 1u);
-    EXPECT_THAT(references.calls, ElementsAre(EffectCall{"RemoveEnchants", {kOtherId}}));
+    EXPECT_THAT(references.calls, ElementsAre(EffectCall{"RemoveLines", {kOtherId}}));
 
     // Nothing changes: nothing is dressed again.
     kernel.posted.clear();
@@ -725,7 +725,7 @@ TEST_F(CreatureHitTest, OnlyAMonsterOfClassValueThreeCriesWhenItAttacks)
         events.calls.clear();
         info.PlayAttackSound();
         if (cries)
-            EXPECT_THAT(Events(), ElementsAre(EffectCall{"FireEventIndexed", {0, 5, 1, 9, 0x902, 0}}));
+            EXPECT_THAT(Events(), ElementsAre(EffectCall{"FireEventBetween", {0, 5, 1, 9, 0x902, 0}}));
         else
             EXPECT_THAT(Events(), IsEmpty());
     }

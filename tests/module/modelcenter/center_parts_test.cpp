@@ -14,8 +14,10 @@
 #include "module/controller/message/timemsg.h"
 #include "module/gamehandler/process.h"
 #include "module/modelcenter/connect/iconnect.h"
+#include "module/modelcenter/effect/ieffect.h"
 #include "module/modelcenter/event/ihandler.h"
 #include "module/modelcenter/event/reference.h"
+#include "module/modelcenter/eventeffect/eventeffect.h"
 #include "module/modelcenter/message/statemsg.h"
 #include "module/modelcenter/modelcenter.h"
 #include "module/modelcenter/server/iserverlist.h"
@@ -438,9 +440,10 @@ TEST_F(CenterPartsTest, TheConsoleOpensOnlyForTheDeveloperPrivilege)
     Framework::UI::IWindow::IHandler::ms_pInstance->RemoveShortcut(&shortcut);
 }
 
-// The program's parts: of the system models the background sound and the system information are
-// made; the members whose models are not built yet are none, and their steps and places in the walk
-// are passed over.
+// The program's parts: of the system models the background sound, the effect events, the system
+// information and the producer are made, and the effect handler and reference live from the construction to the
+// teardown; the members whose models are not built yet are none, and their steps and places in the
+// walk are passed over.
 TEST_F(CenterPartsTest, TheProgramsPartsLeaveOutTheMembersNotBuiltYet)
 {
     center.reset();  // one packet sender selector at a time
@@ -450,8 +453,11 @@ TEST_F(CenterPartsTest, TheProgramsPartsLeaveOutTheMembersNotBuiltYet)
     std::vector<std::int32_t> ids;
     for (const auto& model : provider->GetSystemModels())
         ids.push_back(model->GetId());
-    EXPECT_EQ(ids, (std::vector<std::int32_t>{10, 4}));
+    EXPECT_EQ(ids, (std::vector<std::int32_t>{10, 11, 4, 9}));
     EXPECT_NE(Framework::UI::IDraw::IFactory::ms_pInstance, nullptr);
+    EXPECT_NE(Framework::ModelCenter::IEffect::IHandler::ms_pInstance, nullptr);
+    EXPECT_NE(Framework::ModelCenter::IEffect::IReference::ms_pInstance, nullptr);
+    EXPECT_NE(CEventEffect::ms_pInstance, nullptr);
     OpenConsoleRequest request;
     EXPECT_TRUE(program->OnMessage(&request));
     Other other;
@@ -459,6 +465,9 @@ TEST_F(CenterPartsTest, TheProgramsPartsLeaveOutTheMembersNotBuiltYet)
     program->Teardown();
     EXPECT_EQ(Framework::UI::IDraw::IFactory::ms_pInstance, nullptr);
     EXPECT_EQ(Framework::UIHandler::IWndManager::ms_pInstance, nullptr);
+    EXPECT_EQ(Framework::ModelCenter::IEffect::IHandler::ms_pInstance, nullptr);
+    EXPECT_EQ(Framework::ModelCenter::IEffect::IReference::ms_pInstance, nullptr);
+    EXPECT_EQ(CEventEffect::ms_pInstance, nullptr);
     program.reset();
     EXPECT_EQ(traps, Log{});
 }

@@ -437,7 +437,7 @@ TEST_F(PCActorTest, BloodFollowsTheDamageAndTheShareOfPointsItTook)
         EXPECT_EQ(blood.m_dwTargetClass, 3u);
         EXPECT_EQ(blood.m_byBloodKind, 4);
         EXPECT_EQ(events.calls.at(0), (EffectCall{"FireEventWithValue", {21, 0, 4, 0, kId, c.severity * 70u}}));
-        EXPECT_EQ(events.calls.at(1), (EffectCall{"FireEventIndexed", {21, 1, 2, 0, kId, 0}}));
+        EXPECT_EQ(events.calls.at(1), (EffectCall{"FireEventBetween", {21, 1, 2, 0, kId, 0}}));
         const auto damage = kernel.PostedOf<Framework::DollStage::Message::Effect::Damage>();
         ASSERT_EQ(damage.size(), 1u);
         EXPECT_EQ(damage[0]->m_dwKind, 4u);
@@ -456,8 +456,8 @@ TEST_F(PCActorTest, BloodFollowsTheDamageAndTheShareOfPointsItTook)
     const EffectCall sound = events.calls.back();
     EXPECT_TRUE(Offer(monster, new Effect::Defeat(kId)));
     ASSERT_EQ(sound.args.size(), 6u);
-    EXPECT_EQ(sound, (EffectCall{"FireEventIndexed", {5, 9, 0, 0, kId, sound.args[5]}}));
-    EXPECT_EQ(events.calls.back(), (EffectCall{"FireEventIndexed", {5, 0, 0, 0, kId, 1 - sound.args[5]}}));
+    EXPECT_EQ(sound, (EffectCall{"FireEventBetween", {5, 9, 0, 0, kId, sound.args[5]}}));
+    EXPECT_EQ(events.calls.back(), (EffectCall{"FireEventBetween", {5, 0, 0, 0, kId, 1 - sound.args[5]}}));
 
     // A player character's blood is always of severity 4.
     PCActor& pc = Make(Model2::AT_PC, kId + 1);
@@ -744,7 +744,7 @@ TEST_F(PCActorTest, TheStagesEffectReportsReachTheEffectModels)
     model->m_dwValue[2] = 6;
     model->m_strExtra = "Bip01";
     EXPECT_TRUE(Offer(pc, model));
-    EXPECT_THAT(references.calls, ElementsAre(EffectCall{"Reset", {}}));
+    EXPECT_THAT(references.calls, ElementsAre(EffectCall{"Clear", {}}));
     EXPECT_THAT(effects.calls, ElementsAre(EffectCall{"OnNotifyEnd", {kId}}));
     EXPECT_THAT(events.calls, ElementsAre(EffectCall{"FireEventWithTarget", {24, 4, 5, 6, kId}, "Bip01"}));
 
@@ -790,7 +790,7 @@ TEST_F(PCActorTest, BattleResultsShowTheirNumbersSoundsAndPushes)
     EXPECT_NEAR(push->directionX, -1.0f, 1e-6f);
     EXPECT_EQ(push->a, 5.0f);
     EXPECT_EQ(push->b, 0.2f);
-    EXPECT_EQ(events.calls.back(), (EffectCall{"FireEventIndexed", {5, 8, 6, 0, kId, 0}}));
+    EXPECT_EQ(events.calls.back(), (EffectCall{"FireEventBetween", {5, 8, 6, 0, kId, 0}}));
 
     // Death: no more collisions, not alive, no longer a target; its removal may be reported again.
     monster.GetState()->SetRemovalSent(1);

@@ -326,7 +326,7 @@ TEST_F(RemoteAttackTest, AHomingMissileHitsWhenItsFlightEndsAHundredMilliseconds
     homing.SetU16<ActionRecord::kHomingSpeedAt>(Packet::EncodeCoordinate(10.0f));
     Actor::Remote2* remote = Make(kLocalId, homing);
     // Five units at ten a second: 500 ms, played over 600.
-    EXPECT_THAT(effects.calls, ElementsAre(EffectCall{"PlayHoming", {0, 0x502, 0x640000 + kEffect, 3, 0x502, 600, 0, 2000}}));
+    EXPECT_THAT(effects.calls, ElementsAre(EffectCall{"PlayPosToDollAt", {0, 0x502, 0x640000 + kEffect, 3, 0x502, 600, 0, 2000}}));
     EXPECT_EQ(static_cast<Assault2::Homing*>(remote->GetAssault())->GetHitTime(), kNow + 500);
     Tick(remote, kNow + 399);
     EXPECT_THAT(Contacts(), IsEmpty());

@@ -372,10 +372,10 @@ TEST_F(WalkTest, AMonsterEntersActsAndLeavesThroughTheNetworkPathOnItsDoll)
     std::copy(stand.byData, stand.byData + stand.GetLength(), enter.begin() + 16);
     game.Send(0x05040000, enter);
     ASSERT_TRUE(RunUntil([this, kDoll] { return !StageLines(std::string("create ") + kDoll).empty(); }));
-    // Besides the system information panel's paper and the local player's own doll, only the
-    // monster's was made.
+    // Besides the system information panel's paper, the start-up logo's fade paper (the first
+    // object id) and the local player's own doll, only the monster's was made.
     EXPECT_EQ(StageLines("create "),
-              (std::vector<std::string>{"create 00000004", "create " + Util::Format("%08X", game.objectId),
+              (std::vector<std::string>{"create 00000004", "create 0000002A", "create " + Util::Format("%08X", game.objectId),
                                         std::string("create ") + kDoll}));
 
     // Its action broadcast (a walk) reaches the doll as the walk's commands.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdarg>
 #include <cstdlib>
@@ -192,6 +193,29 @@ TEST(UtilParseTest, HexToInt)
         SCOPED_TRACE(text);
         EXPECT_EQ(Util::HexToInt(text), expected);
     }
+}
+
+// Decimal numbers read as in the "C" locale whatever the process locale is.
+TEST(UtilParseTest, ToDoubleReadsTheSameInEveryLocale)
+{
+    struct Case {
+        const char* text;
+        double expected;
+    };
+    const Case cases[] = {
+        {"2.5", 2.5},   {"\t +7.25e1 rest", 72.5}, {"-0.5", -0.5}, {"+-1", 0.0}, {"", 0.0},
+        {".5", 0.5},    {"1e-400", 0.0},            {"x1", 0.0},    {"3,5", 3.0},
+    };
+    // Where a locale with a decimal comma is installed the numbers are read under it.
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_DOUBLE_EQ(System::ToDouble(c.text), c.expected);
+    }
+    EXPECT_TRUE(std::isinf(System::ToDouble("-1e400")) && System::ToDouble("-1e400") < 0);
+    EXPECT_EQ(System::ToDouble(nullptr), 0.0);
+    std::setlocale(LC_NUMERIC, before.c_str());
 }
 
 TEST(UtilParseTest, ToFloatAndClamped)

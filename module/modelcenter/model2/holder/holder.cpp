@@ -38,7 +38,7 @@ Effect::Effect(const Record& record, std::uint32_t now) : m_Record(record), m_dw
 
     if (HasTarget()) {
         if (effects != nullptr)
-            effects->PlayBetween(0, m_Record.target, key, m_Record.skill, duration, elapsed, 1);
+            effects->PlayStandAt(0, m_Record.target, key, m_Record.skill, duration, elapsed, 1);
         return;
     }
 

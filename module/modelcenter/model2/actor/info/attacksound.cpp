@@ -24,7 +24,7 @@ void PlayPCAttackSound(std::uint32_t id, std::uint8_t classByte, std::uint32_t w
         PlayEventEffect(0, 5, classByte, DrawOneToThree(), id);
     if (IsSilentSwing(weaponSound))
         return;
-    PlayEventEffectIndexed({6, weaponSound, 1, DrawOneToThree(), 0}, variant);
+    PlayEventEffectBetween({6, weaponSound, 1, DrawOneToThree(), 0}, variant);
     variant ^= 1;
 }
 

@@ -162,7 +162,7 @@ void CCreatureInfo::PlayRowSound(std::uint32_t a) const
 
 void CCreatureInfo::PlayRowSound(std::uint32_t a, std::uint32_t variant) const
 {
-    PlayEventEffectIndexed({0, a, m_dwSoundGroup, static_cast<std::uint32_t>(GetSoundClass()), m_dwId}, variant);
+    PlayEventEffectBetween({0, a, m_dwSoundGroup, static_cast<std::uint32_t>(GetSoundClass()), m_dwId}, variant);
 }
 
 void CCreatureInfo::PlayIdleSound() { PlayRowSound(2); }

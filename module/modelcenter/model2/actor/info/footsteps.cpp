@@ -30,11 +30,11 @@ void Footsteps::Rustle(const Walker& walker, bool walking, std::uint32_t groundK
     const std::uint32_t cloth = walker.classByte != 0 && walker.classByte != 3 ? 1 : 0;
     const EventKey rustle{16, cloth, groundKind, m_dwRustleVariant, walker.id};
     if (walking) {
-        PlayEventEffectIndexed(rustle, m_dwWalkRustle);
+        PlayEventEffectBetween(rustle, m_dwWalkRustle);
         m_dwWalkRustle = (m_dwWalkRustle + 1) % kWalkRustles;
     } else {
-        PlayEventEffectIndexed(rustle, m_dwRunRustle);
-        PlayEventEffectIndexed({17, 0, groundKind, 0, walker.id}, m_dwRunRustle);
+        PlayEventEffectBetween(rustle, m_dwRunRustle);
+        PlayEventEffectBetween({17, 0, groundKind, 0, walker.id}, m_dwRunRustle);
         m_dwRunRustle = (m_dwRunRustle + 1) % kRunRustles;
     }
     m_dwRustleVariant ^= 1;

@@ -169,7 +169,7 @@ void CPCInfo::RefreshDoll(RemoteDoll::CRemoteDoll* doll)
     if (lookChanged || style != m_byLastStyle) {
         PostMessageToKernel(new CClearTraceMsg(m_dwId));
         if (IEffect::IReference* effects = IEffect::IReference::ms_pInstance)
-            effects->RemoveEnchants(m_dwId);
+            effects->RemoveLines(m_dwId);
         if (RemoteDoll::CRemoteBodyMgr* bodies = doll->GetBodyMgr())
             for (const char* name : kWeaponBodies)
                 bodies->RemoveBody(name);
@@ -281,7 +281,7 @@ void CPCInfo::PlayFootstep(bool walking, std::uint32_t groundKind, std::uint32_t
 void CPCInfo::PlayHurtSound()
 {
     const IMiniPC::Record* record = Record();
-    PlayEventEffectIndexed({0, 3, 0, record != nullptr ? record->stLook.byClass : 0u, m_dwId}, m_dwHurtVariant);
+    PlayEventEffectBetween({0, 3, 0, record != nullptr ? record->stLook.byClass : 0u, m_dwId}, m_dwHurtVariant);
     m_dwHurtVariant ^= 1;
 }
 
@@ -305,7 +305,7 @@ void CPCInfo::PlayGuardSound(int kind)
 {
     PlayEventEffect(3, static_cast<std::uint32_t>(kind), PlaceSound(kLeftHand), 0, m_dwId);
     if (kind >= 3 && kind <= 11)
-        PlayEventEffectIndexed({21, 2, 0, 0, m_dwId}, 0);
+        PlayEventEffectBetween({21, 2, 0, 0, m_dwId}, 0);
 }
 
 } // namespace Framework::ModelCenter::Model2::Actor::Info

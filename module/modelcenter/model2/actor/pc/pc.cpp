@@ -191,7 +191,7 @@ bool PC::OnOwnMessage(Framework::System::IMessage* message)
     }
     case Framework::DollStage::Message::Effect::Reset::kType:
         if (IEffect::IReference* effects = IEffect::IReference::ms_pInstance)
-            effects->Reset();
+            effects->Clear();
         return true;
     case Framework::DollStage::Message::Effect::NotifyEnd::kType: {
         const auto* notice = static_cast<Framework::DollStage::Message::Effect::NotifyEnd*>(message);

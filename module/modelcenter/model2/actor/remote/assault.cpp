@@ -285,7 +285,7 @@ void Homing::Start()
     const std::uint32_t shown = std::max(flight, 1u);
     m_dwHitTime = record.GetTime() + shown;
     if (IEffect::IHandler* effects = IEffect::IHandler::ms_pInstance) {
-        effects->PlayHoming(m_dwSlot, target, EffectKey(), RowColumn::EffectValue(*Row()), start, target,
+        effects->PlayPosToDollAt(m_dwSlot, target, EffectKey(), RowColumn::EffectValue(*Row()), start, target,
                             shown > kLongFlight ? shown + kFlightTail : shown, Since(record.GetTime(), ServerNow()), Duration());
         m_dwSlot = (m_dwSlot + 1) % kHomingSlots;
         m_bPlaying = true;

@@ -51,7 +51,7 @@ TEST_F(EffectHolderTest, AnEffectOnAnActorPlaysAtOnceAndIsNotHeld)
     record.target = 0x3003;
     Holders::Start(record, 1200);
 
-    EXPECT_EQ(effects.calls, (std::vector<EffectCall>{{"PlayBetween", {0, 0x3003, 0x640009, 301, 2000, 200, 1}}}));
+    EXPECT_EQ(effects.calls, (std::vector<EffectCall>{{"PlayStandAt", {0, 0x3003, 0x640009, 301, 2000, 200, 1}}}));
     EXPECT_EQ(Held(), 0u);
     EXPECT_TRUE(kernel.posted.empty());
     EXPECT_TRUE(references.calls.empty());

@@ -33,7 +33,7 @@ TEST(AttackSoundTest, TheSwingAlternatesAndTheVoiceComesNowAndThen)
                 EXPECT_TRUE(call.args[3] == 1 || call.args[3] == 2) << call.args[3];
                 EXPECT_EQ(call.args[4], kAttackerId);
             } else {
-                ASSERT_EQ(call.op, "FireEventIndexed");
+                ASSERT_EQ(call.op, "FireEventBetween");
                 EXPECT_EQ(std::vector<std::uint32_t>(call.args.begin(), call.args.begin() + 3), (std::vector<std::uint32_t>{6, 30, 1}));
                 EXPECT_EQ(call.args[4], 0u); // on the local player
                 swingIndexes.push_back(call.args[5]);

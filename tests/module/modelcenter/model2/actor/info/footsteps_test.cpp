@@ -49,7 +49,7 @@ TEST(FootstepsTest, OnlyTheLocalPlayerRustlesAndNotOnSilentGround)
     steps.Play(LocalWalker(), true, 1, 199);
     EXPECT_TRUE(events.calls.empty());
     steps.Play(LocalWalker(), true, 1, 1);
-    const std::vector<EffectCall> expected = {{"FireEventIndexed", {16, 1, 1, 0, kWalkerId, 0}}};
+    const std::vector<EffectCall> expected = {{"FireEventBetween", {16, 1, 1, 0, kWalkerId, 0}}};
     EXPECT_EQ(events.calls, expected);
 }
 
@@ -63,7 +63,7 @@ TEST(FootstepsTest, RustleCountersWrapAndRunningAddsTheSecondEvent)
     std::vector<std::uint32_t> indexes;
     std::vector<std::uint32_t> variants;
     for (const EffectCall& call : events.calls) {
-        if (call.op != "FireEventIndexed")
+        if (call.op != "FireEventBetween")
             continue;
         EXPECT_EQ(call.args[1], 0u);
         variants.push_back(call.args[3]);
@@ -76,15 +76,15 @@ TEST(FootstepsTest, RustleCountersWrapAndRunningAddsTheSecondEvent)
     Info::Footsteps running;
     running.Play(LocalWalker(), false, 6, 200);
     const std::vector<EffectCall> expected = {
-        {"FireEventIndexed", {16, 1, 6, 0, kWalkerId, 0}},
-        {"FireEventIndexed", {17, 0, 6, 0, kWalkerId, 0}},
+        {"FireEventBetween", {16, 1, 6, 0, kWalkerId, 0}},
+        {"FireEventBetween", {17, 0, 6, 0, kWalkerId, 0}},
     };
     EXPECT_EQ(events.calls, expected);
     for (int i = 0; i < 5; ++i)
         running.Play(LocalWalker(), false, 6, 200);
     std::vector<std::uint32_t> runIndexes;
     for (const EffectCall& call : events.calls)
-        if (call.op == "FireEventIndexed" && call.args[0] == 17)
+        if (call.op == "FireEventBetween" && call.args[0] == 17)
             runIndexes.push_back(call.args[5]);
     EXPECT_EQ(runIndexes, (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 0}));
 }
