@@ -14,6 +14,7 @@
 #include "module/controller/message/timemsg.h"
 #include "module/gamehandler/process.h"
 #include "module/modelcenter/connect/iconnect.h"
+#include "module/modelcenter/environment/environment.h"
 #include "module/modelcenter/event/ihandler.h"
 #include "module/modelcenter/event/reference.h"
 #include "module/modelcenter/message/statemsg.h"
@@ -438,9 +439,9 @@ TEST_F(CenterPartsTest, TheConsoleOpensOnlyForTheDeveloperPrivilege)
     Framework::UI::IWindow::IHandler::ms_pInstance->RemoveShortcut(&shortcut);
 }
 
-// The program's parts: of the system models the background sound and the system information are
-// made; the members whose models are not built yet are none, and their steps and places in the walk
-// are passed over.
+// The program's parts: of the system models the background sound, the system information, the 3-D
+// environment and the environment's day cycle are made, in their steps' order; the members whose
+// models are not built yet are none, and their steps and places in the walk are passed over.
 TEST_F(CenterPartsTest, TheProgramsPartsLeaveOutTheMembersNotBuiltYet)
 {
     center.reset();  // one packet sender selector at a time
@@ -450,7 +451,10 @@ TEST_F(CenterPartsTest, TheProgramsPartsLeaveOutTheMembersNotBuiltYet)
     std::vector<std::int32_t> ids;
     for (const auto& model : provider->GetSystemModels())
         ids.push_back(model->GetId());
-    EXPECT_EQ(ids, (std::vector<std::int32_t>{10, 4}));
+    EXPECT_EQ(ids, (std::vector<std::int32_t>{10, 4, 7, -1}));
+    EXPECT_NE(C3DEnvironment::ms_pInstance, nullptr);
+    EXPECT_NE(::SystemModel::IEnvironment::ms_pInstance, nullptr);
+    EXPECT_TRUE(::SystemModel::IEnvironment::ms_pInstance->IsEnabled());
     EXPECT_NE(Framework::UI::IDraw::IFactory::ms_pInstance, nullptr);
     OpenConsoleRequest request;
     EXPECT_TRUE(program->OnMessage(&request));
@@ -459,6 +463,8 @@ TEST_F(CenterPartsTest, TheProgramsPartsLeaveOutTheMembersNotBuiltYet)
     program->Teardown();
     EXPECT_EQ(Framework::UI::IDraw::IFactory::ms_pInstance, nullptr);
     EXPECT_EQ(Framework::UIHandler::IWndManager::ms_pInstance, nullptr);
+    EXPECT_EQ(C3DEnvironment::ms_pInstance, nullptr);
+    EXPECT_EQ(::SystemModel::IEnvironment::ms_pInstance, nullptr);
     program.reset();
     EXPECT_EQ(traps, Log{});
 }
