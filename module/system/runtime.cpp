@@ -3,11 +3,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <locale.h>
 
 #include "platform/debug.h"
 #include "platform/process.h"
 
 namespace System {
+
+namespace {
+
+// The "C" conventions for numbers (a decimal point), made once, so that numbers in words, scripts
+// and tables read the same whatever the process locale; null when they cannot be made.
+locale_t ClassicNumbers()
+{
+    static const locale_t numbers = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
+    return numbers;
+}
+
+} // namespace
 
 void NullTrace() {}
 
@@ -53,7 +66,13 @@ int ToInt(const char* text) { return static_cast<int>(ToLong(text)); }
 
 long ToLong(const char* text) { return text != nullptr ? std::strtol(text, nullptr, 10) : 0; }
 
-double ToDouble(const char* text) { return text != nullptr ? std::strtod(text, nullptr) : 0.0; }
+double ToDouble(const char* text)
+{
+    if (text == nullptr)
+        return 0.0;
+    const locale_t numbers = ClassicNumbers();
+    return numbers != static_cast<locale_t>(nullptr) ? strtod_l(text, nullptr, numbers) : std::strtod(text, nullptr);
+}
 
 int FormatV(char* buffer, std::size_t size, const char* format, va_list args)
 {

@@ -26,7 +26,8 @@ std::size_t CopyBytes(void* destination, const void* source, std::size_t count);
 int RandomBelow(int n);
 
 // atoi, atol and atof of the text: leading white space, optional sign, the number; 0 when the
-// text holds none or is null. An int result out of range wraps like the C library's atoi.
+// text holds none or is null. An int result out of range wraps like the C library's atoi. The
+// decimal point is '.' whatever the process locale.
 int ToInt(const char* text);
 long ToLong(const char* text);
 double ToDouble(const char* text);

@@ -6,8 +6,8 @@
 #include "module/dollstage/message/mapmsg.h"
 #include "module/dollstage/stagesetting.h"
 #include "module/driverkernel/idriverkernel.h"
+#include "module/modelcenter/environment/infotext.h"
 #include "module/system/math/math_util.h"
-#include "module/system/util/util.h"
 
 namespace Environment3D {
 
@@ -256,18 +256,22 @@ void Camera::SetMoveSpeed(float vertical, float horizontal)
     m_Inertia.horizontalSpeed = horizontal;
 }
 
-void Camera::PublishInfo() const
+void Camera::PublishInfo()
 {
-    IDriverKernel* kernel = IDriverKernel::ms_pInstance;
-    StageCamera* stage = Stage();
-    if (kernel == nullptr || stage == nullptr)
+    const StageCamera* stage = Stage();
+    if (stage == nullptr)
         return;
-    kernel->SetSystemInfo("camera Info",
-                          Util::Format("Dist(%.2f) Horizon(%.2f) Vert(%.2f) Height(%.2f)",
-                                       static_cast<double>(stage->GetDistance()),
-                                       static_cast<double>(stage->GetYaw()) * kDegreesPerRadian,
-                                       static_cast<double>(stage->GetPitch()) * kDegreesPerRadian,
-                                       static_cast<double>(stage->GetHeight())));
+    using EnvironmentInfo::AppendFixed;
+    std::string info = "Dist(";
+    AppendFixed(info, stage->GetDistance(), 2);
+    info += ") Horizon(";
+    AppendFixed(info, static_cast<double>(stage->GetYaw()) * kDegreesPerRadian, 2);
+    info += ") Vert(";
+    AppendFixed(info, static_cast<double>(stage->GetPitch()) * kDegreesPerRadian, 2);
+    info += ") Height(";
+    AppendFixed(info, stage->GetHeight(), 2);
+    info += ')';
+    EnvironmentInfo::Publish("camera Info", std::move(info), m_strInfo);
 }
 
 } // namespace Environment3D

@@ -3,6 +3,7 @@
 // target, slide, owner and fog to the stage, and turns the view on by a drag's inertia.
 
 #include <cstdint>
+#include <string>
 
 #include "module/modelcenter/environment/environment.h"
 #include "platform/math/math3d.h"
@@ -71,8 +72,8 @@ private:
     // Turns the view by a drag of (a, b) scaled by the inertia's speeds; the vertical turn is 3.5
     // times as strong while the eye is not above the look-at point.
     void Rotate(const Platform::Vector2& delta);
-    // The system-information entry "camera Info".
-    void PublishInfo() const;
+    // The system-information entry "camera Info", set when its text changed.
+    void PublishInfo();
 
     Platform::Vector3 m_Target;
     float m_fFogEnd = 99.0f;
@@ -81,6 +82,8 @@ private:
     Platform::Vector3 m_FogColor{1.0f, 1.0f, 1.0f};
     std::uint32_t m_dwOwner = 0;
     Inertia m_Inertia;
+    // The entry's text as last set.
+    std::string m_strInfo;
 };
 
 } // namespace Environment3D

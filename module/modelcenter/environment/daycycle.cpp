@@ -11,6 +11,7 @@
 #include "module/dollstage/message/mapmsg.h"
 #include "module/driverkernel/idriverkernel.h"
 #include "module/modelcenter/connect/iconnect.h"
+#include "module/modelcenter/environment/infotext.h"
 #include "module/modelcenter/model2/actor/localplayer.h"
 #include "module/modelcenter/model2/gameuser/igameuser.h"
 #include "module/resmanager/resource.h"
@@ -422,7 +423,9 @@ void Provider::PublishFogRate(float rate)
     if (rate == m_fShownFogRate)
         return;
     m_fShownFogRate = rate;
-    SetDayInfo("Fog Rate", Util::Format("%f", static_cast<double>(rate)));
+    std::string text;
+    EnvironmentInfo::AppendFixed(text, rate, 6);
+    SetDayInfo("Fog Rate", text);
 }
 
 } // namespace SystemModel::Environment

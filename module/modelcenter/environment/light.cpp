@@ -2,8 +2,8 @@
 
 #include "module/dollstage/message/lightmsg.h"
 #include "module/driverkernel/idriverkernel.h"
+#include "module/modelcenter/environment/infotext.h"
 #include "module/modelcenter/model2/actor/iactor.h"
-#include "module/system/util/util.h"
 
 namespace Environment3D {
 
@@ -13,12 +13,6 @@ namespace LightMsg = Framework::DollStage::Message::Environment::Light;
 
 // Shorter directions than this keep the light's direction.
 constexpr float kShortestDirection = 0.000001f;
-
-void SetInfo(const std::string& key, const std::string& value)
-{
-    if (IDriverKernel* kernel = IDriverKernel::ms_pInstance)
-        kernel->SetSystemInfo(key, value);
-}
 
 } // namespace
 
@@ -102,32 +96,53 @@ void Light::PostShade()
         }
     }
     PostMessageToKernel(new LightMsg::Shade(position, m_fShadeDistance));
-    PublishInfo();
+    PublishAmbientInfo();
 }
 
 void Light::PostAmbient()
 {
     PostMessageToKernel(new LightMsg::Ambient(m_AmbientColor, m_fAmbientIntensity));
-    PublishInfo();
+    PublishAmbientInfo();
 }
 
 void Light::PostDirection()
 {
     PostMessageToKernel(new LightMsg::Direction(m_Direction, m_DirectionColor, m_fDirectionIntensity));
-    PublishInfo();
+    PublishDirectionInfo();
 }
 
-void Light::PublishInfo() const
+void Light::PublishAmbientInfo()
 {
-    SetInfo("( Ambient Color )",
-            Util::Format("Dist(%.2f)  color(%.3f %.3f %.3f)", static_cast<double>(m_fShadeDistance),
-                         static_cast<double>(m_AmbientColor.x), static_cast<double>(m_AmbientColor.y),
-                         static_cast<double>(m_AmbientColor.z)));
-    SetInfo("(Direction Light )",
-            Util::Format(" Dir (%.3f %.3f %.3f) Color (%.3f %.3f %.3f)", static_cast<double>(m_Direction.x),
-                         static_cast<double>(m_Direction.y), static_cast<double>(m_Direction.z),
-                         static_cast<double>(m_DirectionColor.x), static_cast<double>(m_DirectionColor.y),
-                         static_cast<double>(m_DirectionColor.z)));
+    using EnvironmentInfo::AppendFixed;
+    std::string ambient = "Dist(";
+    AppendFixed(ambient, m_fShadeDistance, 2);
+    ambient += ")  color(";
+    AppendFixed(ambient, m_AmbientColor.x, 3);
+    ambient += ' ';
+    AppendFixed(ambient, m_AmbientColor.y, 3);
+    ambient += ' ';
+    AppendFixed(ambient, m_AmbientColor.z, 3);
+    ambient += ')';
+    EnvironmentInfo::Publish("( Ambient Color )", std::move(ambient), m_strAmbientInfo);
+}
+
+void Light::PublishDirectionInfo()
+{
+    using EnvironmentInfo::AppendFixed;
+    std::string sun = " Dir (";
+    AppendFixed(sun, m_Direction.x, 3);
+    sun += ' ';
+    AppendFixed(sun, m_Direction.y, 3);
+    sun += ' ';
+    AppendFixed(sun, m_Direction.z, 3);
+    sun += ") Color (";
+    AppendFixed(sun, m_DirectionColor.x, 3);
+    sun += ' ';
+    AppendFixed(sun, m_DirectionColor.y, 3);
+    sun += ' ';
+    AppendFixed(sun, m_DirectionColor.z, 3);
+    sun += ')';
+    EnvironmentInfo::Publish("(Direction Light )", std::move(sun), m_strDirectionInfo);
 }
 
 } // namespace Environment3D

@@ -2,6 +2,7 @@
 // The model-side light: the sun, the ambient light and the shade light, posted to the stage.
 
 #include <cstdint>
+#include <string>
 
 #include "module/modelcenter/environment/environment.h"
 #include "platform/math/math3d.h"
@@ -39,8 +40,11 @@ public:
 private:
     void PostAmbient();
     void PostDirection();
-    // The system-information entries "( Ambient Color )" and "(Direction Light )".
-    void PublishInfo() const;
+    // The light's system-information entries, each set when its text changed (a change of one light
+    // leaves the other's text as it is): "( Ambient Color )" with the shade distance and the
+    // ambient colour, "(Direction Light )" with the sun's direction and colour.
+    void PublishAmbientInfo();
+    void PublishDirectionInfo();
 
     std::uint32_t m_dwOwner = kNoOwner;
     Platform::Vector3 m_Direction{0.0f, 1.0f, 0.0f};
@@ -51,6 +55,9 @@ private:
     Platform::Vector3 m_ShadePos{0.0f, 1.0f, 0.0f};
     float m_fShadeDistance = 0.0f;
     bool m_bNight = false;
+    // The entries' texts as last set.
+    std::string m_strAmbientInfo;
+    std::string m_strDirectionInfo;
 };
 
 } // namespace Environment3D
