@@ -4,8 +4,6 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,71 +13,21 @@
 #include "module/dollstage/message/effectmsg.h"
 #include "module/dollstage/message/lightmsg.h"
 #include "module/dollstage/message/mapmsg.h"
-#include "module/driverkernel/data/text2.h"
 #include "module/modelcenter/environment/daycycle.h"
-#include "module/resmanager/resource.h"
-#include "module/resmanager/resource/units/environment.h"
 #include "module/system/message/message.h"
 #include "player_stub.h"
 #include "recording_kernel.h"
 #include "share/logicobject/creature/pc/provider.h"
+#include "texture_shelf.h"
 
 namespace {
 namespace DayCycleTests {
 
-using Framework::ResManager::IResource;
-using Framework::ResManager::ResourceKey;
 using SystemModel::Environment::LightValue;
 using testing::ElementsAre;
 using testing::FloatEq;
 namespace StageLight = Framework::DollStage::Message::Environment::Light;
 namespace StageEffect = Framework::DollStage::Message::Effect;
-
-// A resource repository that holds map light descriptions by name and counts what is given back.
-class LightShelf final : public IResource::IRepository {
-public:
-    LightShelf() { Register(this); }
-    ~LightShelf() override { Unregister(); }
-
-    void Put(const std::string& name, const std::vector<std::string>& lines)
-    {
-        auto text = std::make_unique<Framework::DriverKernel::Data::Text2>();
-        for (const std::string& line : lines)
-            text->AddLine(line);
-        std::unique_ptr<Framework::DriverKernel::IData> data = std::move(text);
-        auto unit = std::make_unique<Framework::ResManager::Resource::Units::MapLight>(name);
-        EXPECT_TRUE(unit->Load(data));
-        m_Units[name] = std::move(unit);
-    }
-
-    bool Exists(const ResourceKey& key) override { return m_Units.count(key.name) != 0; }
-    IResource* Load(const ResourceKey& key) override
-    {
-        auto found = m_Units.find(key.name);
-        if (found == m_Units.end() || key.type != Framework::ResManager::ResourceType::MapLight)
-            return nullptr;
-        ++held;
-        return found->second.get();
-    }
-    IResource* Request(const ResourceKey& key) override { return Load(key); }
-    int Release(IResource* unit) override { return unit != nullptr ? --held : -1; }
-    int Release(const ResourceKey&) override { return --held; }
-    void Purge(std::uint32_t) override {}
-    void RemoveByName(const std::string&) override {}
-    void Remove(const ResourceKey&) override {}
-    void Remove(IResource*) override {}
-    void Detach(IResource*) override {}
-    void CreateAction(const std::string&, const std::string&) override {}
-    void CreateMap(const std::string&, std::uint32_t, std::uint32_t, std::uint32_t) override {}
-    void CreateMapEffect(const std::string&) override {}
-    void CreateMapObject(const std::string&) override {}
-    void CreateMapKeepout(const std::string&, std::uint32_t, std::uint32_t) override {}
-
-    int held = 0;
-
-private:
-    std::map<std::string, std::unique_ptr<IResource>> m_Units;
-};
 
 // A key frame at the time whose sun colour, ambient colour and shade distance all carry the level.
 LightValue Frame(std::uint32_t time, float level)
@@ -325,13 +273,13 @@ const std::vector<std::string> kTwoKeyFrames = {
 
 TEST_F(DayCycleTest, ALightDescriptionReplacesTheKeyFramesAndAppliesTheFirstWhole)
 {
-    LightShelf shelf;
-    shelf.Put("village.lit", kTwoKeyFrames);
+    TextureShelf shelf;
+    shelf.PutMapLight("village.lit", kTwoKeyFrames);
     day.AddKeyFrame(Frame(1000, 0.9f));
     day.SetEnable(false);
     kernel.posted.clear();
     day.Load("village.lit");
-    EXPECT_EQ(shelf.held, 0) << "the description is given back";
+    EXPECT_EQ(shelf.Held(), 0) << "the description is given back";
     EXPECT_TRUE(day.IsEnabled());
     ASSERT_NE(day.GetFirstKeyFrame(), nullptr);
     EXPECT_EQ(day.GetFirstKeyFrame()->time, 60000u);
@@ -367,14 +315,14 @@ TEST_F(DayCycleTest, ALightDescriptionReplacesTheKeyFramesAndAppliesTheFirstWhol
 
 TEST_F(DayCycleTest, ADescriptionThatCannotBeReadOrHoldsNoRecordChangesNothing)
 {
-    LightShelf shelf;
-    shelf.Put("empty.lit", {"lightdistance 5", "<light>", "time 100"});  // the block is never closed
+    TextureShelf shelf;
+    shelf.PutMapLight("empty.lit", {"lightdistance 5", "<light>", "time 100"});  // the block is never closed
     day.AddKeyFrame(Frame(1000, 0.9f));
     day.SetEnable(false);
     kernel.posted.clear();
     day.Load("missing.lit");
     day.Load("empty.lit");
-    EXPECT_EQ(shelf.held, 0);
+    EXPECT_EQ(shelf.Held(), 0);
     EXPECT_FALSE(day.IsEnabled());
     ASSERT_NE(day.GetKeyFrame(1000), nullptr);
     EXPECT_TRUE(kernel.posted.empty());
@@ -385,8 +333,8 @@ TEST_F(DayCycleTest, OneKeyFrameWithTheLocalPlayerPostsNothingAfterTheFirstApply
     StubPlayer player;
     Framework::Creature::PC::Provider character;
     CharacterConnect connect(&character);
-    LightShelf shelf;
-    shelf.Put("still.lit", {"<light>", "time 0", "dirlight_dir 0 1 5", "weather_value 1 2 3 4", "bloom_value 1 1 2 3 0",
+    TextureShelf shelf;
+    shelf.PutMapLight("still.lit", {"<light>", "time 0", "dirlight_dir 0 1 5", "weather_value 1 2 3 4", "bloom_value 1 1 2 3 0",
                             "fog_value 20 60", "fog_color 0.5 0.5 0.5", "</light>"});
     day.Load("still.lit");
     Tick(16);
