@@ -226,6 +226,19 @@ TEST_F(Environment3DTest, ZoomStaysWithinTheLimitsAndKeepsTheVerticalAnglesPlace
     EXPECT_THAT(Info("camera Info"), testing::StartsWith("Dist(10.00) Horizon(0.00) Vert("));
 }
 
+// Limits whose lowest and highest angle meet leave no range to keep a place in: the zoom puts the
+// angle at the new lowest instead of dividing by nothing.
+TEST_F(Environment3DTest, ZoomFromLimitsWithoutARangeTakesTheLowestAngle)
+{
+    stage.nearLimit.minPitch = 0.7f;
+    stage.nearLimit.maxPitch = 0.7f;
+    stage.distance = 10.0f;
+    stage.pitch = 0.7f;
+    Camera().Zoom(1.0f);
+    EXPECT_EQ(stage.distance, 20.0f);
+    EXPECT_THAT(stage.pitch, FloatNear(0.7f + (0.4f - 0.7f) * 10.0f / 90.0f, 1e-6f));
+}
+
 TEST_F(Environment3DTest, HorizontalAnglesWrapIntoOneTurnAndTheInfoShowsDegrees)
 {
     Camera().SetHorizontalAngle(-kPi / 2.0f);
