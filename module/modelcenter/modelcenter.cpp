@@ -15,6 +15,8 @@
 #include "module/modelcenter/connect/provider.h"
 #include "module/modelcenter/effect/handler.h"
 #include "module/modelcenter/effect/reference.h"
+#include "module/modelcenter/environment/daycycle.h"
+#include "module/modelcenter/environment/environment3d.h"
 #include "module/modelcenter/event/observer.h"
 #include "module/modelcenter/eventeffect/provider.h"
 #include "module/modelcenter/event/reference.h"
@@ -131,14 +133,22 @@ std::unique_ptr<ISystemModel> Provider::Parts::MakeSystemInfo()
     return info;
 }
 std::unique_ptr<ISystemModel> Provider::Parts::MakeInputManager() { return nullptr; }
-std::unique_ptr<ISystemModel> Provider::Parts::Make3DEnvironment() { return nullptr; }
+std::unique_ptr<ISystemModel> Provider::Parts::Make3DEnvironment()
+{
+    auto environment = std::make_unique<Environment3D::Provider>();
+    environment->Create();
+    return environment;
+}
 std::unique_ptr<ISystemModel> Provider::Parts::MakeProducer()
 {
     auto producer = std::make_unique<CProducer>();
     producer->Create();
     return producer;
 }
-std::unique_ptr<ISystemModel> Provider::Parts::MakeEnvironment() { return nullptr; }
+std::unique_ptr<ISystemModel> Provider::Parts::MakeEnvironment()
+{
+    return std::make_unique<SystemModel::Environment::Provider>();
+}
 void Provider::Parts::InstallSender(CSenderSelector& selector) { selector.InstallSender(); }
 std::unique_ptr<::Model::IConnect> Provider::Parts::MakeConnect() { return std::make_unique<Connect::Provider>(); }
 void Provider::Parts::CreateEffectModelTable() { DriverKernelTable::CreateEffectModel(); }

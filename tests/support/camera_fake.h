@@ -1,7 +1,8 @@
 #pragma once
 // A recording environment: its camera adds up every turn, tilt and zoom it is asked for and counts
 // the calls, and writes every other call into its log ("SetDistance 12.5"); its light and the
-// system model's environment log theirs the same way. The system environment registers itself.
+// system model's environment log theirs the same way (its reads answer nothing). The system
+// environment registers itself.
 
 #include <cstdint>
 #include <sstream>
@@ -40,12 +41,16 @@ public:
         ++calls;
     }
     void Slide(float ax, float ay, float bx, float by) override { Write("Slide", ax, ay, bx, by); }
+    void BeginSlide(const float a[2], const float b[2]) override { Write("BeginSlide", a[0], a[1], b[0], b[1]); }
     void UpdateSlide(const float a[2], const float b[2]) override { Write("UpdateSlide", a[0], a[1], b[0], b[1]); }
     void SetNearLimit(float d, float lo, float hi) override { Write("SetNearLimit", d, lo, hi); }
     void SetFarLimit(float d, float lo, float hi) override { Write("SetFarLimit", d, lo, hi); }
     void SetNearHeight(float height) override { Write("SetNearHeight", height); }
     void SetFarHeight(float height) override { Write("SetFarHeight", height); }
     void SetDistance(float distance) override { Write("SetDistance", distance); }
+    float GetDistance() const override { return 0.0f; }
+    Limit GetNearLimit() const override { return {}; }
+    Limit GetFarLimit() const override { return {}; }
     void SetHorizontalAngle(float radians) override
     {
         horizontalAngle = radians;
@@ -53,10 +58,17 @@ public:
     }
     float GetHorizontalAngle() const override { return horizontalAngle; }
     void SetVerticalAngle(float radians) override { Write("SetVerticalAngle", radians); }
-    void SetTargetPos(const Platform::Vector3& p) override { Write("SetTargetPos", p.x, p.y, p.z); }
     void SetOption(float option) override { Write("SetOption", option); }
     void SetOwner(std::uint32_t actorId) override { Write("SetOwner", actorId); }
     void ReleaseOwner() override { Write("ReleaseOwner"); }
+    void SetTargetPos(float x, float y, float z) override { Write("SetTargetPos", x, y, z); }
+    void SetFogColor(float red, float green, float blue) override { Write("SetFogColor", red, green, blue); }
+    void SetFog(float start, float end) override { Write("SetFog", start, end); }
+    void PostFog() override { Write("PostFog"); }
+    void SetAccel(float accel) override { Write("SetAccel", accel); }
+    void SetDecel(float decel) override { Write("SetDecel", decel); }
+    void SetMaxSpeed(float speed) override { Write("SetMaxSpeed", speed); }
+    void SetMoveSpeed(float vertical, float horizontal) override { Write("SetMoveSpeed", vertical, horizontal); }
 
     float horizontal = 0.0f;
     float vertical = 0.0f;
@@ -76,27 +88,45 @@ private:
 
 class FakeLight final : public C3DLight {
 public:
-    void SetOwner(std::uint32_t actorId) override { log.push_back(CameraFake::Line("light SetOwner", actorId)); }
-    void ReleaseOwner() override { log.push_back("light ReleaseOwner"); }
-    void SetAmbientIntensity(float v) override { log.push_back(CameraFake::Line("light SetAmbientIntensity", v)); }
-    void SetAmbientColor(const Platform::Vector3& c) override { Write("SetAmbientColor", c); }
-    void SetDirection(const Platform::Vector3& d) override { Write("SetDirection", d); }
-    void SetDirectionColor(const Platform::Vector3& c) override { Write("SetDirectionColor", c); }
-    void SetDirectionIntensity(float v) override { log.push_back(CameraFake::Line("light SetDirectionIntensity", v)); }
-    void SetShadePos(const Platform::Vector3& p) override { Write("SetShadePos", p); }
-    void SetShadeDistance(float v) override { log.push_back(CameraFake::Line("light SetShadeDistance", v)); }
+    void SetAmbientColor(float r, float g, float b) override { Write("light SetAmbientColor", r, g, b); }
+    void SetAmbientIntensity(float intensity) override { Write("light SetAmbientIntensity", intensity); }
+    void SetDirection(float x, float y, float z) override { Write("light SetDirection", x, y, z); }
+    void SetDirectionColor(float r, float g, float b) override { Write("light SetDirectionColor", r, g, b); }
+    void SetDirectionIntensity(float intensity) override { Write("light SetDirectionIntensity", intensity); }
+    void SetShadePos(float x, float y, float z) override { Write("light SetShadePos", x, y, z); }
+    void SetShadeDistance(float distance) override { Write("light SetShadeDistance", distance); }
+    void SetOwner(std::uint32_t actorId) override
+    {
+        owned = true;
+        Write("light SetOwner", actorId);
+    }
+    void ReleaseOwner() override
+    {
+        owned = false;
+        Write("light ReleaseOwner");
+    }
+    bool HasOwner() const override { return owned; }
+    void PostShade() override { Write("light PostShade"); }
+    void SetNight(bool value) override { night = value; }
+    bool IsNight() const override { return night; }
+
+    bool owned = false;
+    bool night = false;
 
     std::vector<std::string> log;
 
 private:
-    void Write(const char* name, const Platform::Vector3& v)
+    template <typename... Values>
+    void Write(const char* name, const Values&... values)
     {
-        log.push_back(CameraFake::Line((std::string("light ") + name).c_str(), v.x, v.y, v.z));
+        log.push_back(CameraFake::Line(name, values...));
     }
 };
 
 class FakeEnvironment final : public C3DEnvironment {
 public:
+    std::int32_t GetId() const override { return kId; }
+    bool OnMessage(Framework::System::IMessage*) override { return false; }
     C3DCamera* GetCamera() override { return &camera; }
     C3DLight* GetLight() override { return &light; }
 
@@ -106,10 +136,25 @@ public:
 
 class FakeSystemEnvironment final : public SystemModel::IEnvironment {
 public:
-    void SetFlag(std::uint32_t flag) override { log.push_back(CameraFake::Line("SetFlag", flag)); }
-    void ClearLightKeyFrames() override { log.push_back("ClearLightKeyFrames"); }
-    void LoadLightKeyFrames(const std::string& file) override { log.push_back("LoadLightKeyFrames " + file); }
+    using LightValue = SystemModel::Environment::LightValue;
+    std::int32_t GetId() const override { return -1; }
+    bool OnMessage(Framework::System::IMessage*) override { return false; }
+    void SetEnable(bool enable) override { log.push_back(CameraFake::Line("SetEnable", enable)); }
+    bool IsEnabled() const override { return false; }
+    void Clear() override { log.push_back("Clear"); }
+    void Load(const std::string& file) override { log.push_back("Load " + file); }
     void SetDayLength(std::int32_t minutes) override { log.push_back(CameraFake::Line("SetDayLength", minutes)); }
+    const LightValue* GetFirstKeyFrame() const override { return nullptr; }
+    const LightValue* GetNextKeyFrame(std::uint32_t) const override { return nullptr; }
+    const LightValue* GetKeyFrame(std::uint32_t) const override { return nullptr; }
+    bool AddKeyFrame(const LightValue&) override { return false; }
+    bool RemoveKeyFrame(std::uint32_t) override { return false; }
+    void Update(std::uint32_t) override {}
+    const LightValue& GetCurrent() const override { return current; }
+    float GetHour() const override { return 0.0f; }
+    void Apply(const LightValue&) override {}
+
+    LightValue current;
 
     std::vector<std::string> log;
 };

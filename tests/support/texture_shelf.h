@@ -1,7 +1,7 @@
 #pragma once
-// A resource repository of textures, texture packs, meshes and line scripts made in memory, whose loaded flags the test
-// sets: a pack holds the named textures in its slots. Every unit handed out is counted, so a test
-// sees what its holders gave back.
+// A resource repository of textures, texture packs, meshes, line scripts and map light descriptions
+// made in memory, whose loaded flags the test sets: a pack holds the named textures in its slots.
+// Every unit handed out is counted, so a test sees what its holders gave back.
 
 #include <cstdint>
 #include <map>
@@ -13,6 +13,7 @@
 
 #include "module/driverkernel/data/text2.h"
 #include "module/resmanager/resource.h"
+#include "module/resmanager/resource/units/environment.h"
 #include "module/resmanager/resource/units/mesh.h"
 #include "module/resmanager/resource/units/script.h"
 #include "module/resmanager/resource/units/texturepack.h"
@@ -68,14 +69,13 @@ public:
     // A line script of the name (a window layout, for one) holding the lines.
     void PutScript(const std::string& name, const std::vector<std::string>& lines)
     {
-        auto text = std::make_unique<Framework::DriverKernel::Data::Text2>();
-        for (const std::string& line : lines)
-            text->AddLine(line);
-        auto script = std::make_unique<Framework::ResManager::Resource::Units::Script>(name);
-        std::unique_ptr<Framework::DriverKernel::IData> data = std::move(text);
-        EXPECT_TRUE(script->Load(data));
-        script->GetStock().bLoaded = 1;
-        m_Units[{name, ResourceType::Script}] = std::move(script);
+        PutText<Framework::ResManager::Resource::Units::Script>(name, ResourceType::Script, lines);
+    }
+
+    // A map light description of the name read from the lines.
+    void PutMapLight(const std::string& name, const std::vector<std::string>& lines)
+    {
+        PutText<Framework::ResManager::Resource::Units::MapLight>(name, ResourceType::MapLight, lines);
     }
 
     IResource* Find(const std::string& name, ResourceType type) const
@@ -122,6 +122,20 @@ public:
     void CreateMapKeepout(const std::string&, std::uint32_t, std::uint32_t) override {}
 
 private:
+    // A unit of the class read from a text of the lines, loaded.
+    template <typename Unit>
+    void PutText(const std::string& name, ResourceType type, const std::vector<std::string>& lines)
+    {
+        auto text = std::make_unique<Framework::DriverKernel::Data::Text2>();
+        for (const std::string& line : lines)
+            text->AddLine(line);
+        auto unit = std::make_unique<Unit>(name);
+        std::unique_ptr<Framework::DriverKernel::IData> data = std::move(text);
+        EXPECT_TRUE(unit->Load(data));
+        unit->GetStock().bLoaded = 1;
+        m_Units[{name, type}] = std::move(unit);
+    }
+
     std::map<ResourceKey, std::unique_ptr<IResource>> m_Units;
     std::int32_t m_nHeld = 0;
 };

@@ -70,7 +70,6 @@ protected:
     virtual void Run(const std::string& word) = 0;
 
     float Float(std::size_t at) const { return Util::ToFloat(m_Args[at]); }
-    Platform::Vector3 Vector(std::size_t at) const { return {Float(at), Float(at + 1), Float(at + 2)}; }
 
     std::vector<std::string> m_Args;
 
@@ -158,7 +157,7 @@ private:
         else if (word == "camera_vertical")
             camera->SetVerticalAngle(Float(0));
         else if (word == "camera_target")
-            camera->SetTargetPos(Vector(0));
+            camera->SetTargetPos(Float(0), Float(1), Float(2));
     }
 };
 
@@ -182,15 +181,15 @@ private:
         if (word == "ambientlightintensity")
             light->SetAmbientIntensity(Float(0));
         else if (word == "ambientlight_color")
-            light->SetAmbientColor(Vector(0));
+            light->SetAmbientColor(Float(0), Float(1), Float(2));
         else if (word == "directionallight_dir")
-            light->SetDirection(Vector(0));
+            light->SetDirection(Float(0), Float(1), Float(2));
         else if (word == "directionallight_color")
-            light->SetDirectionColor(Vector(0));
+            light->SetDirectionColor(Float(0), Float(1), Float(2));
         else if (word == "directionallight_intensity")
             light->SetDirectionIntensity(Float(0));
         else if (word == "shadelight_pos")
-            light->SetShadePos(Vector(0));
+            light->SetShadePos(Float(0), Float(1), Float(2));
         else if (word == "shadelight_distance")
             light->SetShadeDistance(Float(0));
         // The back light words are taken and do nothing else.

@@ -15,6 +15,7 @@
 #include "module/gamehandler/process.h"
 #include "module/modelcenter/connect/iconnect.h"
 #include "module/modelcenter/effect/ieffect.h"
+#include "module/modelcenter/environment/environment.h"
 #include "module/modelcenter/event/ihandler.h"
 #include "module/modelcenter/event/reference.h"
 #include "module/modelcenter/eventeffect/eventeffect.h"
@@ -441,9 +442,10 @@ TEST_F(CenterPartsTest, TheConsoleOpensOnlyForTheDeveloperPrivilege)
 }
 
 // The program's parts: of the system models the background sound, the effect events, the system
-// information and the producer are made, and the effect handler and reference live from the construction to the
-// teardown; the members whose models are not built yet are none, and their steps and places in the
-// walk are passed over.
+// information, the 3-D environment, the producer and the environment's day cycle are made, in their
+// steps' order, and the effect handler and reference live from the construction to the teardown;
+// the members whose models are not built yet are none, and their steps and places in the walk are
+// passed over.
 TEST_F(CenterPartsTest, TheProgramsPartsLeaveOutTheMembersNotBuiltYet)
 {
     center.reset();  // one packet sender selector at a time
@@ -453,7 +455,10 @@ TEST_F(CenterPartsTest, TheProgramsPartsLeaveOutTheMembersNotBuiltYet)
     std::vector<std::int32_t> ids;
     for (const auto& model : provider->GetSystemModels())
         ids.push_back(model->GetId());
-    EXPECT_EQ(ids, (std::vector<std::int32_t>{10, 11, 4, 9}));
+    EXPECT_EQ(ids, (std::vector<std::int32_t>{10, 11, 4, 7, 9, -1}));
+    EXPECT_NE(C3DEnvironment::ms_pInstance, nullptr);
+    EXPECT_NE(::SystemModel::IEnvironment::ms_pInstance, nullptr);
+    EXPECT_TRUE(::SystemModel::IEnvironment::ms_pInstance->IsEnabled());
     EXPECT_NE(Framework::UI::IDraw::IFactory::ms_pInstance, nullptr);
     EXPECT_NE(Framework::ModelCenter::IEffect::IHandler::ms_pInstance, nullptr);
     EXPECT_NE(Framework::ModelCenter::IEffect::IReference::ms_pInstance, nullptr);
@@ -468,6 +473,8 @@ TEST_F(CenterPartsTest, TheProgramsPartsLeaveOutTheMembersNotBuiltYet)
     EXPECT_EQ(Framework::ModelCenter::IEffect::IHandler::ms_pInstance, nullptr);
     EXPECT_EQ(Framework::ModelCenter::IEffect::IReference::ms_pInstance, nullptr);
     EXPECT_EQ(CEventEffect::ms_pInstance, nullptr);
+    EXPECT_EQ(C3DEnvironment::ms_pInstance, nullptr);
+    EXPECT_EQ(::SystemModel::IEnvironment::ms_pInstance, nullptr);
     program.reset();
     EXPECT_EQ(traps, Log{});
 }

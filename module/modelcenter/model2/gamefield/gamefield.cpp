@@ -190,7 +190,7 @@ CGameField::~CGameField()
 {
     m_pWarps.reset();
     if (SystemModel::IEnvironment::ms_pInstance != nullptr)
-        SystemModel::IEnvironment::ms_pInstance->SetFlag(0);
+        SystemModel::IEnvironment::ms_pInstance->SetEnable(false);
     Actor::PC::Post(new CMapFogMsg(1.0f, 100.0f, 110.0f, 0.0f, 0.0f, 0.0f));
     PostMapClear();
     if (ICommandFilter* commands = FieldCommands()) {

@@ -52,9 +52,9 @@ void ApplyEnvironment(const Framework::Support::Map::List::Stock& row)
     SystemModel::IEnvironment* environment = SystemModel::IEnvironment::ms_pInstance;
     if (environment == nullptr)
         return;
-    environment->SetFlag(0);
-    environment->ClearLightKeyFrames();
-    environment->LoadLightKeyFrames(row.strLight.c_str());
+    environment->SetEnable(false);
+    environment->Clear();
+    environment->Load(row.strLight.c_str());
     environment->SetDayLength(row.nDayLength);
 }
 

@@ -191,7 +191,7 @@ TEST_F(GameFieldTest, OpenSetsUpTheMapInOrder)
     EXPECT_EQ(environment.camera.log, (std::vector<std::string>{"SetNearLimit 1 3 4", "SetFarLimit 5 7 8", "SetNearHeight 2",
                                                                 "SetFarHeight 6", "SetDistance 9", "SetVerticalAngle 11",
                                                                 "SetOption 0.5"}));
-    EXPECT_EQ(day.log, (std::vector<std::string>{"SetFlag 0", "ClearLightKeyFrames", "LoadLightKeyFrames harbour.light",
+    EXPECT_EQ(day.log, (std::vector<std::string>{"SetEnable 0", "Clear", "Load harbour.light",
                                                  "SetDayLength 40"}));
     EXPECT_EQ(kernel.executed,
               (std::vector<std::string>{"ds_zfar 900.000000", "rc_envmap harbour_env", "rc_geomipmap 1 0.250000"}));
@@ -252,7 +252,7 @@ TEST_F(GameFieldTest, ClosingRestoresTheFogDropsTheMapAndItsWords)
         kernel.posted.clear();
         day.log.clear();
     }
-    EXPECT_EQ(day.log, (std::vector<std::string>{"SetFlag 0"}));
+    EXPECT_EQ(day.log, (std::vector<std::string>{"SetEnable 0"}));
     EXPECT_EQ(MapMessages(kernel), (std::vector<std::string>{"fog 1 100 110 0 0 0", "clear objects", "clear effects", "destroy"}));
     EXPECT_EQ(Framework::Model::Arrange::IWarp::IReference::ms_pInstance, nullptr);
     for (const char* word : {"callmonster", "callmonsters", "dropitem", "dropitemcount", "dropitemrange", "dropmoney", "setdaylight"})
