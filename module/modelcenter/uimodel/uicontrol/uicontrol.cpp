@@ -18,19 +18,16 @@
 
 namespace {
 
-IIDFactory* ControlIds()
-{
-    return IDriverKernel::ms_pInstance != nullptr ? IDriverKernel::ms_pInstance->GetIDFactory() : nullptr;
-}
-
 std::uint32_t Paper(std::int32_t id) { return static_cast<std::uint32_t>(id); }
 
-std::int32_t DisplayValue(const char* key)
+// The alignment of a word: the low word 0, the high word 2, "center" 1, anything else 3.
+std::int32_t AlignOf(const std::string& word, const char* low, const char* high)
 {
-    IDriverKernel* kernel = IDriverKernel::ms_pInstance;
-    if (kernel == nullptr || kernel->GetPropertyManager() == nullptr)
+    if (word == low)
         return 0;
-    return Util::ToInt(kernel->GetPropertyManager()->GetValue(key));
+    if (word == high)
+        return 2;
+    return word == "center" ? 1 : 3;
 }
 
 // The tokens a control key's line needs, key included; 0 for lines that are not control keys.
@@ -67,22 +64,21 @@ std::int32_t ScriptNumber(const std::vector<std::string>& tokens, std::size_t in
     return index < tokens.size() ? Util::ToInt(tokens[index]) : 0;
 }
 
-std::int32_t HorizontalAlign(const std::string& word)
+std::int32_t HorizontalAlign(const std::string& word) { return AlignOf(word, "left", "right"); }
+
+std::int32_t VerticalAlign(const std::string& word) { return AlignOf(word, "top", "bottom"); }
+
+std::int32_t DisplayValue(const char* key)
 {
-    if (word == "left")
+    IDriverKernel* kernel = IDriverKernel::ms_pInstance;
+    if (kernel == nullptr || kernel->GetPropertyManager() == nullptr)
         return 0;
-    if (word == "right")
-        return 2;
-    return word == "center" ? 1 : 3;
+    return Util::ToInt(kernel->GetPropertyManager()->GetValue(key));
 }
 
-std::int32_t VerticalAlign(const std::string& word)
+IIDFactory* ToolIds()
 {
-    if (word == "top")
-        return 0;
-    if (word == "bottom")
-        return 2;
-    return word == "center" ? 1 : 3;
+    return IDriverKernel::ms_pInstance != nullptr ? IDriverKernel::ms_pInstance->GetIDFactory() : nullptr;
 }
 
 CUIControl::CUIControl(std::int32_t ownerWindowId, const std::string& name, std::int32_t kind)
@@ -90,7 +86,7 @@ CUIControl::CUIControl(std::int32_t ownerWindowId, const std::string& name, std:
     m_Info.ownerWindowId = ownerWindowId;
     m_Info.name = name;
     m_Info.kind = kind;
-    if (IIDFactory* ids = ControlIds(); ids != nullptr)
+    if (IIDFactory* ids = ToolIds(); ids != nullptr)
         m_Info.id = static_cast<std::int32_t>(ids->Generate(0, __FILE__, __LINE__));
     if (IUIManager::ms_pInstance != nullptr)
         IUIManager::ms_pInstance->RegisterControl(m_Info.id, this);
@@ -118,7 +114,7 @@ CUIControl::~CUIControl()
         delete child;
     m_Children.clear();
     PostMessageToKernel(new CDestroyDollMsg(Paper(m_Info.id)));
-    if (IIDFactory* ids = ControlIds(); ids != nullptr && m_Info.id != -1)
+    if (IIDFactory* ids = ToolIds(); ids != nullptr && m_Info.id != -1)
         ids->Release(0, Paper(m_Info.id));
 }
 

@@ -17,6 +17,7 @@ class IMessage;
 }
 class CUIWindow;
 class CUIControl;
+class IIDFactory;
 
 // The kind number of a control; the numbers not listed make no control.
 enum ControlKind : std::int32_t {
@@ -287,3 +288,8 @@ std::int32_t ScriptNumber(const std::vector<std::string>& tokens, std::size_t in
 // The horizontal and vertical alignment words of "alignaxis" keys.
 std::int32_t HorizontalAlign(const std::string& word);
 std::int32_t VerticalAlign(const std::string& word);
+// The property value of the key as an integer, read now ("display_width", "display_height"); 0
+// without a kernel.
+std::int32_t DisplayValue(const char* key);
+// The kernel's ID factory; null without a kernel.
+IIDFactory* ToolIds();

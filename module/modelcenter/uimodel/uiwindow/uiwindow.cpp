@@ -21,32 +21,19 @@ namespace {
 
 constexpr std::uint32_t kTabKey = 9;
 
-std::int32_t WindowDisplayValue(const char* key)
-{
-    IDriverKernel* kernel = IDriverKernel::ms_pInstance;
-    if (kernel == nullptr || kernel->GetPropertyManager() == nullptr)
-        return 0;
-    return Util::ToInt(kernel->GetPropertyManager()->GetValue(key));
-}
-
-IIDFactory* WindowIds()
-{
-    return IDriverKernel::ms_pInstance != nullptr ? IDriverKernel::ms_pInstance->GetIDFactory() : nullptr;
-}
-
 } // namespace
 
 CUIWindow::CUIWindow() : m_pFactory(std::make_unique<ControlFactory>())
 {
-    m_nWidth = WindowDisplayValue("display_width");
-    m_nHeight = WindowDisplayValue("display_height");
-    if (IIDFactory* ids = WindowIds(); ids != nullptr)
+    m_nWidth = DisplayValue("display_width");
+    m_nHeight = DisplayValue("display_height");
+    if (IIDFactory* ids = ToolIds(); ids != nullptr)
         m_nId = static_cast<std::int32_t>(ids->Generate(0, __FILE__, __LINE__));
 }
 
 CUIWindow::~CUIWindow()
 {
-    if (IIDFactory* ids = WindowIds(); ids != nullptr && m_nId != -1)
+    if (IIDFactory* ids = ToolIds(); ids != nullptr && m_nId != -1)
         ids->Release(0, static_cast<std::uint32_t>(m_nId));
     for (CUIControl* control : m_Controls)
         delete control;
@@ -217,8 +204,8 @@ bool CUIWindow::OnMessageTree(Framework::System::IMessage* message)
 
 CUIWindow::Point CUIWindow::GetScreenPosition() const
 {
-    const std::int32_t displayWidth = WindowDisplayValue("display_width");
-    const std::int32_t displayHeight = WindowDisplayValue("display_height");
+    const std::int32_t displayWidth = DisplayValue("display_width");
+    const std::int32_t displayHeight = DisplayValue("display_height");
     std::int32_t x = m_nOffsetX;
     std::int32_t y = m_nOffsetY;
     if (m_nHAlign == 1)
