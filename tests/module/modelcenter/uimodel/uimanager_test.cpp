@@ -9,6 +9,7 @@
 
 #include "module/controller/message/inputmsg.h"
 #include "module/dollstage/message/panelmsg.h"
+#include "module/modelcenter/modelcenter.h"
 #include "module/dollstage/message/papermsg.h"
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/panel.h"
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/progressbar.h"
@@ -118,6 +119,19 @@ TEST_F(ToolManagerTest, WindowsNestRemoveAndTakeTheConsoleWord)
     EXPECT_TRUE(manager->OnMessage(&word));
     CConsoleCommandMsg other("ui_", {"x"}, "ui_ x");
     EXPECT_FALSE(manager->OnMessage(&other));
+}
+
+TEST_F(ToolManagerTest, TheModelCentersPartsMakeTheManagerWithItsCommandTableLoaded)
+{
+    manager.reset();
+    Model::Center::Provider::Parts parts;
+    std::unique_ptr<ISystemModel> made = parts.MakeToolUIManager();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetId(), 6);
+    ASSERT_NE(IUIManager::ms_pInstance, nullptr);
+    EXPECT_EQ(IUIManager::ms_pInstance->GetCommand()->KindIndex("textbutton"), 12);
+    made.reset();
+    EXPECT_EQ(IUIManager::ms_pInstance, nullptr);
 }
 
 using SimpleControlTest = ToolUITest;
