@@ -501,57 +501,25 @@ CUIControl* CUIControl::FindControl(std::int32_t id) const
 
 CUIControl* CUIControl::FindChildByName(const std::string& name) const
 {
-    for (CUIControl* child : m_Children) {
-        if (child->GetName() == name)
-            return child;
-        if (CUIControl* found = child->FindChildByName(name); found != nullptr)
-            return found;
-    }
-    return nullptr;
+    return FindBelow([&name](const CUIControl* c) { return c->GetName() == name; });
 }
 
 CUIControl* CUIControl::FindChildByTab(std::int32_t tabIndex) const
 {
-    for (CUIControl* child : m_Children) {
-        if (child->GetTabIndex() == tabIndex)
-            return child;
-        if (CUIControl* found = child->FindChildByTab(tabIndex); found != nullptr)
-            return found;
-    }
-    return nullptr;
+    return FindBelow([tabIndex](const CUIControl* c) { return c->GetTabIndex() == tabIndex; });
 }
 
 CUIControl* CUIControl::DetachChildById(std::int32_t id)
 {
-    const auto found = std::find_if(m_Children.begin(), m_Children.end(), [id](CUIControl* c) { return c->GetId() == id; });
-    if (found == m_Children.end())
-        return nullptr;
-    CUIControl* child = *found;
-    m_Children.erase(found);
-    child->m_pParent = nullptr;
-    return child;
+    return DetachIf([id](const CUIControl* c) { return c->GetId() == id; });
 }
 
 CUIControl* CUIControl::DetachChildByName(const std::string& name)
 {
-    const auto found = std::find_if(m_Children.begin(), m_Children.end(), [&name](CUIControl* c) { return c->GetName() == name; });
-    if (found == m_Children.end())
-        return nullptr;
-    CUIControl* child = *found;
-    m_Children.erase(found);
-    child->m_pParent = nullptr;
-    return child;
+    return DetachIf([&name](const CUIControl* c) { return c->GetName() == name; });
 }
 
-void CUIControl::DeleteChildByName(const std::string& name)
-{
-    const auto found = std::find_if(m_Children.begin(), m_Children.end(), [&name](CUIControl* c) { return c->GetName() == name; });
-    if (found == m_Children.end())
-        return;
-    CUIControl* child = *found;
-    m_Children.erase(found);
-    delete child;
-}
+void CUIControl::DeleteChildByName(const std::string& name) { delete DetachChildByName(name); }
 
 bool CUIControl::VisitChildren(IUICtrlVisitor& visitor)
 {

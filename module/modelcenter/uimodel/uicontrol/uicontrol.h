@@ -263,7 +263,39 @@ public:
     // The deepest block nesting a script may use.
     static constexpr int kMaxDepth = 64;
 
+    // This control when it matches, else the first match below it (children in order, depth
+    // first); none when nothing matches.
+    template <typename Match>
+    CUIControl* FindSelfOrBelow(const Match& match)
+    {
+        return match(this) ? this : FindBelow(match);
+    }
+
 private:
+    template <typename Match>
+    CUIControl* FindBelow(const Match& match) const
+    {
+        for (CUIControl* child : m_Children) {
+            if (CUIControl* found = child->FindSelfOrBelow(match); found != nullptr)
+                return found;
+        }
+        return nullptr;
+    }
+    // The first direct child that matches leaves the list without a parent; none when none.
+    template <typename Match>
+    CUIControl* DetachIf(const Match& match)
+    {
+        for (auto child = m_Children.begin(); child != m_Children.end(); ++child) {
+            if (match(*child)) {
+                CUIControl* detached = *child;
+                m_Children.erase(child);
+                detached->m_pParent = nullptr;
+                return detached;
+            }
+        }
+        return nullptr;
+    }
+
     void PostImage();
     void PostText();
 

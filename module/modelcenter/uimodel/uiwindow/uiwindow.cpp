@@ -345,9 +345,7 @@ bool CUIWindow::UnregisterTab(std::int32_t controlId)
 CUIControl* CUIWindow::FindControlByName(const std::string& name) const
 {
     for (CUIControl* control : m_Controls) {
-        if (control->GetName() == name)
-            return control;
-        if (CUIControl* found = control->FindChildByName(name); found != nullptr)
+        if (CUIControl* found = control->FindSelfOrBelow([&name](const CUIControl* c) { return c->GetName() == name; }))
             return found;
     }
     return nullptr;
@@ -365,9 +363,7 @@ CUIControl* CUIWindow::FindControlById(std::int32_t id) const
 CUIControl* CUIWindow::FindControlByTab(std::int32_t tabIndex) const
 {
     for (CUIControl* control : m_Controls) {
-        if (control->GetTabIndex() == tabIndex)
-            return control;
-        if (CUIControl* found = control->FindChildByTab(tabIndex); found != nullptr)
+        if (CUIControl* found = control->FindSelfOrBelow([tabIndex](const CUIControl* c) { return c->GetTabIndex() == tabIndex; }))
             return found;
     }
     return nullptr;

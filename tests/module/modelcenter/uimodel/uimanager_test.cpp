@@ -203,6 +203,13 @@ TEST_F(SimpleControlTest, TheProgressBarIsItsValuesShareOfTheFullWidth)
     bar->SetRange(5, -5);
     EXPECT_EQ(bar->GetDrawSize(), (std::pair{200, 10}));
     EXPECT_EQ(Last<CPaperSizeMsg>(bar)->m_nWidth, 200);
+    CConsoleCommandMsg draw("cprogress_draw", {"1", "2", "60", "8"}, "cprogress_draw 1 2 60 8");
+    EXPECT_FALSE(bar->OnOwnMessage(&draw));
+    EXPECT_EQ(bar->GetDrawSize(), (std::pair{60, 8}));
+    EXPECT_EQ(bar->GetDrawPoint(), (std::pair{1, 2}));
+    CConsoleCommandMsg shortLine("cprogress_draw", {"1"}, "cprogress_draw 1");
+    EXPECT_FALSE(bar->OnOwnMessage(&shortLine));
+    EXPECT_EQ(bar->GetDrawSize(), (std::pair{60, 8}));
 }
 
 TEST_F(SimpleControlTest, APanelRaisesPressThenDropEnterAndLeave)

@@ -3,12 +3,31 @@
 #include <algorithm>
 
 #include "module/modelcenter/uimodel/uicommon/uicommand.h"
+#include "module/system/console/commandmsg.h"
+#include "module/system/message/message.h"
 #include "module/tools/uimanager.h"
 
 void CUIProgressBar::ParseScriptLine(const std::vector<std::string>& tokens)
 {
     if (tokens.empty())
         return;
+    ApplyBarKey(tokens);
+    CUIControl::ParseScriptLine(tokens);
+}
+
+bool CUIProgressBar::OnOwnMessage(Framework::System::IMessage* message)
+{
+    if (message->GetType() != CConsoleCommandMsg::kType)
+        return false;
+    const auto* command = static_cast<const CConsoleCommandMsg*>(message);
+    std::vector<std::string> tokens{command->word};
+    tokens.insert(tokens.end(), command->args.begin(), command->args.end());
+    ApplyBarKey(tokens);
+    return false;
+}
+
+bool CUIProgressBar::ApplyBarKey(const std::vector<std::string>& tokens)
+{
     const std::string& key = tokens[0];
     if (key == "cprogress_draw" && tokens.size() >= 5) {
         m_nBarX = ScriptNumber(tokens, 1);
@@ -28,8 +47,10 @@ void CUIProgressBar::ParseScriptLine(const std::vector<std::string>& tokens)
         m_BarImage.divisionKind = commands != nullptr ? commands->DrawDivIndex(tokens[1]) : 0;
         m_BarImage.divisionCount = ScriptNumber(tokens, 2);
         Refresh();
+    } else {
+        return false;
     }
-    CUIControl::ParseScriptLine(tokens);
+    return true;
 }
 
 void CUIProgressBar::Refresh()

@@ -17,6 +17,9 @@ public:
     // "cprogress_imagediv name count", each followed by Refresh; every line also goes to the base
     // keys.
     void ParseScriptLine(const std::vector<std::string>& tokens) override;
+    // A console command of one of the three keys applies its arguments as the key does; nothing
+    // is taken.
+    bool OnOwnMessage(Framework::System::IMessage* message) override;
 
     // The bar at its draw point, full width x (value - minimum) / (maximum - minimum) wide (the
     // full width when the maximum is not above the minimum), with its image.
@@ -28,6 +31,8 @@ public:
     std::int32_t GetValue() const { return m_nValue; }
 
 private:
+    // Applies one of the bar's own keys; false for other lines.
+    bool ApplyBarKey(const std::vector<std::string>& tokens);
     std::int32_t Clamped(std::int32_t value) const;
 
     std::int32_t m_nMinimum = 0;
