@@ -27,6 +27,7 @@
 #include "module/modelcenter/systemmodel/eventsound.h"
 #include "module/modelcenter/systemmodel/mode.h"
 #include "module/modelcenter/systemmodel/systeminfo.h"
+#include "module/modelcenter/uimodel/uimanager.h"
 #include "module/resmanager/resource.h"
 #include "module/system/console/commandfilter.h"
 #include "module/system/console/commandmsg.h"
@@ -125,7 +126,12 @@ void Provider::Parts::CreateGameHandlers() { Framework::GameHandler::CreateAll()
 void Provider::Parts::DestroyGameHandlers() { Framework::GameHandler::DestroyAll(); }
 void Provider::Parts::CreateWindowHandlers() { Framework::UIHandler::CreateHandlers(); }
 void Provider::Parts::DestroyWindowHandlers() { Framework::UIHandler::DestroyHandlers(); }
-std::unique_ptr<ISystemModel> Provider::Parts::MakeToolUIManager() { return nullptr; }
+std::unique_ptr<ISystemModel> Provider::Parts::MakeToolUIManager()
+{
+    auto manager = std::make_unique<CUIManager>();
+    manager->InitCommands();
+    return manager;
+}
 std::unique_ptr<ISystemModel> Provider::Parts::MakeSystemInfo()
 {
     auto info = std::make_unique<CSystemInfoModel>();

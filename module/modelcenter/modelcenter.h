@@ -99,7 +99,7 @@ public:
         // The window-handler factory, registry and window manager, and their taking down.
         virtual void CreateWindowHandlers();
         virtual void DestroyWindowHandlers();
-        // The tool UI manager with its command words registered. None yet.
+        // The tool UI manager with its command table loaded.
         virtual std::unique_ptr<ISystemModel> MakeToolUIManager();
         // The system models of CreateSystemModel, each made and initialised: the system
         // information, the 3-D environment (camera, light and their console words) and the

@@ -8,6 +8,7 @@
 #include "module/controller/message/networkmsg.h"
 #include "module/controller/message/packetmsg.h"
 #include "module/driverkernel/driverkernel.h"
+#include "module/driverkernel/manager/idfactory.h"
 #include "module/modelcenter/modelcenter.h"
 #include "module/modelcenter/sender/packetsender.h"
 #include "module/network/packet.h"
@@ -49,6 +50,8 @@ protected:
         kernel = std::make_unique<CDriverKernel>();
         new Framework::System::Message::Allocator();  // the kernel deletes it
         kernel->SetMsgSink(&sink);
+        // The model center's tool UI manager takes ids, as the started kernel hands them out.
+        static_cast<CIDFactory*>(kernel->GetIDFactory())->Init();
     }
 
     void TearDown() override

@@ -1,0 +1,56 @@
+#include "module/modelcenter/uimodel/uicontrol/factory.h"
+
+#include "module/modelcenter/uimodel/uicontrol/uicontrol.h"
+#include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/panel.h"
+#include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/progressbar.h"
+#include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/text.h"
+#include "module/modelcenter/uimodel/uiwindow/uiwindow.h"
+
+namespace UIControl {
+
+void Registry::Register(std::int32_t id, CUIControl* control)
+{
+    if (control != nullptr)
+        m_Controls[id] = control;
+}
+
+std::int32_t Registry::Unregister(std::int32_t id) { return static_cast<std::int32_t>(m_Controls.erase(id)); }
+
+CUIControl* Registry::Find(std::int32_t id) const
+{
+    const auto found = m_Controls.find(id);
+    return found != m_Controls.end() ? found->second : nullptr;
+}
+
+} // namespace UIControl
+
+CUIControl* ControlFactory::Create(CUIWindow* window, std::int32_t kind, const std::string& name)
+{
+    if (window == nullptr)
+        return nullptr;
+    const std::int32_t owner = window->GetId();
+    CUIControl* control = nullptr;
+    // The kinds whose controls this build has; the others make none yet.
+    switch (kind) {
+    case CK_PANEL:
+        control = new CUIPanel(owner, name);
+        break;
+    case CK_TEXT:
+        control = new CUIText(owner, name);
+        break;
+    case CK_TEXTBUTTON:
+        control = new CUITextButton(owner, name);
+        break;
+    case CK_PROGRESSBAR:
+        control = new CUIProgressBar(owner, name);
+        break;
+    case CK_WINDOWTITLE:
+        control = new CUIWindow::CUIWindowTitle(owner, name);
+        break;
+    default:
+        return nullptr;
+    }
+    control->OnCreate();
+    control->SetOwnerWindow(window);
+    return control;
+}

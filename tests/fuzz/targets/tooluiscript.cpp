@@ -1,0 +1,116 @@
+// The tool UI files through the real tool UI manager: the input's first file read as the command
+// table "UI\Com\ui_command.txt", its file "window.txt" (of a multi-file input) as the script of a
+// window added to the manager, on a 1024 x 768 display with a measurer of 7 pixels a byte; the
+// window gets a tick, a press, a drag and a key, and is removed again.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "module/controller/message/inputmsg.h"
+#include "module/dollstage/message/mousemsg.h"
+#include "module/driverkernel/idriverkernel.h"
+#include "module/driverkernel/manager/propertymanager.h"
+#include "module/modelcenter/systemmodel/mode.h"
+#include "module/modelcenter/uimodel/uimanager.h"
+#include "module/modelcenter/uimodel/uiwindow/uiwindow.h"
+#include "module/system/console/console.h"
+#include "tests/fuzz/harness/fuzz.h"
+#include "tests/fuzz/harness/installation.h"
+#include "tests/support/tool_ui_files.h"
+
+namespace Fuzz::ToolUIScript {
+
+namespace {
+
+class FixedMeasurer final : public ITextMeasurer {
+public:
+    void Measure(int, const char* text, int& width, int& height) override
+    {
+        width = static_cast<int>(std::string_view(text).size()) * 7;
+        height = 12;
+    }
+};
+
+// Offers the window's first control a press, a drag and a dropped drag, and a key.
+void Touch(CUIManager& manager, CUIWindow& window)
+{
+    if (window.GetControls().empty())
+        return;
+    const auto id = static_cast<std::uint32_t>(window.GetControls().front()->GetId());
+    MouseRecord mouse;
+    mouse.pickKind = MouseRecord::kPanel;
+    mouse.pickId = id;
+    CMouseEventMsg press(id, 1, mouse);
+    manager.OnMessage(&press);
+    PressRecord held;
+    held.button = PressRecord::kLeft;
+    held.source = id;
+    mouse.x = 40;
+    mouse.y = 30;
+    CDragNDropMsg step(id, 0, held, mouse);
+    manager.OnMessage(&step);
+    CDragNDropMsg drop(id, 1, held, mouse);
+    manager.OnMessage(&drop);
+    CKeyDownMsg tab(9);
+    manager.OnMessage(&tab);
+}
+
+} // namespace
+
+bool Run(std::string_view input)
+{
+    WriteDataFiles(input, ToolUIFiles::kCommandTableFile);
+    ResourceManager resources;
+    Framework::System::Support::Console::Provider console;
+    Framework::ModelCenter::Mode::Provider mode;
+    IDriverKernel& kernel = *IDriverKernel::ms_pInstance;
+    kernel.GetPropertyManager()->SetValue("display_width", "1024");
+    kernel.GetPropertyManager()->SetValue("display_height", "768");
+    FixedMeasurer measurer;
+    kernel.SetTextMeasurer(&measurer);
+    {
+        CUIManager manager;
+        manager.InitCommands();
+        auto* window = new CUIWindow();
+        window->SetName("fuzzed");
+        window->SetScriptFile("window.txt");
+        manager.AddWindow(window, "fuzzed");
+        if (manager.FindWindowByName("fuzzed") != window)
+            Fail("an added window is not found by its name");
+        Touch(manager, *window);
+        manager.RemoveWindow("fuzzed");
+        if (manager.FindWindowByName("fuzzed") != nullptr)
+            Fail("a removed window is still found");
+    }
+    kernel.ClearTextMeasurer();
+    return true;
+}
+
+Seeds MakeSeeds()
+{
+    Seeds seeds;
+    // The kinds in order with placeholders, and a dialog of title, panel and text button.
+    seeds.push_back(JoinFiles({{"", ToolUIFiles::CommandTable()}, {"window.txt", ToolUIFiles::kDialog}}));
+    // Short lines of both files, quoted usages, comments and other first tokens.
+    seeds.push_back(JoinFiles({{"", "#uicommand\n#uicommand word\n#uicommand ui_ x \"[a b] c\" tail\n#uicontrol_kind\n"
+                                    "#uicontrol_kind panel\n#uicontrol_kind button\n#uicontrol_kind edit\n#uicontrol_kind text\n"
+                                    "#uicontrol_state 'over' // comment\nother line\n"},
+                               {"window.txt", "window_size 10\nwindow_position\ncreate_control\ncreate_control text\n"
+                                              "create_control text t\n{\nctext_info\nctext_info 1\ncontrol_drawsize 50\n"
+                                              "control_text 0 0 \"a long text wrapped\"\ncontrol_image o\n}\n"
+                                              "load_script window.txt\nwindow_alignaxis center\n"}}));
+    // Nested blocks deeper than the limit, and an unclosed block.
+    std::string nested;
+    for (int i = 0; i < 70; ++i)
+        nested += "create_control panel p" + std::to_string(i) + "\n{\ncontrol_visible true\ncontrol_tab 1\n";
+    seeds.push_back(JoinFiles({{"", ToolUIFiles::CommandTable()}, {"window.txt", "window_visible true\n" + nested}}));
+    // Tokens of 1024 bytes and a block of a kind that makes nothing.
+    seeds.push_back(JoinFiles({{"", "#uicontrol_kind " + std::string(1024, 'k') + "\n#uicommand \"unclosed 3 usage\n"},
+                               {"window.txt", "create_control " + std::string(1024, 'k') + " " + std::string(1024, 'n') +
+                                                  "\n{\ncontrol_text 0 0 " + std::string(1024, 't') + "\n}\n" +
+                                                  "create_control unused6 none\n{\ncreate_control panel inner\n{\n}\n}\n"}}));
+    return seeds;
+}
+
+} // namespace Fuzz::ToolUIScript
