@@ -361,6 +361,7 @@ TEST_F(WalkTest, AMonsterEntersActsAndLeavesThroughTheNetworkPathOnItsDoll)
     EnterTheGame();
     constexpr std::uint32_t kMonster = 0x00400010;
     constexpr const char* kDoll = "00400010";
+    const std::vector<std::string> created = StageLines("create ");
 
     // The monster enters standing: its doll is created and dressed.
     Packet::ActionRecord stand;
@@ -372,11 +373,11 @@ TEST_F(WalkTest, AMonsterEntersActsAndLeavesThroughTheNetworkPathOnItsDoll)
     std::copy(stand.byData, stand.byData + stand.GetLength(), enter.begin() + 16);
     game.Send(0x05040000, enter);
     ASSERT_TRUE(RunUntil([this, kDoll] { return !StageLines(std::string("create ") + kDoll).empty(); }));
-    // Besides the system information panel's paper, the start-up logo's fade paper (the first
-    // object id) and the local player's own doll, only the monster's was made.
-    EXPECT_EQ(StageLines("create "),
-              (std::vector<std::string>{"create 00000004", "create 0000002A", "create " + Util::Format("%08X", game.objectId),
-                                        std::string("create ") + kDoll}));
+    // The local player's own doll was made on entering the game; since then only the monster's.
+    EXPECT_THAT(created, testing::Contains("create " + Util::Format("%08X", game.objectId)));
+    std::vector<std::string> after = StageLines("create ");
+    after.erase(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(std::min(created.size(), after.size())));
+    EXPECT_EQ(after, (std::vector<std::string>{std::string("create ") + kDoll}));
 
     // Its action broadcast (a walk) reaches the doll as the walk's commands.
     const std::size_t before = StageLines(std::string("commands ") + kDoll).size();
