@@ -133,9 +133,9 @@ std::int32_t ComboBox::GetSelectedData() const
     return item != nullptr ? item->data : -1;
 }
 
-IControl::IComposite* ComboBox::MakeChild(const ChildSpec& spec)
+IControl::IComposite* ComboBox::MakeChild(const ChildPlan& plan)
 {
-    const bool button = spec.name == kDropButtonName;
+    const bool button = plan.name == kDropButtonName;
     ControlProperty property;
     if (button) {
         const ImageInfo* none = NamedImage("btn_none");
@@ -150,24 +150,24 @@ IControl::IComposite* ComboBox::MakeChild(const ChildSpec& spec)
         property.label.multiline = false;
         property.label.align = Label::kCentre;
         property.intersectable = true;
-        if (spec.image != nullptr)
-            property.image = *spec.image;
+        if (plan.image != nullptr)
+            property.image = *plan.image;
     }
 
     ControlDesc desc;
-    desc.visible = spec.visible;
-    desc.enabled = spec.visible;
-    desc.layer = spec.layer;
-    desc.rect = {spec.x, spec.y, WrapAdd(spec.x, spec.width), WrapAdd(spec.y, spec.height)};
-    desc.name = spec.name;
+    desc.visible = plan.visible;
+    desc.enabled = plan.visible;
+    desc.layer = plan.layer;
+    desc.rect = {plan.x, plan.y, WrapAdd(plan.x, plan.width), WrapAdd(plan.y, plan.height)};
+    desc.name = plan.name;
 
     TitleInfo title;
     title.x = 0;
-    title.y = WrapSubtract(spec.height, 12) / 2;
-    title.text = spec.text;
-    title.font = spec.font;
-    title.color = spec.color;
-    return CreateChild(spec.parent, button ? kButton : kLabel, desc, &title, &property).composite;
+    title.y = WrapSubtract(plan.height, 12) / 2;
+    title.text = plan.text;
+    title.font = plan.font;
+    title.color = plan.color;
+    return CreateChild(plan.parent, button ? kButton : kLabel, desc, &title, &property).composite;
 }
 
 void ComboBox::BuildChildren()
@@ -176,7 +176,7 @@ void ComboBox::BuildChildren()
         return;
     m_Remembered = m_pComposite->GetDesc().rect;
 
-    ChildSpec drop;
+    ChildPlan drop;
     drop.name = kDropButtonName;
     drop.parent = m_pComposite;
     drop.layer = WrapAdd(OwnLayer(), 2);
@@ -188,7 +188,7 @@ void ComboBox::BuildChildren()
     drop.height = m_Combo.buttonBox[3];
     m_Roles[kDropButton] = MakeChild(drop);
 
-    ChildSpec selected;
+    ChildPlan selected;
     selected.name = "combo_selectitem_lbl";
     selected.parent = m_pComposite;
     selected.layer = WrapAdd(OwnLayer(), 1);
@@ -212,7 +212,7 @@ void ComboBox::BuildList()
     const std::int32_t itemHeight = m_Combo.itemBox[3];
     const std::int32_t itemsHeight = CountTimes(m_Combo.items.size(), itemHeight);
 
-    ChildSpec list;
+    ChildPlan list;
     list.name = "combo_itemlist_lbl";
     list.parent = m_pComposite;
     list.visible = false;
@@ -228,7 +228,7 @@ void ComboBox::BuildList()
     if (listComposite == nullptr)
         return;
 
-    ChildSpec body;
+    ChildPlan body;
     body.name = "combo_body_lbl";
     body.parent = listComposite;
     body.layer = WrapAdd(list.layer, 1);
@@ -237,7 +237,7 @@ void ComboBox::BuildList()
     body.height = itemsHeight;
     m_Roles[kBody] = MakeChild(body);
 
-    ChildSpec tag = body;
+    ChildPlan tag = body;
     tag.name = "combo_tag_lbl";
     tag.image = NamedImage("board_tag");
     tag.y = itemsHeight;
@@ -246,7 +246,7 @@ void ComboBox::BuildList()
 
     for (std::size_t i = 0; i < m_Combo.items.size(); ++i) {
         const ComboItem& item = m_Combo.items[i];
-        ChildSpec label;
+        ChildPlan label;
         label.name = Util::Format("%s_itemlabel_%d", m_strName.c_str(), item.index);
         label.parent = listComposite;
         label.layer = WrapAdd(list.layer, 2);

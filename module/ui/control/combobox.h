@@ -69,7 +69,7 @@ private:
     // The children by role.
     enum Role : std::size_t { kList, kBody, kTag, kDropButton, kSelected, kRoles };
 
-    struct ChildSpec {
+    struct ChildPlan {
         bool visible = true;
         std::uint32_t color = 0;
         std::int32_t font = 0;
@@ -84,7 +84,7 @@ private:
         IComposite* parent = nullptr;
     };
 
-    IComposite* MakeChild(const ChildSpec& spec);
+    IComposite* MakeChild(const ChildPlan& plan);
     void BuildChildren();
     void BuildList();
     void DestroyRole(Role role);
