@@ -17,7 +17,9 @@ public:
     // Removes the handler; false when it is not registered.
     virtual bool Unregister(IHandler* handler) = 0;
     // Offers the message to each registered handler in the set's order (by object identity); true
-    // from the first that takes it; false when none does or none is registered.
+    // from the first that takes it; false when none does or none is registered. A handler may
+    // register or unregister handlers (itself too) while it is offered a message: one unregistered
+    // during the walk is not offered it any more.
     virtual bool OnMessage(Framework::System::IMessage* message) = 0;
 };
 
@@ -38,6 +40,9 @@ public:
 
 private:
     std::set<IHandler*> m_setHandlers;
+    // Handlers unregistered while a walk runs: skipped, and erased when the outermost walk ends.
+    std::set<IHandler*> m_setRemoved;
+    int m_nWalkDepth = 0;
 };
 
 } // namespace Handler

@@ -66,6 +66,58 @@ TEST(EventRegistryTest, EachHandlerIsOfferedAMessageOnceUntilOneTakesIt)
     EXPECT_EQ(taker.offered.size(), 1u);
 }
 
+// Unregisters handlers (itself among them) when it is offered a message, as a scene that is left
+// from inside a handler does.
+class LeavingHandler final : public IHandler {
+public:
+    std::vector<IHandler*> leave;
+    std::vector<IHandler*> rejoin;
+    int offered = 0;
+    bool OnMessage(Framework::System::IMessage*) override
+    {
+        ++offered;
+        for (IHandler* handler : leave)
+            EXPECT_TRUE(IHandler::IReference::ms_pInstance->Unregister(handler));
+        for (IHandler* handler : rejoin)
+            EXPECT_TRUE(IHandler::IReference::ms_pInstance->Register(handler));
+        leave.clear();
+        rejoin.clear();
+        return false;
+    }
+};
+
+TEST(EventRegistryTest, HandlersUnregisteredDuringAWalkAreSkippedAndGone)
+{
+    Framework::System::Message::Allocator pool;
+    Framework::Model::Event::Handler::Reference registry;
+    TestTick tick;
+    // Three handlers; whichever comes first in the set's order unregisters all three.
+    LeavingHandler a, b, c;
+    for (LeavingHandler* h : {&a, &b, &c})
+        ASSERT_TRUE(registry.Register(h));
+    for (LeavingHandler* h : {&a, &b, &c})
+        h->leave = {&a, &b, &c};
+    EXPECT_FALSE(registry.OnMessage(&tick));
+    EXPECT_EQ(a.offered + b.offered + c.offered, 1) << "the others were gone before their turn";
+    EXPECT_FALSE(registry.Unregister(&a)) << "already unregistered";
+    EXPECT_FALSE(registry.OnMessage(&tick));
+    EXPECT_EQ(a.offered + b.offered + c.offered, 1);
+
+    // A handler unregistered and registered again within one walk stays, and is offered later
+    // messages once.
+    RecordingHandler keeper;
+    LeavingHandler flip;
+    ASSERT_TRUE(registry.Register(&keeper));
+    ASSERT_TRUE(registry.Register(&flip));
+    flip.leave = {&keeper};
+    flip.rejoin = {&keeper};
+    registry.OnMessage(&tick);
+    EXPECT_FALSE(registry.Register(&keeper)) << "it never left";
+    const std::size_t before = keeper.offered.size();
+    registry.OnMessage(&tick);
+    EXPECT_EQ(keeper.offered.size(), before + 1);
+}
+
 TEST(EventRegistryTest, TheInstanceIsClearedWithTheRegistry)
 {
     { Framework::Model::Event::Handler::Reference registry; }
