@@ -38,10 +38,12 @@ std::int32_t MotionOf(double value)
     return Packet::TruncateToInt32(static_cast<float>(std::clamp(value, -kNear, kNear)));
 }
 
-// The text of the string field of the table at the stack top, or false.
+// The text of the string field of the table at the stack top, or false. The reads are raw: they
+// run no script code outside the budget.
 bool StringField(lua_State* state, const char* key, std::string& value)
 {
-    lua_getfield(state, -1, key);
+    lua_pushstring(state, key);
+    lua_rawget(state, -2);
     const bool found = lua_type(state, -1) == LUA_TSTRING;
     if (found) {
         std::size_t length = 0;
@@ -54,7 +56,8 @@ bool StringField(lua_State* state, const char* key, std::string& value)
 
 bool NumberField(lua_State* state, const char* key, double& value)
 {
-    lua_getfield(state, -1, key);
+    lua_pushstring(state, key);
+    lua_rawget(state, -2);
     const bool found = lua_type(state, -1) == LUA_TNUMBER;
     if (found)
         value = lua_tonumber(state, -1);
@@ -113,7 +116,8 @@ std::map<std::string, std::int32_t> ReadMacros(lua_State* state, const std::stri
         lua_settop(state, base);
         return macros;
     }
-    lua_getfield(state, -1, "emotimotion");
+    lua_pushstring(state, "emotimotion");
+    lua_rawget(state, -2);
     if (!lua_istable(state, -1)) {
         Util::NullLog("Lua motion_macro.lua error! no emotimotion table");
         lua_settop(state, base);
