@@ -38,33 +38,6 @@ std::int32_t MotionOf(double value)
     return Packet::TruncateToInt32(static_cast<float>(std::clamp(value, -kNear, kNear)));
 }
 
-// The text of the string field of the table at the stack top, or false. The reads are raw: they
-// run no script code outside the budget.
-bool StringField(lua_State* state, const char* key, std::string& value)
-{
-    lua_pushstring(state, key);
-    lua_rawget(state, -2);
-    const bool found = lua_type(state, -1) == LUA_TSTRING;
-    if (found) {
-        std::size_t length = 0;
-        const char* text = lua_tolstring(state, -1, &length);
-        value.assign(text, length);
-    }
-    lua_pop(state, 1);
-    return found;
-}
-
-bool NumberField(lua_State* state, const char* key, double& value)
-{
-    lua_pushstring(state, key);
-    lua_rawget(state, -2);
-    const bool found = lua_type(state, -1) == LUA_TNUMBER;
-    if (found)
-        value = lua_tonumber(state, -1);
-    lua_pop(state, 1);
-    return found;
-}
-
 } // namespace
 
 void Provider::AddLine(const Line& line)
@@ -129,7 +102,7 @@ std::map<std::string, std::int32_t> ReadMacros(lua_State* state, const std::stri
             break;
         std::string shortcut;
         double motion = 0.0;
-        if (StringField(state, "shortcut", shortcut) && NumberField(state, "motion", motion)) {
+        if (CLuaImpl::RawText(state, "shortcut", shortcut) && CLuaImpl::RawNumber(state, "motion", motion)) {
             macros[shortcut] = MotionOf(motion);
             Util::FormatDebug("Read Emotimotion Macro. %s - %d", shortcut.c_str(), macros[shortcut]);
         } else {
