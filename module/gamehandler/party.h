@@ -4,6 +4,7 @@
 // game handlers; until the feature is built its members are absent, the chain passes them by and
 // its window stays closed.
 
+#include <cstdint>
 #include <string>
 
 #include "framework/common/singleton.h"
@@ -25,6 +26,11 @@ class IParty::IUIHandler : public IWindowToggle, public Framework::Common::Singl
 public:
     // Whether the character of the name is in the local player's party. Default: false.
     virtual bool IsMember(const std::string& /*name*/) const { return false; }
+    // The user's own member id as the party packets give it. Default: 0xFFFFFFFF, no party.
+    virtual std::uint32_t GetMyID() const { return 0xFFFFFFFF; }
+    // The name of the member of the id in the party's member list; "" when the id is not a
+    // member. Default: "".
+    virtual std::string GetMemberName(std::uint32_t /*id*/) const { return {}; }
 };
 
 class IPartyNotify : public Framework::Common::Singleton<IPartyNotify> {

@@ -3,10 +3,13 @@
 #include <string>
 
 #include "module/driverkernel/idriverkernel.h"
+#include "module/gamehandler/chat/provider.h"
 #include "module/gamehandler/developer.h"
+#include "module/gamehandler/emotimotion/provider.h"
 #include "module/gamehandler/fillter.h"
 #include "module/gamehandler/gamemaster.h"
 #include "module/gamehandler/gamestate/provider.h"
+#include "module/gamehandler/messenger/provider.h"
 #include "module/gamehandler/modal.h"
 #include "module/gamehandler/process/provider.h"
 #include "module/gamehandler/selectchannel.h"
@@ -63,10 +66,10 @@ Registry::Table MakeProgramTable()
         Later("NPCDialog", "NPCHandler"),
         Later("NPCDialog", "QuestHandler"),
         Later("NPCDialog", "TeleportHandler"),
-        Later("Chat", "Reference"),
-        Later("Chat", "UIHandler"),
-        Later("Chat", "NetHandler"),
-        Later("Chat", "MotionMacro"),
+        Make<IChat::IReference, Chat::Reference>("Chat", "Reference"),
+        Make<IChat::IUIHandler, Chat::UIHandler>("Chat", "UIHandler"),
+        Make<IChat::INetHandler, Chat::NetHandler>("Chat", "NetHandler"),
+        Make<IChat::IMotionMacro, Chat::MotionMacro>("Chat", "MotionMacro"),
         Later("MainToolBar", "Reference"),
         Later("MainToolBar", "UIHandler"),
         Later("MainToolBar", "NetHandler"),
@@ -107,7 +110,7 @@ Registry::Table MakeProgramTable()
         Make<ISelectChannel::INetHandler, SelectChannel::NetHandler>("SelectChannel", "NetHandler"),
         Make<ISelectChannel::IReference, SelectChannel::Reference>("SelectChannel", "Reference"),
         Later("HelpDialog", "UIHandler"),
-        Later("EmotiMotion", "UIHandler"),
+        Make<IEmotiMotion::IUIHandler, EmotiMotion::UIHandler>("EmotiMotion", "UIHandler"),
         Later("Target", "NetHandler"),
         Later("Target", "Reference"),
         Later("Target", "UIHandler"),
@@ -127,7 +130,7 @@ Registry::Table MakeProgramTable()
         Later("Guild", "Reference"),
         Later("Guild", "UIHandler"),
         Later("Guild", "NetHandler"),
-        Later("Community", "UIHandler"),
+        Make<ICommunity::IUIHandler, Community::UIHandler>("Community", "UIHandler"),
         Later("Upgrade", "Reference"),
         Later("Upgrade", "UIHandler"),
         Later("Upgrade", "NetHandler"),
@@ -135,9 +138,9 @@ Registry::Table MakeProgramTable()
         Later("PK", "NetHandler"),
         Later("PK", "Reference"),
         Later("PK", "UIHandler"),
-        Later("Messenger", "Reference"),
-        Later("Messenger", "UIHandler"),
-        Later("Messenger", "NetHandler"),
+        Make<IMessenger::IReference, Messenger::Reference>("Messenger", "Reference"),
+        Make<IMessenger::IUIHandler, Messenger::UIHandler>("Messenger", "UIHandler"),
+        Make<IMessenger::INetHandler, Messenger::NetHandler>("Messenger", "NetHandler"),
     };
     // Not the reverse of the create order: no destructor reaches into a family deleted before it.
     table.destroy = {
@@ -149,10 +152,10 @@ Registry::Table MakeProgramTable()
         Later("Party", "UIHandler"),
         Later("Party", "NetHandler"),
         Later("Party", "Reference"),
-        Later("Chat", "MotionMacro"),
-        Later("Chat", "NetHandler"),
-        Later("Chat", "Reference"),
-        Later("Chat", "UIHandler"),
+        Delete<IChat::IMotionMacro>("Chat", "MotionMacro"),
+        Delete<IChat::INetHandler>("Chat", "NetHandler"),
+        Delete<IChat::IReference>("Chat", "Reference"),
+        Delete<IChat::IUIHandler>("Chat", "UIHandler"),
         Later("Quest", "QuestTreeInfo"),
         Later("Quest", "UIHandler"),
         Later("Quest", "NetHandler"),
@@ -202,7 +205,7 @@ Registry::Table MakeProgramTable()
         Delete<ISelectChannel::IUIHandler>("SelectChannel", "UIHandler"),
         Delete<ISelectChannel::IReference>("SelectChannel", "Reference"),
         Later("HelpDialog", "UIHandler"),
-        Later("EmotiMotion", "UIHandler"),
+        Delete<IEmotiMotion::IUIHandler>("EmotiMotion", "UIHandler"),
         Later("Target", "NetHandler"),
         Later("Target", "Reference"),
         Later("Target", "UIHandler"),
@@ -222,7 +225,7 @@ Registry::Table MakeProgramTable()
         Later("Guild", "NetHandler"),
         Later("Guild", "UIHandler"),
         Later("Guild", "Reference"),
-        Later("Community", "UIHandler"),
+        Delete<ICommunity::IUIHandler>("Community", "UIHandler"),
         Later("Upgrade", "NetHandler"),
         Later("Upgrade", "UIHandler"),
         Later("Upgrade", "Reference"),
@@ -230,9 +233,9 @@ Registry::Table MakeProgramTable()
         Later("PK", "NetHandler"),
         Later("PK", "Reference"),
         Later("PK", "UIHandler"),
-        Later("Messenger", "NetHandler"),
-        Later("Messenger", "UIHandler"),
-        Later("Messenger", "Reference"),
+        Delete<IMessenger::INetHandler>("Messenger", "NetHandler"),
+        Delete<IMessenger::IUIHandler>("Messenger", "UIHandler"),
+        Delete<IMessenger::IReference>("Messenger", "Reference"),
     };
     return table;
 }

@@ -153,12 +153,28 @@ Seeds MakeSeeds()
     const PacketBuilder longName =
         PacketBuilder(PARTYSETUPPACKETS::SN_Invite).U8(2).U8(25).U8(0).U8(0).Bytes("Me", 2).Bytes(std::string(25, 'a').data(), 25);
     const PacketBuilder cut = PacketBuilder(PARTYSETUPPACKETS::SN_Invite).U8(20).U8(20).U8(30).U8(0).Bytes("Me", 2);
+    // Chat: a whisper, nearby chat from an unknown speaker and with a length past the packet, an
+    // area line, party chat, a game-master notice and the formatted system notice.
+    const PacketBuilder whisper = PacketBuilder(CHARACTERPACKETS::Whisper).U8(3).U8(4).U8(4).U8(0).Bytes("AnnAriapsst", 11);
+    const PacketBuilder nearby = PacketBuilder(ACTIONPACKETS::NearChat).U32(0x00020002).U16(4).U16(0).Text("hey");
+    const PacketBuilder nearbyCut = PacketBuilder(ACTIONPACKETS::NearChat).U32(0x00020002).U16(255).U16(0).Text("hey");
+    const PacketBuilder area = PacketBuilder(ACTIONPACKETS::AreaLine).U8(3).U8(3).U16(0).Bytes("Deeall", 6);
+    const PacketBuilder partyChat = PacketBuilder(PARTYPACKETS::Chat).U32(5).U16(3).U16(0).Text("go");
+    const PacketBuilder notice = PacketBuilder(GAMEMASTERPACKETS::SN_Notice).U16(5).U16(0).Text("<GM>");
+    const PacketBuilder systemNotice = PacketBuilder(GAMEMASTERPACKETS::SN_SystemNotice).U8(7);
+    const std::string chat = Part(Pick(CHARACTERPACKETS::Whisper), whisper) + separator + Part(Pick(ACTIONPACKETS::NearChat), nearby) +
+                             separator + Part(Pick(ACTIONPACKETS::NearChat), nearbyCut) + separator +
+                             Part(Pick(ACTIONPACKETS::AreaLine), area) + separator + Part(Pick(PARTYPACKETS::Chat), partyChat) +
+                             separator + Part(Pick(GAMEMASTERPACKETS::SN_Notice), notice) + separator +
+                             Part(Pick(GAMEMASTERPACKETS::SN_SystemNotice), systemNotice) + separator +
+                             Part(Pick(CHARACTERPACKETS::SN_ChatLine), PacketBuilder(CHARACTERPACKETS::SN_ChatLine));
     return {Part(Pick(PARTYSETUPPACKETS::SN_Invite), party) + separator + Part(Pick(PARTYSETUPPACKETS::SN_Invite), longName) +
                 separator + Part(Pick(PARTYSETUPPACKETS::SN_Invite), cut) + separator + Part(Pick(TRADEPACKETS::SN_Invite), trade),
             Part(Pick(CHARACTERPACKETS::SN_FailNotify), failure) + separator +
                 Part(Pick(CHARACTERPACKETS::SN_FailNotify), shortLength),
             Part(Pick(TRADEPACKETS::SN_Invite), trade) + separator + Part(unknownPick, unknown) + separator +
-                Part(Pick(GUILDORGPACKETS::ChatLine), PacketBuilder(GUILDORGPACKETS::ChatLine).Text("guild", 25).Text("hello", 255))};
+                Part(Pick(GUILDORGPACKETS::ChatLine), PacketBuilder(GUILDORGPACKETS::ChatLine).Text("guild", 25).Text("hello", 255)),
+            chat};
 }
 
 } // namespace Fuzz::GameHandlerChain
