@@ -60,23 +60,11 @@ protected:
         control->SetVisible(true);
         return static_cast<Control*>(control);
     }
-    // A left drag step of a press begun on the control, the cursor over the paper given (none for
-    // -1).
+    // A left drag step by (dx, dy) of a press begun on the control, the cursor over the paper
+    // given (none for -1).
     bool Step(const CUIControl* control, std::int32_t dx, std::int32_t dy, bool dropped, std::int32_t over)
     {
-        PressRecord press;
-        press.dragging = 1;
-        press.state = PressRecord::kHeld;
-        press.pickKind = MouseRecord::kPanel;
-        press.button = PressRecord::kLeft;
-        press.source = static_cast<std::uint32_t>(control->GetId());
-        MouseRecord record;
-        record.x = dx;
-        record.y = dy;
-        if (over != -1)
-            record.SetPick(MouseRecord::kPanel, static_cast<std::uint32_t>(over), 0.0f, 0.0f, 0.0f);
-        CDragNDropMsg message(static_cast<std::uint32_t>(control->GetId()), dropped ? 1 : 0, press, record);
-        return manager->OnMessage(&message);
+        return Drag(control, 0, 0, dx, dy, dropped, over);
     }
     // A plain left click: the press, then the drop over the control.
     void Click(const CUIControl* control)
@@ -93,6 +81,16 @@ protected:
     {
         const CPaperVisibleMsg* visible = Last<CPaperVisibleMsg>(control);
         return visible != nullptr && visible->m_byVisible != 0;
+    }
+    // A 15 x 160 scroll bar "bar" of the window, built and set up from the page state.
+    CUIVScrollBar* MakeBar(CUIWindow* window, const CUIPageState& page)
+    {
+        auto* bar = Make<CUIVScrollBar>(window, CK_VSCROLLBAR, "bar");
+        bar->SetDrawSize({15, 160});
+        bar->SetBackColor(0xFF102030);
+        bar->BuildScrollBar({Image("up.dds", 15, 15), Image("down.dds", 15, 15), Image("bar.dds", 15, 30), Image("back.dds", 15, 40)});
+        bar->UpdateScrollBar(page);
+        return bar;
     }
     static CUICtrlImageInfo Image(const char* texture, std::int32_t width, std::int32_t height)
     {
@@ -137,11 +135,7 @@ TEST_F(ScrollBarTest, TheThumbAndTrackFollowThePageState)
     RecordingWindow* window = AddRecording("");
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.page.lineCount);
-        auto* bar = Make<CUIVScrollBar>(window, CK_VSCROLLBAR, "bar");
-        bar->SetDrawSize({15, 160});
-        bar->SetBackColor(0xFF102030);
-        bar->BuildScrollBar({Image("up.dds", 15, 15), Image("down.dds", 15, 15), Image("bar.dds", 15, 30), Image("back.dds", 15, 40)});
-        bar->UpdateScrollBar(entry.page);
+        CUIVScrollBar* bar = MakeBar(window, entry.page);
         auto* thumb = static_cast<CUIPanelDrag*>(Control(window, "bar_vbar"));
         EXPECT_EQ(thumb->GetDrawSize(), (std::pair{15, entry.thumb}));
         EXPECT_EQ(thumb->GetTrackEnd(), entry.trackEnd);
@@ -165,10 +159,7 @@ TEST_F(ScrollBarTest, TheThumbAndTrackFollowThePageState)
 TEST_F(ScrollBarTest, AHeldButtonStepsAboutEvery100msAndAClickOnceAtTheNextTick)
 {
     RecordingWindow* window = AddRecording("");
-    auto* bar = Make<CUIVScrollBar>(window, CK_VSCROLLBAR, "bar");
-    bar->SetDrawSize({15, 160});
-    bar->BuildScrollBar({Image("up.dds", 15, 15), Image("down.dds", 15, 15), Image("bar.dds", 15, 30), Image("back.dds", 15, 40)});
-    bar->UpdateScrollBar({true, 30, 10, 16});
+    CUIVScrollBar* bar = MakeBar(window, {true, 30, 10, 16});
     CUIControl* up = Control(window, "bar_upbutton");
     EXPECT_TRUE(Mouse(up, 1));
     EXPECT_TRUE(bar->IsFocused());
@@ -205,10 +196,7 @@ TEST_F(ScrollBarTest, AHeldButtonStepsAboutEvery100msAndAClickOnceAtTheNextTick)
 TEST_F(ScrollBarTest, TheThumbStaysInItsTrackWithItsRatioFrom0To1)
 {
     RecordingWindow* window = AddRecording("");
-    auto* bar = Make<CUIVScrollBar>(window, CK_VSCROLLBAR, "bar");
-    bar->SetDrawSize({15, 160});
-    bar->BuildScrollBar({Image("up.dds", 15, 15), Image("down.dds", 15, 15), Image("bar.dds", 15, 30), Image("back.dds", 15, 40)});
-    bar->UpdateScrollBar({true, 12, 10, 16});
+    CUIVScrollBar* bar = MakeBar(window, {true, 12, 10, 16});
     auto* thumb = static_cast<CUIPanelDrag*>(Control(window, "bar_vbar"));
     const struct {
         std::int32_t dy;
