@@ -87,6 +87,18 @@ IItem* OpenItem(const PacketView& view)
     return item;
 }
 
+// A picked or shared item opened from the packet, with the pick-up played and its name read while
+// it is still held; null when it cannot be opened.
+IItem* TakePicked(const PacketView& view, std::string& name)
+{
+    IItem* item = OpenItem(view);
+    if (item != nullptr) {
+        Local::PlayEffect(kEffectPicked, 0);
+        name = Local::NameOf(item);
+    }
+    return item;
+}
+
 // Places a picked or shared item as its rule says; one that finds no room goes back to the pool.
 void PlacePicked(IPC& pc, IItem* item)
 {
@@ -170,12 +182,10 @@ void OnItemPick(const PacketView& view, IPC& pc)
             Local::ChatLine(kind, Local::Text(kTexts[result][0], kTexts[result][1]));
         return;
     }
-    IItem* item = OpenItem(view);
+    std::string name;
+    IItem* item = TakePicked(view, name);
     if (item == nullptr)
         return;
-    Local::PlayEffect(kEffectPicked, 0);
-    // The name is read while the item is still held.
-    const std::string name = Local::NameOf(item);
     switch (view.U8(56)) {
     case 0:
         if (!Framework::Perform::PutOnCursor(pc, item)) {
@@ -298,11 +308,10 @@ void OnShareItem(const PacketView& view, IPC& pc)
 {
     if (view.U8(56) != 0)
         return;
-    IItem* item = OpenItem(view);
+    std::string name;
+    IItem* item = TakePicked(view, name);
     if (item == nullptr)
         return;
-    Local::PlayEffect(kEffectPicked, 0);
-    const std::string name = Local::NameOf(item);
     PlacePicked(pc, item);
     Local::ChatLine(IChat::kSystemLine, name + Local::Text(110, 6));
 }

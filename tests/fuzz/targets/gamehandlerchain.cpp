@@ -139,6 +139,33 @@ bool Run(std::string_view input)
     return any;
 }
 
+// The inventory's packets: a stack split and a click, ground picks (a record, a full cursor, a
+// record cut short), money and the equipment, ammunition, trade offers and a party share.
+Seeds InventorySeeds()
+{
+    const std::string separator(kSeparator);
+    std::uint8_t record[40] = {};
+    record[4] = 101; // an item index
+    const PacketBuilder split = PacketBuilder(BAGPACKETS::SA_Change).U8(0).U8(5);
+    const PacketBuilder click = PacketBuilder(BAGPACKETS::SA_Change).U8(0).U8(0);
+    const PacketBuilder pick = PacketBuilder(ITEMPACKETS::SA_Pick).Bytes(record, sizeof record).U8(0).U8(0);
+    const PacketBuilder cutPick = PacketBuilder(ITEMPACKETS::SA_Pick).Bytes(record, 20);
+    const PacketBuilder money = PacketBuilder(MONEYPACKETS::SA_Pick).U32(1234567).U8(0);
+    const PacketBuilder drop = PacketBuilder(MONEYPACKETS::SA_Drop).U32(5).U8(0);
+    const PacketBuilder insert = PacketBuilder(BAGPACKETS::SN_InsertItem).U16(101).U8(1).U8(2);
+    const PacketBuilder cool = PacketBuilder(ITEMPACKETS::SN_CoolTime).Time(5000).U32(3000).U8(0);
+    const PacketBuilder swap = PacketBuilder(SUITPACKETS::SA_SwapWeapon).U8(0).U8(0);
+    const PacketBuilder ammunition = PacketBuilder(SUITPACKETS::SN_UseAmmunition).U32(0);
+    const PacketBuilder offer = PacketBuilder(TRADEPACKETS::SA_PickInven).U8(0);
+    const PacketBuilder share = PacketBuilder(PARTYPACKETS::SN_ShareItem).Bytes(record, sizeof record).U8(0);
+    return {Part(Pick(BAGPACKETS::SA_Change), split) + separator + Part(Pick(BAGPACKETS::SA_Change), click) + separator +
+                Part(Pick(ITEMPACKETS::SA_Pick), pick) + separator + Part(Pick(ITEMPACKETS::SA_Pick), cutPick),
+            Part(Pick(MONEYPACKETS::SA_Pick), money) + separator + Part(Pick(MONEYPACKETS::SA_Drop), drop) + separator +
+                Part(Pick(BAGPACKETS::SN_InsertItem), insert) + separator + Part(Pick(ITEMPACKETS::SN_CoolTime), cool),
+            Part(Pick(SUITPACKETS::SA_SwapWeapon), swap) + separator + Part(Pick(SUITPACKETS::SN_UseAmmunition), ammunition) +
+                separator + Part(Pick(TRADEPACKETS::SA_PickInven), offer) + separator + Part(Pick(PARTYPACKETS::SN_ShareItem), share)};
+}
+
 Seeds MakeSeeds()
 {
     const std::string separator(kSeparator);
@@ -153,12 +180,15 @@ Seeds MakeSeeds()
     const PacketBuilder longName =
         PacketBuilder(PARTYSETUPPACKETS::SN_Invite).U8(2).U8(25).U8(0).U8(0).Bytes("Me", 2).Bytes(std::string(25, 'a').data(), 25);
     const PacketBuilder cut = PacketBuilder(PARTYSETUPPACKETS::SN_Invite).U8(20).U8(20).U8(30).U8(0).Bytes("Me", 2);
-    return {Part(Pick(PARTYSETUPPACKETS::SN_Invite), party) + separator + Part(Pick(PARTYSETUPPACKETS::SN_Invite), longName) +
+    Seeds seeds = {Part(Pick(PARTYSETUPPACKETS::SN_Invite), party) + separator + Part(Pick(PARTYSETUPPACKETS::SN_Invite), longName) +
                 separator + Part(Pick(PARTYSETUPPACKETS::SN_Invite), cut) + separator + Part(Pick(TRADEPACKETS::SN_Invite), trade),
             Part(Pick(CHARACTERPACKETS::SN_FailNotify), failure) + separator +
                 Part(Pick(CHARACTERPACKETS::SN_FailNotify), shortLength),
             Part(Pick(TRADEPACKETS::SN_Invite), trade) + separator + Part(unknownPick, unknown) + separator +
                 Part(Pick(GUILDORGPACKETS::ChatLine), PacketBuilder(GUILDORGPACKETS::ChatLine).Text("guild", 25).Text("hello", 255))};
+    const Seeds inventory = InventorySeeds();
+    seeds.insert(seeds.end(), inventory.begin(), inventory.end());
+    return seeds;
 }
 
 } // namespace Fuzz::GameHandlerChain

@@ -15,6 +15,7 @@
 #include "actor_stubs.h"
 #include "capturing_sender.h"
 #include "character_world.h"
+#include "chat_lines.h"
 #include "effect_recorders.h"
 #include "module/gamehandler/chat.h"
 #include "module/gamehandler/inven.h"
@@ -73,15 +74,6 @@ public:
     Framework::Creature::IPC* pc = nullptr;
     Model2::IActor* actor = nullptr;
     std::vector<std::uint32_t> picked;
-};
-
-class ChatLines final : public GH::IChat::IUIHandler {
-public:
-    ChatLines() { Register(this); }
-    ~ChatLines() override { Unregister(); }
-    void AddLine(std::uint32_t kind, const std::string& text) override { lines.emplace_back(kind, text); }
-
-    std::vector<std::pair<std::uint32_t, std::string>> lines;
 };
 
 class Party final : public GH::IParty::IReference {
