@@ -1,7 +1,7 @@
 #pragma once
-// The trade feature as the dispatch chain reaches it: each member is a process-wide singleton made
-// with the other game handlers; until the feature is built its members are absent and the chain
-// passes them by.
+// The trade feature as the dispatch chain and the inventory reach it: each member is a process-wide
+// singleton made with the other game handlers; until the feature is built its members are absent,
+// the chain passes them by and the inventory's calls are skipped.
 
 #include "framework/common/singleton.h"
 #include "module/gamehandler/entry.h"

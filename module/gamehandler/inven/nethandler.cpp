@@ -54,7 +54,7 @@ void AnswerTail(const char* trace)
     Platform::DebugOutput(trace);
 }
 
-IInven::PendingPlace Pending()
+IInven::PendingPlace KeptForAnswer()
 {
     return Local::UI() != nullptr ? Local::UI()->GetPendingPlace() : IInven::PendingPlace{};
 }
@@ -117,7 +117,7 @@ void OnBagChange(const PacketView& view, IPC& pc)
     if (bag == nullptr || cursor == nullptr || view.U8(kResultAt) != 0)
         return;
     PlayPlaced(*cursor);
-    const IInven::PendingPlace pending = Pending();
+    const IInven::PendingPlace pending = KeptForAnswer();
     if (view.U8(17) == 5)
         bag->StackPick(pending.stBag, cursor, Local::UI() != nullptr ? Local::UI()->GetPendingCount() : 0);
     else
@@ -131,7 +131,7 @@ void OnUse(const PacketView& view, IPC& pc)
     IItem::IBag* bag = Local::NeedBag(pc);
     if (bag == nullptr || view.U8(kResultAt) != 0)
         return;
-    const GridPlace place = Pending().stBag;
+    const GridPlace place = KeptForAnswer().stBag;
     IItem* item = bag->GetItem(place);
     if (item == nullptr)
         return;
@@ -261,7 +261,7 @@ void OnSuitChange(const PacketView& view, IPC& pc)
 {
     IItem::ISuit* suit = Local::NeedSuit(pc);
     IItem::ICursor* cursor = Local::NeedCursor(pc);
-    const std::uint32_t place = Pending().dwSuit;
+    const std::uint32_t place = KeptForAnswer().dwSuit;
     if (suit == nullptr || cursor == nullptr || view.U8(kResultAt) != 0 || place >= IInven::E_SUITPLACE::__MAX__)
         return;
     PlayPlaced(*cursor);
@@ -276,7 +276,7 @@ void OnSwapWeapon(const PacketView& view, IPC& pc)
         return;
     suit->SwapWeapons();
     if (Local::UI() != nullptr)
-        Local::UI()->SetWeaponSet(Pending().byWeaponSet);
+        Local::UI()->SetWeaponSet(KeptForAnswer().byWeaponSet);
 }
 
 // TRADEPACKETS::SA_PickSuit and SA_PickInven: the clicked item offered to the trade, or not.
@@ -431,7 +431,7 @@ bool NetHandler::OnMessage(Framework::System::IMessage* message)
         const bool suit = packet.m_dwOpcode == TRADEPACKETS::SA_PickSuit;
         const PacketView view(packet, 17);
         if (IPC* pc = view ? Local::NeedPlayer() : nullptr) {
-            const IInven::PendingPlace pending = Pending();
+            const IInven::PendingPlace pending = KeptForAnswer();
             if (suit)
                 OnTradeOffer(view, 4, [&] {
                     if (pending.dwSuit < IInven::E_SUITPLACE::__MAX__)

@@ -43,7 +43,7 @@ void PutPlace(Network::PacketBuffer& request, const IInven::BagPlace& place)
     request.bytes[kAt + 2] = place.byY;
 }
 
-IInven::PendingPlace* Pending() { return Local::UI() != nullptr ? &Local::UI()->GetPendingPlace() : nullptr; }
+IInven::PendingPlace* TargetsInFlight() { return Local::UI() != nullptr ? &Local::UI()->GetPendingPlace() : nullptr; }
 
 // Whether a click with the cursor at the bag place would do something.
 bool CanPickInven(const IInven::BagPlace& place)
@@ -87,7 +87,7 @@ bool SendPickInven(std::uint32_t opcode, std::uint32_t payload, const IInven::Ba
         if (payload > 4)
             request.bytes[kAt + 4] = 1;
     });
-    if (IInven::PendingPlace* pending = Pending())
+    if (IInven::PendingPlace* pending = TargetsInFlight())
         pending->stBag = place;
     return true;
 }
@@ -97,7 +97,7 @@ bool SendPickSuit(std::uint32_t opcode, std::uint32_t place)
     if (Waiting() || !CanChangeEquipment())
         return false;
     Go(opcode, 4, "SEND ---- CQPick_Suit \n", [&](Network::PacketBuffer& request) { Network::PutU32(request, kAt, place); });
-    if (IInven::PendingPlace* pending = Pending())
+    if (IInven::PendingPlace* pending = TargetsInFlight())
         pending->dwSuit = place;
     return true;
 }
@@ -127,7 +127,7 @@ bool CQUse_InvenItem(const IInven::BagPlace& place)
     if (item == nullptr || !Local::IsUsable(item))
         return false;
     Go(BAGPACKETS::CQUse_InvenItem, 4, "SEND ---- CQUse_InvenItem \n", [&](Network::PacketBuffer& request) { PutPlace(request, place); });
-    if (IInven::PendingPlace* pending = Pending())
+    if (IInven::PendingPlace* pending = TargetsInFlight())
         pending->stBag = place;
     return true;
 }
@@ -187,7 +187,7 @@ bool CQSwap_Weapon(std::uint8_t set)
     if (Waiting() || !CanChangeEquipment())
         return false;
     Go(SUITPACKETS::CQSwap_Weapon, 4, "SEND ---- CQSwap_Weapon \n", [](Network::PacketBuffer&) {});
-    if (IInven::PendingPlace* pending = Pending())
+    if (IInven::PendingPlace* pending = TargetsInFlight())
         pending->byWeaponSet = set;
     return true;
 }

@@ -5,7 +5,8 @@
 // cut at 1024 bytes); parts are separated by the bytes 0xFF 0xFE 0xFD, and a tick follows each
 // packet. Every request a handler sends on the way must have a length of 16 to 1024 and an
 // opcode of the catalogue; a failure notice that reads as a packet releases every wait; the
-// destroy-all leaves no member behind.
+// destroy-all leaves no member behind. A local player with a character of the standard item sheet
+// (a sword and a stack of potions in the bag) is there for the features that change his articles.
 
 #include <algorithm>
 #include <cstdint>
@@ -20,12 +21,25 @@
 #include "module/gamehandler/gamestate.h"
 #include "module/gamehandler/process.h"
 #include "module/gamehandler/wait.h"
+#include "module/modelcenter/model2/gameuser/igameuser.h"
 #include "module/modelcenter/sender/packetsender.h"
 #include "module/network/packet.h"
 #include "module/system/message/eventlistener.h"
+#include "share/logicobject/article/factory/provider.h"
+#include "share/logicobject/article/item/facade/provider.h"
+#include "share/logicobject/article/item/flyweight/container.h"
+#include "share/logicobject/article/item/ibag.h"
+#include "share/logicobject/article/item/provider.h"
+#include "share/logicobject/article/item/socket/flyweight/container.h"
+#include "share/logicobject/article/money/provider.h"
+#include "share/logicobject/creature/pc/provider.h"
+#include "share/logicobject/support/config/provider.h"
+#include "share/logicprocess/loader/article/facade.h"
 #include "share/packet/catalogue.h"
 #include "tests/fuzz/harness/fuzz.h"
+#include "tests/support/bytes_reader.h"
 #include "tests/support/capturing_sender.h"
+#include "tests/support/item_sheets.h"
 #include "tests/support/packet_builder.h"
 
 namespace Fuzz::GameHandlerChain {
@@ -69,6 +83,53 @@ public:
     void Post(Framework::System::IMessage* message) override { delete message; }
 };
 
+// The local player: a character of the standard item sheet with a sword and potions in its bag.
+class Player final : public Framework::ModelCenter::Model2::IGameUser {
+public:
+    Player()
+    {
+        BytesReader reader{ItemSheets::ItemText()};
+        m_Loaders.Load(Framework::Loader::Article::IFacade::Index::Item, &reader);
+        m_pPC = m_PCs.Create(1, nullptr);
+        Lay({0, 0, 0}, Items::kSword, 0);
+        Lay({0, 3, 0}, Items::kPotion, 10);
+        Register(this);
+    }
+    ~Player() override
+    {
+        Unregister();
+        m_pPC->Reset();
+        m_PCs.Release(1, m_pPC);
+    }
+    void Init() override {}
+    bool OnMessage(Framework::System::IMessage*) override { return false; }
+    Framework::Creature::IPC* GetPC() const override { return m_pPC; }
+    Framework::ModelCenter::Model2::IActor* GetActor() const override { return nullptr; }
+
+private:
+    void Lay(const Framework::Article::IItem::IPackage::Place& place, std::uint16_t index, std::uint8_t stack)
+    {
+        Framework::Article::ItemRecord record;
+        record.wIndex = index;
+        record.byStackCount = stack;
+        record.bStackable = stack != 0 ? 1 : 0;
+        Framework::Article::IItem* item = m_ItemPool.Create(1, nullptr);
+        if (!item->Open(record) || !m_pPC->GetArticleOf<Framework::Article::IItem::IBag>()->PutItem(place, item))
+            Fail("the fuzz character's bag refused an item");
+    }
+
+    Framework::Article::Item::Flyweight::Container m_Items;
+    Framework::Article::Item::Socket::Flyweight::Container m_Sockets;
+    Framework::Loader::Article::Facade::Provider m_Loaders;
+    Framework::Article::Item::Factory m_ItemPool;
+    Framework::Article::Money::Factory m_MoneyPool;
+    Framework::Article::Item::Facade::Provider m_Rules;
+    Framework::Support::Config::Provider m_Config;
+    Framework::Article::Factory::Provider m_Articles;
+    Framework::Creature::PC::Factory m_PCs;
+    Framework::Creature::IPC* m_pPC = nullptr;
+};
+
 // The part that carries the packet under the catalogue's index-th opcode.
 std::string Part(std::uint16_t pick, const PacketBuilder& packet)
 {
@@ -88,6 +149,7 @@ std::uint16_t Pick(std::uint32_t opcode)
 bool Run(std::string_view input)
 {
     Drain drain;
+    Player player;
     CSenderSelector selector;
     CapturingSender& sent = CapturingSender::InstallIn(selector);
     Framework::GameHandler::CreateAll();
