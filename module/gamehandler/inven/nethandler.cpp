@@ -137,11 +137,10 @@ void OnUse(const PacketView& view, IPC& pc)
         return;
     Local::PlayEffect(kEffectUsed, item->GetIndex());
     const std::uint32_t type = Framework::Article::Item::TypeOf(item);
-    GridPlace anchor;
     if (type == 1 || type == 2)
         Framework::Perform::ConsumeBagItem(pc, place);
-    else if (bag->FindItemPlace(item, anchor))
-        Framework::Article::Item::GiveBack(bag->PopItem(anchor));
+    else
+        Framework::Perform::RemoveBagItem(pc, item);
 }
 
 // ITEMPACKETS::SA_Drop: the cursor's item dropped, or why not.

@@ -37,6 +37,7 @@
 #include "share/logicprocess/loader/article/facade.h"
 #include "share/packet/catalogue.h"
 #include "tests/fuzz/harness/fuzz.h"
+#include "tests/fuzz/harness/tables.h"
 #include "tests/support/bytes_reader.h"
 #include "tests/support/capturing_sender.h"
 #include "tests/support/item_sheets.h"
@@ -88,6 +89,7 @@ class Player final : public Framework::ModelCenter::Model2::IGameUser {
 public:
     Player()
     {
+        TableBuilder();
         BytesReader reader{ItemSheets::ItemText()};
         m_Loaders.Load(Framework::Loader::Article::IFacade::Index::Item, &reader);
         m_pPC = m_PCs.Create(1, nullptr);
