@@ -243,6 +243,10 @@ namespace Framework::GameHandler::Message::Inven {
 class ShowUI final : public Framework::System::Message::Heap<0x70080000> {};
 // Closes the inventory window.
 class HideUI final : public Framework::System::Message::Heap<0x70080001> {};
+// The bag, equipment and money views must be redrawn.
+class RefreshAll final : public Framework::System::Message::Heap<0x70080002> {};
+// The cursor's item changed.
+class RefreshCursor final : public Framework::System::Message::Heap<0x70080005> {};
 
 } // namespace Framework::GameHandler::Message::Inven
 

@@ -17,6 +17,7 @@ class IParty {
 public:
     class IUIHandler;
     class INetHandler;
+    class IReference;
 };
 
 // The party packets and the notice of a creature leaving the view.
@@ -32,6 +33,20 @@ public:
     // member. Default: "".
     virtual std::string GetMemberName(std::uint32_t /*id*/) const { return {}; }
 };
+
+// The party as the inventory reads it.
+class IParty::IReference : public Framework::Common::Singleton<IParty::IReference> {
+public:
+    virtual ~IReference() = default;
+    // The user's role: 0 in no party, 1 the leader, 2 a member.
+    virtual std::uint32_t GetState() const = 0;
+};
+
+// Whether the user is in a party; false while there is no party feature.
+inline bool InParty()
+{
+    return IParty::IReference::ms_pInstance != nullptr && IParty::IReference::ms_pInstance->GetState() != 0;
+}
 
 class IPartyNotify : public Framework::Common::Singleton<IPartyNotify> {
 public:

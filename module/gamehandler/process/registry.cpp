@@ -3,12 +3,14 @@
 #include <string>
 
 #include "module/driverkernel/idriverkernel.h"
+#include "module/gamehandler/autopickup/handler.h"
 #include "module/gamehandler/chat/provider.h"
 #include "module/gamehandler/developer.h"
 #include "module/gamehandler/emotimotion/provider.h"
 #include "module/gamehandler/fillter.h"
 #include "module/gamehandler/gamemaster.h"
 #include "module/gamehandler/gamestate/provider.h"
+#include "module/gamehandler/inven/provider.h"
 #include "module/gamehandler/messenger/provider.h"
 #include "module/gamehandler/modal.h"
 #include "module/gamehandler/process/provider.h"
@@ -76,10 +78,10 @@ Registry::Table MakeProgramTable()
         Make<IModal::IReference, Modal::Reference>("Modal", "Reference"),
         Make<IModal::IUIHandler, Modal::UIHandler>("Modal", "UIHandler"),
         Make<IModal::INetHandler, Modal::NetHandler>("Modal", "NetHandler"),
-        Later("Inven", "Reference"),
-        Later("Inven", "UIHandler"),
-        Later("Inven", "NetHandler"),
-        Later("Inven", "Handler"),
+        Make<IInven::IReference, Inven::Reference>("Inven", "Reference"),
+        Make<IInven::IUIHandler, Inven::UIHandler>("Inven", "UIHandler"),
+        Make<IInven::INetHandler, Inven::NetHandler>("Inven", "NetHandler"),
+        Make<IInven::IHandler, Inven::Handler>("Inven", "Handler"),
         Later("PCDialog", "Reference"),
         Later("PCDialog", "UIHandler"),
         Later("Storage", "Reference"),
@@ -118,7 +120,7 @@ Registry::Table MakeProgramTable()
         Later("Minimap", "NetHandler"),
         Later("Minimap", "NPCLocation"),
         Make<IFillter::ICreateName, Fillter::CreateName>("Fillter", "CreateName"),
-        Later("AutoPickup", "Handler"),
+        Make<IAutoPickup::IHandler, AutoPickup::Handler>("AutoPickup", "Handler"),
         Make<ISlangFillter::ICreateName, SlangFillter::CreateName>("SlangFillter", "CreateName"),
         Later("Servant", "UIHandler"),
         Later("Servant", "NetHandler"),
@@ -173,10 +175,10 @@ Registry::Table MakeProgramTable()
         Delete<IModal::IReference>("Modal", "Reference"),
         Later("PCDialog", "UIHandler"),
         Later("PCDialog", "Reference"),
-        Later("Inven", "Handler"),
-        Later("Inven", "NetHandler"),
-        Later("Inven", "UIHandler"),
-        Later("Inven", "Reference"),
+        Delete<IInven::IHandler>("Inven", "Handler"),
+        Delete<IInven::INetHandler>("Inven", "NetHandler"),
+        Delete<IInven::IUIHandler>("Inven", "UIHandler"),
+        Delete<IInven::IReference>("Inven", "Reference"),
         Later("Storage", "NetHandler"),
         Later("Storage", "UIHandler"),
         Later("Storage", "Reference"),
@@ -213,7 +215,7 @@ Registry::Table MakeProgramTable()
         Later("Minimap", "NetHandler"),
         Later("Minimap", "NPCLocation"),
         Delete<IFillter::ICreateName>("Fillter", "CreateName"),
-        Later("AutoPickup", "Handler"),
+        Delete<IAutoPickup::IHandler>("AutoPickup", "Handler"),
         Delete<ISlangFillter::ICreateName>("SlangFillter", "CreateName"),
         Later("Servant", "NetHandler"),
         Later("Servant", "UIHandler"),
