@@ -9,6 +9,10 @@
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/paneldrag.h"
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/scrollbar.h"
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/spin.h"
+// The text inputs, the press panels, the cooling panel and the property sheet.
+#include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/edit.h"
+#include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/presspanel.h"
+#include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/property.h"
 #include "module/modelcenter/uimodel/uiwindow/uiwindow.h"
 
 namespace UIControl {
@@ -64,6 +68,22 @@ CUIControl* ControlFactory::Create(CUIWindow* window, std::int32_t kind, const s
         break;
     case CK_PANEL_DRAG:
         control = new CUIPanelDrag(owner, name);
+        break;
+    // The text inputs, the press panels, the cooling panel and the property sheet.
+    case CK_EDIT:
+        control = new CUIEdit(owner, name);
+        break;
+    case CK_BUTTONPRESS:
+        control = new CUIButtonPress(owner, name);
+        break;
+    case CK_SKILLPRESS:
+        control = new CUISkillPress(owner, name);
+        break;
+    case CK_COOLINGPANEL:
+        control = new CUICoolingPanel(owner, name);
+        break;
+    case CK_PROPERTYCTRL:
+        control = new CUIPropertyCtrl(owner, name);
         break;
     default:
         return nullptr;
