@@ -253,6 +253,27 @@ TEST_F(EditTest, ANumberEditKeepsItsRangeForTypingAndSpinSteps)
     EXPECT_EQ(window->events, std::vector<std::string>{"other:0"}) << "other events reach the window";
 }
 
+TEST_F(EditTest, AnAttachedSpinsButtonsStepTheNumber)
+{
+    CUIEdit* edit = MakeEdit("cedit_chartype number\ncedit_range 0 9\ncedit_initvalue 8\naddcontrol_drawpoint 150 0\n"
+                             "addcontrol_drawsize 12 8\naddcontrol_image up spin.dds 0 0 12 8\n"
+                             "addcontrol_image down spin.dds 0 8 12 8\n");
+    ASSERT_TRUE(edit->AttachSpin());
+    CUIControl* spin = Control(window, "e_spin");
+    EXPECT_EQ(spin->GetParentControl(), edit);
+    EXPECT_EQ(spin->GetDrawSize(), (std::pair{200 - 150, 20}));
+    CUIControl* up = Control(window, "e_spin_upbutton");
+    CUIControl* down = Control(window, "e_spin_downbutton");
+    const struct {
+        CUIControl* button;
+        const char* text;
+    } presses[] = {{up, "9"}, {up, "9"}, {down, "8"}, {down, "7"}};
+    for (const auto& press : presses) {
+        Mouse(press.button, 1);
+        EXPECT_EQ(edit->GetText(), press.text);
+    }
+}
+
 TEST_F(EditTest, APasswordShowsOneStarPerByte)
 {
     CUIEdit* edit = MakeEdit("control_Pw PW\n");

@@ -29,21 +29,6 @@ protected:
         manager->AddWindow(window, window->GetName());
         return Control(window, "p");
     }
-    // A left drag begun on the control, the cursor over the paper of the id.
-    bool DragOver(const CUIControl* control, std::uint32_t over, bool dropped)
-    {
-        PressRecord press;
-        press.dragging = 1;
-        press.state = PressRecord::kHeld;
-        press.pickKind = MouseRecord::kPanel;
-        press.button = PressRecord::kLeft;
-        press.source = static_cast<std::uint32_t>(control->GetId());
-        MouseRecord mouse;
-        mouse.pickKind = MouseRecord::kPanel;
-        mouse.pickId = over;
-        CDragNDropMsg message(static_cast<std::uint32_t>(control->GetId()), dropped ? 1 : 0, press, mouse);
-        return manager->OnMessage(&message);
-    }
     bool Shown(const std::string& overlay) const { return Control(window, "p" + overlay)->GetInfo().visible != 0; }
     // Press state, image state, over shown, check shown.
     std::vector<int> StateOf(const CUIControl* panel) const

@@ -108,6 +108,25 @@ protected:
         return manager->OnMessage(&message);
     }
 
+    // A left drag step (or its drop) begun on the control, with the cursor over the paper of the
+    // id (MouseRecord::kNone for none).
+    bool DragOver(const CUIControl* control, std::uint32_t over, bool dropped)
+    {
+        PressRecord press;
+        press.dragging = 1;
+        press.state = PressRecord::kHeld;
+        press.pickKind = MouseRecord::kPanel;
+        press.button = PressRecord::kLeft;
+        press.source = static_cast<std::uint32_t>(control->GetId());
+        MouseRecord mouse;
+        mouse.pickKind = MouseRecord::kPanel;
+        mouse.pickId = over;
+        CDragNDropMsg message(static_cast<std::uint32_t>(control->GetId()), dropped ? 1 : 0, press, mouse);
+        return manager->OnMessage(&message);
+    }
+    // A click as the stage's mouse ends it: a drop over the control's own paper.
+    bool Click(const CUIControl* control) { return DragOver(control, static_cast<std::uint32_t>(control->GetId()), true); }
+
     Framework::System::Message::Allocator pool;
     RecordingKernel kernel;
     UIDoubles::ByteMeasurer measurer;

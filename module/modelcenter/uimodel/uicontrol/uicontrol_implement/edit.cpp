@@ -9,6 +9,8 @@
 #include "module/driverkernel/idriverkernel.h"
 #include "module/driverkernel/manager/idfactory.h"
 #include "module/modelcenter/uimodel/uicommon/uicommand.h"
+#include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/layoutmath.h"
+#include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/spin.h"
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/text.h"
 #include "module/system/message/message.h"
 #include "module/system/util/util.h"
@@ -190,14 +192,31 @@ void CUIEdit::MoveCaretRight()
 
 bool CUIEdit::AttachSpin()
 {
-    // The spin kind makes no control in this build yet.
-    CUIControl* spin = CreateChildControl(CK_SPIN, GetName() + "_spin");
-    if (spin == nullptr || spin->GetKind() != CK_SPIN) {
-        delete spin;
+    CUIControl* made = CreateChildControl(CK_SPIN, GetName() + "_spin");
+    if (made == nullptr || made->GetKind() != CK_SPIN) {
+        delete made;
+        Util::FormatDebug("Tool edit without its spin: %s", GetName().c_str());
         return false;
     }
-    delete spin;
-    return false;
+    auto* spin = static_cast<CUISpin*>(made);
+    spin->SetDrawPoint(m_Spin.drawPoint);
+    spin->SetDrawSize({ToolLayout::Int32Of(std::int64_t{GetDrawSize().first} - m_Spin.drawPoint.first),
+                       ToolLayout::Int32Of(std::int64_t{GetDrawSize().second} - m_Spin.drawPoint.second)});
+    spin->SetEnabled(true);
+    spin->SetVisible(true);
+    CUISpinInfo info;
+    info.x = m_Spin.drawPoint.first;
+    info.y = m_Spin.drawPoint.second;
+    info.buttonWidth = m_Spin.drawSize.first;
+    info.buttonHeight = m_Spin.drawSize.second;
+    info.divisionKind = m_Spin.divisionKind;
+    info.divisionCount = m_Spin.divisionCount;
+    info.up = m_Spin.up;
+    info.down = m_Spin.down;
+    spin->BuildSpin(info);
+    spin->Apply();
+    AddChild(spin);
+    return true;
 }
 
 bool CUIEdit::OnChildEvent(const ControlEvent& event)
