@@ -9,9 +9,11 @@
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/paneldrag.h"
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/scrollbar.h"
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/spin.h"
-// The text inputs, the list, the press panels, the cooling panel and the property sheet.
+// The text inputs, the list and list image, the press panels, the cooling panel and the property
+// sheet.
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/edit.h"
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/list.h"
+#include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/listimage.h"
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/presspanel.h"
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/property.h"
 #include "module/modelcenter/uimodel/uiwindow/uiwindow.h"
@@ -70,7 +72,8 @@ CUIControl* ControlFactory::Create(CUIWindow* window, std::int32_t kind, const s
     case CK_PANEL_DRAG:
         control = new CUIPanelDrag(owner, name);
         break;
-    // The text inputs, the list, the press panels, the cooling panel and the property sheet.
+    // The text inputs, the list and list image, the press panels, the cooling panel and the
+    // property sheet.
     case CK_EDIT:
         control = new CUIEdit(owner, name);
         break;
@@ -79,6 +82,9 @@ CUIControl* ControlFactory::Create(CUIWindow* window, std::int32_t kind, const s
         break;
     case CK_LIST_ITEMPANEL:
         control = new CUIList::CItemPanel(owner, name);
+        break;
+    case CK_LISTIMAGE:
+        control = new CUIListImage(owner, name);
         break;
     case CK_BUTTONPRESS:
         control = new CUIButtonPress(owner, name);

@@ -350,27 +350,25 @@ void CUIControl::SetPaperSize(std::int32_t width, std::int32_t height)
     PostMessageToKernel(new CPaperSizeMsg(Paper(m_Info.id), width - m_Inset.first, height - m_Inset.second));
 }
 
+CUIControl::Point CUIControl::GetImageSource() const
+{
+    const CUICtrlImageInfo& image = m_Info.image;
+    switch (m_nImageDirection) {
+    case 0:
+        return {image.left + image.state * image.width, image.top};
+    case 1:
+        return {image.left, image.top + image.state * image.height};
+    case 2:
+        return {image.left + (image.state - 2) * image.width, image.top};
+    default:
+        return {0, 0};
+    }
+}
+
 void CUIControl::PostImage()
 {
     const CUICtrlImageInfo& image = m_Info.image;
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    switch (m_nImageDirection) {
-    case 0:
-        x = image.left + image.state * image.width;
-        y = image.top;
-        break;
-    case 1:
-        x = image.left;
-        y = image.top + image.state * image.height;
-        break;
-    case 2:
-        x = image.left + (image.state - 2) * image.width;
-        y = image.top;
-        break;
-    default:
-        break;
-    }
+    const auto [x, y] = GetImageSource();
     auto* message = new CPaperImageMsg(Paper(m_Info.id));
     message->m_strImage = image.texture;
     message->m_nX = x + m_Inset.first;

@@ -307,6 +307,8 @@ public:
     // Only a state whose flag is set is shown.
     void SetImageState(std::int32_t state) override;
     const CUICtrlImageInfo& GetImageInfo() const override { return m_Info.image; }
+    // Where the current state's frame starts in the texture, by the image direction.
+    Point GetImageSource() const;
     void SetColor(bool on, std::uint32_t argb) override;
     const CUICtrlColorInfo& GetColorInfo() const override { return m_Info.color; }
     void SetText(std::int32_t x, std::int32_t y, const std::string& text) override;

@@ -9,7 +9,7 @@
 #include "module/driverkernel/idriverkernel.h"
 #include "module/driverkernel/manager/idfactory.h"
 #include "module/modelcenter/uimodel/uicommon/uicommand.h"
-#include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/layoutmath.h"
+#include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/controlparts.h"
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/spin.h"
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/text.h"
 #include "module/system/message/message.h"
@@ -31,18 +31,6 @@ IUICommand* EditCommands()
 
 // Whether the text ends in a multi-byte character.
 bool EditEndsInMultiByte(const std::string& text) { return !text.empty() && Util::CharacterLengthBefore(text, text.size()) > 1; }
-
-// An image record of the "addcontrol_image" arguments from the index on: file x y w h.
-CUICtrlImageInfo EditSpinImage(const std::vector<std::string>& tokens, std::size_t from)
-{
-    CUICtrlImageInfo image;
-    image.texture = from < tokens.size() ? tokens[from] : std::string();
-    image.left = ScriptNumber(tokens, from + 1);
-    image.top = ScriptNumber(tokens, from + 2);
-    image.width = ScriptNumber(tokens, from + 3);
-    image.height = ScriptNumber(tokens, from + 4);
-    return image;
-}
 
 UInt96 EditNumber(const std::string& text)
 {
@@ -454,9 +442,9 @@ bool CUIEdit::ReadEditKey(const std::vector<std::string>& tokens)
         m_Spin.divisionCount = ScriptNumber(tokens, 2);
     } else if (key == "addcontrol_image") {
         if (word(1) == "up")
-            m_Spin.up = EditSpinImage(tokens, 2);
+            m_Spin.up = ToolLayout::ImageArguments(tokens, 2);
         else if (word(1) == "down")
-            m_Spin.down = EditSpinImage(tokens, 2);
+            m_Spin.down = ToolLayout::ImageArguments(tokens, 2);
     } else if (key == "control_Pw") {
         m_bPassword = word(1) == "PW";
     } else if (key == "ctext_info") {

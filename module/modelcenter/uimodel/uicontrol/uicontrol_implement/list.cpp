@@ -5,7 +5,7 @@
 
 #include "module/controller/message/inputmsg.h"
 #include "module/dollstage/message/mousemsg.h"
-#include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/layoutmath.h"
+#include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/controlparts.h"
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/paneldrag.h"
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/scrollbar.h"
 #include "module/system/message/message.h"
@@ -19,7 +19,7 @@ constexpr std::int32_t kListTextTop = 3;
 constexpr std::int32_t kListRowGap = 2;
 
 // The name with the number in two digits after the suffix.
-std::string NumberedName(const std::string& name, const char* suffix, std::int32_t number)
+std::string ListNumberedName(const std::string& name, const char* suffix, std::int32_t number)
 {
     char digits[16];
     std::snprintf(digits, sizeof(digits), "%.2d", number);
@@ -31,17 +31,6 @@ std::uint32_t ListColor(const std::vector<std::string>& tokens, std::size_t from
 {
     const auto part = [&tokens](std::size_t index) { return static_cast<std::uint32_t>(ScriptNumber(tokens, index)) & 0xffu; };
     return 0xff000000u | part(from) << 16 | part(from + 1) << 8 | part(from + 2);
-}
-
-CUICtrlImageInfo ListImage(const std::vector<std::string>& tokens, std::size_t from)
-{
-    CUICtrlImageInfo image;
-    image.texture = from < tokens.size() ? tokens[from] : std::string();
-    image.left = ScriptNumber(tokens, from + 1);
-    image.top = ScriptNumber(tokens, from + 2);
-    image.width = ScriptNumber(tokens, from + 3);
-    image.height = ScriptNumber(tokens, from + 4);
-    return image;
 }
 
 } // namespace
@@ -78,7 +67,7 @@ void CUIList::OnCreate()
 
 void CUIList::MakeRow(std::int32_t index)
 {
-    CUIControl* made = CreateChildControl(CK_LIST_ITEMPANEL, NumberedName(GetName(), "_select_area", index));
+    CUIControl* made = CreateChildControl(CK_LIST_ITEMPANEL, ListNumberedName(GetName(), "_select_area", index));
     if (made == nullptr || made->GetKind() != CK_LIST_ITEMPANEL) {
         delete made;
         return;
@@ -105,7 +94,7 @@ void CUIList::MakeRow(std::int32_t index)
         row->m_pSelectBar = bar;
     }
     for (std::int32_t column = 0; column < m_nColumnCount; ++column) {
-        CUIControl* text = CreateChildControl(CK_TEXT, NumberedName(row->GetName(), "_text_", column));
+        CUIControl* text = CreateChildControl(CK_TEXT, ListNumberedName(row->GetName(), "_text_", column));
         if (text == nullptr)
             continue;
         const std::int32_t width = static_cast<std::size_t>(column) < m_ColumnWidths.size() ? m_ColumnWidths[static_cast<std::size_t>(column)] : 0;
@@ -373,17 +362,17 @@ void CUIList::ParseScriptLine(const std::vector<std::string>& tokens)
     } else if (key == "addcontrol_image") {
         const std::string part = word(1);
         if (part == "up") {
-            m_ScrollUp = ListImage(tokens, 2);
+            m_ScrollUp = ToolLayout::ImageArguments(tokens, 2);
         } else if (part == "down") {
-            m_ScrollDown = ListImage(tokens, 2);
+            m_ScrollDown = ToolLayout::ImageArguments(tokens, 2);
         } else if (part == "bar") {
-            m_ScrollBar = ListImage(tokens, 2);
+            m_ScrollBar = ToolLayout::ImageArguments(tokens, 2);
         } else if (part == "back") {
             if (word(2) == "color") {
                 const auto value = [&tokens](std::size_t index) { return static_cast<std::uint32_t>(ScriptNumber(tokens, index)) & 0xffu; };
                 m_dwBackColor = value(3) << 24 | value(4) << 16 | value(5) << 8 | value(6);
             } else {
-                m_ScrollBack = ListImage(tokens, 2);
+                m_ScrollBack = ToolLayout::ImageArguments(tokens, 2);
             }
             MakeScrollBar();
         }

@@ -6,7 +6,7 @@
 #include "module/dollstage/message/mousemsg.h"
 #include "module/dollstage/message/papermsg.h"
 #include "module/driverkernel/idriverkernel.h"
-#include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/layoutmath.h"
+#include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/controlparts.h"
 #include "module/system/message/message.h"
 #include "module/system/util/util.h"
 

@@ -1,7 +1,7 @@
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/property.h"
 
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/edit.h"
-#include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/layoutmath.h"
+#include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/controlparts.h"
 
 namespace {
 
