@@ -6,9 +6,13 @@
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/text.h"
 // The scrolling, stepping and choosing controls.
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/button.h"
+#include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/combobox.h"
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/paneldrag.h"
+#include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/popupmenu.h"
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/scrollbar.h"
+#include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/slidebar.h"
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/spin.h"
+#include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/tabctrl.h"
 // The text inputs, the list and list image, the press panels, the cooling panel and the property
 // sheet.
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/edit.h"
@@ -71,6 +75,24 @@ CUIControl* ControlFactory::Create(CUIWindow* window, std::int32_t kind, const s
         break;
     case CK_PANEL_DRAG:
         control = new CUIPanelDrag(owner, name);
+        break;
+    case CK_SLIDEBAR:
+        control = new CUISlideBar(owner, name);
+        break;
+    case CK_COMBOBOX:
+        control = new CUIComboBox(owner, name);
+        break;
+    case CK_COMBO_ITEMPANEL:
+        control = new CUIComboBox::CItemPanel(owner, name);
+        break;
+    case CK_POPUPMENU:
+        control = new CUIPopUpMenu(owner, name);
+        break;
+    case CK_TABCTRL:
+        control = new CUITabCtrl(owner, name);
+        break;
+    case CK_TAB_BUTTON:
+        control = new CUITabCtrl::CTabButton(owner, name);
         break;
     // The text inputs, the list and list image, the press panels, the cooling panel and the
     // property sheet.

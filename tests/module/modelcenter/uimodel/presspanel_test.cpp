@@ -99,7 +99,7 @@ TEST_F(PressPanelTest, ASkillPressLatchesOnTheFirstPressAndReleasesOnTheSecond)
             else if (action == "leave")
                 EXPECT_TRUE(Mouse(panel, CMouseEventMsg::kLeave));
             else
-                EXPECT_FALSE(DragOver(panel, MouseRecord::kNone, true)) << "the skill press leaves the drop to others";
+                EXPECT_FALSE(Drag(panel, 0, 0, 0, 0, true, static_cast<std::int32_t>(MouseRecord::kNone))) << "the skill press leaves the drop to others";
             EXPECT_EQ(StateOf(panel), step.state);
             EXPECT_EQ(window->events, std::vector<std::string>{step.event});
         }
@@ -113,17 +113,17 @@ TEST_F(PressPanelTest, AButtonPressReleasesOnlyOverItselfAndFallsBackOutsideUnle
     const auto own = static_cast<std::uint32_t>(panel->GetId());
     EXPECT_TRUE(Mouse(panel, 1));
     EXPECT_EQ(window->events.back(), "p:3");
-    EXPECT_FALSE(DragOver(panel, own, false)) << "a drag step over itself changes nothing";
+    EXPECT_FALSE(Drag(panel, 0, 0, 0, 0, false, static_cast<std::int32_t>(own))) << "a drag step over itself changes nothing";
     EXPECT_EQ(StateOf(panel), (std::vector<int>{1, 2, 0, 0}));
-    EXPECT_FALSE(DragOver(panel, own + 1000, false));
+    EXPECT_FALSE(Drag(panel, 0, 0, 0, 0, false, static_cast<std::int32_t>(own + 1000)));
     EXPECT_EQ(StateOf(panel), (std::vector<int>{0, 0, 0, 0})) << "pressed and dragged away: idle again";
 
     window->events.clear();
     Mouse(panel, 1);
-    EXPECT_TRUE(DragOver(panel, own, true));
+    EXPECT_TRUE(Drag(panel, 0, 0, 0, 0, true, static_cast<std::int32_t>(own)));
     EXPECT_EQ(window->events, (std::vector<std::string>{"p:3", "p:1"}));
     EXPECT_EQ(StateOf(panel), (std::vector<int>{1, 3, 0, 0}));
-    EXPECT_FALSE(DragOver(panel, own + 1000, true));
+    EXPECT_FALSE(Drag(panel, 0, 0, 0, 0, true, static_cast<std::int32_t>(own + 1000)));
     EXPECT_EQ(StateOf(panel), (std::vector<int>{1, 3, 0, 0})) << "showing state 3 it stays latched";
 
     window->ResetRadioControls("other", "p");

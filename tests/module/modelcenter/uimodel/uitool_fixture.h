@@ -90,8 +90,10 @@ protected:
         CMouseEventMsg message(static_cast<std::uint32_t>(control->GetId()), kind, record);
         return manager->OnMessage(&message);
     }
-    // A left drag step from the previous cursor to the cursor, begun on the control.
-    bool Drag(const CUIControl* control, std::int32_t fromX, std::int32_t fromY, std::int32_t x, std::int32_t y, bool dropped)
+    // A left drag step from the previous cursor to the cursor, begun on the control, with the
+    // cursor over the paper of the id given (none by default).
+    bool Drag(const CUIControl* control, std::int32_t fromX, std::int32_t fromY, std::int32_t x, std::int32_t y, bool dropped,
+              std::int32_t over = -1)
     {
         PressRecord press;
         press.dragging = 1;
@@ -104,28 +106,14 @@ protected:
         record.previousY = fromY;
         record.x = x;
         record.y = y;
+        if (over != -1)
+            record.SetPick(MouseRecord::kPanel, static_cast<std::uint32_t>(over), 0.0f, 0.0f, 0.0f);
         CDragNDropMsg message(static_cast<std::uint32_t>(control->GetId()), dropped ? 1 : 0, press, record);
         return manager->OnMessage(&message);
     }
 
-    // A left drag step (or its drop) begun on the control, with the cursor over the paper of the
-    // id (MouseRecord::kNone for none).
-    bool DragOver(const CUIControl* control, std::uint32_t over, bool dropped)
-    {
-        PressRecord press;
-        press.dragging = 1;
-        press.state = PressRecord::kHeld;
-        press.pickKind = MouseRecord::kPanel;
-        press.button = PressRecord::kLeft;
-        press.source = static_cast<std::uint32_t>(control->GetId());
-        MouseRecord mouse;
-        mouse.pickKind = MouseRecord::kPanel;
-        mouse.pickId = over;
-        CDragNDropMsg message(static_cast<std::uint32_t>(control->GetId()), dropped ? 1 : 0, press, mouse);
-        return manager->OnMessage(&message);
-    }
     // A click as the stage's mouse ends it: a drop over the control's own paper.
-    bool Click(const CUIControl* control) { return DragOver(control, static_cast<std::uint32_t>(control->GetId()), true); }
+    bool Click(const CUIControl* control) { return Drag(control, 0, 0, 0, 0, true, control->GetId()); }
 
     Framework::System::Message::Allocator pool;
     RecordingKernel kernel;
