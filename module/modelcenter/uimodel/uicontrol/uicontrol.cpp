@@ -1,6 +1,7 @@
 #include "module/modelcenter/uimodel/uicontrol/uicontrol.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "module/dollstage/framedescription.h"
 #include "module/dollstage/message/dollmsg.h"
@@ -62,6 +63,12 @@ bool ScriptFlag(const std::vector<std::string>& tokens, std::size_t index)
 std::int32_t ScriptNumber(const std::vector<std::string>& tokens, std::size_t index)
 {
     return index < tokens.size() ? Util::ToInt(tokens[index]) : 0;
+}
+
+std::int32_t Saturate32(std::int64_t value)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 std::int32_t HorizontalAlign(const std::string& word) { return AlignOf(word, "left", "right"); }
@@ -298,16 +305,17 @@ CUIControl::Point CUIControl::GetAbsolutePosition() const
         base = m_pOwnerWindow->GetScreenPosition();
         container = m_pOwnerWindow->GetSize();
     }
-    const auto place = [](std::int32_t align, std::int32_t origin, std::int32_t space, std::int32_t offset, std::int32_t size) {
+    // Script numbers may be anything: the sums are formed in 64 bits and kept within 32.
+    const auto place = [](std::int32_t align, std::int64_t origin, std::int64_t space, std::int64_t offset, std::int64_t size) {
         switch (align) {
         case 0:
-            return origin + offset;
+            return Saturate32(origin + offset);
         case 1:
-            return origin + space / 2 + offset - size / 2;
+            return Saturate32(origin + space / 2 + offset - size / 2);
         case 2:
-            return origin + space + offset - size;
+            return Saturate32(origin + space + offset - size);
         default:
-            return offset;
+            return Saturate32(offset);
         }
     };
     return {place(m_Info.hAlign, base.first, container.first, m_Info.drawPoint.first, m_Info.drawSize.first),

@@ -421,6 +421,9 @@ private:
 bool ScriptFlag(const std::vector<std::string>& tokens, std::size_t index);
 // A number of a script line; missing or not a number reads as 0.
 std::int32_t ScriptNumber(const std::vector<std::string>& tokens, std::size_t index);
+// The value kept within the 32-bit range (sums and products of script numbers are formed in 64
+// bits and saturated).
+std::int32_t Saturate32(std::int64_t value);
 // The horizontal and vertical alignment words of "alignaxis" keys.
 std::int32_t HorizontalAlign(const std::string& word);
 std::int32_t VerticalAlign(const std::string& word);

@@ -1,11 +1,8 @@
 #pragma once
-// Helpers of the compound tool controls: layout arithmetic (script numbers may be anything, so
-// products and sums of them are formed in 64 bits and kept within 32) and the image arguments of
-// their part keys.
+// Helpers of the compound tool controls: layout offsets (formed in 64 bits and saturated, as script
+// numbers may be anything) and the image arguments of their part keys.
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -13,17 +10,10 @@
 
 namespace ToolLayout {
 
-// The value saturated to the 32-bit range.
-constexpr std::int32_t Int32Of(std::int64_t value)
-{
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-
 // a + b x c, saturated.
-constexpr std::int32_t Offset(std::int32_t a, std::int64_t b, std::int32_t c)
+inline std::int32_t Offset(std::int32_t a, std::int64_t b, std::int32_t c)
 {
-    return Int32Of(static_cast<std::int64_t>(a) + b * static_cast<std::int64_t>(c));
+    return Saturate32(static_cast<std::int64_t>(a) + b * static_cast<std::int64_t>(c));
 }
 
 // The image of a part key's arguments "file x y w h" from the index on (missing ones read as

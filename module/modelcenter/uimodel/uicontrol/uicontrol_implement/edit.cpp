@@ -188,8 +188,8 @@ bool CUIEdit::AttachSpin()
     }
     auto* spin = static_cast<CUISpin*>(made);
     spin->SetDrawPoint(m_Spin.drawPoint);
-    spin->SetDrawSize({ToolLayout::Int32Of(std::int64_t{GetDrawSize().first} - m_Spin.drawPoint.first),
-                       ToolLayout::Int32Of(std::int64_t{GetDrawSize().second} - m_Spin.drawPoint.second)});
+    spin->SetDrawSize({Saturate32(std::int64_t{GetDrawSize().first} - m_Spin.drawPoint.first),
+                       Saturate32(std::int64_t{GetDrawSize().second} - m_Spin.drawPoint.second)});
     spin->SetEnabled(true);
     spin->SetVisible(true);
     CUISpinInfo info;

@@ -78,7 +78,7 @@ void CUIList::MakeRow(std::int32_t index)
     row->SetGroup(GetGroup());
     row->SetDrawSize({m_nRowWidth, m_nLineHeight});
     row->SetDrawPoint({GetImageInfo().divisionCount,
-                       ToolLayout::Int32Of(std::int64_t{index} * m_nLineHeight + m_nHeaderHeight + kListRowGap)});
+                       Saturate32(std::int64_t{index} * m_nLineHeight + m_nHeaderHeight + kListRowGap)});
     row->SetEnabled(true);
     row->SetVisible(true);
     row->SetLayerDelta(3);
@@ -101,7 +101,7 @@ void CUIList::MakeRow(std::int32_t index)
         text->SetGroup(row->GetGroup());
         text->SetDrawSize({width, row->GetDrawInfo().height});
         text->SetDrawPoint({row->m_nNextX, kListTextTop});
-        row->m_nNextX = ToolLayout::Int32Of(std::int64_t{row->m_nNextX} + width);
+        row->m_nNextX = Saturate32(std::int64_t{row->m_nNextX} + width);
         text->SetTextFont(GetTextInfo().font);
         text->SetTextColor(GetTextInfo().color);
         text->SetEnabled(true);
@@ -128,7 +128,7 @@ void CUIList::MakeScrollBar()
         return;
     }
     auto* bar = static_cast<CUIVScrollBar*>(made);
-    bar->SetDrawPoint({ToolLayout::Int32Of(std::int64_t{GetDrawSize().first} - kListBarWidth), 0});
+    bar->SetDrawPoint({Saturate32(std::int64_t{GetDrawSize().first} - kListBarWidth), 0});
     bar->SetDrawSize({kListBarWidth, GetDrawSize().second});
     bar->SetEnabled(true);
     bar->SetVisible(true);
@@ -215,7 +215,7 @@ CListLineData* CUIList::GetLine(std::int32_t index)
 void CUIList::SelectLine(std::int32_t n)
 {
     m_Selected.clear();
-    m_Selected.insert(ToolLayout::Int32Of(std::int64_t{m_nFirstVisible} + n));
+    m_Selected.insert(Saturate32(std::int64_t{m_nFirstVisible} + n));
     if (n >= m_nEndVisible) {
         for (std::int64_t steps = std::int64_t{n} - m_nFirstVisible - m_nShownLines + 1; steps > 0 && ScrollDown(); --steps) {
         }
@@ -239,7 +239,7 @@ void CUIList::OnRowEvent(const ControlEvent& event)
     const std::int32_t rowIndex = event.argument2;
     const std::int64_t line = std::int64_t{m_nFirstVisible} + rowIndex;
     if (event.argument1 == CItemPanel::kClicked)
-        m_nCursorRow = ToolLayout::Int32Of(std::int64_t{rowIndex} + 1);
+        m_nCursorRow = Saturate32(std::int64_t{rowIndex} + 1);
     if (line >= m_nEndVisible || line < 0) {
         m_Selected.clear();
         Redraw();
@@ -348,7 +348,7 @@ void CUIList::ParseScriptLine(const std::vector<std::string>& tokens)
     } else if (key == "clist_columnwidth") {
         if (static_cast<std::int32_t>(m_ColumnWidths.size()) < m_nColumnCount) {
             m_ColumnWidths.push_back(ScriptNumber(tokens, 1));
-            m_nRowWidth = ToolLayout::Int32Of(std::int64_t{m_nRowWidth} + m_ColumnWidths.back());
+            m_nRowWidth = Saturate32(std::int64_t{m_nRowWidth} + m_ColumnWidths.back());
         }
     } else if (key == "clist_columnheight") {
         m_nHeaderHeight = ScriptNumber(tokens, 1);

@@ -54,7 +54,7 @@ void CUIListImage::MakePart(const std::vector<std::string>& tokens)
         image.stateFlags[k] = k < tokens[2].size() && tokens[2][k] == 'o' ? 1 : 0;
     if (drag) {
         auto* bar = static_cast<CUIPanelDrag*>(made);
-        bar->SetAnchor(ToolLayout::Int32Of(std::int64_t{image.height} + kListImageAnchorGap));
+        bar->SetAnchor(Saturate32(std::int64_t{image.height} + kListImageAnchorGap));
         bar->SetTrackEndFrom(GetDrawSize().second);
         bar->SetMoveType(CUIPanelDrag::kVerticalKeepX);
     }
@@ -132,14 +132,14 @@ bool CUIListImage::OnOwnMessage(Framework::System::IMessage* message)
 void CUIListImage::ApplyPosition(float position)
 {
     const CUICtrlDrawInfo& own = GetDrawInfo();
-    const std::int32_t bandTop = ToolLayout::Int32Of(std::int64_t{own.y} + kBandTop);
-    const std::int32_t bandBottom = ToolLayout::Int32Of(std::int64_t{own.y} + own.height - kBandBottom);
+    const std::int32_t bandTop = Saturate32(std::int64_t{own.y} + kBandTop);
+    const std::int32_t bandBottom = Saturate32(std::int64_t{own.y} + own.height - kBandBottom);
     const double shift = std::isfinite(position) ? static_cast<double>(position) * m_nScrollRange : 0.0;
     for (CUIControl* child : GetChildren()) {
         if (IsPart(child))
             continue;
         const double y = static_cast<double>(child->GetScriptPoint().second) - shift;
-        child->SetDrawPoint({child->GetDrawPoint().first, ToolLayout::Int32Of(static_cast<std::int64_t>(std::clamp(y, -2.0e9, 2.0e9)))});
+        child->SetDrawPoint({child->GetDrawPoint().first, Saturate32(static_cast<std::int64_t>(std::clamp(y, -2.0e9, 2.0e9)))});
         Cut(child, bandTop, bandBottom);
     }
 }
@@ -163,14 +163,14 @@ void CUIListImage::Cut(CUIControl* child, std::int32_t bandTop, std::int32_t ban
     const CUIControl::Point source = child->GetKind() == CK_BUTTON ? child->GetImageSource() : CUIControl::Point{image.left, image.top};
     auto* reset = new CPaperResetMsg(static_cast<std::uint32_t>(child->GetId()));
     reset->m_nX = paper.x;
-    reset->m_nY = atTop ? ToolLayout::Int32Of(top + cut) : paper.y;
+    reset->m_nY = atTop ? Saturate32(top + cut) : paper.y;
     reset->m_nWidth = paper.width;
     reset->m_nHeight = height - cut;
     reset->m_strImage = image.texture;
     reset->m_nImageX = source.first;
-    reset->m_nImageY = atTop ? ToolLayout::Int32Of(std::int64_t{source.second} + cut) : source.second;
+    reset->m_nImageY = atTop ? Saturate32(std::int64_t{source.second} + cut) : source.second;
     reset->m_nImageWidth = image.width;
-    reset->m_nImageHeight = ToolLayout::Int32Of(std::int64_t{image.height} - cut);
+    reset->m_nImageHeight = Saturate32(std::int64_t{image.height} - cut);
     reset->m_byFlag = cut != height ? 1 : 0;
     PostMessageToKernel(reset);
     child->SetInset({0, cut});

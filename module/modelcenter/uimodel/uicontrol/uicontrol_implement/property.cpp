@@ -40,7 +40,7 @@ void CUIPropertyCtrl::Apply()
         AddChild(row.edit);
         // The edit makes its text and caret children, without which its value would not show.
         row.edit->Apply();
-        row.button = MakePart(CK_BUTTON, prefix + "_btn", {ToolLayout::Int32Of(std::int64_t{m_nTitleWidth} + m_nValueWidth), y},
+        row.button = MakePart(CK_BUTTON, prefix + "_btn", {Saturate32(std::int64_t{m_nTitleWidth} + m_nValueWidth), y},
                               {kButtonSize, kButtonSize});
         if (row.button == nullptr)
             continue;
@@ -52,7 +52,7 @@ void CUIPropertyCtrl::Apply()
         image.stateFlags = {1, 1, 1, 1};
         row.button->SetImage(image);
         AddChild(row.button);
-        y = ToolLayout::Int32Of(std::int64_t{y} + kRowHeight);
+        y = Saturate32(std::int64_t{y} + kRowHeight);
     }
 }
 
