@@ -136,11 +136,15 @@ void CUIList::MakeScrollBar()
     bar->SetBackColor(m_dwBackColor);
     bar->Apply();
     AddChild(bar);
+    m_pScrollBar = bar;
 }
 
 CUIControl* CUIList::Thumb() const
 {
-    CUIControl* thumb = FindChildByName(GetName() + "_vsbar_vbar");
+    // Only the scroll bar's own parts are searched, and only when the list made one.
+    if (m_pScrollBar == nullptr)
+        return nullptr;
+    CUIControl* thumb = m_pScrollBar->FindChildByName(m_pScrollBar->GetName() + "_vbar");
     return thumb != nullptr && thumb->GetKind() == CK_PANEL_DRAG ? thumb : nullptr;
 }
 
@@ -225,8 +229,8 @@ void CUIList::SelectLine(std::int32_t n)
 
 void CUIList::UpdateListScrollBar()
 {
-    CUIControl* bar = FindChildByName(GetName() + "_vsbar");
-    if (bar == nullptr || bar->GetKind() != CK_VSCROLLBAR) {
+    CUIControl* bar = m_pScrollBar;
+    if (bar == nullptr) {
         Util::FormatDebug("Tool list without its scroll bar: %s", GetName().c_str());
         return;
     }

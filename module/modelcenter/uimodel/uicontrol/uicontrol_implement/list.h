@@ -132,4 +132,6 @@ private:
     CUICtrlImageInfo m_ScrollBar;
     CUICtrlImageInfo m_ScrollBack;
     std::uint32_t m_dwBackColor = 0;
+    // The scroll bar this list made (one of its children); none without one.
+    CUIControl* m_pScrollBar = nullptr;
 };
