@@ -242,6 +242,16 @@ TEST_F(EditTest, ANumberEditKeepsItsRangeForTypingAndSpinSteps)
     EXPECT_EQ(edit->GetText(), "100") << "spin up at the maximum";
     edit->OnChildEvent(ControlEvent{CK_SPIN, "e_spin", 1, 0});
     EXPECT_EQ(edit->GetText(), "99");
+    // The range holds for the text as it would be, the character at the caret.
+    edit->ChangeText("5");
+    edit->MoveCaretLeft();
+    Type("9");
+    EXPECT_EQ(edit->GetText(), "95");
+    edit->ChangeText("05");
+    edit->MoveCaretLeft();
+    edit->MoveCaretLeft();
+    Type("9");
+    EXPECT_EQ(edit->GetText(), "05") << "905 would pass 100, though 059 would not";
     edit->ChangeText("0");
     EXPECT_TRUE(edit->OnChildEvent(ControlEvent{CK_SPIN, "e_spin", 1, 0}));
     EXPECT_EQ(edit->GetText(), "0") << "spin down at the minimum";

@@ -282,6 +282,15 @@ TEST_F(ListTest, AWindowThatRefillsTheListOnAChoiceKeepsNoStaleSelection)
     EXPECT_TRUE(list->GetSelected().empty());
 }
 
+TEST_F(ListTest, HugeScriptNumbersPlaceRowsAtTheEdgeOfTheRange)
+{
+    CUIList* list = MakeList("clist_lineheight 2147483647\nclist_columnwidth 1\n", 3);
+    ASSERT_EQ(list->GetRows().size(), 3u);
+    EXPECT_EQ(Row(2)->GetDrawPoint().second, 2147483647);
+    EXPECT_EQ(PaperAt(Row(2)).second, 2147483647) << "the row's place saturates";
+    EXPECT_EQ(Rows(list), (std::vector<std::string>{"a0", "a1", "a2"}));
+}
+
 TEST_F(ListTest, CountsBeyond256AreRefusedAndReported)
 {
     CUIList* list = MakeList("clist_size 300 3\nclist_size 2 1000\nclist_size -1 2\n");
