@@ -346,7 +346,8 @@ void CUIControl::SetPaperPosition(std::int32_t x, std::int32_t y)
     m_Info.draw.x = x;
     m_Info.draw.y = y;
     if (m_bInsetMoves)
-        PostMessageToKernel(new CPaperMoveMsg(Paper(m_Info.id), x + m_Inset.first, y + m_Inset.second));
+        PostMessageToKernel(new CPaperMoveMsg(Paper(m_Info.id), Saturate32(std::int64_t{x} + m_Inset.first),
+                                              Saturate32(std::int64_t{y} + m_Inset.second)));
     else
         PostMessageToKernel(new CPaperMoveMsg(Paper(m_Info.id), x, y));
 }
@@ -355,19 +356,24 @@ void CUIControl::SetPaperSize(std::int32_t width, std::int32_t height)
 {
     m_Info.draw.width = width;
     m_Info.draw.height = height;
-    PostMessageToKernel(new CPaperSizeMsg(Paper(m_Info.id), width - m_Inset.first, height - m_Inset.second));
+    PostMessageToKernel(new CPaperSizeMsg(Paper(m_Info.id), Saturate32(std::int64_t{width} - m_Inset.first),
+                                          Saturate32(std::int64_t{height} - m_Inset.second)));
 }
 
 CUIControl::Point CUIControl::GetImageSource() const
 {
     const CUICtrlImageInfo& image = m_Info.image;
+    // Script numbers may be anything: the frame's offset is formed in 64 bits and saturated.
+    const auto frame = [](std::int32_t start, std::int64_t frames, std::int32_t size) {
+        return Saturate32(start + frames * size);
+    };
     switch (m_nImageDirection) {
     case 0:
-        return {image.left + image.state * image.width, image.top};
+        return {frame(image.left, image.state, image.width), image.top};
     case 1:
-        return {image.left, image.top + image.state * image.height};
+        return {image.left, frame(image.top, image.state, image.height)};
     case 2:
-        return {image.left + (image.state - 2) * image.width, image.top};
+        return {frame(image.left, std::int64_t{image.state} - 2, image.width), image.top};
     default:
         return {0, 0};
     }
@@ -379,10 +385,10 @@ void CUIControl::PostImage()
     const auto [x, y] = GetImageSource();
     auto* message = new CPaperImageMsg(Paper(m_Info.id));
     message->m_strImage = image.texture;
-    message->m_nX = x + m_Inset.first;
-    message->m_nY = y + m_Inset.second;
-    message->m_nWidth = image.width - m_Inset.first;
-    message->m_nHeight = image.height - m_Inset.second;
+    message->m_nX = Saturate32(std::int64_t{x} + m_Inset.first);
+    message->m_nY = Saturate32(std::int64_t{y} + m_Inset.second);
+    message->m_nWidth = Saturate32(std::int64_t{image.width} - m_Inset.first);
+    message->m_nHeight = Saturate32(std::int64_t{image.height} - m_Inset.second);
     PostMessageToKernel(message);
 }
 
