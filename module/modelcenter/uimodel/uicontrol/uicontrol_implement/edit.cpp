@@ -416,7 +416,7 @@ void CUIEdit::OnTick(std::uint32_t elapsed)
         caret->SetColor(true, info.color);
 }
 
-bool CUIEdit::ReadEditKey(const std::vector<std::string>& tokens)
+void CUIEdit::ReadEditKey(const std::vector<std::string>& tokens)
 {
     const std::string& key = tokens[0];
     const auto word = [&tokens](std::size_t index) { return index < tokens.size() ? tokens[index] : std::string(); };
@@ -451,11 +451,8 @@ bool CUIEdit::ReadEditKey(const std::vector<std::string>& tokens)
         m_bWrap = ScriptNumber(tokens, 1) == 1;
     } else if (key == "cedit_type") {
         m_bAccount = word(1) == "account";
-    } else {
-        // "addcontrol" and "spin_build" are accepted without effect.
-        return key == "addcontrol" || key == "spin_build";
     }
-    return true;
+    // "addcontrol" and "spin_build" are accepted without effect: a window attaches the spin.
 }
 
 void CUIEdit::ParseScriptLine(const std::vector<std::string>& tokens)

@@ -116,7 +116,7 @@ private:
     void KeepInText();
     CUIText* TextChild() const;
     CUIControl* CaretChild() const;
-    bool ReadEditKey(const std::vector<std::string>& tokens);
+    void ReadEditKey(const std::vector<std::string>& tokens);
 
     std::string m_strText;
     std::int32_t m_nCaret = 0;
