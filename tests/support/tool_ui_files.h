@@ -28,7 +28,7 @@ inline std::string CommandTable()
             "#uicontrol_state normal\n#uicontrol_state over\n#uicontrol_state down\n#uicontrol_state disable\n"
             "#uicontrol_drawdiv none\n#uicontrol_drawdiv horizontal\n#uicontrol_drawdiv vertical\n#uicontrol_drawdiv all\n"
             "#uicontrol_fonttype small\n#uicontrol_fonttype big\n"
-            "#uicontrol_chartype none\n#uicontrol_chartype number\n"
+            "#uicontrol_chartype none\n#uicontrol_chartype letters\n#uicontrol_chartype number\n#uicontrol_chartype letters_digits\n"
             "#uicontrol_bartype none\n#uicontrol_bartype horizontal\n"
             "#uicontrol_movetype none\n#uicontrol_movetype free\n";
     return text;

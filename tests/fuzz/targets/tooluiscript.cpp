@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "module/controller/message/inputmsg.h"
+#include "module/controller/message/timemsg.h"
 #include "module/dollstage/message/mousemsg.h"
 #include "module/driverkernel/idriverkernel.h"
 #include "module/driverkernel/manager/propertymanager.h"
@@ -32,7 +33,8 @@ public:
     }
 };
 
-// Offers the window's first control a press, a drag and a dropped drag, and a key.
+// Offers the window's first control a press, a drag and a dropped drag, then keys, typed and
+// composed text and a tick.
 void Touch(CUIManager& manager, CUIWindow& window)
 {
     if (window.GetControls().empty())
@@ -54,6 +56,16 @@ void Touch(CUIManager& manager, CUIWindow& window)
     manager.OnMessage(&drop);
     CKeyDownMsg tab(9);
     manager.OnMessage(&tab);
+    CKeyDownMsg down(40);
+    manager.OnMessage(&down);
+    CCharMsg typed('1');
+    manager.OnMessage(&typed);
+    CImeCompStrMsg composed("\xEA\xB0\x80");
+    manager.OnMessage(&composed);
+    CCharMsg backspace(8);
+    manager.OnMessage(&backspace);
+    CTimeMsg tick(16, 1000, 1000);
+    manager.OnMessage(&tick);
 }
 
 } // namespace
@@ -134,6 +146,41 @@ Seeds MakeSeeds()
                         "create_tabcontrol other -1\ncreate_tabcontrol\ncontrol_visible true\ncontrol_enable true\n}\n"
                         "create_control spin p\n{\n}\ncreate_control vscrollbar v\n{\n}\ncreate_control panel_drag d\n{\n}\n"
                         "create_control combo_itempanel r\n{\n}\ncreate_control tab_button tb\n{\n}\n"}}));
+    // The edit, the list and list image, the press panels, the cooling panel and the property
+    // sheet: every key, short lines and huge counts.
+    seeds.push_back(JoinFiles(
+        {{"", ToolUIFiles::CommandTable()},
+         {"window.txt", "window_visible true\n"
+                        "create_control edit e\n{\ncontrol_drawsize 100 20\ncedit_length 4\ncedit_length\ncedit_length -3\n"
+                        "cedit_chartype number\ncedit_chartype\ncedit_range 0 100\ncedit_range -1\ncedit_initvalue 12345678\n"
+                        "cedit_initvalue\ncedit_attribute 2\naddcontrol_drawsize 12 24\naddcontrol_drawpoint 80 0\n"
+                        "addcontrol_drawdiv all 2\naddcontrol_drawdiv\naddcontrol_image up s.dds 0 0 12 12\n"
+                        "addcontrol_image down s.dds 0 12 12 12\naddcontrol_image\naddcontrol\nspin_build\ncontrol_Pw PW\n"
+                        "control_Pw\nctext_info 1\nctext_info\ncedit_type account\ncedit_type\ncontrol_color true 1 2 3 4\n"
+                        "control_visible true\ncontrol_enable true\n}\n"
+                        "create_control list l\n{\ncontrol_drawsize 200 100\ncontrol_drawdiv all 2147483647\nclist_type multi\n"
+                        "clist_type\nclist_size 3 4\nclist_size 100000 100000\nclist_size -1 -1\nclist_size 2\n"
+                        "clist_columnwidth 2147483647\nclist_columnwidth 2147483647\nclist_columnwidth 9\nclist_columnwidth\n"
+                        "clist_columnheight 2147483647\nclist_lineheight 2147483647\nclist_lineheight\n"
+                        "clist_color select 1 2 3\nclist_color grid 300 -1 2\nclist_color\naddcontrol_image up a.dds 0 0 15 15\n"
+                        "addcontrol_image down a.dds 0 15 15 15\naddcontrol_image bar a.dds 0 30 15 15\n"
+                        "addcontrol_image back color 255 1 2 3\naddcontrol_image back a.dds 0 45 15 15\naddcontrol_image back\n"
+                        "addcontrol_image\ncontrol_visible true\ncontrol_enable true\n}\n"
+                        "create_control listimage li\n{\ncontrol_drawsize 100 100\nlstige_image up oooo a.dds 0 0 15 15 85 0\n"
+                        "lstige_image down oooo a.dds 0 15 15 15 85 85\nlstige_image panel oooo a.dds 0 30 15 2147483647 85 15\n"
+                        "lstige_image panel\nlstige_image other oooo a.dds 0 0 1 1 0 0\n"
+                        "create_control panel inside\n{\ncontrol_drawpoint 0 -2147483647\ncontrol_drawsize 10 2147483647\n}\n"
+                        "control_visible true\ncontrol_enable true\n}\n"
+                        "create_control skillpress sp\n{\ncontrol_image oooo p.dds 2147483647 0 2147483647 10\n"
+                        "control_buttonpress 1\ncontrol_buttonpress\ncontrol_visible true\ncontrol_enable true\n}\n"
+                        "create_control buttonpress bp\n{\ncontrol_image oo-o p.dds 0 0 10 10\ncontrol_visible true\n"
+                        "control_enable true\n}\n"
+                        "create_control coolingpanel cp\n{\ncs_coolinginfo 12 4\ncs_coolinginfo 12\ncs_coolinginfo 0 0\n"
+                        "cs_coolinginfo -1 -1\n}\n"
+                        "create_control propertyctrl pr\n{\ncproperty_title_width 2147483647\ncproperty_value_width 2147483647\n"
+                        "cproperty_property Speed\ncproperty_property \"Two words\"\ncproperty_property\n"
+                        "cproperty_title_width\ncontrol_visible true\ncontrol_enable true\n}\n"
+                        "create_control list_itempanel row\n{\n}\n"}}));
     return seeds;
 }
 

@@ -13,6 +13,13 @@
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/slidebar.h"
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/spin.h"
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/tabctrl.h"
+// The text inputs, the list and list image, the press panels, the cooling panel and the property
+// sheet.
+#include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/edit.h"
+#include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/list.h"
+#include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/listimage.h"
+#include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/presspanel.h"
+#include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/property.h"
 #include "module/modelcenter/uimodel/uiwindow/uiwindow.h"
 
 namespace UIControl {
@@ -86,6 +93,32 @@ CUIControl* ControlFactory::Create(CUIWindow* window, std::int32_t kind, const s
         break;
     case CK_TAB_BUTTON:
         control = new CUITabCtrl::CTabButton(owner, name);
+        break;
+    // The text inputs, the list and list image, the press panels, the cooling panel and the
+    // property sheet.
+    case CK_EDIT:
+        control = new CUIEdit(owner, name);
+        break;
+    case CK_LIST:
+        control = new CUIList(owner, name);
+        break;
+    case CK_LIST_ITEMPANEL:
+        control = new CUIList::CItemPanel(owner, name);
+        break;
+    case CK_LISTIMAGE:
+        control = new CUIListImage(owner, name);
+        break;
+    case CK_BUTTONPRESS:
+        control = new CUIButtonPress(owner, name);
+        break;
+    case CK_SKILLPRESS:
+        control = new CUISkillPress(owner, name);
+        break;
+    case CK_COOLINGPANEL:
+        control = new CUICoolingPanel(owner, name);
+        break;
+    case CK_PROPERTYCTRL:
+        control = new CUIPropertyCtrl(owner, name);
         break;
     default:
         return nullptr;

@@ -1,6 +1,7 @@
 #include "module/modelcenter/uimodel/uicontrol/uicontrol.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "module/dollstage/framedescription.h"
 #include "module/dollstage/message/dollmsg.h"
@@ -62,6 +63,12 @@ bool ScriptFlag(const std::vector<std::string>& tokens, std::size_t index)
 std::int32_t ScriptNumber(const std::vector<std::string>& tokens, std::size_t index)
 {
     return index < tokens.size() ? Util::ToInt(tokens[index]) : 0;
+}
+
+std::int32_t Saturate32(std::int64_t value)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 std::int32_t HorizontalAlign(const std::string& word) { return AlignOf(word, "left", "right"); }
@@ -298,16 +305,17 @@ CUIControl::Point CUIControl::GetAbsolutePosition() const
         base = m_pOwnerWindow->GetScreenPosition();
         container = m_pOwnerWindow->GetSize();
     }
-    const auto place = [](std::int32_t align, std::int32_t origin, std::int32_t space, std::int32_t offset, std::int32_t size) {
+    // Script numbers may be anything: the sums are formed in 64 bits and kept within 32.
+    const auto place = [](std::int32_t align, std::int64_t origin, std::int64_t space, std::int64_t offset, std::int64_t size) {
         switch (align) {
         case 0:
-            return origin + offset;
+            return Saturate32(origin + offset);
         case 1:
-            return origin + space / 2 + offset - size / 2;
+            return Saturate32(origin + space / 2 + offset - size / 2);
         case 2:
-            return origin + space + offset - size;
+            return Saturate32(origin + space + offset - size);
         default:
-            return offset;
+            return Saturate32(offset);
         }
     };
     return {place(m_Info.hAlign, base.first, container.first, m_Info.drawPoint.first, m_Info.drawSize.first),
@@ -338,7 +346,8 @@ void CUIControl::SetPaperPosition(std::int32_t x, std::int32_t y)
     m_Info.draw.x = x;
     m_Info.draw.y = y;
     if (m_bInsetMoves)
-        PostMessageToKernel(new CPaperMoveMsg(Paper(m_Info.id), x + m_Inset.first, y + m_Inset.second));
+        PostMessageToKernel(new CPaperMoveMsg(Paper(m_Info.id), Saturate32(std::int64_t{x} + m_Inset.first),
+                                              Saturate32(std::int64_t{y} + m_Inset.second)));
     else
         PostMessageToKernel(new CPaperMoveMsg(Paper(m_Info.id), x, y));
 }
@@ -347,36 +356,39 @@ void CUIControl::SetPaperSize(std::int32_t width, std::int32_t height)
 {
     m_Info.draw.width = width;
     m_Info.draw.height = height;
-    PostMessageToKernel(new CPaperSizeMsg(Paper(m_Info.id), width - m_Inset.first, height - m_Inset.second));
+    PostMessageToKernel(new CPaperSizeMsg(Paper(m_Info.id), Saturate32(std::int64_t{width} - m_Inset.first),
+                                          Saturate32(std::int64_t{height} - m_Inset.second)));
+}
+
+CUIControl::Point CUIControl::GetImageSource() const
+{
+    const CUICtrlImageInfo& image = m_Info.image;
+    // Script numbers may be anything: the frame's offset is formed in 64 bits and saturated.
+    const auto frame = [](std::int32_t start, std::int64_t frames, std::int32_t size) {
+        return Saturate32(start + frames * size);
+    };
+    switch (m_nImageDirection) {
+    case 0:
+        return {frame(image.left, image.state, image.width), image.top};
+    case 1:
+        return {image.left, frame(image.top, image.state, image.height)};
+    case 2:
+        return {frame(image.left, std::int64_t{image.state} - 2, image.width), image.top};
+    default:
+        return {0, 0};
+    }
 }
 
 void CUIControl::PostImage()
 {
     const CUICtrlImageInfo& image = m_Info.image;
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    switch (m_nImageDirection) {
-    case 0:
-        x = image.left + image.state * image.width;
-        y = image.top;
-        break;
-    case 1:
-        x = image.left;
-        y = image.top + image.state * image.height;
-        break;
-    case 2:
-        x = image.left + (image.state - 2) * image.width;
-        y = image.top;
-        break;
-    default:
-        break;
-    }
+    const auto [x, y] = GetImageSource();
     auto* message = new CPaperImageMsg(Paper(m_Info.id));
     message->m_strImage = image.texture;
-    message->m_nX = x + m_Inset.first;
-    message->m_nY = y + m_Inset.second;
-    message->m_nWidth = image.width - m_Inset.first;
-    message->m_nHeight = image.height - m_Inset.second;
+    message->m_nX = Saturate32(std::int64_t{x} + m_Inset.first);
+    message->m_nY = Saturate32(std::int64_t{y} + m_Inset.second);
+    message->m_nWidth = Saturate32(std::int64_t{image.width} - m_Inset.first);
+    message->m_nHeight = Saturate32(std::int64_t{image.height} - m_Inset.second);
     PostMessageToKernel(message);
 }
 

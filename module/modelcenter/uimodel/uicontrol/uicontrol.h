@@ -307,6 +307,8 @@ public:
     // Only a state whose flag is set is shown.
     void SetImageState(std::int32_t state) override;
     const CUICtrlImageInfo& GetImageInfo() const override { return m_Info.image; }
+    // Where the current state's frame starts in the texture, by the image direction.
+    Point GetImageSource() const;
     void SetColor(bool on, std::uint32_t argb) override;
     const CUICtrlColorInfo& GetColorInfo() const override { return m_Info.color; }
     void SetText(std::int32_t x, std::int32_t y, const std::string& text) override;
@@ -419,6 +421,9 @@ private:
 bool ScriptFlag(const std::vector<std::string>& tokens, std::size_t index);
 // A number of a script line; missing or not a number reads as 0.
 std::int32_t ScriptNumber(const std::vector<std::string>& tokens, std::size_t index);
+// The value kept within the 32-bit range (sums and products of script numbers are formed in 64
+// bits and saturated).
+std::int32_t Saturate32(std::int64_t value);
 // The horizontal and vertical alignment words of "alignaxis" keys.
 std::int32_t HorizontalAlign(const std::string& word);
 std::int32_t VerticalAlign(const std::string& word);

@@ -77,7 +77,7 @@ TEST_F(UICommandTest, ANameStandsForItsPositionInItsSection)
         {&IUICommand::DrawDivIndex, "all", 3},
         {&IUICommand::FontTypeIndex, "small", 0},
         {&IUICommand::FontTypeIndex, "huge", 4},     // an unknown font type gives 4
-        {&IUICommand::CharTypeIndex, "number", 1},
+        {&IUICommand::CharTypeIndex, "number", 2},
         {&IUICommand::BarTypeIndex, "horizontal", 1},
         {&IUICommand::MoveTypeIndex, "free", 1},
         {&IUICommand::MoveTypeIndex, "", 0},

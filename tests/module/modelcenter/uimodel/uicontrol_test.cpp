@@ -143,12 +143,15 @@ TEST_F(ControlBaseTest, ADeletedControlDestroysItsPaperAndLeavesTheRegistry)
 TEST_F(ControlBaseTest, TheFactoryMakesTheKindsOfThisBuildAndNoneForOthers)
 {
     CUIWindow* window = Add("w", "");
-    for (std::int32_t kind : {6, 9, 35, -1}) {
+    for (std::int32_t kind : {6, 9, 10, 13, 16, 17, 18, 19, 25, 27, 28, 32, 35, -1}) {
         SCOPED_TRACE(kind);
         EXPECT_EQ(window->CreateControl(kind, "x"), nullptr);
     }
     EXPECT_TRUE(window->GetControls().empty());
-    for (std::int32_t kind : {CK_PANEL, CK_TEXT, CK_TEXTBUTTON, CK_PROGRESSBAR, CK_WINDOWTITLE}) {
+    for (std::int32_t kind : {CK_PANEL, CK_BUTTON, CK_EDIT, CK_TEXT, CK_LIST, CK_VSCROLLBAR, CK_SLIDEBAR, CK_COMBOBOX, CK_POPUPMENU,
+                              CK_TEXTBUTTON, CK_TABCTRL, CK_PROGRESSBAR, CK_SPIN, CK_WINDOWTITLE, CK_PROPERTYCTRL,
+                              CK_COMBO_ITEMPANEL, CK_LIST_ITEMPANEL, CK_TAB_BUTTON, CK_PANEL_DRAG, CK_BUTTONPRESS, CK_LISTIMAGE,
+                              CK_COOLINGPANEL, CK_SKILLPRESS}) {
         SCOPED_TRACE(kind);
         CUIControl* control = window->CreateControl(kind, "x");
         ASSERT_NE(control, nullptr);

@@ -112,6 +112,9 @@ protected:
         return manager->OnMessage(&message);
     }
 
+    // A click as the stage's mouse ends it: a drop over the control's own paper.
+    bool Click(const CUIControl* control) { return Drag(control, 0, 0, 0, 0, true, control->GetId()); }
+
     Framework::System::Message::Allocator pool;
     RecordingKernel kernel;
     UIDoubles::ByteMeasurer measurer;
