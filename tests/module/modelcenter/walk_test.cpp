@@ -314,7 +314,8 @@ TEST_F(WalkTest, ALoginAndACheckOutLeadThroughTheLockIntoTheGame)
     EXPECT_EQ(Connection().GetCommand(), nullptr);
     EXPECT_EQ(Connection().QueuedCount(), 0u);
 
-    EXPECT_THAT(login.Requests(), testing::ElementsAre(0x03000000u, 0x03010000u));
+    // The login, the character selection's list request, the check-out.
+    EXPECT_THAT(login.Requests(), testing::ElementsAre(0x03000000u, 0x02060000u, 0x03010000u));
     EXPECT_THAT(game.Requests(), testing::ElementsAre(0x04000000u, 0x09020000u));
     // The lock names the session the login gave and the version the client loaded.
     const auto& received = game.Peer().Received();
@@ -336,7 +337,8 @@ TEST_F(WalkTest, TheLoginServerClosingAtTheCharacterSelectionLeadsBackToTheLogin
     ASSERT_TRUE(RunUntil([this] { return SceneName() == "SceneCharSelect"; })) << SceneName();
     EXPECT_EQ(Connection().GetState(), State::Logined::ms_pInstance);
     EXPECT_EQ(Connection().m_dwSerialKey, login.serialKey);
-    EXPECT_THAT(login.Requests(), testing::ElementsAre(0x03000000u));
+    ASSERT_TRUE(RunUntil([this] { return login.Requests().size() == 2; }));
+    EXPECT_THAT(login.Requests(), testing::ElementsAre(0x03000000u, 0x02060000u)) << "the login, then the list";
 
     login.Peer().CloseClient();
     ASSERT_TRUE(RunUntil([this] { return Connection().GetMessageWnd().IsShown(); }));
@@ -352,7 +354,8 @@ TEST_F(WalkTest, TheLoginServerClosingAtTheCharacterSelectionLeadsBackToTheLogin
     PostLogin();
     ASSERT_TRUE(RunUntil([this] { return SceneName() == "SceneCharSelect"; })) << SceneName();
     EXPECT_EQ(Connection().GetState(), State::Logined::ms_pInstance);
-    EXPECT_THAT(login.Requests(), testing::ElementsAre(0x03000000u, 0x03000000u));
+    ASSERT_TRUE(RunUntil([this] { return login.Requests().size() == 4; }));
+    EXPECT_THAT(login.Requests(), testing::ElementsAre(0x03000000u, 0x02060000u, 0x03000000u, 0x02060000u));
     ExpectNoSecrets();
 }
 
