@@ -21,6 +21,7 @@
 #include "module/modelcenter/sender/packetsender.h"
 #include "module/network/packet.h"
 #include "module/resmanager/resource.h"
+#include "numbered_text.h"
 #include "set_clock.h"
 #include "tests/module/uihandler/handler/window_handlers_fixture.h"
 
@@ -155,6 +156,7 @@ protected:
     static CTimeMsg Tick(std::uint32_t elapsed) { return CTimeMsg(elapsed, 0, 0); }
 
     SetClock clock;
+    NumberedText text;
     SerialConnect connect;
     CSenderSelector selector;
     CapturingSender* sender = nullptr;
