@@ -13,7 +13,6 @@
 #include "module/dollstage/message/dollmsg.h"
 #include "module/dollstage/message/notifymsg.h"
 #include "module/driverkernel/idriverkernel.h"
-#include "module/driverkernel/table/optiontable.h"
 #include "module/gamehandler/fillter.h"
 #include "module/modelcenter/message/statemsg.h"
 #include "module/modelcenter/model2/event/packetview.h"
@@ -88,14 +87,6 @@ struct CreateRefusal {
 };
 constexpr CreateRefusal kRefusals[] = {{-1, 0x1E0006}, {-2, 0x1E0007}, {-3, 0x1E0008}, {-11, 0x1E0009}, {-12, 0x1E000A}};
 
-CFadeProducer* NewCreateFade()
-{
-    Framework::DriverKernel::Table::OptionRecord options;
-    if (Framework::DriverKernel::Table::IOptionTable::ms_pInstance != nullptr)
-        options = Framework::DriverKernel::Table::IOptionTable::ms_pInstance->GetCurrent();
-    return new CFadeProducer(static_cast<std::uint32_t>(options.width), static_cast<std::uint32_t>(options.height), 1);
-}
-
 } // namespace
 
 bool CCharCreateScene2::IsAllowedName(const std::string& name, std::uint32_t& width)
@@ -146,12 +137,7 @@ CCharCreateScene2::CCharCreateScene2() : CSceneBase("SceneCharCreate", false), m
 
 CCharCreateScene2::~CCharCreateScene2() = default;
 
-Framework::UI::IWindow* CCharCreateScene2::Window() const
-{
-    Framework::UIHandler::IRegistry* registry = Framework::UIHandler::IRegistry::ms_pInstance;
-    Framework::UI::IUIHandler* handler = registry != nullptr ? registry->Find(CharCreateWnd::kId) : nullptr;
-    return handler != nullptr ? handler->GetWindow() : nullptr;
-}
+Framework::UI::IWindow* CCharCreateScene2::Window() const { return SceneStage::WindowOf(CharCreateWnd::kId); }
 
 void CCharCreateScene2::Enter()
 {
@@ -163,7 +149,7 @@ void CCharCreateScene2::Enter()
     SceneStage::QueuePreload(m_Stages);
     if (Framework::UIHandler::IFactory::ms_pInstance != nullptr)
         Framework::UIHandler::IFactory::ms_pInstance->Create(CharCreateWnd::kId);
-    m_pFade.reset(NewCreateFade());
+    m_pFade = SceneStage::NewFade();
     m_nShownClass = -1;
     m_nHighlighted = 0;
     m_byStartPlace = 0;
@@ -254,7 +240,7 @@ void CCharCreateScene2::OnTick(std::uint32_t elapsed)
         return;
     if (m_pFade->Update(elapsed) == CFadeProducer::kFadeOut) {
         PostMessageToKernel(new Model::Message::Scene::CharSelect());
-        m_pFade.reset(NewCreateFade());
+        m_pFade = SceneStage::NewFade();
     }
 }
 

@@ -15,7 +15,6 @@
 #include "module/dollstage/message/notifymsg.h"
 #include "module/driverkernel/idriverkernel.h"
 #include "module/driverkernel/itemshapetable/itemshapetable.h"
-#include "module/driverkernel/table/optiontable.h"
 #include "module/gamehandler/modal.h"
 #include "module/gamehandler/selectchannel.h"
 #include "module/modelcenter/connect/iconnect.h"
@@ -140,14 +139,6 @@ void GiveBack(IPC* character)
         IPC::IFactory::ms_pInstance->Release(1, character);
 }
 
-CFadeProducer* NewFade()
-{
-    Framework::DriverKernel::Table::OptionRecord options;
-    if (Framework::DriverKernel::Table::IOptionTable::ms_pInstance != nullptr)
-        options = Framework::DriverKernel::Table::IOptionTable::ms_pInstance->GetCurrent();
-    return new CFadeProducer(static_cast<std::uint32_t>(options.width), static_cast<std::uint32_t>(options.height), 1);
-}
-
 } // namespace
 
 CCharSelectScene2::CCharSelectScene2() : CSceneBase("SceneCharSelect", false), m_pStage(std::make_unique<SceneStage::Show>()) {}
@@ -163,12 +154,7 @@ const IPC* CCharSelectScene2::GetCharacter(std::size_t slot) const
     return slot < m_Characters.size() ? m_Characters[slot] : nullptr;
 }
 
-Framework::UI::IWindow* CCharSelectScene2::Window() const
-{
-    Framework::UIHandler::IRegistry* registry = Framework::UIHandler::IRegistry::ms_pInstance;
-    Framework::UI::IUIHandler* handler = registry != nullptr ? registry->Find(CharSelectWnd::kId) : nullptr;
-    return handler != nullptr ? handler->GetWindow() : nullptr;
-}
+Framework::UI::IWindow* CCharSelectScene2::Window() const { return SceneStage::WindowOf(CharSelectWnd::kId); }
 
 void CCharSelectScene2::Enter()
 {
@@ -178,7 +164,7 @@ void CCharSelectScene2::Enter()
     SceneStage::QueuePreload(m_Stages);
     if (Framework::UIHandler::IFactory::ms_pInstance != nullptr)
         Framework::UIHandler::IFactory::ms_pInstance->Create(CharSelectWnd::kId);
-    m_pFade.reset(NewFade());
+    m_pFade = SceneStage::NewFade();
     m_byChannel = 255;
     m_nSelected = -1;
     m_nSelectedClass = -1;

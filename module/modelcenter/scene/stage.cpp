@@ -12,12 +12,16 @@
 #include "module/modelcenter/model2/gamefield/mapopen.h"
 #include "module/modelcenter/model2/gamefield/testmap.h"
 #include "module/modelcenter/model2/remotedoll/remotedoll.h"
+#include "module/modelcenter/producer/fadeproducer.h"
 #include "module/modelcenter/systemmodel/eventsound.h"
 #include "module/resmanager/resource.h"
 #include "module/resmanager/resource/units/script.h"
 #include "module/script/scriptresource.h"
 #include "module/system/console/commandmsg.h"
 #include "module/system/util/util.h"
+#include "module/ui/uihandler.h"
+#include "module/ui/window.h"
+#include "module/uihandler/handlers.h"
 #include "module/uihandler/message/envwndmsg.h"
 #include "platform/debug.h"
 #include "platform/math/math3d.h"
@@ -282,6 +286,22 @@ void OpenErrorBox(const std::string& text)
     // The box-open flag is the message box's own: it sets it when its window is built.
     if (IModal::IUIHandler::ms_pInstance != nullptr)
         IModal::IUIHandler::ms_pInstance->Show();
+}
+
+Framework::UI::IWindow* WindowOf(std::int32_t windowId)
+{
+    Framework::UIHandler::IRegistry* registry = Framework::UIHandler::IRegistry::ms_pInstance;
+    Framework::UI::IUIHandler* handler = registry != nullptr ? registry->Find(windowId) : nullptr;
+    return handler != nullptr ? handler->GetWindow() : nullptr;
+}
+
+std::unique_ptr<CFadeProducer> NewFade()
+{
+    Framework::DriverKernel::Table::OptionRecord options;
+    if (Framework::DriverKernel::Table::IOptionTable::ms_pInstance != nullptr)
+        options = Framework::DriverKernel::Table::IOptionTable::ms_pInstance->GetCurrent();
+    return std::make_unique<CFadeProducer>(static_cast<std::uint32_t>(options.width),
+                                           static_cast<std::uint32_t>(options.height), 1);
 }
 
 std::string Text(std::uint32_t key)

@@ -9,8 +9,12 @@
 #include <string>
 #include <vector>
 
+class CFadeProducer;
 namespace Framework::System {
 class IMessage;
+}
+namespace Framework::UI {
+class IWindow;
 }
 namespace Framework::ModelCenter::Model2 {
 class CTestMap;
@@ -107,6 +111,10 @@ void Execute(const std::string& line);
 // Opens an error modal box with the text: the pending question becomes kind 7 with the text and
 // no action, and the modal UI handler shows it.
 void OpenErrorBox(const std::string& text);
+// The window of the open window handler of the id; null when none is open.
+Framework::UI::IWindow* WindowOf(std::int32_t windowId);
+// A new fade producer over the current options' display size, on the top layer.
+std::unique_ptr<CFadeProducer> NewFade();
 // The text-table text of the key (category x 65536 + code).
 std::string Text(std::uint32_t key);
 
