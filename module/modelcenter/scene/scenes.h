@@ -139,6 +139,8 @@ public:
     std::int32_t GetPending() const { return m_nPending; }
     bool IsWaitingForPreload() const { return m_bWaitPreload; }
     std::uint32_t GetIdleCount() const { return m_dwIdle; }
+    // Whether the shown character's doll has started its grade effect.
+    bool IsGradeShown() const { return m_bGradeShown; }
     const SceneStage::Show& GetStage() const { return *m_pStage; }
 
 private:

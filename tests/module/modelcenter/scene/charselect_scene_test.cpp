@@ -11,6 +11,9 @@
 #include "module/modelcenter/scene/stage.h"
 #include "module/ui/control/button.h"
 #include "module/ui/window.h"
+#include "item_sheets.h"
+#include "record_part.h"
+#include "sheet_writer.h"
 #include "scene_fixture.h"
 
 namespace {
@@ -274,6 +277,36 @@ TEST_F(CharSelectSceneTest, MalformedListPacketsAreRefusedWithoutACharacter)
     EXPECT_TRUE(Offer(Part(0x02040001, {1, 2, 3}))) << "a suit without its character";
     auto other = Part(0x02070000, {});
     EXPECT_FALSE(Offer(other));
+}
+
+TEST_F(CharSelectSceneTest, AGradedPieceOfArmourStartsTheGradeEffectOncePerShownCharacter)
+{
+    auto worn = [](std::uint8_t place, std::uint16_t item, std::uint32_t serial) {
+        Framework::Article::ItemRecord record;
+        record.wIndex = item;
+        record.dwSerialNumber = serial;
+        return RecordPart().Item(place, record).Part();
+    };
+    // Boots of upgrade step 7 beside the sheets' boots.
+    constexpr std::uint16_t kUpgradedBoots = 125;
+    SheetWriter sheet;
+    sheet.Row(std::vector<std::string>(ItemRow::kColumns, "Title"));
+    sheet.Row(ItemRow(kUpgradedBoots, 5, 3).Size(2, 2).Set(60, 7).Cells());
+    Load(Index::Item, sheet.Text());
+    EnterAndLoad();
+    EXPECT_TRUE(Offer(Part(0x02060001, {})));
+    EXPECT_TRUE(Offer(Part(0x02040000, InfoPart(1, 5, 7))));
+    EXPECT_TRUE(Offer(Part(0x02040001, worn(8, Items::kHelmet, 1))));
+    EXPECT_TRUE(Offer(Part(0x02060002, NamePart("Plain"))));
+    EXPECT_TRUE(Offer(Part(0x02040000, InfoPart(1, 5, 7))));
+    EXPECT_TRUE(Offer(Part(0x02040001, worn(12, kUpgradedBoots, 2))));
+    EXPECT_TRUE(Offer(Part(0x02060002, NamePart("Shiny"))));
+    EXPECT_TRUE(Offer(Part(0x02060003, {})));
+    ASSERT_EQ(scene->GetSelectedSlot(), 1);
+    EXPECT_TRUE(scene->IsGradeShown()) << "boots of upgrade step 7";
+    CSelectCharMsg plain(4, 0);
+    EXPECT_TRUE(Offer(plain));
+    EXPECT_FALSE(scene->IsGradeShown()) << "a helmet without a grade";
 }
 
 } // namespace
