@@ -27,6 +27,7 @@
 #include "module/modelcenter/connect/provider.h"
 #include "module/modelcenter/connect/state/states.h"
 #include "module/modelcenter/message/statemsg.h"
+#include "module/modelcenter/scene/scenemsg.h"
 #include "module/modelcenter/scene/scenes.h"
 #include "module/modelcenter/server/iserverlist.h"
 #include "module/network/packet.h"
@@ -265,6 +266,7 @@ protected:
 
 TEST_F(WalkTest, ALoginAndACheckOutLeadThroughTheLockIntoTheGame)
 {
+    login.characters.push_back({InfoPart(), "Keeper"});
     ASSERT_TRUE(RunUntil([this] { return InLoginScene(); })) << SceneName();
     // The logo faded in, stood for its time and faded out (each fade takes two passes).
     EXPECT_GE(now, Cmd::Logo::kShowTime);
@@ -272,10 +274,16 @@ TEST_F(WalkTest, ALoginAndACheckOutLeadThroughTheLockIntoTheGame)
     PostLogin();
     ASSERT_TRUE(RunUntil([this] { return SceneName() == "SceneCharSelect"; })) << SceneName();
 
-    // The character selection's check-out of channel 3: the way to the game server and the lock.
+    // The character selection lists the account's character; the player picks channel 3 and
+    // starts, and the check-out follows the fade-out: the way to the game server and the lock.
+    const auto* selection = dynamic_cast<const CCharSelectScene2*>(Connection().FindScene("SceneCharSelect"));
+    ASSERT_NE(selection, nullptr);
+    ASSERT_TRUE(RunUntil([selection] { return selection->GetCharacterCount() == 1; }));
+    EXPECT_EQ(selection->GetSelectedSlot(), 0);
     game.infoPart = InfoPart();
     game.name = "Keeper";
-    PostMessageToKernel(new Model::Message::State::Checkout(3, "Keeper"));
+    PostMessageToKernel(new CSelectChannelMsg(0, 3));
+    PostMessageToKernel(new CSelectCharMsg(2, 0));
     ASSERT_TRUE(RunUntil([this] { return dynamic_cast<Cmd::WaitEnter*>(Connection().GetCommand()) != nullptr; }))
         << SceneName();
     EXPECT_EQ(Connection().GetState(), State::Playing::ms_pInstance);
