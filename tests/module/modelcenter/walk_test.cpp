@@ -354,6 +354,10 @@ TEST_F(WalkTest, TheLoginServerClosingAtTheCharacterSelectionLeadsBackToTheLogin
     EXPECT_EQ(Connection().GetMessageWnd().GetMessage(), "5:200:200");
     ASSERT_TRUE(RunUntil([this] { return InLoginScene(); }));
     EXPECT_EQ(Connection().m_eConnectKind, Model::Connect::ConnectKind::NONE);
+    const auto* loginScene = dynamic_cast<const CLoginScene*>(Connection().FindScene("SceneLogin"));
+    ASSERT_NE(loginScene, nullptr);
+    ASSERT_NE(loginScene->GetLoginWnd(), nullptr);
+    EXPECT_TRUE(loginScene->GetLoginWnd()->IsShown()) << "back on the account panel, the group kept";
     ASSERT_TRUE(RunUntil([this] { return !Connection().GetMessageWnd().IsShown(); }));
     EXPECT_GE(now - shown, 2950u) << "the message stands for 3000 ms";
     EXPECT_LE(now - shown, 3100u);
