@@ -47,6 +47,18 @@ void ScriptedLoginServer::Step(int waitMs)
         }
         case 0x03000002: m_Peer.Send(Answer(0x03000003, 20, {0})); break;
         case 0x03010000: m_Peer.Send(Answer(0x03010001, 20, {0})); break;
+        case 0x02060000:
+            m_Peer.Send(Answer(0x02060001, 16));
+            for (const Listed& character : characters) {
+                Network::PacketBuffer info = Answer(0x02040000, static_cast<std::uint16_t>(24 + character.infoPart.size()));
+                std::memcpy(info.bytes + 24, character.infoPart.data(), character.infoPart.size());
+                m_Peer.Send(info);
+                Network::PacketBuffer named = Answer(0x02060002, 24 + 25);
+                std::strncpy(reinterpret_cast<char*>(named.bytes + 24), character.name.c_str(), 24);
+                m_Peer.Send(named);
+            }
+            m_Peer.Send(Answer(0x02060003, 16));
+            break;
         case 0x03010002: m_Peer.Send(Answer(0x03010003, 20, {0})); break;
         default: break;
         }

@@ -22,6 +22,14 @@ public:
     std::uint32_t sessionServerId = 0x5E55D0A1;
     std::string userNumber = "U0042";
     std::uint8_t loginFlag = 1;
+    // The account's characters the list request (0x02060000) is answered with: the list's start,
+    // then each character's Info part at 24 (as the record parser writes it) and its name in the
+    // 25-byte field at 24, then the list's end.
+    struct Listed {
+        std::vector<std::uint8_t> infoPart;
+        std::string name;
+    };
+    std::vector<Listed> characters;
 
     // Steps the peer (waiting up to waitMs for bytes) and answers the requests that came.
     void Step(int waitMs);

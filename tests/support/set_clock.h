@@ -11,6 +11,7 @@ public:
     ~SetClock() override { Unregister(); }
     void Set(std::uint32_t gameTime) { m_dwGameTime = gameTime; }
     void SetServer(std::uint32_t serverTime) { m_dwServerTime = serverTime; }
+    void SetRaw(std::uint32_t rawTime) { m_dwRawTime = rawTime; }
 
     void SetServerTime(const Framework::System::TimeSync&) override {}
     void SetReference(const Framework::System::TimeSync&) override {}

@@ -3,6 +3,8 @@
 // selection, creation and channel selection screens' actions.
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "module/system/message/message.h"
 
@@ -43,4 +45,12 @@ public:
 
     std::uint32_t m_dwZero;
     std::uint32_t m_dwChannel;
+};
+
+// The name typed in the character creation window, to be checked and sent.
+class CCreateCharInAccountMsg final : public Framework::System::Message::Pooled<CCreateCharInAccountMsg, 0x30030100> {
+public:
+    explicit CCreateCharInAccountMsg(std::string name) : m_strName(std::move(name)) {}
+
+    std::string m_strName;
 };

@@ -2,35 +2,126 @@
 
 #include <string>
 
-#include "module/controller/message/packetmsg.h"
 #include "module/driverkernel/data/loader.h"
 #include "module/driverkernel/data/text2.h"
-#include "module/gamehandler/process.h"
+#include "module/driverkernel/idriverkernel.h"
+#include "module/driverkernel/manager/idfactory.h"
 #include "module/modelcenter/connect/iconnect.h"
-#include "module/modelcenter/model2/event/eventmanager.h"
-#include "module/modelcenter/model2/modelmanager.h"
+#include "module/modelcenter/message/statemsg.h"
+#include "module/modelcenter/scene/scenemsg.h"
+#include "module/modelcenter/scene/stage.h"
 #include "module/modelcenter/sender/packetsender.h"
+#include "module/modelcenter/systemmodel/eventsound.h"
+#include "module/system/console/commandfilter.h"
+#include "module/system/util/util.h"
+#include "module/uihandler/handler/common/modemenuwnd.h"
 #include "module/uihandler/handler/login/loginwnd.h"
+#include "module/uihandler/handlers.h"
+
+namespace {
+
+IIDFactory* SceneIds()
+{
+    return IDriverKernel::ms_pInstance != nullptr ? IDriverKernel::ms_pInstance->GetIDFactory() : nullptr;
+}
+
+ICommandFilter* SceneWords()
+{
+    return IDriverKernel::ms_pInstance != nullptr ? IDriverKernel::ms_pInstance->GetCommandFilter() : nullptr;
+}
+
+// The mode menu's tool entries and the scenes they ask for.
+struct ToolEntry {
+    std::int32_t mode;
+    const char* scene;
+};
+constexpr ToolEntry kToolEntries[] = {{2, "SceneMapTool"}, {4, "SceneCharView"}, {8, "SceneActionScript"}};
+
+} // namespace
+
+CSceneBase::CSceneBase(std::string name, bool windowEvents) : m_strName(std::move(name)), m_bWindowEvents(windowEvents)
+{
+    if (IIDFactory* ids = SceneIds())
+        m_dwId = ids->Generate(0, __FILE__, __LINE__);
+}
+
+CSceneBase::~CSceneBase()
+{
+    if (m_dwId != 0) {
+        if (IIDFactory* ids = SceneIds())
+            ids->Release(__FILE__, __LINE__, 0, m_dwId);
+    }
+}
+
+CInitScene::CInitScene() : CSceneBase("SceneInit", true)
+{
+    if (ICommandFilter* words = SceneWords())
+        words->Register(SceneStage::kEnvWndWord, 1);
+}
+
+CInitScene::~CInitScene()
+{
+    if (ICommandFilter* words = SceneWords())
+        words->Unregister(SceneStage::kEnvWndWord);
+}
 
 void CInitScene::Enter()
 {
-    CSceneBase::Enter();
+    SceneStage::Execute("rc_windowmouse 0");
     if (CSenderSelector::ms_pInstance != nullptr)
         CSenderSelector::ms_pInstance->Select(0);
+    SceneStage::Execute(Util::Format("create_script %d Scene\\InitScene.txt", -1));
+    if (Framework::UIHandler::IFactory::ms_pInstance != nullptr)
+        Framework::UIHandler::IFactory::ms_pInstance->Create(Framework::UIHandler::Handler::Common::ModeMenuWnd::kId);
 }
 
-CLoginScene::CLoginScene() : CSceneBase("SceneLogin") {}
+void CInitScene::Leave()
+{
+    if (Framework::UIHandler::IFactory::ms_pInstance != nullptr)
+        Framework::UIHandler::IFactory::ms_pInstance->Destroy(Framework::UIHandler::Handler::Common::ModeMenuWnd::kId);
+}
+
+bool CInitScene::OnMessage(Framework::System::IMessage* message)
+{
+    if (SceneStage::AnswerEnvWnd(message))
+        return true;
+    if (message == nullptr || message->GetType() != CModeMenuMsg::kType)
+        return false;
+    const std::int32_t mode = static_cast<const CModeMenuMsg*>(message)->m_nMode;
+    if (mode == 0) {
+        PostMessageToKernel(new Model::Message::Scene::Game());
+        return true;
+    }
+    for (const ToolEntry& entry : kToolEntries) {
+        if (entry.mode == mode) {
+            PostMessageToKernel(new Model::Message::State::Tool(entry.scene));
+            return true;
+        }
+    }
+    return false;
+}
+
+CLoginScene::CLoginScene() : CSceneBase("SceneLogin", false) {}
 
 CLoginScene::~CLoginScene() = default;
 
 void CLoginScene::Enter()
 {
-    CSceneBase::Enter();
+    if (CEventSound::ms_pInstance != nullptr)
+        CEventSound::ms_pInstance->Command(CEventSound::kPlay, kSound);
+    SceneStage::Execute("ds_zfar 1000");
     if (m_pLoginWnd == nullptr)
         m_pLoginWnd = std::make_unique<Framework::UIHandler::Handler::Login::LoginWnd>(this);
     const Model::IConnect* connect = Model::IConnect::ms_pInstance;
     if (connect != nullptr && connect->GetServerSelection().byListGroup != 255)
         m_pLoginWnd->ShowLoginPanel();
+}
+
+void CLoginScene::Leave()
+{
+    m_pLoginWnd.reset();
+    if (CEventSound::ms_pInstance != nullptr)
+        CEventSound::ms_pInstance->Command(CEventSound::kStop, kSound);
 }
 
 bool CLoginScene::OnMessage(Framework::System::IMessage* message)
@@ -43,50 +134,7 @@ void CLoginScene::SaveAccount(const std::string& account)
     using Framework::DriverKernel::Data::ILoader;
     Framework::DriverKernel::Data::Text2 text;
     text.AddLine(account);
-    if (ILoader::ms_pInstance != nullptr)
-        ILoader::ms_pInstance->Save(Framework::DriverKernel::Data::Loader::ExecutableFolder() + kAccountFile, text);
-}
-
-CGameScene2::CGameScene2() : CSceneBase("SceneGame2") {}
-
-CGameScene2::~CGameScene2()
-{
-    m_pModelManager.reset();
-    m_pEventManager.reset();
-}
-
-void CGameScene2::Enter()
-{
-    CSceneBase::Enter();
-    // A second entry starts the game model afresh.
-    m_pModelManager.reset();
-    m_pEventManager.reset();
-    m_pModelManager = std::make_unique<Framework::ModelCenter::Model2::ModelManager::CModelManager>();
-    m_pModelManager->Init();
-    m_pEventManager = std::make_unique<Framework::ModelCenter::Model2::Event::CEventManager>();
-    // The game-master and developer commands of a privileged account.
-    const Model::IConnect* connect = Model::IConnect::ms_pInstance;
-    const std::uint32_t privilege = connect != nullptr ? connect->GetPrivilege() : 0;
-    if (privilege == Model::IConnect::kGameMaster)
-        Framework::GameHandler::GameMaster::Create();
-    if (privilege == Model::IConnect::kDeveloper)
-        Framework::GameHandler::Developer::Create();
-}
-
-void CGameScene2::Leave()
-{
-    Framework::GameHandler::GameMaster::Destroy();
-    Framework::GameHandler::Developer::Destroy();
-    m_pModelManager.reset();
-    m_pEventManager.reset();
-    CSceneBase::Leave();
-}
-
-bool CGameScene2::OnMessage(Framework::System::IMessage* message)
-{
-    if (IsShown() && message != nullptr && message->GetType() == CReceivePacketMsg::kType)
-        m_Offered.push_back(static_cast<const CReceivePacketMsg*>(message)->m_dwOpcode);
-    if (m_pModelManager != nullptr && m_pModelManager->OnMessage(message))
-        return true;
-    return m_pEventManager != nullptr && m_pEventManager->OnMessage(message);
+    const std::string path = Framework::DriverKernel::Data::Loader::RootFolder() + kAccountFile;
+    if (ILoader::ms_pInstance == nullptr || !ILoader::ms_pInstance->Save(path, text))
+        Util::FormatDebug("The last account could not be written to %s %s(%d)", path.c_str(), __FILE__, __LINE__);
 }

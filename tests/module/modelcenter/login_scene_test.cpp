@@ -20,35 +20,39 @@ public:
 
 class LoginSceneTest : public InstallationTest {};
 
-TEST_F(LoginSceneTest, TheLoginWindowIsMadeOnceAndShowsTheAccountPanelAfterAChoice)
+TEST_F(LoginSceneTest, EachEntryMakesAFreshLoginWindowThatShowsTheAccountPanelAfterAChoice)
 {
     ChosenGroupConnect connect;
     CLoginScene scene;
     EXPECT_EQ(scene.GetLoginWnd(), nullptr);
     scene.Enter();
-    auto* window = scene.GetLoginWnd();
-    ASSERT_NE(window, nullptr);
-    EXPECT_FALSE(window->IsShown()) << "no group chosen yet";
+    ASSERT_NE(scene.GetLoginWnd(), nullptr);
+    EXPECT_FALSE(scene.GetLoginWnd()->IsShown()) << "no group chosen yet";
     scene.Leave();
+    EXPECT_EQ(scene.GetLoginWnd(), nullptr) << "leaving deletes the window";
+    EXPECT_FALSE(scene.OnMessage(nullptr));
     connect.selection = {2, 4};
     scene.Enter();
-    EXPECT_EQ(scene.GetLoginWnd(), window) << "kept while the scene lives";
+    auto* window = scene.GetLoginWnd();
+    ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->IsShown());
     EXPECT_EQ(window->GetSelectedGroup(), 2);
+    EXPECT_FALSE(scene.OnWindowEvent(0, 0, 0));
 
     Framework::GameHandler::Message::MsgBox::ShowRank18 rank;
     EXPECT_TRUE(scene.OnMessage(&rank)) << "the age rating goes to the login window";
     Framework::GameHandler::Message::Option::ShowUI other;
     EXPECT_FALSE(scene.OnMessage(&other));
+    scene.Leave();
 }
 
-TEST_F(LoginSceneTest, TheAccountGoesToUserConfigBesideTheProgram)
+TEST_F(LoginSceneTest, TheAccountGoesToUserConfigAboveTheProgramsFolder)
 {
     CLoginScene scene;
     scene.SaveAccount("hero");
-    EXPECT_EQ(ReadFile("bin/user.config"), "hero\r\n");
+    EXPECT_EQ(ReadFile("user.config"), "hero\r\n");
     scene.SaveAccount("second");
-    EXPECT_EQ(ReadFile("bin/user.config"), "second\r\n") << "the file holds the last account alone";
+    EXPECT_EQ(ReadFile("user.config"), "second\r\n") << "the file holds the last account alone";
 }
 
 } // namespace

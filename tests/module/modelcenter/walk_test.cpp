@@ -27,6 +27,7 @@
 #include "module/modelcenter/connect/provider.h"
 #include "module/modelcenter/connect/state/states.h"
 #include "module/modelcenter/message/statemsg.h"
+#include "module/modelcenter/scene/scenemsg.h"
 #include "module/modelcenter/scene/scenes.h"
 #include "module/modelcenter/server/iserverlist.h"
 #include "module/network/packet.h"
@@ -265,6 +266,7 @@ protected:
 
 TEST_F(WalkTest, ALoginAndACheckOutLeadThroughTheLockIntoTheGame)
 {
+    login.characters.push_back({InfoPart(), "Keeper"});
     ASSERT_TRUE(RunUntil([this] { return InLoginScene(); })) << SceneName();
     // The logo faded in, stood for its time and faded out (each fade takes two passes).
     EXPECT_GE(now, Cmd::Logo::kShowTime);
@@ -272,10 +274,16 @@ TEST_F(WalkTest, ALoginAndACheckOutLeadThroughTheLockIntoTheGame)
     PostLogin();
     ASSERT_TRUE(RunUntil([this] { return SceneName() == "SceneCharSelect"; })) << SceneName();
 
-    // The character selection's check-out of channel 3: the way to the game server and the lock.
+    // The character selection lists the account's character; the player picks channel 3 and
+    // starts, and the check-out follows the fade-out: the way to the game server and the lock.
+    const auto* selection = dynamic_cast<const CCharSelectScene2*>(Connection().FindScene("SceneCharSelect"));
+    ASSERT_NE(selection, nullptr);
+    ASSERT_TRUE(RunUntil([selection] { return selection->GetCharacterCount() == 1; }));
+    EXPECT_EQ(selection->GetSelectedSlot(), 0);
     game.infoPart = InfoPart();
     game.name = "Keeper";
-    PostMessageToKernel(new Model::Message::State::Checkout(3, "Keeper"));
+    PostMessageToKernel(new CSelectChannelMsg(0, 3));
+    PostMessageToKernel(new CSelectCharMsg(2, 0));
     ASSERT_TRUE(RunUntil([this] { return dynamic_cast<Cmd::WaitEnter*>(Connection().GetCommand()) != nullptr; }))
         << SceneName();
     EXPECT_EQ(Connection().GetState(), State::Playing::ms_pInstance);
@@ -314,7 +322,8 @@ TEST_F(WalkTest, ALoginAndACheckOutLeadThroughTheLockIntoTheGame)
     EXPECT_EQ(Connection().GetCommand(), nullptr);
     EXPECT_EQ(Connection().QueuedCount(), 0u);
 
-    EXPECT_THAT(login.Requests(), testing::ElementsAre(0x03000000u, 0x03010000u));
+    // The login, the character selection's list request, the check-out.
+    EXPECT_THAT(login.Requests(), testing::ElementsAre(0x03000000u, 0x02060000u, 0x03010000u));
     EXPECT_THAT(game.Requests(), testing::ElementsAre(0x04000000u, 0x09020000u));
     // The lock names the session the login gave and the version the client loaded.
     const auto& received = game.Peer().Received();
@@ -336,7 +345,8 @@ TEST_F(WalkTest, TheLoginServerClosingAtTheCharacterSelectionLeadsBackToTheLogin
     ASSERT_TRUE(RunUntil([this] { return SceneName() == "SceneCharSelect"; })) << SceneName();
     EXPECT_EQ(Connection().GetState(), State::Logined::ms_pInstance);
     EXPECT_EQ(Connection().m_dwSerialKey, login.serialKey);
-    EXPECT_THAT(login.Requests(), testing::ElementsAre(0x03000000u));
+    ASSERT_TRUE(RunUntil([this] { return login.Requests().size() == 2; }));
+    EXPECT_THAT(login.Requests(), testing::ElementsAre(0x03000000u, 0x02060000u)) << "the login, then the list";
 
     login.Peer().CloseClient();
     ASSERT_TRUE(RunUntil([this] { return Connection().GetMessageWnd().IsShown(); }));
@@ -344,6 +354,10 @@ TEST_F(WalkTest, TheLoginServerClosingAtTheCharacterSelectionLeadsBackToTheLogin
     EXPECT_EQ(Connection().GetMessageWnd().GetMessage(), "5:200:200");
     ASSERT_TRUE(RunUntil([this] { return InLoginScene(); }));
     EXPECT_EQ(Connection().m_eConnectKind, Model::Connect::ConnectKind::NONE);
+    const auto* loginScene = dynamic_cast<const CLoginScene*>(Connection().FindScene("SceneLogin"));
+    ASSERT_NE(loginScene, nullptr);
+    ASSERT_NE(loginScene->GetLoginWnd(), nullptr);
+    EXPECT_TRUE(loginScene->GetLoginWnd()->IsShown()) << "back on the account panel, the group kept";
     ASSERT_TRUE(RunUntil([this] { return !Connection().GetMessageWnd().IsShown(); }));
     EXPECT_GE(now - shown, 2950u) << "the message stands for 3000 ms";
     EXPECT_LE(now - shown, 3100u);
@@ -352,7 +366,8 @@ TEST_F(WalkTest, TheLoginServerClosingAtTheCharacterSelectionLeadsBackToTheLogin
     PostLogin();
     ASSERT_TRUE(RunUntil([this] { return SceneName() == "SceneCharSelect"; })) << SceneName();
     EXPECT_EQ(Connection().GetState(), State::Logined::ms_pInstance);
-    EXPECT_THAT(login.Requests(), testing::ElementsAre(0x03000000u, 0x03000000u));
+    ASSERT_TRUE(RunUntil([this] { return login.Requests().size() == 4; }));
+    EXPECT_THAT(login.Requests(), testing::ElementsAre(0x03000000u, 0x02060000u, 0x03000000u, 0x02060000u));
     ExpectNoSecrets();
 }
 

@@ -12,6 +12,7 @@
 #include "module/driverkernel/table/optiontable.h"
 #include "module/gamehandler/message.h"
 #include "module/modelcenter/connect/memento.h"
+#include "module/modelcenter/model2/gamefield/mapopen.h"
 #include "module/modelcenter/producer/fadeproducer.h"
 #include "module/modelcenter/sender/packetsender.h"
 #include "module/network/packet.h"
@@ -128,7 +129,6 @@ bool UnloadMapRes::Start(Memento&)
 bool PreloadMapRes::Start(Memento& memento)
 {
     using Framework::ResManager::IResource;
-    using Framework::ResManager::ResourceType;
     namespace MapList = Framework::Support::Map::List;
     const std::uint16_t map = memento.MapIndex();
     IResource::IPreLoader* preloader = IResource::IPreLoader::ms_pInstance;
@@ -140,12 +140,7 @@ bool PreloadMapRes::Start(Memento& memento)
         // Nothing to load: the first tick ends the command.
         Util::FormatDebug("Preload of map %u without a map-list row or a pre-loader %s(%d)", map, __FILE__, __LINE__);
     } else {
-        const MapList::Stock& stock = *row->Get();
-        preloader->Add({stock.strText[1].c_str(), ResourceType::Map});
-        preloader->Add({stock.strText[2].c_str(), ResourceType::MapObject});
-        preloader->Add({stock.strText[3].c_str(), ResourceType::MapEffect});
-        preloader->Add({stock.strText[4].c_str(), ResourceType::MapKeepout});
-        preloader->Add({stock.strText22.c_str(), ResourceType::PreLoad});
+        Framework::ModelCenter::Model2::GameField::QueueMapResources(*row->Get());
     }
     auto& window = memento.GetLoadingWnd();
     window.SetMapImage(map);

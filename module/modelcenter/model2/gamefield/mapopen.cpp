@@ -6,6 +6,7 @@
 #include "module/driverkernel/idriverkernel.h"
 #include "module/modelcenter/environment/environment.h"
 #include "module/modelcenter/model2/actor/pc/body.h"
+#include "module/resmanager/resource.h"
 #include "module/system/util/util.h"
 
 namespace Framework::ModelCenter::Model2::GameField {
@@ -34,6 +35,20 @@ bool IsOneWord(const std::string& text)
 }
 
 } // namespace
+
+void QueueMapResources(const Framework::Support::Map::List::Stock& row)
+{
+    using Framework::ResManager::IResource;
+    using Framework::ResManager::ResourceType;
+    IResource::IPreLoader* preloader = IResource::IPreLoader::ms_pInstance;
+    if (preloader == nullptr)
+        return;
+    preloader->Add({row.strText[1].c_str(), ResourceType::Map});
+    preloader->Add({row.strText[2].c_str(), ResourceType::MapObject});
+    preloader->Add({row.strText[3].c_str(), ResourceType::MapEffect});
+    preloader->Add({row.strText[4].c_str(), ResourceType::MapKeepout});
+    preloader->Add({row.strText22.c_str(), ResourceType::PreLoad});
+}
 
 const Framework::Support::Map::List::Stock* FindMapRow(std::uint16_t mapId)
 {

@@ -31,6 +31,10 @@ void PostMapPlacements(const Framework::Support::Map::List::Stock& row);
 // The stage messages that drop the map: static objects, static effects, the environment map.
 void PostMapClear();
 
+// Queues the row's map files for the pre-loader when there is one: the map, its objects, its
+// effects, its keep-out file and its pre-load list.
+void QueueMapResources(const Framework::Support::Map::List::Stock& row);
+
 // The camera's near and far limits and heights from the row.
 void ApplyCameraLimits(C3DCamera& camera, const Framework::Support::Map::List::Stock& row);
 

@@ -38,24 +38,31 @@ void MsgBoxWnd::Open(const Framework::GameHandler::Message::MsgBox::ShowUI* mess
 {
     if (m_bOpen || message == nullptr)
         return;
+    // The layout first: without its window the box could never be answered, so it answers "no"
+    // at once, sets no flag and the window manager closes it again.
+    m_pWindow = Framework::UI::Window::Factory::Build(kLayoutFolder + message->m_strLayout);
+    if (m_pWindow == nullptr) {
+        Util::NullLog("MsgBoxWnd: no box layout " + message->m_strLayout);
+        if (!m_bAnswered) {
+            auto* hide = new Framework::GameHandler::Message::MsgBox::HideUI();
+            hide->m_wCode = message->m_wCode;
+            hide->m_nOwner = message->m_nOwner;
+            hide->m_nResult = 0;
+            m_bAnswered = true;
+            PostMessageToKernel(hide);
+        }
+        return;
+    }
+    m_pWindow->SetHandler(this);
     m_bOpen = true;
     m_bStarted = false;
     m_fFraction = 0;
     m_dwEnd = 0;
     m_pProgress = nullptr;
     SetBoxOpen(true);
-    m_pWindow = Framework::UI::Window::Factory::Build(kLayoutFolder + message->m_strLayout);
-    if (m_pWindow != nullptr)
-        m_pWindow->SetHandler(this);
     m_wCode = message->m_wCode;
     m_nOwner = message->m_nOwner;
     m_dwDuration = message->m_dwTime;
-    if (m_pWindow == nullptr) {
-        // Without its window the box could never be answered and the flag would stay set.
-        Util::NullLog("MsgBoxWnd: no box layout " + message->m_strLayout);
-        Answer(0);
-        return;
-    }
     SetText(message->m_strText);
 }
 
@@ -102,7 +109,8 @@ bool MsgBoxWnd::Step(std::uint32_t now)
         m_dwEnd = now + m_dwDuration;
         return false;
     }
-    if (now > m_dwEnd)
+    // Past the end, read as a signed difference so that a clock passing 2^32 does not end it early.
+    if (static_cast<std::int32_t>(now - m_dwEnd) > 0)
         return true;
     if (m_dwDuration == 0)
         return false;

@@ -45,9 +45,10 @@ public:
     bool OnEvent(std::int32_t type, const std::string& name, std::int32_t subtype, std::int32_t parameter) override;
     Framework::UI::IWindow* GetWindow() const override { return m_pWindow; }
 
-    // Opens the box of the message: sets the box-open flag, builds the layout's window, keeps the
+    // Opens the box of the message: builds the layout's window, sets the box-open flag, keeps the
     // code, owner and time and shows the text. Nothing while a box is open or for null. A layout
-    // that cannot be built is reported and the box answers 0 at once, so that it closes again.
+    // that cannot be built is reported, sets no flag and the box answers 0 with an empty text at
+    // once, so that it closes again and its owner hears "no".
     void Open(const Framework::GameHandler::Message::MsgBox::ShowUI* message);
     // Answers 1 when the layout has a "btn_yes" button.
     void PressYes();

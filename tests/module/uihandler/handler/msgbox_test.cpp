@@ -4,6 +4,7 @@
 
 #include "module/controller/message/timemsg.h"
 #include "module/gamehandler/message.h"
+#include "module/ui/control/edit.h"
 #include "module/uihandler/handler/common/msgboxwnd.h"
 #include "window_handlers_fixture.h"
 
@@ -22,6 +23,9 @@ protected:
                          "<button> id btn_yes rect 0 60 50 20 </button>", "<button> id btn_no rect 60 60 50 20 </button>"});
         shelf.PutScript("UI/Game2/MsgBox/type.txt",
                         {"<window> name box rect 0 0 200 100 </window>", "<edit> id edit_text rect 0 0 100 20 </edit>"});
+        shelf.PutScript("UI/Game2/MsgBox/name.txt",
+                        {"<window> name box rect 0 0 200 100 </window>", "<edit> id edit_text rect 0 0 100 20 </edit>",
+                         "<button> id btn_yes rect 0 60 50 20 </button>"});
         shelf.PutScript("UI/Game2/MsgBox/wait.txt",
                         {"<window> name box rect 0 0 200 100 </window>", "<processbar> id processbar rect 0 0 100 8 </processbar>"});
     }
@@ -105,11 +109,43 @@ TEST_F(MsgBoxTest, TheFlagIsSetWhileTheBoxIsBuiltAndASecondOpenIsIgnored)
     EXPECT_TRUE(modals.IsBoxOpen()) << "a box that was never opened clears nothing";
 }
 
-TEST_F(MsgBoxTest, AMissingLayoutAnswersNoSoTheBoxCloses)
+TEST_F(MsgBoxTest, AMissingLayoutAnswersNoWithoutSettingTheFlag)
 {
     OpenBox("absent.txt");
     EXPECT_EQ(box.GetWindow(), nullptr);
+    EXPECT_FALSE(box.IsOpen());
+    EXPECT_FALSE(modals.IsBoxOpen()) << "a box that never showed must not hold off every later box";
     EXPECT_THAT(Answers(), testing::ElementsAre(0));
+    EXPECT_EQ(kernel.PostedOf<GM::MsgBox::HideUI>()[0]->m_strText, "");
+    EXPECT_EQ(kernel.PostedOf<GM::MsgBox::HideUI>()[0]->m_nOwner, 17);
+    box.OnClose();
+    EXPECT_EQ(Answers().size(), 1u);
+}
+
+TEST_F(MsgBoxTest, EnterInTheEditFieldAnswersYesWithTheTypedText)
+{
+    OpenBox("name.txt");
+    auto* composite = box.GetWindow()->FindByName("edit_text");
+    ASSERT_NE(composite, nullptr);
+    auto* edit = dynamic_cast<Framework::UI::Control::Edit*>(composite->GetControl());
+    ASSERT_NE(edit, nullptr);
+    edit->SetText("Keeper");
+    EXPECT_FALSE(box.OnEvent(Framework::UI::IControl::kEdit, "edit_text", 4, 0)) << "Enter is not taken";
+    EXPECT_THAT(Answers(), testing::ElementsAre(1));
+    EXPECT_EQ(kernel.PostedOf<GM::MsgBox::HideUI>()[0]->m_strText, "Keeper");
+}
+
+TEST_F(MsgBoxTest, AProgressBoxWhoseEndPassesTheClocksWrapEndsOnTime)
+{
+    OpenBox("wait.txt", 3000);
+    EXPECT_FALSE(Tick(0xFFFFFC00u));  // ends at 0x000007B8 after the wrap
+    EXPECT_FALSE(Tick(0xFFFFFF00u));
+    EXPECT_FALSE(Tick(0x00000100u));
+    EXPECT_TRUE(Answers().empty()) << "not ended before its time";
+    EXPECT_FALSE(Tick(0x000007B8u));
+    EXPECT_TRUE(Answers().empty()) << "at the end time, not past it";
+    EXPECT_FALSE(Tick(0x000007B9u));
+    EXPECT_THAT(Answers(), testing::ElementsAre(1));
 }
 
 TEST_F(MsgBoxTest, ClosingTheBoxClearsTheFlag)

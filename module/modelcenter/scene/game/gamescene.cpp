@@ -1,0 +1,242 @@
+// The game scene's entry and leave steps. The permanent windows are opened and closed through the
+// messages their game handlers give the window manager, handed to it at once so that the windows
+// are open when Enter ends and closed before the game model goes.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "module/controller/message/packetmsg.h"
+#include "module/driverkernel/table/optiontable.h"
+#include "module/gamehandler/message.h"
+#include "module/gamehandler/process.h"
+#include "module/modelcenter/connect/iconnect.h"
+#include "module/modelcenter/event/handler/game.h"
+#include "module/modelcenter/event/reference.h"
+#include "module/modelcenter/model2/gamefield/igamefield.h"
+#include "module/modelcenter/scene/game/shortcut.h"
+#include "module/modelcenter/scene/scenes.h"
+#include "module/modelcenter/scene/stage.h"
+#include "module/modelcenter/systemmodel/eventsound.h"
+#include "module/modelcenter/systemmodel/mode.h"
+#include "module/system/util/util.h"
+#include "module/tools/uimanager.h"
+#include "module/uihandler/handlers.h"
+
+namespace {
+
+namespace GM = Framework::GameHandler::Message;
+using Framework::Model::Event::IHandler;
+
+// The window of the status icons and of the map title.
+constexpr std::int32_t kStatusWindow = 26;
+constexpr std::int32_t kMapTitleWindow = 31;
+
+IHandler::IReference* EventHandlers() { return IHandler::IReference::ms_pInstance; }
+
+Framework::UI::IWindow::IHandler* Keys() { return Framework::UI::IWindow::IHandler::ms_pInstance; }
+
+void GameSound(std::int32_t command, std::uint16_t map)
+{
+    if (CEventSound::ms_pInstance != nullptr)
+        CEventSound::ms_pInstance->Command(command, map);
+}
+
+std::uint16_t FieldMap()
+{
+    const auto* field = Framework::ModelCenter::Model2::IGameField::ms_pInstance;
+    return field != nullptr ? field->GetMapId() : 0;
+}
+
+bool IsWindowOpen(std::int32_t windowId)
+{
+    const Framework::UIHandler::IRegistry* registry = Framework::UIHandler::IRegistry::ms_pInstance;
+    return registry != nullptr && registry->IsShown(windowId);
+}
+
+} // namespace
+
+std::vector<CGameScene2::ShortcutMaker> CGameScene2::DefaultShortcuts()
+{
+    return {[] { return std::make_unique<Framework::Model::Scene::Game::Shortcut::Game>(); }, nullptr, nullptr, nullptr,
+            nullptr};
+}
+
+CGameScene2::CGameScene2() : CGameScene2(Setup{nullptr, nullptr, DefaultShortcuts(), nullptr}) {}
+
+CGameScene2::CGameScene2(Setup setup) : CSceneBase("SceneGame2", true), m_Setup(std::move(setup)) {}
+
+CGameScene2::~CGameScene2()
+{
+    if (IsEntered())
+        Leave();
+}
+
+void CGameScene2::Window(Framework::System::IMessage& message)
+{
+    if (m_Setup.windows) {
+        m_Setup.windows(message);
+        return;
+    }
+    if (Framework::UIHandler::IWndManager::ms_pInstance != nullptr)
+        Framework::UIHandler::IWndManager::ms_pInstance->OnMessage(&message);
+}
+
+void CGameScene2::Enter()
+{
+    if (IsEntered())
+        Leave();
+    if (Framework::ModelCenter::IMode::ms_pInstance != nullptr)
+        Framework::ModelCenter::IMode::ms_pInstance->SetMode(0);
+    m_pInput = std::make_unique<Framework::Model::Event::Handler::Game::Input>();
+    m_pNetwork = std::make_unique<Framework::Model::Event::Handler::Game::Network>();
+    m_pConsole = std::make_unique<Framework::Model::Event::Handler::Game::Console>();
+    if (IHandler::IReference* handlers = EventHandlers()) {
+        handlers->Register(m_pInput.get());
+        handlers->Register(m_pNetwork.get());
+        handlers->Register(m_pConsole.get());
+    }
+    SceneStage::Execute("ds_zfar 60");
+    auto manager = std::make_unique<Framework::ModelCenter::Model2::ModelManager::CModelManager>(m_Setup.modelParts);
+    manager->Init();
+    m_pModelManager = std::move(manager);
+    m_pEventManager = std::make_unique<Framework::ModelCenter::Model2::Event::CEventManager>(m_Setup.eventParts);
+    SceneStage::Execute(Util::Format("create_script %d Producer\\shortkey.txt", -1));
+    const Model::IConnect* connect = Model::IConnect::ms_pInstance;
+    m_dwPrivilege = connect != nullptr ? connect->GetPrivilege() : Model::IConnect::kOrdinary;
+    OpenWindows();
+    if (m_dwPrivilege == Model::IConnect::kGameMaster)
+        Framework::GameHandler::GameMaster::Create();
+    else if (m_dwPrivilege == Model::IConnect::kDeveloper)
+        Framework::GameHandler::Developer::Create();
+    m_wSoundMap = FieldMap();
+    GameSound(CEventSound::kPlay, m_wSoundMap);
+    for (const ShortcutMaker& maker : m_Setup.shortcuts) {
+        std::unique_ptr<Framework::UI::IWindow::IHandler::IShortcut> shortcut = maker ? maker() : nullptr;
+        if (shortcut == nullptr)
+            continue;
+        if (Framework::UI::IWindow::IHandler* keys = Keys())
+            keys->AddShortcut(shortcut.get());
+        m_Shortcuts.push_back(std::move(shortcut));
+    }
+    SceneStage::Execute("rc_skybox 1");
+}
+
+void CGameScene2::OpenWindows()
+{
+    GM::Chat::ShowUI chat;
+    Window(chat);
+    GM::Chat::ShowBubbleUI bubbles;
+    Window(bubbles);
+    GM::MainToolBar::ShowUI toolBar;
+    Window(toolBar);
+    if (!IsWindowOpen(kStatusWindow)) {
+        GM::Status::ShowUI status;
+        Window(status);
+    }
+    GM::Minimap::ShowUI minimap;
+    Window(minimap);
+    GM::Minimap::HideBigmapUI bigmap;
+    Window(bigmap);
+    // The inventory's cursor refresh comes with the inventory game handler.
+    Framework::DriverKernel::Table::OptionRecord options;
+    if (Framework::DriverKernel::Table::IOptionTable::ms_pInstance != nullptr)
+        options = Framework::DriverKernel::Table::IOptionTable::ms_pInstance->GetCurrent();
+    if (options.minihelp == 1) {
+        GM::MiniHelp::ShowUI help;
+        Window(help);
+    }
+}
+
+void CGameScene2::Leave()
+{
+    if (!IsEntered())
+        return;
+    SceneStage::Execute("rc_skybox 0");
+    for (std::unique_ptr<Framework::UI::IWindow::IHandler::IShortcut>& shortcut : m_Shortcuts) {
+        if (Framework::UI::IWindow::IHandler* keys = Keys())
+            keys->RemoveShortcut(shortcut.get());
+        shortcut.reset();
+    }
+    m_Shortcuts.clear();
+    CloseWindows();
+    if (IsWindowOpen(kMapTitleWindow)) {
+        if (Framework::UI::IUIHandler* title = Framework::UIHandler::IRegistry::ms_pInstance->Find(kMapTitleWindow))
+            title->Show(false);
+    }
+    if (IUIManager::ms_pInstance != nullptr)
+        IUIManager::ms_pInstance->RemoveWindow("skillnoticewindow");
+    PostMessageToKernel(new GM::SystemWnd::HideUI());
+    PostMessageToKernel(new GM::Option::HideUI());
+    GameSound(CEventSound::kStop, m_wSoundMap);
+    if (m_dwPrivilege == Model::IConnect::kGameMaster)
+        Framework::GameHandler::GameMaster::Destroy();
+    else if (m_dwPrivilege == Model::IConnect::kDeveloper)
+        Framework::GameHandler::Developer::Destroy();
+    m_pModelManager.reset();
+    m_pEventManager.reset();
+    if (IHandler::IReference* handlers = EventHandlers()) {
+        handlers->Unregister(m_pInput.get());
+        handlers->Unregister(m_pNetwork.get());
+        handlers->Unregister(m_pConsole.get());
+    }
+    m_pInput.reset();
+    m_pNetwork.reset();
+    m_pConsole.reset();
+}
+
+void CGameScene2::CloseWindows()
+{
+    GM::Chat::HideUI chat;
+    Window(chat);
+    GM::Chat::HideBubbleUI bubbles;
+    Window(bubbles);
+    if (m_dwPrivilege == Model::IConnect::kGameMaster) {
+        GM::TestManage::HideUI tool;
+        Window(tool);
+    }
+    GM::MainToolBar::HideUI toolBar;
+    Window(toolBar);
+    GM::Inven::HideUI inventory;
+    Window(inventory);
+    GM::Party::HideUI party;
+    Window(party);
+    GM::Party::HideStatus partyStatus;
+    Window(partyStatus);
+    GM::PCInfo::HideUI information;
+    Window(information);
+    GM::Quest::HideUI quest;
+    Window(quest);
+    GM::Skill::HideUI skill;
+    Window(skill);
+    GM::HelpDialog::HideUI help;
+    Window(help);
+    GM::Minimap::HideUI minimap;
+    Window(minimap);
+    GM::Minimap::HideBigmapUI bigmap;
+    Window(bigmap);
+    GM::Servant::HideUI servant;
+    Window(servant);
+    GM::MiniHelp::HideUI miniHelp;
+    Window(miniHelp);
+    GM::Guild::HideUI guild;
+    Window(guild);
+    GM::Status::HideUI status;
+    Window(status);
+    GM::Auction::PCStoreHideUI store;
+    Window(store);
+}
+
+bool CGameScene2::OnMessage(Framework::System::IMessage* message)
+{
+    if (message == nullptr)
+        return false;
+    if (IsEntered() && message->GetType() == CReceivePacketMsg::kType)
+        m_Offered.push_back(static_cast<const CReceivePacketMsg*>(message)->m_dwOpcode);
+    if (m_pModelManager != nullptr && m_pModelManager->OnMessage(message))
+        return true;
+    if (m_pEventManager != nullptr && m_pEventManager->OnMessage(message))
+        return true;
+    return SceneStage::AnswerEnvWnd(message);
+}

@@ -1,0 +1,256 @@
+// The start menu's scene (its steps, the environment window word and the mode menu's entries),
+// the pre-game pause, the scenes' ids, and the game scene's Enter and Leave in their order against
+// the recording parts of the game model, recording keys and a recording window taker.
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "capturing_sender.h"
+#include "character_connect.h"
+#include "fixed_options.h"
+#include "model_parts.h"
+#include "module/controller/message/inputmsg.h"
+#include "module/controller/message/packetmsg.h"
+#include "module/gamehandler/message.h"
+#include "module/modelcenter/event/reference.h"
+#include "module/modelcenter/message/statemsg.h"
+#include "module/modelcenter/scene/scenemsg.h"
+#include "module/modelcenter/scene/scenes.h"
+#include "module/modelcenter/systemmodel/mode.h"
+#include "module/system/console/commandmsg.h"
+#include "module/system/console/console.h"
+#include "module/uihandler/message/envwndmsg.h"
+#include "module/system/util/util.h"
+#include "recording_kernel.h"
+#include "tests/module/uihandler/handler/window_handlers_fixture.h"
+
+namespace {
+
+namespace GM = Framework::GameHandler::Message;
+
+class InitSceneTest : public WindowHandlers::WindowHandlersTest {
+protected:
+    InitSceneTest()
+    {
+        shelf.PutScript("UI/Com/ui_initScene.txt", {"<window> name w rect 0 0 800 600 </window>",
+                                                    "<button> id btn_game rect 0 0 50 20 </button>"});
+    }
+    bool Offer(Framework::System::IMessage& message) { return scene->OnMessage(&message); }
+    bool Console(const std::string& word, const std::vector<std::string>& arguments)
+    {
+        CConsoleCommandMsg command(word, arguments, word);
+        return Offer(command);
+    }
+
+    Framework::System::Support::Console::Command::Provider commands;
+    CSenderSelector selector;
+    std::unique_ptr<CInitScene> scene = std::make_unique<CInitScene>();
+};
+
+TEST_F(InitSceneTest, EnteringRunsItsLinesSelectsTheProgramsSenderAndOpensTheModeMenu)
+{
+    CapturingSender& program = CapturingSender::InstallIn(selector, 0);
+    CapturingSender::InstallIn(selector, 3);  // selected last
+    for (int entry = 0; entry < 2; ++entry) {
+        scene->Enter();
+        EXPECT_NE(Registry().Find(0), nullptr);
+        selector.Send(Network::PacketHeader::Make(0x01000000, 16));
+        EXPECT_EQ(program.Count(), static_cast<std::size_t>(entry + 1)) << "sender 0 is selected again";
+        scene->Leave();
+        EXPECT_EQ(Registry().Find(0), nullptr);
+        selector.Select(3);
+    }
+    EXPECT_THAT(kernel.executed, testing::ElementsAre("rc_windowmouse 0", "create_script -1 Scene\\InitScene.txt",
+                                                      "rc_windowmouse 0", "create_script -1 Scene\\InitScene.txt"));
+    EXPECT_TRUE(scene->OnWindowEvent(5, 0, 0));
+}
+
+TEST_F(InitSceneTest, EnvwndShowsOnlyForOneAndTheModeMenuEntriesPostTheirScene)
+{
+    EXPECT_TRUE(Console("envwnd", {"1"}));
+    EXPECT_TRUE(Console("envwnd", {"0"}));
+    EXPECT_TRUE(Console("envwnd", {"x"}));
+    EXPECT_FALSE(Console("other", {"1"}));
+    EXPECT_EQ(kernel.PostedOf<Model::Message::EnvWnd::ShowEnvWnd>().size(), 1u);
+    EXPECT_EQ(kernel.PostedOf<Model::Message::EnvWnd::HideEnvWnd>().size(), 2u);
+
+    for (std::int32_t mode : {0, 2, 4, 8}) {
+        CModeMenuMsg entry(mode);
+        EXPECT_TRUE(Offer(entry)) << mode;
+    }
+    for (std::int32_t mode : {1, 14}) {
+        CModeMenuMsg entry(mode);
+        EXPECT_FALSE(Offer(entry)) << mode;
+    }
+    EXPECT_EQ(kernel.PostedOf<Model::Message::Scene::Game>().size(), 1u);
+    std::vector<std::string> tools;
+    for (const auto* tool : kernel.PostedOf<Model::Message::State::Tool>())
+        tools.push_back(tool->m_strScene);
+    EXPECT_THAT(tools, testing::ElementsAre("SceneMapTool", "SceneCharView", "SceneActionScript"));
+}
+
+TEST_F(InitSceneTest, EveryScenesIdIsItsOwnAndGoesBackWithIt)
+{
+    std::vector<std::unique_ptr<ISceneModel>> scenes;
+    scenes.push_back(std::make_unique<CPregameScene>());
+    scenes.push_back(std::make_unique<CLoginScene>());
+    scenes.push_back(std::make_unique<CMapToolScene>());
+    scenes.push_back(std::make_unique<CCharViewScene>());
+    std::vector<std::uint32_t> ids{scene->GetId()};
+    for (const auto& made : scenes)
+        ids.push_back(made->GetId());
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+    EXPECT_GE(ids.front(), 42u) << "object ids of kind 0";
+    EXPECT_TRUE(scenes[0]->OnWindowEvent(0, 0, 0));
+    EXPECT_FALSE(scenes[1]->OnWindowEvent(0, 0, 0));
+    EXPECT_TRUE(scenes[2]->OnWindowEvent(0, 0, 0));
+    CModeMenuMsg entry(0);
+    EXPECT_FALSE(scenes[0]->OnMessage(&entry)) << "the pre-game pause takes nothing";
+}
+
+// A game key that writes "key N made", "key N message" and "key N gone" into the log.
+class RecordingKey final : public Framework::UI::IWindow::IHandler::IShortcut {
+public:
+    RecordingKey(int number, ModelParts::Log& log) : m_name("key " + std::to_string(number)), m_log(log)
+    {
+        m_log.push_back(m_name + " made");
+    }
+    ~RecordingKey() override { m_log.push_back(m_name + " gone"); }
+    bool OnMessage(Framework::System::IMessage*) override
+    {
+        m_log.push_back(m_name + " message");
+        return false;
+    }
+
+private:
+    std::string m_name;
+    ModelParts::Log& m_log;
+};
+
+class GameSceneTest : public ::testing::Test {
+protected:
+    GameSceneTest()
+    {
+        options.record.minihelp = 0;
+        CGameScene2::Setup setup;
+        setup.modelParts = &parts;
+        setup.eventParts = &eventParts;
+        for (int number = 1; number <= 5; ++number)
+            setup.shortcuts.push_back([this, number] { return std::make_unique<RecordingKey>(number, log); });
+        setup.windows = [this](Framework::System::IMessage& message) {
+            log.push_back(Util::Format("window %08X", message.GetType()));
+        };
+        scene = std::make_unique<CGameScene2>(std::move(setup));
+    }
+    // The log lines that begin with the prefix, in order.
+    std::vector<std::string> Lines(const std::string& prefix) const
+    {
+        std::vector<std::string> found;
+        for (const std::string& line : log)
+            if (line.rfind(prefix, 0) == 0)
+                found.push_back(line);
+        return found;
+    }
+    std::size_t IndexOf(const std::string& line) const
+    {
+        return static_cast<std::size_t>(std::find(log.begin(), log.end(), line) - log.begin());
+    }
+
+    std::unique_ptr<Framework::System::Message::Allocator> pool = std::make_unique<Framework::System::Message::Allocator>();
+    RecordingKernel kernel;
+    ModelParts::Log log;
+    ModelParts::Words words{log};
+    ModelParts::Takers takers;
+    ModelParts::Parts parts{log, takers};
+    bool mouseTakes = false;
+    bool networkTakes = false;
+    ModelParts::EventParts eventParts{log, mouseTakes, networkTakes};
+    CSenderSelector selector;
+    Framework::UI::Window::Handler keys;
+    Framework::Model::Event::Handler::Reference handlers;
+    FixedOptions options;
+    CharacterConnect connect{nullptr};
+    std::unique_ptr<CGameScene2> scene;
+};
+
+// The window messages of the game handlers, as the recording taker writes them.
+std::string WindowLine(std::uint32_t type) { return Util::Format("window %08X", type); }
+
+TEST_F(GameSceneTest, EnterOpensTheWindowsAndInstallsFiveKeysEachTimeAndLeaveUndoesIt)
+{
+    for (int entry = 0; entry < 2; ++entry) {
+        log.clear();
+        scene->Enter();
+        EXPECT_TRUE(scene->IsEntered());
+        EXPECT_EQ(scene->GetShortcutCount(), 5u);
+        EXPECT_THAT(Lines("window "),
+                    testing::ElementsAre(WindowLine(GM::Chat::ShowUI::kType), WindowLine(GM::Chat::ShowBubbleUI::kType),
+                                         WindowLine(GM::MainToolBar::ShowUI::kType), WindowLine(GM::Status::ShowUI::kType),
+                                         WindowLine(GM::Minimap::ShowUI::kType),
+                                         WindowLine(GM::Minimap::HideBigmapUI::kType)))
+            << "the mini help stays closed with its option off";
+        EXPECT_THAT(Lines("key "), testing::ElementsAre("key 1 made", "key 2 made", "key 3 made", "key 4 made", "key 5 made"));
+        scene->Leave();
+        EXPECT_EQ(scene->GetShortcutCount(), 0u);
+        EXPECT_FALSE(scene->IsEntered());
+        EXPECT_THAT(Lines("key "), testing::ElementsAre("key 1 made", "key 2 made", "key 3 made", "key 4 made", "key 5 made",
+                                                        "key 1 gone", "key 2 gone", "key 3 gone", "key 4 gone", "key 5 gone"));
+    }
+    // The windows close while the game model lives; the model's handlers go last.
+    const std::size_t statusHidden = IndexOf(WindowLine(GM::Status::HideUI::kType));
+    const std::size_t modelGone = IndexOf("unregister enemy_monster");
+    const std::size_t handlersGone = IndexOf("unregister respawn");
+    ASSERT_LT(statusHidden, log.size());
+    ASSERT_LT(modelGone, log.size());
+    EXPECT_LT(statusHidden, modelGone);
+    EXPECT_LT(modelGone, handlersGone);
+    EXPECT_EQ(IndexOf(WindowLine(GM::TestManage::HideUI::kType)), log.size()) << "no game-master window at privilege 0";
+    EXPECT_THAT(kernel.executed, testing::ElementsAre("ds_zfar 60", "create_script -1 Producer\\shortkey.txt",
+                                                      "rc_skybox 1", "rc_skybox 0", "ds_zfar 60",
+                                                      "create_script -1 Producer\\shortkey.txt", "rc_skybox 1",
+                                                      "rc_skybox 0"));
+    EXPECT_EQ(kernel.PostedOf<GM::SystemWnd::HideUI>().size(), 2u);
+    EXPECT_EQ(kernel.PostedOf<GM::Option::HideUI>().size(), 2u);
+}
+
+TEST_F(GameSceneTest, TheMiniHelpOpensWithItsOptionAndTheGameMastersWindowClosesAtPrivilegeOne)
+{
+    options.record.minihelp = 1;
+    connect.privilege = Model::IConnect::kGameMaster;
+    scene->Enter();
+    EXPECT_NE(IndexOf(WindowLine(GM::MiniHelp::ShowUI::kType)), log.size());
+    scene->Leave();
+    EXPECT_NE(IndexOf(WindowLine(GM::TestManage::HideUI::kType)), log.size());
+}
+
+TEST_F(GameSceneTest, TheGameModelTakesFirstThenTheEventsThenEnvwnd)
+{
+    scene->Enter();
+    CKeyDownMsg key('W');
+    takers.actors = true;
+    log.clear();
+    EXPECT_TRUE(scene->OnMessage(&key));
+    EXPECT_TRUE(Lines("mouse").empty()) << "what the game model takes never reaches the event manager";
+    takers.actors = false;
+    mouseTakes = true;
+    EXPECT_TRUE(scene->OnMessage(&key));
+    EXPECT_EQ(Lines("mouse").size(), 1u);
+    EXPECT_EQ(Lines("network").size(), 0u);
+    mouseTakes = false;
+    CConsoleCommandMsg envwnd("envwnd", {"1"}, "envwnd 1");
+    EXPECT_TRUE(scene->OnMessage(&envwnd));
+    EXPECT_EQ(kernel.PostedOf<Model::Message::EnvWnd::ShowEnvWnd>().size(), 1u);
+    CConsoleCommandMsg respawn("respawn", {}, "respawn");
+    EXPECT_TRUE(handlers.OnMessage(&respawn)) << "the console handler is registered while entered";
+    EXPECT_TRUE(scene->OnWindowEvent(0, 0, 0));
+    scene->Leave();
+    EXPECT_FALSE(handlers.OnMessage(&respawn));
+    EXPECT_FALSE(scene->OnMessage(&key));
+}
+
+} // namespace
