@@ -30,6 +30,9 @@ public:
     // Picks up the item lying on the ground as the actor; `otherMode` is whether the pick-up mode
     // is other than 1. Default: nothing.
     virtual void PickUpItem(bool otherMode, std::uint32_t actor) { (void)otherMode, (void)actor; }
+
+    // Redraws the inventory window (the guild's fee spending calls it). Default: nothing.
+    virtual void Refresh() {}
 };
 
 // The item packets.

@@ -7,6 +7,7 @@
 #include "module/gamehandler/fillter.h"
 #include "module/gamehandler/gamemaster.h"
 #include "module/gamehandler/gamestate/provider.h"
+#include "module/gamehandler/guild/provider.h"
 #include "module/gamehandler/modal.h"
 #include "module/gamehandler/process/provider.h"
 #include "module/gamehandler/selectchannel.h"
@@ -124,9 +125,9 @@ Registry::Table MakeProgramTable()
         Later("Repair", "Reference"),
         Later("Repair", "UIHandler"),
         Later("Repair", "NetHandler"),
-        Later("Guild", "Reference"),
-        Later("Guild", "UIHandler"),
-        Later("Guild", "NetHandler"),
+        Make<IGuild::IReference, Guild::Reference>("Guild", "Reference"),
+        Make<IGuild::IUIHandler, Guild::UIHandler>("Guild", "UIHandler"),
+        Make<IGuild::INetHandler, Guild::NetHandler>("Guild", "NetHandler"),
         Later("Community", "UIHandler"),
         Later("Upgrade", "Reference"),
         Later("Upgrade", "UIHandler"),
@@ -219,9 +220,9 @@ Registry::Table MakeProgramTable()
         Later("Repair", "NetHandler"),
         Later("Repair", "UIHandler"),
         Later("Repair", "Reference"),
-        Later("Guild", "NetHandler"),
-        Later("Guild", "UIHandler"),
-        Later("Guild", "Reference"),
+        Delete<IGuild::INetHandler>("Guild", "NetHandler"),
+        Delete<IGuild::IUIHandler>("Guild", "UIHandler"),
+        Delete<IGuild::IReference>("Guild", "Reference"),
         Later("Community", "UIHandler"),
         Later("Upgrade", "NetHandler"),
         Later("Upgrade", "UIHandler"),
