@@ -241,28 +241,34 @@ TEST_F(GuildRequestTest, DialogsPostTheirMessageThenSetTheGuildStateAndTheirHide
 
 TEST_F(GuildRequestTest, TheThirteenConsoleWordsRunTheirOperationsAndGoAwayWithTheHandler)
 {
-    const char* const kWords[] = {"show_guildjoin", "show_guild", "show_createguild", "create_guild", "secede_guildjoin",
-                                  "kick_guild", "request_guildjoin", "change_guildnotice", "destroy_guild",
-                                  "guild_changegradename", "guild_changegradepower", "guild_changegradenameNpower",
-                                  "guild_givegrade"};
+    // Word, argument count and usage (null: empty, which the registry fills from the count).
     struct Registered {
+        const char* word;
         std::uint8_t count;
         const char* usage;
     };
-    const std::pair<const char*, Registered> usages[] = {
-        {"create_guild", {1, "create_guild [name]"}},
-        {"kick_guild", {1, "user_name [name]"}},
-        {"guild_changegradenameNpower", {3, "guild_changegradenameNpower [gradeindex] [name] [power]"}},
-        {"guild_givegrade", {2, "guild_givegrade [gradeindex] [PCname]"}},
-        {"destroy_guild", {0, nullptr}},
+    const Registered kWords[] = {
+        {"show_guildjoin", 0, nullptr},
+        {"show_guild", 0, nullptr},
+        {"show_createguild", 0, nullptr},
+        {"create_guild", 1, "create_guild [name]"},
+        {"secede_guildjoin", 0, nullptr},
+        {"kick_guild", 1, "user_name [name]"},
+        {"request_guildjoin", 1, "user_name [name]"},
+        {"change_guildnotice", 1, "guildnotice [guildnotice]"},
+        {"destroy_guild", 0, nullptr},
+        {"guild_changegradename", 2, "guild_changegradename [gradeindex] [name]"},
+        {"guild_changegradepower", 2, "guild_changegradepower [gradeindex] [power]"},
+        {"guild_changegradenameNpower", 3, "guild_changegradenameNpower [gradeindex] [name] [power]"},
+        {"guild_givegrade", 2, "guild_givegrade [gradeindex] [PCname]"},
     };
-    for (const auto& [word, registered] : usages) {
-        const ConsoleCommandEntry* entry = words.Find(word);
-        ASSERT_NE(entry, nullptr) << word;
-        EXPECT_EQ(entry->minimum, registered.count) << word;
-        EXPECT_EQ(entry->maximum, registered.count) << word;
+    for (const Registered& registered : kWords) {
+        const ConsoleCommandEntry* entry = words.Find(registered.word);
+        ASSERT_NE(entry, nullptr) << registered.word;
+        EXPECT_EQ(entry->minimum, registered.count) << registered.word;
+        EXPECT_EQ(entry->maximum, registered.count) << registered.word;
         if (registered.usage != nullptr) {
-            EXPECT_EQ(entry->usage, registered.usage) << word;
+            EXPECT_EQ(entry->usage, registered.usage) << registered.word;
         }
     }
 
@@ -296,12 +302,12 @@ TEST_F(GuildRequestTest, TheThirteenConsoleWordsRunTheirOperationsAndGoAwayWithT
     EXPECT_EQ(sent.Count(), 2u);
 
     DestroyAll();
-    for (const char* word : kWords) {
-        EXPECT_EQ(words.Find(word), nullptr) << word;
+    for (const Registered& registered : kWords) {
+        EXPECT_EQ(words.Find(registered.word), nullptr) << registered.word;
     }
     GH::CreateAll();
-    for (const char* word : kWords) {
-        EXPECT_NE(words.Find(word), nullptr) << word;
+    for (const Registered& registered : kWords) {
+        EXPECT_NE(words.Find(registered.word), nullptr) << registered.word;
     }
 }
 
