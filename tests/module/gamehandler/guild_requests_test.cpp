@@ -27,13 +27,14 @@ protected:
     // The request as it must go out: the header with the server time, the payload as built.
     static PacketBuilder Expected(std::uint32_t opcode) { return std::move(PacketBuilder(opcode).Time(kNow)); }
     static PacketBuilder ExpectedOrg(std::uint32_t opcode) { return std::move(Expected(opcode).Skip(8)); }
-    // Runs the console line through the command filter; false when the console refused it.
+    // Runs the console line through the command filter and offers its message to the chain;
+    // false when the console refused it.
     bool Console(const std::string& line)
     {
         std::unique_ptr<CConsoleCommandMsg> command(kernel.GetCommandFilter()->Parse(line));
         if (command == nullptr)
             return false;
-        EXPECT_TRUE(UI().OnMessage(command.get())) << line;
+        EXPECT_TRUE(GH::IProcess::ms_pInstance->OnMessage(command.get())) << line;
         return true;
     }
 };
