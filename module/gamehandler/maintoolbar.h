@@ -13,6 +13,7 @@ class IMainToolBar {
 public:
     class IUIHandler;
     class INetHandler;
+    class IReference;
 };
 
 // The belt answer.
@@ -28,6 +29,14 @@ public:
     // Selects the quick slot 0 to 5: the skill in that skill slot becomes the selected skill.
     // Default: nothing.
     virtual void SelectSlot(std::uint32_t slot) { (void)slot; }
+};
+
+// The toolbar's data as the inventory reaches it.
+class IMainToolBar::IReference : public Framework::Common::Singleton<IMainToolBar::IReference> {
+public:
+    virtual ~IReference() = default;
+    // Posts the toolbar's redraw.
+    virtual void UpdateAll() = 0;
 };
 
 // The run toggle of the program's main toolbar, or 0 while there is none.

@@ -243,6 +243,10 @@ namespace Framework::GameHandler::Message::Inven {
 class ShowUI final : public Framework::System::Message::Heap<0x70080000> {};
 // Closes the inventory window.
 class HideUI final : public Framework::System::Message::Heap<0x70080001> {};
+// The bag, equipment and money views must be redrawn.
+class RefreshAll final : public Framework::System::Message::Heap<0x70080002> {};
+// The cursor's item changed.
+class RefreshCursor final : public Framework::System::Message::Heap<0x70080005> {};
 
 } // namespace Framework::GameHandler::Message::Inven
 
@@ -559,6 +563,43 @@ public:
 };
 
 } // namespace Framework::GameHandler::Message::Guild
+
+// ---- The chat, emotion, community and messenger features ----
+
+namespace Framework::GameHandler::Message::Chat {
+
+// The chat window rereads its lists.
+class Refresh final : public Framework::System::Message::Heap<0x70040002> {};
+// Puts the input focus on the chat edit.
+class EnableInput final : public Framework::System::Message::Heap<0x70040003> {};
+// Puts the name into the chat window's whisper field.
+class WhisperReceiverName final : public Framework::System::Message::Heap<0x70040007> {
+public:
+    explicit WhisperReceiverName(std::string name) : m_strName(std::move(name)) {}
+
+    std::string m_strName;
+};
+// The chat shortcut toggles the speech bubbles.
+class BubbleVisible final : public Framework::System::Message::Heap<0x7004000c> {};
+// A speech bubble over the actor with the text as said (the bubble window wraps and escapes it).
+class BubbleChat final : public Framework::System::Message::Heap<0x7004000d> {
+public:
+    BubbleChat(std::uint32_t actorId, std::string text) : m_dwActorId(actorId), m_strText(std::move(text)) {}
+
+    std::uint32_t m_dwActorId;
+    std::string m_strText;
+};
+
+} // namespace Framework::GameHandler::Message::Chat
+
+namespace Framework::GameHandler::Message::Messenger {
+
+// The messenger's window messages; no window reads them.
+class ShowUI final : public Framework::System::Message::Heap<0x70340000> {};
+class HideUI final : public Framework::System::Message::Heap<0x70340001> {};
+class RefreshAll final : public Framework::System::Message::Heap<0x70340002> {};
+
+} // namespace Framework::GameHandler::Message::Messenger
 
 namespace Framework::GameHandler::Message::Guild {
 

@@ -30,6 +30,8 @@ public:
     // The local player's attack-speed factor: the state's attack speed × 1000, the milliseconds
     // of an action-table second. Default: 1000.
     virtual float GetAttackSpeed() const { return 1000.0f; }
+    // The local player's actor takes his shape and weapon style anew. Default: nothing.
+    virtual void RefreshAppearance() {}
 };
 
 // One line of an item's description: the placeholder of the description text and its value,
@@ -67,6 +69,8 @@ public:
     virtual std::uint32_t GetUpgradeGlow(const Framework::Article::IItem* item) = 0;
     // Whether the item of the table index draws as a weapon; false for an index not in the table.
     virtual bool GetWeaponFlag(std::uint16_t index) = 0;
+    // Whether the local player may use the item: wear it, or learn from it. Default: false.
+    virtual bool IsUsable(const Framework::Article::IItem* item) { return (void)item, false; }
 };
 
 // The walking speed of the program's operations, or 2.0 while there are none.

@@ -227,3 +227,28 @@ CLuaImpl::Limits* CLuaImpl::LimitsOf(lua_State* state)
     void* limits = nullptr;
     return lua_getallocf(state, &limits) == Allocate ? static_cast<Limits*>(limits) : nullptr;
 }
+
+bool CLuaImpl::RawText(lua_State* state, const char* key, std::string& value)
+{
+    lua_pushstring(state, key);
+    lua_rawget(state, -2);
+    const bool found = lua_type(state, -1) == LUA_TSTRING;
+    if (found) {
+        std::size_t length = 0;
+        const char* text = lua_tolstring(state, -1, &length);
+        value.assign(text, length);
+    }
+    lua_pop(state, 1);
+    return found;
+}
+
+bool CLuaImpl::RawNumber(lua_State* state, const char* key, double& value)
+{
+    lua_pushstring(state, key);
+    lua_rawget(state, -2);
+    const bool found = lua_type(state, -1) == LUA_TNUMBER;
+    if (found)
+        value = lua_tonumber(state, -1);
+    lua_pop(state, 1);
+    return found;
+}

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "framework/common/singleton.h"
 
@@ -54,6 +55,11 @@ public:
     // empty table, so that nothing it sets reaches the state's globals and nothing of them reaches
     // it: 0 with that environment on the stack, or the error code with the message.
     static int RunData(lua_State* state, const char* text, unsigned long size, const char* name);
+    // The string or number field of the table at the stack top, read raw (no script code runs):
+    // true with the value when the field is of that type (a number is no string, nor the reverse),
+    // else false and the value untouched. The stack is left as it was.
+    static bool RawText(lua_State* state, const char* key, std::string& value);
+    static bool RawNumber(lua_State* state, const char* key, double& value);
 
 private:
     struct Limits;

@@ -38,6 +38,7 @@
 #include "module/gamehandler/trade.h"
 #include "module/gamehandler/upgrade.h"
 #include "module/gamehandler/wait.h"
+#include "inven_ui_stub.h"
 
 namespace ChainMembers {
 
@@ -63,10 +64,7 @@ public:
     void Close() override {}
 };
 template <>
-class Stubbed<GameHandler::IInven::IUIHandler> : public GameHandler::IInven::IUIHandler {
-public:
-    void DropCursorItem(float, float) override {}
-};
+class Stubbed<GameHandler::IInven::IUIHandler> : public InvenUIStub {};
 template <>
 class Stubbed<GameHandler::IMainToolBar::IUIHandler> : public GameHandler::IMainToolBar::IUIHandler {
 public:

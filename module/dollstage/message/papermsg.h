@@ -87,3 +87,20 @@ public:
     CPaperIntersectableMsg(std::uint32_t paper, bool intersectable) : Pooled(paper), m_byIntersectable(intersectable ? 1 : 0) {}
     std::uint8_t m_byIntersectable;
 };
+
+// A new place, size and source rectangle in one step, with the paper's visibility as the flag; the
+// texture named here is not loaded again (the paper keeps the one it has).
+class CPaperResetMsg final : public DollStageMessage::Delivery<CPaperResetMsg, 0x1002000E> {
+public:
+    explicit CPaperResetMsg(std::uint32_t paper) : Pooled(paper) {}
+    std::int32_t m_nX = 0; // screen pixels
+    std::int32_t m_nY = 0;
+    std::int32_t m_nWidth = 0;
+    std::int32_t m_nHeight = 0;
+    std::string m_strImage;
+    std::int32_t m_nImageX = 0; // texture pixels
+    std::int32_t m_nImageY = 0;
+    std::int32_t m_nImageWidth = 0;
+    std::int32_t m_nImageHeight = 0;
+    std::uint8_t m_byFlag = 0;
+};

@@ -138,3 +138,14 @@ void CreateStringRep() { Table::CreateIfAbsent<Table::IStringRep, Table::StringR
 void DestroyStringRep() { Table::DestroyIfPresent<Table::IStringRep>(); }
 
 } // namespace DriverKernelTable
+
+namespace Framework::DriverKernel::Table {
+
+std::string FindText(TextType type, std::uint16_t category, std::uint16_t code)
+{
+    if (IStringRep::ms_pInstance == nullptr)
+        return {};
+    return IStringRep::ms_pInstance->GetText(type, static_cast<std::uint32_t>(category) << 16 | code);
+}
+
+} // namespace Framework::DriverKernel::Table

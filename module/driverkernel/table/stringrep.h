@@ -46,6 +46,9 @@ public:
     virtual void Reload() = 0;
 };
 
+// The text of the type, category and code in the program's text table; "" without one.
+std::string FindText(TextType type, std::uint16_t category, std::uint16_t code);
+
 } // namespace Framework::DriverKernel::Table
 
 namespace Framework::DriverKernel::Table::StringRep {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "module/driverkernel/idriverkernel.h"
-#include "module/gamehandler/fillter.h"
+#include "module/gamehandler/chat/provider.h"
 #include "module/gamehandler/gamestate.h"
 #include "module/gamehandler/guild/provider.h"
 #include "module/gamehandler/message.h"
@@ -93,22 +93,6 @@ void Guarded(std::uint32_t opcode, std::uint32_t length)
 }
 
 bool Blocked() { return IsWaiting(E_TYPE::GUILD); }
-
-// The text with every occurrence of the slang filter's first found word masked by one "*" per
-// character.
-std::string MaskSlang(const std::string& text)
-{
-    const ISlangFillter::ICreateName* filter = ISlangFillter::ICreateName::ms_pInstance;
-    const std::string word = filter != nullptr ? filter->FindContained(text) : std::string();
-    if (word.empty())
-        return text;
-    std::size_t characters = 0;
-    for (std::size_t at = 0; at < word.size(); at += Util::CharacterLengthAt(word, at))
-        ++characters;
-    std::string masked = text;
-    Util::ReplaceAll(masked, word, std::string(characters, '*'));
-    return masked;
-}
 
 std::uint8_t GradeOf(const std::string& text) { return static_cast<std::uint8_t>(Util::ToInt(text)); }
 
@@ -356,7 +340,7 @@ void UIHandler::SendChat(std::uint32_t opcode, const std::string& addressee, con
         Say("임원 채팅을 할 수 있는 권한이 없습니다.");
         return;
     }
-    const std::string filtered = MaskSlang(text);
+    const std::string filtered = Chat::MaskSlang(text);
     const std::string name = OwnName(*pc);
     if (opcode == GUILDORGPACKETS::WhisperLine) {
         Network::PacketBuffer* request = Begin(opcode, 364);

@@ -3,11 +3,16 @@
 #include <string>
 
 #include "module/driverkernel/idriverkernel.h"
+#include "module/gamehandler/autopickup/handler.h"
+#include "module/gamehandler/chat/provider.h"
 #include "module/gamehandler/developer.h"
+#include "module/gamehandler/emotimotion/provider.h"
 #include "module/gamehandler/fillter.h"
 #include "module/gamehandler/gamemaster.h"
 #include "module/gamehandler/gamestate/provider.h"
 #include "module/gamehandler/guild/provider.h"
+#include "module/gamehandler/inven/provider.h"
+#include "module/gamehandler/messenger/provider.h"
 #include "module/gamehandler/modal.h"
 #include "module/gamehandler/process/provider.h"
 #include "module/gamehandler/selectchannel.h"
@@ -64,20 +69,20 @@ Registry::Table MakeProgramTable()
         Later("NPCDialog", "NPCHandler"),
         Later("NPCDialog", "QuestHandler"),
         Later("NPCDialog", "TeleportHandler"),
-        Later("Chat", "Reference"),
-        Later("Chat", "UIHandler"),
-        Later("Chat", "NetHandler"),
-        Later("Chat", "MotionMacro"),
+        Make<IChat::IReference, Chat::Reference>("Chat", "Reference"),
+        Make<IChat::IUIHandler, Chat::UIHandler>("Chat", "UIHandler"),
+        Make<IChat::INetHandler, Chat::NetHandler>("Chat", "NetHandler"),
+        Make<IChat::IMotionMacro, Chat::MotionMacro>("Chat", "MotionMacro"),
         Later("MainToolBar", "Reference"),
         Later("MainToolBar", "UIHandler"),
         Later("MainToolBar", "NetHandler"),
         Make<IModal::IReference, Modal::Reference>("Modal", "Reference"),
         Make<IModal::IUIHandler, Modal::UIHandler>("Modal", "UIHandler"),
         Make<IModal::INetHandler, Modal::NetHandler>("Modal", "NetHandler"),
-        Later("Inven", "Reference"),
-        Later("Inven", "UIHandler"),
-        Later("Inven", "NetHandler"),
-        Later("Inven", "Handler"),
+        Make<IInven::IReference, Inven::Reference>("Inven", "Reference"),
+        Make<IInven::IUIHandler, Inven::UIHandler>("Inven", "UIHandler"),
+        Make<IInven::INetHandler, Inven::NetHandler>("Inven", "NetHandler"),
+        Make<IInven::IHandler, Inven::Handler>("Inven", "Handler"),
         Later("PCDialog", "Reference"),
         Later("PCDialog", "UIHandler"),
         Later("Storage", "Reference"),
@@ -108,7 +113,7 @@ Registry::Table MakeProgramTable()
         Make<ISelectChannel::INetHandler, SelectChannel::NetHandler>("SelectChannel", "NetHandler"),
         Make<ISelectChannel::IReference, SelectChannel::Reference>("SelectChannel", "Reference"),
         Later("HelpDialog", "UIHandler"),
-        Later("EmotiMotion", "UIHandler"),
+        Make<IEmotiMotion::IUIHandler, EmotiMotion::UIHandler>("EmotiMotion", "UIHandler"),
         Later("Target", "NetHandler"),
         Later("Target", "Reference"),
         Later("Target", "UIHandler"),
@@ -116,7 +121,7 @@ Registry::Table MakeProgramTable()
         Later("Minimap", "NetHandler"),
         Later("Minimap", "NPCLocation"),
         Make<IFillter::ICreateName, Fillter::CreateName>("Fillter", "CreateName"),
-        Later("AutoPickup", "Handler"),
+        Make<IAutoPickup::IHandler, AutoPickup::Handler>("AutoPickup", "Handler"),
         Make<ISlangFillter::ICreateName, SlangFillter::CreateName>("SlangFillter", "CreateName"),
         Later("Servant", "UIHandler"),
         Later("Servant", "NetHandler"),
@@ -128,7 +133,7 @@ Registry::Table MakeProgramTable()
         Make<IGuild::IReference, Guild::Reference>("Guild", "Reference"),
         Make<IGuild::IUIHandler, Guild::UIHandler>("Guild", "UIHandler"),
         Make<IGuild::INetHandler, Guild::NetHandler>("Guild", "NetHandler"),
-        Later("Community", "UIHandler"),
+        Make<ICommunity::IUIHandler, Community::UIHandler>("Community", "UIHandler"),
         Later("Upgrade", "Reference"),
         Later("Upgrade", "UIHandler"),
         Later("Upgrade", "NetHandler"),
@@ -136,9 +141,9 @@ Registry::Table MakeProgramTable()
         Later("PK", "NetHandler"),
         Later("PK", "Reference"),
         Later("PK", "UIHandler"),
-        Later("Messenger", "Reference"),
-        Later("Messenger", "UIHandler"),
-        Later("Messenger", "NetHandler"),
+        Make<IMessenger::IReference, Messenger::Reference>("Messenger", "Reference"),
+        Make<IMessenger::IUIHandler, Messenger::UIHandler>("Messenger", "UIHandler"),
+        Make<IMessenger::INetHandler, Messenger::NetHandler>("Messenger", "NetHandler"),
     };
     // Not the reverse of the create order: no destructor reaches into a family deleted before it.
     table.destroy = {
@@ -150,10 +155,10 @@ Registry::Table MakeProgramTable()
         Later("Party", "UIHandler"),
         Later("Party", "NetHandler"),
         Later("Party", "Reference"),
-        Later("Chat", "MotionMacro"),
-        Later("Chat", "NetHandler"),
-        Later("Chat", "Reference"),
-        Later("Chat", "UIHandler"),
+        Delete<IChat::IMotionMacro>("Chat", "MotionMacro"),
+        Delete<IChat::INetHandler>("Chat", "NetHandler"),
+        Delete<IChat::IReference>("Chat", "Reference"),
+        Delete<IChat::IUIHandler>("Chat", "UIHandler"),
         Later("Quest", "QuestTreeInfo"),
         Later("Quest", "UIHandler"),
         Later("Quest", "NetHandler"),
@@ -171,10 +176,10 @@ Registry::Table MakeProgramTable()
         Delete<IModal::IReference>("Modal", "Reference"),
         Later("PCDialog", "UIHandler"),
         Later("PCDialog", "Reference"),
-        Later("Inven", "Handler"),
-        Later("Inven", "NetHandler"),
-        Later("Inven", "UIHandler"),
-        Later("Inven", "Reference"),
+        Delete<IInven::IHandler>("Inven", "Handler"),
+        Delete<IInven::INetHandler>("Inven", "NetHandler"),
+        Delete<IInven::IUIHandler>("Inven", "UIHandler"),
+        Delete<IInven::IReference>("Inven", "Reference"),
         Later("Storage", "NetHandler"),
         Later("Storage", "UIHandler"),
         Later("Storage", "Reference"),
@@ -203,7 +208,7 @@ Registry::Table MakeProgramTable()
         Delete<ISelectChannel::IUIHandler>("SelectChannel", "UIHandler"),
         Delete<ISelectChannel::IReference>("SelectChannel", "Reference"),
         Later("HelpDialog", "UIHandler"),
-        Later("EmotiMotion", "UIHandler"),
+        Delete<IEmotiMotion::IUIHandler>("EmotiMotion", "UIHandler"),
         Later("Target", "NetHandler"),
         Later("Target", "Reference"),
         Later("Target", "UIHandler"),
@@ -211,7 +216,7 @@ Registry::Table MakeProgramTable()
         Later("Minimap", "NetHandler"),
         Later("Minimap", "NPCLocation"),
         Delete<IFillter::ICreateName>("Fillter", "CreateName"),
-        Later("AutoPickup", "Handler"),
+        Delete<IAutoPickup::IHandler>("AutoPickup", "Handler"),
         Delete<ISlangFillter::ICreateName>("SlangFillter", "CreateName"),
         Later("Servant", "NetHandler"),
         Later("Servant", "UIHandler"),
@@ -223,7 +228,7 @@ Registry::Table MakeProgramTable()
         Delete<IGuild::INetHandler>("Guild", "NetHandler"),
         Delete<IGuild::IUIHandler>("Guild", "UIHandler"),
         Delete<IGuild::IReference>("Guild", "Reference"),
-        Later("Community", "UIHandler"),
+        Delete<ICommunity::IUIHandler>("Community", "UIHandler"),
         Later("Upgrade", "NetHandler"),
         Later("Upgrade", "UIHandler"),
         Later("Upgrade", "Reference"),
@@ -231,9 +236,9 @@ Registry::Table MakeProgramTable()
         Later("PK", "NetHandler"),
         Later("PK", "Reference"),
         Later("PK", "UIHandler"),
-        Later("Messenger", "NetHandler"),
-        Later("Messenger", "UIHandler"),
-        Later("Messenger", "Reference"),
+        Delete<IMessenger::INetHandler>("Messenger", "NetHandler"),
+        Delete<IMessenger::IUIHandler>("Messenger", "UIHandler"),
+        Delete<IMessenger::IReference>("Messenger", "Reference"),
     };
     return table;
 }

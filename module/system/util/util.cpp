@@ -3,9 +3,11 @@
 #include <cctype>
 #include <cfloat>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "module/driverkernel/idriverkernel.h"
 #include "module/driverkernel/manager/propertymanager.h"
@@ -203,6 +205,42 @@ void NullLog(const char* text)
 }
 
 void NullLog(const std::string& text) { NullLog(text.c_str()); }
+
+std::string FormatWithInteger(const std::string& format, std::int32_t value)
+{
+    // Only flags, a width and a precision (of at most kDigits digits together) may stand between
+    // '%' and an integer conversion: no size prefix, no '*', nothing that would read another
+    // argument or write a huge field.
+    constexpr std::size_t kDigits = 3;
+    constexpr std::string_view kBetween = "-+ #0123456789.";
+    constexpr std::string_view kInteger = "diuxXo";
+    int conversions = 0;
+    int integers = 0;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%')
+            continue;
+        if (i + 1 < format.size() && format[i + 1] == '%') {
+            ++i;
+            continue;
+        }
+        ++conversions;
+        std::size_t at = i + 1;
+        std::size_t digits = 0;
+        for (; at < format.size() && kBetween.find(format[at]) != std::string_view::npos; ++at)
+            digits += IsDigit(format[at]);
+        if (at < format.size() && kInteger.find(format[at]) != std::string_view::npos && digits <= kDigits)
+            ++integers;
+        i = at;
+    }
+    if (conversions != 1 || integers != 1)
+        return format + " " + std::to_string(value);
+    char buffer[1024];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    std::snprintf(buffer, sizeof(buffer), format.c_str(), static_cast<int>(value));
+#pragma GCC diagnostic pop
+    return buffer;
+}
 
 std::string FormatThousands(std::uint32_t value)
 {

@@ -61,6 +61,10 @@ int CommonPrefixLength(const std::string& a, const std::string& b);
 // hook). A null text is ignored.
 void NullLog(const char* text);
 void NullLog(const std::string& text);
+// The format with the value put in when it holds exactly one integer conversion (flags, width
+// and precision of at most three digits together) and no other; else the format followed by a
+// blank and the value. No other format reaches printf.
+std::string FormatWithInteger(const std::string& format, std::int32_t value);
 // The value in decimal with "," before every group of three digits from the right.
 std::string FormatThousands(std::uint32_t value);
 

@@ -25,10 +25,7 @@ bool ShowComposite(const Framework::UI::IUIHandler& handler, const std::string& 
 
 std::string GameText(std::int32_t type, std::uint16_t category, std::uint16_t code)
 {
-    using Framework::DriverKernel::Table::IStringRep;
-    if (IStringRep::ms_pInstance == nullptr)
-        return {};
-    return IStringRep::ms_pInstance->GetText(type, static_cast<std::uint32_t>(category) << 16 | code);
+    return Framework::DriverKernel::Table::FindText(type, category, code);
 }
 
 std::string PropertyValue(const std::string& key)

@@ -5,7 +5,8 @@
 // cut at 1024 bytes); parts are separated by the bytes 0xFF 0xFE 0xFD, and a tick follows each
 // packet. Every request a handler sends on the way must have a length of 16 to 1024 and an
 // opcode of the catalogue; a failure notice that reads as a packet releases every wait; the
-// destroy-all leaves no member behind.
+// destroy-all leaves no member behind. A local player with a character of the standard item sheet
+// (a sword and a stack of potions in the bag) is there for the features that change his articles.
 
 #include <algorithm>
 #include <cstdint>
@@ -14,19 +15,33 @@
 #include <string>
 #include <vector>
 
+#include "framework/section/section.h"
 #include "module/controller/message/packetmsg.h"
 #include "module/controller/message/timemsg.h"
-#include "framework/section/section.h"
 #include "module/driverkernel/idriverkernel.h"
 #include "module/gamehandler/gamestate.h"
 #include "module/gamehandler/process.h"
 #include "module/gamehandler/wait.h"
+#include "module/modelcenter/model2/gameuser/igameuser.h"
 #include "module/modelcenter/sender/packetsender.h"
 #include "module/network/packet.h"
 #include "module/system/message/eventlistener.h"
+#include "share/logicobject/article/factory/provider.h"
+#include "share/logicobject/article/item/facade/provider.h"
+#include "share/logicobject/article/item/flyweight/container.h"
+#include "share/logicobject/article/item/ibag.h"
+#include "share/logicobject/article/item/provider.h"
+#include "share/logicobject/article/item/socket/flyweight/container.h"
+#include "share/logicobject/article/money/provider.h"
+#include "share/logicobject/creature/pc/provider.h"
+#include "share/logicobject/support/config/provider.h"
+#include "share/logicprocess/loader/article/facade.h"
 #include "share/packet/catalogue.h"
 #include "tests/fuzz/harness/fuzz.h"
+#include "tests/fuzz/harness/tables.h"
+#include "tests/support/bytes_reader.h"
 #include "tests/support/capturing_sender.h"
+#include "tests/support/item_sheets.h"
 #include "tests/support/packet_builder.h"
 
 namespace Fuzz::GameHandlerChain {
@@ -70,6 +85,54 @@ public:
     void Post(Framework::System::IMessage* message) override { delete message; }
 };
 
+// The local player: a character of the standard item sheet with a sword and potions in its bag.
+class Player final : public Framework::ModelCenter::Model2::IGameUser {
+public:
+    Player()
+    {
+        TableBuilder();
+        BytesReader reader{ItemSheets::ItemText()};
+        m_Loaders.Load(Framework::Loader::Article::IFacade::Index::Item, &reader);
+        m_pPC = m_PCs.Create(1, nullptr);
+        Lay({0, 0, 0}, Items::kSword, 0);
+        Lay({0, 3, 0}, Items::kPotion, 10);
+        Register(this);
+    }
+    ~Player() override
+    {
+        Unregister();
+        m_pPC->Reset();
+        m_PCs.Release(1, m_pPC);
+    }
+    void Init() override {}
+    bool OnMessage(Framework::System::IMessage*) override { return false; }
+    Framework::Creature::IPC* GetPC() const override { return m_pPC; }
+    Framework::ModelCenter::Model2::IActor* GetActor() const override { return nullptr; }
+
+private:
+    void Lay(const Framework::Article::IItem::IPackage::Place& place, std::uint16_t index, std::uint8_t stack)
+    {
+        Framework::Article::ItemRecord record;
+        record.wIndex = index;
+        record.byStackCount = stack;
+        record.bStackable = stack != 0 ? 1 : 0;
+        Framework::Article::IItem* item = m_ItemPool.Create(1, nullptr);
+        if (!item->Open(record) || !m_pPC->GetArticleOf<Framework::Article::IItem::IBag>()->PutItem(place, item))
+            Fail("the fuzz character's bag refused an item");
+    }
+
+    Framework::Article::Item::Flyweight::Container m_Items;
+    Framework::Article::Item::Socket::Flyweight::Container m_Sockets;
+    Framework::Loader::Article::Facade::Provider m_Loaders;
+    Framework::Article::Item::Factory m_ItemPool;
+    Framework::Article::Money::Factory m_MoneyPool;
+    Framework::Article::Item::Facade::Provider m_Rules;
+    Framework::Support::Config::Provider m_Config;
+    Framework::Article::Factory::Provider m_Articles;
+    Framework::Creature::PC::Factory m_PCs;
+    Framework::Creature::IPC* m_pPC = nullptr;
+};
+
 // The part that carries the packet under the catalogue's index-th opcode.
 std::string Part(std::uint16_t pick, const PacketBuilder& packet)
 {
@@ -90,6 +153,7 @@ bool Run(std::string_view input)
 {
     Drain drain;
     Framework::Section::Provider sections;  // the guild member batch reads through it
+    Player player;
     CSenderSelector selector;
     CapturingSender& sent = CapturingSender::InstallIn(selector);
     Framework::GameHandler::CreateAll();
@@ -205,6 +269,33 @@ std::string GuildSeed()
 
 } // namespace
 
+// The inventory's packets: a stack split and a click, ground picks (a record, a full cursor, a
+// record cut short), money and the equipment, ammunition, trade offers and a party share.
+Seeds InventorySeeds()
+{
+    const std::string separator(kSeparator);
+    std::uint8_t record[40] = {};
+    record[4] = 101; // an item index
+    const PacketBuilder split = PacketBuilder(BAGPACKETS::SA_Change).U8(0).U8(5);
+    const PacketBuilder click = PacketBuilder(BAGPACKETS::SA_Change).U8(0).U8(0);
+    const PacketBuilder pick = PacketBuilder(ITEMPACKETS::SA_Pick).Bytes(record, sizeof record).U8(0).U8(0);
+    const PacketBuilder cutPick = PacketBuilder(ITEMPACKETS::SA_Pick).Bytes(record, 20);
+    const PacketBuilder money = PacketBuilder(MONEYPACKETS::SA_Pick).U32(1234567).U8(0);
+    const PacketBuilder drop = PacketBuilder(MONEYPACKETS::SA_Drop).U32(5).U8(0);
+    const PacketBuilder insert = PacketBuilder(BAGPACKETS::SN_InsertItem).U16(101).U8(1).U8(2);
+    const PacketBuilder cool = PacketBuilder(ITEMPACKETS::SN_CoolTime).Time(5000).U32(3000).U8(0);
+    const PacketBuilder swap = PacketBuilder(SUITPACKETS::SA_SwapWeapon).U8(0).U8(0);
+    const PacketBuilder ammunition = PacketBuilder(SUITPACKETS::SN_UseAmmunition).U32(0);
+    const PacketBuilder offer = PacketBuilder(TRADEPACKETS::SA_PickInven).U8(0);
+    const PacketBuilder share = PacketBuilder(PARTYPACKETS::SN_ShareItem).Bytes(record, sizeof record).U8(0);
+    return {Part(Pick(BAGPACKETS::SA_Change), split) + separator + Part(Pick(BAGPACKETS::SA_Change), click) + separator +
+                Part(Pick(ITEMPACKETS::SA_Pick), pick) + separator + Part(Pick(ITEMPACKETS::SA_Pick), cutPick),
+            Part(Pick(MONEYPACKETS::SA_Pick), money) + separator + Part(Pick(MONEYPACKETS::SA_Drop), drop) + separator +
+                Part(Pick(BAGPACKETS::SN_InsertItem), insert) + separator + Part(Pick(ITEMPACKETS::SN_CoolTime), cool),
+            Part(Pick(SUITPACKETS::SA_SwapWeapon), swap) + separator + Part(Pick(SUITPACKETS::SN_UseAmmunition), ammunition) +
+                separator + Part(Pick(TRADEPACKETS::SA_PickInven), offer) + separator + Part(Pick(PARTYPACKETS::SN_ShareItem), share)};
+}
+
 Seeds MakeSeeds()
 {
     const std::string separator(kSeparator);
@@ -219,13 +310,32 @@ Seeds MakeSeeds()
     const PacketBuilder longName =
         PacketBuilder(PARTYSETUPPACKETS::SN_Invite).U8(2).U8(25).U8(0).U8(0).Bytes("Me", 2).Bytes(std::string(25, 'a').data(), 25);
     const PacketBuilder cut = PacketBuilder(PARTYSETUPPACKETS::SN_Invite).U8(20).U8(20).U8(30).U8(0).Bytes("Me", 2);
-    return {Part(Pick(PARTYSETUPPACKETS::SN_Invite), party) + separator + Part(Pick(PARTYSETUPPACKETS::SN_Invite), longName) +
+    // Chat: a whisper, nearby chat from an unknown speaker and with a length past the packet, an
+    // area line, party chat, a game-master notice and the formatted system notice.
+    const PacketBuilder whisper = PacketBuilder(CHARACTERPACKETS::Whisper).U8(3).U8(4).U8(4).U8(0).Bytes("AnnAriapsst", 11);
+    const PacketBuilder nearby = PacketBuilder(ACTIONPACKETS::NearChat).U32(0x00020002).U16(4).U16(0).Text("hey");
+    const PacketBuilder nearbyCut = PacketBuilder(ACTIONPACKETS::NearChat).U32(0x00020002).U16(255).U16(0).Text("hey");
+    const PacketBuilder area = PacketBuilder(ACTIONPACKETS::AreaLine).U8(3).U8(3).U16(0).Bytes("Deeall", 6);
+    const PacketBuilder partyChat = PacketBuilder(PARTYPACKETS::Chat).U32(5).U16(3).U16(0).Text("go");
+    const PacketBuilder notice = PacketBuilder(GAMEMASTERPACKETS::SN_Notice).U16(5).U16(0).Text("<GM>");
+    const PacketBuilder systemNotice = PacketBuilder(GAMEMASTERPACKETS::SN_SystemNotice).U8(7);
+    const std::string chat = Part(Pick(CHARACTERPACKETS::Whisper), whisper) + separator + Part(Pick(ACTIONPACKETS::NearChat), nearby) +
+                             separator + Part(Pick(ACTIONPACKETS::NearChat), nearbyCut) + separator +
+                             Part(Pick(ACTIONPACKETS::AreaLine), area) + separator + Part(Pick(PARTYPACKETS::Chat), partyChat) +
+                             separator + Part(Pick(GAMEMASTERPACKETS::SN_Notice), notice) + separator +
+                             Part(Pick(GAMEMASTERPACKETS::SN_SystemNotice), systemNotice) + separator +
+                             Part(Pick(CHARACTERPACKETS::SN_ChatLine), PacketBuilder(CHARACTERPACKETS::SN_ChatLine));
+    Seeds seeds = {Part(Pick(PARTYSETUPPACKETS::SN_Invite), party) + separator + Part(Pick(PARTYSETUPPACKETS::SN_Invite), longName) +
                 separator + Part(Pick(PARTYSETUPPACKETS::SN_Invite), cut) + separator + Part(Pick(TRADEPACKETS::SN_Invite), trade),
             Part(Pick(CHARACTERPACKETS::SN_FailNotify), failure) + separator +
                 Part(Pick(CHARACTERPACKETS::SN_FailNotify), shortLength),
             Part(Pick(TRADEPACKETS::SN_Invite), trade) + separator + Part(unknownPick, unknown) + separator +
                 Part(Pick(GUILDORGPACKETS::ChatLine), PacketBuilder(GUILDORGPACKETS::ChatLine).Text("guild", 25).Text("hello", 255)),
+            chat,
             GuildSeed()};
+    const Seeds inventory = InventorySeeds();
+    seeds.insert(seeds.end(), inventory.begin(), inventory.end());
+    return seeds;
 }
 
 } // namespace Fuzz::GameHandlerChain

@@ -1,10 +1,12 @@
 // A Lua configuration script, run on the program's Lua state under its instruction budget and
 // memory limit, and the tables that the program's scripts build read back as their readers do
 // (with raw reads, which run no script code): the font and cursor descriptions, and the split
-// function called under the budget.
+// function called under the budget; and the same text read as the chat's emote macros, run as
+// data in an environment of its own.
 
 #include <lua.hpp>
 
+#include "module/gamehandler/chat/provider.h"
 #include "module/script/lua.h"
 #include "tests/fuzz/harness/fuzz.h"
 
@@ -85,6 +87,9 @@ bool Run(std::string_view input)
     ReadEntries(state, "font_description", 14, {"height", "width", "weight", "shadow", "facename"});
     ReadEntries(state, "mouse_shape", 64, {"name", "texture", "texturepack"});
     Split(state);
+    Framework::GameHandler::Chat::ReadMacros(state, std::string(input));
+    if (lua_gettop(state) != 0)
+        Fail("reading the emote macros left the stack changed");
     return ran;
 }
 
@@ -104,6 +109,18 @@ Seeds MakeSeeds()
         "  for i = 1, 2 do result[i] = { name = 'A' .. i, height = a * i, speed = b, effect = weapon } end\n"
         "  return result\n"
         "end\n",
+        // Emote macros: a shortcut given twice, entries without a string shortcut or a number
+        // motion, a huge motion, and an entry that ends the list.
+        "emotimotion = {\n"
+        "  { shortcut = '/bow', motion = 2 },\n"
+        "  { shortcut = '/bow', motion = 5.7 },\n"
+        "  { shortcut = 7, motion = 1 },\n"
+        "  { shortcut = '/none' },\n"
+        "  { shortcut = '/big', motion = -1e300 },\n"
+        "  false,\n"
+        "  { shortcut = '/after', motion = 1 },\n"
+        "}\n",
+        "emotimotion = {} for i = 1, 1000 do emotimotion[i] = { shortcut = 'm' .. i % 7, motion = i } end\n",
     };
 }
 

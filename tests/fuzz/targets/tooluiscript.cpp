@@ -110,6 +110,30 @@ Seeds MakeSeeds()
                                {"window.txt", "create_control " + std::string(1024, 'k') + " " + std::string(1024, 'n') +
                                                   "\n{\ncontrol_text 0 0 " + std::string(1024, 't') + "\n}\n" +
                                                   "create_control unused6 none\n{\ncreate_control panel inner\n{\n}\n}\n"}}));
+    // The stepping, scrolling and choosing controls: every key, short lines and huge counts.
+    seeds.push_back(JoinFiles(
+        {{"", ToolUIFiles::CommandTable()},
+         {"window.txt", "window_visible true\n"
+                        "create_control button b\n{\ncontrol_image oooo b.dds 0 0 20 10\ncontrol_style radio\n"
+                        "control_visible true\ncontrol_enable true\n}\n"
+                        "create_control combobox c\n{\nccombobox_edge 1 2 3 4\nccombobox_edge 1\nccombobox_size 4\n"
+                        "ccombobox_size 2147483647\nccombobox_size -5\nccombobox_lineheight 12\nccombobox_lineheight\n"
+                        "ccombobox_color select 1 2 3\nccombobox_color other 1 2 3\nccombobox_color select\ncontrol_build\n"
+                        "control_build\ncontrol_visible true\ncontrol_enable true\n}\n"
+                        "create_control slidebar s\n{\ncontrol_drawsize 100 10\ncslidebar_type horizontal\ncslidebar_type\n"
+                        "cslidebar_length 0\ncslidebar_length -1\ncslidebar_value 3\ncslidebar_minvalue 1.5\ncslidebar_minvalue x\n"
+                        "addcontrol_image btn k.dds 0 0 200 10\naddcontrol_image btn\naddcontrol_check x p.dds 0 0 10 10\n"
+                        "addcontrol_check x\naddcontrol_drawsize 10 10\naddcontrol_drawpoint 0 0\naddcontrol_drawdiv all 2\n"
+                        "addcontrol_drawdiv\ncontrol_visible true\ncontrol_enable true\n}\n"
+                        "create_control popupmenu m\n{\npopup_color 1 2 3 4\npopup_color 1\n"
+                        "create_control button i\n{\ncontrol_enable true\n}\n}\n"
+                        "create_control tabctrl t\n{\nctab_buttonsize 10 10\nctab_buttonimage t.dds 0 0 10 10\n"
+                        "ctab_buttonimagediv all 2\nctab_tabstartwidth 5\nctab_addtabbutton f.dds 0 0 10 10 1 1\n"
+                        "ctab_addtabbutton f.dds\nctab_checkleft 0 0 5 5\nctab_checkright 5 0 5 5\nctab_checkright\n"
+                        "ctab_addexbutton 30 0 0 30 10\nctab_addexbutton 30\ncreate_tabcontrol inner 0\n"
+                        "create_tabcontrol other -1\ncreate_tabcontrol\ncontrol_visible true\ncontrol_enable true\n}\n"
+                        "create_control spin p\n{\n}\ncreate_control vscrollbar v\n{\n}\ncreate_control panel_drag d\n{\n}\n"
+                        "create_control combo_itempanel r\n{\n}\ncreate_control tab_button tb\n{\n}\n"}}));
     return seeds;
 }
 

@@ -728,4 +728,33 @@ TEST_F(PaperTest, APaperIsHitInItsOwnRectangleWhileVisibleAndIntersectable)
     EXPECT_EQ(Unit("t.dds", ResourceType::Texture)->GetStock().nRefCount, 0);
 }
 
+TEST_F(PaperTest, AResetPlacesCutsAndShowsThePaperInOneStepKeepingItsTexture)
+{
+    MakePaper();
+    CPaperResetMsg reset(kPaperId);
+    reset.m_nX = 10;
+    reset.m_nY = 20;
+    reset.m_nWidth = 30;
+    reset.m_nHeight = 5;
+    reset.m_strImage = "other.dds";
+    reset.m_nImageX = 1;
+    reset.m_nImageY = 7;
+    reset.m_nImageWidth = 30;
+    reset.m_nImageHeight = 5;
+    reset.m_byFlag = 1;
+    EXPECT_TRUE(Send(reset));
+    const SPanelInstance record = Frame().panels.at(0);
+    EXPECT_EQ((std::vector<std::int32_t>{record.left, record.top, record.right, record.bottom}), (std::vector<std::int32_t>{10, 20, 40, 25}));
+    EXPECT_EQ((std::vector<std::int32_t>{record.sourceLeft, record.sourceTop, record.sourceRight, record.sourceBottom}), (std::vector<std::int32_t>{1, 7, 31, 12}));
+    EXPECT_EQ(record.texture, Unit("t.dds", ResourceType::Texture)) << "the texture is not loaded again";
+    IResource* other = Unit("other.dds", ResourceType::Texture);
+    EXPECT_TRUE(other == nullptr || other->GetStock().nRefCount == 0);
+
+    reset.m_byFlag = 0;
+    EXPECT_TRUE(Send(reset));
+    EXPECT_TRUE(Frame().panels.empty()) << "a flag of 0 hides the paper";
+    Hit hit;
+    EXPECT_FALSE(Pick(15, 22, hit));
+}
+
 } // namespace PanelTesting

@@ -15,6 +15,7 @@
 #include "capturing_sender.h"
 #include "character_world.h"
 #include "fixed_options.h"
+#include "inven_ui_stub.h"
 #include "module/gamehandler/chat.h"
 #include "module/gamehandler/fillter.h"
 #include "module/gamehandler/gamestate.h"
@@ -66,11 +67,10 @@ public:
     std::vector<std::string> lines;
 };
 
-class Inventory final : public GH::IInven::IUIHandler {
+class Inventory final : public InvenUIStub {
 public:
     Inventory() { Register(this); }
     ~Inventory() override { Unregister(); }
-    void DropCursorItem(float, float) override {}
     void Refresh() override { ++refreshes; }
 
     int refreshes = 0;

@@ -68,25 +68,8 @@ const char* ReadSplitEntry(lua_State* state, SplitEntry& entry)
 {
     constexpr const char* kNotString = "lua_isstring( pLuaState, -1 ) != GTRUE";
     constexpr const char* kNotNumber = "lua_isnumber( pLuaState, -1 ) != GTRUE";
-    const auto text = [state](const char* key, std::string& out) {
-        PushSplitField(state, -1, key);
-        const bool ok = lua_type(state, -1) == LUA_TSTRING;
-        if (ok) {
-            std::size_t length = 0;
-            const char* value = lua_tolstring(state, -1, &length);
-            out.assign(value, length);
-        }
-        lua_pop(state, 1);
-        return ok;
-    };
-    const auto number = [state](const char* key, double& out) {
-        PushSplitField(state, -1, key);
-        const bool ok = lua_type(state, -1) == LUA_TNUMBER;
-        if (ok)
-            out = lua_tonumber(state, -1);
-        lua_pop(state, 1);
-        return ok;
-    };
+    const auto text = [state](const char* key, std::string& out) { return CLuaImpl::RawText(state, key, out); };
+    const auto number = [state](const char* key, double& out) { return CLuaImpl::RawNumber(state, key, out); };
     double direction = 0, length = 0, height = 0, rotateSpeed = 0, speed = 0;
     if (!text("meshname", entry.meshName))
         return kNotString;

@@ -114,6 +114,19 @@ bool CPaper::OnMessage(Framework::System::IMessage* message)
         m_nDivisionSize = division->m_nSize;
         return true;
     }
+    case CPaperResetMsg::kType: {
+        const auto* reset = static_cast<const CPaperResetMsg*>(message);
+        m_nX = reset->m_nX;
+        m_nY = reset->m_nY;
+        m_nWidth = reset->m_nWidth;
+        m_nHeight = reset->m_nHeight;
+        m_nImageX = reset->m_nImageX;
+        m_nImageY = reset->m_nImageY;
+        m_nImageWidth = reset->m_nImageWidth;
+        m_nImageHeight = reset->m_nImageHeight;
+        m_bVisible = reset->m_byFlag != 0;
+        return true;
+    }
     case CPaperVisibleMsg::kType: m_bVisible = static_cast<const CPaperVisibleMsg*>(message)->m_byVisible != 0; return true;
     case CPaperIntersectableMsg::kType:
         m_bIntersectable = static_cast<const CPaperIntersectableMsg*>(message)->m_byIntersectable != 0;

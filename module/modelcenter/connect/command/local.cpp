@@ -278,38 +278,7 @@ bool WaitEnter::Start(Memento&)
 
 std::string WaitEnter::FormatPosition(const std::string& format, std::uint16_t position)
 {
-    // Only flags, a width and a precision (of at most kDigits digits together) may stand between
-    // '%' and an integer conversion: no size prefix, no '*', nothing that would read another
-    // argument or write a huge field.
-    constexpr std::size_t kDigits = 3;
-    constexpr std::string_view kBetween = "-+ #0123456789.";
-    constexpr std::string_view kInteger = "diuxXo";
-    int conversions = 0;
-    int integers = 0;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] != '%')
-            continue;
-        if (i + 1 < format.size() && format[i + 1] == '%') {
-            ++i;
-            continue;
-        }
-        ++conversions;
-        std::size_t at = i + 1;
-        std::size_t digits = 0;
-        for (; at < format.size() && kBetween.find(format[at]) != std::string_view::npos; ++at)
-            digits += Util::IsDigit(format[at]);
-        if (at < format.size() && kInteger.find(format[at]) != std::string_view::npos && digits <= kDigits)
-            ++integers;
-        i = at;
-    }
-    if (conversions != 1 || integers != 1)
-        return format + " " + std::to_string(position);
-    char buffer[1024];
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    std::snprintf(buffer, sizeof(buffer), format.c_str(), static_cast<int>(position));
-#pragma GCC diagnostic pop
-    return buffer;
+    return Util::FormatWithInteger(format, position);
 }
 
 bool WaitEnter::OnMessage(Framework::System::IMessage* message, Memento&)

@@ -489,7 +489,7 @@ bool CGameUser::DropCursorItem(const Platform::Vector2& point)
     const float distance = Math::RandomRange(1.0f, 2.0f);
     const Platform::Vector2 drop{position.x + distance * Math::Cos(angle), position.y + distance * Math::Sin(angle)};
     if (Framework::GameHandler::IInven::IUIHandler::ms_pInstance != nullptr)
-        Framework::GameHandler::IInven::IUIHandler::ms_pInstance->DropCursorItem(drop.x, drop.y);
+        Framework::GameHandler::IInven::IUIHandler::ms_pInstance->CQDrop_Item(drop.x, drop.y);
     Actor::PC::Post(new CForceDragCancelMsgInDS());
     return true;
 }

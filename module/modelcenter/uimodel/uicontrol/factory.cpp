@@ -4,6 +4,15 @@
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/panel.h"
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/progressbar.h"
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/text.h"
+// The scrolling, stepping and choosing controls.
+#include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/button.h"
+#include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/combobox.h"
+#include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/paneldrag.h"
+#include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/popupmenu.h"
+#include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/scrollbar.h"
+#include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/slidebar.h"
+#include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/spin.h"
+#include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/tabctrl.h"
 #include "module/modelcenter/uimodel/uiwindow/uiwindow.h"
 
 namespace UIControl {
@@ -46,6 +55,37 @@ CUIControl* ControlFactory::Create(CUIWindow* window, std::int32_t kind, const s
         break;
     case CK_WINDOWTITLE:
         control = new CUIWindow::CUIWindowTitle(owner, name);
+        break;
+    // The scrolling, stepping and choosing controls.
+    case CK_BUTTON:
+        control = new CUIButton(owner, name);
+        break;
+    case CK_VSCROLLBAR:
+        control = new CUIVScrollBar(owner, name);
+        break;
+    case CK_SPIN:
+        control = new CUISpin(owner, name);
+        break;
+    case CK_PANEL_DRAG:
+        control = new CUIPanelDrag(owner, name);
+        break;
+    case CK_SLIDEBAR:
+        control = new CUISlideBar(owner, name);
+        break;
+    case CK_COMBOBOX:
+        control = new CUIComboBox(owner, name);
+        break;
+    case CK_COMBO_ITEMPANEL:
+        control = new CUIComboBox::CItemPanel(owner, name);
+        break;
+    case CK_POPUPMENU:
+        control = new CUIPopUpMenu(owner, name);
+        break;
+    case CK_TABCTRL:
+        control = new CUITabCtrl(owner, name);
+        break;
+    case CK_TAB_BUTTON:
+        control = new CUITabCtrl::CTabButton(owner, name);
         break;
     default:
         return nullptr;

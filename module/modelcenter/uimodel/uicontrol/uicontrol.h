@@ -125,131 +125,233 @@ struct ControlInfo {
     CUICtrlMoveInfo move;
 };
 
-class CUIControl {
+// What receives the events of tool controls: the shared base of controls and windows.
+class IUICtrlEventListener {
+public:
+    virtual ~IUICtrlEventListener() = default;
+};
+
+// A tool control, its operations in their fixed order; CUIControl implements every one (its
+// comments there). The tree is made of the library's own classes, so the operations speak of
+// CUIControl and CUIWindow.
+class IUIControl : public IUICtrlEventListener {
 public:
     using Point = std::pair<std::int32_t, std::int32_t>;
+    using ScriptLines = std::vector<std::vector<std::string>>;
+
+    ~IUIControl() override = default;
+    virtual bool OnChildEvent(const ControlEvent& event) = 0;
+    virtual void OnCreate() = 0;
+    virtual void Build() = 0;
+    virtual void Apply() = 0;
+    virtual bool OnMessage(Framework::System::IMessage* message) = 0;
+    virtual bool OnOwnMessage(Framework::System::IMessage* message) = 0;
+    virtual void UpdateLayer() = 0;
+    virtual void UpdatePosition() = 0;
+    virtual void SetShown(bool flag) = 0;
+    virtual void SetActive(bool flag) = 0;
+    virtual std::int32_t GetId() const = 0;
+    virtual void SetId(std::int32_t id) = 0;
+    virtual const std::string& GetName() const = 0;
+    virtual void SetName(const std::string& name) = 0;
+    virtual std::int32_t GetKind() const = 0;
+    virtual std::uint32_t GetStyle() const = 0;
+    virtual void AddStyle(std::uint32_t bits) = 0;
+    virtual std::int32_t GetGroup() const = 0;
+    virtual void SetGroup(std::int32_t group) = 0;
+    virtual std::int32_t GetTabIndex() const = 0;
+    virtual void SetTabIndex(std::int32_t tabIndex) = 0;
+    virtual bool IsEnabled() const = 0;
+    virtual void SetEnabled(bool flag) = 0;
+    virtual bool IsShown() const = 0;
+    virtual void SetVisible(bool flag) = 0;
+    virtual void SetGroupVisible(std::int32_t group, bool flag) = 0;
+    virtual bool IsFocused() const = 0;
+    virtual void SetFocused(bool flag) = 0;
+    virtual bool SetFocus(std::int32_t id) = 0;
+    virtual void KillFocus() = 0;
+    virtual std::int32_t GetLayerDelta() const = 0;
+    virtual void SetLayerDelta(std::int32_t delta) = 0;
+    virtual std::int32_t GetHAlign() const = 0;
+    virtual std::int32_t GetVAlign() const = 0;
+    virtual void SetAlignAxis(std::int32_t horizontal, std::int32_t vertical) = 0;
+    virtual Point GetDrawPoint() const = 0;
+    virtual Point GetAbsolutePosition() const = 0;
+    virtual void SetDrawPoint(Point point) = 0;
+    virtual Point GetDrawSize() const = 0;
+    virtual void SetDrawSize(Point size) = 0;
+    virtual void SetInfo(const ControlInfo& info) = 0;
+    virtual const ControlInfo& GetInfo() const = 0;
+    virtual void SetPaperLayer(std::int32_t layer) = 0;
+    virtual void SetPaperPosition(std::int32_t x, std::int32_t y) = 0;
+    virtual void SetPaperSize(std::int32_t width, std::int32_t height) = 0;
+    virtual const CUICtrlDrawInfo& GetDrawInfo() const = 0;
+    virtual void SetImage(const CUICtrlImageInfo& image) = 0;
+    virtual void SetImageDivision(std::int32_t kind, std::int32_t count) = 0;
+    virtual void SetImageState(std::int32_t state) = 0;
+    virtual const CUICtrlImageInfo& GetImageInfo() const = 0;
+    virtual void SetColor(bool on, std::uint32_t argb) = 0;
+    virtual const CUICtrlColorInfo& GetColorInfo() const = 0;
+    virtual void SetText(std::int32_t x, std::int32_t y, const std::string& text) = 0;
+    virtual void SetTextString(const std::string& text) = 0;
+    virtual void SetTextColor(std::uint32_t argb) = 0;
+    virtual void SetTextFont(std::int32_t font) = 0;
+    virtual void StoreText(const std::string& text) = 0;
+    virtual const CUICtrlTextInfo& GetTextInfo() const = 0;
+    virtual void SetCenteredText(const std::string& text) = 0;
+    virtual void SetImageDirection(std::int32_t direction) = 0;
+    virtual void SetOwnerWindow(CUIWindow* window) = 0;
+    virtual CUIWindow* GetOwnerWindow() const = 0;
+    virtual CUIControl* GetParentControl() const = 0;
+    virtual void SetParentControl(CUIControl* parent) = 0;
+    virtual void SetIntersectable(bool flag) = 0;
+    virtual void SetMoveValue(std::int32_t value) = 0;
+    virtual void AddChild(CUIControl* child) = 0;
+    virtual CUIControl* FindControl(std::int32_t id) const = 0;
+    virtual CUIControl* FindChildByName(const std::string& name) const = 0;
+    virtual CUIControl* FindChildByTab(std::int32_t tabIndex) const = 0;
+    virtual CUIControl* DetachChildById(std::int32_t id) = 0;
+    virtual CUIControl* DetachChildByName(const std::string& name) = 0;
+    virtual void DeleteChildByName(const std::string& name) = 0;
+    virtual bool VisitChildren(IUICtrlVisitor& visitor) = 0;
+    virtual void ReadScriptBlock(const ScriptLines& lines, std::size_t& cursor, int depth) = 0;
+    virtual bool FocusByTab(std::int32_t tabIndex) = 0;
+    virtual void ForgetChildren() = 0;
+    virtual Point GetScriptPoint() const = 0;
+    virtual std::int32_t GetImageDirection() const = 0;
+    virtual void SetScriptPoint(Point point) = 0;
+    virtual void StoreDrawPoint(Point point) = 0;
+    virtual void SetInset(Point inset) = 0;
+    virtual void SetInsetMoves(bool flag) = 0;
+    virtual void ResetRadio(const std::string& selectedName, const std::string& groupText) = 0;
+    virtual void ParseScriptLine(const std::vector<std::string>& tokens) = 0;
+};
+
+class CUIControl : public IUIControl {
+public:
+    using Point = IUIControl::Point;
 
     // Takes an id from the ID factory, registers itself with the tool UI manager and makes its
     // (empty, hidden) paper. The window id is the creating window's.
     CUIControl(std::int32_t ownerWindowId, const std::string& name, std::int32_t kind);
     // Unregisters itself (while the manager lives), deletes its children, destroys its paper and
     // gives its id back.
-    virtual ~CUIControl();
+    ~CUIControl() override;
     CUIControl(const CUIControl&) = delete;
     CUIControl& operator=(const CUIControl&) = delete;
 
     // Passes a child's event on to the parent control or the owner window; false without either.
-    virtual bool OnChildEvent(const ControlEvent& event);
+    bool OnChildEvent(const ControlEvent& event) override;
     // Run by the factory after construction.
-    virtual void OnCreate() {}
+    void OnCreate() override {}
     // The "control_build" key.
-    virtual void Build() {}
+    void Build() override {}
     // Run after the script block and after a compound control set up its parts.
-    virtual void Apply() {}
+    void Apply() override {}
     // A focus message to the focused child; others to each child in order; then OnOwnMessage.
-    virtual bool OnMessage(Framework::System::IMessage* message);
+    bool OnMessage(Framework::System::IMessage* message) override;
     // The control's own handling; false in the base.
-    virtual bool OnOwnMessage(Framework::System::IMessage* message);
+    bool OnOwnMessage(Framework::System::IMessage* message) override;
     // Paper layer = base (parent's paper layer, window z or 0) + layer delta; then the children.
-    virtual void UpdateLayer();
+    void UpdateLayer() override;
     // Paper position = the absolute position; then the children.
-    virtual void UpdatePosition();
+    void UpdatePosition() override;
     // Posts the paper's visibility (flag and own visible); each child likewise.
-    virtual void SetShown(bool flag);
+    void SetShown(bool flag) override;
     // Enabled = flag and the script's enable; focus dropped; each child likewise.
-    virtual void SetActive(bool flag);
+    void SetActive(bool flag) override;
 
-    std::int32_t GetId() const { return m_Info.id; }
-    void SetId(std::int32_t id) { m_Info.id = id; }
-    const std::string& GetName() const { return m_Info.name; }
-    void SetName(const std::string& name) { m_Info.name = name; }
-    std::int32_t GetKind() const { return m_Info.kind; }
-    std::uint32_t GetStyle() const { return m_Info.style; }
-    void AddStyle(std::uint32_t bits) { m_Info.style |= bits; }
-    std::int32_t GetGroup() const { return m_Info.group; }
-    void SetGroup(std::int32_t group) { m_Info.group = group; }
-    std::int32_t GetTabIndex() const { return m_Info.tabIndex; }
+    std::int32_t GetId() const override { return m_Info.id; }
+    void SetId(std::int32_t id) override { m_Info.id = id; }
+    const std::string& GetName() const override { return m_Info.name; }
+    void SetName(const std::string& name) override { m_Info.name = name; }
+    std::int32_t GetKind() const override { return m_Info.kind; }
+    std::uint32_t GetStyle() const override { return m_Info.style; }
+    void AddStyle(std::uint32_t bits) override { m_Info.style |= bits; }
+    std::int32_t GetGroup() const override { return m_Info.group; }
+    void SetGroup(std::int32_t group) override { m_Info.group = group; }
+    std::int32_t GetTabIndex() const override { return m_Info.tabIndex; }
     // Moves the tab registration at the owner window; no change when equal.
-    void SetTabIndex(std::int32_t tabIndex);
-    bool IsEnabled() const { return m_Info.enabled != 0; }
+    void SetTabIndex(std::int32_t tabIndex) override;
+    bool IsEnabled() const override { return m_Info.enabled != 0; }
     // Stored; shows state 0 or 3 when the image offers state 3.
-    virtual void SetEnabled(bool flag);
+    void SetEnabled(bool flag) override;
     // Own visible and the parent's shown state (or the window's visibility, or true).
-    bool IsShown() const;
-    virtual void SetVisible(bool flag);
-    void SetGroupVisible(std::int32_t group, bool flag);
-    bool IsFocused() const { return m_Info.focused != 0; }
-    virtual void SetFocused(bool flag) { m_Info.focused = flag ? 1 : 0; }
+    bool IsShown() const override;
+    void SetVisible(bool flag) override;
+    void SetGroupVisible(std::int32_t group, bool flag) override;
+    bool IsFocused() const override { return m_Info.focused != 0; }
+    void SetFocused(bool flag) override { m_Info.focused = flag ? 1 : 0; }
     // Focuses the control of the id here or below; true when found.
-    virtual bool SetFocus(std::int32_t id);
-    virtual void KillFocus();
-    std::int32_t GetLayerDelta() const { return m_Info.layerDelta; }
-    void SetLayerDelta(std::int32_t delta);
-    std::int32_t GetHAlign() const { return m_Info.hAlign; }
-    std::int32_t GetVAlign() const { return m_Info.vAlign; }
-    void SetAlignAxis(std::int32_t horizontal, std::int32_t vertical);
-    Point GetDrawPoint() const { return m_Info.drawPoint; }
+    bool SetFocus(std::int32_t id) override;
+    void KillFocus() override;
+    std::int32_t GetLayerDelta() const override { return m_Info.layerDelta; }
+    void SetLayerDelta(std::int32_t delta) override;
+    std::int32_t GetHAlign() const override { return m_Info.hAlign; }
+    std::int32_t GetVAlign() const override { return m_Info.vAlign; }
+    void SetAlignAxis(std::int32_t horizontal, std::int32_t vertical) override;
+    Point GetDrawPoint() const override { return m_Info.drawPoint; }
     // The screen position from the alignment, the draw point and the container.
-    Point GetAbsolutePosition() const;
-    void SetDrawPoint(Point point);
-    Point GetDrawSize() const { return m_Info.drawSize; }
-    void SetDrawSize(Point size);
-    void SetInfo(const ControlInfo& info) { m_Info = info; }
-    const ControlInfo& GetInfo() const { return m_Info; }
-    void SetPaperLayer(std::int32_t layer);
-    void SetPaperPosition(std::int32_t x, std::int32_t y);
-    void SetPaperSize(std::int32_t width, std::int32_t height);
-    const CUICtrlDrawInfo& GetDrawInfo() const { return m_Info.draw; }
-    void SetImage(const CUICtrlImageInfo& image);
-    void SetImageDivision(std::int32_t kind, std::int32_t count);
+    Point GetAbsolutePosition() const override;
+    void SetDrawPoint(Point point) override;
+    Point GetDrawSize() const override { return m_Info.drawSize; }
+    void SetDrawSize(Point size) override;
+    void SetInfo(const ControlInfo& info) override { m_Info = info; }
+    const ControlInfo& GetInfo() const override { return m_Info; }
+    void SetPaperLayer(std::int32_t layer) override;
+    void SetPaperPosition(std::int32_t x, std::int32_t y) override;
+    void SetPaperSize(std::int32_t width, std::int32_t height) override;
+    const CUICtrlDrawInfo& GetDrawInfo() const override { return m_Info.draw; }
+    void SetImage(const CUICtrlImageInfo& image) override;
+    void SetImageDivision(std::int32_t kind, std::int32_t count) override;
     // Only a state whose flag is set is shown.
-    void SetImageState(std::int32_t state);
-    const CUICtrlImageInfo& GetImageInfo() const { return m_Info.image; }
-    void SetColor(bool on, std::uint32_t argb);
-    const CUICtrlColorInfo& GetColorInfo() const { return m_Info.color; }
-    void SetText(std::int32_t x, std::int32_t y, const std::string& text);
-    void SetTextString(const std::string& text);
-    void SetTextColor(std::uint32_t argb);
-    void SetTextFont(std::int32_t font);
-    void StoreText(const std::string& text) { m_Info.text.text = text; }
-    const CUICtrlTextInfo& GetTextInfo() const { return m_Info.text; }
+    void SetImageState(std::int32_t state) override;
+    const CUICtrlImageInfo& GetImageInfo() const override { return m_Info.image; }
+    void SetColor(bool on, std::uint32_t argb) override;
+    const CUICtrlColorInfo& GetColorInfo() const override { return m_Info.color; }
+    void SetText(std::int32_t x, std::int32_t y, const std::string& text) override;
+    void SetTextString(const std::string& text) override;
+    void SetTextColor(std::uint32_t argb) override;
+    void SetTextFont(std::int32_t font) override;
+    void StoreText(const std::string& text) override { m_Info.text.text = text; }
+    const CUICtrlTextInfo& GetTextInfo() const override { return m_Info.text; }
     // The text centred on the draw width, measured with the control's font.
-    void SetCenteredText(const std::string& text);
-    void SetImageDirection(std::int32_t direction) { m_nImageDirection = direction; }
-    std::int32_t GetImageDirection() const { return m_nImageDirection; }
+    void SetCenteredText(const std::string& text) override;
+    void SetImageDirection(std::int32_t direction) override { m_nImageDirection = direction; }
+    std::int32_t GetImageDirection() const override { return m_nImageDirection; }
     // Moves the tab registration from the old window to the new one.
-    void SetOwnerWindow(CUIWindow* window);
-    CUIWindow* GetOwnerWindow() const { return m_pOwnerWindow; }
-    CUIControl* GetParentControl() const { return m_pParent; }
-    void SetParentControl(CUIControl* parent);
-    void SetIntersectable(bool flag);
-    void SetMoveValue(std::int32_t value) { m_Info.move.values[0] = value; }
+    void SetOwnerWindow(CUIWindow* window) override;
+    CUIWindow* GetOwnerWindow() const override { return m_pOwnerWindow; }
+    CUIControl* GetParentControl() const override { return m_pParent; }
+    void SetParentControl(CUIControl* parent) override;
+    void SetIntersectable(bool flag) override;
+    void SetMoveValue(std::int32_t value) override { m_Info.move.values[0] = value; }
     // Takes ownership of a child without a parent and gives it this control's shown state.
-    void AddChild(CUIControl* child);
+    void AddChild(CUIControl* child) override;
     // The registered control of the id, wherever it lives.
-    CUIControl* FindControl(std::int32_t id) const;
+    CUIControl* FindControl(std::int32_t id) const override;
     // Depth first below this control.
-    CUIControl* FindChildByName(const std::string& name) const;
-    CUIControl* FindChildByTab(std::int32_t tabIndex) const;
+    CUIControl* FindChildByName(const std::string& name) const override;
+    CUIControl* FindChildByTab(std::int32_t tabIndex) const override;
     // A direct child leaves the list (not deleted) without a parent.
-    CUIControl* DetachChildById(std::int32_t id);
-    CUIControl* DetachChildByName(const std::string& name);
-    void DeleteChildByName(const std::string& name);
-    bool VisitChildren(IUICtrlVisitor& visitor);
+    CUIControl* DetachChildById(std::int32_t id) override;
+    CUIControl* DetachChildByName(const std::string& name) override;
+    void DeleteChildByName(const std::string& name) override;
+    bool VisitChildren(IUICtrlVisitor& visitor) override;
     // Reads the control's block from the lines at the cursor up to its "}" (Part of the window's
     // script reader); the cursor ends after the block.
-    void ReadScriptBlock(const std::vector<std::vector<std::string>>& lines, std::size_t& cursor, int depth);
-    bool FocusByTab(std::int32_t tabIndex);
-    void ForgetChildren() { m_Children.clear(); }
-    Point GetScriptPoint() const { return m_ScriptPoint; }
-    void SetScriptPoint(Point point) { m_ScriptPoint = point; }
-    void StoreDrawPoint(Point point) { m_Info.drawPoint = point; }
-    void SetInset(Point inset) { m_Inset = inset; }
-    void SetInsetMoves(bool flag) { m_bInsetMoves = flag; }
+    void ReadScriptBlock(const std::vector<std::vector<std::string>>& lines, std::size_t& cursor, int depth) override;
+    bool FocusByTab(std::int32_t tabIndex) override;
+    void ForgetChildren() override { m_Children.clear(); }
+    Point GetScriptPoint() const override { return m_ScriptPoint; }
+    void SetScriptPoint(Point point) override { m_ScriptPoint = point; }
+    void StoreDrawPoint(Point point) override { m_Info.drawPoint = point; }
+    void SetInset(Point inset) override { m_Inset = inset; }
+    void SetInsetMoves(bool flag) override { m_bInsetMoves = flag; }
     // Clears the state of the controls whose names hold the group text and are not the selected.
-    void ResetRadio(const std::string& selectedName, const std::string& groupText);
+    void ResetRadio(const std::string& selectedName, const std::string& groupText) override;
     // The control keys; a line no key matches is ignored.
-    virtual void ParseScriptLine(const std::vector<std::string>& tokens);
+    void ParseScriptLine(const std::vector<std::string>& tokens) override;
 
     std::int32_t GetChecked() const { return m_nChecked; }
     void SetChecked(std::int32_t checked) { m_nChecked = checked; }

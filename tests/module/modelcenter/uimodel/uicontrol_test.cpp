@@ -268,4 +268,39 @@ TEST_F(ToolWindowTest, AHiddenWindowSeesMessagesOnlyInTheMapToolsMode)
     EXPECT_TRUE(Mouse(panel, 1));
 }
 
+// Records the z values the library gives the window.
+class LayeredWindow final : public CUIWindow {
+public:
+    void SetZ(std::int32_t z) override
+    {
+        zs.push_back(z);
+        CUIWindow::SetZ(z);
+    }
+    std::vector<std::int32_t> zs;
+};
+
+TEST_F(ToolWindowTest, TheLibraryReachesWindowsAndControlsThroughTheirInterfaces)
+{
+    data->Write("ui/test/layered.txt", "window_visible true\ncreate_control panel p\n{\ncontrol_visible true\n}\n");
+    auto* layered = new LayeredWindow();
+    layered->SetName("layered");
+    layered->SetScriptFile("UI\\Test\\layered.txt");
+    manager->AddWindow(layered, "layered");
+    ASSERT_FALSE(layered->zs.empty()) << "placing the window sets its z through the derived window";
+    EXPECT_EQ(layered->zs.back(), layered->GetZ());
+
+    IUIWindow& window = *layered;
+    IUIControl& panel = *Control(layered, "p");
+    window.SetVisible(false);
+    EXPECT_FALSE(panel.IsShown());
+    window.SetVisible(true);
+    panel.SetDrawPoint({5, 6});
+    EXPECT_EQ(PaperAt(Control(layered, "p")), (std::pair{5, 6}));
+    EXPECT_EQ(panel.GetInfo().layerDelta + window.GetZ(), panel.GetDrawInfo().layer);
+
+    const std::size_t posted = kernel.posted.size();
+    window.Reserved();
+    EXPECT_EQ(kernel.posted.size(), posted) << "the reserved operation does nothing in the base";
+}
+
 } // namespace

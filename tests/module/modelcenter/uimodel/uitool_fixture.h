@@ -90,8 +90,10 @@ protected:
         CMouseEventMsg message(static_cast<std::uint32_t>(control->GetId()), kind, record);
         return manager->OnMessage(&message);
     }
-    // A left drag step from the previous cursor to the cursor, begun on the control.
-    bool Drag(const CUIControl* control, std::int32_t fromX, std::int32_t fromY, std::int32_t x, std::int32_t y, bool dropped)
+    // A left drag step from the previous cursor to the cursor, begun on the control, with the
+    // cursor over the paper of the id given (none by default).
+    bool Drag(const CUIControl* control, std::int32_t fromX, std::int32_t fromY, std::int32_t x, std::int32_t y, bool dropped,
+              std::int32_t over = -1)
     {
         PressRecord press;
         press.dragging = 1;
@@ -104,6 +106,8 @@ protected:
         record.previousY = fromY;
         record.x = x;
         record.y = y;
+        if (over != -1)
+            record.SetPick(MouseRecord::kPanel, static_cast<std::uint32_t>(over), 0.0f, 0.0f, 0.0f);
         CDragNDropMsg message(static_cast<std::uint32_t>(control->GetId()), dropped ? 1 : 0, press, record);
         return manager->OnMessage(&message);
     }

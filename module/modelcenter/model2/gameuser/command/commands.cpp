@@ -593,9 +593,10 @@ void CPickItem::Start()
     if (inventory == nullptr)
         return;
     if (target->GetKind() == AT_MONEY)
-        inventory->PickUpMoney(m_dwTarget);
+        inventory->CQPick_Money(m_dwTarget);
     else
-        inventory->PickUpItem(inventory->GetPickUpMode() != 1, m_dwTarget);
+        // Onto the cursor while the inventory window is open, else straight into equipment or bag.
+        inventory->CQPick_Item(inventory->IsWindowShown() == 1 ? 0 : 1, m_dwTarget);
 }
 
 namespace {

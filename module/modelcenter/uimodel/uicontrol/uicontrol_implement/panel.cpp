@@ -1,39 +1,15 @@
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/panel.h"
 
 #include "module/dollstage/message/mousemsg.h"
+#include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/controlkit.h"
 #include "module/system/message/message.h"
-
-namespace {
-
-// The mouse event at the control's paper, or null.
-const CMouseEventMsg* MouseAt(Framework::System::IMessage* message, std::int32_t id)
-{
-    if (message->GetType() != CMouseEventMsg::kType)
-        return nullptr;
-    const auto* mouse = static_cast<const CMouseEventMsg*>(message);
-    return mouse->GetTarget() == static_cast<std::uint32_t>(id) ? mouse : nullptr;
-}
-
-// A dropped drag of the left button that began on the control's paper.
-bool LeftDropAt(Framework::System::IMessage* message, std::int32_t id)
-{
-    if (message->GetType() != CDragNDropMsg::kType)
-        return false;
-    const auto* drag = static_cast<const CDragNDropMsg*>(message);
-    return drag->m_dwDropped != 0 && drag->m_Press.button == PressRecord::kLeft &&
-           drag->GetSource() == static_cast<std::uint32_t>(id);
-}
-
-constexpr std::uint32_t kLeftPress = 1;
-
-} // namespace
 
 bool CUIPanel::OnOwnMessage(Framework::System::IMessage* message)
 {
     if (!IsEnabled())
         return false;
-    if (const CMouseEventMsg* mouse = MouseAt(message, GetId()); mouse != nullptr) {
-        if (mouse->m_dwKind == kLeftPress)
+    if (const CMouseEventMsg* mouse = UIControl::MouseAt(message, GetId()); mouse != nullptr) {
+        if (mouse->m_dwKind == UIControl::kLeftPress)
             RaiseEvent(kPressed, 0);
         else if (mouse->m_dwKind == CMouseEventMsg::kEnter)
             RaiseEvent(kEntered, 0);
@@ -41,7 +17,7 @@ bool CUIPanel::OnOwnMessage(Framework::System::IMessage* message)
             RaiseEvent(kLeft, 0);
         return true;
     }
-    if (LeftDropAt(message, GetId())) {
+    if (UIControl::LeftDropAt(message, GetId())) {
         RaiseEvent(kDropped, 0);
         return true;
     }
@@ -65,8 +41,8 @@ bool CUITextButton::OnOwnMessage(Framework::System::IMessage* message)
 {
     if (!IsEnabled())
         return false;
-    if (const CMouseEventMsg* mouse = MouseAt(message, GetId()); mouse != nullptr) {
-        if (mouse->m_dwKind == kLeftPress) {
+    if (const CMouseEventMsg* mouse = UIControl::MouseAt(message, GetId()); mouse != nullptr) {
+        if (mouse->m_dwKind == UIControl::kLeftPress) {
             m_bPressed = true;
             RaiseEvent(kPressed, 0);
             ApplyLook();
@@ -79,7 +55,7 @@ bool CUITextButton::OnOwnMessage(Framework::System::IMessage* message)
         }
         return false;
     }
-    if (LeftDropAt(message, GetId())) {
+    if (UIControl::LeftDropAt(message, GetId())) {
         m_bPressed = false;
         RaiseEvent(kDropped, 0);
         ApplyLook();

@@ -16,6 +16,7 @@
 
 #include "camera_fake.h"
 #include "character_connect.h"
+#include "chat_lines.h"
 #include "character_world.h"
 #include "module/controller/message/timemsg.h"
 #include "module/dollstage/message/mousemsg.h"
@@ -62,15 +63,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint32_t kStart = 1000000;
 constexpr std::uint32_t kOwnId = 0x00010001;
-
-class ChatLines final : public Framework::GameHandler::IChat::IUIHandler {
-public:
-    ChatLines() { Register(this); }
-    ~ChatLines() override { Unregister(); }
-    void AddLine(std::uint32_t kind, const std::string& text) override { lines.emplace_back(kind, text); }
-
-    std::vector<std::pair<std::uint32_t, std::string>> lines;
-};
 
 class PartyNotices final : public Framework::GameHandler::IPartyNotify {
 public:

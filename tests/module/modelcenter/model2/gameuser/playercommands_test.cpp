@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "inven_ui_stub.h"
 #include "player_fixture.h"
 #include "module/gamehandler/auction.h"
 #include "module/gamehandler/chat.h"
@@ -53,17 +54,17 @@ public:
     }
 };
 
-// Notes the inventory's pick-ups as "money <id>" and "item <flag> <id>".
-class PickUps final : public Framework::GameHandler::IInven::IUIHandler {
+// Notes the inventory's pick-ups as "money <id>" and "item <destination> <id>"; `mode` is its
+// window's shown flag.
+class PickUps final : public InvenUIStub {
 public:
     PickUps() { Register(this); }
     ~PickUps() override { Unregister(); }
-    void DropCursorItem(float, float) override {}
-    void PickUpMoney(std::uint32_t actor) override { calls.push_back("money " + std::to_string(actor)); }
-    std::uint8_t GetPickUpMode() const override { return mode; }
-    void PickUpItem(bool otherMode, std::uint32_t actor) override
+    void CQPick_Money(std::uint32_t actor) override { calls.push_back("money " + std::to_string(actor)); }
+    std::uint8_t IsWindowShown() const override { return mode; }
+    void CQPick_Item(std::uint8_t destination, std::uint32_t actor) override
     {
-        calls.push_back("item " + std::to_string(otherMode) + " " + std::to_string(actor));
+        calls.push_back("item " + std::to_string(destination) + " " + std::to_string(actor));
     }
 
     std::uint8_t mode = 1;
