@@ -600,3 +600,40 @@ class HideUI final : public Framework::System::Message::Heap<0x70340001> {};
 class RefreshAll final : public Framework::System::Message::Heap<0x70340002> {};
 
 } // namespace Framework::GameHandler::Message::Messenger
+
+namespace Framework::GameHandler::Message::Guild {
+
+// The guild window rereads the record, the member count and each member and redraws.
+class RefreshAll final : public Framework::System::Message::Heap<0x70320002> {};
+
+// The answer to the guild creation: success 1 closes the guild name window, 0 keeps it open; the
+// text is the answer's line.
+class CreateResult final : public Framework::System::Message::Heap<0x70320006> {
+public:
+    CreateResult(std::uint32_t success, std::string text) : m_dwSuccess(success), m_strText(std::move(text)) {}
+
+    std::uint32_t m_dwSuccess;
+    std::string m_strText;
+};
+
+// A guild result and a guild notice for the window side; no window acts on them.
+class ResultMsg final : public Framework::System::Message::Heap<0x70320009> {
+public:
+    explicit ResultMsg(std::string text) : m_strText(std::move(text)) {}
+
+    std::string m_strText;
+};
+class ResultNotifyMsg final : public Framework::System::Message::Heap<0x70320020> {
+public:
+    explicit ResultNotifyMsg(std::string text) : m_strText(std::move(text)) {}
+
+    std::string m_strText;
+};
+
+// The disband question was answered; no window acts on it.
+class DisbandHideUI final : public Framework::System::Message::Heap<0x70320022> {};
+
+// The grade management window (52) rereads the grades and redraws.
+class GradeRefreshAll final : public Framework::System::Message::Heap<0x70320025> {};
+
+} // namespace Framework::GameHandler::Message::Guild

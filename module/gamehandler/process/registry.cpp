@@ -10,6 +10,7 @@
 #include "module/gamehandler/fillter.h"
 #include "module/gamehandler/gamemaster.h"
 #include "module/gamehandler/gamestate/provider.h"
+#include "module/gamehandler/guild/provider.h"
 #include "module/gamehandler/inven/provider.h"
 #include "module/gamehandler/messenger/provider.h"
 #include "module/gamehandler/modal.h"
@@ -129,9 +130,9 @@ Registry::Table MakeProgramTable()
         Later("Repair", "Reference"),
         Later("Repair", "UIHandler"),
         Later("Repair", "NetHandler"),
-        Later("Guild", "Reference"),
-        Later("Guild", "UIHandler"),
-        Later("Guild", "NetHandler"),
+        Make<IGuild::IReference, Guild::Reference>("Guild", "Reference"),
+        Make<IGuild::IUIHandler, Guild::UIHandler>("Guild", "UIHandler"),
+        Make<IGuild::INetHandler, Guild::NetHandler>("Guild", "NetHandler"),
         Make<ICommunity::IUIHandler, Community::UIHandler>("Community", "UIHandler"),
         Later("Upgrade", "Reference"),
         Later("Upgrade", "UIHandler"),
@@ -224,9 +225,9 @@ Registry::Table MakeProgramTable()
         Later("Repair", "NetHandler"),
         Later("Repair", "UIHandler"),
         Later("Repair", "Reference"),
-        Later("Guild", "NetHandler"),
-        Later("Guild", "UIHandler"),
-        Later("Guild", "Reference"),
+        Delete<IGuild::INetHandler>("Guild", "NetHandler"),
+        Delete<IGuild::IUIHandler>("Guild", "UIHandler"),
+        Delete<IGuild::IReference>("Guild", "Reference"),
         Delete<ICommunity::IUIHandler>("Community", "UIHandler"),
         Later("Upgrade", "NetHandler"),
         Later("Upgrade", "UIHandler"),

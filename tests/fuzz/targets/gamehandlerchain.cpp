@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/section/section.h"
 #include "module/controller/message/packetmsg.h"
 #include "module/controller/message/timemsg.h"
 #include "module/driverkernel/idriverkernel.h"
@@ -151,6 +152,7 @@ std::uint16_t Pick(std::uint32_t opcode)
 bool Run(std::string_view input)
 {
     Drain drain;
+    Framework::Section::Provider sections;  // the guild member batch reads through it
     Player player;
     CSenderSelector selector;
     CapturingSender& sent = CapturingSender::InstallIn(selector);
@@ -202,6 +204,70 @@ bool Run(std::string_view input)
         Fail("the destroy-all left a member behind");
     return any;
 }
+
+namespace {
+
+// The guild seeds: one well-formed packet of each received guild opcode, a member batch with a cut
+// name and a grade list whose indices are not their positions.
+std::string GuildSeed()
+{
+    const std::string separator(kSeparator);
+    const auto org = [](std::uint32_t opcode) { return std::move(PacketBuilder(opcode).Skip(8)); };
+    PacketBuilder grades = org(GUILDORGPACKETS::SN_GradeList);
+    for (std::uint8_t i = 0; i < 10; ++i)
+        grades.U8(0).U8(static_cast<std::uint8_t>(i % 3 == 0 ? 12 : i)).U32(0x80).Text("grade", 33);
+    const std::string batch = std::string{2, 0, 3, 5, 3} + "Ann" + std::string{9, 1} + "Bo";
+    const PacketBuilder packets[] = {
+        org(GUILDORGPACKETS::SN_MemberListBegin),
+        org(GUILDORGPACKETS::SN_GuildInfo).Text("notice", 512).Text("Lions", 33).At(16 + 556).U32(3).U32(7).U16(1).U16(2).U8(1),
+        grades,
+        org(GUILDORGPACKETS::SN_MemberList).Bytes(batch.data(), batch.size()),
+        org(GUILDORGPACKETS::SN_MemberListEnd),
+        PacketBuilder(GUILDPACKETS::SA_Create).U32(100).U32(0).U8(0),
+        PacketBuilder(GUILDPACKETS::SN_OpenNameInput),
+        PacketBuilder(GUILDPACKETS::SA_CloseNameInput),
+        PacketBuilder(GUILDPACKETS::SN_OpenMarkSelect),
+        PacketBuilder(GUILDPACKETS::SA_CloseMarkSelect),
+        PacketBuilder(GUILDPACKETS::SN_OpenDisband),
+        PacketBuilder(GUILDPACKETS::SA_CloseDisband),
+        PacketBuilder(GUILDPACKETS::SN_NotInGuild).U8(1),
+        PacketBuilder(GUILDPACKETS::SN_ServiceError),
+        PacketBuilder(GUILDPACKETS::SA_Invite).U8(5),
+        PacketBuilder(GUILDPACKETS::SN_Invited).Text("Lions", 33).Text("Ann", 25),
+        PacketBuilder(GUILDPACKETS::SN_InviteReply).Text("Lions", 33).Text("Ann", 25).U8(1),
+        PacketBuilder(GUILDPACKETS::SA_InviteReply),
+        org(GUILDORGPACKETS::SA_Disband).I32(-10),
+        org(GUILDORGPACKETS::SA_ChangeNotice).U8(0),
+        org(GUILDORGPACKETS::SN_Notice).Text("notice", 512),
+        org(GUILDORGPACKETS::SA_ChangeMark).U32(50).U32(0).U8(0),
+        org(GUILDORGPACKETS::SN_Mark).U16(3).U16(4),
+        org(GUILDORGPACKETS::SA_GradeName).U32(0),
+        org(GUILDORGPACKETS::SA_GradeRights).U32(1),
+        org(GUILDORGPACKETS::SA_GradeNameRights).U32(4),
+        org(GUILDORGPACKETS::SN_Grade).U8(2).Skip(3).U32(0x81).Text("Officer", 33),
+        org(GUILDORGPACKETS::SN_Membership).Text("Bob", 25).U8(0),
+        org(GUILDORGPACKETS::SA_Leave).U32(2),
+        org(GUILDORGPACKETS::SA_Kick).Text("Bob", 25).At(16 + 36).U32(3),
+        org(GUILDORGPACKETS::SA_GiveGrade).U32(0),
+        org(GUILDORGPACKETS::SN_MemberGrade).U8(4).Text("Bob", 25),
+        org(GUILDORGPACKETS::SA_Delegate).U32(5),
+        org(GUILDORGPACKETS::ChatLine).Text("Bob", 25).Text("hi", 255),
+        org(GUILDORGPACKETS::WhisperLine).Text("", 25).Text("psst", 255).At(16 + 321).Text("Bob", 25),
+        org(GUILDORGPACKETS::SA_Whisper).U8(2),
+        org(GUILDORGPACKETS::Logon).U16(0).U8(2).Skip(3).U8(4).Skip(3).Text("Bob", 25),
+        org(GUILDORGPACKETS::MemberInfo).Text("", 25).Text("Bob", 25).Skip(2).U8(2).Skip(3).U8(4),
+        org(GUILDORGPACKETS::LevelUp).U16(0).U8(2).Skip(3).U8(4).Skip(3).Text("Bob", 25),
+        org(GUILDORGPACKETS::SN_Logoff).Text("Bob", 25),
+        org(GUILDORGPACKETS::OfficerChatLine).Text("Bob", 25).Text("hi", 255),
+        org(GUILDORGPACKETS::SA_OfficerChat).U32(3),
+    };
+    std::string seed;
+    for (const PacketBuilder& packet : packets)
+        seed += (seed.empty() ? "" : separator) + Part(Pick(packet.GetOpcode()), packet);
+    return seed;
+}
+
+} // namespace
 
 // The inventory's packets: a stack split and a click, ground picks (a record, a full cursor, a
 // record cut short), money and the equipment, ammunition, trade offers and a party share.
@@ -265,7 +331,8 @@ Seeds MakeSeeds()
                 Part(Pick(CHARACTERPACKETS::SN_FailNotify), shortLength),
             Part(Pick(TRADEPACKETS::SN_Invite), trade) + separator + Part(unknownPick, unknown) + separator +
                 Part(Pick(GUILDORGPACKETS::ChatLine), PacketBuilder(GUILDORGPACKETS::ChatLine).Text("guild", 25).Text("hello", 255)),
-            chat};
+            chat,
+            GuildSeed()};
     const Seeds inventory = InventorySeeds();
     seeds.insert(seeds.end(), inventory.begin(), inventory.end());
     return seeds;

@@ -52,6 +52,15 @@ protected:
     std::uint16_t SentLength(std::size_t index) const { return Network::PacketHeader::GetLength(sent.Packet(index)); }
     std::uint32_t SentOpcode(std::size_t index) const { return Network::GetU32(sent.Packet(index), Network::PacketHeader::kOpcodeAt); }
 
+    // The recording guild stands in for the registry's guild UI handler: the destroy-all must
+    // leave it alone.
+    void TearDown() override
+    {
+        if (GameHandler::IGuild::IUIHandler::ms_pInstance == &guild)
+            GameHandler::IGuild::IUIHandler::ms_pInstance = nullptr;
+        AllGameHandlersTest::TearDown();
+    }
+
     Framework::System::Message::Allocator pool;
     FixedOptions options;
     RecordingGuild guild;

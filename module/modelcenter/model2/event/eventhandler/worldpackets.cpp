@@ -300,7 +300,7 @@ void LevelUp(const PacketView& view)
     const std::uint32_t id = view.U32(16);
     PostMessageToKernel(new CActorLevelUpMsg(id));
     if (IsLocalPlayer(id) && Framework::GameHandler::IGuild::IUIHandler::ms_pInstance != nullptr)
-        Framework::GameHandler::IGuild::IUIHandler::ms_pInstance->OnLevelChanged();
+        Framework::GameHandler::IGuild::IUIHandler::ms_pInstance->NotifyLevelUp();
 }
 
 void PointChange(const PacketView& view)
