@@ -143,9 +143,12 @@ namespace Framework::DriverKernel::Table {
 
 std::string FindText(TextType type, std::uint16_t category, std::uint16_t code)
 {
-    if (IStringRep::ms_pInstance == nullptr)
-        return {};
-    return IStringRep::ms_pInstance->GetText(type, static_cast<std::uint32_t>(category) << 16 | code);
+    return FindText(type, static_cast<std::uint32_t>(category) << 16 | code);
+}
+
+std::string FindText(TextType type, std::uint32_t key)
+{
+    return IStringRep::ms_pInstance != nullptr ? IStringRep::ms_pInstance->GetText(type, key) : std::string();
 }
 
 } // namespace Framework::DriverKernel::Table

@@ -48,6 +48,9 @@ public:
 
 // The text of the type, category and code in the program's text table; "" without one.
 std::string FindText(TextType type, std::uint16_t category, std::uint16_t code);
+// The text of the type and whole key (category in the high half, code in the low) in the program's
+// text table; "" without one.
+std::string FindText(TextType type, std::uint32_t key);
 
 } // namespace Framework::DriverKernel::Table
 

@@ -31,8 +31,7 @@ constexpr std::uint32_t kNoticeAt = 20;
 
 std::string TableText(std::uint32_t id)
 {
-    using Framework::DriverKernel::Table::IStringRep;
-    return IStringRep::ms_pInstance != nullptr ? IStringRep::ms_pInstance->GetText(0, id) : std::string();
+    return Framework::DriverKernel::Table::FindText(0, id);
 }
 
 // Reports the packet as malformed (the view that ends past any packet reports it).

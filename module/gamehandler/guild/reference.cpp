@@ -12,9 +12,8 @@ namespace Framework::GameHandler::Guild {
 
 std::string GuildText(std::uint16_t code)
 {
-    using Framework::DriverKernel::Table::IStringRep;
-    constexpr std::uint32_t kCategory = 130;
-    return IStringRep::ms_pInstance != nullptr ? IStringRep::ms_pInstance->GetText(0, kCategory << 16 | code) : std::string();
+    constexpr std::uint16_t kCategory = 130;
+    return Framework::DriverKernel::Table::FindText(0, kCategory, code);
 }
 
 void Say(const std::string& text, std::uint32_t type)

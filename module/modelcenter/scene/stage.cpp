@@ -306,8 +306,7 @@ std::unique_ptr<CFadeProducer> NewFade()
 
 std::string Text(std::uint32_t key)
 {
-    using Framework::DriverKernel::Table::IStringRep;
-    return IStringRep::ms_pInstance != nullptr ? IStringRep::ms_pInstance->GetText(0, key) : std::string();
+    return Framework::DriverKernel::Table::FindText(0, key);
 }
 
 } // namespace SceneStage

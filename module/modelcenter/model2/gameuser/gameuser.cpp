@@ -82,8 +82,7 @@ void PlayerLog(int level, const std::string& text)
 // The text of the text table (type 0), empty without one.
 std::string SystemText(std::uint32_t id)
 {
-    using Framework::DriverKernel::Table::IStringRep;
-    return IStringRep::ms_pInstance != nullptr ? IStringRep::ms_pInstance->GetText(0, id) : std::string();
+    return Framework::DriverKernel::Table::FindText(0, id);
 }
 
 void SystemLine(const std::string& text)
