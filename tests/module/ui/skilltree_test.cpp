@@ -21,6 +21,7 @@
 #include "module/ui/control/scroll.h"
 #include "module/ui/control/skilltree.h"
 #include "share/logicobject/article/skill/iusefacade.h"
+#include "use_facade_stub.h"
 
 namespace {
 
@@ -34,29 +35,14 @@ using testing::IsEmpty;
 using UseFacade = Framework::Article::ISkill::IUseFacade;
 
 // Answers CheckLearn from a table by skill (LEARN_OK when absent) and writes down the creature asked.
-class LearnTable final : public UseFacade {
+class LearnTable final : public TestSupport::UseFacadeStub {
 public:
-    LearnTable() { Register(this); }
-    ~LearnTable() override { Unregister(); }
-    std::uint32_t CheckUse(Framework::ICreature*, const Framework::Article::ISkill*, std::uint32_t) override { return 0; }
     std::uint32_t CheckLearn(Framework::ICreature* creature, std::uint16_t index) override
     {
         asked = creature;
         const auto found = codes.find(index);
         return found != codes.end() ? found->second : LEARN_OK;
     }
-    std::uint32_t CheckLevelUp(Framework::ICreature*, std::uint16_t) override { return 0; }
-    bool IsLearnable(Framework::ICreature*, std::uint16_t) override { return false; }
-    bool Learn(Framework::ICreature*, std::uint16_t) override { return false; }
-    bool LevelUp(Framework::ICreature*, std::uint16_t) override { return false; }
-    bool IsFree(const Framework::Article::ISkill*) const override { return true; }
-    bool IsStageBusy(const Packet::ActionRecord&) override { return false; }
-    const Framework::Article::ISkill::IState::Timing* GetStageTiming(const Packet::ActionRecord&) override { return nullptr; }
-    bool IsStageActing(const Packet::ActionRecord&) override { return false; }
-    const Framework::Article::ISkill::IState::Combo* GetStageStep(const Packet::ActionRecord&) override { return nullptr; }
-    std::uint32_t GetStageDuration(const Framework::Article::ISkill*) const override { return 0; }
-    float GetProgress(const Framework::Article::ISkill*) const override { return 0.0f; }
-    bool PayCosts(Framework::Article::ISkill*, std::uint32_t) override { return false; }
 
     std::map<std::uint16_t, std::uint32_t> codes;
     Framework::ICreature* asked = nullptr;

@@ -9,6 +9,7 @@
 #include "module/dollstage/message/papermsg.h"
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/presspanel.h"
 #include "uitool_fixture.h"
+#include "use_facade_stub.h"
 
 namespace {
 
@@ -132,21 +133,38 @@ TEST_F(PressPanelTest, AButtonPressReleasesOnlyOverItselfAndFallsBackOutsideUnle
     EXPECT_FALSE(Mouse(panel, 1));
 }
 
+// Reports a set share of the cool-down of one skill, and none of any other.
+class CoolDown final : public TestSupport::UseFacadeStub {
+public:
+    float GetProgress(const Framework::Article::ISkill* skill) const override { return skill == key ? share : 0.0f; }
+    const Framework::Article::ISkill* key = nullptr;
+    float share = 0.0f;
+};
+
 TEST_F(PressPanelTest, TheCoolingPanelShowsTheFrameOfTheShareOfItsCoolDown)
 {
     auto* panel = static_cast<CUICoolingPanel*>(Make("coolingpanel", "cs_coolinginfo 12 4\n"));
     ASSERT_EQ(panel->GetKind(), CK_COOLINGPANEL);
     const CPaperImageMsg* before = Last<CPaperImageMsg>(panel);
-    panel->ShowProgress(0.5f);
+    // Any object stands for the skill: the panel only hands the key to the facade.
+    const auto* skill = reinterpret_cast<const Framework::Article::ISkill*>(&before);
+    panel->SetKey(skill);
+    panel->ShowProgress();
+    EXPECT_EQ(Last<CPaperImageMsg>(panel), before) << "without a skill use facade nothing is shown";
+    CoolDown facade;
+    facade.key = skill;
+    panel->SetKey(nullptr);
+    panel->ShowProgress();
     EXPECT_EQ(Last<CPaperImageMsg>(panel), before) << "without a key nothing is shown";
-    panel->SetKey(7);
+    panel->SetKey(skill);
     const struct {
         float share;
         std::uint32_t row, column;
     } cases[] = {{0.5f, 1, 1}, {0.0f, 0, 0}, {1.0f, 2, 3}, {2.0f, 2, 3}, {-1.0f, 0, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.share);
-        panel->ShowProgress(c.share);
+        facade.share = c.share;
+        panel->ShowProgress();
         EXPECT_EQ(panel->GetRow(), c.row);
         EXPECT_EQ(panel->GetColumn(), c.column);
         const CPaperImageMsg* image = Last<CPaperImageMsg>(panel);
@@ -162,9 +180,10 @@ TEST_F(PressPanelTest, TheCoolingPanelShowsTheFrameOfTheShareOfItsCoolDown)
     for (const char* lines : {"cs_coolinginfo 12\n", "cs_coolinginfo 0 4\n", "cs_coolinginfo 12 0\n"}) {
         SCOPED_TRACE(lines);
         auto* other = static_cast<CUICoolingPanel*>(Make("coolingpanel", lines));
-        other->SetKey(1);
+        other->SetKey(skill);
+        facade.share = 0.5f;
         const CPaperImageMsg* last = Last<CPaperImageMsg>(other);
-        other->ShowProgress(0.5f);
+        other->ShowProgress();
         EXPECT_EQ(Last<CPaperImageMsg>(other), last);
     }
     EXPECT_FALSE(Mouse(Control(window, "p"), 1)) << "the cooling panel takes nothing";

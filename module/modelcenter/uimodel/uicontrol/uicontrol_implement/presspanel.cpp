@@ -9,6 +9,7 @@
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/controlparts.h"
 #include "module/system/message/message.h"
 #include "module/system/util/util.h"
+#include "share/logicobject/article/skill/iusefacade.h"
 
 namespace {
 
@@ -153,11 +154,13 @@ void CUICoolingPanel::ParseScriptLine(const std::vector<std::string>& tokens)
     CUIControl::ParseScriptLine(tokens);
 }
 
-void CUICoolingPanel::ShowProgress(float fraction)
+void CUICoolingPanel::ShowProgress()
 {
+    using Framework::Article::ISkill;
     // Without frames or rows there is no frame to show.
-    if (m_dwKey == 0 || m_dwFrames == 0 || m_dwPerRow == 0)
+    if (m_pKey == nullptr || ISkill::IUseFacade::ms_pInstance == nullptr || m_dwFrames == 0 || m_dwPerRow == 0)
         return;
+    const float fraction = ISkill::IUseFacade::ms_pInstance->GetProgress(m_pKey);
     const float share = std::isnan(fraction) ? 0.0f : std::clamp(fraction, 0.0f, 1.0f);
     const auto index = static_cast<std::uint32_t>(share * static_cast<float>(m_dwFrames - 1));
     m_dwRow = index / m_dwPerRow;

@@ -11,6 +11,10 @@
 
 #include "module/modelcenter/uimodel/uicontrol/uicontrol.h"
 
+namespace Framework::Article {
+class ISkill;
+}
+
 class CDragNDropMsg;
 
 class CUIPressPanel : public CUIControl {
@@ -87,19 +91,21 @@ private:
     bool OnOwnDrag(const CDragNDropMsg& drag) override;
 };
 
-// Kind 33: frames of a cool-down laid out in rows; the owner hands in the share of the cool-down
-// that has passed and the panel shows its frame.
+// Kind 33: frames of a cool-down laid out in rows; the panel shows the frame of the share of its
+// skill's cool-down that has passed, as the skill use facade reports it.
 class CUICoolingPanel final : public CUIControl {
 public:
     CUICoolingPanel(std::int32_t ownerWindowId, const std::string& name) : CUIControl(ownerWindowId, name, CK_COOLINGPANEL) {}
     // "cs_coolinginfo frames perRow" (both numbers needed), then the base keys.
     void ParseScriptLine(const std::vector<std::string>& tokens) override;
 
-    // Nothing while the key is 0 or without frames or rows; else frame truncate(f x (frames - 1))
-    // of the grid (f kept within 0..1) is shown through the paper's image.
-    void ShowProgress(float fraction);
-    void SetKey(std::uint32_t key) { m_dwKey = key; }
-    std::uint32_t GetKey() const { return m_dwKey; }
+    // Nothing without a key, a skill use facade, frames or rows; else reads the share f of the
+    // key's cool-down from the facade and shows frame truncate(f x (frames - 1)) of the grid (f
+    // kept within 0..1) through the paper's image.
+    void ShowProgress();
+    // The key is the skill whose cool-down the panel shows (not owned; null for none).
+    void SetKey(const Framework::Article::ISkill* key) { m_pKey = key; }
+    const Framework::Article::ISkill* GetKey() const { return m_pKey; }
     void ResetFrame()
     {
         m_dwRow = 0;
@@ -115,5 +121,5 @@ private:
     std::uint32_t m_dwPerRow = 0;
     std::uint32_t m_dwRow = 0;
     std::uint32_t m_dwColumn = 0;
-    std::uint32_t m_dwKey = 0;
+    const Framework::Article::ISkill* m_pKey = nullptr;
 };
