@@ -14,9 +14,11 @@
 #include "item_articles.h"
 #include "module/gamehandler/operation.h"
 #include "module/gamehandler/operation/provider.h"
+#include "module/gamehandler/process.h"
 #include "module/gamehandler/skill/iskill.h"
 #include "module/modelcenter/model2/gameuser/igameuser.h"
 #include "module/system/util/util.h"
+#include "recording_kernel.h"
 #include "share/logicobject/article/class/flyweight/container.h"
 #include "share/logicobject/article/istate.h"
 #include "share/logicobject/article/skill/flyweight/container.h"
@@ -619,6 +621,22 @@ TEST_F(OperationTest, PlayerSpeedsDelaysAndOwnGuildName)
     EXPECT_STREQ(own.name, "");
     EXPECT_EQ(own.mark1, 7);
     EXPECT_STREQ(pcFunc.GetGuildMark(kOwnId + 1).name, "");
+}
+
+TEST(OperationRegistryTest, TheFamilyIsMadeWithTheGameHandlersAndDeletedWithThem)
+{
+    RecordingKernel kernel;
+    GH::CreateAll();
+    EXPECT_NE(GH::IOperation::IItemFunc::ms_pInstance, nullptr);
+    EXPECT_NE(GH::IOperation::IPCFunc::ms_pInstance, nullptr);
+    ASSERT_NE(GH::IOperation::IScriptFunc::ms_pInstance, nullptr);
+    // No colour file here: every name has the default colour.
+    EXPECT_EQ(GH::IOperation::IScriptFunc::ms_pInstance->GetColorTag("red1"), "<color=0xffffff>");
+    EXPECT_FLOAT_EQ(GH::LocalWalkSpeed(), 2.0f);
+    GH::DestroyAll();
+    EXPECT_EQ(GH::IOperation::IItemFunc::ms_pInstance, nullptr);
+    EXPECT_EQ(GH::IOperation::IPCFunc::ms_pInstance, nullptr);
+    EXPECT_EQ(GH::IOperation::IScriptFunc::ms_pInstance, nullptr);
 }
 
 } // namespace OperationTests
