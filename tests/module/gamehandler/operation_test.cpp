@@ -18,6 +18,7 @@
 #include "module/gamehandler/skill/iskill.h"
 #include "module/modelcenter/model2/gameuser/igameuser.h"
 #include "module/system/util/util.h"
+#include "player_stub.h"
 #include "recording_kernel.h"
 #include "share/logicobject/article/class/flyweight/container.h"
 #include "share/logicobject/article/istate.h"
@@ -72,21 +73,6 @@ public:
 private:
     static std::string Name(int type, std::uint32_t id) { return Util::Format("%d:%u:%u", type, id >> 16, id & 0xffff); }
     std::string m_text;
-};
-
-// The local player: the character of the test, his actor id.
-class Player final : public Framework::ModelCenter::Model2::IGameUser {
-public:
-    Player() { Register(this); }
-    ~Player() override { Unregister(); }
-    void Init() override {}
-    bool OnMessage(Framework::System::IMessage*) override { return false; }
-    Framework::Creature::IPC* GetPC() const override { return pc; }
-    Framework::ModelCenter::Model2::IActor* GetActor() const override { return nullptr; }
-    bool IsServantTargeting() const override { return false; }
-    std::uint32_t GetId() const override { return kOwnId; }
-
-    Framework::Creature::IPC* pc = nullptr;
 };
 
 // Skill rules whose learn and level-up answers the test sets.
@@ -186,6 +172,7 @@ protected:
         AddClasses();
         AddSkills();
         player.pc = pc;
+        player.id = kOwnId;
         debugOutput.clear();
     }
 
@@ -350,7 +337,7 @@ protected:
     Framework::Article::Class::Flyweight::Container classes;
     Framework::Article::Skill::Flyweight::Container skills;
     Texts texts;
-    Player player;
+    StubPlayer player;
     LearnRules learnRules;
     ChatLines chat;
     GH::Operation::ScriptFunc colors{kColorLines};
