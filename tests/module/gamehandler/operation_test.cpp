@@ -479,6 +479,28 @@ TEST_F(OperationTest, SkillBookLines)
     learnRules.levelUp = 0;
     EXPECT_EQ(Entry(book, "<REQSKILL>"), "2:0:116Slash Lv3\\              Parry Lv2\\");
 
+    // The cool-down is divided in floating point; only 0 leaves it and the description empty.
+    const struct {
+        std::uint16_t skill;
+        std::uint32_t cool;
+        const char* shown;
+    } cools[] = {{50, 999, "2:0:114{<VALUE>= 1.0\\;}"}, {51, 12345, "2:0:114{<VALUE>=12.3\\;}"}, {52, 0, ""}};
+    for (const auto& c : cools) {
+        SkillRow::Stock skill;
+        skill.wIndex = c.skill;
+        skill.vLevels[0].dwCoolTick = c.cool;
+        skill.vLevels.SetSize(1);
+        skills.Insert(skill);
+        STOCK row = Row(Rows::kSkillBook).stStock;
+        row.wValue = c.skill;
+        const auto index = static_cast<std::uint16_t>(900 + c.skill);
+        AddRow(index, row, false);
+        IItem* other = Make(index);
+        EXPECT_EQ(Entry(other, "<COOLTIME>"), c.shown) << c.cool;
+        EXPECT_EQ(Entry(other, "<DESCRIPTION>").empty(), c.cool == 0) << c.cool;
+        EXPECT_EQ(Entry(other, "<USEHP>"), "");
+    }
+
     EXPECT_EQ(Entry(Make(Rows::kRedStone), "<SOCKETDESC>"), "Burns");
     EXPECT_EQ(Entry(Make(Rows::kBlueStone), "<SOCKETDESC>"), "");
 }
