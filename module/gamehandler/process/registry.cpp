@@ -14,6 +14,7 @@
 #include "module/gamehandler/inven/provider.h"
 #include "module/gamehandler/messenger/provider.h"
 #include "module/gamehandler/modal.h"
+#include "module/gamehandler/operation/provider.h"
 #include "module/gamehandler/process/provider.h"
 #include "module/gamehandler/selectchannel.h"
 #include "module/gamehandler/selectcreate.h"
@@ -98,9 +99,9 @@ Registry::Table MakeProgramTable()
         Later("Trade", "Reference"),
         Later("Trade", "UIHandler"),
         Later("Trade", "NetHandler"),
-        Later("Operation", "ItemFunc"),
-        Later("Operation", "PCFunc"),
-        Later("Operation", "ScriptFunc"),
+        Make<IOperation::IItemFunc, Operation::ItemFunc>("Operation", "ItemFunc"),
+        Make<IOperation::IPCFunc, Operation::PCFunc>("Operation", "PCFunc"),
+        Make<IOperation::IScriptFunc, Operation::ScriptFunc>("Operation", "ScriptFunc"),
         Later("PCInfo", "Reference"),
         Later("PCInfo", "UIHandler"),
         Later("PCInfo", "NetHandler"),
@@ -193,9 +194,9 @@ Registry::Table MakeProgramTable()
         Later("Trade", "NetHandler"),
         Later("Trade", "UIHandler"),
         Later("Trade", "Reference"),
-        Later("Operation", "ItemFunc"),
-        Later("Operation", "PCFunc"),
-        Later("Operation", "ScriptFunc"),
+        Delete<IOperation::IItemFunc>("Operation", "ItemFunc"),
+        Delete<IOperation::IPCFunc>("Operation", "PCFunc"),
+        Delete<IOperation::IScriptFunc>("Operation", "ScriptFunc"),
         Later("PCInfo", "NetHandler"),
         Later("PCInfo", "UIHandler"),
         Later("PCInfo", "Reference"),

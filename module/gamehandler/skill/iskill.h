@@ -76,6 +76,9 @@ public:
     virtual bool OnMessage(Framework::System::IMessage* /*message*/) { return false; }
     // The skill carried on the cursor, or null. Default: null.
     virtual const Framework::Article::ISkill::IFlyweight* GetHeldSkill() const { return nullptr; }
+    // The level byte of the local player's learned skill of the number (the level in its low four
+    // bits); 0 for a skill not learned. Default: 0.
+    virtual std::uint8_t GetLearnedLevel(std::uint16_t number) const { return (void)number, 0; }
 
     // A skill the handler released: the fields of the local player's SKILL action (skill number,
     // level value, stage mode, combo value) and the time of the use.

@@ -29,24 +29,33 @@ public:
     ScriptedItemFunc() { Register(this); }
     ~ScriptedItemFunc() override { Unregister(); }
 
-    std::uint16_t GetTextCode(const Framework::Article::IItem*) override { return textCode; }
-    const DescriptionFields& GetDescriptionFields(const Framework::Article::IItem*) override { return fields; }
+    void ReleaseItem(Framework::Article::IItem*) override {}
+    std::uint32_t GetTypeCode(const Framework::Article::IItem*) override { return textCode; }
+    std::uint32_t GetCategory(const Framework::Article::IItem*) override { return 0; }
+    bool CanEquip(const Framework::Article::IItem*) override { return false; }
+    bool CanLearnSkillBook(const Framework::Article::IItem*, std::uint8_t) override { return true; }
+    std::string GetName(const Framework::Article::IItem*) override { return {}; }
+    std::string BuildTitle(const Framework::Article::IItem*) override { return {}; }
+    const Description& BuildDescription(const Framework::Article::IItem*) override { return fields; }
     bool IsStackable(const Framework::Article::IItem*) override { return stackable; }
     std::uint8_t GetStackCount(const Framework::Article::IItem*) override { return stackCount; }
     std::uint8_t GetSocketCount(const Framework::Article::IItem*) override
     {
         return static_cast<std::uint8_t>(sockets.size());
     }
-    void GetSocketPlacement(std::uint32_t& out, const Framework::Article::IItem*, std::uint32_t socket) override
+    // The packed placement of the socket: bits 0 to 7 x, 8 to 15 y, 16 to 31 the stone kind.
+    Framework::GameHandler::SocketIcon GetSocketIcon(const Framework::Article::IItem*, std::uint8_t socket) override
     {
-        out = socket < sockets.size() ? sockets[socket] : 0;
+        const std::uint32_t packed = socket < sockets.size() ? sockets[socket] : 0;
+        return {static_cast<std::uint8_t>(packed), static_cast<std::uint8_t>(packed >> 8),
+                static_cast<std::uint16_t>(packed >> 16)};
     }
-    std::uint32_t GetSocketGlow(const Framework::Article::IItem*) override { return socketGlow; }
-    std::uint32_t GetUpgradeGlow(const Framework::Article::IItem*) override { return upgradeGlow; }
-    bool GetWeaponFlag(std::uint16_t index) override { return weapons.count(index) != 0; }
+    std::uint32_t GetSocketColor(const Framework::Article::IItem*) override { return socketGlow; }
+    std::uint32_t GetGlowCode(const Framework::Article::IItem*) override { return upgradeGlow; }
+    bool IsEquipmentIndex(std::uint16_t index) override { return weapons.count(index) != 0; }
 
     std::uint16_t textCode = 0x22;
-    DescriptionFields fields{};
+    Description fields{};
     bool stackable = false;
     std::uint8_t stackCount = 0;
     std::vector<std::uint32_t> sockets; // packed placements
