@@ -600,3 +600,10 @@ class HideUI final : public Framework::System::Message::Heap<0x70340001> {};
 class RefreshAll final : public Framework::System::Message::Heap<0x70340002> {};
 
 } // namespace Framework::GameHandler::Message::Messenger
+
+namespace Framework::GameHandler::Message::Trade {
+
+// The trade window redraws both sides of the trade.
+class RefreshAll final : public Framework::System::Message::Heap<0x70110002> {};
+
+} // namespace Framework::GameHandler::Message::Trade

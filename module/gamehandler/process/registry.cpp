@@ -16,6 +16,7 @@
 #include "module/gamehandler/process/provider.h"
 #include "module/gamehandler/selectchannel.h"
 #include "module/gamehandler/selectcreate.h"
+#include "module/gamehandler/trade/provider.h"
 #include "module/gamehandler/wait/provider.h"
 #include "module/system/console/commandfilter.h"
 
@@ -94,9 +95,9 @@ Registry::Table MakeProgramTable()
         Later("Skill", "Reference"),
         Later("Skill", "NetHandler"),
         Later("Skill", "UIHandler"),
-        Later("Trade", "Reference"),
-        Later("Trade", "UIHandler"),
-        Later("Trade", "NetHandler"),
+        Make<ITrade::IReference, Trade::Reference>("Trade", "Reference"),
+        Make<ITrade::IUIHandler, Trade::UIHandler>("Trade", "UIHandler"),
+        Make<ITrade::INetHandler, Trade::NetHandler>("Trade", "NetHandler"),
         Later("Operation", "ItemFunc"),
         Later("Operation", "PCFunc"),
         Later("Operation", "ScriptFunc"),
@@ -189,9 +190,9 @@ Registry::Table MakeProgramTable()
         Later("Skill", "Reference"),
         Later("Skill", "NetHandler"),
         Later("Skill", "UIHandler"),
-        Later("Trade", "NetHandler"),
-        Later("Trade", "UIHandler"),
-        Later("Trade", "Reference"),
+        Delete<ITrade::INetHandler>("Trade", "NetHandler"),
+        Delete<ITrade::IUIHandler>("Trade", "UIHandler"),
+        Delete<ITrade::IReference>("Trade", "Reference"),
         Later("Operation", "ItemFunc"),
         Later("Operation", "PCFunc"),
         Later("Operation", "ScriptFunc"),

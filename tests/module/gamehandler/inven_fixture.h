@@ -70,8 +70,11 @@ public:
     Framework::Creature::IPC* GetPC() const override { return pc; }
     Model2::IActor* GetActor() const override { return actor; }
     void PickItem(std::uint32_t id) override { picked.push_back(id); }
+    Framework::Creature::ITradePC* GetTradePC() const override { return partner; }
+    std::uint32_t GetId() const override { return kOwnId; }
 
     Framework::Creature::IPC* pc = nullptr;
+    Framework::Creature::ITradePC* partner = nullptr;
     Model2::IActor* actor = nullptr;
     std::vector<std::uint32_t> picked;
 };
