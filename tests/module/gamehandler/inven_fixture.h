@@ -17,6 +17,7 @@
 #include "character_world.h"
 #include "chat_lines.h"
 #include "effect_recorders.h"
+#include "item_rules.h"
 #include "module/gamehandler/chat.h"
 #include "module/gamehandler/inven.h"
 #include "module/gamehandler/maintoolbar.h"
@@ -148,28 +149,6 @@ public:
 
     GH::IUpgrade::UpgradeSlot item;
     GH::IUpgrade::UpgradeSlot stone;
-};
-
-// Every item is usable unless the test says otherwise; the cell queries are not asked.
-class ItemRules final : public GH::IOperation::IItemFunc {
-public:
-    ItemRules() { Register(this); }
-    ~ItemRules() override { Unregister(); }
-    std::uint16_t GetTextCode(const IItem*) override { return 0; }
-    const DescriptionFields& GetDescriptionFields(const IItem*) override { return m_Fields; }
-    bool IsStackable(const IItem*) override { return false; }
-    std::uint8_t GetStackCount(const IItem*) override { return 0; }
-    std::uint8_t GetSocketCount(const IItem*) override { return 0; }
-    void GetSocketPlacement(std::uint32_t&, const IItem*, std::uint32_t) override {}
-    std::uint32_t GetSocketGlow(const IItem*) override { return 7; }
-    std::uint32_t GetUpgradeGlow(const IItem*) override { return 0; }
-    bool GetWeaponFlag(std::uint16_t) override { return false; }
-    bool IsUsable(const IItem*) override { return usable; }
-
-    bool usable = true;
-
-private:
-    DescriptionFields m_Fields;
 };
 
 class Appearance final : public GH::IOperation::IPCFunc {

@@ -1,7 +1,5 @@
 #include "module/uihandler/handler/common/invenwnd.h"
 
-#include <cstdlib>
-#include <vector>
 
 #include "module/controller/message/timemsg.h"
 #include "module/gamehandler/message.h"
@@ -79,35 +77,7 @@ bool InvenWnd::OnEvent(std::int32_t type, const std::string& name, std::int32_t 
             return false;
         PickFromBag(parameter);
         return true;
-    case IControl::kItem: {
-        const std::vector<std::string> parts = SplitName(name);
-        const bool bagCell = parts.size() == 3 && parts[0] == "slotbag";
-        const auto x = static_cast<std::uint8_t>(bagCell ? std::atoi(parts[1].c_str()) : 0);
-        const auto y = static_cast<std::uint8_t>(bagCell ? std::atoi(parts[2].c_str()) : 0);
-        switch (subtype) {
-        case 1:
-            if (parts.size() == 2 && parts[0] == "suititem") {
-                inventory->CQPick_Suit(static_cast<std::uint32_t>(std::atoi(parts[1].c_str())));
-                return true;
-            }
-            if (bagCell) {
-                PickBagCell(x, y);
-                return true;
-            }
-            return false;
-        case 2:
-            if (bagCell)
-                inventory->CQUse_InvenItem({GetShownPage(), x, y});
-            return true;
-        case 4:
-        case 5: return OnHover(name, subtype);
-        case 13:
-            if (bagCell)
-                SplitBagCell(x, y);
-            return true;
-        default: return false;
-        }
-    }
+    case IControl::kItem: return OnItemCell(name, subtype);
     case IControl::kTabButton:
         if (subtype != 1)
             return false;

@@ -1,6 +1,7 @@
 #include "module/uihandler/handler/common/itemwnd.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "module/driverkernel/idriverkernel.h"
 #include "module/gamehandler/operation.h"
@@ -194,6 +195,40 @@ void ItemWnd::PickFromBag(std::int32_t parameter)
         return;
     inventory->CQPick_Inven(CellUnderPointer(parameter, m_byPage, row->byWidth, row->byHeight));
     Platform::DebugOutput("Call ~~~~~~~ IINVEN::IUIHANDLER()->CQPick_Inven( bagplace )\n");
+}
+
+bool ItemWnd::OnItemCell(const std::string& name, std::int32_t subtype)
+{
+    IInven::IUIHandler* inventory = Inventory();
+    if (inventory == nullptr)
+        return false;
+    const std::vector<std::string> parts = SplitName(name);
+    const bool bagCell = parts.size() == 3 && parts[0] == kBagGrid;
+    const auto x = static_cast<std::uint8_t>(bagCell ? std::atoi(parts[1].c_str()) : 0);
+    const auto y = static_cast<std::uint8_t>(bagCell ? std::atoi(parts[2].c_str()) : 0);
+    switch (subtype) {
+    case 1:
+        if (parts.size() == 2 && parts[0] == kSuitCell) {
+            inventory->CQPick_Suit(static_cast<std::uint32_t>(std::atoi(parts[1].c_str())));
+            return true;
+        }
+        if (bagCell) {
+            PickBagCell(x, y);
+            return true;
+        }
+        return OnOtherPick(parts);
+    case 2:
+        if (bagCell)
+            inventory->CQUse_InvenItem({m_byPage, x, y});
+        return true;
+    case 4:
+    case 5: return OnHover(name, subtype);
+    case 13:
+        if (bagCell)
+            SplitBagCell(x, y);
+        return true;
+    default: return false;
+    }
 }
 
 bool ItemWnd::OnHover(const std::string& name, std::int32_t subtype) const

@@ -83,8 +83,12 @@ protected:
     // The bag grid clicked with the click parameter: the cursor's item goes to the cell under the
     // pointer; nothing with an empty cursor.
     void PickFromBag(std::int32_t parameter);
-    // The pointer over (4) or gone from (5) the item cell of the name: whether taken.
-    bool OnHover(const std::string& name, std::int32_t subtype) const;
+    // An item cell's event: a pick (1) of an equipment cell "suititem_N" or a bag cell
+    // "slotbag_X_Y", a use (2) and a split (13) of a bag cell, the pointer over (4) or gone (5);
+    // a pick of another cell goes to OnOtherPick. Whether taken.
+    bool OnItemCell(const std::string& name, std::int32_t subtype);
+    // A pick of an item cell of another name, split at "_": whether taken. Default: not taken.
+    virtual bool OnOtherPick(const std::vector<std::string>& parts) { return (void)parts, false; }
     // Rereads the bag into the page lists and shows the shown page; with `tint` the offered items
     // are shaded.
     void RefreshBag(bool tint);
@@ -100,6 +104,8 @@ protected:
     const std::vector<BagCell>& GetPage(std::uint8_t page) const { return m_Pages[page & 1]; }
 
 private:
+    bool OnHover(const std::string& name, std::int32_t subtype) const;
+
     Framework::UI::Control::ItemSlot* m_pBag = nullptr; // in the window
     std::vector<BagCell> m_Pages[2];
     Framework::Article::IItem* m_pSuit[Framework::GameHandler::IInven::E_SUITPLACE::__ACTIVE_MAX__] = {};

@@ -102,36 +102,7 @@ bool TradeWnd::OnEvent(std::int32_t type, const std::string& name, std::int32_t 
         }
         return true;
     }
-    case IControl::kItem: {
-        const std::vector<std::string> parts = SplitName(name);
-        const bool cell = parts.size() == 3;
-        const auto x = static_cast<std::uint8_t>(cell ? std::atoi(parts[1].c_str()) : 0);
-        const auto y = static_cast<std::uint8_t>(cell ? std::atoi(parts[2].c_str()) : 0);
-        const bool bagCell = cell && parts[0] == "slotbag";
-        switch (subtype) {
-        case 1:
-            if (parts.size() == 2 && parts[0] == "suititem")
-                bag->CQPick_Suit(static_cast<std::uint32_t>(std::atoi(parts[1].c_str())));
-            else if (bagCell)
-                PickBagCell(x, y);
-            else if (cell && parts[0] == "slotme")
-                deal->RemoveItem({0, x, y});
-            else
-                return false;
-            return true;
-        case 2:
-            if (bagCell)
-                bag->CQUse_InvenItem({GetShownPage(), x, y});
-            return true;
-        case 4:
-        case 5: return OnHover(name, subtype);
-        case 13:
-            if (bagCell)
-                SplitBagCell(x, y);
-            return true;
-        default: return false;
-        }
-    }
+    case IControl::kItem: return OnItemCell(name, subtype);
     case IControl::kTabButton:
         if (subtype != 1)
             return false;
@@ -150,6 +121,14 @@ bool TradeWnd::OnEvent(std::int32_t type, const std::string& name, std::int32_t 
         return false;
     default: return false;
     }
+}
+
+bool TradeWnd::OnOtherPick(const std::vector<std::string>& parts)
+{
+    if (parts.size() != 3 || parts[0] != "slotme" || Deal() == nullptr)
+        return false;
+    Deal()->RemoveItem({0, static_cast<std::uint8_t>(std::atoi(parts[1].c_str())), static_cast<std::uint8_t>(std::atoi(parts[2].c_str()))});
+    return true;
 }
 
 void TradeWnd::Refresh()

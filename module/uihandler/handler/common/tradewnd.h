@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "module/uihandler/handler/common/itemwnd.h"
 
@@ -29,6 +30,9 @@ public:
     // the own offer grid clicked with the cursor's item; the item cells' pick, use, hover and
     // split; the bag tab shows the page, the weapon tabs show the refusal line.
     bool OnEvent(std::int32_t type, const std::string& name, std::int32_t subtype, std::int32_t parameter) override;
+
+    // A pick of an own offer's cell "slotme_X_Y" asks to take that item back.
+    bool OnOtherPick(const std::vector<std::string>& parts) override;
 
     // Rereads both offers, the names, money, OK states, bag, equipment and tabs.
     void Refresh();

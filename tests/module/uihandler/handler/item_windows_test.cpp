@@ -14,10 +14,10 @@
 #include "fixed_options.h"
 #include "inven_ui_stub.h"
 #include "item_articles.h"
+#include "item_rules.h"
 #include "item_sheets.h"
 #include "module/controller/message/timemsg.h"
 #include "module/gamehandler/message.h"
-#include "module/gamehandler/operation.h"
 #include "module/gamehandler/trade.h"
 #include "module/system/message/message.h"
 #include "module/system/util/util.h"
@@ -135,27 +135,6 @@ private:
     Strings& m_Log;
 };
 
-class Usability final : public GH::IOperation::IItemFunc {
-public:
-    Usability() { Register(this); }
-    ~Usability() override { Unregister(); }
-    std::uint16_t GetTextCode(const IItem*) override { return 0; }
-    const DescriptionFields& GetDescriptionFields(const IItem*) override { return m_Fields; }
-    bool IsStackable(const IItem*) override { return false; }
-    std::uint8_t GetStackCount(const IItem*) override { return 0; }
-    std::uint8_t GetSocketCount(const IItem*) override { return 0; }
-    void GetSocketPlacement(std::uint32_t&, const IItem*, std::uint32_t) override {}
-    std::uint32_t GetSocketGlow(const IItem*) override { return 7; }
-    std::uint32_t GetUpgradeGlow(const IItem*) override { return 0; }
-    bool GetWeaponFlag(std::uint16_t) override { return false; }
-    bool IsUsable(const IItem*) override { return usable; }
-
-    bool usable = true;
-
-private:
-    DescriptionFields m_Fields;
-};
-
 // The named controls of both layouts.
 std::vector<std::string> Layout(const std::string& window, std::initializer_list<const char*> extra)
 {
@@ -236,7 +215,7 @@ protected:
     FixedOptions fixedOptions;
     NumberedText texts;
     ChatLines chat;
-    Usability usability;
+    ItemRules usability;
     RecordingInven inven{log};
     RecordingTrade trade{log};
 };
