@@ -245,8 +245,20 @@ void Settle(Framework::Creature::IPC& pc)
         for (IItem* item : left)
             Framework::Article::Item::GiveBack(item);
     }
-    if (own != nullptr)
-        Articles::Release(*own);
+    if (own != nullptr) {
+        // The offer left suit and bag: its items go back to the item pool. One still held (it
+        // never left) only loses its traded flag, so that nothing the player holds is given back.
+        std::vector<IItem*> offered;
+        for (IItem* item = own->First(); item != nullptr; item = own->Next())
+            offered.push_back(item);
+        own->Reset();
+        for (IItem* item : offered) {
+            if (IsHeld(pc, item))
+                item->SetTraded(0);
+            else
+                Framework::Article::Item::GiveBack(item);
+        }
+    }
     if (partner != nullptr)
         partner->Reset();
     Framework::Perform::EndTrade::Execute(pc);

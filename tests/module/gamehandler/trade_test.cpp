@@ -334,5 +334,17 @@ TEST_F(TradeTest, ACancelledTradeRestoresAndOutcomeOneKeepsTheWindow)
     EXPECT_FALSE(Waiting());
 }
 
+TEST_F(TradeTest, ASettlementNeverGivesBackAnItemThePlayerStillHolds)
+{
+    Open();
+    // An item in the offer whose traded flag was lost stays in the bag through the settlement.
+    IItem* sword = InBag(Items::kSword, kCell);
+    ASSERT_TRUE(Own().PutItem({0, 0, 0}, sword));
+    ASSERT_TRUE(Offer(PacketBuilder(TRADEPACKETS::SN_End).U32(0)));
+    EXPECT_TRUE(Of<IItem::IBag>().HasItem(sword));
+    EXPECT_NE(sword->GetRow(), nullptr) << "still open, not given back";
+    EXPECT_EQ(Own().First(), nullptr);
+}
+
 } // namespace
 } // namespace InvenFixture

@@ -23,6 +23,8 @@ public:
     // The tick runs the bag's cool-time display (not taken); the inventory's redraw message
     // refreshes the window and is taken; nothing else is taken.
     bool OnMessage(Framework::System::IMessage* message) override;
+    // The window stays as the window manager opened it: nothing.
+    void Show(bool) override {}
     // Closes the inventory window when it is open: the inventory's answer; false otherwise.
     bool OnClose() override;
     // "btn_exit" closes, "btn_drop" opens the money box of the inventory's mode; the bag grid's

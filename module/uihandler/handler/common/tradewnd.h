@@ -24,6 +24,8 @@ public:
     // The tick runs the bag's cool-time display; the trade's redraw message refreshes the window;
     // nothing is taken, so the redraw also reaches the windows after it.
     bool OnMessage(Framework::System::IMessage* message) override;
+    // The window stays as the window manager opened it: nothing.
+    void Show(bool) override {}
     // Asks the trade to close; true.
     bool OnClose() override;
     // "btn_ok", "btn_exit", "btn_cancel" and "btn_drop" (the offer money box); the bag grid and
