@@ -223,7 +223,12 @@ void OnPartnerItem(const PacketView& view)
         Local::Report("pTradePC != NULL");
         return;
     }
-    Framework::Perform::SuitItemPick::Execute(*partner, change, place, record);
+    // An item that does not open (reported by the pick) or a free place changes nothing.
+    if (!Framework::Perform::SuitItemPick::Execute(*partner, change, place, record)) {
+        if (change == 0)
+            Local::Report(Util::Format("SN_PartnerItem: nothing at (%u, %u, %u)", place.byPage, place.byX, place.byY));
+        return;
+    }
     ResetAndRefresh();
 }
 

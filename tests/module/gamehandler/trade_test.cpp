@@ -236,6 +236,8 @@ TEST_F(TradeTest, ThePartnersItemNoticesAreCheckedBeforeTheyChangeAnything)
     ASSERT_TRUE(Offer(PartnerItem(0, {0, 10, 0}, 0)));
     ASSERT_TRUE(Offer(PartnerItem(0, {1, 0, 0}, 0)));
     ASSERT_TRUE(Offer(PartnerItem(7, {0, 0, 0}, 0)));
+    ASSERT_TRUE(Offer(PartnerItem(1, {0, 0, 0}, 9999)));
+    ASSERT_TRUE(Offer(PartnerItem(0, {0, 9, 4}, 0)));
     EXPECT_EQ(Trade().GetPartnerCount(), 1u);
     const PacketBuilder cut = PartnerItem(0, {0, 0, 0}, 0).Length(59);
     ASSERT_TRUE(Offer(cut));
