@@ -637,3 +637,10 @@ class DisbandHideUI final : public Framework::System::Message::Heap<0x70320022> 
 class GradeRefreshAll final : public Framework::System::Message::Heap<0x70320025> {};
 
 } // namespace Framework::GameHandler::Message::Guild
+
+namespace Framework::GameHandler::Message::Trade {
+
+// The trade window redraws both sides of the trade.
+class RefreshAll final : public Framework::System::Message::Heap<0x70110002> {};
+
+} // namespace Framework::GameHandler::Message::Trade

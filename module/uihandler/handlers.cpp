@@ -11,9 +11,11 @@
 #include "module/uihandler/handler.h"
 #include "module/uihandler/handler/common/channelselectwnd.h"
 #include "module/uihandler/handler/common/charwnd.h"
+#include "module/uihandler/handler/common/invenwnd.h"
 #include "module/uihandler/handler/common/modemenuwnd.h"
 #include "module/uihandler/handler/common/msgboxwnd.h"
 #include "module/uihandler/handler/common/testmanagewnd.h"
+#include "module/uihandler/handler/common/tradewnd.h"
 #include "module/uihandler/handler/common/tooltipwnd.h"
 #include "module/uihandler/handler/loading/loadingwnd.h"
 #include "module/uihandler/handler/wndmanager.h"
@@ -54,6 +56,9 @@ std::array<IFactory::Maker, kWindowCount> MakeTable()
     table[Handler::Common::CharStartWnd::kId] = MakerOf<Handler::Common::CharStartWnd>();
     table[Handler::Loading::MapTitleWnd::kId] = MakerOf<Handler::Loading::MapTitleWnd>();
     table[Handler::Common::TestManageWnd::kId] = MakerOf<Handler::Common::TestManageWnd>();
+    // The item windows.
+    table[Handler::Common::InvenWnd::kId] = MakerOf<Handler::Common::InvenWnd>();
+    table[Handler::Common::TradeWnd::kId] = MakerOf<Handler::Common::TradeWnd>();
     return table;
 }
 

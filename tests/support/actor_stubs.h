@@ -5,6 +5,7 @@
 // what it is given.
 
 #include <cstdint>
+#include <string>
 #include <span>
 
 #include "module/modelcenter/model2/actor/iactor.h"
@@ -60,8 +61,10 @@ public:
     float GetMoveSpeed(bool running) const override { return running ? 6.0f : 2.0f; }
     int GetClassValue() const override { return 1; }
     Framework::ICreature* GetLogicCreature() const override { return creature; }
+    void GetName(std::string& out) const override { out = name; }
 
     Framework::ICreature* creature = nullptr; // the logic object, not owned
+    std::string name;                         // the name the actor shows
 };
 
 class StubActor final : public Framework::ModelCenter::Model2::IActor {

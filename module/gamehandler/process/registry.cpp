@@ -18,6 +18,7 @@
 #include "module/gamehandler/process/provider.h"
 #include "module/gamehandler/selectchannel.h"
 #include "module/gamehandler/selectcreate.h"
+#include "module/gamehandler/trade/provider.h"
 #include "module/gamehandler/wait/provider.h"
 #include "module/system/console/commandfilter.h"
 
@@ -96,9 +97,9 @@ Registry::Table MakeProgramTable()
         Later("Skill", "Reference"),
         Later("Skill", "NetHandler"),
         Later("Skill", "UIHandler"),
-        Later("Trade", "Reference"),
-        Later("Trade", "UIHandler"),
-        Later("Trade", "NetHandler"),
+        Make<ITrade::IReference, Trade::Reference>("Trade", "Reference"),
+        Make<ITrade::IUIHandler, Trade::UIHandler>("Trade", "UIHandler"),
+        Make<ITrade::INetHandler, Trade::NetHandler>("Trade", "NetHandler"),
         Make<IOperation::IItemFunc, Operation::ItemFunc>("Operation", "ItemFunc"),
         Make<IOperation::IPCFunc, Operation::PCFunc>("Operation", "PCFunc"),
         Make<IOperation::IScriptFunc, Operation::ScriptFunc>("Operation", "ScriptFunc"),
@@ -191,9 +192,9 @@ Registry::Table MakeProgramTable()
         Later("Skill", "Reference"),
         Later("Skill", "NetHandler"),
         Later("Skill", "UIHandler"),
-        Later("Trade", "NetHandler"),
-        Later("Trade", "UIHandler"),
-        Later("Trade", "Reference"),
+        Delete<ITrade::INetHandler>("Trade", "NetHandler"),
+        Delete<ITrade::IUIHandler>("Trade", "UIHandler"),
+        Delete<ITrade::IReference>("Trade", "Reference"),
         Delete<IOperation::IItemFunc>("Operation", "ItemFunc"),
         Delete<IOperation::IPCFunc>("Operation", "PCFunc"),
         Delete<IOperation::IScriptFunc>("Operation", "ScriptFunc"),

@@ -34,8 +34,10 @@
 #include "share/logicobject/article/item/socket/flyweight/container.h"
 #include "share/logicobject/article/money/provider.h"
 #include "share/logicobject/creature/pc/provider.h"
+#include "share/logicobject/creature/tradepc/provider.h"
 #include "share/logicobject/support/config/provider.h"
 #include "share/logicprocess/loader/article/facade.h"
+#include "share/logicprocess/perform/trade.h"
 #include "share/packet/catalogue.h"
 #include "tests/fuzz/harness/fuzz.h"
 #include "tests/fuzz/harness/tables.h"
@@ -96,11 +98,14 @@ public:
         m_pPC = m_PCs.Create(1, nullptr);
         Lay({0, 0, 0}, Items::kSword, 0);
         Lay({0, 3, 0}, Items::kPotion, 10);
+        m_pPartner = m_Partners.Create(1, nullptr);
         Register(this);
     }
     ~Player() override
     {
         Unregister();
+        m_pPartner->Reset();
+        m_Partners.Release(1, m_pPartner);
         m_pPC->Reset();
         m_PCs.Release(1, m_pPC);
     }
@@ -108,6 +113,11 @@ public:
     bool OnMessage(Framework::System::IMessage*) override { return false; }
     Framework::Creature::IPC* GetPC() const override { return m_pPC; }
     Framework::ModelCenter::Model2::IActor* GetActor() const override { return nullptr; }
+    // The trade's partner and the player's actor id, so that a trade can open and end.
+    Framework::Creature::ITradePC* GetTradePC() const override { return m_pPartner; }
+    std::uint32_t GetId() const override { return kOwnId; }
+
+    static constexpr std::uint32_t kOwnId = 0x00010001;
 
 private:
     void Lay(const Framework::Article::IItem::IPackage::Place& place, std::uint16_t index, std::uint8_t stack)
@@ -131,6 +141,9 @@ private:
     Framework::Article::Factory::Provider m_Articles;
     Framework::Creature::PC::Factory m_PCs;
     Framework::Creature::IPC* m_pPC = nullptr;
+    Framework::Creature::TradePC::Factory m_Partners;
+    Framework::Creature::ITradePC* m_pPartner = nullptr;
+    Framework::Perform::Article::Item::Trade::Reference::Provider m_TradeScan;
 };
 
 // The part that carries the packet under the catalogue's index-th opcode.
@@ -296,6 +309,38 @@ Seeds InventorySeeds()
                 separator + Part(Pick(TRADEPACKETS::SA_PickInven), offer) + separator + Part(Pick(PARTYPACKETS::SN_ShareItem), share)};
 }
 
+// The trade's packets: a trade opened with the player second, an offer from the bag, the
+// partner's item (and one cut short, one at a place off the grid), money and OKs, the ends of a
+// trade, and answers of every length down to the header.
+Seeds TradeSeeds()
+{
+    const std::string separator(kSeparator);
+    std::uint8_t record[40] = {};
+    record[4] = 201; // an item index
+    const auto part = [](std::uint32_t opcode, const PacketBuilder& packet) { return Part(Pick(opcode), packet); };
+    const PacketBuilder open = PacketBuilder(TRADEPACKETS::SN_Open).U32(0x00020002).U32(Player::kOwnId);
+    const PacketBuilder item = PacketBuilder(TRADEPACKETS::SN_PartnerItem).U8(1).U8(0).U8(0).U8(0).Bytes(record, sizeof record);
+    const PacketBuilder offGrid = PacketBuilder(TRADEPACKETS::SN_PartnerItem).U8(0).U8(0).U8(12).U8(7).Bytes(record, sizeof record);
+    const PacketBuilder cutItem = PacketBuilder(TRADEPACKETS::SN_PartnerItem).U8(1).U8(0).U8(0).U8(0).Bytes(record, 20);
+    const std::string opening = part(TRADEPACKETS::SN_Open, open) + separator +
+                                part(TRADEPACKETS::SA_PickInven, PacketBuilder(TRADEPACKETS::SA_PickInven).U8(0)) + separator +
+                                part(TRADEPACKETS::SN_PartnerItem, item) + separator + part(TRADEPACKETS::SN_PartnerItem, offGrid) +
+                                separator + part(TRADEPACKETS::SN_PartnerItem, cutItem) + separator +
+                                part(TRADEPACKETS::SN_PartnerMoney, PacketBuilder(TRADEPACKETS::SN_PartnerMoney).U32(500)) + separator +
+                                part(TRADEPACKETS::SA_Money, PacketBuilder(TRADEPACKETS::SA_Money).U32(0).U32(100).U32(900)) + separator +
+                                part(TRADEPACKETS::SA_Ok, PacketBuilder(TRADEPACKETS::SA_Ok).U8(0)) + separator +
+                                part(TRADEPACKETS::SN_PartnerOk, PacketBuilder(TRADEPACKETS::SN_PartnerOk).U8(0));
+    const std::string settled = opening + separator + part(TRADEPACKETS::SN_End, PacketBuilder(TRADEPACKETS::SN_End).U32(0));
+    const std::string cancelled = opening + separator + part(TRADEPACKETS::SN_End, PacketBuilder(TRADEPACKETS::SN_End).U32(2));
+    std::string shortAnswers;
+    for (std::uint32_t opcode : {TRADEPACKETS::SA_Request, TRADEPACKETS::SN_End, TRADEPACKETS::SN_Open, TRADEPACKETS::SA_RemoveItem,
+                                 TRADEPACKETS::SA_Money, TRADEPACKETS::SN_PartnerMoney, TRADEPACKETS::SA_Ok, TRADEPACKETS::SN_PartnerOk})
+        shortAnswers += part(opcode, PacketBuilder(opcode)) + separator;
+    shortAnswers += part(TRADEPACKETS::SA_RemoveItem, PacketBuilder(TRADEPACKETS::SA_RemoveItem).U32(0)) + separator +
+                    part(TRADEPACKETS::SA_Request, PacketBuilder(TRADEPACKETS::SA_Request).U32(0));
+    return {settled, cancelled, shortAnswers};
+}
+
 Seeds MakeSeeds()
 {
     const std::string separator(kSeparator);
@@ -335,6 +380,8 @@ Seeds MakeSeeds()
             GuildSeed()};
     const Seeds inventory = InventorySeeds();
     seeds.insert(seeds.end(), inventory.begin(), inventory.end());
+    const Seeds trading = TradeSeeds();
+    seeds.insert(seeds.end(), trading.begin(), trading.end());
     return seeds;
 }
 

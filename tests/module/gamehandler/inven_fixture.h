@@ -17,6 +17,7 @@
 #include "character_world.h"
 #include "chat_lines.h"
 #include "effect_recorders.h"
+#include "item_rules.h"
 #include "module/gamehandler/chat.h"
 #include "module/gamehandler/inven.h"
 #include "module/gamehandler/maintoolbar.h"
@@ -70,8 +71,11 @@ public:
     Framework::Creature::IPC* GetPC() const override { return pc; }
     Model2::IActor* GetActor() const override { return actor; }
     void PickItem(std::uint32_t id) override { picked.push_back(id); }
+    Framework::Creature::ITradePC* GetTradePC() const override { return partner; }
+    std::uint32_t GetId() const override { return kOwnId; }
 
     Framework::Creature::IPC* pc = nullptr;
+    Framework::Creature::ITradePC* partner = nullptr;
     Model2::IActor* actor = nullptr;
     std::vector<std::uint32_t> picked;
 };
@@ -145,34 +149,6 @@ public:
 
     GH::IUpgrade::UpgradeSlot item;
     GH::IUpgrade::UpgradeSlot stone;
-};
-
-// Every item is usable unless the test says otherwise; the cell queries are not asked.
-class ItemRules final : public GH::IOperation::IItemFunc {
-public:
-    ItemRules() { Register(this); }
-    ~ItemRules() override { Unregister(); }
-    void ReleaseItem(IItem*) override {}
-    std::uint32_t GetTypeCode(const IItem*) override { return 0; }
-    std::uint32_t GetCategory(const IItem*) override { return 0; }
-    bool CanEquip(const IItem*) override { return usable; }
-    bool CanLearnSkillBook(const IItem*, std::uint8_t) override { return usable; }
-    std::string GetName(const IItem*) override { return {}; }
-    std::string BuildTitle(const IItem*) override { return {}; }
-    const Description& BuildDescription(const IItem*) override { return m_Fields; }
-    bool IsStackable(const IItem*) override { return false; }
-    std::uint8_t GetStackCount(const IItem*) override { return 0; }
-    std::uint8_t GetSocketCount(const IItem*) override { return 0; }
-    GH::SocketIcon GetSocketIcon(const IItem*, std::uint8_t) override { return {}; }
-    std::uint32_t GetSocketColor(const IItem*) override { return 7; }
-    std::uint32_t GetGlowCode(const IItem*) override { return 0; }
-    bool IsEquipmentIndex(std::uint16_t) override { return false; }
-    bool IsUsable(const IItem*) override { return usable; }
-
-    bool usable = true;
-
-private:
-    Description m_Fields;
 };
 
 class Appearance final : public GH::IOperation::IPCFunc {
