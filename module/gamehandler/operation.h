@@ -159,15 +159,4 @@ public:
     virtual std::uint32_t GetStorePrice(const Framework::Article::IItem* item) = 0;
 };
 
-// The local player's own guild as the guild feature knows it.
-class IGuildMarks : public Framework::Common::Singleton<IGuildMarks> {
-public:
-    virtual ~IGuildMarks() = default;
-    // The guild's name; "" without a guild.
-    virtual std::string GetGuildName() const = 0;
-    // The guild's two mark values.
-    virtual std::uint16_t GetMark1() const = 0;
-    virtual std::uint16_t GetMark2() const = 0;
-};
-
 } // namespace Framework::GameHandler

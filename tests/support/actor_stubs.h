@@ -81,12 +81,13 @@ public:
     // The actor's remote doll (not owned), or null.
     Framework::ModelCenter::Model2::RemoteDoll::CRemoteDoll* doll = nullptr;
     int actionType = 0; // the type of the current action (Packet::ActionType)
+    int refreshed = 0;  // how often the actor was told to redraw
 
     int GetKind() const override { return info.kind; }
     Framework::ModelCenter::Model2::Actor::IActorState* GetState() override { return &state; }
     Framework::ModelCenter::Model2::Actor::IActorInfo* GetInfo() override { return &info; }
     Framework::ModelCenter::Model2::RemoteDoll::CRemoteDoll* GetRemoteDoll() override { return doll; }
-    void RefreshDoll() override {}
+    void RefreshDoll() override { ++refreshed; }
     bool OnMessage(Framework::System::IMessage*) override { return false; }
     Platform::Vector2 GetPosition() override { return state.position; }
     Platform::Vector2 GetDirection() override { return state.direction; }

@@ -79,9 +79,11 @@ public:
     PCFunc();
     ~PCFunc() override;
 
+    void RefreshAppearance() override;
     float GetWalkSpeed() const override;
     float GetAttackDelay() const override;
     GuildMarkRecord GetGuildMark(std::uint32_t actor) const override;
+    void SetGuildMark(std::uint32_t actor, const GuildMarkRecord& record) override;
 };
 
 } // namespace Framework::GameHandler::Operation

@@ -31,6 +31,13 @@ public:
         std::uint32_t dwValueC = 0;
         std::uint8_t byAction[25] = {}; // the first bytes of the current action record
     };
+    // The guild the character shows: its name (zero-terminated, at most 31 bytes), its mark icon
+    // and its mark background.
+    struct GuildMark {
+        char szName[32] = {};
+        std::uint16_t wMark = 0;
+        std::uint16_t wBackground = 0;
+    };
     // The sign of the character's opened personal store.
     struct StoreSign {
         char szText[32] = {};
@@ -51,6 +58,9 @@ public:
     virtual void SetValueC(std::uint32_t value) = 0;
     // Takes the name as Open does: one of 25 or more characters becomes empty.
     virtual void SetName(const std::string& name) = 0;
+    // Copies the guild mark; a name without a terminating zero in its room is kept empty.
+    virtual void SetGuildMark(const GuildMark& mark) = 0;
+    virtual const GuildMark& GetGuildMark() const = 0;
 
 protected:
     IMiniPC() : ICreature(CreatureKind::MINIPC) {}

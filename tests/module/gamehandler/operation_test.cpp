@@ -9,21 +9,27 @@
 #include <string>
 #include <vector>
 
+#include "actor_stubs.h"
 #include "chat_lines.h"
 #include "inven_ui_stub.h"
 #include "item_articles.h"
+#include "module/gamehandler/guild/provider.h"
 #include "module/gamehandler/operation.h"
 #include "module/gamehandler/operation/provider.h"
 #include "module/gamehandler/process.h"
 #include "module/gamehandler/skill/iskill.h"
+#include "module/modelcenter/model2/actor/repository.h"
 #include "module/modelcenter/model2/gameuser/igameuser.h"
 #include "module/system/util/util.h"
 #include "player_stub.h"
 #include "recording_kernel.h"
 #include "share/logicobject/article/class/flyweight/container.h"
+#include "share/logicobject/article/ishape.h"
 #include "share/logicobject/article/istate.h"
+#include "share/logicobject/article/istyle.h"
 #include "share/logicobject/article/skill/flyweight/container.h"
 #include "share/logicobject/article/skill/iusefacade.h"
+#include "share/logicobject/creature/minipc/provider.h"
 
 namespace OperationTests {
 
@@ -147,16 +153,6 @@ public:
     std::uint32_t GetStorePrice(const IItem*) override { return 98765; }
     std::uint32_t state = 1;
     const IItem* held = nullptr;
-};
-
-class Guild final : public GH::IGuildMarks {
-public:
-    Guild() { Register(this); }
-    ~Guild() override { Unregister(); }
-    std::string GetGuildName() const override { return name; }
-    std::uint16_t GetMark1() const override { return 7; }
-    std::uint16_t GetMark2() const override { return 9; }
-    std::string name = "Knights";
 };
 
 const std::vector<std::string> kColorLines = {
@@ -618,18 +614,81 @@ TEST_F(OperationTest, PlayerSpeedsDelaysAndOwnGuildName)
     EXPECT_FLOAT_EQ(pcFunc.GetRunSpeed(), 4.0f);
 
     EXPECT_STREQ(pcFunc.GetGuildMark(kOwnId).name, ""); // no guild feature yet
-    Guild guild;
+    GH::Guild::Reference guild;
+    GH::IGuild::GuildRecord record;
+    record.strName = "Knights";
+    record.wMark = 7;
+    record.wMarkBackground = 9;
+    guild.SetRecord(record);
     GH::GuildMarkRecord own = pcFunc.GetGuildMark(kOwnId);
     EXPECT_STREQ(own.name, "Knights");
-    EXPECT_EQ(own.mark1, 7);
-    EXPECT_EQ(own.mark2, 9);
-    guild.name = std::string(31, 'g');
-    EXPECT_EQ(std::string(pcFunc.GetGuildMark(kOwnId).name), guild.name);
-    guild.name = std::string(32, 'g');
+    EXPECT_EQ(own.mark1, 7) << "the mark icon first";
+    EXPECT_EQ(own.mark2, 9) << "then the mark background";
+    record.strName = std::string(31, 'g');
+    guild.SetRecord(record);
+    EXPECT_EQ(std::string(pcFunc.GetGuildMark(kOwnId).name), record.strName);
+    record.strName = std::string(32, 'g');
+    guild.SetRecord(record);
     own = pcFunc.GetGuildMark(kOwnId);
     EXPECT_STREQ(own.name, "");
     EXPECT_EQ(own.mark1, 7);
-    EXPECT_STREQ(pcFunc.GetGuildMark(kOwnId + 1).name, "");
+    EXPECT_STREQ(pcFunc.GetGuildMark(kOwnId + 1).name, "") << "no such actor";
+}
+
+// Other players show the guild their mini characters were given; the local player's actor, when
+// it stands on a mini character, takes the player's shape and weapon style and redraws.
+TEST_F(OperationTest, MiniCharactersKeepTheirGuildMarkAndTakeThePlayersAppearance)
+{
+    Framework::ModelCenter::Model2::Actor::Repository::Provider actors;
+    Framework::Creature::MiniPC::Provider other;
+    Framework::Creature::MiniPC::Provider own;
+    auto* otherActor = new StubActor(Framework::ModelCenter::Model2::AT_PC, kOwnId + 1);
+    otherActor->info.creature = &other;
+    auto* ownActor = new StubActor(Framework::ModelCenter::Model2::AT_PC, kOwnId);
+    ownActor->info.creature = &own;
+    auto* monster = new StubActor(Framework::ModelCenter::Model2::AT_PC, kOwnId + 2);
+    monster->info.creature = pc; // a creature that is not a mini character
+    ASSERT_TRUE(actors.Add(kOwnId + 1, otherActor));
+    ASSERT_TRUE(actors.Add(kOwnId, ownActor));
+    ASSERT_TRUE(actors.Add(kOwnId + 2, monster));
+
+    GH::GuildMarkRecord mark;
+    std::string("Wolves").copy(mark.name, sizeof mark.name - 1);
+    mark.mark1 = 3;
+    mark.mark2 = 4;
+    pcFunc.SetGuildMark(kOwnId + 1, mark);
+    pcFunc.SetGuildMark(kOwnId + 2, mark); // not a mini character: nothing
+    pcFunc.SetGuildMark(kOwnId + 9, mark); // no such actor: nothing
+    GH::GuildMarkRecord shown = pcFunc.GetGuildMark(kOwnId + 1);
+    EXPECT_STREQ(shown.name, "Wolves");
+    EXPECT_EQ(shown.mark1, 3);
+    EXPECT_EQ(shown.mark2, 4);
+    EXPECT_STREQ(pcFunc.GetGuildMark(kOwnId + 2).name, "");
+    std::fill(std::begin(mark.name), std::end(mark.name), 'x'); // no terminating zero
+    pcFunc.SetGuildMark(kOwnId + 1, mark);
+    EXPECT_STREQ(pcFunc.GetGuildMark(kOwnId + 1).name, "") << "an unterminated name is kept empty";
+
+    Framework::Article::ShapeRecord shape;
+    shape.wHelmet = 321;
+    shape.byClass = 2;
+    Of<Framework::Article::IShape::IManager>().GetValue()->SetShape(shape);
+    Framework::Article::IStyle::Style style;
+    style.dwEnabled = 1;
+    style.dwCode = Framework::Article::IStyle::SWORD;
+    Of<Framework::Article::IStyle::IManager>().GetValue()->SetStyle(style);
+    pcFunc.RefreshAppearance();
+    const Framework::Creature::IMiniPC::Record* look = own.GetRecord(0);
+    EXPECT_EQ(look->stLook.byShape[4], 321 & 0xFF) << "the helmet's item index";
+    EXPECT_EQ(look->stLook.byShape[5], 321 >> 8);
+    EXPECT_EQ(look->stLook.byClass, 2);
+    EXPECT_EQ(look->byStyle, Framework::Article::IStyle::SWORD);
+    EXPECT_EQ(look->dwValueB, 1u);
+    EXPECT_EQ(ownActor->refreshed, 1);
+    EXPECT_EQ(otherActor->refreshed, 0);
+
+    player.id = kOwnId + 2; // the player's actor is no mini character
+    pcFunc.RefreshAppearance();
+    EXPECT_EQ(monster->refreshed, 0);
 }
 
 TEST(OperationRegistryTest, TheFamilyIsMadeWithTheGameHandlersAndDeletedWithThem)

@@ -317,6 +317,9 @@ public:
     void SetPointValues(float, float, float) override {}
     void SetValueC(std::uint32_t) override {}
     void SetName(const std::string& name) override { name.copy(record.szName, sizeof record.szName - 1); }
+    void SetGuildMark(const GuildMark& mark) override { guildMark = mark; }
+    const GuildMark& GetGuildMark() const override { return guildMark; }
+    GuildMark guildMark;
 
     Record record;
 };

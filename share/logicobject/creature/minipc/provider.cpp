@@ -14,6 +14,13 @@ void Provider::SetName(const std::string& name)
         std::memcpy(m_Record.szName, name.data(), name.size());
 }
 
+void Provider::SetGuildMark(const GuildMark& mark)
+{
+    m_GuildMark = mark;
+    if (::strnlen(mark.szName, sizeof mark.szName) == sizeof mark.szName)
+        std::memset(m_GuildMark.szName, 0, sizeof m_GuildMark.szName);
+}
+
 bool Provider::Open(std::uint16_t mapIndex, const Record& record)
 {
     m_wMapIndex = mapIndex;

@@ -31,6 +31,8 @@ public:
     void SetPointValues(float hp, float mp, float shield) override;
     void SetValueC(std::uint32_t value) override { m_Record.dwValueC = value; }
     void SetName(const std::string& name) override;
+    void SetGuildMark(const GuildMark& mark) override;
+    const GuildMark& GetGuildMark() const override { return m_GuildMark; }
 
     // Changes nothing: another player's character keeps its articles open.
     void Reset() override {}
@@ -38,6 +40,7 @@ public:
 private:
     Record m_Record;
     StoreSign m_StoreSign;
+    GuildMark m_GuildMark;
 };
 
 // The pool of these creatures.

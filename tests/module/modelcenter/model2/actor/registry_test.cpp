@@ -39,10 +39,13 @@ public:
     void SetPointValues(float, float, float) override {}
     void SetValueC(std::uint32_t) override {}
     void SetName(const std::string&) override {}
+    void SetGuildMark(const GuildMark&) override {}
+    const GuildMark& GetGuildMark() const override { return m_Guild; }
     void Reset() override {}
     std::uint16_t GetMapIndex() const override { return 0; }
 
 private:
+    GuildMark m_Guild;
     Record m_Named;
     Record m_Blank;
     std::uint32_t m_dwSince;
