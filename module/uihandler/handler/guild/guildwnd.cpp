@@ -93,6 +93,8 @@ GuildWnd::GuildWnd() : Base(kId, "UI/Game2/Guild/ui_guildwnd.txt")
     RefreshAll();
 }
 
+GuildWnd::~GuildWnd() { CloseChild(); }
+
 std::int32_t GuildWnd::FirstShown() const
 {
     const auto* scroll = FindControl<Framework::UI::Control::VScroll>(*this, "memList_scroll");

@@ -21,6 +21,9 @@ public:
 
     // Builds "UI/Game2/Guild/ui_guildwnd.txt" and refreshes everything.
     GuildWnd();
+    // Closes the open child, so that no child outlives the window it asks to close it; destroys
+    // the window.
+    ~GuildWnd() override;
     // The tick keeps the open child's window at this window's layer + 1000 (not taken); the
     // guild's RefreshAll refreshes everything and RequestCloseChild closes the open child (both
     // taken).

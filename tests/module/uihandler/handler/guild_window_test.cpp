@@ -282,6 +282,20 @@ TEST_F(GuildWindowTest, ChildrenOpenOneAtATimeSwallowEventsAndStayAbove)
     EXPECT_EQ(child->GetState().layer, wnd->GetWindow()->GetState().layer + 1000);
 }
 
+TEST_F(GuildWindowTest, ClosingTheGuildWindowByItsMessageClosesItsChild)
+{
+    ASSERT_NE(Factory().Create(GuildWnd::kId), nullptr);
+    auto* guildWnd = Registry().Find(GuildWnd::kId);
+    guildWnd->OnEvent(IControl::kButton, "btn_record_0", 2, 0);
+    EXPECT_TRUE(guildWnd->OnEvent(IControl::kButton, "btn_notice", 1, 0));
+    Deliver();
+    EXPECT_TRUE(Registry().IsShown(47));
+    EXPECT_TRUE(Offer(new GM::Guild::HideUI()));
+    Deliver();
+    EXPECT_FALSE(Registry().IsShown(GuildWnd::kId));
+    EXPECT_FALSE(Registry().IsShown(47)) << "no child is left that nothing could close";
+}
+
 TEST_F(GuildWindowTest, TheFunctionPopupsFollowTheRights)
 {
     guild.record.wOwnGrade = 3;
