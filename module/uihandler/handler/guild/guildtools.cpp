@@ -10,6 +10,7 @@
 #include "module/ui/control/label.h"
 #include "module/ui/control/panel.h"
 #include "module/ui/uihandler.h"
+#include "module/uihandler/draw/provider.h"
 #include "module/uihandler/handler/wndtools.h"
 
 namespace Framework::UIHandler::Handler::Guild {
@@ -93,28 +94,7 @@ std::string NoticeMarkup(const std::string& notice)
     }
 }
 
-std::string NoticeText(const std::string& markup)
-{
-    static constexpr struct {
-        const char* escape;
-        char plain;
-    } kEscapes[] = {{"[:GT:]", '<'}, {"[:LT:]", '>'}};
-    std::string text;
-    for (std::size_t at = 0; at < markup.size();) {
-        bool undone = false;
-        for (const auto& escape : kEscapes) {
-            if (markup.compare(at, std::strlen(escape.escape), escape.escape) == 0) {
-                text += escape.plain;
-                at += std::strlen(escape.escape);
-                undone = true;
-                break;
-            }
-        }
-        if (!undone)
-            text += markup[at++];
-    }
-    return text;
-}
+std::string NoticeText(const std::string& markup) { return Framework::UIHandler::Draw::UnescapeBrackets(markup); }
 
 void RequestCloseChild() { PostMessageToKernel(new Framework::GameHandler::Message::Guild::RequestCloseChild()); }
 
