@@ -636,6 +636,28 @@ class DisbandHideUI final : public Framework::System::Message::Heap<0x70320022> 
 // The grade management window (52) rereads the grades and redraws.
 class GradeRefreshAll final : public Framework::System::Message::Heap<0x70320025> {};
 
+// ---- The guild child windows ----
+
+// A child window of the guild window (notice, change grade, member information, grade management)
+// asks the guild window to close it.
+class RequestCloseChild final : public Framework::System::Message::Heap<0x70320007> {};
+
+} // namespace Framework::GameHandler::Message::Guild
+
+namespace Framework::GameHandler::Message::Chat {
+
+// The guild window's member pop-up asks the chat window to whisper to the member of the name.
+class GuildWhisperName final : public Framework::System::Message::Heap<0x70040008> {
+public:
+    explicit GuildWhisperName(std::string name) : m_strName(std::move(name)) {}
+
+    std::string m_strName;
+};
+
+} // namespace Framework::GameHandler::Message::Chat
+
+namespace Framework::GameHandler::Message::Guild {
+
 } // namespace Framework::GameHandler::Message::Guild
 
 namespace Framework::GameHandler::Message::Trade {

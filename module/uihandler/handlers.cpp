@@ -15,8 +15,13 @@
 #include "module/uihandler/handler/common/modemenuwnd.h"
 #include "module/uihandler/handler/common/msgboxwnd.h"
 #include "module/uihandler/handler/common/testmanagewnd.h"
-#include "module/uihandler/handler/common/tradewnd.h"
 #include "module/uihandler/handler/common/tooltipwnd.h"
+#include "module/uihandler/handler/common/tradewnd.h"
+#include "module/uihandler/handler/guild/gradewnd.h"
+#include "module/uihandler/handler/guild/guildwnd.h"
+#include "module/uihandler/handler/guild/markconfirmwnd.h"
+#include "module/uihandler/handler/guild/markselectwnd.h"
+#include "module/uihandler/handler/guild/memberinfownd.h"
 #include "module/uihandler/handler/loading/loadingwnd.h"
 #include "module/uihandler/handler/wndmanager.h"
 #include "module/uihandler/message/envwndmsg.h"
@@ -59,6 +64,15 @@ std::array<IFactory::Maker, kWindowCount> MakeTable()
     // The item windows.
     table[Handler::Common::InvenWnd::kId] = MakerOf<Handler::Common::InvenWnd>();
     table[Handler::Common::TradeWnd::kId] = MakerOf<Handler::Common::TradeWnd>();
+    // The guild windows.
+    table[Handler::Guild::NameInputWnd::kId] = MakerOf<Handler::Guild::NameInputWnd>();
+    table[Handler::Guild::GuildWnd::kId] = MakerOf<Handler::Guild::GuildWnd>();
+    table[Handler::Guild::GuildNoticeWnd::kId] = MakerOf<Handler::Guild::GuildNoticeWnd>();
+    table[Handler::Guild::ChangeGradeWnd::kId] = MakerOf<Handler::Guild::ChangeGradeWnd>();
+    table[Handler::Guild::MemberInfoWnd::kId] = MakerOf<Handler::Guild::MemberInfoWnd>();
+    table[Handler::Guild::MarkSelectWnd::kId] = MakerOf<Handler::Guild::MarkSelectWnd>();
+    table[Handler::Guild::MarkConfirmWnd::kId] = MakerOf<Handler::Guild::MarkConfirmWnd>();
+    table[Handler::Guild::GradeManageWnd::kId] = MakerOf<Handler::Guild::GradeManageWnd>();
     return table;
 }
 

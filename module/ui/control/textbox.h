@@ -43,6 +43,8 @@ public:
     // "text@label=number@..." shows its first part and a choice button named "<number>_select"
     // for every further part that holds '='. A chat box scrolls to its last rows.
     void SetText(const std::string& text, bool selectable);
+    // The content as it stands now, its lines joined by a backslash.
+    const std::string& GetText() const { return m_strText; }
 
 private:
     // One drawn row: a part of a line.

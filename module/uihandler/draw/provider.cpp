@@ -294,4 +294,6 @@ bool Provider::DestroyPanel()
     return true;
 }
 
+std::string UnescapeBrackets(std::string_view text) { return Unescape(text, kBracketEscapes); }
+
 } // namespace Framework::UIHandler::Draw

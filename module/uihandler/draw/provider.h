@@ -99,4 +99,8 @@ public:
     }
 };
 
+// The text with the escapes of '<' and '>' ("[:GT:]", "[:LT:]") undone, as the marked-up text runs
+// show it.
+std::string UnescapeBrackets(std::string_view text);
+
 } // namespace Framework::UIHandler::Draw

@@ -1,20 +1,28 @@
 #include "module/uihandler/handler/guild/memberinfownd.h"
 
-#include "module/ui/control/label.h"
-#include "module/ui/window.h"
+#include "module/ui/control.h"
+#include "module/uihandler/handler/guild/guildtools.h"
 
 namespace Framework::UIHandler::Handler::Guild {
 
 void MemberInfoWnd::SetTexts(const std::string (&texts)[5])
 {
-    Framework::UI::IWindow* window = GetWindow();
-    if (window == nullptr)
-        return;
-    for (std::size_t i = 0; i < 5; ++i) {
-        Framework::UI::IControl::IComposite* composite = window->FindByName(kLabels[i]);
-        if (auto* label = composite != nullptr ? dynamic_cast<Framework::UI::Control::Label*>(composite->GetControl()) : nullptr)
-            label->SetText(texts[i]);
-    }
+    for (std::size_t i = 0; i < 5; ++i)
+        SetLabel(*this, kLabels[i], texts[i], i == 0 || i == 2);
+}
+
+bool MemberInfoWnd::OnClose()
+{
+    RequestCloseChild();
+    return true;
+}
+
+bool MemberInfoWnd::OnEvent(std::int32_t type, const std::string& name, std::int32_t subtype, std::int32_t)
+{
+    if (type != Framework::UI::IControl::kButton || subtype != 1 || name != "btn_exit")
+        return false;
+    RequestCloseChild();
+    return true;
 }
 
 } // namespace Framework::UIHandler::Handler::Guild

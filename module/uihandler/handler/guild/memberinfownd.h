@@ -16,8 +16,13 @@ public:
     static constexpr const char* kLabels[5] = {"lbl_memberName", "lbl_class", "lbl_grade", "lbl_peerage", "lbl_level"};
 
     MemberInfoWnd() : Base(kId, "UI/Game2/Guild/ui_memberInfownd.txt") {}
-    // Gives each text to its label; a label the layout lacks is passed over.
+    // Gives each text to its label, the member's name and grade name escaped for markup; a label
+    // the layout lacks is passed over.
     void SetTexts(const std::string (&texts)[5]);
+    // Asks the guild window to close it; taken.
+    bool OnClose() override;
+    // A click on "btn_exit" asks the guild window to close it (taken); nothing else is taken.
+    bool OnEvent(std::int32_t type, const std::string& name, std::int32_t subtype, std::int32_t parameter) override;
 };
 
 } // namespace Framework::UIHandler::Handler::Guild
