@@ -20,6 +20,7 @@
 #include "module/dollstage/message/mapmsg.h"
 #include "module/dollstage/message/notifymsg.h"
 #include "module/driverkernel/data/actionscript.h"
+#include "module/modelcenter/scene/scenes.h"
 #include "module/modelcenter/toolmodel/charviewer.h"
 #include "module/modelcenter/toolmodel/charviewermsg.h"
 #include "module/resmanager/resource.h"
@@ -317,6 +318,25 @@ TEST_F(CharViewerTest, DestructionUndoesEverything)
         std::unique_ptr<CConsoleCommandMsg> gone(kernel.GetCommandFilter()->Parse(word));
         EXPECT_EQ(gone, nullptr) << word;
     }
+}
+
+TEST_F(CharViewerTest, TheSceneOwnsAViewerWhileEntered)
+{
+    viewer.reset();
+    CCharViewScene scene;
+    CCharViewerMainWndMenuMsg menu(5, "", "1");
+    EXPECT_FALSE(scene.OnMessage(&menu));
+    scene.Enter();
+    CCharViewer* first = scene.GetViewer();
+    ASSERT_NE(first, nullptr);
+    scene.Enter();
+    EXPECT_EQ(scene.GetViewer(), first);
+    EXPECT_TRUE(scene.OnMessage(&menu));
+    EXPECT_NE(manager->FindWindowByName("charviewermainwnd"), nullptr);
+    scene.Leave();
+    EXPECT_EQ(scene.GetViewer(), nullptr);
+    EXPECT_EQ(manager->FindWindowByName("charviewermainwnd"), nullptr);
+    EXPECT_FALSE(scene.OnMessage(&menu));
 }
 
 } // namespace
