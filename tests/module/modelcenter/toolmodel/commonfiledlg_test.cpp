@@ -154,4 +154,19 @@ TEST_F(CommonFileDlgTest, SaveModeTakesANewName)
     EXPECT_FALSE(dialog.DoModal());
 }
 
+TEST_F(CommonFileDlgTest, ARelativeDataPathIsTakenFromTheInstallationRoot)
+{
+    // The installation root is the data root's folder here; "Skel\" stands in for "Data\".
+    kernel.GetPropertyManager()->SetValue("DataPath", "Skel\\");
+    data->Write("Anim/walk.anim", "a");
+    CCommonFileDlg dialog;
+    dialog.SetFolder("human\\");
+    scripted->QueueFile(data->Root() + "Skel/human/body.skel");
+    ASSERT_TRUE(dialog.DoModal());
+    EXPECT_EQ(scripted->FileRequests().at(0).folder, data->Root() + "Skel\\human\\");
+    scripted->QueueFile(data->Root() + "Anim/walk.anim");
+    EXPECT_FALSE(dialog.DoModal());
+    EXPECT_EQ(dialog.GetFolder(), data->Root() + "Skel/human/body.skel");
+}
+
 } // namespace
