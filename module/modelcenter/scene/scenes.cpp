@@ -12,6 +12,7 @@
 #include "module/modelcenter/scene/stage.h"
 #include "module/modelcenter/sender/packetsender.h"
 #include "module/modelcenter/systemmodel/eventsound.h"
+#include "module/modelcenter/toolmodel/charviewer.h"
 #include "module/system/console/commandfilter.h"
 #include "module/system/util/util.h"
 #include "module/uihandler/handler/common/modemenuwnd.h"
@@ -137,4 +138,23 @@ void CLoginScene::SaveAccount(const std::string& account)
     const std::string path = Framework::DriverKernel::Data::Loader::RootFolder() + kAccountFile;
     if (ILoader::ms_pInstance == nullptr || !ILoader::ms_pInstance->Save(path, text))
         Util::FormatDebug("The last account could not be written to %s %s(%d)", path.c_str(), __FILE__, __LINE__);
+}
+
+CCharViewScene::CCharViewScene() : CSceneBase("SceneCharView", true) {}
+
+CCharViewScene::~CCharViewScene() = default;
+
+void CCharViewScene::Enter()
+{
+    if (m_pViewer != nullptr)
+        return;
+    m_pViewer = std::make_unique<CCharViewer>();
+    m_pViewer->Init("CharViewer.txt");
+}
+
+void CCharViewScene::Leave() { m_pViewer.reset(); }
+
+bool CCharViewScene::OnMessage(Framework::System::IMessage* message)
+{
+    return m_pViewer != nullptr && m_pViewer->OnMessage(message);
 }

@@ -18,6 +18,7 @@
 #include "module/ui/window.h"
 
 class CFadeProducer;
+class CCharViewer;
 namespace Framework::Creature {
 class IPC;
 }
@@ -289,7 +290,21 @@ public:
     CMapToolScene() : CSceneBase("SceneMapTool", true) {}
 };
 
+// The character viewer's scene: owns the viewer while entered and hands it every message.
 class CCharViewScene final : public CSceneBase {
 public:
-    CCharViewScene() : CSceneBase("SceneCharView", true) {}
+    CCharViewScene();
+    // Deletes the viewer.
+    ~CCharViewScene() override;
+
+    // Creates and starts the viewer ("CharViewer.txt") unless it exists.
+    void Enter() override;
+    // Deletes the viewer.
+    void Leave() override;
+    // The viewer's answer; not taken without a viewer.
+    bool OnMessage(Framework::System::IMessage* message) override;
+    CCharViewer* GetViewer() const { return m_pViewer.get(); }
+
+private:
+    std::unique_ptr<CCharViewer> m_pViewer;
 };
