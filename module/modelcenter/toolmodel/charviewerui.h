@@ -58,7 +58,7 @@ public:
     bool OnMessage(Framework::System::IMessage* message) override;
     // The edits report their empty text while the script builds them; the time-length text
     // starts as "1" once the window stands.
-    void OnScriptLoaded() override { m_strTimeLength = "1"; }
+    void OnScriptLoaded() override { m_strTimeLength.assign(1, '1'); }
     // Posts the menu message with the type, the text and the time-length text.
     void SendMenu(std::int32_t type, const std::string& text = "");
 
