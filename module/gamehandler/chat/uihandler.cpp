@@ -35,7 +35,7 @@ ICommandFilter* Commands()
 // The local player's character name as the server knows it (not escaped); "" without one.
 std::string OwnName()
 {
-    const Framework::Creature::IPC* pc = IGameUser::ms_pInstance != nullptr ? IGameUser::ms_pInstance->GetPC() : nullptr;
+    const Framework::Creature::IPC* pc = Framework::ModelCenter::Model2::LocalPC();
     const Framework::Creature::Info* info = pc != nullptr ? pc->GetInfo() : nullptr;
     return info != nullptr ? std::string(info->szName, ::strnlen(info->szName, sizeof info->szName)) : std::string();
 }

@@ -26,8 +26,7 @@ Manager* Need(const Framework::Creature::IPC& pc, const char* text)
 
 Framework::Creature::IPC* Player()
 {
-    using Framework::ModelCenter::Model2::IGameUser;
-    return IGameUser::ms_pInstance != nullptr ? IGameUser::ms_pInstance->GetPC() : nullptr;
+    return Framework::ModelCenter::Model2::LocalPC();
 }
 
 Framework::Creature::IPC* NeedPlayer()

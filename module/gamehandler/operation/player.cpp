@@ -11,8 +11,7 @@ namespace Framework::GameHandler::Operation::Player {
 
 Framework::Creature::IPC* Character()
 {
-    using Framework::ModelCenter::Model2::IGameUser;
-    return IGameUser::ms_pInstance != nullptr ? IGameUser::ms_pInstance->GetPC() : nullptr;
+    return Framework::ModelCenter::Model2::LocalPC();
 }
 
 std::uint16_t Level()

@@ -93,4 +93,10 @@ public:
     virtual IActor* GetActor() const = 0;
 };
 
+// The local player's character logic object, or null without a game user or character.
+inline Framework::Creature::IPC* LocalPC()
+{
+    return IGameUser::ms_pInstance != nullptr ? IGameUser::ms_pInstance->GetPC() : nullptr;
+}
+
 } // namespace Framework::ModelCenter::Model2
