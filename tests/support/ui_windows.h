@@ -29,6 +29,7 @@ public:
     }
 
     // The rest of the window: no control tree, nothing taken.
+    using Framework::UI::IUIHandler::Create;
     std::int32_t GetId() const override { return 0; }
     bool Create(const Framework::UI::WindowDesc&) override { return false; }
     bool Close() override { return false; }

@@ -182,6 +182,7 @@ public:
         Framework::Common::Singleton<IFactory>::Unregister();
     }
 
+    using EffectDoubles::QuietEffectReference<Framework::DollStage::IEffect::IReference>::Register;
     void Register(std::uint32_t doll, std::uint32_t id, std::uint32_t effect) override
     {
         m_log.push_back("register " + std::to_string(doll) + " " + std::to_string(id) + " " + std::to_string(effect));

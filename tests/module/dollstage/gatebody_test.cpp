@@ -176,15 +176,15 @@ TEST_F(GateBodyTest, BoundsAreTheUnionOfTheLinkedBodies)
 {
     Math::Box box;
     gate.GetBounds(box);
-    EXPECT_EQ(box.low, Platform::Vector3(-1, -1, -1));
-    EXPECT_EQ(box.high, Platform::Vector3(1, 1, 1));
+    EXPECT_EQ(box.low, (Platform::Vector3{-1, -1, -1}));
+    EXPECT_EQ(box.high, (Platform::Vector3{1, 1, 1}));
 
     std::vector<LinkedBodyDouble*> bodies = Attach({"a", "b"});
     bodies[0]->box = {{-2, 0, 0}, {0, 1, 1}};
     bodies[1]->box = {{0, -1, -3}, {1, 4, 0}};
     gate.GetBounds(box);
-    EXPECT_EQ(box.low, Platform::Vector3(-2, -1, -3));
-    EXPECT_EQ(box.high, Platform::Vector3(1, 4, 1));
+    EXPECT_EQ(box.low, (Platform::Vector3{-2, -1, -3}));
+    EXPECT_EQ(box.high, (Platform::Vector3{1, 4, 1}));
 }
 
 TEST_F(GateBodyTest, AnimationWaitsForActiveAndReplays)

@@ -82,7 +82,7 @@ protected:
     TextureShelf shelf;
     MainBodyDouble body;
     SMeshInstance instance;
-    const Linked::LinkedMeshEntry noEntry;
+    const Linked::LinkedMeshEntry noEntry{};
 };
 
 TEST_F(HitEffectTest, EveryKindIsMadeForItsMainBody)

@@ -164,9 +164,9 @@ TEST_F(HumanBodyTest, ReportsOnlyWhenOneOfTheNineValuesChanges)
     ASSERT_EQ(Reports().size(), 1u);
     const CNotifyDollInfoMsg& info = *Reports()[0];
     EXPECT_EQ(info.m_dwID, kDoll);
-    EXPECT_EQ(info.m_Position, Platform::Vector2(5.0f, 6.0f));
-    EXPECT_EQ(info.m_Direction, Platform::Vector2(1.0f, 0.0f));
-    EXPECT_EQ(info.m_Velocity, Platform::Vector2(0.0f, 0.0f));
+    EXPECT_EQ(info.m_Position, (Platform::Vector2{5.0f, 6.0f}));
+    EXPECT_EQ(info.m_Direction, (Platform::Vector2{1.0f, 0.0f}));
+    EXPECT_EQ(info.m_Velocity, (Platform::Vector2{0.0f, 0.0f}));
     EXPECT_EQ(info.m_fPlacement, 0.25f);
     EXPECT_EQ(info.m_fHeight, 0.25f);
     EXPECT_FLOAT_EQ(info.m_fLabelHeight, 6.0f) << "the body height at scale 2";
@@ -231,7 +231,7 @@ TEST_F(HumanBodyTest, ProxyPostsNothingWithoutOwnerAndOnlyKnownEventKinds)
     proxy.Report(moved, 2.0f);
     ASSERT_EQ(Reports().size(), 1u);
     EXPECT_EQ(Reports()[0]->m_dwID, 77u);
-    EXPECT_EQ(Reports()[0]->m_Position, Platform::Vector2(1.0f, 2.0f));
+    EXPECT_EQ(Reports()[0]->m_Position, (Platform::Vector2{1.0f, 2.0f}));
     for (std::uint32_t kind : {0u, 3u, 4u, 0xFFFFFFFFu})
         proxy.NotifyEvent(5, kind);
     const auto events = kernel->PostedOf<CNotifyDollEventMsg>();
@@ -324,19 +324,19 @@ TEST_F(HumanBodyTest, DrawsOnlyInViewWithItsPartsMouseStateAndBox)
     const SMeshInstance& instance = frame.meshes[0];
     EXPECT_EQ(instance.specular, 1) << "the mouse state";
     EXPECT_EQ(instance.kind, 1u);
-    EXPECT_EQ(instance.position, Platform::Vector3(3.0f, 0.5f, 4.0f));
+    EXPECT_EQ(instance.position, (Platform::Vector3{3.0f, 0.5f, 4.0f}));
     EXPECT_EQ(instance.scale, 1.0f);
     EXPECT_EQ(instance.isStatic, 0);
     EXPECT_EQ(instance.bodies.size(), 1u);
     ASSERT_EQ(frame.boxes.size(), 1u);
     EXPECT_EQ(frame.boxes[0].color, 0xC0B0F0F0u);
-    EXPECT_EQ(frame.boxes[0].axes[1], Platform::Vector3(0, 1, 0));
+    EXPECT_EQ(frame.boxes[0].axes[1], (Platform::Vector3{0, 1, 0}));
 }
 
 TEST_F(HumanBodyTest, BoundsComeFromTheEightTransformedCorners)
 {
     // At creation: the unit box around the doll.
-    EXPECT_EQ(body->GetOrientedBox().center, Platform::Vector3(3.0f, 0.5f, 4.0f));
+    EXPECT_EQ(body->GetOrientedBox().center, (Platform::Vector3{3.0f, 0.5f, 4.0f}));
     EXPECT_EQ(body->GetBodyHeight(), 1.0f);
 
     Attach("body")->box = {{-0.5f, 0.0f, -0.25f}, {0.5f, 2.0f, 0.25f}};

@@ -387,7 +387,7 @@ TEST_F(WalkTest, AMonsterEntersActsAndLeavesThroughTheNetworkPathOnItsDoll)
     Packet::PutU16(enter.data() + 4, kMonsterType);
     std::copy(stand.byData, stand.byData + stand.GetLength(), enter.begin() + 16);
     game.Send(0x05040000, enter);
-    ASSERT_TRUE(RunUntil([this, kDoll] { return !StageLines(std::string("create ") + kDoll).empty(); }));
+    ASSERT_TRUE(RunUntil([this] { return !StageLines(std::string("create ") + kDoll).empty(); }));
     // The local player's own doll was made on entering the game; since then only the monster's.
     EXPECT_THAT(created, testing::Contains("create " + Util::Format("%08X", game.objectId)));
     std::vector<std::string> after = StageLines("create ");
@@ -404,7 +404,7 @@ TEST_F(WalkTest, AMonsterEntersActsAndLeavesThroughTheNetworkPathOnItsDoll)
     Packet::PutU32(action.data(), kMonster);
     std::copy(move.byData, move.byData + move.GetLength(), action.begin() + 4);
     game.Send(Packet::Action::kOpcode, action);
-    const auto walked = [this, kDoll] {
+    const auto walked = [this] {
         for (const std::string& line : StageLines(std::string("commands ") + kDoll)) {
             if (line.find(" " + std::to_string(TDoll::kMoveAnimation)) != std::string::npos)
                 return true;
@@ -418,7 +418,7 @@ TEST_F(WalkTest, AMonsterEntersActsAndLeavesThroughTheNetworkPathOnItsDoll)
     std::vector<std::uint8_t> leave(4);
     Packet::PutU32(leave.data(), kMonster);
     game.Send(0x050D0005, leave);
-    ASSERT_TRUE(RunUntil([this, kDoll] { return !StageLines(std::string("destroy ") + kDoll).empty(); }));
+    ASSERT_TRUE(RunUntil([this] { return !StageLines(std::string("destroy ") + kDoll).empty(); }));
     const auto* actors = Framework::ModelCenter::Model2::IActor::IRepository::ms_pInstance;
     ASSERT_NE(actors, nullptr);
     EXPECT_EQ(const_cast<Framework::ModelCenter::Model2::IActor::IRepository*>(actors)->Find(kMonster), nullptr);

@@ -46,6 +46,14 @@ protected:
         CConsoleCommandMsg command = ConsoleLine(line);
         return producer.OnMessage(&command);
     }
+    // The name a one-name map message of one of the kinds carries; empty for any other message.
+    template <typename... Kinds>
+    static std::string NameOf(const Framework::System::IMessage& message)
+    {
+        std::string name;
+        ((message.GetType() == Kinds::kType ? void(name = static_cast<const Kinds&>(message).m_strName) : void()), ...);
+        return name;
+    }
     // The names and numbers the map messages carried, as "id name" (and the size).
     std::vector<std::string> MapMessages() const
     {
@@ -56,9 +64,11 @@ protected:
                 const auto& m = static_cast<const CPDCreateMapMsg&>(*message);
                 out.push_back(Util::Format("%08x %s %d %d", type, m.m_strName.c_str(), m.m_nWidth, m.m_nHeight));
             } else {
-                // Every other map message is one name after the common base.
-                const auto& m = static_cast<const CPDLoadMapMsg&>(*message);
-                out.push_back(Util::Format("%08x %s", type, m.m_strName.c_str()));
+                // Every other map message carries one name.
+                out.push_back(Util::Format("%08x %s", type, NameOf<CPDLoadMapMsg, CPDLoadObjectMsg, CPDLoadEffectMsg,
+                                                            CPDLoadAttributeMsg, CPDLoadObjectPackMsg, CPDSaveMapMsg,
+                                                            CPDSaveObjectMsg, CPDSaveEffectMsg, CPDSaveAttributeMsg,
+                                                            CPDSaveObjectPackMsg>(*message).c_str()));
             }
         }
         return out;

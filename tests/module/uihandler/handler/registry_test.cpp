@@ -97,7 +97,7 @@ TEST_F(WindowHandlersTest, BroadcastSkipsAHandlerThatTheWalkRemoved)
     Record({3, 8, 12});
     for (std::int32_t id : {3, 8, 12})
         ASSERT_NE(Factory().Create(id), nullptr);
-    Open(3)->onMessage = [this] { Factory().Destroy(8); };
+    Open(3)->onMessage = [] { Factory().Destroy(8); };
 
     Framework::GameHandler::Message::Skill::RefreshAll other;
     EXPECT_FALSE(Registry().Broadcast(&other));
