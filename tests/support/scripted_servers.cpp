@@ -1,6 +1,12 @@
 #include "scripted_servers.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
+
+#include "framework/section/isection.h"
+#include "share/logicobject/creature/ipc.h"
+#include "share/logicprocess/parser/iparser.h"
 
 namespace Testing {
 
@@ -20,6 +26,27 @@ Network::PacketBuffer Answer(std::uint32_t opcode, std::uint16_t length, std::ve
 }
 
 } // namespace
+
+std::vector<std::uint8_t> InfoPart(std::uint8_t classId, std::uint16_t level, std::uint16_t map)
+{
+    Framework::Creature::InfoRecord record;
+    record.HP = 120;
+    record.MP = 30;
+    record.POS_X = 10;
+    record.POS_Y = 20;
+    record.MAPINDEX = map;
+    record.LEVEL = level;
+    record.PCCLASS = classId;
+    std::vector<std::uint8_t> bytes(128);
+    const Framework::SectionBlock block{static_cast<std::uint32_t>(bytes.size()), bytes.data()};
+    if (Framework::IParser::ms_pInstance == nullptr) {
+        ADD_FAILURE() << "no record parser";
+        return {};
+    }
+    bytes.resize(Framework::IParser::ms_pInstance->SaveInfo(&block, record));
+    EXPECT_FALSE(bytes.empty());
+    return bytes;
+}
 
 std::vector<std::uint32_t> ApplicationOpcodes(const std::vector<Network::PacketBuffer>& received)
 {

@@ -11,6 +11,11 @@
 
 namespace Testing {
 
+// The Info part of a character record of the class and level standing at (10, 20) on the map, with
+// 120 HP and 30 MP, as the program's record parser (which must exist) writes it: what the servers
+// below hand out as a character's Info part.
+std::vector<std::uint8_t> InfoPart(std::uint8_t classId, std::uint16_t level, std::uint16_t map);
+
 // The application packets among those received (the session's own left out), by opcode.
 std::vector<std::uint32_t> ApplicationOpcodes(const std::vector<Network::PacketBuffer>& received);
 
