@@ -175,6 +175,11 @@ TEST_F(RoadTest, FromTheStartMenuIntoTheGameUntilTheGameServerCloses)
     EXPECT_EQ(road->Connection().GetState(), State::Playing::ms_pInstance);
     EXPECT_THAT(road->login.Requests(), testing::ElementsAre(0x03000000u, 0x02060000u, 0x03010000u));
     EXPECT_THAT(road->game.Requests(), testing::ElementsAre(0x04000000u, 0x09020000u));
+    // "bgsound.csv" names the login screen's sound and the map's: the selection's stage and the game
+    // stand on the same map.
+    EXPECT_THAT(road->sounds, testing::ElementsAre("play login.wav", "stop login.wav", "play " + std::string(Installation::kMapSound),
+                                                   "stop " + std::string(Installation::kMapSound),
+                                                   "play " + std::string(Installation::kMapSound)));
     {
         std::ifstream account(road->Data().Root() + CLoginScene::kAccountFile);
         std::string line;

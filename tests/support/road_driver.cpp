@@ -12,9 +12,11 @@
 #include "module/controller/process.h"
 #include "module/driverkernel/driverkernel.h"
 #include "module/modelcenter/connect/memento.h"
+#include "module/modelcenter/message/soundmsg.h"
 #include "module/modelcenter/connect/provider.h"
 #include "module/modelcenter/modelcenter.h"
 #include "module/modelcenter/scene/scenes.h"
+#include "module/renderer/viewcenter.h"
 #include "module/ui/control.h"
 #include "module/ui/control/edit.h"
 #include "module/uihandler/handler/login/loginwnd.h"
@@ -39,14 +41,41 @@ public:
     void DestroySkyTable() override {}
 };
 
-// The main loop's parts: the program's own, no sound manager (the road plays nothing), and the
-// model center over the road's parts.
+// The program's view center, first in the loop's chain, with a witness before it that writes the
+// background sound's plays and stops into the driver's list.
+class SoundWitness final : public IViewCenter {
+public:
+    SoundWitness(IViewCenter* view, std::vector<std::string>& sounds) : m_pView(view), m_Sounds(sounds) {}
+    bool OnMessage(Framework::System::IMessage* message) override
+    {
+        if (message->GetType() == CSoundPlayMsg::kType)
+            m_Sounds.push_back("play " + static_cast<const CSoundPlayMsg*>(message)->m_strName);
+        else if (message->GetType() == CSoundStopMsg::kType)
+            m_Sounds.push_back("stop " + static_cast<const CSoundStopMsg*>(message)->m_strName);
+        return m_pView != nullptr && m_pView->OnMessage(message);
+    }
+    void RenderFrame() override
+    {
+        if (m_pView != nullptr)
+            m_pView->RenderFrame();
+    }
+
+private:
+    std::unique_ptr<IViewCenter> m_pView;
+    std::vector<std::string>& m_Sounds;
+};
+
+// The main loop's parts: the program's own, the view center behind the sound witness, no sound
+// manager (the road plays nothing), and the model center over the road's parts.
 class Driver::LoopParts final : public Framework::Controller::Process::Provider::Parts {
 public:
+    explicit LoopParts(std::vector<std::string>& sounds) : m_Sounds(sounds) {}
+    IViewCenter* CreateViewCenter() override { return new SoundWitness(Parts::CreateViewCenter(), m_Sounds); }
     IModelCenter* CreateModelCenter() override { return new Model::Center::Provider(&m_Center); }
     IMssMgr* CreateSoundManager() override { return nullptr; }
 
 private:
+    std::vector<std::string>& m_Sounds;
     RoadCenterParts m_Center;
 };
 
@@ -86,7 +115,7 @@ bool Driver::Start()
     m_pKernel->StartUp(0);
     if (!m_pKernel->IsStarted())
         return false;
-    m_pLoopParts = std::make_unique<LoopParts>();
+    m_pLoopParts = std::make_unique<LoopParts>(sounds);
     m_pProcess = std::make_unique<Framework::Controller::Process::Provider>(m_pLoopParts.get());
     m_pProcess->Init();
     m_Scenes.push_back(SceneName());

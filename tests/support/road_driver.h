@@ -57,7 +57,7 @@ public:
 
     // One pass: the clock steps by the milliseconds, the loop runs once and both servers step.
     // The scene after the pass is written down when it changed.
-    void Pass(std::uint32_t elapsed = 50);
+    void Pass(std::uint32_t elapsed = 100);
     // Runs passes until the condition holds, at most the number of passes; whether it held.
     bool RunUntil(const std::function<bool()>& done, int passes = 1000);
     // Whether the loop has read the quit message.
@@ -85,6 +85,8 @@ public:
     Testing::ScriptedGameServer game;
     // The kernel's record of its services' making and taking down.
     std::vector<std::string> kernelLog;
+    // The background sound's requests as the loop dispatched them: "play FILE" and "stop FILE".
+    std::vector<std::string> sounds;
 
     const Installation& Data() const { return *m_pData; }
 
