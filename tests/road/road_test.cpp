@@ -20,7 +20,9 @@
 #include "module/resmanager/resource.h"
 #include "module/ui/control.h"
 #include "module/ui/control/button.h"
+#include "module/network/packet.h"
 #include "module/uihandler/handler/common/channelselectwnd.h"
+#include "module/uihandler/handler/common/charwnd.h"
 #include "module/uihandler/handler/login/loginwnd.h"
 #include "module/uihandler/handler/wndtools.h"
 #include "platform_fixture.h"
@@ -36,6 +38,8 @@ using Road::Installation;
 
 constexpr std::int32_t kModeMenu = 0;
 constexpr std::int32_t kSelectWindow = 17;
+constexpr std::int32_t kCreateWindow = Framework::UIHandler::Handler::Common::CharCreateWnd::kId;
+constexpr std::int32_t kStartWindow = Framework::UIHandler::Handler::Common::CharStartWnd::kId;
 constexpr std::int32_t kChannelWindow = Framework::UIHandler::Handler::Common::ChannelSelectWnd::kId;
 constexpr const char* kPassword = "s3cret-road";
 constexpr const char* kLostServer = "The server closed the connection.";
@@ -235,3 +239,46 @@ TEST_F(RoadTest, LosingTheLoginServerAtTheSelectionLeadsBackToTheAccountPanel)
 }
 
 } // namespace
+
+TEST_F(RoadTest, ACharacterMadeOnTheWayIsListedLastAndSelected)
+{
+    LogInAndList();
+    ASSERT_TRUE(Driver::Click(Driver::OpenWindow(kSelectWindow), "btn_create_char"));
+    ASSERT_TRUE(road->RunUntil([this] { return road->SceneName() == "SceneCharCreate"; })) << road->SceneName();
+    Framework::UI::IUIHandler* create = Driver::OpenWindow(kCreateWindow);
+    ASSERT_NE(create, nullptr);
+    const auto* creation = dynamic_cast<const CCharCreateScene2*>(road->Connection().FindScene("SceneCharCreate"));
+    ASSERT_NE(creation, nullptr);
+    EXPECT_EQ(creation->GetShownClass(), 0);
+    ASSERT_TRUE(Driver::Click(create, "btn_list_4"));
+    ASSERT_TRUE(road->RunUntil([creation] { return creation->GetShownClass() == 3; }));
+    EXPECT_NE(creation->GetStage().GetDoll(), nullptr);
+
+    // The name, then the start place: the request goes out with both.
+    ASSERT_TRUE(Driver::Type(create, "edit_text", "Maker1"));
+    ASSERT_TRUE(Driver::Click(create, "btn_ok"));
+    Framework::UI::IUIHandler* start = Driver::OpenWindow(kStartWindow);
+    ASSERT_NE(start, nullptr) << "the start place is asked for";
+    ASSERT_TRUE(Driver::Click(start, "btn_loa"));
+    const auto requested = [this] {
+        const auto& received = road->login.Peer().Received();
+        return std::find_if(received.begin(), received.end(), [](const Network::PacketBuffer& packet) {
+            return Network::PacketHeader::GetOpcode(packet) == 0x03020000u;
+        });
+    };
+    ASSERT_TRUE(road->RunUntil([&] { return requested() != road->login.Peer().Received().end(); }));
+    const Network::PacketBuffer request = *requested();
+    EXPECT_STREQ(reinterpret_cast<const char*>(request.bytes + 16), "Maker1");
+    EXPECT_EQ(request.bytes[41], 7) << "the second start place";
+    EXPECT_EQ(request.bytes[42], 3) << "the shown class";
+
+    // Made: the fade-out leads back to the selection, which lists it last and selects it.
+    ASSERT_TRUE(road->RunUntil([this] { return road->SceneName() == "SceneCharSelect"; })) << road->SceneName();
+    ASSERT_TRUE(road->RunUntil([this] { return Selection()->GetCharacterCount() == 3; }));
+    EXPECT_EQ(Selection()->GetSelectedSlot(), 2);
+    EXPECT_STREQ(Selection()->GetCharacter(2)->GetInfo()->szName, "Maker1");
+    EXPECT_THAT(road->Scenes(),
+                testing::ElementsAre("SceneInit", "SceneLogin", "SceneCharSelect", "SceneCharCreate", "SceneCharSelect"));
+    EXPECT_THAT(road->login.Requests(), testing::ElementsAre(0x03000000u, 0x02060000u, 0x03020000u, 0x02060000u));
+    EXPECT_THAT(traps, testing::IsEmpty());
+}

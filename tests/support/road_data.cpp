@@ -202,9 +202,9 @@ void Installation::WriteTexts() const
     // The class names of the character list.
     WriteFile("Data/string/normal.txt",
               StringCategory(30, {{0x0C, "Warden"}, {0x0D, "Ranger"}, {0x0E, "Mystic"}, {0x0F, "Tinker"}}));
-    // The connection flow's messages: connecting, logging in, the lost server.
+    // The connection flow's messages (connecting, logging in, the age rating, the lost server).
     WriteFile("Data/string/system.txt",
-              StringCategory(100, {{2, "Connecting"}, {3, "Logging in"}, {4, "Logged in"}}) +
+              StringCategory(100, {{2, "Connecting"}, {3, "Logging in"}, {4, "Logged in"}, {7, "For players aged 15 and over"}}) +
                   StringCategory(200, {{200, "The server closed the connection."}}));
 }
 

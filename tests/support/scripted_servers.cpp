@@ -87,6 +87,15 @@ void ScriptedLoginServer::Step(int waitMs)
             m_Peer.Send(Answer(0x02060003, 16));
             break;
         case 0x03010002: m_Peer.Send(Answer(0x03010003, 20, {0})); break;
+        case 0x03020000: {
+            const Network::PacketBuffer& request = received[m_Answered];
+            if (createResult >= 0) {
+                const char* field = reinterpret_cast<const char*>(request.bytes + 16);
+                characters.push_back({InfoPart(request.bytes[42], 1, createdMap), std::string(field, strnlen(field, 25))});
+            }
+            m_Peer.Send(Answer(0x03020001, 20, {static_cast<std::uint32_t>(createResult)}));
+            break;
+        }
         default: break;
         }
     }

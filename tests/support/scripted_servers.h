@@ -19,7 +19,7 @@ std::vector<std::uint8_t> InfoPart(std::uint8_t classId, std::uint16_t level, st
 // The application packets among those received (the session's own left out), by opcode.
 std::vector<std::uint32_t> ApplicationOpcodes(const std::vector<Network::PacketBuffer>& received);
 
-// Accepts every login, check-out, check-in and logout.
+// Accepts every login, check-out, check-in and logout, and answers a character's creation.
 class ScriptedLoginServer {
 public:
     // What the login answer carries.
@@ -35,6 +35,11 @@ public:
         std::string name;
     };
     std::vector<Listed> characters;
+    // The creation request (0x03020000) is answered with this result (0x03020001, result at 16);
+    // a result of 0 or more lists the new character last: its name from the request's 25-byte
+    // field at 16, its class from byte 42, at level 1 on the map.
+    std::int32_t createResult = 0;
+    std::uint16_t createdMap = 7;
 
     // Steps the peer (waiting up to waitMs for bytes) and answers the requests that came.
     void Step(int waitMs);
