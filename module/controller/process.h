@@ -70,6 +70,8 @@ public:
     // manager and the resource handler, in this order, until one takes it. The caller keeps the
     // message.
     void Dispatch(Framework::System::IMessage* message);
+    // Whether a pass has read the quit message (Run then returns).
+    bool HasQuit() const { return m_bQuit; }
 
 private:
     void Pump();

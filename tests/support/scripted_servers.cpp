@@ -1,6 +1,12 @@
 #include "scripted_servers.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
+
+#include "framework/section/isection.h"
+#include "share/logicobject/creature/ipc.h"
+#include "share/logicprocess/parser/iparser.h"
 
 namespace Testing {
 
@@ -20,6 +26,27 @@ Network::PacketBuffer Answer(std::uint32_t opcode, std::uint16_t length, std::ve
 }
 
 } // namespace
+
+std::vector<std::uint8_t> InfoPart(std::uint8_t classId, std::uint16_t level, std::uint16_t map)
+{
+    Framework::Creature::InfoRecord record;
+    record.HP = 120;
+    record.MP = 30;
+    record.POS_X = 10;
+    record.POS_Y = 20;
+    record.MAPINDEX = map;
+    record.LEVEL = level;
+    record.PCCLASS = classId;
+    std::vector<std::uint8_t> bytes(128);
+    const Framework::SectionBlock block{static_cast<std::uint32_t>(bytes.size()), bytes.data()};
+    if (Framework::IParser::ms_pInstance == nullptr) {
+        ADD_FAILURE() << "no record parser";
+        return {};
+    }
+    bytes.resize(Framework::IParser::ms_pInstance->SaveInfo(&block, record));
+    EXPECT_FALSE(bytes.empty());
+    return bytes;
+}
 
 std::vector<std::uint32_t> ApplicationOpcodes(const std::vector<Network::PacketBuffer>& received)
 {
@@ -60,6 +87,15 @@ void ScriptedLoginServer::Step(int waitMs)
             m_Peer.Send(Answer(0x02060003, 16));
             break;
         case 0x03010002: m_Peer.Send(Answer(0x03010003, 20, {0})); break;
+        case 0x03020000: {
+            const Network::PacketBuffer& request = received[m_Answered];
+            if (createResult >= 0) {
+                const char* field = reinterpret_cast<const char*>(request.bytes + 16);
+                characters.push_back({InfoPart(request.bytes[42], 1, createdMap), std::string(field, strnlen(field, 25))});
+            }
+            m_Peer.Send(Answer(0x03020001, 20, {static_cast<std::uint32_t>(createResult)}));
+            break;
+        }
         default: break;
         }
     }

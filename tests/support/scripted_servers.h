@@ -11,10 +11,15 @@
 
 namespace Testing {
 
+// The Info part of a character record of the class and level standing at (10, 20) on the map, with
+// 120 HP and 30 MP, as the program's record parser (which must exist) writes it: what the servers
+// below hand out as a character's Info part.
+std::vector<std::uint8_t> InfoPart(std::uint8_t classId, std::uint16_t level, std::uint16_t map);
+
 // The application packets among those received (the session's own left out), by opcode.
 std::vector<std::uint32_t> ApplicationOpcodes(const std::vector<Network::PacketBuffer>& received);
 
-// Accepts every login, check-out, check-in and logout.
+// Accepts every login, check-out, check-in and logout, and answers a character's creation.
 class ScriptedLoginServer {
 public:
     // What the login answer carries.
@@ -30,6 +35,11 @@ public:
         std::string name;
     };
     std::vector<Listed> characters;
+    // The creation request (0x03020000) is answered with this result (0x03020001, result at 16);
+    // a result of 0 or more lists the new character last: its name from the request's 25-byte
+    // field at 16, its class from byte 42, at level 1 on the map.
+    std::int32_t createResult = 0;
+    std::uint16_t createdMap = 7;
 
     // Steps the peer (waiting up to waitMs for bytes) and answers the requests that came.
     void Step(int waitMs);

@@ -315,8 +315,10 @@ TEST_F(ProcessTest, AQuitReadDuringTheDrainLetsThePassFinishAndEndsTheLoop)
         if (message == "C")
             ids->Release(0, id);
     };
+    EXPECT_FALSE(process->HasQuit());
     process->Run();
 
+    EXPECT_TRUE(process->HasQuit());
     EXPECT_THAT(Dispatched(), ElementsAre("A", "B", "C"));
     EXPECT_EQ(std::count(world.log.begin(), world.log.end(), "poll"), 1);  // no further pass
     EXPECT_EQ(world.log.back(), "frame");

@@ -40,7 +40,6 @@
 #include "program_loop.h"
 #include "scripted_servers.h"
 #include "share/logicobject/creature/ipc.h"
-#include "share/logicprocess/parser/iparser.h"
 #include "sheet_writer.h"
 
 namespace {
@@ -206,24 +205,7 @@ protected:
         return lines;
     }
     // The Info part of a class-1 character at level 5 on the map, as the program's parser writes it.
-    static std::vector<std::uint8_t> InfoPart()
-    {
-        Framework::Creature::InfoRecord record;
-        record.HP = 120;
-        record.MP = 30;
-        record.POS_X = 10;
-        record.POS_Y = 20;
-        record.MAPINDEX = kMap;
-        record.LEVEL = 5;
-        record.PCCLASS = 1;
-        std::vector<std::uint8_t> bytes(128);
-        const Framework::SectionBlock block{static_cast<std::uint32_t>(bytes.size()), bytes.data()};
-        EXPECT_NE(Framework::IParser::ms_pInstance, nullptr);
-        if (Framework::IParser::ms_pInstance != nullptr)
-            bytes.resize(Framework::IParser::ms_pInstance->SaveInfo(&block, record));
-        EXPECT_FALSE(bytes.empty());
-        return bytes;
-    }
+    static std::vector<std::uint8_t> InfoPart() { return Testing::InfoPart(1, 5, kMap); }
     // Every captured line (debug output, diagnostics, boxes and the console's display) holds none
     // of the secrets.
     void ExpectNoSecrets()

@@ -1,0 +1,284 @@
+// The client's road from the start menu into the game, headless: the program's main loop over the
+// in-memory window back end and recording drawing device, an installation written by the test and
+// scripted login and game servers on 127.0.0.1; the test acts as the player through the windows.
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "module/modelcenter/connect/command/local.h"
+#include "module/modelcenter/connect/memento.h"
+#include "module/modelcenter/connect/state/states.h"
+#include "module/modelcenter/scene/scenes.h"
+#include "module/modelcenter/scene/stage.h"
+#include "module/system/console/console.h"
+#include "module/resmanager/resource.h"
+#include "module/ui/control.h"
+#include "module/ui/control/button.h"
+#include "module/network/packet.h"
+#include "module/uihandler/handler/common/channelselectwnd.h"
+#include "module/uihandler/handler/common/charwnd.h"
+#include "module/uihandler/handler/login/loginwnd.h"
+#include "module/uihandler/handler/wndtools.h"
+#include "platform_fixture.h"
+#include "road_driver.h"
+#include "share/logicobject/creature/ipc.h"
+
+namespace {
+
+namespace State = Model::Connect::State;
+namespace Cmd = Model::Connect::State::Command;
+using Road::Driver;
+using Road::Installation;
+
+constexpr std::int32_t kModeMenu = 0;
+constexpr std::int32_t kSelectWindow = 17;
+constexpr std::int32_t kCreateWindow = Framework::UIHandler::Handler::Common::CharCreateWnd::kId;
+constexpr std::int32_t kStartWindow = Framework::UIHandler::Handler::Common::CharStartWnd::kId;
+constexpr std::int32_t kChannelWindow = Framework::UIHandler::Handler::Common::ChannelSelectWnd::kId;
+constexpr const char* kPassword = "s3cret-road";
+constexpr const char* kLostServer = "The server closed the connection.";
+
+class RoadTest : public PlatformTest {
+protected:
+    void SetUp() override
+    {
+        PlatformTest::SetUp();
+        road = std::make_unique<Driver>(*backend, testing::TempDir());
+        // Two characters: the last one listed is the one selected.
+        road->login.characters.push_back({{}, "Scout"});
+        road->login.characters.push_back({{}, "Keeper"});
+        ASSERT_TRUE(road->Start());  // the record parser lives from here
+        road->login.characters[0].infoPart = Testing::InfoPart(2, 3, Installation::kMap);
+        road->login.characters[1].infoPart = Testing::InfoPart(1, 5, Installation::kMap);
+        road->game.infoPart = road->login.characters[1].infoPart;
+        road->game.name = "Keeper";
+    }
+    void TearDown() override
+    {
+        road.reset();
+        PlatformTest::TearDown();
+    }
+
+    static bool Visible(const Framework::UI::IUIHandler* handler, const std::string& name)
+    {
+        const Framework::UI::IControl::IComposite* composite =
+            handler != nullptr ? Framework::UIHandler::Handler::FindComposite(*handler, name) : nullptr;
+        return composite != nullptr && composite->GetDesc().visible;
+    }
+    bool OnTheAccountPanel() const
+    {
+        const auto* window = road->LoginWindow();
+        return road->SceneName() == "SceneLogin" && window != nullptr && window->IsShown() && Visible(window, "pan_login") &&
+               !Visible(window, "pan_selectgroup");
+    }
+    const CCharSelectScene2* Selection() const
+    {
+        return dynamic_cast<const CCharSelectScene2*>(road->Connection().FindScene("SceneCharSelect"));
+    }
+    std::vector<std::string> ConsoleLines() const
+    {
+        std::vector<std::string> lines;
+        auto* console = Framework::System::Support::IConsole::ms_pInstance;
+        if (console == nullptr)
+            return lines;
+        for (std::uint32_t line = 0; line < console->GetDisplay()->GetLineCount(); ++line)
+            lines.push_back(console->GetDisplay()->GetLine(line));
+        return lines;
+    }
+
+    // No captured line, console line or file of the installation holds the password.
+    void ExpectNoPassword() const
+    {
+        std::vector<std::string> lines = debugOutput;
+        lines.insert(lines.end(), diagnostics.begin(), diagnostics.end());
+        lines.insert(lines.end(), boxes.begin(), boxes.end());
+        const std::vector<std::string> console = ConsoleLines();
+        lines.insert(lines.end(), console.begin(), console.end());
+        for (const std::string& line : lines)
+            EXPECT_EQ(line.find(kPassword), std::string::npos) << line;
+        std::ifstream account(road->Data().Root() + CLoginScene::kAccountFile);
+        const std::string saved((std::istreambuf_iterator<char>(account)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(saved.find(kPassword), std::string::npos);
+    }
+
+    // From the start to the character selection with its list: the start menu and the logo pass,
+    // the player picks the group, types the account and password and logs in.
+    void LogInAndList()
+    {
+        ASSERT_TRUE(road->RunUntil([this] { return road->LoginWindow() != nullptr; })) << road->SceneName();
+        auto* window = road->LoginWindow();
+        EXPECT_TRUE(Visible(window, "pan_selectgroup")) << "a first start opens on the groups";
+        EXPECT_FALSE(Visible(window, "pan_login"));
+        ASSERT_TRUE(Driver::Click(window, "groupbtn_" + std::to_string(Installation::kGroup)));
+        EXPECT_TRUE(Visible(window, "pan_login"));
+        ASSERT_TRUE(Driver::Type(window, "edt_account", "walker"));
+        ASSERT_TRUE(Driver::Type(window, "edt_password", kPassword));
+        ASSERT_TRUE(Driver::Click(window, "btn_login"));
+        ASSERT_TRUE(road->RunUntil([this] { return road->SceneName() == "SceneCharSelect"; })) << road->SceneName();
+        ASSERT_TRUE(road->RunUntil([this] { return Selection()->GetCharacterCount() == 2; }));
+    }
+
+    std::unique_ptr<Driver> road;
+};
+
+TEST_F(RoadTest, FromTheStartMenuIntoTheGameUntilTheGameServerCloses)
+{
+    EXPECT_EQ(road->Scenes(), std::vector<std::string>{"SceneInit"});
+    EXPECT_NE(Driver::OpenWindow(kModeMenu), nullptr) << "the start menu shows its mode menu";
+    LogInAndList();
+    EXPECT_GE(road->Now(), Cmd::Logo::kShowTime) << "the logo stood for its time";
+
+    // The last character is selected standing on its stage, and the channel window shows.
+    const CCharSelectScene2* selection = Selection();
+    EXPECT_EQ(selection->GetSelectedSlot(), 1);
+    ASSERT_NE(selection->GetCharacter(1), nullptr);
+    EXPECT_STREQ(selection->GetCharacter(1)->GetInfo()->szName, "Keeper");
+    EXPECT_NE(selection->GetStage().GetDoll(), nullptr);
+    Framework::UI::IUIHandler* select = Driver::OpenWindow(kSelectWindow);
+    ASSERT_NE(select, nullptr);
+    EXPECT_TRUE(Visible(select, "character_list_btn_0"));
+    EXPECT_TRUE(Visible(select, "character_list_btn_1"));
+    EXPECT_FALSE(Visible(select, "character_list_btn_2"));
+    const auto* button =
+        Framework::UIHandler::Handler::FindControl<Framework::UI::Control::Button>(*select, "character_list_btn_1");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetTitle().text, std::string("Keeper\\LV 5  Ranger") + Installation::kMapName)
+        << "name, level, class text and map name from the installation's tables and texts";
+    // The stage map, written by the map format's writer, was pre-loaded through the resource manager.
+    using Framework::ResManager::IResource;
+    IResource* stageMap = IResource::IResourcePool::ms_pInstance->Find({Installation::kMapFile, Framework::ResManager::ResourceType::Map});
+    ASSERT_NE(stageMap, nullptr);
+    EXPECT_EQ(stageMap->GetStock().bLoaded, 1);
+    Framework::UI::IUIHandler* channels = Driver::OpenWindow(kChannelWindow);
+    ASSERT_NE(channels, nullptr);
+
+    // Start needs a channel: the click without one does nothing.
+    EXPECT_TRUE(Driver::Click(select, "btn_connect"));
+    for (int pass = 0; pass < 30; ++pass)
+        road->Pass();
+    EXPECT_EQ(road->SceneName(), "SceneCharSelect");
+    ASSERT_TRUE(Driver::Click(channels, "btn_channel_" + std::to_string(Installation::kChannel)));
+    ASSERT_TRUE(road->RunUntil([selection] { return selection->GetChannel() == Installation::kChannel; }));
+    ASSERT_TRUE(Driver::Click(Driver::OpenWindow(kSelectWindow), "btn_connect"));
+
+    // The fade-out ends in the check-out; the game server locks the character and lets it in.
+    ASSERT_TRUE(road->RunUntil([this] { return dynamic_cast<Cmd::WaitEnter*>(road->Connection().GetCommand()) != nullptr; }))
+        << road->SceneName();
+    road->game.Send(0x050D0007);
+    ASSERT_TRUE(road->RunUntil([this] { return road->SceneName() == "SceneGame2"; })) << road->SceneName();
+    EXPECT_THAT(road->Scenes(), testing::ElementsAre("SceneInit", "SceneLogin", "SceneCharSelect", "", "SceneGame2"));
+    const auto* gameScene = dynamic_cast<const CGameScene2*>(road->Connection().FindScene("SceneGame2"));
+    ASSERT_NE(gameScene, nullptr);
+    EXPECT_TRUE(gameScene->IsEntered());
+    EXPECT_EQ(road->Connection().GetState(), State::Playing::ms_pInstance);
+    EXPECT_THAT(road->login.Requests(), testing::ElementsAre(0x03000000u, 0x02060000u, 0x03010000u));
+    EXPECT_THAT(road->game.Requests(), testing::ElementsAre(0x04000000u, 0x09020000u));
+    // "bgsound.csv" names the login screen's sound and the map's: the selection's stage and the game
+    // stand on the same map.
+    EXPECT_THAT(road->sounds, testing::ElementsAre("play login.wav", "stop login.wav", "play " + std::string(Installation::kMapSound),
+                                                   "stop " + std::string(Installation::kMapSound),
+                                                   "play " + std::string(Installation::kMapSound)));
+    {
+        std::ifstream account(road->Data().Root() + CLoginScene::kAccountFile);
+        std::string line;
+        std::vector<std::string> lines;
+        while (std::getline(account, line))
+            lines.push_back(line.substr(0, line.find('\r')));  // the text format ends its lines with CR LF
+        EXPECT_THAT(lines, testing::ElementsAre("walker")) << "the last account, never the password";
+    }
+
+    // The game server closes: the lost-server message shows and the program quits 3000 ms later.
+    road->game.Peer().CloseClient();
+    ASSERT_TRUE(road->RunUntil([this] { return road->Connection().GetMessageWnd().IsShown(); }));
+    const std::uint32_t shown = road->Now();
+    EXPECT_EQ(road->Connection().GetMessageWnd().GetMessage(), kLostServer);
+    ASSERT_TRUE(road->RunUntil([this] { return road->HasQuit(); }));
+    EXPECT_GE(road->Now() - shown, 3000u);
+    EXPECT_LE(road->Now() - shown, 3100u);
+    EXPECT_EQ(road->SceneName(), "SceneGame2") << "the game scene stays current until the end";
+
+    // The teardown leaves the game scene: its first step runs, and nothing is left over.
+    const std::size_t before = ConsoleLines().size();
+    road->StopLoop();
+    const std::vector<std::string> lines = ConsoleLines();
+    const std::vector<std::string> after(lines.begin() + static_cast<std::ptrdiff_t>(std::min(before, lines.size())), lines.end());
+    EXPECT_THAT(after, testing::Contains("] rc_skybox 0"));
+    EXPECT_THAT(traps, testing::IsEmpty());
+    ExpectNoPassword();
+}
+
+TEST_F(RoadTest, LosingTheLoginServerAtTheSelectionLeadsBackToTheAccountPanel)
+{
+    LogInAndList();
+    road->login.Peer().CloseClient();
+    ASSERT_TRUE(road->RunUntil([this] { return road->Connection().GetMessageWnd().IsShown(); }));
+    EXPECT_EQ(road->Connection().GetMessageWnd().GetMessage(), kLostServer);
+    ASSERT_TRUE(road->RunUntil([this] { return OnTheAccountPanel(); })) << road->SceneName();
+    EXPECT_EQ(road->Connection().GetState(), State::NotConnected::ms_pInstance);
+    EXPECT_EQ(Driver::OpenWindow(kSelectWindow), nullptr) << "the selection's window closed with its scene";
+    EXPECT_FALSE(road->HasQuit());
+
+    // The group kept, the player logs in again from the account panel.
+    auto* window = road->LoginWindow();
+    ASSERT_TRUE(Driver::Type(window, "edt_account", "walker"));
+    ASSERT_TRUE(Driver::Type(window, "edt_password", kPassword));
+    ASSERT_TRUE(Driver::Click(window, "btn_login"));
+    ASSERT_TRUE(road->RunUntil([this] { return road->SceneName() == "SceneCharSelect"; })) << road->SceneName();
+    ASSERT_TRUE(road->RunUntil([this] { return Selection()->GetCharacterCount() == 2; }));
+    EXPECT_THAT(road->login.Requests(), testing::ElementsAre(0x03000000u, 0x02060000u, 0x03000000u, 0x02060000u));
+    EXPECT_THAT(road->Scenes(), testing::ElementsAre("SceneInit", "SceneLogin", "SceneCharSelect", "SceneLogin", "SceneCharSelect"));
+    EXPECT_THAT(traps, testing::IsEmpty());
+    ExpectNoPassword();
+
+}
+
+} // namespace
+
+TEST_F(RoadTest, ACharacterMadeOnTheWayIsListedLastAndSelected)
+{
+    LogInAndList();
+    ASSERT_TRUE(Driver::Click(Driver::OpenWindow(kSelectWindow), "btn_create_char"));
+    ASSERT_TRUE(road->RunUntil([this] { return road->SceneName() == "SceneCharCreate"; })) << road->SceneName();
+    Framework::UI::IUIHandler* create = Driver::OpenWindow(kCreateWindow);
+    ASSERT_NE(create, nullptr);
+    const auto* creation = dynamic_cast<const CCharCreateScene2*>(road->Connection().FindScene("SceneCharCreate"));
+    ASSERT_NE(creation, nullptr);
+    EXPECT_EQ(creation->GetShownClass(), 0);
+    ASSERT_TRUE(Driver::Click(create, "btn_list_4"));
+    ASSERT_TRUE(road->RunUntil([creation] { return creation->GetShownClass() == 3; }));
+    EXPECT_NE(creation->GetStage().GetDoll(), nullptr);
+
+    // The name, then the start place: the request goes out with both.
+    ASSERT_TRUE(Driver::Type(create, "edit_text", "Maker1"));
+    ASSERT_TRUE(Driver::Click(create, "btn_ok"));
+    Framework::UI::IUIHandler* start = Driver::OpenWindow(kStartWindow);
+    ASSERT_NE(start, nullptr) << "the start place is asked for";
+    ASSERT_TRUE(Driver::Click(start, "btn_loa"));
+    const auto requested = [this] {
+        const auto& received = road->login.Peer().Received();
+        return std::find_if(received.begin(), received.end(), [](const Network::PacketBuffer& packet) {
+            return Network::PacketHeader::GetOpcode(packet) == 0x03020000u;
+        });
+    };
+    ASSERT_TRUE(road->RunUntil([&] { return requested() != road->login.Peer().Received().end(); }));
+    const Network::PacketBuffer request = *requested();
+    EXPECT_STREQ(reinterpret_cast<const char*>(request.bytes + 16), "Maker1");
+    EXPECT_EQ(request.bytes[41], 7) << "the second start place";
+    EXPECT_EQ(request.bytes[42], 3) << "the shown class";
+
+    // Made: the fade-out leads back to the selection, which lists it last and selects it.
+    ASSERT_TRUE(road->RunUntil([this] { return road->SceneName() == "SceneCharSelect"; })) << road->SceneName();
+    ASSERT_TRUE(road->RunUntil([this] { return Selection()->GetCharacterCount() == 3; }));
+    EXPECT_EQ(Selection()->GetSelectedSlot(), 2);
+    EXPECT_STREQ(Selection()->GetCharacter(2)->GetInfo()->szName, "Maker1");
+    EXPECT_THAT(road->Scenes(),
+                testing::ElementsAre("SceneInit", "SceneLogin", "SceneCharSelect", "SceneCharCreate", "SceneCharSelect"));
+    EXPECT_THAT(road->login.Requests(), testing::ElementsAre(0x03000000u, 0x02060000u, 0x03020000u, 0x02060000u));
+    EXPECT_THAT(traps, testing::IsEmpty());
+}
