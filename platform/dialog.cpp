@@ -17,6 +17,12 @@ std::unique_ptr<IDialogBackend>& InstalledDialogs()
 
 bool g_bDialogOpen = false;
 
+std::function<bool()>& LentPump()
+{
+    static std::function<bool()> pump;
+    return pump;
+}
+
 // Marks a dialog open for its lifetime; false when one was open already.
 class OpenDialog {
 public:
@@ -58,6 +64,17 @@ std::unique_ptr<IDialogBackend> InstallDialogBackend(std::unique_ptr<IDialogBack
     std::unique_ptr<IDialogBackend> previous = std::move(InstalledDialogs());
     InstalledDialogs() = std::move(backend);
     return previous;
+}
+
+void LendDialogPump(std::function<bool()> pass) { LentPump() = std::move(pass); }
+
+bool HasDialogPump() { return static_cast<bool>(LentPump()); }
+
+bool RunDialogPass()
+{
+    // A copy, so that a pass that takes the loan back does not end the function it runs in.
+    const std::function<bool()> pump = LentPump();
+    return pump && pump();
 }
 
 bool ChooseFile(const FileRequest& request, std::string& path)

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -40,6 +41,15 @@ public:
 
 // Installs the dialog back end (the layer owns it); null removes it. Returns the previous one.
 std::unique_ptr<IDialogBackend> InstallDialogBackend(std::unique_ptr<IDialogBackend> backend);
+
+// The main loop's one-pass entry, lent to the modal dialogs: one pass of the loop; false once the
+// quit message has been read. An empty function takes the loan back.
+void LendDialogPump(std::function<bool()> pass);
+// Whether a one-pass entry is lent.
+bool HasDialogPump();
+// Runs one pass of the lent entry for a modal dialog. False without a lent entry, or when the pass
+// read the quit message (the dialog then answers cancelled).
+bool RunDialogPass();
 
 // Runs a file dialog. True with path set when a name was chosen that the request's rules allow:
 // with pathMustExist its folder exists, and in open mode with fileMustExist it names an existing

@@ -14,6 +14,7 @@
 #include "module/system/message/message.h"
 #include "module/system/time/time.h"
 #include "module/system/util/util.h"
+#include "platform/dialog.h"
 
 namespace Framework::Controller::Process {
 
@@ -77,6 +78,12 @@ void Provider::Init()
 
 void Provider::Run()
 {
+    // A modal dialog runs passes of this loop until it is answered; a quit read meanwhile cancels
+    // it, and the loop ends after the pass that opened it.
+    Platform::LendDialogPump([this] {
+        RunOnce();
+        return !m_bQuit;
+    });
     while (!m_bQuit) {
         const std::uint32_t start = LiveTime();
         RunOnce();
@@ -86,6 +93,7 @@ void Provider::Run()
                           Util::Format(" %s(%d)", __FILE__, __LINE__));
         }
     }
+    Platform::LendDialogPump({});
 }
 
 void Provider::Pump()

@@ -63,6 +63,7 @@ public:
     // base services, creates and constructs the model center, creates and starts the sound
     // manager, in this order.
     void Init() override;
+    // Lends its one-pass entry to the modal dialogs for as long as it runs.
     void Run() override;
     // One pass. A quit message read during the pass ends the loop after the pass.
     void RunOnce();

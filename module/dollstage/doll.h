@@ -193,6 +193,11 @@ public:
     // The category's row of the action table, or null when the table has none (or did not exist
     // when the description was made).
     virtual const Framework::Article::Action::IFlyweight* GetCategory() const = 0;
+    // The skeleton the category's bodies are posed on: the bound skeleton, else the row's name;
+    // empty without either.
+    virtual const std::string& GetSkeleton() const = 0;
+    // Whether the description answers animation keys: it has a row or a binding.
+    virtual bool IsKnown() const = 0;
 };
 
 // The action-table key of an animation key: the first word cut to a byte, then the other two.
@@ -208,6 +213,11 @@ public:
     virtual IAnimDesc* Get(const DollCategory& category) = 0;
     // Gives a description back; it stays with the factory.
     virtual void GiveBack(IAnimDesc* description) = 0;
+    // Binds the category's description to a skeleton and an action resource (by name; the
+    // description holds one reference to it): its skeleton is then that one, and every animation
+    // key is answered with the action script's record under group key 0 (no action-table entry).
+    // Empty names unbind it, and the row (if any) answers again.
+    virtual void Bind(const DollCategory& category, const std::string& skeleton, const std::string& action) = 0;
 };
 
 } // namespace Doll::Linked

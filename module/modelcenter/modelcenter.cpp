@@ -27,6 +27,7 @@
 #include "module/modelcenter/systemmodel/eventsound.h"
 #include "module/modelcenter/systemmodel/mode.h"
 #include "module/modelcenter/systemmodel/systeminfo.h"
+#include "module/modelcenter/toolmodel/tooldialog.h"
 #include "module/modelcenter/uimodel/uimanager.h"
 #include "module/resmanager/resource.h"
 #include "module/system/console/commandfilter.h"
@@ -130,6 +131,8 @@ std::unique_ptr<ISystemModel> Provider::Parts::MakeToolUIManager()
 {
     auto manager = std::make_unique<CUIManager>();
     manager->InitCommands();
+    // The file and colour dialogs are tool windows from now on.
+    InstallToolDialogs();
     return manager;
 }
 std::unique_ptr<ISystemModel> Provider::Parts::MakeSystemInfo()

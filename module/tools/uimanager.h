@@ -36,6 +36,11 @@ public:
     // The highest visible window of the normal group becomes the active one.
     virtual void ActivateTopWindow() {}
     virtual bool HasNormalWindows() const { return false; }
+    // Makes the window the modal one (null: none). While it is, the mouse, drag, wheel, key,
+    // character and composition messages go to it alone and are taken.
+    virtual void SetModalWindow(CUIWindow* window) { (void)window; }
+    // The modal window; none when absent or gone.
+    virtual CUIWindow* GetModalWindow() { return nullptr; }
     // The control registry: every live tool control by its id (not owned).
     virtual void RegisterControl(std::int32_t id, CUIControl* control) { (void)id; (void)control; }
     virtual std::int32_t UnregisterControl(std::int32_t id) { (void)id; return 0; }

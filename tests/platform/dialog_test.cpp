@@ -119,4 +119,26 @@ TEST_F(DialogTest, ARequestWhileOneIsOpenIsCancelled)
     EXPECT_TRUE(Platform::ChooseColor({}, color));  // the first one is closed again
 }
 
+// The main loop's one-pass entry, lent to the modal dialogs: a pass runs it; without a loan, or
+// once it has read the quit message, a pass answers false. A pass may take the loan back.
+TEST(DialogPumpTest, PassesRunTheLentEntryUntilItIsTakenBack)
+{
+    EXPECT_FALSE(Platform::HasDialogPump());
+    EXPECT_FALSE(Platform::RunDialogPass());
+    int passes = 0;
+    Platform::LendDialogPump([&passes] { return ++passes < 3; });
+    EXPECT_TRUE(Platform::HasDialogPump());
+    EXPECT_TRUE(Platform::RunDialogPass());
+    EXPECT_TRUE(Platform::RunDialogPass());
+    EXPECT_FALSE(Platform::RunDialogPass()) << "the quit message was read";
+    EXPECT_EQ(passes, 3);
+
+    Platform::LendDialogPump([] {
+        Platform::LendDialogPump({});
+        return true;
+    });
+    EXPECT_TRUE(Platform::RunDialogPass());
+    EXPECT_FALSE(Platform::HasDialogPump());
+}
+
 } // namespace

@@ -56,6 +56,12 @@ bool Provider::OnMessage(Framework::System::IMessage* message)
             dolls->CreateDoll(static_cast<const ICreateDollMsg*>(message));
         return true;
     }
+    if (id == CBindAnimDescMsg::kType) {
+        const auto* bind = static_cast<const CBindAnimDescMsg*>(message);
+        if (Linked::IAnimDesc::IFactory* descriptions = Linked::IAnimDesc::IFactory::ms_pInstance)
+            descriptions->Bind(bind->m_Category, bind->m_strSkeleton, bind->m_strAction);
+        return true;
+    }
     if (id == CConsoleCommandMsg::kType && OnConsoleCommand(*static_cast<const CConsoleCommandMsg*>(message)))
         return true;
     if ((id == kDestroyDollId || id == kDestroyPanelId) && message->IsDelivery()) {

@@ -18,7 +18,8 @@ public:
     ~Provider() override;
 
     // In order: while the trace-alone switch is off, a weapon trace whose switch byte is 1 is
-    // dropped (taken); a create message has the registry make the doll (taken); the handler's
+    // dropped (taken); a create message has the registry make the doll (taken); a description
+    // binding goes to the animation-description factory (taken); the handler's
     // console words are taken; a destroy message has the registry destroy its doll (taken);
     // everything else is the registry's route.
     bool OnMessage(Framework::System::IMessage* message) override;

@@ -128,6 +128,20 @@ public:
     std::uint8_t m_byVisible;
 };
 
+// Binds the animation description of a category to a skeleton and an action resource by name
+// (the tools' own dolls use a category no action-table row has); empty names unbind it. Post it
+// before the creation of the dolls of that category.
+class CBindAnimDescMsg final : public Framework::System::Message::Pooled<CBindAnimDescMsg, 0x20020002> {
+public:
+    CBindAnimDescMsg(const DollCategory& category, std::string skeleton, std::string action)
+        : m_Category(category), m_strSkeleton(std::move(skeleton)), m_strAction(std::move(action))
+    {
+    }
+    DollCategory m_Category;
+    std::string m_strSkeleton;
+    std::string m_strAction;
+};
+
 namespace Framework::DollStage::Message::Effect {
 
 // An effect doll: an effect placed on the map.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "module/dollstage/message/dollmsg.h"
 #include "module/dollstage/message/mapmsg.h"
 #include "module/dollstage/message/mousemsg.h"
 #include "module/dollstage/message/notifymsg.h"
@@ -80,6 +81,8 @@ CCharViewer::~CCharViewer()
             Repository()->Release(m_pMapRes);
     }
     ReleaseActionResource();
+    if (m_bBound)
+        PostToKernel(new CBindAnimDescMsg(kCategory, "", ""));
     if (m_bInitialised && kernel != nullptr) {
         for (const char* word : {kSetSkeleton, kInsertMesh, kInsertAnim, kClearAnim})
             kernel->GetCommandFilter()->Unregister(word);
@@ -318,6 +321,10 @@ void CCharViewer::Rebuild()
     record.firstValue.value = 100.0f;
     record.firstNumber = std::bit_cast<std::uint32_t>(3.0f);
     script->SetAction(0, record);
+
+    // The stage learns which skeleton and action script the viewer's category stands for.
+    PostToKernel(new CBindAnimDescMsg(kCategory, m_strSkeleton, name));
+    m_bBound = true;
 
     const Platform::Vector2 position{kCentre, kCentre};
     const Platform::Vector2 direction{0.0f, -1.0f};

@@ -28,12 +28,14 @@ class CCharViewer {
 public:
     static constexpr std::uint32_t kMapCells = 256;
     static constexpr float kCentre = 64.0f;
-    // The doll's category: a creature kind no action-table row uses.
+    // The doll's category: a creature kind no action-table row uses; each rebuild binds it at the
+    // stage to the skeleton and the temporary action script.
     static constexpr DollCategory kCategory{DollCategory::NONE, 0};
 
     CCharViewer();
     // Removes the window, gives the doll id back, deletes the doll, drops and gives back the map,
-    // gives back the action resource and unregisters the four console words.
+    // gives back the action resource, unbinds the category at the stage and unregisters the four
+    // console words.
     virtual ~CCharViewer();
     CCharViewer(const CCharViewer&) = delete;
     CCharViewer& operator=(const CCharViewer&) = delete;
@@ -82,4 +84,5 @@ private:
     float m_fTimeLength = 1.0f;
     std::vector<MeshPartDesc> m_Meshes;
     bool m_bInitialised = false;
+    bool m_bBound = false;  // the stage was told the category's skeleton and action script
 };

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "module/driverkernel/data/loader.h"
 #include "module/driverkernel/idriverkernel.h"
 #include "module/driverkernel/manager/propertymanager.h"
 #include "module/system/util/util.h"
@@ -17,11 +16,6 @@ std::string DataPathProperty()
 {
     IDriverKernel* kernel = IDriverKernel::ms_pInstance;
     return kernel != nullptr ? kernel->GetPropertyManager()->GetValue("DataPath") : "";
-}
-
-bool IsAbsolutePath(const std::string& path)
-{
-    return (!path.empty() && (path.front() == '/' || path.front() == '\\')) || (path.size() >= 2 && path[1] == ':');
 }
 
 // The path with '\' as '/', its "." parts dropped and each ".." taking the part before it away;
@@ -43,19 +37,6 @@ std::string NormalisePath(const std::string& path)
     for (std::size_t i = 0; i < kept.size(); ++i)
         out += (i == 0 ? "" : "/") + kept[i];
     return out;
-}
-
-std::string MakeAbsolute(const std::string& path)
-{
-    return IsAbsolutePath(path) ? path : Framework::DriverKernel::Data::Loader::RootFolder() + path;
-}
-
-// Whether the absolute path lies inside the folder, letter case ignored.
-bool LiesInside(const std::string& path, const std::string& folder)
-{
-    const std::string inner = Util::ToLower(NormalisePath(path));
-    const std::string outer = Util::ToLower(NormalisePath(folder)) + "/";
-    return inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0;
 }
 
 } // namespace
@@ -114,17 +95,32 @@ std::vector<CCommonFileDlg::Filter> CCommonFileDlg::ParseFilterBlock(const std::
 
 std::string CCommonFileDlg::AbsoluteDataFolder()
 {
-    std::string folder = Util::ReplaceEach(MakeAbsolute(DataPathProperty()), {"\\"}, {"/"});
+    std::string folder = Util::ReplaceEach(Util::FromInstallationRoot(DataPathProperty()), {"\\"}, {"/"});
     if (folder.empty() || folder.back() != '/')
         folder += '/';
     return folder;
+}
+
+bool CCommonFileDlg::InDataFolder(const std::string& path, std::string& relative)
+{
+    const std::string inner = NormalisePath(Util::FromInstallationRoot(path));
+    const std::string outer = NormalisePath(AbsoluteDataFolder());
+    if (Util::ToLower(inner) == Util::ToLower(outer)) {
+        relative.clear();
+        return true;
+    }
+    const std::string prefix = Util::ToLower(outer) + "/";
+    if (inner.size() <= prefix.size() || Util::ToLower(inner.substr(0, prefix.size())) != prefix)
+        return false;
+    relative = inner.substr(prefix.size());
+    return true;
 }
 
 bool CCommonFileDlg::DoModal()
 {
     Platform::FileRequest request;
     request.title = m_strTitle;
-    request.folder = MakeAbsolute(m_strFolder);
+    request.folder = Util::FromInstallationRoot(m_strFolder);
     request.save = m_nMode != kOpen;
     request.filters = ParseFilterBlock(BuildFilterBlock());
     request.pathMustExist = true;
@@ -132,7 +128,8 @@ bool CCommonFileDlg::DoModal()
     std::string chosen;
     if (!Platform::ChooseFile(request, chosen) || chosen.size() >= kMaxPath)
         return false;
-    if (!LiesInside(MakeAbsolute(chosen), AbsoluteDataFolder())) {
+    std::string inside;
+    if (!InDataFolder(chosen, inside) || inside.empty()) {
         char text[kMaxPath + 64];
         std::snprintf(text, sizeof(text), "The file %s lies outside the data folder.", chosen.c_str());
         Platform::MessageBox(text, m_strTitle.c_str());

@@ -40,6 +40,10 @@ public:
     // The data folder as an absolute folder ending in '/': a relative "DataPath" is taken from the
     // installation root.
     static std::string AbsoluteDataFolder();
+    // Whether the path (taken from the installation root when relative) lies in the data folder
+    // once its "." and ".." parts are resolved (letter case ignored); relative then gets its part
+    // below the data folder, '/'-separated (empty for the data folder itself).
+    static bool InDataFolder(const std::string& path, std::string& relative);
 
     const std::string& GetFolder() const { return m_strFolder; }
     const std::vector<Filter>& GetFilters() const { return m_Filters; }

@@ -235,10 +235,33 @@ void CUIManager::OnMouseEvent(Framework::System::IMessage* message)
     FocusControl(target);
 }
 
+void CUIManager::SetModalWindow(CUIWindow* window) { m_nModalWindow = window != nullptr ? window->GetId() : -1; }
+
+CUIWindow* CUIManager::GetModalWindow() { return m_nModalWindow != -1 ? FindWindowById(m_nModalWindow) : nullptr; }
+
+bool CUIManager::OnModalInput(Framework::System::IMessage* message)
+{
+    const std::uint32_t type = message->GetType();
+    const bool input = message->IsFocus() || type == CMouseEventMsg::kType || type == CDragNDropMsg::kType ||
+                       type == CMouseWheelMsg::kType;
+    CUIWindow* modal = input ? GetModalWindow() : nullptr;
+    if (modal == nullptr)
+        return false;
+    if (type == CMouseEventMsg::kType) {
+        const auto target = static_cast<std::int32_t>(static_cast<const CMouseEventMsg*>(message)->GetTarget());
+        if (modal->FindControlInTree(target) != nullptr)
+            OnMouseEvent(message);
+    }
+    modal->OnMessageTree(message);
+    return true;
+}
+
 bool CUIManager::OnMessage(Framework::System::IMessage* message)
 {
     if (message == nullptr)
         return false;
+    if (OnModalInput(message))
+        return true;
     if (message->GetType() == CMouseEventMsg::kType)
         OnMouseEvent(message);
     if (message->GetType() == CConsoleCommandMsg::kType) {

@@ -52,13 +52,17 @@ public:
     std::int32_t ActivateWindow(CUIWindow* window) override;
     void ActivateTopWindow() override;
     bool HasNormalWindows() const override;
+    void SetModalWindow(CUIWindow* window) override;
+    CUIWindow* GetModalWindow() override;
     void RegisterControl(std::int32_t id, CUIControl* control) override { m_Registry.Register(id, control); }
     std::int32_t UnregisterControl(std::int32_t id) override { return m_Registry.Unregister(id); }
     CUIControl* FindControl(std::int32_t id) override { return m_Registry.Find(id); }
 
     std::int32_t GetId() const override { return kId; }
-    // The mouse event first (never ends the walk); "ui_ allwindowname" is taken; a focus message
-    // goes to the active window when there is one; else each group's windows in order.
+    // While a modal window stands, the input messages go to it alone and are taken (a mouse event
+    // focuses only its controls). Otherwise the mouse event first (never ends the walk); "ui_
+    // allwindowname" is taken; a focus message goes to the active window when there is one; else
+    // each group's windows in order.
     bool OnMessage(Framework::System::IMessage* message) override;
 
     std::int32_t GetActiveWindowId() const { return m_nActiveWindow; }
@@ -69,6 +73,9 @@ private:
     void FocusControl(std::int32_t id);
     void RaiseWindowOfControl(std::int32_t id);
     void OnMouseEvent(Framework::System::IMessage* message);
+    // The modal window's handling of an input message; false when the message is no input or no
+    // modal window stands.
+    bool OnModalInput(Framework::System::IMessage* message);
     void DestroyAllWindows();
     void DeactivateWindow();
     // Raises the window's top-level window in its group, renumbering the group when its z values
@@ -77,6 +84,7 @@ private:
     WindowLayerGroup& GroupOf(std::int32_t layer);
 
     std::int32_t m_nActiveWindow = -1;
+    std::int32_t m_nModalWindow = -1;
     CUICommand m_Command;
     std::map<std::int32_t, WindowLayerGroup> m_Groups;
     UIControl::Registry m_Registry;

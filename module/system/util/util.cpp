@@ -9,6 +9,7 @@
 #include <limits>
 #include <string_view>
 
+#include "module/driverkernel/data/loader.h"
 #include "module/driverkernel/idriverkernel.h"
 #include "module/driverkernel/manager/propertymanager.h"
 #include "module/system/runtime.h"
@@ -376,6 +377,16 @@ std::string ExtensionOf(const std::string& name)
 
 std::string ModulePath() { return Platform::ModulePath(); }
 
+bool IsAbsolutePath(const std::string& path)
+{
+    return (!path.empty() && (path[0] == '/' || path[0] == '\\')) || (path.size() >= 2 && path[1] == ':');
+}
+
+std::string FromInstallationRoot(const std::string& path)
+{
+    return IsAbsolutePath(path) ? path : Framework::DriverKernel::Data::Loader::RootFolder() + path;
+}
+
 void ListFiles(std::vector<std::string>& list, int mode, const std::string& pattern)
 {
     list.clear();
@@ -390,7 +401,7 @@ void ListDataFiles(std::vector<std::string>& list, int mode, const std::string& 
 {
     IDriverKernel* kernel = IDriverKernel::ms_pInstance;
     const std::string dataPath = kernel != nullptr ? kernel->GetPropertyManager()->GetValue("DataPath") : "";
-    ListFiles(list, mode, dataPath + pattern);
+    ListFiles(list, mode, FromInstallationRoot(dataPath) + pattern);
 }
 
 void Tokenize(const std::string& line, std::vector<std::string>& tokens, const std::string& separators)

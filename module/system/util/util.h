@@ -106,6 +106,11 @@ std::string ExtensionOf(const std::string& name);
 // Whether a name given relative to a folder stays inside it: not empty, not absolute (no leading
 // separator, no drive) and without a ".." part.
 bool StaysInFolder(const std::string& name);
+// Whether the path is absolute: a leading '/' or '\' or a drive ("C:").
+bool IsAbsolutePath(const std::string& path);
+// The path itself when absolute, else the installation root followed by it (relative names are
+// taken from the installation, as the loader takes them, never from the current folder).
+std::string FromInstallationRoot(const std::string& path);
 // The full path of the running executable (at most 1023 characters).
 std::string ModulePath();
 
@@ -113,7 +118,8 @@ std::string ModulePath();
 // in the order found: mode 0 keeps folders only, mode 1 files only, any other mode both. Hidden
 // entries, "." and ".." are left out; a pattern that finds nothing gives the empty list.
 void ListFiles(std::vector<std::string>& list, int mode, const std::string& pattern);
-// ListFiles with the value of the property "DataPath" put in front of the pattern.
+// ListFiles with the value of the property "DataPath" put in front of the pattern; a relative
+// "DataPath" is taken from the installation root (never from the current folder).
 void ListDataFiles(std::vector<std::string>& list, int mode, const std::string& pattern);
 
 // Replaces tokens with the tokens of the line. Bytes below 0x80 that are in separators (white space

@@ -20,6 +20,7 @@
 #include "module/system/message/eventlistener.h"
 #include "module/system/message/message.h"
 #include "module/system/time/time.h"
+#include "platform/dialog.h"
 #include "platform/window.h"
 #include "platform_fixture.h"
 
@@ -324,6 +325,35 @@ TEST_F(ProcessTest, AQuitReadDuringTheDrainLetsThePassFinishAndEndsTheLoop)
     EXPECT_EQ(world.log.back(), "frame");
     EXPECT_EQ(ids->Generate(0, __FILE__, __LINE__), id);  // released at the end of the pass
     ids->Release(0, id);
+}
+
+// A modal dialog opened by a handler runs passes of the loop through the lent entry: they
+// dispatch what was posted meanwhile, the opening message lives until its handler returns, and a
+// quit read meanwhile ends the dialog's passes and then the loop after the outer pass.
+TEST_F(ProcessTest, AModalDialogRunsNestedPassesUntilTheQuitMessage)
+{
+    Start();
+    Queue({"A"});
+    int dialogPasses = 0;
+    int deletedInside = -1;
+    world.onOffer = [&](const std::string& handler, const std::string& message) {
+        if (handler != "view" || message != "A")
+            return;
+        PostMessageToKernel(new Named("B"));
+        while (Platform::RunDialogPass()) {
+            if (++dialogPasses == 1)
+                Platform::PostQuitMessage(0);
+        }
+        deletedInside = g_deleted;
+    };
+    EXPECT_FALSE(Platform::HasDialogPump());
+    process->Run();
+
+    EXPECT_THAT(Dispatched(), ElementsAre("A", "B"));
+    EXPECT_EQ(dialogPasses, 1);
+    EXPECT_EQ(deletedInside, 1) << "B is gone, A lives until its handler returns";
+    EXPECT_EQ(g_deleted, 2);
+    EXPECT_FALSE(Platform::HasDialogPump()) << "the loan ends with the loop";
 }
 
 struct SlowPass {

@@ -84,6 +84,29 @@ TEST_F(AnimDescTest, TheFactoryMakesOneDescriptionPerCategoryAndKeepsIt)
     EXPECT_EQ(linked.GetAnimDesc({DollCategory::PC, 3}), first);
 }
 
+TEST_F(AnimDescTest, ABindingOverridesTheRowUntilItIsUndone)
+{
+    IAnimDesc* warrior = factory.Get({DollCategory::PC, 3});
+    EXPECT_TRUE(warrior->IsKnown());
+    EXPECT_EQ(warrior->GetSkeleton(), "warrior") << "a row's bodies are posed on the skeleton its name gives";
+
+    // Bound to a skeleton without an action resource: no key is answered, not even the row's.
+    factory.Bind({DollCategory::PC, 3}, "other.skel", "");
+    EXPECT_TRUE(warrior->IsKnown());
+    EXPECT_EQ(warrior->GetSkeleton(), "other.skel");
+    EXPECT_EQ(warrior->Find({0, 2, 0}), nullptr);
+    EXPECT_EQ(warrior->FindEntry({0, 2, 0}), nullptr);
+
+    factory.Bind({DollCategory::PC, 3}, "", "");
+    EXPECT_EQ(warrior->GetSkeleton(), "warrior");
+    ASSERT_NE(warrior->Find({0, 2, 0}), nullptr);
+    EXPECT_EQ(warrior->Find({0, 2, 0})->file, "warrior_walk.ani");
+
+    IAnimDesc* unknown = factory.Get({DollCategory::NONE, 0});
+    EXPECT_FALSE(unknown->IsKnown());
+    EXPECT_EQ(unknown->GetSkeleton(), "");
+}
+
 TEST(AnimDescFactoryTest, WithoutAnActionTableOrAFactoryThereIsNothingToFind)
 {
     Framework::DollStage::Doll::Linked::Factory::CFactory linked;

@@ -14,6 +14,7 @@
 #include "module/dollstage/doll.h"
 #include "module/dollstage/doll/factory.h"
 #include "module/dollstage/doll/handler.h"
+#include "module/dollstage/doll/linked/animdesc.h"
 #include "module/dollstage/doll/reference.h"
 #include "module/dollstage/message/dollmsg.h"
 #include "module/system/console/commandmsg.h"
@@ -254,6 +255,19 @@ TEST_F(DollHandlerTest, DestroyAndRouteGoThroughTheRegistry)
     EXPECT_TRUE(handler->OnMessage(&destroy));
     EXPECT_EQ(registry->Find(7), nullptr);
     EXPECT_TRUE(handler->OnMessage(&destroy)) << "an unknown id is still taken";
+}
+
+TEST_F(DollHandlerTest, ADescriptionBindingReachesTheDescriptionFactory)
+{
+    Doll::Linked::AnimDesc::Factory descriptions;
+    constexpr DollCategory kTool{DollCategory::NONE, 0};
+    CBindAnimDescMsg bind(kTool, "viewer/body.skel", "");
+    EXPECT_TRUE(handler->OnMessage(&bind));
+    EXPECT_EQ(descriptions.Get(kTool)->GetSkeleton(), "viewer/body.skel");
+    EXPECT_TRUE(descriptions.Get(kTool)->IsKnown());
+    CBindAnimDescMsg unbind(kTool, "", "");
+    EXPECT_TRUE(handler->OnMessage(&unbind));
+    EXPECT_FALSE(descriptions.Get(kTool)->IsKnown());
 }
 
 TEST_F(DollHandlerTest, WordsAreRegisteredForTheHandlersLifetime)

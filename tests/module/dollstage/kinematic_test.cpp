@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <bit>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,9 @@
 #include "module/dollstage/doll/linked/factory.h"
 #include "module/dollstage/doll/linked/intersect.h"
 #include "module/dollstage/doll/linked/kinematic.h"
+#include "module/driverkernel/data/actionscript.h"
+#include "module/resmanager/resource.h"
+#include "module/resmanager/resource/units/wholefile.h"
 #include "share/logicobject/article/action/flyweight/container.h"
 #include "share/logicobject/article/action/flyweight/provider.h"
 #include "skeleton_file.h"
@@ -107,6 +111,65 @@ TEST_F(KinematicTest, DirectBoneLookupAnswersTheIdentityForABoneTheMapLacks)
     EXPECT_EQ(matrix, Platform::MatrixIdentity());
     EXPECT_TRUE(kinematic->GetBoneMap()->empty()) << "nothing inserted";
     EXPECT_FALSE(kinematic->GetBoneMatrix(99, matrix)) << "no skeleton";
+}
+
+TEST_F(KinematicTest, AKnownCategoryPosesItsBodiesOnTheSkeletonItsRowNames)
+{
+    data->Write("Bone/monster7", TestFiles::SkeletonOf(TestFiles::ThreeBoneSkeleton()));
+    auto kinematic = factory.CreateKinematic(kKnown);
+    auto& played = dynamic_cast<Linked::Kinematic::CKinematic&>(*kinematic);
+    ASSERT_NE(played.GetAnimateSystem().GetSkeleton(), nullptr);
+    Platform::Matrix head;
+    const auto headId = static_cast<std::uint32_t>(Framework::ResManager::IResource::IBoneID::IdOf("Head"));
+    EXPECT_TRUE(played.GetBoneMatrix(headId, head));
+}
+
+// The tools bind a category no row has to a skeleton and an action script; every key then plays
+// the script's group-key-0 animation, and the description holds the script until unbound.
+TEST_F(KinematicTest, ABoundCategoryPlaysItsActionScriptOnItsSkeleton)
+{
+    using Framework::ResManager::IResource;
+    using Framework::ResManager::ResourceType;
+    constexpr DollCategory kTool{DollCategory::NONE, 0};
+    data->Write("Bone/viewer/body.skel", TestFiles::SkeletonOf(TestFiles::ThreeBoneSkeleton()));
+    data->Write("Anim/walk.ani", TestFiles::ThreeBoneAnimation());
+    IResource::IRepository* repository = IResource::IRepository::ms_pInstance;
+    ASSERT_NE(repository, nullptr);
+    repository->CreateAction("TEMPACTION1", "TEMPACTION1");
+    IResource* held = repository->Request({"TEMPACTION1", ResourceType::Action});
+    auto* unit = dynamic_cast<Framework::ResManager::Resource::Units::Action*>(held);
+    ASSERT_NE(unit, nullptr);
+    ASSERT_NE(unit->GetScript(), nullptr);
+    Framework::DriverKernel::Data::ScriptAction record;
+    record.firstValue = {"walk.ani", 100.0f};
+    record.firstNumber = std::bit_cast<std::uint32_t>(3.0f);
+    unit->GetScript()->SetAction(0, record);
+
+    EXPECT_NE(dynamic_cast<Linked::Kinematic::CNoKinematic*>(factory.CreateKinematic(kTool).get()), nullptr)
+        << "unbound, the category is unknown";
+
+    descriptions.Bind(kTool, "viewer/body.skel", "TEMPACTION1");
+    Linked::IAnimDesc* description = descriptions.Get(kTool);
+    const Linked::AnimRecord* found = description->Find({3, 42, 7});
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->file, "walk.ani");
+    EXPECT_EQ(found->value1, std::bit_cast<std::uint32_t>(100.0f));
+    EXPECT_EQ(found->value2, std::bit_cast<std::uint32_t>(3.0f));
+    EXPECT_EQ(description->FindEntry({3, 42, 7}), nullptr);
+
+    auto kinematic = factory.CreateKinematic(kTool);
+    auto* played = dynamic_cast<Linked::Kinematic::CKinematic*>(kinematic.get());
+    ASSERT_NE(played, nullptr);
+    ASSERT_NE(played->GetAnimateSystem().GetSkeleton(), nullptr);
+    played->PlayAnimation({0, 19, 0}, 0.0f);
+    EXPECT_NE(played->GetAnimateSystem().GetAnimation(), nullptr);
+    EXPECT_EQ(played->GetSpeed(), 1.0f) << "no action-table entry gives a factor";
+    kinematic.reset();
+
+    descriptions.Bind(kTool, "", "");
+    EXPECT_FALSE(description->IsKnown());
+    EXPECT_EQ(description->Find({0, 19, 0}), nullptr);
+    EXPECT_EQ(repository->Release(held), 0) << "the description gave its reference back";
 }
 
 } // namespace KinematicTesting

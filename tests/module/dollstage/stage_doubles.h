@@ -215,6 +215,7 @@ public:
     using LoggedSingleton::LoggedSingleton;
     Framework::DollStage::Doll::Linked::IAnimDesc* Get(const DollCategory&) override { return nullptr; }
     void GiveBack(Framework::DollStage::Doll::Linked::IAnimDesc*) override {}
+    void Bind(const DollCategory&, const std::string&, const std::string&) override {}
 };
 
 // The image tables: they only log their creation and destruction.

@@ -62,6 +62,8 @@ public:
         return &m_Record;
     }
     const Framework::Article::Action::IFlyweight* GetCategory() const override { return nullptr; }
+    const std::string& GetSkeleton() const override { return m_Name; }
+    bool IsKnown() const override { return true; }
 
 private:
     std::string m_Name = "fixture";

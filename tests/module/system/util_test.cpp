@@ -16,6 +16,7 @@
 #include "module/system/runtime.h"
 #include "module/system/time/time.h"
 #include "platform/debug.h"
+#include "platform/memory_backend.h"
 #include "platform/process.h"
 
 namespace {
@@ -509,6 +510,27 @@ TEST_F(UtilListFilesTest, ListDataFilesLooksBelowTheDataPath)
     Tokens list;
     Util::ListDataFiles(list, 1, "*.txt");
     EXPECT_EQ(Sorted(list), (Tokens{"B.TXT", "a.txt"}));
+}
+
+// A relative "DataPath" is taken from the installation root (the folder above the executable's),
+// whatever the current folder is.
+TEST_F(UtilListFilesTest, ListDataFilesTakesARelativeDataPathFromTheInstallation)
+{
+    Platform::MemoryBackend& backend = Platform::InstallMemoryBackend();
+    backend.SetModulePath((root / "bin" / "talmire").string());
+    fs::create_directories(root / "Data" / "Skel");
+    std::ofstream(root / "Data" / "Skel" / "body.skel") << "x";
+    CDriverKernel kernel;
+    kernel.GetPropertyManager()->SetValue("DataPath", "Data\\");
+    const fs::path before = fs::current_path();
+    fs::current_path(root / "Sub");
+    Tokens list;
+    Util::ListDataFiles(list, 1, "Skel\\*.skel");
+    fs::current_path(before);
+    Platform::InstallMemoryBackend();
+    EXPECT_EQ(list, (Tokens{"body.skel"}));
+    EXPECT_EQ(Util::FromInstallationRoot("/abs/x"), "/abs/x");
+    EXPECT_EQ(Util::FromInstallationRoot("C:\\x"), "C:\\x");
 }
 
 // --- tokenizers ------------------------------------------------------------------------------

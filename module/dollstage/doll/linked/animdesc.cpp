@@ -1,6 +1,11 @@
 #include "module/dollstage/doll/linked/animdesc.h"
 
+#include <bit>
 #include <tuple>
+
+#include "module/driverkernel/data/actionscript.h"
+#include "module/resmanager/resource.h"
+#include "module/resmanager/resource/units/wholefile.h"
 
 namespace Framework::DollStage::Doll::Linked {
 
@@ -22,13 +27,46 @@ CAdapter::CAdapter(const DollCategory& category)
         m_strName = m_pCategory->Get()->strName.c_str();
 }
 
+CAdapter::~CAdapter() { ReleaseAction(); }
+
+void CAdapter::ReleaseAction()
+{
+    using Framework::ResManager::IResource;
+    if (m_pAction != nullptr && IResource::IRepository::ms_pInstance != nullptr)
+        IResource::IRepository::ms_pInstance->Release(m_pAction);
+    m_pAction = nullptr;
+}
+
+void CAdapter::Bind(const std::string& skeleton, const std::string& action)
+{
+    using Framework::ResManager::IResource;
+    ReleaseAction();
+    m_strBoundSkeleton = skeleton;
+    IResource::IRepository* repository = IResource::IRepository::ms_pInstance;
+    if (!action.empty() && repository != nullptr)
+        m_pAction = repository->Request({action, Framework::ResManager::ResourceType::Action});
+}
+
 const IAnimDesc::Entry* CAdapter::FindEntry(const TDoll::AnimationKey& key) const
 {
-    return m_pCategory != nullptr ? m_pCategory->Find(ActionKeyOf(key)) : nullptr;
+    return m_pCategory != nullptr && !IsBound() ? m_pCategory->Find(ActionKeyOf(key)) : nullptr;
 }
 
 const AnimRecord* CAdapter::Find(const TDoll::AnimationKey& key)
 {
+    if (IsBound()) {
+        auto* unit = dynamic_cast<Framework::ResManager::Resource::Units::Action*>(m_pAction);
+        const Framework::DriverKernel::Data::ActionScript* script = unit != nullptr ? unit->GetScript() : nullptr;
+        if (script == nullptr)
+            return nullptr;
+        const auto found = script->GetActions().find(0);
+        if (found == script->GetActions().end())
+            return nullptr;
+        m_Record.file = found->second.firstValue.name;
+        m_Record.value1 = std::bit_cast<std::uint32_t>(found->second.firstValue.value);
+        m_Record.value2 = found->second.firstNumber;
+        return &m_Record;
+    }
     const Entry* entry = FindEntry(key);
     if (entry == nullptr)
         return nullptr;
@@ -47,12 +85,19 @@ Factory::Factory() { Register(this); }
 
 Factory::~Factory() { Unregister(); }
 
-IAnimDesc* Factory::Get(const DollCategory& category)
+CAdapter* Factory::Describe(const DollCategory& category)
 {
     std::unique_ptr<CAdapter>& description = m_Descriptions[category];
     if (description == nullptr)
         description = std::make_unique<CAdapter>(category);
     return description.get();
+}
+
+IAnimDesc* Factory::Get(const DollCategory& category) { return Describe(category); }
+
+void Factory::Bind(const DollCategory& category, const std::string& skeleton, const std::string& action)
+{
+    Describe(category)->Bind(skeleton, action);
 }
 
 void Factory::GiveBack(IAnimDesc*) {}

@@ -54,8 +54,12 @@ std::unique_ptr<IIntersect> CFactory::CreateIntersect(std::int32_t kind)
 std::unique_ptr<IKinematic> CFactory::CreateKinematic(const DollCategory& category)
 {
     IAnimDesc* description = GetAnimDesc(category);
-    if (description != nullptr && description->GetCategory() != nullptr)
-        return std::make_unique<Kinematic::CKinematic>(description);
+    if (description != nullptr && description->IsKnown()) {
+        auto kinematic = std::make_unique<Kinematic::CKinematic>(description);
+        if (!description->GetSkeleton().empty())
+            kinematic->GetAnimateSystem().SetSkeleton(description->GetSkeleton());
+        return kinematic;
+    }
     if (description != nullptr)
         IAnimDesc::IFactory::ms_pInstance->GiveBack(description);
     return std::make_unique<Kinematic::CNoKinematic>();

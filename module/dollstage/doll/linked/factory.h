@@ -26,8 +26,9 @@ public:
     // 2 to 4 the skin parts with picking and ground off and off, off and on, on and off; null for
     // any other kind.
     virtual std::unique_ptr<IIntersect> CreateIntersect(std::int32_t kind);
-    // A skeleton animation over the category's description when the action table has a row for the
-    // category; else a fixed body.
+    // A skeleton animation over the category's description when the description knows the
+    // category (a row of the action table or a binding), on the description's skeleton (its bones
+    // in their bind pose); else a fixed body.
     virtual std::unique_ptr<IKinematic> CreateKinematic(const DollCategory& category);
 };
 

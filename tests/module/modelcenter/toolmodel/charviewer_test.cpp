@@ -156,6 +156,18 @@ TEST_F(CharViewerTest, RebuildNeedsAllThreeAndSendsTheWholeCharacter)
     EXPECT_EQ(create->m_Category, CCharViewer::kCategory);
     EXPECT_EQ(create->m_byIntersectable, 1);
 
+    // Before the creation the stage learns the category's skeleton and action script.
+    const auto binds = kernel.PostedOf<CBindAnimDescMsg>();
+    ASSERT_EQ(binds.size(), 1u);
+    EXPECT_EQ(binds[0]->m_Category, CCharViewer::kCategory);
+    EXPECT_EQ(binds[0]->m_strSkeleton, "human/body.skel");
+    EXPECT_EQ(binds[0]->m_strAction, Timed("CHARVIEWTEMPACTIONRES%X"));
+    const auto bindAt = std::find_if(kernel.posted.begin(), kernel.posted.end(),
+                                     [](const auto& m) { return m->GetType() == CBindAnimDescMsg::kType; });
+    const auto createAt = std::find_if(kernel.posted.begin(), kernel.posted.end(),
+                                       [create](const auto& m) { return m.get() == create; });
+    EXPECT_LT(bindAt, createAt);
+
     // All meshes in one mesh command, then the position and the move.
     std::vector<std::uint32_t> kinds = CommandKinds();
     const auto mesh = std::find(kinds.begin(), kinds.end(), TDoll::kMesh);
@@ -314,6 +326,11 @@ TEST_F(CharViewerTest, DestructionUndoesEverything)
     const auto destroys = kernel.PostedOf<CDestroyDollMsg>();
     EXPECT_EQ(std::count_if(destroys.begin(), destroys.end(), [&](const CDestroyDollMsg* m) { return m->GetTarget() == doll; }), 1);
     EXPECT_EQ(action->GetStock().nRefCount, 0);
+    const auto unbinds = kernel.PostedOf<CBindAnimDescMsg>();
+    ASSERT_EQ(unbinds.size(), 1u);
+    EXPECT_EQ(unbinds[0]->m_Category, CCharViewer::kCategory);
+    EXPECT_EQ(unbinds[0]->m_strSkeleton, "");
+    EXPECT_EQ(unbinds[0]->m_strAction, "");
     for (const char* word : {"setskeleton", "insertmesh", "insertanim", "clearanim"}) {
         std::unique_ptr<CConsoleCommandMsg> gone(kernel.GetCommandFilter()->Parse(word));
         EXPECT_EQ(gone, nullptr) << word;
