@@ -315,6 +315,10 @@ TEST_F(PartyTest, TheFreeCountMovesByOneWithinItsLimits)
     Party().SetFreeCount(6);  // filled count 0
     PartyUI().DecreaseCount();
     EXPECT_EQ(sent.Count(), 2u) << "never below 0";
+    Party().SetFreeCount(9);
+    EXPECT_EQ(PartyUI().GetFilledCount(), 0u) << "a free count above 6 reads as none filled, not a wrapped number";
+    PartyUI().DecreaseCount();
+    EXPECT_EQ(sent.Count(), 2u);
 
     Party().SetFreeCount(2);  // filled 4
     for (std::uint32_t id = 2; id <= 6; ++id)
