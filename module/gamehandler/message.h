@@ -172,6 +172,8 @@ namespace Framework::GameHandler::Message::Quest {
 class ShowUI final : public Framework::System::Message::Heap<0x70000000> {};
 // Closes the quest window.
 class HideUI final : public Framework::System::Message::Heap<0x70000001> {};
+// The quest list changed; the quest window redraws.
+class RefreshAll final : public Framework::System::Message::Heap<0x70000002> {};
 
 } // namespace Framework::GameHandler::Message::Quest
 
@@ -185,6 +187,8 @@ class HideUI final : public Framework::System::Message::Heap<0x70010001> {};
 class ShowStatus final : public Framework::System::Message::Heap<0x70010002> {};
 // Closes the party state window.
 class HideStatus final : public Framework::System::Message::Heap<0x70010003> {};
+// The party data changed; the party windows redraw.
+class RefreshAll final : public Framework::System::Message::Heap<0x70010004> {};
 
 } // namespace Framework::GameHandler::Message::Party
 
@@ -194,6 +198,8 @@ namespace Framework::GameHandler::Message::NPCDialog {
 class ShowUI final : public Framework::System::Message::Heap<0x70020000> {};
 // Closes the NPC dialog window.
 class HideUI final : public Framework::System::Message::Heap<0x70020001> {};
+// The dialog changed; the dialog window redraws.
+class RefreshAll final : public Framework::System::Message::Heap<0x70020002> {};
 
 } // namespace Framework::GameHandler::Message::NPCDialog
 
@@ -234,6 +240,8 @@ namespace Framework::GameHandler::Message::PCDialog {
 class ShowUI final : public Framework::System::Message::Heap<0x70070000> {};
 // Closes the PC dialog window.
 class HideUI final : public Framework::System::Message::Heap<0x70070001> {};
+// The menu changed; the menu window redraws.
+class RefreshAll final : public Framework::System::Message::Heap<0x70070002> {};
 
 } // namespace Framework::GameHandler::Message::PCDialog
 

@@ -20,7 +20,11 @@ public:
 // The target refresh; looks at the tick.
 class ITarget::INetHandler : public Common::MessageEntry<ITarget::INetHandler> {};
 // Offered every message; takes none.
-class ITarget::IUIHandler : public Common::MessageEntry<ITarget::IUIHandler> {};
+class ITarget::IUIHandler : public Common::MessageEntry<ITarget::IUIHandler> {
+public:
+    // Posts the target window's redraw. Default: nothing.
+    virtual void RefreshAll() {}
+};
 
 class ITarget::IReference : public Framework::Common::Singleton<ITarget::IReference> {
 public:

@@ -7,6 +7,7 @@
 #include "module/driverkernel/table/optiontable.h"
 #include "module/gamehandler/guild/provider.h"
 #include "module/gamehandler/inven.h"
+#include "module/gamehandler/packettable.h"
 #include "module/gamehandler/wait.h"
 #include "module/modelcenter/model2/event/packetview.h"
 #include "module/network/packet.h"
@@ -614,17 +615,10 @@ constexpr Handling kHandlings[] = {
 
 bool NetHandler::OnMessage(Framework::System::IMessage* message)
 {
-    if (message == nullptr || message->GetType() != CReceivePacketMsg::kType)
-        return false;
-    const auto& packet = *static_cast<const CReceivePacketMsg*>(message);
-    const auto found = std::find_if(std::begin(kHandlings), std::end(kHandlings),
-                                    [&](const Handling& handling) { return handling.opcode == packet.m_dwOpcode; });
-    if (found == std::end(kHandlings))
-        return false;
-    const PacketView view(packet, found->end);
-    if (view && Logic() != nullptr)
-        found->run(view);
-    return true;
+    return Common::TakePacket(kHandlings, message, [](const Handling& handling, const PacketView& view) {
+        if (view && Logic() != nullptr)
+            handling.run(view);
+    });
 }
 
 } // namespace Framework::GameHandler::Guild

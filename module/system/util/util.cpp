@@ -243,6 +243,31 @@ std::string FormatWithInteger(const std::string& format, std::int32_t value)
     return buffer;
 }
 
+std::string FormatWithText(const std::string& format, const std::string& text)
+{
+    std::string result;
+    int conversions = 0;
+    bool plain = true;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%') {
+            result += format[i];
+            continue;
+        }
+        if (i + 1 < format.size() && format[i + 1] == '%') {
+            result += '%';
+            ++i;
+            continue;
+        }
+        ++conversions;
+        plain = plain && i + 1 < format.size() && format[i + 1] == 's';
+        result += text;
+        ++i;
+    }
+    if (conversions != 1 || !plain)
+        return format + " " + text;
+    return result;
+}
+
 std::string FormatThousands(std::uint32_t value)
 {
     const std::string digits = Format("%u", value);

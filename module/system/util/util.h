@@ -65,6 +65,9 @@ void NullLog(const std::string& text);
 // and precision of at most three digits together) and no other; else the format followed by a
 // blank and the value. No other format reaches printf.
 std::string FormatWithInteger(const std::string& format, std::int32_t value);
+// The format with the text put in when it holds exactly one plain "%s" and no other conversion
+// ("%%" stays a percent sign); else the format followed by a blank and the text.
+std::string FormatWithText(const std::string& format, const std::string& text);
 // The value in decimal with "," before every group of three digits from the right.
 std::string FormatThousands(std::uint32_t value);
 

@@ -272,8 +272,8 @@ QuestGroupEntry* TreeCtrl::FindGroup(std::uint32_t groupId) const
 void TreeCtrl::TellExpanded(std::uint32_t groupId, bool expanded)
 {
     auto* handler = QuestHandler();
-    if (auto* group = handler != nullptr ? handler->GetGroup(groupId) : nullptr)
-        group->SetExpanded(expanded);
+    if (auto* title = handler != nullptr ? handler->FindTitle(static_cast<std::uint16_t>(groupId)) : nullptr)
+        title->SetOpen(expanded ? 1 : 0);
 }
 
 bool TreeCtrl::OnChildEvent(std::int32_t type, const std::string& name, std::int32_t subtype, std::int32_t parameter)
@@ -295,10 +295,10 @@ bool TreeCtrl::OnChildEvent(std::int32_t type, const std::string& name, std::int
     if (part == "qbtn") {
         QuestGroupEntry* group = FindGroup(id);
         auto* handler = QuestHandler();
-        auto* known = handler != nullptr ? handler->GetGroup(id) : nullptr;
+        auto* known = handler != nullptr ? handler->FindTitle(static_cast<std::uint16_t>(id)) : nullptr;
         if (group != nullptr && known != nullptr) {
             group->expanded = !group->expanded;
-            known->SetExpanded(group->expanded);
+            known->SetOpen(group->expanded ? 1 : 0);
             Layout();
         }
         return true;

@@ -60,17 +60,17 @@ private:
     Framework::Creature::IPC* m_pPC;
 };
 
-// The party window logic as the chat asks it: the own member id and the members' names.
-class Party final : public GameHandler::IParty::IUIHandler {
-public:
-    Party() { Register(this); }
-    ~Party() override { Unregister(); }
-    bool IsShown() const override { return false; }
-    void Show() override {}
-    void Hide() override {}
-    std::uint32_t GetMyID() const override { return 77; }
-    std::string GetMemberName(std::uint32_t id) const override { return id == 5 ? "Bo" : ""; }
-};
+// The user as party member 77 with "Bo" (member 5), in the party data the chat asks through the
+// party window logic.
+void JoinParty()
+{
+    GameHandler::IParty::IReference& party = *GameHandler::IParty::IReference::ms_pInstance;
+    party.SetMyID(77);
+    GameHandler::IParty::PartyMemberInfo bo;
+    bo.dwId = 5;
+    bo.strName = "Bo";
+    party.AddMember(bo);
+}
 
 // A player character actor with a name, as the actor repository holds it.
 class NamedInfo final : public Model2::Actor::IActorInfo {
@@ -322,7 +322,7 @@ TEST_F(ChatTest, NearbyChatSendsTheTextWithItsZeroAndShowsABubble)
 
 TEST_F(ChatTest, PartyChatCarriesTheOwnMemberId)
 {
-    Party party;
+    JoinParty();
     UI().SendChat({IChat::kPartyLine, 0, "go"});
     ASSERT_EQ(sent.Count(), 1u);
     EXPECT_EQ(SentOpcode(0), PARTYPACKETS::Chat);
@@ -421,7 +421,7 @@ TEST_F(ChatTest, ReceivedChatBecomesLines)
 {
     Model2::Actor::Repository::Provider actors;
     actors.Add(0x00020002, new NamedActor("Cy"));
-    Party party;
+    JoinParty();
 
     EXPECT_TRUE(OfferToChain(Strings(CHARACTERPACKETS::Whisper, {"Ann", "Aria", "psst"})));
     EXPECT_TRUE(OfferToChain(ChatText(ACTIONPACKETS::NearChat, 0x00020002, "hey")));

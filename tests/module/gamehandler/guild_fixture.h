@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,8 @@
 #include "module/modelcenter/model2/gameuser/igameuser.h"
 #include "module/modelcenter/sender/packetsender.h"
 #include "module/network/packet.h"
+#include "module/system/console/commandfilter.h"
+#include "module/system/console/commandmsg.h"
 #include "module/system/console/console.h"
 #include "module/system/message/message.h"
 #include "numbered_text.h"
@@ -83,7 +86,7 @@ protected:
         CharacterWorldTest::SetUp();
         ASSERT_TRUE(pc->LoadInfoRecord(Record()));
         player.pc = pc;
-        clock.SetServer(1000000);
+        clock.SetServer(1000000);  // the time Expected stamps
         shelf.PutScript(GH::Fillter::kSlangFile, {"darn", kHan + kGeul, "heck"});
         GH::CreateAll();
         kernel.posted.clear();
@@ -109,6 +112,18 @@ protected:
     static void Release() { GH::IWait::ms_pInstance->Release(GH::E_TYPE::GUILD); }
     static std::int32_t State() { return GH::IGameState::ms_pInstance->GetState(); }
 
+    // The request as it must go out: the header with the server time, the payload as built.
+    static PacketBuilder Expected(std::uint32_t opcode) { return std::move(PacketBuilder(opcode).Time(1000000)); }
+    // Runs the console line through the command filter and offers its message to the chain;
+    // false when the console refused it.
+    bool Console(const std::string& line)
+    {
+        std::unique_ptr<CConsoleCommandMsg> command(kernel.GetCommandFilter()->Parse(line));
+        if (command == nullptr)
+            return false;
+        EXPECT_TRUE(GH::IProcess::ms_pInstance->OnMessage(command.get())) << line;
+        return true;
+    }
     // Offers the packet to the whole chain: true when taken.
     static bool Offer(const PacketBuilder& packet) { return Inject(*GH::IProcess::ms_pInstance, packet); }
     // A packet of the organisation service: its 8 unread leading bytes are skipped.

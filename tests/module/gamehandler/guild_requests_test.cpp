@@ -20,23 +20,10 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 namespace GM = GH::Message::Guild;
 
-constexpr std::uint32_t kNow = 1000000;
-
 class GuildRequestTest : public GuildTest {
 protected:
-    // The request as it must go out: the header with the server time, the payload as built.
-    static PacketBuilder Expected(std::uint32_t opcode) { return std::move(PacketBuilder(opcode).Time(kNow)); }
+    // A request of the organisation service, its 8 unwritten leading bytes skipped.
     static PacketBuilder ExpectedOrg(std::uint32_t opcode) { return std::move(Expected(opcode).Skip(8)); }
-    // Runs the console line through the command filter and offers its message to the chain;
-    // false when the console refused it.
-    bool Console(const std::string& line)
-    {
-        std::unique_ptr<CConsoleCommandMsg> command(kernel.GetCommandFilter()->Parse(line));
-        if (command == nullptr)
-            return false;
-        EXPECT_TRUE(GH::IProcess::ms_pInstance->OnMessage(command.get())) << line;
-        return true;
-    }
 };
 
 TEST_F(GuildRequestTest, RequestsGoOutByteForByte)

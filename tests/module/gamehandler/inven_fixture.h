@@ -23,6 +23,7 @@
 #include "module/gamehandler/maintoolbar.h"
 #include "module/gamehandler/operation.h"
 #include "module/gamehandler/party.h"
+#include "module/gamehandler/party/provider.h"
 #include "module/gamehandler/process.h"
 #include "module/gamehandler/trade.h"
 #include "module/gamehandler/upgrade.h"
@@ -80,10 +81,9 @@ public:
     std::vector<std::uint32_t> picked;
 };
 
-class Party final : public GH::IParty::IReference {
+// The party data with the role the test sets.
+class Party final : public GH::Party::Reference {
 public:
-    Party() { Register(this); }
-    ~Party() override { Unregister(); }
     std::uint32_t GetState() const override { return state; }
 
     std::uint32_t state = 0;

@@ -718,4 +718,23 @@ TEST(SystemRuntimeTest, FormatVIsBoundedAndReportsTheFullLength)
     EXPECT_STREQ(buffer, "5");
 }
 
+TEST(UtilFormatWithText, PutsTheTextInOnlyForOnePlainString)
+{
+    const struct {
+        const char* format;
+        const char* expected;
+    } cases[] = {
+        {"Invited %s.", "Invited Mira."},
+        {"100%% sure: %s", "100% sure: Mira"},
+        {"no conversion", "no conversion Mira"},
+        {"%s and %s", "%s and %s Mira"},
+        {"%d %s", "%d %s Mira"},
+        {"%5s", "%5s Mira"},
+        {"ends in %", "ends in % Mira"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Util::FormatWithText(c.format, "Mira"), c.expected) << c.format;
+    EXPECT_EQ(Util::FormatWithText("%s", "50%"), "50%") << "the text is not read as a format";
+}
+
 } // namespace

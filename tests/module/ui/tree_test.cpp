@@ -28,15 +28,22 @@ using testing::IsEmpty;
 
 namespace GameHandler = Framework::GameHandler;
 
-// The quest handler: its groups write their expanded flags into a map; the selection is set.
+// The quest handler: its title entries write their open flags into a map; the selection is set.
 class QuestHandler final : public GameHandler::IQuest::IUIHandler {
 public:
-    class Group final : public GameHandler::IQuest::IGroup {
+    class Group final : public GameHandler::IQuest {
     public:
         Group(QuestHandler& owner, std::uint32_t id) : m_Owner(owner), m_dwId(id) {}
-        void SetExpanded(bool expanded) override { m_Owner.expanded[m_dwId] = expanded; }
+        void SetOpen(std::uint8_t open) override { m_Owner.expanded[m_dwId] = open != 0; }
+        std::uint8_t GetOpen() const override { return m_Owner.expanded[m_dwId] ? 1 : 0; }
+        void AddStep(const SubQuestInfo&) override {}
+        const SubQuestInfo& GetStep(std::uint32_t) const override { return m_Step; }
+        std::uint32_t GetStepCount() const override { return 0; }
+        std::uint16_t GetIndex() const override { return static_cast<std::uint16_t>(m_dwId); }
+        bool HasStep(std::uint16_t) const override { return false; }
 
     private:
+        SubQuestInfo m_Step;
         QuestHandler& m_Owner;
         std::uint32_t m_dwId;
     };
@@ -46,7 +53,7 @@ public:
     bool IsShown() const override { return false; }
     void Show() override {}
     void Hide() override {}
-    GameHandler::IQuest::IGroup* GetGroup(std::uint32_t id) override
+    GameHandler::IQuest* FindTitle(std::uint16_t id) const override
     {
         const auto found = groups.find(id);
         return found != groups.end() ? &found->second : nullptr;
@@ -58,8 +65,8 @@ public:
     }
     void Know(std::uint32_t id) { groups.try_emplace(id, *this, id); }
 
-    std::map<std::uint32_t, Group> groups;
-    std::map<std::uint32_t, bool> expanded;
+    mutable std::map<std::uint32_t, Group> groups;
+    mutable std::map<std::uint32_t, bool> expanded;
     std::int32_t selected = -1;
 };
 

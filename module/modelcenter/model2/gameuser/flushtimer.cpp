@@ -36,8 +36,8 @@ void FlushTimer::Flush(std::uint32_t now)
     if (!m_LastNotify)
         m_LastNotify = now;
     if (now - *m_LastNotify > kNotifyPeriod) {
-        if (Framework::GameHandler::IPartyNotify::ms_pInstance != nullptr)
-            Framework::GameHandler::IPartyNotify::ms_pInstance->Run();
+        if (Framework::GameHandler::IParty::ICommand::ms_pInstance != nullptr)
+            Framework::GameHandler::IParty::ICommand::ms_pInstance->Execute();
         m_LastNotify = now;
     }
 }

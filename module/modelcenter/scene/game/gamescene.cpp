@@ -11,6 +11,7 @@
 #include "module/driverkernel/table/optiontable.h"
 #include "module/gamehandler/message.h"
 #include "module/gamehandler/process.h"
+#include "module/gamehandler/quest.h"
 #include "module/modelcenter/connect/iconnect.h"
 #include "module/modelcenter/event/handler/game.h"
 #include "module/modelcenter/event/reference.h"
@@ -106,6 +107,8 @@ void CGameScene2::Enter()
     const Model::IConnect* connect = Model::IConnect::ms_pInstance;
     m_dwPrivilege = connect != nullptr ? connect->GetPrivilege() : Model::IConnect::kOrdinary;
     OpenWindows();
+    if (Framework::GameHandler::IQuest::IReference::ms_pInstance != nullptr)
+        Framework::GameHandler::IQuest::IReference::ms_pInstance->Rebuild();
     if (m_dwPrivilege == Model::IConnect::kGameMaster)
         Framework::GameHandler::GameMaster::Create();
     else if (m_dwPrivilege == Model::IConnect::kDeveloper)

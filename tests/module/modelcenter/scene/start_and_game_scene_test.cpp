@@ -16,6 +16,7 @@
 #include "module/controller/message/inputmsg.h"
 #include "module/controller/message/packetmsg.h"
 #include "module/gamehandler/message.h"
+#include "module/gamehandler/quest.h"
 #include "module/modelcenter/event/reference.h"
 #include "module/modelcenter/message/statemsg.h"
 #include "module/modelcenter/scene/scenemsg.h"
@@ -251,6 +252,32 @@ TEST_F(GameSceneTest, TheGameModelTakesFirstThenTheEventsThenEnvwnd)
     scene->Leave();
     EXPECT_FALSE(handlers.OnMessage(&respawn));
     EXPECT_FALSE(scene->OnMessage(&key));
+}
+
+// A quest list that counts its rebuilds.
+class CountedQuests final : public Framework::GameHandler::IQuest::IReference {
+public:
+    CountedQuests() { Register(this); }
+    ~CountedQuests() override { Unregister(); }
+    Framework::GameHandler::IQuest* GetAt(std::uint32_t) const override { return nullptr; }
+    Framework::GameHandler::IQuest* FindTitle(std::uint16_t) const override { return nullptr; }
+    std::uint32_t GetCount() const override { return 0; }
+    void Add(std::unique_ptr<Framework::GameHandler::IQuest>) override {}
+    void Rebuild() override { ++rebuilds; }
+    bool HasQuest(std::uint16_t) const override { return false; }
+    void Attach(Framework::GameHandler::Common::IObserver*) override {}
+    void Detach(Framework::GameHandler::Common::IObserver*) override {}
+
+    int rebuilds = 0;
+};
+
+TEST_F(GameSceneTest, EnteringRebuildsTheQuestList)
+{
+    CountedQuests quests;
+    scene->Enter();
+    EXPECT_EQ(quests.rebuilds, 1);
+    scene->Leave();
+    EXPECT_EQ(quests.rebuilds, 1);
 }
 
 } // namespace

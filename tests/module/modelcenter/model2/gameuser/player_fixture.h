@@ -64,11 +64,11 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::uint32_t kStart = 1000000;
 constexpr std::uint32_t kOwnId = 0x00010001;
 
-class PartyNotices final : public Framework::GameHandler::IPartyNotify {
+class PartyNotices final : public Framework::GameHandler::IParty::ICommand {
 public:
     PartyNotices() { Register(this); }
     ~PartyNotices() override { Unregister(); }
-    void Run() override { ++runs; }
+    void Execute() override { ++runs; }
 
     int runs = 0;
 };
