@@ -256,6 +256,8 @@ namespace Framework::GameHandler::Message::Storage {
 class ShowUI final : public Framework::System::Message::Heap<0x70090000> {};
 // Closes the storage window.
 class HideUI final : public Framework::System::Message::Heap<0x70090001> {};
+// The storage window must be redrawn.
+class RefreshAll final : public Framework::System::Message::Heap<0x70090002> {};
 
 } // namespace Framework::GameHandler::Message::Storage
 
@@ -265,6 +267,8 @@ namespace Framework::GameHandler::Message::Shop {
 class ShowUI final : public Framework::System::Message::Heap<0x70100000> {};
 // Closes the shop window.
 class HideUI final : public Framework::System::Message::Heap<0x70100001> {};
+// The shop window must show its tab again.
+class RefreshUI final : public Framework::System::Message::Heap<0x70100002> {};
 
 } // namespace Framework::GameHandler::Message::Shop
 
@@ -425,6 +429,8 @@ namespace Framework::GameHandler::Message::Repair {
 class ShowUI final : public Framework::System::Message::Heap<0x70310000> {};
 // Closes the repair window.
 class HideUI final : public Framework::System::Message::Heap<0x70310001> {};
+// The repair window must be redrawn.
+class RefreshAll final : public Framework::System::Message::Heap<0x70310002> {};
 
 } // namespace Framework::GameHandler::Message::Repair
 
@@ -469,6 +475,8 @@ namespace Framework::GameHandler::Message::Upgrade {
 class ShowUI final : public Framework::System::Message::Heap<0x70330000> {};
 // Closes the upgrade window.
 class HideUI final : public Framework::System::Message::Heap<0x70330001> {};
+// The upgrade window must be redrawn.
+class RefreshAll final : public Framework::System::Message::Heap<0x70330002> {};
 
 } // namespace Framework::GameHandler::Message::Upgrade
 
