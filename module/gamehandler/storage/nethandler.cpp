@@ -148,12 +148,14 @@ bool NetHandler::OnMessage(Framework::System::IMessage* message)
         AnswerTail("RECEIVE ---- STORAGEPACKETS::SA_Money\n");
         return true;
     case STORAGEPACKETS::SA_Close:
+        // The wait of the close request ends first: the inventory refuses to close while it is
+        // blocked, and would stay open beside no storage.
+        if (IWait::ms_pInstance != nullptr)
+            IWait::ms_pInstance->Release(E_TYPE::ITEM);
         if (Window() != nullptr)
             Window()->HideWindow();
         if (Local::UI() != nullptr)
             Local::UI()->HideWindow();
-        if (IWait::ms_pInstance != nullptr)
-            IWait::ms_pInstance->Release(E_TYPE::ITEM);
         Platform::DebugOutput("RECEIVE ---- STORAGEPACKETS::SA_Close\n");
         SetGameState(IGameState::kPlay);
         return true;
