@@ -36,11 +36,7 @@ IItem::IRepair* Selection()
 template <typename Fill>
 bool SendRepairRequest(std::uint32_t opcode, std::uint32_t payload, Fill fill)
 {
-    return Request::SendGuarded(E_TYPE::ITEM, [&] {
-        Network::PacketBuffer* request = Request::Begin(opcode, payload);
-        fill(*request);
-        return request;
-    });
+    return Request::SendFilled(E_TYPE::ITEM, opcode, payload, fill);
 }
 
 void SendBare(std::uint32_t opcode)

@@ -83,14 +83,12 @@ IShop::ShopEntry UIHandler::GetEntry(std::uint32_t index) const
 
 void UIHandler::CQ_Buy(const IShop::ShopEntry& entry, std::uint8_t count)
 {
-    const bool sent = Request::SendGuarded(E_TYPE::ITEM, [&] {
-        Network::PacketBuffer* request = Request::Begin(SHOPPACKETS::CQ_Buy, 12);
-        PutShop(*request);
-        request->bytes[Request::kPayloadAt + 6] = entry.stPlace.byPage;
-        request->bytes[Request::kPayloadAt + 7] = entry.stPlace.byX;
-        request->bytes[Request::kPayloadAt + 8] = entry.stPlace.byY;
-        request->bytes[Request::kPayloadAt + 9] = count;
-        return request;
+    const bool sent = Request::SendFilled(E_TYPE::ITEM, SHOPPACKETS::CQ_Buy, 12, [&](Network::PacketBuffer& request) {
+        PutShop(request);
+        request.bytes[Request::kPayloadAt + 6] = entry.stPlace.byPage;
+        request.bytes[Request::kPayloadAt + 7] = entry.stPlace.byX;
+        request.bytes[Request::kPayloadAt + 8] = entry.stPlace.byY;
+        request.bytes[Request::kPayloadAt + 9] = count;
     });
     if (sent && IShop::INetHandler::ms_pInstance != nullptr)
         IShop::INetHandler::ms_pInstance->SetPendingBuy(Goods() != nullptr ? Goods()->GetShopIndex() : 0, entry.stPlace.byPage);
@@ -98,11 +96,7 @@ void UIHandler::CQ_Buy(const IShop::ShopEntry& entry, std::uint8_t count)
 
 void UIHandler::CQ_Sell()
 {
-    const bool sent = Request::SendGuarded(E_TYPE::ITEM, [] {
-        Network::PacketBuffer* request = Request::Begin(SHOPPACKETS::CQ_Sell, 8);
-        PutShop(*request);
-        return request;
-    });
+    const bool sent = Request::SendFilled(E_TYPE::ITEM, SHOPPACKETS::CQ_Sell, 8, PutShop);
     if (sent && IShop::INetHandler::ms_pInstance != nullptr)
         IShop::INetHandler::ms_pInstance->SetPendingSell(Goods() != nullptr ? Goods()->GetShopIndex() : 0);
 }

@@ -40,11 +40,7 @@ IItem::IStorage* StorageArticle()
 template <typename Fill>
 bool SendStorageRequest(std::uint32_t opcode, std::uint32_t payload, const char* trace, Fill fill)
 {
-    const bool sent = Request::SendGuarded(E_TYPE::ITEM, [&] {
-        Network::PacketBuffer* request = Request::Begin(opcode, payload);
-        fill(*request);
-        return request;
-    });
+    const bool sent = Request::SendFilled(E_TYPE::ITEM, opcode, payload, fill);
     if (sent)
         Platform::DebugOutput(trace);
     return sent;

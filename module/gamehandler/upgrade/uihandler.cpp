@@ -156,15 +156,14 @@ void UIHandler::RequestUpgrade()
     }
     const IItem::IPackage::Place itemPlace = item->stPlace;
     const IItem::IPackage::Place stonePlace = stone->stPlace;
-    Request::SendGuarded(E_TYPE::ITEM, [&] {
-        Network::PacketBuffer* request = Request::Begin(UPGRADEPACKETS::CQ_Upgrade, kUpgradePayload);
-        Network::PutU32(*request, Request::kPayloadAt, m_dwRequestWord);
-        PutPlace(*request, kItemPlaceAt, itemPlace);
-        PutPlace(*request, kStonePlaceAt, stonePlace);
+    if (Request::SendFilled(E_TYPE::ITEM, UPGRADEPACKETS::CQ_Upgrade, kUpgradePayload, [&](Network::PacketBuffer& request) {
+            Network::PutU32(request, Request::kPayloadAt, m_dwRequestWord);
+            PutPlace(request, kItemPlaceAt, itemPlace);
+            PutPlace(request, kStonePlaceAt, stonePlace);
+        })) {
         m_byAnswered = 0;
         m_bySucceeded = 0;
-        return request;
-    });
+    }
 }
 
 void UIHandler::ClearSlots()
