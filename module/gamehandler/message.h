@@ -264,6 +264,8 @@ namespace Framework::GameHandler::Message::Storage {
 class ShowUI final : public Framework::System::Message::Heap<0x70090000> {};
 // Closes the storage window.
 class HideUI final : public Framework::System::Message::Heap<0x70090001> {};
+// The storage window must be redrawn.
+class RefreshAll final : public Framework::System::Message::Heap<0x70090002> {};
 
 } // namespace Framework::GameHandler::Message::Storage
 
@@ -273,6 +275,8 @@ namespace Framework::GameHandler::Message::Shop {
 class ShowUI final : public Framework::System::Message::Heap<0x70100000> {};
 // Closes the shop window.
 class HideUI final : public Framework::System::Message::Heap<0x70100001> {};
+// The shop window must show its tab again.
+class RefreshUI final : public Framework::System::Message::Heap<0x70100002> {};
 
 } // namespace Framework::GameHandler::Message::Shop
 
@@ -433,6 +437,8 @@ namespace Framework::GameHandler::Message::Repair {
 class ShowUI final : public Framework::System::Message::Heap<0x70310000> {};
 // Closes the repair window.
 class HideUI final : public Framework::System::Message::Heap<0x70310001> {};
+// The repair window must be redrawn.
+class RefreshAll final : public Framework::System::Message::Heap<0x70310002> {};
 
 } // namespace Framework::GameHandler::Message::Repair
 
@@ -477,6 +483,8 @@ namespace Framework::GameHandler::Message::Upgrade {
 class ShowUI final : public Framework::System::Message::Heap<0x70330000> {};
 // Closes the upgrade window.
 class HideUI final : public Framework::System::Message::Heap<0x70330001> {};
+// The upgrade window must be redrawn.
+class RefreshAll final : public Framework::System::Message::Heap<0x70330002> {};
 
 } // namespace Framework::GameHandler::Message::Upgrade
 

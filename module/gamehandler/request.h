@@ -45,4 +45,15 @@ bool SendGuarded(std::uint32_t type, Build&& build)
     return true;
 }
 
+// SendGuarded of a request of the opcode with `payload` bytes that `fill` writes into the buffer.
+template <typename Fill>
+bool SendFilled(std::uint32_t type, std::uint32_t opcode, std::uint32_t payload, Fill&& fill)
+{
+    return SendGuarded(type, [&] {
+        Network::PacketBuffer* request = Begin(opcode, payload);
+        fill(*request);
+        return request;
+    });
+}
+
 } // namespace Framework::GameHandler::Request

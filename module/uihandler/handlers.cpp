@@ -13,10 +13,14 @@
 #include "module/uihandler/handler/common/charwnd.h"
 #include "module/uihandler/handler/common/invenwnd.h"
 #include "module/uihandler/handler/common/modemenuwnd.h"
+#include "module/uihandler/handler/common/repairwnd.h"
+#include "module/uihandler/handler/common/shopwnd.h"
+#include "module/uihandler/handler/common/storagewnd.h"
 #include "module/uihandler/handler/common/msgboxwnd.h"
 #include "module/uihandler/handler/common/testmanagewnd.h"
 #include "module/uihandler/handler/common/tooltipwnd.h"
 #include "module/uihandler/handler/common/tradewnd.h"
+#include "module/uihandler/handler/common/upgradewnd.h"
 #include "module/uihandler/handler/guild/gradewnd.h"
 #include "module/uihandler/handler/guild/guildwnd.h"
 #include "module/uihandler/handler/guild/markconfirmwnd.h"
@@ -64,6 +68,10 @@ std::array<IFactory::Maker, kWindowCount> MakeTable()
     // The item windows.
     table[Handler::Common::InvenWnd::kId] = MakerOf<Handler::Common::InvenWnd>();
     table[Handler::Common::TradeWnd::kId] = MakerOf<Handler::Common::TradeWnd>();
+    table[Handler::Common::StoreWnd::kId] = MakerOf<Handler::Common::StoreWnd>();
+    table[Handler::Common::StorageWnd::kId] = MakerOf<Handler::Common::StorageWnd>();
+    table[Handler::Common::RepairWnd::kId] = MakerOf<Handler::Common::RepairWnd>();
+    table[Handler::Common::UpgradeWnd::kId] = MakerOf<Handler::Common::UpgradeWnd>();
     // The guild windows.
     table[Handler::Guild::NameInputWnd::kId] = MakerOf<Handler::Guild::NameInputWnd>();
     table[Handler::Guild::GuildWnd::kId] = MakerOf<Handler::Guild::GuildWnd>();

@@ -40,11 +40,7 @@ ITrade::IReference* Data() { return ITrade::IReference::ms_pInstance; }
 template <typename Fill>
 bool SendTradeRequest(std::uint32_t opcode, std::uint32_t payload, Fill fill)
 {
-    return Request::SendGuarded(E_TYPE::ITEM, [&] {
-        Network::PacketBuffer* request = Request::Begin(opcode, payload);
-        fill(*request);
-        return request;
-    });
+    return Request::SendFilled(E_TYPE::ITEM, opcode, payload, fill);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "module/driverkernel/idriverkernel.h"
+#include "module/gamehandler/chat.h"
 #include "module/gamehandler/operation.h"
 #include "module/gamehandler/message.h"
 #include "module/gamehandler/storage.h"
@@ -150,13 +151,54 @@ bool ItemWnd::OnModalResult(std::int32_t owner, std::uint8_t subCode, std::int32
     return true;
 }
 
-void ItemWnd::OpenBox(const char* layout, Box box) const
+void OpenMessageBox(const char* layout, std::uint8_t family, std::uint8_t subCode, std::int32_t owner, std::uint32_t time)
 {
     auto* show = new Framework::GameHandler::Message::MsgBox::ShowUI();
     show->m_strLayout = layout;
-    show->m_wCode = static_cast<std::uint16_t>(kBoxFamily[box] << 8 | box);
-    show->m_nOwner = GetID();
+    show->m_wCode = static_cast<std::uint16_t>(family << 8 | subCode);
+    show->m_nOwner = owner;
+    show->m_dwTime = time;
     PostMessageToKernel(show);
+}
+
+void ItemWnd::OpenBox(const char* layout, Box box) const { OpenMessageBox(layout, kBoxFamily[box], box, GetID(), m_dwBoxTime); }
+
+bool ItemWnd::IsChosen(const Framework::Article::IItem* item) const { return item != nullptr && item->IsTraded(); }
+
+Framework::UI::Control::Item* ItemWnd::ShowInCell(const std::string& name, const Framework::Article::IItem* item)
+{
+    auto* cell = FindControl<Framework::UI::Control::Item>(*this, name);
+    if (cell == nullptr)
+        return nullptr;
+    const Framework::Article::Item::STOCK* row = RowOf(item);
+    if (row != nullptr) {
+        cell->SetItemIndex(item->GetIndex(), row->byWidth, row->byHeight);
+        cell->SetItem(item, true);
+    } else {
+        cell->SetItemIndex(0, 1, 1);
+        cell->SetItem(nullptr, true);
+    }
+    return cell;
+}
+
+bool ItemWnd::OnTab(const std::string& name, std::int32_t subtype, std::int32_t parameter, std::uint16_t refusal)
+{
+    if (subtype != 1)
+        return false;
+    if (name == "tab_chang_bag") {
+        SetShownPage(static_cast<std::uint8_t>(parameter));
+        if (Inventory() != nullptr)
+            Inventory()->SetBagPage(static_cast<std::uint8_t>(parameter));
+        OnPageShown();
+        return true;
+    }
+    if (name == "tab_chang_weapon" || name == "tab_chang_shield") {
+        using Framework::GameHandler::IChat;
+        if (IChat::IUIHandler::ms_pInstance != nullptr)
+            IChat::IUIHandler::ms_pInstance->AddLine(IChat::kSystemLine, GameText(0, 40, refusal));
+        return true;
+    }
+    return false;
 }
 
 void ItemWnd::OpenMoneyBox(std::uint32_t mode) const
@@ -253,13 +295,13 @@ void ItemWnd::RefreshBag(bool tint)
     if (inventory == nullptr)
         return;
     for (IInven::BagEntry entry = inventory->FirstBagItem(); entry.pItem != nullptr; entry = inventory->NextBagItem())
-        m_Pages[entry.stPlace.byPage & 1].push_back({entry.pItem, entry.stPlace.byX, entry.stPlace.byY, entry.pItem->IsTraded()});
+        m_Pages[entry.stPlace.byPage & 1].push_back({entry.pItem, entry.stPlace.byX, entry.stPlace.byY, IsChosen(entry.pItem)});
     m_byPage = inventory->GetBagPage();
     if (m_pBag == nullptr)
         return;
     std::vector<Framework::UI::Control::ItemSlotEntry> shown;
     for (const BagCell& cell : m_Pages[m_byPage & 1])
-        shown.push_back({cell.item, cell.x, cell.y, static_cast<std::uint8_t>(tint && cell.offered ? 1 : 0)});
+        shown.push_back({cell.item, cell.x, cell.y, static_cast<std::uint8_t>(tint && cell.chosen ? 1 : 0)});
     m_pBag->SetItems(shown, tint);
 }
 
@@ -269,19 +311,9 @@ void ItemWnd::RefreshSuit(bool tint)
     for (std::uint32_t place = 0; place < IInven::E_SUITPLACE::__ACTIVE_MAX__; ++place) {
         Framework::Article::IItem* item = inventory != nullptr ? inventory->GetSuitItem(place) : nullptr;
         m_pSuit[place] = item;
-        auto* cell = FindControl<Framework::UI::Control::Item>(*this, Util::Format("%s_%u", kSuitCell, place));
-        if (cell == nullptr)
-            continue;
-        const Framework::Article::Item::STOCK* row = RowOf(item);
-        if (row != nullptr) {
-            cell->SetItemIndex(item->GetIndex(), row->byWidth, row->byHeight);
-            cell->SetItem(item, true);
-            if (tint)
-                cell->SetItemColor(item->IsTraded() ? kOfferedTint : kPlainTint);
-        } else {
-            cell->SetItemIndex(0, 1, 1);
-            cell->SetItem(nullptr, true);
-        }
+        auto* cell = ShowInCell(Util::Format("%s_%u", kSuitCell, place), item);
+        if (cell != nullptr && tint && RowOf(item) != nullptr)
+            cell->SetItemColor(IsChosen(item) ? kOfferedTint : kPlainTint);
     }
     if (inventory != nullptr)
         m_byWeaponSet = inventory->GetWeaponSet();

@@ -14,6 +14,7 @@
 #include "module/uihandler/handler/wndhandler.h"
 
 namespace Framework::UI::Control {
+class Item;
 class ItemSlot;
 }
 
@@ -25,6 +26,10 @@ std::optional<std::uint32_t> ReadAmount(const std::string& text);
 // The box text as a piece count of a stack of `stack` pieces: a whole decimal number from 1 to the
 // stack; anything else is none.
 std::optional<std::uint8_t> ReadStackCount(const std::string& text, std::uint8_t stack);
+
+// Opens the message box of the layout (under "UI/Game2/MsgBox/") with the code (family << 8) |
+// sub-code, owned by the window id, its progress bar running the milliseconds.
+void OpenMessageBox(const char* layout, std::uint8_t family, std::uint8_t subCode, std::int32_t owner, std::uint32_t time = 10000);
 
 // The parts of a control name split at "_" ("slotbag_2_1" gives "slotbag", "2", "1").
 std::vector<std::string> SplitName(const std::string& name);
@@ -43,7 +48,7 @@ public:
         kSocket = 4,
         kStackSplit = 5,
     };
-    // The tints of offered items, and of the rest.
+    // The tints of chosen (offered) items, and of the rest.
     static constexpr std::uint32_t kOfferedTint = 0xAA333333u;
     static constexpr std::uint32_t kPlainTint = 0xFFFFFFFFu;
     // The highlight of an item cell under the pointer: usable, or not.
@@ -68,11 +73,26 @@ protected:
         Framework::Article::IItem* item = nullptr;
         std::uint8_t x = 0;
         std::uint8_t y = 0;
-        bool offered = false;
+        bool chosen = false;
     };
 
-    // Opens the box of the layout (under "UI/Game2/MsgBox/") and sub-code, owned by this window.
+    // Opens the box of the layout (under "UI/Game2/MsgBox/") and sub-code, owned by this window,
+    // with the window's box time.
     void OpenBox(const char* layout, Box box) const;
+    // The milliseconds the window's boxes run (10000 unless set).
+    void SetBoxTime(std::uint32_t time) { m_dwBoxTime = time; }
+    // Whether a bag or worn item is shaded as chosen by the window's feature. Default: it is
+    // offered to the trade.
+    virtual bool IsChosen(const Framework::Article::IItem* item) const;
+    // The item cell of the name shows the item (its index and size from its row) with its count,
+    // or nothing; whether the window has the cell.
+    Framework::UI::Control::Item* ShowInCell(const std::string& name, const Framework::Article::IItem* item);
+    // A tab event: "tab_chang_bag" shows the page of the parameter (the inventory's page too, then
+    // OnPageShown); the weapon tabs add the chat line (40, refusal) and change nothing. Whether
+    // taken.
+    bool OnTab(const std::string& name, std::int32_t subtype, std::int32_t parameter, std::uint16_t refusal);
+    // After the bag tab showed another page. Default: nothing.
+    virtual void OnPageShown() {}
     // The money box of the inventory's mode (0 drop, 2 offer, 3 deposit); nothing for another mode.
     void OpenMoneyBox(std::uint32_t mode) const;
     // A pick on a bag cell: the pending place becomes {shown page, x, y}; the socket stone box
@@ -89,10 +109,10 @@ protected:
     bool OnItemCell(const std::string& name, std::int32_t subtype);
     // A pick of an item cell of another name, split at "_": whether taken. Default: not taken.
     virtual bool OnOtherPick(const std::vector<std::string>& parts) { return (void)parts, false; }
-    // Rereads the bag into the page lists and shows the shown page; with `tint` the offered items
+    // Rereads the bag into the page lists and shows the shown page; with `tint` the chosen items
     // are shaded.
     void RefreshBag(bool tint);
-    // Rereads the equipment into the cells; with `tint` each shown item is shaded when offered.
+    // Rereads the equipment into the cells; with `tint` each shown item is shaded when chosen.
     void RefreshSuit(bool tint);
     // The tabs select the weapon set's and the shown page's tab.
     void RefreshTabs();
@@ -112,6 +132,7 @@ private:
     Framework::GameHandler::IInven::BagPlace m_Pending;
     std::uint8_t m_byPage = 0;
     std::uint8_t m_byWeaponSet = 0;
+    std::uint32_t m_dwBoxTime = 10000;
 };
 
 } // namespace Framework::UIHandler::Handler::Common

@@ -103,22 +103,7 @@ bool TradeWnd::OnEvent(std::int32_t type, const std::string& name, std::int32_t 
         return true;
     }
     case IControl::kItem: return OnItemCell(name, subtype);
-    case IControl::kTabButton:
-        if (subtype != 1)
-            return false;
-        if (name == "tab_chang_bag") {
-            SetShownPage(static_cast<std::uint8_t>(parameter));
-            bag->SetBagPage(static_cast<std::uint8_t>(parameter));
-            Refresh();
-            return true;
-        }
-        if (name == "tab_chang_weapon" || name == "tab_chang_shield") {
-            using Framework::GameHandler::IChat;
-            if (IChat::IUIHandler::ms_pInstance != nullptr)
-                IChat::IUIHandler::ms_pInstance->AddLine(IChat::kSystemLine, GameText(0, 40, 6));
-            return true;
-        }
-        return false;
+    case IControl::kTabButton: return OnTab(name, subtype, parameter, 6);
     default: return false;
     }
 }

@@ -38,6 +38,9 @@ public:
 
     // Rereads both offers, the names, money, OK states, bag, equipment and tabs.
     void Refresh();
+
+protected:
+    void OnPageShown() override { Refresh(); }
 };
 
 } // namespace Framework::UIHandler::Handler::Common

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "item_windows_fixture.h"
 #include "chat_lines.h"
 #include "fixed_options.h"
 #include "inven_ui_stub.h"
@@ -37,9 +38,7 @@
 
 namespace {
 
-namespace GH = Framework::GameHandler;
-namespace GM = Framework::GameHandler::Message;
-using Framework::Article::IItem;
+using namespace ItemWindows;
 using Framework::UI::IControl;
 using Framework::UIHandler::Handler::Common::CellUnderPointer;
 using Framework::UIHandler::Handler::Common::InvenWnd;
@@ -47,61 +46,6 @@ using Framework::UIHandler::Handler::Common::ItemWnd;
 using Framework::UIHandler::Handler::Common::ReadAmount;
 using Framework::UIHandler::Handler::Common::ReadStackCount;
 using Framework::UIHandler::Handler::Common::TradeWnd;
-using Place = GH::IInven::BagPlace;
-using Strings = std::vector<std::string>;
-
-std::string Of(const Place& place) { return Util::Format("%u %u %u", place.byPage, place.byX, place.byY); }
-
-// The inventory's window logic: the bag, equipment, cursor and money the test gives, every call
-// written into the log.
-class RecordingInven final : public InvenUIStub {
-public:
-    explicit RecordingInven(Strings& log) : m_Log(log) { Register(this); }
-    ~RecordingInven() override { Unregister(); }
-
-    void CQPick_Inven(const IInven::BagPlace& place) override { m_Log.push_back("pick " + Of(place)); }
-    void CQUse_InvenItem(const IInven::BagPlace& place) override { m_Log.push_back("use " + Of(place)); }
-    void CQPick_Suit(std::uint32_t place) override { m_Log.push_back("suit " + std::to_string(place)); }
-    void CQSwap_Weapon(std::uint8_t set) override { m_Log.push_back("swap " + std::to_string(set)); }
-    void CQPick_Stack(const IInven::BagPlace& place, std::uint8_t count) override
-    {
-        m_Log.push_back("split " + Of(place) + " " + std::to_string(count));
-    }
-    bool HideWindow() override
-    {
-        m_Log.push_back("hide");
-        return true;
-    }
-    void CQDrop_Money(std::uint32_t amount) override { m_Log.push_back("drop " + std::to_string(amount)); }
-    void SetBagPage(std::uint8_t page) override { m_Log.push_back("page " + std::to_string(page)); }
-    bool IsSocketInsertion(const IInven::BagPlace&) override { return socketing; }
-    IInven::BagEntry FirstBagItem() override
-    {
-        m_dwNext = 0;
-        return NextBagItem();
-    }
-    IInven::BagEntry NextBagItem() override { return m_dwNext < bag.size() ? bag[m_dwNext++] : IInven::BagEntry{}; }
-    std::uint32_t GetMoney() override { return money; }
-    IItem* GetSuitItem(std::uint32_t place) override { return place == 3 ? worn : nullptr; }
-    IItem* GetCursorItem() override { return cursor; }
-    std::uint8_t GetBagPage() const override { return page; }
-    std::uint8_t GetWeaponSet() const override { return weaponSet; }
-    std::uint8_t IsWindowShown() const override { return 1; }
-    std::uint32_t GetState() const override { return mode; }
-
-    std::vector<IInven::BagEntry> bag;
-    IItem* worn = nullptr; // at place 3
-    IItem* cursor = nullptr;
-    std::uint32_t money = 0;
-    std::uint8_t page = 0;
-    std::uint8_t weaponSet = 0;
-    std::uint32_t mode = 0;
-    bool socketing = false;
-
-private:
-    Strings& m_Log;
-    std::size_t m_dwNext = 0;
-};
 
 // The trade's window logic: both sides the test gives, every request written into the log.
 class RecordingTrade final : public GH::ITrade::IUIHandler {
@@ -135,30 +79,11 @@ private:
     Strings& m_Log;
 };
 
-// The named controls of both layouts.
-std::vector<std::string> Layout(const std::string& window, std::initializer_list<const char*> extra)
-{
-    std::vector<std::string> lines = {"<window> name " + window + " rect 0 0 600 500 </window>",
-                                      "<itemslot> id slotbag rect 0 0 320 160 cellsize 32 32 </itemslot>",
-                                      "<label> id lbl_money rect 0 170 100 20 </label>",
-                                      "<button> id btn_exit rect 100 170 20 20 </button>",
-                                      "<button> id btn_drop rect 120 170 20 20 </button>",
-                                      "<tab> id tab_chang_weapon rect 0 200 60 20 </tab>",
-                                      "<tab> id tab_chang_shield rect 60 200 60 20 </tab>",
-                                      "<tab> id tab_chang_bag rect 120 200 60 20 </tab>"};
-    for (int place = 0; place < 13; ++place)
-        lines.push_back(Util::Format("<item> id suititem_%d rect %d 230 64 96 cellsize 2 3 type suit </item>", place, place * 40));
-    for (const char* line : extra)
-        lines.emplace_back(line);
-    return lines;
-}
-
-class ItemWindowsTest : public ItemArticleTest {
+class ItemWindowsTest : public ItemWindowFixture {
 protected:
     void SetUp() override
     {
-        ItemArticleTest::SetUp();
-        kernel.SetTextMeasurer(&measurer);
+        ItemWindowFixture::SetUp();
         shelf.PutScript("UI/Game2/ui_invenwnd.txt", Layout("inven", {}));
         shelf.PutScript("UI/Game2/ui_tradewnd.txt",
                         Layout("trade", {"<itemslot> id slotme rect 330 0 320 160 cellsize 32 32 </itemslot>",
@@ -170,53 +95,8 @@ protected:
                                          "<button> id btn_cancel rect 220 400 20 20 </button>",
                                          "<button> id btn_confirm rect 240 400 20 20 </button>",
                                          "<button> id btn_myConfirm rect 260 400 20 20 </button>"}));
-        Framework::UIHandler::CreateHandlers();
-    }
-    void TearDown() override
-    {
-        Framework::UIHandler::DestroyHandlers();
-        ItemArticleTest::TearDown();
     }
 
-    template <typename Window>
-    Window* Open(std::int32_t id)
-    {
-        return dynamic_cast<Window*>(Framework::UIHandler::IFactory::ms_pInstance->Create(id));
-    }
-    // The codes of the boxes opened so far, with their layouts and owners.
-    Strings Boxes() const
-    {
-        Strings boxes;
-        for (const auto* show : kernel.PostedOf<GM::MsgBox::ShowUI>())
-            boxes.push_back(Util::Format("%04X %s %d", show->m_wCode, show->m_strLayout.c_str(), show->m_nOwner));
-        return boxes;
-    }
-    template <typename Control>
-    Control* Find(const Framework::UI::IUIHandler& window, const std::string& name)
-    {
-        Framework::UI::IControl::IComposite* composite = window.GetWindow()->FindByName(name);
-        return composite != nullptr ? dynamic_cast<Control*>(composite->GetControl()) : nullptr;
-    }
-    IItem* InBag(std::uint16_t index, Place place, std::uint8_t stack = 0)
-    {
-        IItem* item = Make(index, stack);
-        inven.bag.push_back({place, item});
-        return item;
-    }
-
-    Strings log;
-    Framework::System::Message::Allocator pool;
-    RecordingKernel kernel;
-    UIDoubles::ByteMeasurer measurer;
-    UIDoubles::Log drawn;
-    UIDoubles::RecordingDrawFactory draws{drawn};
-    Framework::UI::Construct::Provider construct;
-    TextureShelf shelf;
-    FixedOptions fixedOptions;
-    NumberedText texts;
-    ChatLines chat;
-    ItemRules usability;
-    RecordingInven inven{log};
     RecordingTrade trade{log};
 };
 
