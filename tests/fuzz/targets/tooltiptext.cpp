@@ -9,13 +9,13 @@
 #include <string_view>
 
 #include "module/driverkernel/idriverkernel.h"
-#include "module/system/message/eventlistener.h"
 #include "module/ui/construct.h"
 #include "module/ui/window.h"
 #include "module/uihandler/draw/provider.h"
 #include "module/uihandler/handler/common/tooltipwnd.h"
 #include "tests/fuzz/harness/fuzz.h"
 #include "tests/fuzz/harness/installation.h"
+#include "tests/fuzz/harness/run.h"
 #include "tests/support/ui_text.h"
 
 namespace Fuzz::ToolTipText {
@@ -23,14 +23,6 @@ namespace Fuzz::ToolTipText {
 namespace {
 
 using Framework::UIHandler::Handler::Common::ToolTipWnd;
-
-// Takes what the window posts (panel texts and the text box's mouse switch) and drops it.
-class TipDrain final : public IEventListener {
-public:
-    TipDrain() { IDriverKernel::ms_pInstance->SetMsgSink(this); }
-    ~TipDrain() override { IDriverKernel::ms_pInstance->SetMsgSink(nullptr); }
-    void Post(Framework::System::IMessage* message) override { delete message; }
-};
 
 constexpr std::string_view kFrame = "<panel> id pan_top_left rect 0 0 28 9 </panel>\n"
                                     "<panel> id pan_top_center rect 28 0 20 9 </panel>\n"
@@ -56,7 +48,7 @@ bool Run(std::string_view input)
     installation.Clear();
     installation.Write("Data/UI/Game2/ui_tooltip.txt", layout);
     ResourceManager resources;
-    TipDrain drain;
+    MessageDrain drain;
     UIDoubles::ByteMeasurer measurer;
     IDriverKernel::ms_pInstance->SetTextMeasurer(&measurer);
     Framework::UIHandler::Draw::Factory draws;

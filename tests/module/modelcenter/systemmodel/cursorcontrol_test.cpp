@@ -18,13 +18,13 @@
 #include "module/dollstage/message/mousemsg.h"
 #include "module/dollstage/message/panelmsg.h"
 #include "module/gamehandler/message.h"
-#include "module/gamehandler/skill/iskill.h"
 #include "module/modelcenter/systemmodel/inputmanager.h"
 #include "module/system/message/message.h"
 #include "module/ui/control.h"
 #include "module/ui/control/composite.h"
 #include "module/ui/control/reference.h"
 #include "recording_kernel.h"
+#include "skill_ui_stub.h"
 
 namespace {
 namespace CursorControl {
@@ -41,18 +41,6 @@ public:
     IItem* GetCursorItem() override { return held; }
 
     IItem* held = nullptr;
-};
-
-class SkillWindow final : public Framework::GameHandler::ISkill::IUIHandler {
-public:
-    SkillWindow() { Register(this); }
-    ~SkillWindow() override { Unregister(); }
-    bool IsShown() const override { return false; }
-    void Show() override {}
-    void Hide() override {}
-    const SkillRow* GetHeldSkill() const override { return held; }
-
-    const SkillRow* held = nullptr;
 };
 
 // A skill whose table row the test gives (none for a skill without one).
@@ -145,7 +133,7 @@ protected:
     RecordingEventEffect events;
     Framework::DollStage::ImageTable::ImageString images;
     HeldItem inventory;
-    SkillWindow skills;
+    SkillUIStub skills;
     SkillRow::Stock skillRow;
     std::unique_ptr<CInputManager> manager;
 };
