@@ -26,6 +26,8 @@ namespace Framework::GameHandler::Message::Skill {
 
 // The skill windows refresh everything they show.
 class RefreshAll final : public Framework::System::Message::Heap<0x70140002> {};
+// The skill dragged on the cursor changed.
+class RefreshCursor final : public Framework::System::Message::Heap<0x70140004> {};
 
 // The local player's cast stops: the reason (3: the server gave the player another action) and
 // the server time.

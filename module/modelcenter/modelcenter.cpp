@@ -25,6 +25,7 @@
 #include "module/modelcenter/server/serverlist.h"
 #include "module/modelcenter/systemmodel/console.h"
 #include "module/modelcenter/systemmodel/eventsound.h"
+#include "module/modelcenter/systemmodel/inputmanager.h"
 #include "module/modelcenter/systemmodel/mode.h"
 #include "module/modelcenter/systemmodel/systeminfo.h"
 #include "module/modelcenter/toolmodel/tooldialog.h"
@@ -141,7 +142,12 @@ std::unique_ptr<ISystemModel> Provider::Parts::MakeSystemInfo()
     info->Init();
     return info;
 }
-std::unique_ptr<ISystemModel> Provider::Parts::MakeInputManager() { return nullptr; }
+std::unique_ptr<ISystemModel> Provider::Parts::MakeInputManager()
+{
+    auto input = std::make_unique<CInputManager>();
+    input->ResetCursor();
+    return input;
+}
 std::unique_ptr<ISystemModel> Provider::Parts::Make3DEnvironment()
 {
     auto environment = std::make_unique<Environment3D::Provider>();

@@ -102,8 +102,8 @@ public:
         // The tool UI manager with its command table loaded.
         virtual std::unique_ptr<ISystemModel> MakeToolUIManager();
         // The system models of CreateSystemModel, each made and initialised: the system
-        // information, the 3-D environment (camera, light and their console words) and the
-        // environment's day cycle; the others are none yet.
+        // information, the input manager (its cursor reset), the 3-D environment (camera, light
+        // and their console words), the producer and the environment's day cycle.
         virtual std::unique_ptr<ISystemModel> MakeSystemInfo();
         virtual std::unique_ptr<ISystemModel> MakeInputManager();
         virtual std::unique_ptr<ISystemModel> Make3DEnvironment();

@@ -98,27 +98,20 @@ bool CCharCreateScene2::IsAllowedName(const std::string& name, std::uint32_t& wi
         const unsigned char lead = bytes[i];
         if (lead < 0x80) {
             const bool alphanumeric = (lead >= 'A' && lead <= 'Z') || (lead >= 'a' && lead <= 'z') || (lead >= '0' && lead <= '9');
-            if (!alphanumeric) {
-                width = 0;
+            if (!alphanumeric)
                 return false;
-            }
-            width += 1;
             ++i;
             continue;
         }
         // A Hangul syllable, U+AC00 to U+D7A3, is three bytes in UTF-8.
-        if (i + 2 >= size || (lead & 0xF0) != 0xE0 || (bytes[i + 1] & 0xC0) != 0x80 || (bytes[i + 2] & 0xC0) != 0x80) {
-            width = 0;
+        if (i + 2 >= size || (lead & 0xF0) != 0xE0 || (bytes[i + 1] & 0xC0) != 0x80 || (bytes[i + 2] & 0xC0) != 0x80)
             return false;
-        }
         const std::uint32_t code = (lead & 0x0Fu) << 12 | (bytes[i + 1] & 0x3Fu) << 6 | (bytes[i + 2] & 0x3Fu);
-        if (code < 0xAC00 || code > 0xD7A3) {
-            width = 0;
+        if (code < 0xAC00 || code > 0xD7A3)
             return false;
-        }
-        width += 2;
         i += 3;
     }
+    width = Util::CountWidth(name);
     return true;
 }
 

@@ -22,6 +22,14 @@ namespace Util {
 
 namespace {
 
+// The bytes a UTF-8 lead byte announces for its character; 1 for a byte that starts none.
+std::size_t AnnouncedLength(unsigned char lead)
+{
+    if (Util::IsLeadByte(lead) == 0)
+        return 1;
+    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+}
+
 // The byte value of a character argument (a signed char is taken as its byte); -1 when the value
 // is no byte.
 int ByteOf(int c)
@@ -295,9 +303,7 @@ std::size_t CharacterLengthAt(const std::string& text, std::size_t offset)
     if (offset >= text.size())
         return 0;
     const auto lead = static_cast<unsigned char>(text[offset]);
-    if (IsLeadByte(lead) == 0)
-        return 1;
-    const std::size_t announced = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    const std::size_t announced = AnnouncedLength(lead);
     std::size_t length = 1;
     while (length < announced && offset + length < text.size() &&
            (static_cast<unsigned char>(text[offset + length]) & 0xC0) == 0x80)
@@ -315,6 +321,24 @@ std::size_t CharacterLengthBefore(const std::string& text, std::size_t offset)
     if (IsLeadByte(static_cast<unsigned char>(text[start])) != 0 && start + CharacterLengthAt(text, start) == offset)
         return offset - start;
     return 1;
+}
+
+std::uint32_t CountWidth(const std::string& text)
+{
+    std::uint32_t width = 0;
+    for (std::size_t offset = 0; offset < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[offset]);
+        const std::size_t length = CharacterLengthAt(text, offset);
+        if (lead < 0x80) {
+            width += 1;
+        } else {
+            if (length < AnnouncedLength(lead) && offset + length == text.size())
+                break;
+            width += 2;
+        }
+        offset += length;
+    }
+    return width;
 }
 
 std::string Trim(const std::string& text)

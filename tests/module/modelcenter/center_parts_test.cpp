@@ -21,6 +21,7 @@
 #include "module/modelcenter/eventeffect/eventeffect.h"
 #include "module/modelcenter/message/statemsg.h"
 #include "module/modelcenter/modelcenter.h"
+#include "module/modelcenter/systemmodel/inputmanager.h"
 #include "module/modelcenter/server/iserverlist.h"
 #include "module/resmanager/resource/repository.h"
 #include "module/system/console/commandmsg.h"
@@ -442,8 +443,8 @@ TEST_F(CenterPartsTest, TheConsoleOpensOnlyForTheDeveloperPrivilege)
 }
 
 // The program's parts: of the system models the background sound, the effect events, the system
-// information, the 3-D environment, the producer and the environment's day cycle are made, in their
-// steps' order, and the effect handler and reference live from the construction to the teardown;
+// information, the input manager, the 3-D environment, the producer and the environment's day cycle
+// are made, in their steps' order, and the effect handler and reference live from the construction to the teardown;
 // the members whose models are not built yet are none, and their steps and places in the walk are
 // passed over.
 TEST_F(CenterPartsTest, TheProgramsPartsLeaveOutTheMembersNotBuiltYet)
@@ -455,7 +456,8 @@ TEST_F(CenterPartsTest, TheProgramsPartsLeaveOutTheMembersNotBuiltYet)
     std::vector<std::int32_t> ids;
     for (const auto& model : provider->GetSystemModels())
         ids.push_back(model->GetId());
-    EXPECT_EQ(ids, (std::vector<std::int32_t>{10, 11, 4, 7, 9, -1}));
+    EXPECT_EQ(ids, (std::vector<std::int32_t>{10, 11, 4, 5, 7, 9, -1}));
+    EXPECT_NE(IInputManager::ms_pInstance, nullptr);
     EXPECT_NE(C3DEnvironment::ms_pInstance, nullptr);
     EXPECT_NE(::SystemModel::IEnvironment::ms_pInstance, nullptr);
     EXPECT_TRUE(::SystemModel::IEnvironment::ms_pInstance->IsEnabled());
@@ -475,6 +477,7 @@ TEST_F(CenterPartsTest, TheProgramsPartsLeaveOutTheMembersNotBuiltYet)
     EXPECT_EQ(CEventEffect::ms_pInstance, nullptr);
     EXPECT_EQ(C3DEnvironment::ms_pInstance, nullptr);
     EXPECT_EQ(::SystemModel::IEnvironment::ms_pInstance, nullptr);
+    EXPECT_EQ(IInputManager::ms_pInstance, nullptr);
     program.reset();
     EXPECT_EQ(traps, Log{});
 }

@@ -220,12 +220,13 @@ TEST_F(WndManagerTest, ResetPositionsMovesOpenWindowsToTheirDefaults)
 TEST_F(WndManagerTest, TheToolTipIsMadeAfreshAtThePointWithItsText)
 {
     shelf.PutScript("UI/Game2/ui_tooltip.txt", {"<window> name tip rect 0 0 50 20 </window>"});
+    // A point in the upper left quarter puts the box 20 right of and 30 below it.
     EXPECT_TRUE(Offer(new GM::ToolTip::ShowUI(30, 40, "first")));
     Framework::UI::IUIHandler* first = Registry().Find(11);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(At(first), std::make_pair(30, 40));
+    EXPECT_EQ(At(first), std::make_pair(50, 70));
     EXPECT_TRUE(Offer(new GM::ToolTip::ShowUI(60, 70, "second")));
-    EXPECT_EQ(At(Registry().Find(11)), std::make_pair(60, 70));
+    EXPECT_EQ(At(Registry().Find(11)), std::make_pair(80, 100));
     EXPECT_TRUE(Offer(new GM::ToolTip::HideUI()));
     EXPECT_EQ(Registry().Find(11), nullptr);
 }

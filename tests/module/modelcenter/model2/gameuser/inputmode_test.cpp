@@ -26,6 +26,7 @@
 #include "share/logicobject/article/istyle.h"
 #include "share/logicobject/article/skill/flyweight/container.h"
 #include "share/packet/actionrecord.h"
+#include "skill_ui_stub.h"
 
 namespace {
 
@@ -69,17 +70,7 @@ public:
     std::vector<std::uint32_t> slots;
 };
 
-class SkillWindow final : public Framework::GameHandler::ISkill::IUIHandler {
-public:
-    SkillWindow() { Register(this); }
-    ~SkillWindow() override { Unregister(); }
-    bool IsShown() const override { return false; }
-    void Show() override {}
-    void Hide() override {}
-    const Framework::Article::ISkill::IFlyweight* GetHeldSkill() const override { return held; }
-
-    const Framework::Article::ISkill::IFlyweight* held = nullptr;
-};
+using SkillWindow = SkillUIStub;
 
 class GameState final : public Framework::GameHandler::IGameState {
 public:
