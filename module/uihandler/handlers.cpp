@@ -10,7 +10,9 @@
 #include "module/ui/window.h"
 #include "module/uihandler/handler.h"
 #include "module/uihandler/handler/common/channelselectwnd.h"
+#include "module/uihandler/handler/common/chatbubblewnd.h"
 #include "module/uihandler/handler/common/charwnd.h"
+#include "module/uihandler/handler/common/chatwnd.h"
 #include "module/uihandler/handler/common/invenwnd.h"
 #include "module/uihandler/handler/common/modemenuwnd.h"
 #include "module/uihandler/handler/common/msgboxwnd.h"
@@ -64,6 +66,9 @@ std::array<IFactory::Maker, kWindowCount> MakeTable()
     // The item windows.
     table[Handler::Common::InvenWnd::kId] = MakerOf<Handler::Common::InvenWnd>();
     table[Handler::Common::TradeWnd::kId] = MakerOf<Handler::Common::TradeWnd>();
+    // The chat window and the chat bubbles.
+    table[Handler::Common::ChatWnd::kId] = MakerOf<Handler::Common::ChatWnd>();
+    table[Handler::Common::ChatBubbleWnd::kId] = MakerOf<Handler::Common::ChatBubbleWnd>();
     // The guild windows.
     table[Handler::Guild::NameInputWnd::kId] = MakerOf<Handler::Guild::NameInputWnd>();
     table[Handler::Guild::GuildWnd::kId] = MakerOf<Handler::Guild::GuildWnd>();
