@@ -20,6 +20,7 @@
 #include "module/uihandler/handler/common/chatwnd.h"
 #include "tests/fuzz/harness/fuzz.h"
 #include "tests/support/actor_stubs.h"
+#include "tests/support/renderer_double.h"
 #include "tests/support/ui_text.h"
 
 namespace Fuzz::ChatLines {
@@ -38,18 +39,8 @@ public:
 };
 
 // The identity camera over an 800 x 600 screen.
-class Camera final : public IRenderer {
+class Camera final : public RendererDouble {
 public:
-    void Init() override {}
-    void Shutdown() override {}
-    void Update(const SFrameDescription&) override {}
-    void Render() override {}
-    bool IsAvailable() override { return true; }
-    bool OnMessage(Framework::System::IMessage*) override { return false; }
-    bool GetTextureInfo(const std::string&, TextureInfo&) override { return false; }
-    IRenderDevice* GetDevice() override { return nullptr; }
-    void SetCursorPosition(int, int) override {}
-    bool OnWindowEvent(std::uint32_t, Platform::WPARAM, Platform::LPARAM) override { return false; }
     bool GetView(Platform::Matrix& viewProjection, std::uint32_t& width, std::uint32_t& height) override
     {
         viewProjection = Platform::MatrixIdentity();

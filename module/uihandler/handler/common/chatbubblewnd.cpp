@@ -119,16 +119,28 @@ std::uint32_t ChatBubbleWnd::OwnId()
     return user != nullptr ? user->GetId() : 0;
 }
 
+namespace {
+
+// The first of the entries (sorted by id) whose id is not below the actor.
+template <typename Entries>
+auto LowerBound(Entries& entries, std::uint32_t actor)
+{
+    return std::lower_bound(entries.begin(), entries.end(), actor,
+                            [](const auto& entry, std::uint32_t id) { return entry->id < id; });
+}
+
+} // namespace
+
 ChatBubbleWnd::Entry* ChatBubbleWnd::Find(std::uint32_t actor)
 {
-    const auto found = m_Entries.find(actor);
-    return found != m_Entries.end() ? &found->second : nullptr;
+    const auto found = LowerBound(m_Entries, actor);
+    return found != m_Entries.end() && (*found)->id == actor ? found->get() : nullptr;
 }
 
 const ChatBubbleWnd::Entry* ChatBubbleWnd::Find(std::uint32_t actor) const
 {
-    const auto found = m_Entries.find(actor);
-    return found != m_Entries.end() ? &found->second : nullptr;
+    const auto found = LowerBound(m_Entries, actor);
+    return found != m_Entries.end() && (*found)->id == actor ? found->get() : nullptr;
 }
 
 Framework::UI::IWindow* ChatBubbleWnd::GetPlate(std::uint32_t actor) const
@@ -174,7 +186,7 @@ void ChatBubbleWnd::MakeBubble(Bubble& bubble)
 
 void ChatBubbleWnd::Add(std::uint32_t actor, std::uint32_t kind, std::uint32_t colour, const std::string& name)
 {
-    Entry& entry = m_Entries[actor];
+    Entry& entry = **m_Entries.insert(LowerBound(m_Entries, actor), std::make_unique<Entry>());
     entry.id = actor;
     entry.kind = kind;
     entry.colour = colour & kWhite;
@@ -195,7 +207,7 @@ void ChatBubbleWnd::Create()
     Add(own, GM::Chat::BUBBLE_NPC, kWhite, name);
     View view;
     const bool viewed = view.Read();
-    Refresh(m_Entries[own], Clock::ServerTime(), viewed ? &view : nullptr);
+    Refresh(*Find(own), Clock::ServerTime(), viewed ? &view : nullptr);
 }
 
 bool ChatBubbleWnd::OnMessage(Framework::System::IMessage* message)
@@ -210,8 +222,9 @@ bool ChatBubbleWnd::OnMessage(Framework::System::IMessage* message)
     }
     case GM::Chat::DestroyBubble::kType: {
         const std::uint32_t actor = static_cast<const GM::Chat::DestroyBubble*>(message)->m_dwActorId;
-        if (actor != OwnId())
-            m_Entries.erase(actor);
+        const auto found = LowerBound(m_Entries, actor);
+        if (actor != OwnId() && found != m_Entries.end() && (*found)->id == actor)
+            m_Entries.erase(found);
         return true;
     }
     case GM::Chat::BubbleVisible::kType: {
@@ -220,7 +233,7 @@ bool ChatBubbleWnd::OnMessage(Framework::System::IMessage* message)
             m_bCreatureNames = visible.m_byValue != 0;
         else if (visible.m_dwSwitch == 1)
             m_bGroundNames = visible.m_byValue != 0;
-        RefreshAll(now);
+        RefreshAll(now, false);
         return true;
     }
     case GM::Chat::BubbleChat::kType: {
@@ -237,6 +250,7 @@ bool ChatBubbleWnd::OnMessage(Framework::System::IMessage* message)
         const auto& desc = *static_cast<const GM::Chat::BubbleDesc*>(message);
         if (Entry* entry = Find(desc.m_dwActorId)) {
             entry->desc = desc.m_strText;
+            entry->dirty = true;
             View view;
             Refresh(*entry, now, view.Read() ? &view : nullptr);
         }
@@ -248,21 +262,14 @@ bool ChatBubbleWnd::OnMessage(Framework::System::IMessage* message)
             entry->kind = update.m_dwKind;
             entry->colour = update.m_dwColour & kWhite;
             entry->name = update.m_strText;
+            entry->dirty = true;
             View view;
             Refresh(*entry, now, view.Read() ? &view : nullptr);
         }
         return true;
     }
     case CTimeMsg::kType: {
-        const std::uint32_t tick = static_cast<const CTimeMsg*>(message)->m_dwServerTime;
-        for (auto& [actor, entry] : m_Entries) {
-            if (!entry.lines.empty() && static_cast<std::int32_t>(entry.until - tick) < 0) {
-                entry.lines.clear();
-                entry.speech.clear();
-                entry.widest = 1;
-            }
-        }
-        RefreshAll(tick);
+        RefreshAll(static_cast<const CTimeMsg*>(message)->m_dwServerTime, true);
         return false;
     }
     case CMouseEventMsg::kType: {
@@ -302,25 +309,19 @@ std::int32_t ChatBubbleWnd::Measure(const std::string& text)
     return width;
 }
 
-void ChatBubbleWnd::BuildPlate(Entry& entry)
+bool ChatBubbleWnd::BuildPlate(Entry& entry)
 {
-    Framework::GameHandler::GuildMarkRecord guild;
-    if (!entry.name.empty()) {
-        if (const auto* pcFunc = Framework::GameHandler::IOperation::IPCFunc::ms_pInstance)
-            guild = pcFunc->GetGuildMark(entry.id);
-    }
-    const std::string_view guildName(guild.name, ::strnlen(guild.name, sizeof guild.name));
+    const auto* pcFunc = Framework::GameHandler::IOperation::IPCFunc::ms_pInstance;
+    const Framework::GameHandler::GuildMarkRecord guild = !entry.name.empty() && pcFunc != nullptr
+                                                              ? pcFunc->GetGuildMark(entry.id)
+                                                              : Framework::GameHandler::GuildMarkRecord{};
     Plate& plate = entry.built;
-    if (plate.built && plate.desc == entry.desc && plate.name == entry.name && plate.colour == entry.colour &&
-        plate.guild == guildName && plate.mark == guild.mark1 && plate.background == guild.mark2)
-        return;
-    plate.built = true;
-    plate.desc = entry.desc;
-    plate.name = entry.name;
-    plate.colour = entry.colour;
-    plate.guild = guildName;
-    plate.mark = guild.mark1;
-    plate.background = guild.mark2;
+    if (!entry.dirty && std::memcmp(guild.name, plate.guild.name, sizeof guild.name) == 0 &&
+        guild.mark1 == plate.guild.mark1 && guild.mark2 == plate.guild.mark2)
+        return false;
+    entry.dirty = false;
+    plate.guild = guild;
+    const std::string_view guildName(guild.name, ::strnlen(guild.name, sizeof guild.name));
 
     std::int32_t widest = 1;
     std::int32_t lines = 0;
@@ -334,20 +335,21 @@ void ChatBubbleWnd::BuildPlate(Entry& entry)
         const std::string escaped = GameText(0, 110, 85) + ChatText::Escape(entry.desc);
         addLine("<center><color=BBBBFF>" + escaped + "</color>", escaped);
     }
-    const bool marked = !guildName.empty() && (guild.mark1 != 0 || guild.mark2 != 0);
+    plate.marked = !guildName.empty() && (guild.mark1 != 0 || guild.mark2 != 0);
     if (!entry.name.empty() && !guildName.empty()) {
         const std::string escaped = ChatText::Escape(guildName);
-        addLine((marked ? "<set=27><color=C8FFC8>" : "<color=C8FFC8>") + escaped + "</color>", escaped);
+        addLine((plate.marked ? "<set=27><color=C8FFC8>" : "<color=C8FFC8>") + escaped + "</color>", escaped);
     }
     if (!entry.name.empty()) {
         const std::string escaped = ChatText::Escape(entry.name);
         std::string line = entry.colour != kWhite ? Util::Format("<color=%6X>", entry.colour) + escaped + "</color>" : escaped;
-        if (marked)
+        if (plate.marked)
             line.insert(0, "<set=27>");
         addLine(MarkedUp(line), escaped);
     }
-    plate.width = widest + (marked ? kMarkWidth : 0);
+    plate.width = widest + (plate.marked ? kMarkWidth : 0);
     plate.height = kPadding + kLineHeight * lines;
+    return true;
 }
 
 void ChatBubbleWnd::SetVisible(Bubble& bubble, bool visible)
@@ -360,12 +362,12 @@ void ChatBubbleWnd::SetVisible(Bubble& bubble, bool visible)
     bubble.window->SetState(state);
 }
 
-void ChatBubbleWnd::Place(Bubble& bubble, const Rect& rect, const std::string& text, bool marked, const Plate* plate)
+void ChatBubbleWnd::Place(Bubble& bubble, const Rect& rect, const std::string& text, bool retext, const Plate* plate)
 {
     if (bubble.window == nullptr)
         return;
     const bool moved = rect != bubble.rect;
-    const bool retexted = text != bubble.shown;
+    const bool retexted = retext && text != bubble.shown;
     if (!moved && !retexted)
         return;
     const std::int32_t w = Framework::UI::WrapSubtract(rect.right, rect.left);
@@ -390,7 +392,7 @@ void ChatBubbleWnd::Place(Bubble& bubble, const Rect& rect, const std::string& t
         if (auto* box = dynamic_cast<Framework::UI::Control::TextBox*>(bubble.text->GetControl()))
             box->SetText(text, false);
         bubble.shown = text;
-        if (marked && plate != nullptr) {
+        if (plate != nullptr && plate->marked) {
             auto* images = new Framework::DollStage::Message::Panel::AddImg(static_cast<std::uint32_t>(bubble.text->GetId()));
             const auto* names = Framework::DollStage::IImageTable::IImageString::ms_pInstance;
             const auto add = [&](const char* image, std::uint16_t index) {
@@ -399,8 +401,8 @@ void ChatBubbleWnd::Place(Bubble& bubble, const Rect& rect, const std::string& t
                 const std::int32_t id = names != nullptr ? static_cast<std::int32_t>(names->FindId(image)) : 0;
                 images->m_Images.push_back({0, 1, kMarkSize, kMarkSize, id, index});
             };
-            add("guildbg_s", plate->background);
-            add("guildicon_s", plate->mark);
+            add("guildbg_s", plate->guild.mark2);
+            add("guildicon_s", plate->guild.mark1);
             PostMessageToKernel(images);
         }
     }
@@ -430,8 +432,8 @@ void ChatBubbleWnd::Refresh(Entry& entry, std::uint32_t now, const View* view)
     SetVisible(entry.speechBubble, speech);
     if (!plate)
         return;
-    BuildPlate(entry);
-    const Platform::Vector2 screen = Math::ProjectToScreen(head, view->viewProjection, view->width, view->height);
+    const bool rebuilt = BuildPlate(entry);
+    const Platform::Vector2 screen = Math::ClipToScreen(clip, view->width, view->height);
     const std::int32_t sx = Packet::TruncateToInt32(screen.x);
     const std::int32_t sy = Packet::TruncateToInt32(screen.y);
     using Framework::UI::WrapAdd;
@@ -440,8 +442,8 @@ void ChatBubbleWnd::Refresh(Entry& entry, std::uint32_t now, const View* view)
     const std::int32_t plateWidth = built.width + 2 * kPadding;
     const std::int32_t left = WrapSubtract(sx, Half(plateWidth));
     const std::int32_t top = WrapAdd(WrapSubtract(sy, built.height), 30);
-    const bool marked = built.width > 0 && (built.mark != 0 || built.background != 0) && !built.guild.empty();
-    Place(entry.plate, {left, top, WrapAdd(left, plateWidth), WrapAdd(top, built.height)}, built.text, marked, &built);
+    Place(entry.plate, {left, top, WrapAdd(left, plateWidth), WrapAdd(top, built.height)}, built.text,
+          rebuilt || entry.plate.shown.empty(), &built);
     if (!speech)
         return;
     const std::int32_t speechHeight = kPadding + kLineHeight * static_cast<std::int32_t>(entry.lines.size());
@@ -449,15 +451,21 @@ void ChatBubbleWnd::Refresh(Entry& entry, std::uint32_t now, const View* view)
     const std::int32_t speechLeft = WrapSubtract(sx, Half(speechWidth));
     const std::int32_t speechTop = WrapAdd(WrapSubtract(WrapSubtract(sy, speechHeight), built.height), 28);
     Place(entry.speechBubble, {speechLeft, speechTop, WrapAdd(speechLeft, speechWidth), WrapAdd(speechTop, speechHeight)},
-          entry.speech, false, nullptr);
+          entry.speech, true, nullptr);
 }
 
-void ChatBubbleWnd::RefreshAll(std::uint32_t now)
+void ChatBubbleWnd::RefreshAll(std::uint32_t now, bool expire)
 {
     View view;
     const View* seen = view.Read() ? &view : nullptr;
-    for (auto& [actor, entry] : m_Entries)
-        Refresh(entry, now, seen);
+    for (const std::unique_ptr<Entry>& entry : m_Entries) {
+        if (expire && !entry->lines.empty() && static_cast<std::int32_t>(entry->until - now) < 0) {
+            entry->lines.clear();
+            entry->speech.clear();
+            entry->widest = 1;
+        }
+        Refresh(*entry, now, seen);
+    }
 }
 
 } // namespace Framework::UIHandler::Handler::Common

@@ -7,13 +7,13 @@
 // calls Create; the actor model and the chat game handler feed it.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "module/gamehandler/operation.h"
 #include "module/ui/records.h"
 #include "module/ui/uihandler.h"
 
@@ -60,45 +60,42 @@ public:
     std::size_t GetEntryCount() const { return m_Entries.size(); }
 
 private:
-    // One of an entry's two windows, with what was last written to it.
+    // One of an entry's two windows, with what was last written to it. (The members every tick
+    // reads come first, in all three records, so that a tick touches few cache lines.)
     struct Bubble {
         struct Closer {
             void operator()(Framework::UI::IWindow* window) const;
         };
+        bool visible = false;
+        Framework::UI::Rect rect;
         std::unique_ptr<Framework::UI::IWindow, Closer> window;
         Framework::UI::IControl::IComposite* text = nullptr;
         Framework::UI::IControl::IComposite* middle = nullptr;
-        bool visible = false;
-        Framework::UI::Rect rect;
         std::string shown;
     };
-    // The plate's lines as last built, and what they were built from.
+    // The plate's lines as last built, and the guild record they were built with.
     struct Plate {
-        bool built = false;
-        std::string desc;
-        std::string name;
-        std::uint32_t colour = 0;
-        std::string guild;
-        std::uint16_t mark = 0;
-        std::uint16_t background = 0;
-        std::string text;
         std::int32_t width = 1;
         std::int32_t height = 4;
+        bool marked = false;
+        Framework::GameHandler::GuildMarkRecord guild;
+        std::string text;
     };
     struct Entry {
         std::uint32_t id = 0;
-        std::uint8_t hover = 0;
         std::uint32_t kind = 0;
-        std::uint32_t colour = 0xFFFFFF;
-        std::string name;
-        std::string desc;
-        std::vector<std::string> lines;
-        std::string speech; // the lines joined
-        std::int32_t widest = 1;
         std::uint32_t until = 0;
+        std::uint8_t hover = 0;
+        bool dirty = true; // kind, colour, name or description changed since the plate was built
+        std::uint32_t colour = 0xFFFFFF;
+        std::int32_t widest = 1;
+        std::vector<std::string> lines;
+        std::string name;
         Bubble plate;
-        Bubble speechBubble;
         Plate built;
+        Bubble speechBubble;
+        std::string desc;
+        std::string speech; // the lines joined
     };
 
     // The renderer's camera of the frame.
@@ -112,15 +109,21 @@ private:
     // Lays the entry out for the view; an entry whose actor is gone, or without a view, stays as
     // it is.
     void Refresh(Entry& entry, std::uint32_t now, const View* view);
-    void RefreshAll(std::uint32_t now);
-    void BuildPlate(Entry& entry);
-    void Place(Bubble& bubble, const Framework::UI::Rect& rect, const std::string& text, bool marked, const Plate* plate);
+    // Lays every entry out; with expire, an entry whose speech time ran out before now loses its
+    // chat lines first.
+    void RefreshAll(std::uint32_t now, bool expire);
+    // Builds the plate's lines when the entry or its guild record changed; true when it did.
+    bool BuildPlate(Entry& entry);
+    // Moves and sizes the bubble to the rectangle and, when retext, gives it the text (and the
+    // plate's mark pictures); each only when it differs from what the window has.
+    void Place(Bubble& bubble, const Framework::UI::Rect& rect, const std::string& text, bool retext, const Plate* plate);
     static void SetVisible(Bubble& bubble, bool visible);
     std::int32_t Measure(const std::string& text);
     // The local player's actor id; 0 outside the game.
     static std::uint32_t OwnId();
 
-    std::map<std::uint32_t, Entry> m_Entries;
+    // The entries in ascending actor id.
+    std::vector<std::unique_ptr<Entry>> m_Entries;
     bool m_bCreatureNames = true;
     bool m_bGroundNames = false;
     std::unordered_map<std::string, std::int32_t> m_Measured;

@@ -102,27 +102,29 @@ ChatPrefix ParseChatPrefix(std::int32_t mode, const std::string& target, const s
             parsed.mode = kChatNormal;
         break;
     case ';':
-        if (inParty) {
-            parsed.mode = kChatParty;
-            parsed.text.erase(0, 1);
-            parsed.tabs = kChatParty;
+    case '!':
+    case '#':
+    case '&': {
+        // The one-character prefixes: the mode each selects and the tab states it shows.
+        static constexpr struct {
+            char prefix;
+            std::int32_t mode;
+            std::int32_t tabs;
+        } kPrefixes[] = {{';', kChatParty, kChatParty},
+                         {'!', kChatNotice, kChatNormal},
+                         {'#', kChatGuild, kChatGuild},
+                         {'&', kChatGuildOfficer, kChatGuildOfficer}};
+        if (text[0] == ';' && !inParty)
+            break;
+        for (const auto& one : kPrefixes) {
+            if (one.prefix == text[0]) {
+                parsed.mode = one.mode;
+                parsed.tabs = one.tabs;
+                parsed.text.erase(0, 1);
+            }
         }
         break;
-    case '!':
-        parsed.mode = kChatNotice;
-        parsed.text.erase(0, 1);
-        parsed.tabs = kChatNormal;
-        break;
-    case '#':
-        parsed.mode = kChatGuild;
-        parsed.text.erase(0, 1);
-        parsed.tabs = kChatGuild;
-        break;
-    case '&':
-        parsed.mode = kChatGuildOfficer;
-        parsed.text.erase(0, 1);
-        parsed.tabs = kChatGuildOfficer;
-        break;
+    }
     case '\'':
         if (SplitName(text, parsed.target, parsed.text)) {
             parsed.mode = kChatGuildWhisper;
