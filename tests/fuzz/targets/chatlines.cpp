@@ -6,8 +6,10 @@
 // Checked: no formatted or wrapped text holds a bracket or backslash of the sender's, the speech
 // lines put together are a head of the escaped text, and every piece ends on a whole character.
 
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "module/controller/message/timemsg.h"
 #include "module/driverkernel/idriverkernel.h"
@@ -62,16 +64,18 @@ void CheckEscaped(std::string text, const std::string& what)
         Fail(what + " holds a sender's bracket or backslash");
 }
 
-// Fails when the piece does not end on a whole unit.
-void CheckWhole(std::string_view piece, const std::string& what)
+// Fails when a cut between the pieces does not fall between two units of the escaped text.
+void CheckWhole(const std::string& escaped, const std::vector<std::string>& pieces, const std::string& what)
 {
+    std::set<std::size_t> ends;
     std::size_t at = 0;
-    while (at < piece.size()) {
-        const std::size_t length = Common::ChatText::UnitLengthAt(piece, at);
-        if (length == 0)
+    for (std::size_t length = Common::ChatText::UnitLengthAt(escaped, at); length != 0;
+         length = Common::ChatText::UnitLengthAt(escaped, at))
+        ends.insert(at += length);
+    std::size_t end = 0;
+    for (const std::string& piece : pieces)
+        if (ends.count(end += piece.size()) == 0)
             Fail(what + " ends inside a character");
-        at += length;
-    }
 }
 
 } // namespace
@@ -104,12 +108,13 @@ bool Run(std::string_view input)
             const std::string formatted = Common::FormatChatLine(flags % 12, text);
             CheckEscaped(formatted, "a formatted line");
             std::int32_t widest = 0;
+            const std::vector<std::string> lines = Common::WrapSpeech(text, widest);
+            const std::string escaped = Common::ChatText::Escape(text);
+            CheckWhole(escaped, lines, "a speech line");
             std::string spoken;
-            for (const std::string& piece : Common::WrapSpeech(text, widest)) {
-                CheckWhole(piece, "a speech line");
+            for (const std::string& piece : lines)
                 spoken += piece;
-            }
-            if (!Common::ChatText::Escape(text).starts_with(spoken))
+            if (!escaped.starts_with(spoken))
                 Fail("the speech lines are not a head of the escaped text");
             CheckEscaped(spoken, "the speech");
 
