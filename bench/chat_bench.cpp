@@ -1,7 +1,7 @@
 // Speed of the chat windows, each against the plainest form of its work, in the same run:
-// - one tick of the chat bubbles with 200 shown name plates against a plain loop that projects
-//   the same 200 head points to the screen and joins the same plate texts (bubbles / loop, at most
-//   3);
+// - one tick of the chat bubbles with 200 shown name plates (a guild line and a name line each)
+//   against a plain loop that projects the same 200 head points to the screen and joins the same
+//   plate texts (bubbles / loop, at most 3);
 // - a refresh of the chat window whose 101 lines are all formatted already against appending the
 //   same formatted texts to a reserved string (refresh / append, at most 2).
 
