@@ -597,8 +597,15 @@ public:
 
     std::string m_strName;
 };
-// The chat shortcut toggles the speech bubbles.
-class BubbleVisible final : public Framework::System::Message::Heap<0x7004000c> {};
+// Sets one display switch of the name plates: switch 0 the creatures' plates, 1 those of items and
+// money on the ground; the value 1 shows them, 0 not.
+class BubbleVisible final : public Framework::System::Message::Heap<0x7004000c> {
+public:
+    BubbleVisible(std::uint32_t which, std::uint8_t value) : m_dwSwitch(which), m_byValue(value) {}
+
+    std::uint32_t m_dwSwitch;
+    std::uint8_t m_byValue;
+};
 // A speech bubble over the actor with the text as said (the bubble window wraps and escapes it).
 class BubbleChat final : public Framework::System::Message::Heap<0x7004000d> {
 public:

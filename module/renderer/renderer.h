@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/common/singleton.h"
+#include "platform/math/math3d.h"
 #include "platform/render.h"
 #include "platform/window.h"
 
@@ -53,4 +54,11 @@ public:
     virtual void SetCursorPosition(int x, int y) = 0;
     // For WM_MOVE re-reads the main window's rectangles and answers true; false for any other.
     virtual bool OnWindowEvent(std::uint32_t message, Platform::WPARAM wParam, Platform::LPARAM lParam) = 0;
+    // The camera's view times projection of the frame last updated and the screen's size in
+    // pixels; false, leaving them alone, while there is nothing to draw with. Default: false.
+    virtual bool GetView(Platform::Matrix& viewProjection, std::uint32_t& width, std::uint32_t& height)
+    {
+        (void)viewProjection, (void)width, (void)height;
+        return false;
+    }
 };

@@ -7,6 +7,7 @@
 #include "module/renderer/envtexture/envtexture.h"
 #include "module/renderer/kernelservices.h"
 #include "module/renderer/rendercontext/bone/bonedata.h"
+#include "module/renderer/rendercore/camerastate.h"
 #include "module/renderer/rendercore/rendercore.h"
 
 namespace {
@@ -87,6 +88,17 @@ IRenderDevice* CRenderMgr::GetDevice()
 {
     CRenderCore* core = GetRenderCore();
     return core != nullptr && core->GetDxMgr() != nullptr ? core->GetDxMgr()->GetDevice() : nullptr;
+}
+
+bool CRenderMgr::GetView(Platform::Matrix& viewProjection, std::uint32_t& width, std::uint32_t& height)
+{
+    CRenderCore* core = GetRenderCore();
+    if (core == nullptr || core->GetDxMgr() == nullptr || core->GetCamera() == nullptr)
+        return false;
+    viewProjection = core->GetCamera()->GetViewProjection();
+    width = core->GetDxMgr()->GetSettings().width;
+    height = core->GetDxMgr()->GetSettings().height;
+    return true;
 }
 
 bool CRenderMgr::OnWindowEvent(std::uint32_t message, Platform::WPARAM, Platform::LPARAM)

@@ -28,6 +28,8 @@ public:
     IRenderDevice* GetDevice() override;
     void SetCursorPosition(int, int) override {}
     bool OnWindowEvent(std::uint32_t message, Platform::WPARAM wParam, Platform::LPARAM lParam) override;
+    // The render core's camera and device size; false without a render core.
+    bool GetView(Platform::Matrix& viewProjection, std::uint32_t& width, std::uint32_t& height) override;
 
     // The render core; null while none exists.
     static CRenderCore* GetRenderCore();

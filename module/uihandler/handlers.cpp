@@ -10,7 +10,9 @@
 #include "module/ui/window.h"
 #include "module/uihandler/handler.h"
 #include "module/uihandler/handler/common/channelselectwnd.h"
+#include "module/uihandler/handler/common/chatbubblewnd.h"
 #include "module/uihandler/handler/common/charwnd.h"
+#include "module/uihandler/handler/common/chatwnd.h"
 #include "module/uihandler/handler/common/invenwnd.h"
 #include "module/uihandler/handler/common/modemenuwnd.h"
 #include "module/uihandler/handler/common/repairwnd.h"
@@ -72,6 +74,9 @@ std::array<IFactory::Maker, kWindowCount> MakeTable()
     table[Handler::Common::StorageWnd::kId] = MakerOf<Handler::Common::StorageWnd>();
     table[Handler::Common::RepairWnd::kId] = MakerOf<Handler::Common::RepairWnd>();
     table[Handler::Common::UpgradeWnd::kId] = MakerOf<Handler::Common::UpgradeWnd>();
+    // The chat window and the chat bubbles.
+    table[Handler::Common::ChatWnd::kId] = MakerOf<Handler::Common::ChatWnd>();
+    table[Handler::Common::ChatBubbleWnd::kId] = MakerOf<Handler::Common::ChatBubbleWnd>();
     // The guild windows.
     table[Handler::Guild::NameInputWnd::kId] = MakerOf<Handler::Guild::NameInputWnd>();
     table[Handler::Guild::GuildWnd::kId] = MakerOf<Handler::Guild::GuildWnd>();

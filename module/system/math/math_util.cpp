@@ -512,7 +512,11 @@ Box BoxUnion(const Box& a, const Box& b)
 
 Vector2 ProjectToScreen(const Vector3& point, const Matrix& m, std::uint32_t width, std::uint32_t height)
 {
-    const Vector4 v = Platform::Vec3Transform(point, m);
+    return ClipToScreen(Platform::Vec3Transform(point, m), width, height);
+}
+
+Vector2 ClipToScreen(const Vector4& v, std::uint32_t width, std::uint32_t height)
+{
     return {(v.x / v.w + 1.0f) * static_cast<float>(width) * 0.5f,
             (1.0f - v.y / v.w) * static_cast<float>(height) * 0.5f - 10.0f};
 }

@@ -244,6 +244,8 @@ Box BoxUnion(const Box& a, const Box& b);
 // The screen position of point under the view-projection m for a width x height screen:
 // ((x/w + 1) × width × 0.5, (1 − y/w) × height × 0.5 − 10).
 Vector2 ProjectToScreen(const Vector3& point, const Matrix& m, std::uint32_t width, std::uint32_t height);
+// The same for a point already transformed (clip holds x, y and w before the division by w).
+Vector2 ClipToScreen(const Vector4& clip, std::uint32_t width, std::uint32_t height);
 
 // ---- 2-D tests ----
 

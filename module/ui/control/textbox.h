@@ -45,6 +45,8 @@ public:
     void SetText(const std::string& text, bool selectable);
     // The content as it stands now, its lines joined by a backslash.
     const std::string& GetText() const { return m_strText; }
+    // Replaces the colour (ARGB) of its background picture; shown at the composite's next refresh.
+    void SetImageColor(std::uint32_t color) { m_Image.color = color; }
 
 private:
     // One drawn row: a part of a line.
