@@ -29,8 +29,6 @@ public:
     virtual bool OnMessage(Framework::System::IMessage* /*message*/) { return false; }
     // Opens the personal store of the player character that is the actor. Default: nothing.
     virtual void Visit(std::uint32_t actor) { (void)actor; }
-    // The store's state: 0 None, else Buy, Ready or Sell. Default: 0.
-    virtual std::uint32_t GetState() const { return 0; }
     // Closes the store: its window hides, its state returns to None and the inventory to its
     // normal mode. Default: nothing.
     virtual void Close() {}

@@ -13,6 +13,7 @@
 #include "module/gamehandler/chat/provider.h"
 #include "module/gamehandler/guild.h"
 #include "module/gamehandler/party.h"
+#include "module/gamehandler/party/provider.h"
 #include "module/ui/control/button.h"
 #include "module/ui/control/edit.h"
 #include "module/ui/control/textbox.h"
@@ -69,15 +70,6 @@ public:
 
 private:
     std::vector<std::string>& m_Calls;
-};
-
-class FakeParty final : public Framework::GameHandler::IParty::IReference {
-public:
-    FakeParty() { Register(this); }
-    ~FakeParty() override { Unregister(); }
-    std::uint32_t GetState() const override { return role; }
-
-    std::uint32_t role = 0;
 };
 
 class FakeStore final : public Framework::GameHandler::IAuction {
@@ -151,7 +143,7 @@ protected:
 
     FakeChatUI chat;
     FakeGuildChat guild{chat.calls};
-    FakeParty party;
+    Framework::GameHandler::Party::Reference party;
     FakeStore store;
 };
 

@@ -111,7 +111,7 @@ TEST_F(ChatWindowTest, TypedLinesGoToTheirChannelsAndTheModeFollows)
     EXPECT_EQ(window->GetMode(), 0);
     EXPECT_TRUE(Checked("btn_normal"));
     Type(*window, ";nobody");
-    party.role = 2;
+    party.SetState(2);
     Type(*window, ";team");
     EXPECT_EQ(window->GetMode(), 1);
     Type(*window, "again");
