@@ -16,11 +16,11 @@
 #include "module/gamehandler/message.h"
 #include "module/modelcenter/model2/actor/repository.h"
 #include "module/renderer/renderer.h"
-#include "module/system/message/eventlistener.h"
 #include "module/uihandler/handler/common/chatbubblewnd.h"
 #include "module/uihandler/handler/common/chattext.h"
 #include "module/uihandler/handler/common/chatwnd.h"
 #include "tests/fuzz/harness/fuzz.h"
+#include "tests/fuzz/harness/run.h"
 #include "tests/support/actor_stubs.h"
 #include "tests/support/renderer_double.h"
 #include "tests/support/ui_text.h"
@@ -31,14 +31,6 @@ namespace {
 
 namespace Common = Framework::UIHandler::Handler::Common;
 namespace GM = Framework::GameHandler::Message;
-
-// Takes what the bubbles post and drops it.
-class Drain final : public IEventListener {
-public:
-    Drain() { IDriverKernel::ms_pInstance->SetMsgSink(this); }
-    ~Drain() override { IDriverKernel::ms_pInstance->SetMsgSink(nullptr); }
-    void Post(Framework::System::IMessage* message) override { delete message; }
-};
 
 // The identity camera over an 800 x 600 screen.
 class Camera final : public RendererDouble {
@@ -82,7 +74,7 @@ void CheckWhole(const std::string& escaped, const std::vector<std::string>& piec
 
 bool Run(std::string_view input)
 {
-    Drain drain;
+    MessageDrain drain;
     UIDoubles::ByteMeasurer measurer;
     IDriverKernel::ms_pInstance->SetTextMeasurer(&measurer);
     Camera camera;

@@ -25,7 +25,6 @@
 #include "module/modelcenter/model2/gameuser/igameuser.h"
 #include "module/modelcenter/sender/packetsender.h"
 #include "module/network/packet.h"
-#include "module/system/message/eventlistener.h"
 #include "share/logicobject/article/factory/provider.h"
 #include "share/logicobject/article/item/facade/provider.h"
 #include "share/logicobject/article/item/flyweight/container.h"
@@ -40,6 +39,7 @@
 #include "share/logicprocess/perform/trade.h"
 #include "share/packet/catalogue.h"
 #include "tests/fuzz/harness/fuzz.h"
+#include "tests/fuzz/harness/run.h"
 #include "tests/fuzz/harness/tables.h"
 #include "tests/support/bytes_reader.h"
 #include "tests/support/capturing_sender.h"
@@ -78,14 +78,6 @@ bool IsCatalogued(std::uint32_t opcode)
     const std::vector<std::uint32_t>& all = CatalogueOpcodes();
     return std::find(all.begin(), all.end(), opcode) != all.end();
 }
-
-// Deletes what is posted.
-class Drain final : public IEventListener {
-public:
-    Drain() { IDriverKernel::ms_pInstance->SetMsgSink(this); }
-    ~Drain() override { IDriverKernel::ms_pInstance->SetMsgSink(nullptr); }
-    void Post(Framework::System::IMessage* message) override { delete message; }
-};
 
 // The local player: a character of the standard item sheet with a sword and potions in its bag.
 class Player final : public Framework::ModelCenter::Model2::IGameUser {
@@ -164,7 +156,7 @@ std::uint16_t Pick(std::uint32_t opcode)
 
 bool Run(std::string_view input)
 {
-    Drain drain;
+    MessageDrain drain;
     Framework::Section::Provider sections;  // the guild member batch reads through it
     Player player;
     CSenderSelector selector;

@@ -27,7 +27,6 @@
 #include "module/modelcenter/model2/gameuser/igameuser.h"
 #include "module/modelcenter/sender/packetsender.h"
 #include "module/network/packet.h"
-#include "module/system/message/eventlistener.h"
 #include "share/logicobject/article/factory/provider.h"
 #include "share/logicobject/article/item/facade/provider.h"
 #include "share/logicobject/article/item/flyweight/container.h"
@@ -48,6 +47,7 @@
 #include "share/logicprocess/loader/article/facade.h"
 #include "share/packet/catalogue.h"
 #include "tests/fuzz/harness/fuzz.h"
+#include "tests/fuzz/harness/run.h"
 #include "tests/fuzz/harness/tables.h"
 #include "tests/support/bytes_reader.h"
 #include "tests/support/capturing_sender.h"
@@ -79,13 +79,6 @@ bool IsServiceRequest(std::uint32_t opcode)
     const std::uint32_t group = opcode >> 16;
     return group == 0x050a || group == 0x050b || group == 0x051b || group == 0x051c || opcode == BAGPACKETS::CQPick_Inven;
 }
-
-class Drain final : public IEventListener {
-public:
-    Drain() { IDriverKernel::ms_pInstance->SetMsgSink(this); }
-    ~Drain() override { IDriverKernel::ms_pInstance->SetMsgSink(nullptr); }
-    void Post(Framework::System::IMessage* message) override { delete message; }
-};
 
 // The local player with the standard sheets: a sword and potions in the bag, a sword and a helmet
 // in the storage, a sword worn, a stone for the sword's first upgrade step.
@@ -240,7 +233,7 @@ std::string Part(std::uint32_t opcode, std::uint8_t action, const std::string& p
 
 bool Run(std::string_view input)
 {
-    Drain drain;
+    MessageDrain drain;
     Player player;
     CSenderSelector selector;
     CapturingSender& sent = CapturingSender::InstallIn(selector);

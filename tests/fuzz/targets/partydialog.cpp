@@ -24,9 +24,9 @@
 #include "module/modelcenter/model2/actor/repository.h"
 #include "module/modelcenter/sender/packetsender.h"
 #include "module/network/packet.h"
-#include "module/system/message/eventlistener.h"
 #include "share/packet/catalogue.h"
 #include "tests/fuzz/harness/fuzz.h"
+#include "tests/fuzz/harness/run.h"
 #include "tests/support/actor_stubs.h"
 #include "tests/support/capturing_sender.h"
 #include "tests/support/dialog_tables.h"
@@ -57,13 +57,6 @@ constexpr std::uint32_t kOpcodes[] = {
     NPCPACKETS::SN_EndTalk,           TELEPORTPACKETS::SN_Open,      TELEPORTPACKETS::SA_Select,
 };
 constexpr std::size_t kOpcodeCount = sizeof kOpcodes / sizeof kOpcodes[0];
-
-class Drain final : public IEventListener {
-public:
-    Drain() { IDriverKernel::ms_pInstance->SetMsgSink(this); }
-    ~Drain() override { IDriverKernel::ms_pInstance->SetMsgSink(nullptr); }
-    void Post(Framework::System::IMessage* message) override { delete message; }
-};
 
 // The tables and actors the dialogs read.
 class World {
@@ -112,7 +105,7 @@ std::string Joined(const std::vector<PacketBuilder>& packets)
 
 bool Run(std::string_view input)
 {
-    Drain drain;
+    MessageDrain drain;
     World world;
     CSenderSelector selector;
     CapturingSender& sent = CapturingSender::InstallIn(selector);

@@ -15,11 +15,11 @@
 #include "module/system/console/commandfilter.h"
 #include "module/system/console/commandmsg.h"
 #include "module/system/console/console.h"
-#include "module/system/message/eventlistener.h"
 #include "share/logicobject/article/item/flyweight/container.h"
 #include "share/logicobject/creature/monster/flyweight/container.h"
 #include "share/logicobject/support/map/list/flyweight/container.h"
 #include "tests/fuzz/harness/fuzz.h"
+#include "tests/fuzz/harness/run.h"
 #include "tests/support/actor_stubs.h"
 #include "tests/support/character_connect.h"
 #include "tests/support/player_stub.h"
@@ -30,19 +30,11 @@ namespace {
 
 namespace Model2 = Framework::ModelCenter::Model2;
 
-// Takes what the words post and executes (lines run again, sent packets) and drops it.
-class Drain final : public IEventListener {
-public:
-    Drain() { IDriverKernel::ms_pInstance->SetMsgSink(this); }
-    ~Drain() override { IDriverKernel::ms_pInstance->SetMsgSink(nullptr); }
-    void Post(Framework::System::IMessage* message) override { delete message; }
-};
-
 } // namespace
 
 bool Run(std::string_view input)
 {
-    Drain drain;
+    MessageDrain drain;
     Framework::System::Support::Console::Provider console;
     CharacterConnect connect(nullptr);
     connect.privilege = Model::IConnect::kDeveloper;

@@ -11,25 +11,17 @@
 
 #include "module/controller/message/inputmsg.h"
 #include "module/driverkernel/idriverkernel.h"
-#include "module/system/message/eventlistener.h"
 #include "module/ui/construct.h"
 #include "module/ui/control/textbox.h"
 #include "module/ui/window.h"
 #include "module/uihandler/draw/provider.h"
 #include "tests/fuzz/harness/fuzz.h"
+#include "tests/fuzz/harness/run.h"
 #include "tests/support/ui_text.h"
 
 namespace Fuzz::TextBoxText {
 
 namespace {
-
-// Takes what the controls post (panel texts, carets, text-input switches) and drops it.
-class Drain final : public IEventListener {
-public:
-    Drain() { IDriverKernel::ms_pInstance->SetMsgSink(this); }
-    ~Drain() override { IDriverKernel::ms_pInstance->SetMsgSink(nullptr); }
-    void Post(Framework::System::IMessage* message) override { delete message; }
-};
 
 } // namespace
 
@@ -39,7 +31,7 @@ bool Run(std::string_view input)
         return false;
     const auto flags = static_cast<unsigned char>(input[0]);
     const std::string text(input.substr(1));
-    Drain drain;
+    MessageDrain drain;
     UIDoubles::ByteMeasurer measurer;
     IDriverKernel::ms_pInstance->SetTextMeasurer(&measurer);
     Framework::UIHandler::Draw::Factory draws;
