@@ -15,6 +15,7 @@
 #include "module/uihandler/handler/common/chatwnd.h"
 #include "module/uihandler/handler/common/invenwnd.h"
 #include "module/uihandler/handler/common/modemenuwnd.h"
+#include "module/uihandler/handler/common/npcdialogwnd.h"
 #include "module/uihandler/handler/common/repairwnd.h"
 #include "module/uihandler/handler/common/shopwnd.h"
 #include "module/uihandler/handler/common/storagewnd.h"
@@ -86,6 +87,8 @@ std::array<IFactory::Maker, kWindowCount> MakeTable()
     table[Handler::Guild::MarkSelectWnd::kId] = MakerOf<Handler::Guild::MarkSelectWnd>();
     table[Handler::Guild::MarkConfirmWnd::kId] = MakerOf<Handler::Guild::MarkConfirmWnd>();
     table[Handler::Guild::GradeManageWnd::kId] = MakerOf<Handler::Guild::GradeManageWnd>();
+    // The NPC dialog window.
+    table[Handler::Common::DialogWnd::kId] = MakerOf<Handler::Common::DialogWnd>();
     return table;
 }
 
