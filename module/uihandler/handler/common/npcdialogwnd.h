@@ -29,6 +29,7 @@ public:
 
     // The dialog's RefreshAll shows the current page again (taken); nothing else is taken.
     bool OnMessage(Framework::System::IMessage* message) override;
+    void Show(bool) override {}
     // While the NPC dialog UI handler reports the talk open: asks it to close the talk and
     // answers true; otherwise asks nothing and answers false.
     bool OnClose() override;
