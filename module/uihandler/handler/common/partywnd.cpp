@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "module/driverkernel/idriverkernel.h"
 #include "module/gamehandler/guild.h"
 #include "module/gamehandler/message.h"
 #include "module/system/message/message.h"
@@ -14,6 +13,7 @@
 #include "module/ui/control/panel.h"
 #include "module/ui/control/party.h"
 #include "module/ui/window.h"
+#include "module/uihandler/handler/common/itemwnd.h"
 #include "module/uihandler/handler/wndtools.h"
 #include "platform/debug.h"
 
@@ -223,11 +223,7 @@ bool PartyWnd::OnModalResult(std::int32_t owner, std::uint8_t subCode, std::int3
 
 void PartyWnd::AskBox(const char* layout, std::uint16_t code)
 {
-    auto* show = new GM::MsgBox::ShowUI();
-    show->m_strLayout = layout;
-    show->m_wCode = code;
-    show->m_nOwner = kId;
-    PostMessageToKernel(show);
+    OpenMessageBox(layout, static_cast<std::uint8_t>(code >> 8), static_cast<std::uint8_t>(code & 0xFF), kId);
 }
 
 void PartyWnd::OnSlotEvent(const std::string& name, std::int32_t parameter)

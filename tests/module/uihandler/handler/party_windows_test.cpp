@@ -384,6 +384,7 @@ TEST_F(PartyWindowsTest, ExitGuildTabComboAndClose)
     EXPECT_TRUE(wnd->OnEvent(IControl::kComboBox, "combo_partyitemway", 1, 1));
     EXPECT_THAT(party.calls, IsEmpty()) << "only the leader sets the rule";
     data.SetState(IParty::kLeader);
+    EXPECT_TRUE(wnd->OnEvent(IControl::kComboBox, "combo_partyitemway", 1, 300)) << "data past a byte sets nothing";
     EXPECT_TRUE(wnd->OnEvent(IControl::kComboBox, "combo_partyitemway", 1, 1));
     EXPECT_TRUE(wnd->OnEvent(IControl::kButton, "btn_exit", 1, 0));
     EXPECT_TRUE(wnd->OnEvent(IControl::kButton, "tab_guild", 1, 0));
