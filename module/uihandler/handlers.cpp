@@ -15,6 +15,10 @@
 #include "module/uihandler/handler/common/chatwnd.h"
 #include "module/uihandler/handler/common/invenwnd.h"
 #include "module/uihandler/handler/common/modemenuwnd.h"
+#include "module/uihandler/handler/common/npcdialogwnd.h"
+#include "module/uihandler/handler/common/partystatewnd.h"
+#include "module/uihandler/handler/common/partywnd.h"
+#include "module/uihandler/handler/common/questwnd.h"
 #include "module/uihandler/handler/common/repairwnd.h"
 #include "module/uihandler/handler/common/shopwnd.h"
 #include "module/uihandler/handler/common/storagewnd.h"
@@ -86,6 +90,11 @@ std::array<IFactory::Maker, kWindowCount> MakeTable()
     table[Handler::Guild::MarkSelectWnd::kId] = MakerOf<Handler::Guild::MarkSelectWnd>();
     table[Handler::Guild::MarkConfirmWnd::kId] = MakerOf<Handler::Guild::MarkConfirmWnd>();
     table[Handler::Guild::GradeManageWnd::kId] = MakerOf<Handler::Guild::GradeManageWnd>();
+    // The NPC dialog, party and quest windows.
+    table[Handler::Common::DialogWnd::kId] = MakerOf<Handler::Common::DialogWnd>();
+    table[Handler::Common::PartyWnd::kId] = MakerOf<Handler::Common::PartyWnd>();
+    table[Handler::Common::PartyStateWnd::kId] = MakerOf<Handler::Common::PartyStateWnd>();
+    table[Handler::Common::QuestWnd::kId] = MakerOf<Handler::Common::QuestWnd>();
     return table;
 }
 

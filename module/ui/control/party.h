@@ -86,6 +86,7 @@ public:
 
     // The picture of a state key, from the layout (the first one of a key stays).
     void AddStateImage(std::int32_t key, const ImageInfo& image);
+    const std::map<std::int32_t, ImageInfo>& GetStateImages() const { return m_StateImages; }
     // Clones the template composite's children "_bg", "_pcname", "_level", "_class" (Panels) and
     // "_hp" (ProcessBar) under this control's name. Required ("i_pBaseComposite != NULL").
     void CopyLayout(const IComposite* templ);

@@ -42,6 +42,8 @@ TEST_F(WindowHandlersTest, TheIdsOfOwnerMadeWindowsAndIdsOutsideTheTableAreRefus
 
 TEST_F(WindowHandlersTest, AWindowNotBuiltYetAnswersNullWithoutTheTrap)
 {
+    // A window without a maker in the table.
+    Factory().SetMaker(1, {});
     EXPECT_EQ(Factory().Create(1), nullptr);
     EXPECT_THAT(traps, IsEmpty());
     // A maker whose handler answers another id is refused and its handler deleted.
