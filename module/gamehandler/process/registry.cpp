@@ -13,11 +13,13 @@
 #include "module/gamehandler/guild/provider.h"
 #include "module/gamehandler/inven/provider.h"
 #include "module/gamehandler/messenger/provider.h"
+#include "module/gamehandler/minimap/provider.h"
 #include "module/gamehandler/modal.h"
 #include "module/gamehandler/npcdialog/provider.h"
 #include "module/gamehandler/operation/provider.h"
 #include "module/gamehandler/party/provider.h"
 #include "module/gamehandler/pcdialog/provider.h"
+#include "module/gamehandler/pk/provider.h"
 #include "module/gamehandler/process/provider.h"
 #include "module/gamehandler/quest/provider.h"
 #include "module/gamehandler/repair/provider.h"
@@ -25,6 +27,7 @@
 #include "module/gamehandler/selectcreate.h"
 #include "module/gamehandler/shop/provider.h"
 #include "module/gamehandler/storage/provider.h"
+#include "module/gamehandler/target/provider.h"
 #include "module/gamehandler/trade/provider.h"
 #include "module/gamehandler/upgrade/provider.h"
 #include "module/gamehandler/wait/provider.h"
@@ -124,12 +127,12 @@ Registry::Table MakeProgramTable()
         Make<ISelectChannel::IReference, SelectChannel::Reference>("SelectChannel", "Reference"),
         Later("HelpDialog", "UIHandler"),
         Make<IEmotiMotion::IUIHandler, EmotiMotion::UIHandler>("EmotiMotion", "UIHandler"),
-        Later("Target", "NetHandler"),
-        Later("Target", "Reference"),
-        Later("Target", "UIHandler"),
-        Later("Minimap", "UIHandler"),
-        Later("Minimap", "NetHandler"),
-        Later("Minimap", "NPCLocation"),
+        Make<ITarget::INetHandler, Target::NetHandler>("Target", "NetHandler"),
+        Make<ITarget::IReference, Target::Reference>("Target", "Reference"),
+        Make<ITarget::IUIHandler, Target::UIHandler>("Target", "UIHandler"),
+        Make<IMinimap::IUIHandler, Minimap::UIHandler>("Minimap", "UIHandler"),
+        Make<IMinimap::INetHandler, Minimap::NetHandler>("Minimap", "NetHandler"),
+        Make<IMinimap::INPCLocation, Minimap::NPCLocation>("Minimap", "NPCLocation"),
         Make<IFillter::ICreateName, Fillter::CreateName>("Fillter", "CreateName"),
         Make<IAutoPickup::IHandler, AutoPickup::Handler>("AutoPickup", "Handler"),
         Make<ISlangFillter::ICreateName, SlangFillter::CreateName>("SlangFillter", "CreateName"),
@@ -147,10 +150,10 @@ Registry::Table MakeProgramTable()
         Make<IUpgrade::IReference, Upgrade::Reference>("Upgrade", "Reference"),
         Make<IUpgrade::IUIHandler, Upgrade::UIHandler>("Upgrade", "UIHandler"),
         Make<IUpgrade::INetHandler, Upgrade::NetHandler>("Upgrade", "NetHandler"),
-        Later("PK", "Handler"),
-        Later("PK", "NetHandler"),
-        Later("PK", "Reference"),
-        Later("PK", "UIHandler"),
+        Make<IPK::IHandler, PK::Handler>("PK", "Handler"),
+        Make<IPK::INetHandler, PK::NetHandler>("PK", "NetHandler"),
+        Make<IPK::IReference, PK::Reference>("PK", "Reference"),
+        Make<IPK::IUIHandler, PK::UIHandler>("PK", "UIHandler"),
         Make<IMessenger::IReference, Messenger::Reference>("Messenger", "Reference"),
         Make<IMessenger::IUIHandler, Messenger::UIHandler>("Messenger", "UIHandler"),
         Make<IMessenger::INetHandler, Messenger::NetHandler>("Messenger", "NetHandler"),
@@ -219,12 +222,12 @@ Registry::Table MakeProgramTable()
         Delete<ISelectChannel::IReference>("SelectChannel", "Reference"),
         Later("HelpDialog", "UIHandler"),
         Delete<IEmotiMotion::IUIHandler>("EmotiMotion", "UIHandler"),
-        Later("Target", "NetHandler"),
-        Later("Target", "Reference"),
-        Later("Target", "UIHandler"),
-        Later("Minimap", "UIHandler"),
-        Later("Minimap", "NetHandler"),
-        Later("Minimap", "NPCLocation"),
+        Delete<ITarget::INetHandler>("Target", "NetHandler"),
+        Delete<ITarget::IReference>("Target", "Reference"),
+        Delete<ITarget::IUIHandler>("Target", "UIHandler"),
+        Delete<IMinimap::IUIHandler>("Minimap", "UIHandler"),
+        Delete<IMinimap::INetHandler>("Minimap", "NetHandler"),
+        Delete<IMinimap::INPCLocation>("Minimap", "NPCLocation"),
         Delete<IFillter::ICreateName>("Fillter", "CreateName"),
         Delete<IAutoPickup::IHandler>("AutoPickup", "Handler"),
         Delete<ISlangFillter::ICreateName>("SlangFillter", "CreateName"),
@@ -242,10 +245,10 @@ Registry::Table MakeProgramTable()
         Delete<IUpgrade::INetHandler>("Upgrade", "NetHandler"),
         Delete<IUpgrade::IUIHandler>("Upgrade", "UIHandler"),
         Delete<IUpgrade::IReference>("Upgrade", "Reference"),
-        Later("PK", "Handler"),
-        Later("PK", "NetHandler"),
-        Later("PK", "Reference"),
-        Later("PK", "UIHandler"),
+        Delete<IPK::IHandler>("PK", "Handler"),
+        Delete<IPK::INetHandler>("PK", "NetHandler"),
+        Delete<IPK::IReference>("PK", "Reference"),
+        Delete<IPK::IUIHandler>("PK", "UIHandler"),
         Delete<IMessenger::INetHandler>("Messenger", "NetHandler"),
         Delete<IMessenger::IUIHandler>("Messenger", "UIHandler"),
         Delete<IMessenger::IReference>("Messenger", "Reference"),
