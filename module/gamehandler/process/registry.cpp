@@ -11,6 +11,7 @@
 #include "module/gamehandler/gamemaster.h"
 #include "module/gamehandler/gamestate/provider.h"
 #include "module/gamehandler/guild/provider.h"
+#include "module/gamehandler/help/provider.h"
 #include "module/gamehandler/inven/provider.h"
 #include "module/gamehandler/messenger/provider.h"
 #include "module/gamehandler/minimap/provider.h"
@@ -125,7 +126,7 @@ Registry::Table MakeProgramTable()
         Make<ISelectChannel::IUIHandler, SelectChannel::UIHandler>("SelectChannel", "UIHandler"),
         Make<ISelectChannel::INetHandler, SelectChannel::NetHandler>("SelectChannel", "NetHandler"),
         Make<ISelectChannel::IReference, SelectChannel::Reference>("SelectChannel", "Reference"),
-        Later("HelpDialog", "UIHandler"),
+        Make<IHelpDialog::IUIHandler, HelpDialog::UIHandler>("HelpDialog", "UIHandler"),
         Make<IEmotiMotion::IUIHandler, EmotiMotion::UIHandler>("EmotiMotion", "UIHandler"),
         Make<ITarget::INetHandler, Target::NetHandler>("Target", "NetHandler"),
         Make<ITarget::IReference, Target::Reference>("Target", "Reference"),
@@ -138,7 +139,7 @@ Registry::Table MakeProgramTable()
         Make<ISlangFillter::ICreateName, SlangFillter::CreateName>("SlangFillter", "CreateName"),
         Later("Servant", "UIHandler"),
         Later("Servant", "NetHandler"),
-        Later("MiniHelp", "UIHandler"),
+        Make<IMiniHelp::IUIHandler, MiniHelp::UIHandler>("MiniHelp", "UIHandler"),
         Later("Auction", "Provider"),
         Make<IRepair::IReference, Repair::Reference>("Repair", "Reference"),
         Make<IRepair::IUIHandler, Repair::UIHandler>("Repair", "UIHandler"),
@@ -220,7 +221,7 @@ Registry::Table MakeProgramTable()
         Delete<ISelectChannel::INetHandler>("SelectChannel", "NetHandler"),
         Delete<ISelectChannel::IUIHandler>("SelectChannel", "UIHandler"),
         Delete<ISelectChannel::IReference>("SelectChannel", "Reference"),
-        Later("HelpDialog", "UIHandler"),
+        Delete<IHelpDialog::IUIHandler>("HelpDialog", "UIHandler"),
         Delete<IEmotiMotion::IUIHandler>("EmotiMotion", "UIHandler"),
         Delete<ITarget::INetHandler>("Target", "NetHandler"),
         Delete<ITarget::IReference>("Target", "Reference"),
@@ -233,7 +234,7 @@ Registry::Table MakeProgramTable()
         Delete<ISlangFillter::ICreateName>("SlangFillter", "CreateName"),
         Later("Servant", "NetHandler"),
         Later("Servant", "UIHandler"),
-        Later("MiniHelp", "UIHandler"),
+        Delete<IMiniHelp::IUIHandler>("MiniHelp", "UIHandler"),
         Later("Auction", "Provider"),
         Delete<IRepair::INetHandler>("Repair", "NetHandler"),
         Delete<IRepair::IUIHandler>("Repair", "UIHandler"),
