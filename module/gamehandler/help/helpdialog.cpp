@@ -5,7 +5,6 @@
 #include "module/driverkernel/table/stringrep.h"
 #include "module/gamehandler/help/provider.h"
 #include "module/gamehandler/message.h"
-#include "module/system/console/commandmsg.h"
 
 namespace Framework::GameHandler::HelpDialog {
 
@@ -26,7 +25,8 @@ UIHandler::UIHandler() : UIHandler(std::vector<std::string>{})
 }
 
 UIHandler::UIHandler(const std::vector<std::string>& lines)
-    : m_Words({{kShowHelpWord, 0, ""}, {kHideHelpWord, 0, ""}, {kRefreshHelpWord, 0, ""}})
+    : m_Window(kShowHelpWord, kHideHelpWord, kRefreshHelpWord, [] { PostMessageToKernel(new Message::HelpDialog::ShowUI()); },
+               [] { PostMessageToKernel(new Message::HelpDialog::HideUI()); })
 {
     Fill(Help::SplitLines(lines, 0, kMappingCells));
     IHelpDialog::IUIHandler::Register(this);
@@ -41,34 +41,6 @@ void UIHandler::Fill(const std::vector<Help::Line>& lines)
         const std::uint32_t code = Help::Number(line.cells[2]) & 0xFFFF;
         m_Mapping.try_emplace(line.cells[0], category | (code << 16));
     }
-}
-
-bool UIHandler::OnMessage(Framework::System::IMessage* message)
-{
-    const CConsoleCommandMsg* command = m_Words.Match(message);
-    if (command == nullptr)
-        return false;
-    if (command->word == kShowHelpWord)
-        Show();
-    else if (command->word == kHideHelpWord)
-        Hide();
-    else if (auto* texts = Framework::DriverKernel::Table::IStringRep::ms_pInstance)
-        texts->Reload();
-    return true;
-}
-
-void UIHandler::Show()
-{
-    if (m_bShown)
-        return;
-    PostMessageToKernel(new Message::HelpDialog::ShowUI());
-    m_bShown = true;
-}
-
-void UIHandler::Hide()
-{
-    PostMessageToKernel(new Message::HelpDialog::HideUI());
-    m_bShown = false;
 }
 
 bool UIHandler::Find(const std::string& name, std::uint32_t& packed, std::uint16_t& code) const

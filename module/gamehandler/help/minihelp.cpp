@@ -5,7 +5,6 @@
 #include "module/driverkernel/table/stringrep.h"
 #include "module/gamehandler/help/provider.h"
 #include "module/gamehandler/message.h"
-#include "module/system/console/commandmsg.h"
 
 namespace Framework::GameHandler::MiniHelp {
 
@@ -26,7 +25,8 @@ UIHandler::UIHandler() : UIHandler(std::vector<std::string>{})
 }
 
 UIHandler::UIHandler(const std::vector<std::string>& lines)
-    : m_Words({{kShowTipWord, 0, ""}, {kHideTipWord, 0, ""}, {kRefreshTipWord, 0, ""}})
+    : m_Window(kShowTipWord, kHideTipWord, kRefreshTipWord, [] { PostMessageToKernel(new Message::MiniHelp::ShowUI()); },
+               [] { PostMessageToKernel(new Message::MiniHelp::HideUI()); })
 {
     Fill(Help::SplitLines(lines, 1, kTipCells));
     IMiniHelp::IUIHandler::Register(this);
@@ -43,34 +43,6 @@ void UIHandler::Fill(const std::vector<Help::Line>& lines)
         m_Tips.try_emplace(static_cast<std::uint16_t>(Help::Number(line.cells[0])), tip);
     }
     m_Cursor = m_Tips.begin();
-}
-
-bool UIHandler::OnMessage(Framework::System::IMessage* message)
-{
-    const CConsoleCommandMsg* command = m_Words.Match(message);
-    if (command == nullptr)
-        return false;
-    if (command->word == kShowTipWord)
-        Show();
-    else if (command->word == kHideTipWord)
-        Hide();
-    else if (auto* texts = Framework::DriverKernel::Table::IStringRep::ms_pInstance)
-        texts->Reload();
-    return true;
-}
-
-void UIHandler::Show()
-{
-    if (m_bShown)
-        return;
-    PostMessageToKernel(new Message::MiniHelp::ShowUI());
-    m_bShown = true;
-}
-
-void UIHandler::Hide()
-{
-    PostMessageToKernel(new Message::MiniHelp::HideUI());
-    m_bShown = false;
 }
 
 IMiniHelp::Tip UIHandler::GetCurrent() { return m_Cursor != m_Tips.end() ? m_Cursor->second : GetFirst(); }

@@ -31,6 +31,33 @@ std::vector<Line> SplitLines(const std::vector<std::string>& lines, std::size_t 
 // A cell as a decimal number: leading blanks skipped, up to the first non-digit.
 std::uint32_t Number(const std::string& cell);
 
+// What both help windows share: the shown flag, the show and hide messages and the three console
+// words (show, hide, reload the text table).
+class Window {
+public:
+    using Post = void (*)();
+    // Registers the three words (show, hide, refresh); show and hide post their messages.
+    Window(const char* show, const char* hide, const char* refresh, Post showMessage, Post hideMessage);
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Takes the three words: show, hide, or the text table's reload.
+    bool OnMessage(Framework::System::IMessage* message);
+    // Posts the show message unless shown.
+    void Show();
+    // Posts the hide message.
+    void Hide();
+    bool IsShown() const { return m_bShown; }
+
+private:
+    Common::ConsoleWords m_Words;
+    const char* m_szShow;
+    const char* m_szHide;
+    Post m_pShow;
+    Post m_pHide;
+    bool m_bShown = false;
+};
+
 } // namespace Framework::GameHandler::Help
 
 namespace Framework::GameHandler::HelpDialog {
@@ -46,10 +73,10 @@ public:
     UIHandler& operator=(const UIHandler&) = delete;
 
     // Takes "show_helpwnd", "hide_helpwnd" and "refresh_string".
-    bool OnMessage(Framework::System::IMessage* message) override;
-    bool IsShown() const override { return m_bShown; }
-    void Show() override;
-    void Hide() override;
+    bool OnMessage(Framework::System::IMessage* message) override { return m_Window.OnMessage(message); }
+    bool IsShown() const override { return m_Window.IsShown(); }
+    void Show() override { m_Window.Show(); }
+    void Hide() override { m_Window.Hide(); }
     bool Find(const std::string& name, std::uint32_t& packed, std::uint16_t& code) const override;
     std::string GetText(std::uint16_t category, std::uint16_t code) const override;
     void Notify() override {}
@@ -57,8 +84,7 @@ public:
 private:
     void Fill(const std::vector<Help::Line>& lines);
 
-    Common::ConsoleWords m_Words;
-    bool m_bShown = false;
+    Help::Window m_Window;
     std::map<std::string, std::uint32_t> m_Mapping;
 };
 
@@ -77,10 +103,10 @@ public:
     UIHandler& operator=(const UIHandler&) = delete;
 
     // Takes "show_minihelpwnd", "hide_minihelpwnd" and "refresh_ministring".
-    bool OnMessage(Framework::System::IMessage* message) override;
-    void Show() override;
-    void Hide() override;
-    bool IsShown() const override { return m_bShown; }
+    bool OnMessage(Framework::System::IMessage* message) override { return m_Window.OnMessage(message); }
+    void Show() override { m_Window.Show(); }
+    void Hide() override { m_Window.Hide(); }
+    bool IsShown() const override { return m_Window.IsShown(); }
     IMiniHelp::Tip GetCurrent() override;
     IMiniHelp::Tip GetFirst() override;
     IMiniHelp::Tip GetNext() override;
@@ -90,8 +116,7 @@ public:
 private:
     void Fill(const std::vector<Help::Line>& lines);
 
-    Common::ConsoleWords m_Words;
-    bool m_bShown = false;
+    Help::Window m_Window;
     std::map<std::uint16_t, IMiniHelp::Tip> m_Tips;
     std::map<std::uint16_t, IMiniHelp::Tip>::const_iterator m_Cursor;
 };

@@ -4,9 +4,11 @@
 
 #include "module/driverkernel/idriverkernel.h"
 #include "module/driverkernel/manager/logmanager.h"
+#include "module/driverkernel/table/stringrep.h"
 #include "module/gamehandler/help/provider.h"
 #include "module/resmanager/resource/units/script.h"
 #include "module/script/scriptresource.h"
+#include "module/system/console/commandmsg.h"
 #include "module/system/util/util.h"
 
 namespace Framework::GameHandler::Help {
@@ -70,6 +72,39 @@ std::uint32_t Number(const std::string& cell)
     for (; at < cell.size() && std::isdigit(static_cast<unsigned char>(cell[at])) != 0; ++at)
         value = value * 10 + static_cast<std::uint32_t>(cell[at] - '0');
     return value;
+}
+
+Window::Window(const char* show, const char* hide, const char* refresh, Post showMessage, Post hideMessage)
+    : m_Words({{show, 0, ""}, {hide, 0, ""}, {refresh, 0, ""}}), m_szShow(show), m_szHide(hide), m_pShow(showMessage), m_pHide(hideMessage)
+{
+}
+
+bool Window::OnMessage(Framework::System::IMessage* message)
+{
+    const CConsoleCommandMsg* command = m_Words.Match(message);
+    if (command == nullptr)
+        return false;
+    if (command->word == m_szShow)
+        Show();
+    else if (command->word == m_szHide)
+        Hide();
+    else if (auto* texts = Framework::DriverKernel::Table::IStringRep::ms_pInstance)
+        texts->Reload();
+    return true;
+}
+
+void Window::Show()
+{
+    if (m_bShown)
+        return;
+    m_pShow();
+    m_bShown = true;
+}
+
+void Window::Hide()
+{
+    m_pHide();
+    m_bShown = false;
 }
 
 } // namespace Framework::GameHandler::Help
