@@ -365,6 +365,10 @@ namespace Framework::GameHandler::Message::Target {
 class ShowUI final : public Framework::System::Message::Heap<0x70190000> {};
 // Closes the target window.
 class HideUI final : public Framework::System::Message::Heap<0x70190001> {};
+// Redraws the target window.
+class RefreshAllUI final : public Framework::System::Message::Heap<0x70190002> {};
+// Redraws the target window's name, level and hit-point bar.
+class RefreshContentsUI final : public Framework::System::Message::Heap<0x70190003> {};
 
 } // namespace Framework::GameHandler::Message::Target
 
@@ -387,6 +391,21 @@ class HideUI final : public Framework::System::Message::Heap<0x70210001> {};
 class ShowBigmapUI final : public Framework::System::Message::Heap<0x70210003> {};
 // Closes the big map window.
 class HideBigmapUI final : public Framework::System::Message::Heap<0x70210004> {};
+// Shows the minimap part of the minimap window.
+class MinimapShow final : public Framework::System::Message::Heap<0x70210005> {};
+// Hides the minimap part of the minimap window.
+class MinimapHide final : public Framework::System::Message::Heap<0x70210006> {};
+// A unit the game master asked for, at its map cell: kind 0 monster, 1 player character.
+class BigmapUnit final : public Framework::System::Message::Heap<0x70210008> {
+public:
+    BigmapUnit(std::uint8_t kind, std::uint16_t x, std::uint16_t y) : m_byKind(kind), m_wX(x), m_wY(y) {}
+
+    std::uint8_t m_byKind;
+    std::uint16_t m_wX;
+    std::uint16_t m_wY;
+};
+// Clears the big map's units.
+class BigmapUnitClear final : public Framework::System::Message::Heap<0x70210009> {};
 
 } // namespace Framework::GameHandler::Message::Minimap
 

@@ -11,6 +11,7 @@
 #include "module/driverkernel/table/effectunit.h"
 #include "module/driverkernel/table/sky.h"
 #include "module/driverkernel/table/stringrep.h"
+#include "module/gamehandler/pk.h"
 #include "module/gamehandler/process.h"
 #include "module/modelcenter/connect/provider.h"
 #include "module/modelcenter/effect/handler.h"
@@ -66,7 +67,8 @@ void Provider::Parts::CreateMode()
 void Provider::Parts::DestroyMode() { Framework::Common::DestroyIfPresent<Framework::ModelCenter::IMode>(); }
 std::unique_ptr<Framework::Sequence::IObserver> Provider::Parts::MakeObserver()
 {
-    return std::make_unique<Framework::Model::Sequence::Observer>();
+    // The AI reads each actor's PK flag from the player-killing feature.
+    return std::make_unique<Framework::Model::Sequence::Observer>(&Framework::GameHandler::LocalPKFlag);
 }
 
 std::unique_ptr<Framework::UI::IConstruct> Provider::Parts::MakeUIConstruct()

@@ -11,13 +11,16 @@
 #include "module/gamehandler/gamemaster.h"
 #include "module/gamehandler/gamestate/provider.h"
 #include "module/gamehandler/guild/provider.h"
+#include "module/gamehandler/help/provider.h"
 #include "module/gamehandler/inven/provider.h"
 #include "module/gamehandler/messenger/provider.h"
+#include "module/gamehandler/minimap/provider.h"
 #include "module/gamehandler/modal.h"
 #include "module/gamehandler/npcdialog/provider.h"
 #include "module/gamehandler/operation/provider.h"
 #include "module/gamehandler/party/provider.h"
 #include "module/gamehandler/pcdialog/provider.h"
+#include "module/gamehandler/pk/provider.h"
 #include "module/gamehandler/process/provider.h"
 #include "module/gamehandler/quest/provider.h"
 #include "module/gamehandler/repair/provider.h"
@@ -25,6 +28,7 @@
 #include "module/gamehandler/selectcreate.h"
 #include "module/gamehandler/shop/provider.h"
 #include "module/gamehandler/storage/provider.h"
+#include "module/gamehandler/target/provider.h"
 #include "module/gamehandler/trade/provider.h"
 #include "module/gamehandler/upgrade/provider.h"
 #include "module/gamehandler/wait/provider.h"
@@ -122,20 +126,20 @@ Registry::Table MakeProgramTable()
         Make<ISelectChannel::IUIHandler, SelectChannel::UIHandler>("SelectChannel", "UIHandler"),
         Make<ISelectChannel::INetHandler, SelectChannel::NetHandler>("SelectChannel", "NetHandler"),
         Make<ISelectChannel::IReference, SelectChannel::Reference>("SelectChannel", "Reference"),
-        Later("HelpDialog", "UIHandler"),
+        Make<IHelpDialog::IUIHandler, HelpDialog::UIHandler>("HelpDialog", "UIHandler"),
         Make<IEmotiMotion::IUIHandler, EmotiMotion::UIHandler>("EmotiMotion", "UIHandler"),
-        Later("Target", "NetHandler"),
-        Later("Target", "Reference"),
-        Later("Target", "UIHandler"),
-        Later("Minimap", "UIHandler"),
-        Later("Minimap", "NetHandler"),
-        Later("Minimap", "NPCLocation"),
+        Make<ITarget::INetHandler, Target::NetHandler>("Target", "NetHandler"),
+        Make<ITarget::IReference, Target::Reference>("Target", "Reference"),
+        Make<ITarget::IUIHandler, Target::UIHandler>("Target", "UIHandler"),
+        Make<IMinimap::IUIHandler, Minimap::UIHandler>("Minimap", "UIHandler"),
+        Make<IMinimap::INetHandler, Minimap::NetHandler>("Minimap", "NetHandler"),
+        Make<IMinimap::INPCLocation, Minimap::NPCLocation>("Minimap", "NPCLocation"),
         Make<IFillter::ICreateName, Fillter::CreateName>("Fillter", "CreateName"),
         Make<IAutoPickup::IHandler, AutoPickup::Handler>("AutoPickup", "Handler"),
         Make<ISlangFillter::ICreateName, SlangFillter::CreateName>("SlangFillter", "CreateName"),
         Later("Servant", "UIHandler"),
         Later("Servant", "NetHandler"),
-        Later("MiniHelp", "UIHandler"),
+        Make<IMiniHelp::IUIHandler, MiniHelp::UIHandler>("MiniHelp", "UIHandler"),
         Later("Auction", "Provider"),
         Make<IRepair::IReference, Repair::Reference>("Repair", "Reference"),
         Make<IRepair::IUIHandler, Repair::UIHandler>("Repair", "UIHandler"),
@@ -147,10 +151,10 @@ Registry::Table MakeProgramTable()
         Make<IUpgrade::IReference, Upgrade::Reference>("Upgrade", "Reference"),
         Make<IUpgrade::IUIHandler, Upgrade::UIHandler>("Upgrade", "UIHandler"),
         Make<IUpgrade::INetHandler, Upgrade::NetHandler>("Upgrade", "NetHandler"),
-        Later("PK", "Handler"),
-        Later("PK", "NetHandler"),
-        Later("PK", "Reference"),
-        Later("PK", "UIHandler"),
+        Make<IPK::IHandler, PK::Handler>("PK", "Handler"),
+        Make<IPK::INetHandler, PK::NetHandler>("PK", "NetHandler"),
+        Make<IPK::IReference, PK::Reference>("PK", "Reference"),
+        Make<IPK::IUIHandler, PK::UIHandler>("PK", "UIHandler"),
         Make<IMessenger::IReference, Messenger::Reference>("Messenger", "Reference"),
         Make<IMessenger::IUIHandler, Messenger::UIHandler>("Messenger", "UIHandler"),
         Make<IMessenger::INetHandler, Messenger::NetHandler>("Messenger", "NetHandler"),
@@ -217,20 +221,20 @@ Registry::Table MakeProgramTable()
         Delete<ISelectChannel::INetHandler>("SelectChannel", "NetHandler"),
         Delete<ISelectChannel::IUIHandler>("SelectChannel", "UIHandler"),
         Delete<ISelectChannel::IReference>("SelectChannel", "Reference"),
-        Later("HelpDialog", "UIHandler"),
+        Delete<IHelpDialog::IUIHandler>("HelpDialog", "UIHandler"),
         Delete<IEmotiMotion::IUIHandler>("EmotiMotion", "UIHandler"),
-        Later("Target", "NetHandler"),
-        Later("Target", "Reference"),
-        Later("Target", "UIHandler"),
-        Later("Minimap", "UIHandler"),
-        Later("Minimap", "NetHandler"),
-        Later("Minimap", "NPCLocation"),
+        Delete<ITarget::INetHandler>("Target", "NetHandler"),
+        Delete<ITarget::IReference>("Target", "Reference"),
+        Delete<ITarget::IUIHandler>("Target", "UIHandler"),
+        Delete<IMinimap::IUIHandler>("Minimap", "UIHandler"),
+        Delete<IMinimap::INetHandler>("Minimap", "NetHandler"),
+        Delete<IMinimap::INPCLocation>("Minimap", "NPCLocation"),
         Delete<IFillter::ICreateName>("Fillter", "CreateName"),
         Delete<IAutoPickup::IHandler>("AutoPickup", "Handler"),
         Delete<ISlangFillter::ICreateName>("SlangFillter", "CreateName"),
         Later("Servant", "NetHandler"),
         Later("Servant", "UIHandler"),
-        Later("MiniHelp", "UIHandler"),
+        Delete<IMiniHelp::IUIHandler>("MiniHelp", "UIHandler"),
         Later("Auction", "Provider"),
         Delete<IRepair::INetHandler>("Repair", "NetHandler"),
         Delete<IRepair::IUIHandler>("Repair", "UIHandler"),
@@ -242,10 +246,10 @@ Registry::Table MakeProgramTable()
         Delete<IUpgrade::INetHandler>("Upgrade", "NetHandler"),
         Delete<IUpgrade::IUIHandler>("Upgrade", "UIHandler"),
         Delete<IUpgrade::IReference>("Upgrade", "Reference"),
-        Later("PK", "Handler"),
-        Later("PK", "NetHandler"),
-        Later("PK", "Reference"),
-        Later("PK", "UIHandler"),
+        Delete<IPK::IHandler>("PK", "Handler"),
+        Delete<IPK::INetHandler>("PK", "NetHandler"),
+        Delete<IPK::IReference>("PK", "Reference"),
+        Delete<IPK::IUIHandler>("PK", "UIHandler"),
         Delete<IMessenger::INetHandler>("Messenger", "NetHandler"),
         Delete<IMessenger::IUIHandler>("Messenger", "UIHandler"),
         Delete<IMessenger::IReference>("Messenger", "Reference"),

@@ -374,6 +374,10 @@ Seeds MakeSeeds()
     seeds.insert(seeds.end(), inventory.begin(), inventory.end());
     const Seeds trading = TradeSeeds();
     seeds.insert(seeds.end(), trading.begin(), trading.end());
+    // The game master's big-map units: a monster, a player character and one cut before its y.
+    seeds.push_back(Part(Pick(GAMEMASTERPACKETS::SN_MonsterUnit), PacketBuilder(GAMEMASTERPACKETS::SN_MonsterUnit).U16(0).U16(10).U16(20)) +
+                    separator + Part(Pick(GAMEMASTERPACKETS::SN_PCUnit), PacketBuilder(GAMEMASTERPACKETS::SN_PCUnit).U16(0).U16(30).U16(40)) +
+                    separator + Part(Pick(GAMEMASTERPACKETS::SN_PCUnit), PacketBuilder(GAMEMASTERPACKETS::SN_PCUnit).U16(0).U16(5)));
     return seeds;
 }
 

@@ -18,6 +18,8 @@ using testing::IsEmpty;
 
 constexpr std::uint32_t kMenuShow = 0x70070000;
 constexpr std::uint32_t kMenuHide = 0x70070001;
+// The target window's redraw that every show and hide of the menu asks for.
+constexpr std::uint32_t kTargetRedraw = 0x70190002;
 constexpr std::uint32_t kFollowPosted = 0x50030004;
 
 // Stands in for the program's instance of the interface while it lives, then puts it back.
@@ -61,7 +63,7 @@ TEST_F(PCDialogTest, OpensOnlyForAnotherPlayerAndOnlyOnce)
     EXPECT_TRUE(Menu().IsShown());
     EXPECT_EQ(Menu().GetMenu()->GetTarget().dwId, kPlayerActor);
     EXPECT_EQ(Menu().GetMenu()->GetTarget().strName, "Mira");
-    EXPECT_THAT(Posted(), ElementsAre(kMenuShow));
+    EXPECT_THAT(Posted(), ElementsAre(kMenuShow, kTargetRedraw));
 
     // Shown: a second open changes nothing, a second show posts nothing.
     auto* other = new StubActor(Model2::AT_PC, 601);
@@ -70,10 +72,10 @@ TEST_F(PCDialogTest, OpensOnlyForAnotherPlayerAndOnlyOnce)
     Menu().Open(601);
     Menu().Show();
     EXPECT_EQ(Menu().GetMenu()->GetTarget().strName, "Mira");
-    EXPECT_THAT(Posted(), ElementsAre(kMenuShow));
+    EXPECT_THAT(Posted(), ElementsAre(kMenuShow, kTargetRedraw));
     Menu().Close();
     Menu().Hide();
-    EXPECT_THAT(Posted(), ElementsAre(kMenuShow, kMenuHide));
+    EXPECT_THAT(Posted(), ElementsAre(kMenuShow, kTargetRedraw, kMenuHide, kTargetRedraw));
     EXPECT_EQ(Menu().GetMenu()->GetItemCount(), 2u);
 }
 

@@ -1,0 +1,170 @@
+// The player-killing view: which actors have PK values, whose they are, and their colour.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "module/gamehandler/pk.h"
+#include "module/modelcenter/model2/actor/info/creatureinfo.h"
+#include "party_fixture.h"
+#include "share/logicobject/article/ichaotic.h"
+#include "share/logicobject/article/istate.h"
+#include "share/logicobject/creature/minipc/provider.h"
+#include "share/logicobject/creature/servant/provider.h"
+
+namespace PartyFixture {
+namespace {
+
+constexpr std::uint32_t kSelf = 1;
+constexpr std::uint32_t kOther = 610;
+constexpr std::uint32_t kOwnServant = 620;
+constexpr std::uint32_t kOtherServant = 621;
+constexpr std::uint32_t kServantOfServant = 622;
+constexpr std::uint32_t kSelfOwned = 623;
+constexpr std::uint32_t kMonster = 630;
+
+// An actor of a servant's own information object (which owns the logic creature).
+class ServantActor final : public Model2::IActor {
+public:
+    ServantActor(std::uint32_t id, Framework::Creature::IServant* servant, std::uint32_t owner) : info(id, servant) { info.SetOwner(owner); }
+    int GetKind() const override { return Model2::AT_SERVANT; }
+    Model2::Actor::IActorState* GetState() override { return &state; }
+    Model2::Actor::IActorInfo* GetInfo() override { return &info; }
+    Model2::RemoteDoll::CRemoteDoll* GetRemoteDoll() override { return nullptr; }
+    void RefreshDoll() override {}
+    bool OnMessage(Framework::System::IMessage*) override { return false; }
+    Platform::Vector2 GetPosition() override { return {}; }
+    Platform::Vector2 GetDirection() override { return {}; }
+    float GetHeight() override { return 0.0f; }
+    float GetLabelHeight() override { return 0.0f; }
+    int GetActionType() override { return 0; }
+
+    StubActorState state;
+    Model2::Actor::Info::CServantInfo info;
+};
+
+class PKTest : public PartyTest {
+protected:
+    void SetUp() override
+    {
+        PartyTest::SetUp();
+        pc->SetObjectId(kSelf);
+        Framework::Creature::IMiniPC::Record record;
+        std::snprintf(record.szName, sizeof record.szName, "Vex");
+        other = miniPool.Create(1, nullptr);
+        other->Open(7, record);
+        auto* actor = new StubActor(Model2::AT_PC, kOther);
+        actor->info.creature = other;
+        actors.Add(kOther, actor);
+        AddServant(kOwnServant, kSelf);
+        AddServant(kOtherServant, kOther);
+        AddServant(kServantOfServant, kOwnServant);
+        AddServant(kSelfOwned, kSelfOwned);
+        auto* monster = new StubActor(Model2::AT_MONSTER, kMonster);
+        monster->info.creature = &npcLogic;
+        actors.Add(kMonster, monster);
+    }
+    void TearDown() override
+    {
+        for (std::uint32_t id : {kOwnServant, kOtherServant, kServantOfServant, kSelfOwned, kOther, kMonster})
+            actors.Remove(id);
+        other->Reset();
+        miniPool.Release(1, other);
+        PartyTest::TearDown();
+    }
+    void AddServant(std::uint32_t id, std::uint32_t owner) { actors.Add(id, new ServantActor(id, servantPool.Create(1, nullptr), owner)); }
+    Framework::Article::IChaotic& Chaotic() { return *pc->GetArticleOf<Framework::Article::IChaotic::IManager>()->GetChaotic(); }
+    // The local player's PK value, flag and count, and its state's shield 3 of 6.
+    void Outlaw(std::uint16_t value, bool flag)
+    {
+        Chaotic().SetChaoticValue(value);
+        if (flag)
+            Chaotic().StartTimer(900000);
+        else
+            Chaotic().StopTimer();
+        pc->SetPKCount(4);
+        auto* state = pc->GetArticleOf<Framework::Article::IState::IManager>()->GetState(1000000);
+        state->SetShield(3.0f);
+        state->SetMaxShield(6.0f);
+    }
+
+    static GH::IPK::IHandler& Handler() { return *GH::IPK::IHandler::ms_pInstance; }
+    static GH::IPK::IUIHandler& Colours() { return *GH::IPK::IUIHandler::ms_pInstance; }
+
+    Framework::Creature::MiniPC::Factory miniPool;
+    Framework::Creature::Servant::Factory servantPool;
+    Framework::Creature::IMiniPC* other = nullptr;
+};
+
+TEST_F(PKTest, LocalPlayerReadsItsStateAndChaoticRecords)
+{
+    Outlaw(7, true);
+    const GH::IPK::Record* record = Handler().GetRecord(kSelf);
+    ASSERT_NE(record, nullptr);
+    EXPECT_FLOAT_EQ(record->fValueA, 3.0f);
+    EXPECT_FLOAT_EQ(record->fValueB, 6.0f);
+    EXPECT_EQ(record->dwChaotic, 900000u);
+    EXPECT_EQ(record->wPKCount, 4);
+    EXPECT_EQ(record->wPKValue, 7);
+    EXPECT_EQ(record->byPKFlag, 1);
+    EXPECT_EQ(record->dwActor, kSelf);
+    EXPECT_EQ(Handler().GetSpare(kSelf), 0);
+    EXPECT_EQ(GH::LocalPKFlag(kSelf), 1);
+}
+
+TEST_F(PKTest, EachActorAnswersForItselfOrItsOwner)
+{
+    Outlaw(7, false);
+    struct Case {
+        std::uint32_t actor;
+        bool record;
+        std::uint32_t reads; // the actor whose values are answered
+        std::uint16_t value;
+    };
+    for (const Case& c : {Case{kSelf, true, kSelf, 7}, Case{kOwnServant, true, kSelf, 7}, Case{kOther, true, kOther, 0},
+                          Case{kOtherServant, true, kOther, 0}, Case{kMonster, false, 0, 0}, Case{kNPCActor, false, 0, 0},
+                          Case{999, false, 0, 0}, Case{kPlayerActor, false, 0, 0},
+                          // One owner step at most: a servant's servant and a servant owning itself.
+                          Case{kServantOfServant, false, 0, 0}, Case{kSelfOwned, false, 0, 0}}) {
+        const GH::IPK::Record* record = Handler().GetRecord(c.actor);
+        ASSERT_EQ(record != nullptr, c.record) << c.actor;
+        if (record != nullptr)
+            EXPECT_EQ(record->dwActor, c.reads) << c.actor;
+        EXPECT_EQ(Handler().GetPKValue(c.actor), c.value) << c.actor;
+        EXPECT_EQ(Handler().HasPKValue(c.actor), c.value != 0) << c.actor;
+        EXPECT_EQ(Colours().GetPKColour(c.actor), c.value != 0 ? GH::IPK::kValueColour : GH::IPK::kPlainColour) << c.actor;
+    }
+}
+
+TEST_F(PKTest, FlagWinsTheColourButNotHasPKValue)
+{
+    Outlaw(0, true);
+    EXPECT_FALSE(Handler().HasPKValue(kSelf));
+    EXPECT_EQ(Handler().GetPKFlag(kSelf), 1);
+    EXPECT_EQ(Colours().GetPKColour(kSelf), GH::IPK::kFlagColour);
+    EXPECT_EQ(Colours().GetPKColour(kOwnServant), GH::IPK::kFlagColour);
+    Outlaw(3, false);
+    EXPECT_EQ(Colours().GetPKColour(kSelf), GH::IPK::kValueColour);
+}
+
+TEST_F(PKTest, ApplyWritesTheLocalPlayersRecords)
+{
+    GH::IPK::Record record;
+    record.dwActor = kOwnServant;
+    record.wPKCount = 9;
+    record.wPKValue = 12;
+    record.byPKFlag = 1;
+    EXPECT_TRUE(GH::IPK::IReference::ms_pInstance->Apply(record));
+    EXPECT_EQ(pc->GetPKCount(), 9);
+    EXPECT_EQ(Chaotic().GetChaoticValue(), 12);
+    EXPECT_TRUE(Chaotic().IsTimerRunning());
+    record.byPKFlag = 0;
+    EXPECT_TRUE(GH::IPK::IReference::ms_pInstance->Apply(record));
+    EXPECT_FALSE(Chaotic().IsTimerRunning());
+    record.dwActor = kMonster;
+    EXPECT_FALSE(GH::IPK::IReference::ms_pInstance->Apply(record));
+}
+
+} // namespace
+} // namespace PartyFixture
