@@ -76,4 +76,12 @@ public:
     virtual std::string GetStoreName() const { return {}; }
 };
 
+// Closes the personal store when one is in use (the NPC shop and the storage do so as they open,
+// before they set the inventory's mode).
+inline void CloseStoreInUse()
+{
+    if (IAuction* store = IAuction::ms_pInstance; store != nullptr && store->GetState() != IAuction::kNone)
+        store->Close();
+}
+
 } // namespace Framework::GameHandler

@@ -84,10 +84,15 @@ Provider::Provider()
       m_pSell(std::make_unique<Auction::State::Sell>(*this)), m_pBuy(std::make_unique<Auction::State::Buy>(*this)),
       m_pCurrent(m_pNone.get()), m_Words({{kShowWord, 0, ""}})
 {
-    Register(this);
+    IAuction::Register(this);
+    IStorePrices::Register(this);
 }
 
-Provider::~Provider() { Unregister(); }
+Provider::~Provider()
+{
+    IStorePrices::Unregister();
+    IAuction::Unregister();
+}
 
 bool Provider::OnMessage(Framework::System::IMessage* message)
 {
@@ -153,6 +158,18 @@ bool Provider::FindStoreItem(const Framework::Article::IItem* item, Place& place
 }
 
 std::uint32_t Provider::GetStorePrice(const Place& place) { return m_pCurrent->GetStorePrice(place); }
+
+bool Provider::FindStoreItem(const Framework::Article::IItem* item)
+{
+    Place place;
+    return m_pCurrent->FindStoreItem(item, place);
+}
+
+std::uint32_t Provider::GetStorePrice(const Framework::Article::IItem* item)
+{
+    Place place;
+    return m_pCurrent->FindStoreItem(item, place) ? m_pCurrent->GetStorePrice(place) : 0;
+}
 
 std::uint32_t Provider::GetIncome() { return m_pCurrent->GetIncome(); }
 

@@ -9,6 +9,7 @@
 
 #include "module/gamehandler/auction.h"
 #include "module/gamehandler/consolewords.h"
+#include "module/gamehandler/operation.h"
 #include "share/logicobject/article/item/istore.h"
 
 
@@ -59,7 +60,8 @@ class Buy;
 
 } // namespace State
 
-class Provider final : public IAuction {
+// Also the store prices the item descriptions show.
+class Provider final : public IAuction, public IStorePrices {
 public:
     // Makes the four states (None current), registers "show_auction".
     Provider();
@@ -82,6 +84,9 @@ public:
     std::uint32_t GetStorePrice(const Place& place) override;
     std::uint32_t GetIncome() override;
     void TakeIncome() override;
+    // The current store's hold and price of the item (IStorePrices).
+    bool FindStoreItem(const Framework::Article::IItem* item) override;
+    std::uint32_t GetStorePrice(const Framework::Article::IItem* item) override;
     std::string GetStoreName() const override;
 
     // The states; the provider owns them.

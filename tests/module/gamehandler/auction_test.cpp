@@ -14,6 +14,7 @@
 #include "module/gamehandler/auction/provider.h"
 #include "module/gamehandler/gamestate.h"
 #include "module/gamehandler/message.h"
+#include "module/gamehandler/operation.h"
 #include "module/system/console/commandmsg.h"
 #include "share/logicobject/article/item/ibag.h"
 #include "share/logicobject/article/item/icursor.h"
@@ -450,6 +451,12 @@ TEST_F(AuctionTest, TheStoreContentsFillTheVisitedStoreOrAreRefusedWhole)
     EXPECT_EQ(Visited().Count(), 2);
     EXPECT_EQ(Store().GetStorePrice(kStoreCell), 500u);
     EXPECT_EQ(Store().GetIncome(), 0u);
+    // The item descriptions read the visited store's prices through the same provider.
+    GH::IStorePrices& prices = *GH::IStorePrices::ms_pInstance;
+    EXPECT_EQ(prices.GetState(), GH::IAuction::kBuy);
+    EXPECT_TRUE(prices.FindStoreItem(Visited().GetItem(kStoreCell)));
+    EXPECT_EQ(prices.GetStorePrice(Visited().GetItem(kStoreCell)), 500u);
+    EXPECT_FALSE(prices.FindStoreItem(Make(Rows::kTonic)));
     EXPECT_TRUE(Offer(PacketBuilder(kStoreContents).Skip(8).U8(0).U8(1)));
     EXPECT_EQ(Lines(), Strings{Line(60, 6)});
     EXPECT_EQ(Posted<AM::PCStoreRefresh>(), 2u);
@@ -533,6 +540,25 @@ TEST_F(AuctionTest, CloseReturnsToNoneFromAnyStateWithoutSending)
     EXPECT_EQ(Posted<AM::PCStoreHideUI>(), 1u);
     EXPECT_EQ(sent.Count(), 0u);
     EXPECT_FALSE(Offer(BuyAnswer(0, kStoreCell, 0, 0))) << "no state takes a sale outside a store";
+}
+
+TEST_F(AuctionTest, OpeningAShopOrTheStorageClosesTheStoreBeforeSettingTheirMode)
+{
+    const struct {
+        PacketBuilder open;
+        std::uint32_t mode;
+    } cases[] = {
+        {PacketBuilder(SHOPPACKETS::SN_Open).U32(3).U16(1), GH::IInven::kShop},
+        {PacketBuilder(STORAGEPACKETS::SN_Open), GH::IInven::kStorage},
+    };
+    for (const auto& c : cases) {
+        SetUp(false);
+        EXPECT_TRUE(Offer(c.open));
+        EXPECT_EQ(Store().GetState(), GH::IAuction::kNone);
+        EXPECT_EQ(Posted<AM::PCStoreHideUI>(), 1u);
+        EXPECT_EQ(Mode(), c.mode) << "the store's close comes first";
+        UI().SetState(GH::IInven::kNormal);
+    }
 }
 
 } // namespace
