@@ -449,6 +449,20 @@ namespace Framework::GameHandler::Message::Auction {
 class PCStoreShowUI final : public Framework::System::Message::Heap<0x70300000> {};
 // Closes the personal store window.
 class PCStoreHideUI final : public Framework::System::Message::Heap<0x70300001> {};
+// The personal store window must be redrawn.
+class PCStoreRefresh final : public Framework::System::Message::Heap<0x70300002> {};
+// The store window asks the price of the item being put in.
+class AskPrice final : public Framework::System::Message::Heap<0x70300003> {};
+// The price the player gave for the item being put in.
+class AnswerPrice final : public Framework::System::Message::Heap<0x70300004> {
+public:
+    explicit AnswerPrice(std::uint32_t price) : m_dwPrice(price) {}
+    std::uint32_t m_dwPrice;
+};
+// The store window asks whether to buy the chosen item.
+class AskBuy final : public Framework::System::Message::Heap<0x70300005> {};
+// The player agreed to buy the chosen item.
+class AnswerBuy final : public Framework::System::Message::Heap<0x70300006> {};
 
 } // namespace Framework::GameHandler::Message::Auction
 

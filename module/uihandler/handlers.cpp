@@ -18,6 +18,7 @@
 #include "module/uihandler/handler/common/npcdialogwnd.h"
 #include "module/uihandler/handler/common/partystatewnd.h"
 #include "module/uihandler/handler/common/partywnd.h"
+#include "module/uihandler/handler/common/pcstorewnd.h"
 #include "module/uihandler/handler/common/questwnd.h"
 #include "module/uihandler/handler/common/repairwnd.h"
 #include "module/uihandler/handler/common/shopwnd.h"
@@ -78,6 +79,7 @@ std::array<IFactory::Maker, kWindowCount> MakeTable()
     table[Handler::Common::StorageWnd::kId] = MakerOf<Handler::Common::StorageWnd>();
     table[Handler::Common::RepairWnd::kId] = MakerOf<Handler::Common::RepairWnd>();
     table[Handler::Common::UpgradeWnd::kId] = MakerOf<Handler::Common::UpgradeWnd>();
+    table[Handler::Auction::PCStoreWnd::kId] = MakerOf<Handler::Auction::PCStoreWnd>();
     // The chat window and the chat bubbles.
     table[Handler::Common::ChatWnd::kId] = MakerOf<Handler::Common::ChatWnd>();
     table[Handler::Common::ChatBubbleWnd::kId] = MakerOf<Handler::Common::ChatBubbleWnd>();

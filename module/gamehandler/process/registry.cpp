@@ -3,6 +3,7 @@
 #include <string>
 
 #include "module/driverkernel/idriverkernel.h"
+#include "module/gamehandler/auction/provider.h"
 #include "module/gamehandler/autopickup/handler.h"
 #include "module/gamehandler/chat/provider.h"
 #include "module/gamehandler/developer.h"
@@ -140,7 +141,7 @@ Registry::Table MakeProgramTable()
         Later("Servant", "UIHandler"),
         Later("Servant", "NetHandler"),
         Make<IMiniHelp::IUIHandler, MiniHelp::UIHandler>("MiniHelp", "UIHandler"),
-        Later("Auction", "Provider"),
+        Make<IAuction, Auction::Provider>("Auction", "Provider"),
         Make<IRepair::IReference, Repair::Reference>("Repair", "Reference"),
         Make<IRepair::IUIHandler, Repair::UIHandler>("Repair", "UIHandler"),
         Make<IRepair::INetHandler, Repair::NetHandler>("Repair", "NetHandler"),
@@ -235,7 +236,7 @@ Registry::Table MakeProgramTable()
         Later("Servant", "NetHandler"),
         Later("Servant", "UIHandler"),
         Delete<IMiniHelp::IUIHandler>("MiniHelp", "UIHandler"),
-        Later("Auction", "Provider"),
+        Delete<IAuction>("Auction", "Provider"),
         Delete<IRepair::INetHandler>("Repair", "NetHandler"),
         Delete<IRepair::IUIHandler>("Repair", "UIHandler"),
         Delete<IRepair::IReference>("Repair", "Reference"),

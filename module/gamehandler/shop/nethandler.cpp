@@ -7,6 +7,7 @@
 
 #include "module/controller/message/packetmsg.h"
 #include "module/driverkernel/idriverkernel.h"
+#include "module/gamehandler/auction.h"
 #include "module/gamehandler/chat.h"
 #include "module/gamehandler/gamestate.h"
 #include "module/gamehandler/inven.h"
@@ -70,6 +71,7 @@ void OnOpen(const PacketView& view)
     if (IShop::IReference::ms_pInstance != nullptr)
         IShop::IReference::ms_pInstance->Open(view.U32(16), view.U16(20));
     PostMessageToKernel(new Message::Shop::ShowUI());
+    CloseStoreInUse();
     SetInventoryMode(IInven::kShop);
     if (Local::UI() != nullptr)
         Local::UI()->ShowWindow();

@@ -1,6 +1,7 @@
 #include <cstdint>
 
 #include "module/driverkernel/idriverkernel.h"
+#include "module/gamehandler/auction.h"
 #include "module/gamehandler/inven.h"
 #include "module/gamehandler/inven/player.h"
 #include "module/gamehandler/message.h"
@@ -50,7 +51,11 @@ void PutAmount(Network::PacketBuffer& request, std::uint32_t amount) { Network::
 
 } // namespace
 
-void Reference::ShowWindow() { PostMessageToKernel(new Message::Storage::ShowUI()); }
+void Reference::ShowWindow()
+{
+    PostMessageToKernel(new Message::Storage::ShowUI());
+    CloseStoreInUse();
+}
 
 void Reference::HideWindow() { PostMessageToKernel(new Message::Storage::HideUI()); }
 

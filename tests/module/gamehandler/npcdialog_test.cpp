@@ -11,8 +11,10 @@
 namespace PartyFixture {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Not;
 
 constexpr std::uint32_t kDialogShow = 0x70020000;
 constexpr std::uint32_t kDialogHide = 0x70020001;
@@ -181,26 +183,18 @@ TEST_F(NPCDialogTest, TeleportRefusalsAndUnknownListsAndShortAnswers)
     EXPECT_EQ(sent.Bytes(0), Expected(NPCPACKETS::CQ_EndTalk).Wire());
 }
 
-// A personal store that is open for selling.
-class OpenStore final : public GH::IAuction {
-public:
-    OpenStore() { Register(this); }
-    ~OpenStore() override { Unregister(); }
-    void SetStoreAllowed(std::uint8_t) override {}
-    std::uint32_t GetState() const override { return state; }
-    void Close() override { state = 0, ++closes; }
-
-    std::uint32_t state = 3;
-    int closes = 0;
-};
-
-TEST_F(NPCDialogTest, OpeningADialogClosesAnOpenPersonalStore)
+TEST_F(NPCDialogTest, OpeningADialogClosesAPersonalStore)
 {
-    OpenStore store;
+    GH::IAuction& store = *GH::IAuction::ms_pInstance;
+    store.SetUpStore();
+    ASSERT_EQ(store.GetState(), GH::IAuction::kReady);
+    ClearPosted();
     EXPECT_TRUE(Offer(Menu(kNPCActor, {0})));
-    EXPECT_EQ(store.closes, 1);
+    EXPECT_EQ(store.GetState(), GH::IAuction::kNone);
+    EXPECT_THAT(Posted(), ElementsAre(kDialogShow, 0x70300001u));
+    ClearPosted();
     EXPECT_TRUE(Offer(Menu(kNPCActor, {0})));
-    EXPECT_EQ(store.closes, 1) << "a closed store stays closed";
+    EXPECT_THAT(Posted(), Not(Contains(0x70300001u))) << "a closed store stays closed";
 }
 
 TEST_F(NPCDialogTest, ConsoleWordsOpenAndCloseTheWindow)

@@ -13,7 +13,7 @@
 #include "character_connect.h"
 #include "module/controller/message/timemsg.h"
 #include "module/dollstage/message/mapmsg.h"
-#include "module/gamehandler/auction.h"
+#include "module/gamehandler/auction/provider.h"
 #include "module/modelcenter/model2/gamefield/gamefield.h"
 #include "module/modelcenter/model2/gamefield/testmap.h"
 #include "module/modelcenter/model2/gamefield/warp.h"
@@ -38,15 +38,6 @@ using Model2::GameField::CGameField;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint16_t kMap = 7;
-
-class StoreFlag final : public Framework::GameHandler::IAuction {
-public:
-    StoreFlag() { Register(this); }
-    ~StoreFlag() override { Unregister(); }
-    void SetStoreAllowed(std::uint8_t allowed) override { flags.push_back(allowed); }
-
-    std::vector<std::uint8_t> flags;
-};
 
 // The names of the posted messages of the map family, in order.
 std::vector<std::string> MapMessages(const RecordingKernel& kernel)
@@ -172,7 +163,7 @@ protected:
     CharacterConnect connect{nullptr};
     FakeEnvironment environment;
     FakeSystemEnvironment day;
-    StoreFlag store;
+    Framework::GameHandler::Auction::Provider store;
     StubActor actor{Model2::AT_PC, 0x00010001};
     StubPlayer player;
     Framework::Support::Map::List::Flyweight::Container maps;
@@ -197,7 +188,7 @@ TEST_F(GameFieldTest, OpenSetsUpTheMapInOrder)
               (std::vector<std::string>{"ds_zfar 900.000000", "rc_envmap harbour_env", "rc_geomipmap 1 0.250000"}));
     EXPECT_EQ(MapMessages(kernel), (std::vector<std::string>{"create harbour.map", "water 1", "objects harbour.mol",
                                                              "effects harbour.mel", "keepout harbour.mal"}));
-    EXPECT_EQ(store.flags, (std::vector<std::uint8_t>{1}));
+    EXPECT_EQ(store.IsStoreAllowed(), 1);
     ASSERT_NE(Framework::Model::Arrange::IWarp::IReference::ms_pInstance, nullptr);
     EXPECT_NE(Framework::Model::Arrange::IWarp::IReference::ms_pInstance->Find(1), nullptr);
     EXPECT_EQ(Framework::Model::Arrange::IWarp::IReference::ms_pInstance->Find(2), nullptr);
