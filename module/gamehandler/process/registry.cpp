@@ -12,6 +12,7 @@
 #include "module/gamehandler/gamestate/provider.h"
 #include "module/gamehandler/guild/provider.h"
 #include "module/gamehandler/inven/provider.h"
+#include "module/gamehandler/maintoolbar/provider.h"
 #include "module/gamehandler/messenger/provider.h"
 #include "module/gamehandler/modal.h"
 #include "module/gamehandler/npcdialog/provider.h"
@@ -83,9 +84,9 @@ Registry::Table MakeProgramTable()
         Make<IChat::IUIHandler, Chat::UIHandler>("Chat", "UIHandler"),
         Make<IChat::INetHandler, Chat::NetHandler>("Chat", "NetHandler"),
         Make<IChat::IMotionMacro, Chat::MotionMacro>("Chat", "MotionMacro"),
-        Later("MainToolBar", "Reference"),
-        Later("MainToolBar", "UIHandler"),
-        Later("MainToolBar", "NetHandler"),
+        Make<IMainToolBar::IReference, MainToolBar::Reference>("MainToolBar", "Reference"),
+        Make<IMainToolBar::IUIHandler, MainToolBar::UIHandler>("MainToolBar", "UIHandler"),
+        Make<IMainToolBar::INetHandler, MainToolBar::NetHandler>("MainToolBar", "NetHandler"),
         Make<IModal::IReference, Modal::Reference>("Modal", "Reference"),
         Make<IModal::IUIHandler, Modal::UIHandler>("Modal", "UIHandler"),
         Make<IModal::INetHandler, Modal::NetHandler>("Modal", "NetHandler"),
@@ -178,9 +179,9 @@ Registry::Table MakeProgramTable()
         Delete<INPCDialog::IUIHandler>("NPCDialog", "UIHandler"),
         Delete<INPCDialog::IQuestHandler>("NPCDialog", "QuestHandler"),
         Delete<INPCDialog::IReference>("NPCDialog", "Reference"),
-        Later("MainToolBar", "NetHandler"),
-        Later("MainToolBar", "UIHandler"),
-        Later("MainToolBar", "Reference"),
+        Delete<IMainToolBar::INetHandler>("MainToolBar", "NetHandler"),
+        Delete<IMainToolBar::IUIHandler>("MainToolBar", "UIHandler"),
+        Delete<IMainToolBar::IReference>("MainToolBar", "Reference"),
         Delete<IModal::INetHandler>("Modal", "NetHandler"),
         Delete<IModal::IUIHandler>("Modal", "UIHandler"),
         Delete<IModal::IReference>("Modal", "Reference"),
