@@ -26,10 +26,11 @@ public:
     static constexpr std::uint32_t kLastBeltPlace = 17;
     static constexpr std::uint32_t kSlotPositions = 6;
 
-    // The skill-slot request waiting for its answer: the skill (null for a clear), its position
+    // The skill-slot request waiting for its answer: the skill's index (0 for a clear; the answer
+    // finds the learned skill again, so a reset in between leaves no stale skill), its position
     // and page.
     struct PendingSlot {
-        Framework::Article::ISkill* skill = nullptr;
+        std::uint16_t skill = 0;
         std::uint32_t position = 0;
         std::uint32_t page = 0;
     };

@@ -197,7 +197,7 @@ void UIHandler::SetSkillSlot(ISkill* skill, std::uint32_t position)
                                                                  request.bytes[Request::kPayloadAt + 1] = static_cast<std::uint8_t>(position);
                                                              });
     if (sent)
-        m_Pending = {skill, position, page};
+        m_Pending = {skill != nullptr ? skill->GetIndex() : std::uint16_t{0}, position, page};
 }
 
 void UIHandler::Show() { PostMessageToKernel(new Message::MainToolBar::ShowUI()); }

@@ -25,6 +25,7 @@
 #include "module/gamehandler/selectchannel.h"
 #include "module/gamehandler/selectcreate.h"
 #include "module/gamehandler/shop/provider.h"
+#include "module/gamehandler/skill/provider.h"
 #include "module/gamehandler/storage/provider.h"
 #include "module/gamehandler/trade/provider.h"
 #include "module/gamehandler/upgrade/provider.h"
@@ -102,10 +103,10 @@ Registry::Table MakeProgramTable()
         Make<IShop::IReference, Shop::Reference>("Shop", "Reference"),
         Make<IShop::IUIHandler, Shop::UIHandler>("Shop", "UIHandler"),
         Make<IShop::INetHandler, Shop::NetHandler>("Shop", "NetHandler"),
-        Later("Skill", "Handler"),
-        Later("Skill", "Reference"),
-        Later("Skill", "NetHandler"),
-        Later("Skill", "UIHandler"),
+        Make<ISkill::IHandler, Skill::Handler>("Skill", "Handler"),
+        Make<ISkill::IReference, Skill::Reference>("Skill", "Reference"),
+        Make<ISkill::INetHandler, Skill::NetHandler>("Skill", "NetHandler"),
+        Make<ISkill::IUIHandler, Skill::UIHandler>("Skill", "UIHandler"),
         Make<ITrade::IReference, Trade::Reference>("Trade", "Reference"),
         Make<ITrade::IUIHandler, Trade::UIHandler>("Trade", "UIHandler"),
         Make<ITrade::INetHandler, Trade::NetHandler>("Trade", "NetHandler"),
@@ -197,10 +198,10 @@ Registry::Table MakeProgramTable()
         Delete<IShop::INetHandler>("Shop", "NetHandler"),
         Delete<IShop::IUIHandler>("Shop", "UIHandler"),
         Delete<IShop::IReference>("Shop", "Reference"),
-        Later("Skill", "Handler"),
-        Later("Skill", "Reference"),
-        Later("Skill", "NetHandler"),
-        Later("Skill", "UIHandler"),
+        Delete<ISkill::IHandler>("Skill", "Handler"),
+        Delete<ISkill::IReference>("Skill", "Reference"),
+        Delete<ISkill::INetHandler>("Skill", "NetHandler"),
+        Delete<ISkill::IUIHandler>("Skill", "UIHandler"),
         Delete<ITrade::INetHandler>("Trade", "NetHandler"),
         Delete<ITrade::IUIHandler>("Trade", "UIHandler"),
         Delete<ITrade::IReference>("Trade", "Reference"),

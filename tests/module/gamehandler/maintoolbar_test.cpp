@@ -173,7 +173,7 @@ TEST_F(MainToolBarTest, SlotRequestsCarryTheCurrentPageAndWaitForTheirAnswer)
     EXPECT_EQ(sent.Packet(0).bytes[18], 1);
     EXPECT_EQ(sent.Packet(0).bytes[19], 4);
     const GH::IMainToolBar::PendingSlot pending = Bar().GetPendingSlot();
-    EXPECT_EQ(pending.skill, skill);
+    EXPECT_EQ(pending.skill, 7);
     EXPECT_EQ(pending.position, 4u);
     EXPECT_EQ(pending.page, 1u);
 
@@ -184,7 +184,7 @@ TEST_F(MainToolBarTest, SlotRequestsCarryTheCurrentPageAndWaitForTheirAnswer)
     EXPECT_EQ(SentLength(1), 20);
     EXPECT_EQ(sent.Packet(1).bytes[16], 1);
     EXPECT_EQ(sent.Packet(1).bytes[17], 3);
-    EXPECT_EQ(Bar().GetPendingSlot().skill, nullptr);
+    EXPECT_EQ(Bar().GetPendingSlot().skill, 0);
 }
 
 } // namespace
