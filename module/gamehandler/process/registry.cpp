@@ -19,6 +19,7 @@
 #include "module/gamehandler/operation/provider.h"
 #include "module/gamehandler/party/provider.h"
 #include "module/gamehandler/pcdialog/provider.h"
+#include "module/gamehandler/pcinfo/provider.h"
 #include "module/gamehandler/process/provider.h"
 #include "module/gamehandler/quest/provider.h"
 #include "module/gamehandler/repair/provider.h"
@@ -113,9 +114,9 @@ Registry::Table MakeProgramTable()
         Make<IOperation::IItemFunc, Operation::ItemFunc>("Operation", "ItemFunc"),
         Make<IOperation::IPCFunc, Operation::PCFunc>("Operation", "PCFunc"),
         Make<IOperation::IScriptFunc, Operation::ScriptFunc>("Operation", "ScriptFunc"),
-        Later("PCInfo", "Reference"),
-        Later("PCInfo", "UIHandler"),
-        Later("PCInfo", "NetHandler"),
+        Make<IPCInfo::IReference, PCInfo::Reference>("PCInfo", "Reference"),
+        Make<IPCInfo::IUIHandler, PCInfo::UIHandler>("PCInfo", "UIHandler"),
+        Make<IPCInfo::INetHandler, PCInfo::NetHandler>("PCInfo", "NetHandler"),
         Later("Status", "Reference"),
         Later("Status", "UIHandler"),
         Later("Status", "NetHandler"),
@@ -208,9 +209,9 @@ Registry::Table MakeProgramTable()
         Delete<IOperation::IItemFunc>("Operation", "ItemFunc"),
         Delete<IOperation::IPCFunc>("Operation", "PCFunc"),
         Delete<IOperation::IScriptFunc>("Operation", "ScriptFunc"),
-        Later("PCInfo", "NetHandler"),
-        Later("PCInfo", "UIHandler"),
-        Later("PCInfo", "Reference"),
+        Delete<IPCInfo::INetHandler>("PCInfo", "NetHandler"),
+        Delete<IPCInfo::IUIHandler>("PCInfo", "UIHandler"),
+        Delete<IPCInfo::IReference>("PCInfo", "Reference"),
         Later("Status", "NetHandler"),
         Later("Status", "UIHandler"),
         Later("Status", "Reference"),
