@@ -76,8 +76,7 @@ void OnUse(const PacketView& view)
             UseOne(bag->GetItem(place), [&] { Framework::Perform::ConsumeBagItem(*pc, place); });
     }
     Local::NotifyAll();
-    if (IMainToolBar::IReference::ms_pInstance != nullptr)
-        IMainToolBar::IReference::ms_pInstance->UpdateAll();
+    Local::UpdateToolbar();
 }
 
 } // namespace

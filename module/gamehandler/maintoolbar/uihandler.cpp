@@ -44,17 +44,11 @@ std::uint8_t CurrentPage()
     return slots != nullptr ? slots->GetCurrentBar() : 0;
 }
 
-void UpdateToolbar()
-{
-    if (IMainToolBar::IReference::ms_pInstance != nullptr)
-        IMainToolBar::IReference::ms_pInstance->UpdateAll();
-}
-
 void TurnPage(std::uint8_t page)
 {
     if (ISkill::IQuickSlot* slots = Slots())
         slots->SetCurrentBar(page);
-    UpdateToolbar();
+    Local::UpdateToolbar();
 }
 
 // The stack of the item, counted when it is the belt item itself or a bag item of the same index
@@ -169,7 +163,7 @@ void UIHandler::SelectSlot(std::uint32_t slot)
     }
     if (ISkill::IQuickSlot* slots = Slots())
         slots->SetCurrentSlot(static_cast<std::uint8_t>(slot));
-    UpdateToolbar();
+    Local::UpdateToolbar();
 }
 
 ISkill* UIHandler::GetCurrentSkill() const

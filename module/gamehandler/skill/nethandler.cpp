@@ -68,12 +68,6 @@ void RefreshWindows()
         GameHandler::ISkill::IUIHandler::ms_pInstance->RefreshAll();
 }
 
-void RedrawToolbar()
-{
-    if (IMainToolBar::IReference::ms_pInstance != nullptr)
-        IMainToolBar::IReference::ms_pInstance->UpdateAll();
-}
-
 std::string IndexName(std::uint16_t index)
 {
     Learned::IFlyweight::IContainer* rows = Learned::IFlyweight::IContainer::GetInstance();
@@ -98,7 +92,7 @@ void ApplyPendingSlot(bool clear)
     const IMainToolBar::PendingSlot pending = bar->GetPendingSlot();
     Learned* skill = clear || skills->GetTree() == nullptr ? nullptr : skills->GetTree()->Find(pending.skill);
     skills->GetQuickSlot()->Set({static_cast<std::uint8_t>(pending.page), static_cast<std::uint8_t>(pending.position)}, skill);
-    RedrawToolbar();
+    Local::UpdateToolbar();
 }
 
 bool OnLearn(const PacketView& view)
@@ -154,7 +148,8 @@ void OnForceStop(const PacketView& view)
         return;
     }
     const std::uint32_t now = Model2::Actor::ServerNow();
-    const std::uint8_t argument = Data() != nullptr ? Data()->GetFireRecord()[19] : 0;
+    const GameHandler::ISkill::IReference* data = GameHandler::ISkill::IReference::ms_pInstance;
+    const std::uint8_t argument = data != nullptr ? data->GetFireRecord()[19] : 0;
     const Packet::ActionRecord stand = Model2::Actor::Queue::MakeStand(now, self->GetPosition(), self->GetDirection(), argument);
     PostMessageToKernel(new Message::Skill::Cancel(view.U8(16), now));
     PostMessageToKernel(new ::Model::Message::User::Interrupt(stand));
@@ -183,7 +178,7 @@ void OnReset(const PacketView& view)
             Framework::Perform::ResetSkill(*pc);
             Framework::Perform::SetMoney(*pc, view.U32(16));
         }
-        RedrawToolbar();
+        Local::UpdateToolbar();
         RefreshWindows();
         Local::NotifyAll();
         break;

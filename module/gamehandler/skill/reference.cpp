@@ -9,6 +9,7 @@
 #include "module/modelcenter/model2/gameuser/igameuser.h"
 #include "module/system/math/math_util.h"
 #include "share/logicobject/article/skill/iusefacade.h"
+#include "share/logicobject/creature/ipc.h"
 #include "share/logicobject/support/itarget.h"
 #include "share/packet/position.h"
 
