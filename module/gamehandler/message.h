@@ -224,6 +224,10 @@ namespace Framework::GameHandler::Message::MainToolBar {
 class ShowUI final : public Framework::System::Message::Heap<0x70050000> {};
 // Closes the main toolbar.
 class HideUI final : public Framework::System::Message::Heap<0x70050001> {};
+// The main toolbar redraws its slots and belt items.
+class UpdateAll final : public Framework::System::Message::Heap<0x70050002> {};
+// The run key was pressed: the toolbar flips the run switch.
+class PressRun final : public Framework::System::Message::Heap<0x70050007> {};
 
 } // namespace Framework::GameHandler::Message::MainToolBar
 
@@ -378,6 +382,8 @@ namespace Framework::GameHandler::Message::Status {
 class ShowUI final : public Framework::System::Message::Heap<0x70200000> {};
 // Closes the status window.
 class HideUI final : public Framework::System::Message::Heap<0x70200001> {};
+// The status window redraws the player's statuses.
+class RefreshAll final : public Framework::System::Message::Heap<0x70200002> {};
 
 } // namespace Framework::GameHandler::Message::Status
 

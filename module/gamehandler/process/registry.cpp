@@ -14,6 +14,7 @@
 #include "module/gamehandler/guild/provider.h"
 #include "module/gamehandler/help/provider.h"
 #include "module/gamehandler/inven/provider.h"
+#include "module/gamehandler/maintoolbar/provider.h"
 #include "module/gamehandler/messenger/provider.h"
 #include "module/gamehandler/minimap/provider.h"
 #include "module/gamehandler/modal.h"
@@ -21,6 +22,7 @@
 #include "module/gamehandler/operation/provider.h"
 #include "module/gamehandler/party/provider.h"
 #include "module/gamehandler/pcdialog/provider.h"
+#include "module/gamehandler/pcinfo/provider.h"
 #include "module/gamehandler/pk/provider.h"
 #include "module/gamehandler/process/provider.h"
 #include "module/gamehandler/quest/provider.h"
@@ -28,6 +30,7 @@
 #include "module/gamehandler/selectchannel.h"
 #include "module/gamehandler/selectcreate.h"
 #include "module/gamehandler/shop/provider.h"
+#include "module/gamehandler/skill/provider.h"
 #include "module/gamehandler/storage/provider.h"
 #include "module/gamehandler/target/provider.h"
 #include "module/gamehandler/trade/provider.h"
@@ -88,9 +91,9 @@ Registry::Table MakeProgramTable()
         Make<IChat::IUIHandler, Chat::UIHandler>("Chat", "UIHandler"),
         Make<IChat::INetHandler, Chat::NetHandler>("Chat", "NetHandler"),
         Make<IChat::IMotionMacro, Chat::MotionMacro>("Chat", "MotionMacro"),
-        Later("MainToolBar", "Reference"),
-        Later("MainToolBar", "UIHandler"),
-        Later("MainToolBar", "NetHandler"),
+        Make<IMainToolBar::IReference, MainToolBar::Reference>("MainToolBar", "Reference"),
+        Make<IMainToolBar::IUIHandler, MainToolBar::UIHandler>("MainToolBar", "UIHandler"),
+        Make<IMainToolBar::INetHandler, MainToolBar::NetHandler>("MainToolBar", "NetHandler"),
         Make<IModal::IReference, Modal::Reference>("Modal", "Reference"),
         Make<IModal::IUIHandler, Modal::UIHandler>("Modal", "UIHandler"),
         Make<IModal::INetHandler, Modal::NetHandler>("Modal", "NetHandler"),
@@ -106,19 +109,19 @@ Registry::Table MakeProgramTable()
         Make<IShop::IReference, Shop::Reference>("Shop", "Reference"),
         Make<IShop::IUIHandler, Shop::UIHandler>("Shop", "UIHandler"),
         Make<IShop::INetHandler, Shop::NetHandler>("Shop", "NetHandler"),
-        Later("Skill", "Handler"),
-        Later("Skill", "Reference"),
-        Later("Skill", "NetHandler"),
-        Later("Skill", "UIHandler"),
+        Make<ISkill::IHandler, Skill::Handler>("Skill", "Handler"),
+        Make<ISkill::IReference, Skill::Reference>("Skill", "Reference"),
+        Make<ISkill::INetHandler, Skill::NetHandler>("Skill", "NetHandler"),
+        Make<ISkill::IUIHandler, Skill::UIHandler>("Skill", "UIHandler"),
         Make<ITrade::IReference, Trade::Reference>("Trade", "Reference"),
         Make<ITrade::IUIHandler, Trade::UIHandler>("Trade", "UIHandler"),
         Make<ITrade::INetHandler, Trade::NetHandler>("Trade", "NetHandler"),
         Make<IOperation::IItemFunc, Operation::ItemFunc>("Operation", "ItemFunc"),
         Make<IOperation::IPCFunc, Operation::PCFunc>("Operation", "PCFunc"),
         Make<IOperation::IScriptFunc, Operation::ScriptFunc>("Operation", "ScriptFunc"),
-        Later("PCInfo", "Reference"),
-        Later("PCInfo", "UIHandler"),
-        Later("PCInfo", "NetHandler"),
+        Make<IPCInfo::IReference, PCInfo::Reference>("PCInfo", "Reference"),
+        Make<IPCInfo::IUIHandler, PCInfo::UIHandler>("PCInfo", "UIHandler"),
+        Make<IPCInfo::INetHandler, PCInfo::NetHandler>("PCInfo", "NetHandler"),
         Later("Status", "Reference"),
         Later("Status", "UIHandler"),
         Later("Status", "NetHandler"),
@@ -183,9 +186,9 @@ Registry::Table MakeProgramTable()
         Delete<INPCDialog::IUIHandler>("NPCDialog", "UIHandler"),
         Delete<INPCDialog::IQuestHandler>("NPCDialog", "QuestHandler"),
         Delete<INPCDialog::IReference>("NPCDialog", "Reference"),
-        Later("MainToolBar", "NetHandler"),
-        Later("MainToolBar", "UIHandler"),
-        Later("MainToolBar", "Reference"),
+        Delete<IMainToolBar::INetHandler>("MainToolBar", "NetHandler"),
+        Delete<IMainToolBar::IUIHandler>("MainToolBar", "UIHandler"),
+        Delete<IMainToolBar::IReference>("MainToolBar", "Reference"),
         Delete<IModal::INetHandler>("Modal", "NetHandler"),
         Delete<IModal::IUIHandler>("Modal", "UIHandler"),
         Delete<IModal::IReference>("Modal", "Reference"),
@@ -201,19 +204,19 @@ Registry::Table MakeProgramTable()
         Delete<IShop::INetHandler>("Shop", "NetHandler"),
         Delete<IShop::IUIHandler>("Shop", "UIHandler"),
         Delete<IShop::IReference>("Shop", "Reference"),
-        Later("Skill", "Handler"),
-        Later("Skill", "Reference"),
-        Later("Skill", "NetHandler"),
-        Later("Skill", "UIHandler"),
+        Delete<ISkill::IHandler>("Skill", "Handler"),
+        Delete<ISkill::IReference>("Skill", "Reference"),
+        Delete<ISkill::INetHandler>("Skill", "NetHandler"),
+        Delete<ISkill::IUIHandler>("Skill", "UIHandler"),
         Delete<ITrade::INetHandler>("Trade", "NetHandler"),
         Delete<ITrade::IUIHandler>("Trade", "UIHandler"),
         Delete<ITrade::IReference>("Trade", "Reference"),
         Delete<IOperation::IItemFunc>("Operation", "ItemFunc"),
         Delete<IOperation::IPCFunc>("Operation", "PCFunc"),
         Delete<IOperation::IScriptFunc>("Operation", "ScriptFunc"),
-        Later("PCInfo", "NetHandler"),
-        Later("PCInfo", "UIHandler"),
-        Later("PCInfo", "Reference"),
+        Delete<IPCInfo::INetHandler>("PCInfo", "NetHandler"),
+        Delete<IPCInfo::IUIHandler>("PCInfo", "UIHandler"),
+        Delete<IPCInfo::IReference>("PCInfo", "Reference"),
         Later("Status", "NetHandler"),
         Later("Status", "UIHandler"),
         Later("Status", "Reference"),

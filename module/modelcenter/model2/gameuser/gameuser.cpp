@@ -173,8 +173,10 @@ void CGameUser::Init()
     m_pDirector = std::make_unique<UserDirector::Mediator>(this);
     m_pDirector->SetPacketSender(new CPacketSender());
     new CActionController(m_pDirector.get());
-    if (Framework::GameHandler::ISkill::IHandler::ms_pInstance != nullptr)
+    if (Framework::GameHandler::ISkill::IHandler::ms_pInstance != nullptr) {
         Framework::GameHandler::ISkill::IHandler::ms_pInstance->Reset();
+        Framework::GameHandler::ISkill::IHandler::ms_pInstance->AttachObserver();
+    }
     m_pFlushTimer = std::make_unique<FlushTimer>(Actor::ServerNow());
     m_Modes.emplace(IEventHandler::kNone, std::make_unique<EventHandler::None>());
     m_Modes.emplace(IEventHandler::kActive, std::make_unique<EventHandler::Active>(this, m_pDirector.get()));

@@ -12,6 +12,7 @@
 #include "module/gamehandler/message.h"
 #include "module/gamehandler/process.h"
 #include "module/gamehandler/quest.h"
+#include "module/gamehandler/shortcut.h"
 #include "module/modelcenter/connect/iconnect.h"
 #include "module/modelcenter/event/handler/game.h"
 #include "module/modelcenter/event/reference.h"
@@ -60,8 +61,10 @@ bool IsWindowOpen(std::int32_t windowId)
 
 std::vector<CGameScene2::ShortcutMaker> CGameScene2::DefaultShortcuts()
 {
-    return {[] { return std::make_unique<Framework::Model::Scene::Game::Shortcut::Game>(); }, nullptr, nullptr, nullptr,
-            nullptr};
+    namespace GH = Framework::GameHandler;
+    return {[] { return std::make_unique<Framework::Model::Scene::Game::Shortcut::Game>(); },
+            [] { return std::make_unique<GH::Chat::Shortcut>(); }, [] { return std::make_unique<GH::MainToolBar::Shortcut>(); },
+            [] { return std::make_unique<GH::Inven::Shortcut>(); }, [] { return std::make_unique<GH::AutoPickup::Shortcut>(); }};
 }
 
 CGameScene2::CGameScene2() : CGameScene2(Setup{nullptr, nullptr, DefaultShortcuts(), nullptr}) {}
