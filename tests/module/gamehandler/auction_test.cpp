@@ -94,8 +94,9 @@ protected:
         Store().Visit(kOwnerId);
         ASSERT_TRUE(Offer(PacketBuilder(AUCTIONPACKETS::SA_EnterStore).U8(0).Skip(3).Text("Bazaar")));
         ASSERT_EQ(Store().GetState(), GH::IAuction::kBuy);
-        if (!items.empty())
+        if (!items.empty()) {
             ASSERT_TRUE(Offer(Contents(items)));
+        }
         Clear();
     }
     // The store contents packet of a character whose store holds the items (priced 500 each).

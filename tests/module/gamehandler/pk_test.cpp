@@ -129,8 +129,9 @@ TEST_F(PKTest, EachActorAnswersForItselfOrItsOwner)
                           Case{kServantOfServant, false, 0, 0}, Case{kSelfOwned, false, 0, 0}}) {
         const GH::IPK::Record* record = Handler().GetRecord(c.actor);
         ASSERT_EQ(record != nullptr, c.record) << c.actor;
-        if (record != nullptr)
+        if (record != nullptr) {
             EXPECT_EQ(record->dwActor, c.reads) << c.actor;
+        }
         EXPECT_EQ(Handler().GetPKValue(c.actor), c.value) << c.actor;
         EXPECT_EQ(Handler().HasPKValue(c.actor), c.value != 0) << c.actor;
         EXPECT_EQ(Colours().GetPKColour(c.actor), c.value != 0 ? GH::IPK::kValueColour : GH::IPK::kPlainColour) << c.actor;
