@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -105,6 +106,15 @@ public:
         std::unique_ptr<Network::PacketBuffer> packet(Build());
         const std::size_t length = std::min<std::size_t>(GetLength(), Network::kPacketSize);
         return std::vector<std::uint8_t>(packet->bytes, packet->bytes + length);
+    }
+    // The payload as received: bytes 16 to the length − 1 (empty for a length within the header).
+    std::string Payload() const
+    {
+        const std::size_t end = std::min<std::size_t>(GetLength(), Network::kPacketSize);
+        if (end <= Network::kHeaderSize)
+            return {};
+        std::unique_ptr<Network::PacketBuffer> packet(Build());
+        return std::string(reinterpret_cast<const char*>(packet->bytes) + Network::kHeaderSize, end - Network::kHeaderSize);
     }
 
 private:

@@ -215,14 +215,6 @@ void Act(std::uint8_t action)
     }
 }
 
-// The packet's payload: its bytes from 16 to its length.
-std::string PayloadOf(const PacketBuilder& packet)
-{
-    const std::unique_ptr<Network::PacketBuffer> bytes(packet.Build());
-    const std::size_t end = std::min<std::size_t>(packet.GetLength(), Network::kPacketSize);
-    return std::string(reinterpret_cast<const char*>(bytes->bytes) + Network::kHeaderSize, end - Network::kHeaderSize);
-}
-
 std::string Part(std::uint32_t opcode, std::uint8_t action, const std::string& payload = {})
 {
     const std::size_t pick = std::find(std::begin(kOpcodes), std::end(kOpcodes), opcode) - std::begin(kOpcodes);
@@ -282,26 +274,26 @@ Seeds MakeSeeds()
     const std::string separator(kSeparator);
     std::uint8_t record[40] = {};
     record[4] = static_cast<std::uint8_t>(Items::kPotion); // an item index
-    const std::string bought = PayloadOf(PacketBuilder(SHOPPACKETS::SA_BUY).U32(500).U8(0).U8(0).U16(0).Bytes(record, sizeof record));
-    const std::string placed = PayloadOf(PacketBuilder(SHOPPACKETS::SA_BUY).U32(400).U8(0).U8(1).U16(0).Bytes(record, sizeof record));
+    const std::string bought = PacketBuilder(SHOPPACKETS::SA_BUY).U32(500).U8(0).U8(0).U16(0).Bytes(record, sizeof record).Payload();
+    const std::string placed = PacketBuilder(SHOPPACKETS::SA_BUY).U32(400).U8(0).U8(1).U16(0).Bytes(record, sizeof record).Payload();
     const std::string storage = Part(STORAGEPACKETS::SN_Open, 0) + separator + Part(STORAGEPACKETS::SA_Change, 1, std::string(1, '\0')) +
                                 separator + Part(STORAGEPACKETS::SA_Change, 2, std::string(1, '\0')) + separator +
                                 Part(STORAGEPACKETS::SA_SaveMoney, 0, std::string(1, '\0')) + separator +
                                 Part(STORAGEPACKETS::SA_LoadMoney, 0, std::string(1, '\1')) + separator + Part(STORAGEPACKETS::SA_Close, 0);
-    const std::string shop = Part(SHOPPACKETS::SN_Open, 3, PayloadOf(PacketBuilder(SHOPPACKETS::SN_Open).U32(7).U16(1))) + separator +
+    const std::string shop = Part(SHOPPACKETS::SN_Open, 3, PacketBuilder(SHOPPACKETS::SN_Open).U32(7).U16(1).Payload()) + separator +
                              Part(SHOPPACKETS::SA_BUY, 4, bought) + separator + Part(SHOPPACKETS::SA_Sell, 3, std::string(1, '\0')) +
                              separator + Part(SHOPPACKETS::SA_BUY, 0, placed) + separator +
                              Part(SHOPPACKETS::SA_BUY, 0, bought.substr(0, 30)) + separator + Part(SHOPPACKETS::SA_Close, 0);
     std::string upgrade = Part(UPGRADEPACKETS::SN_Open, 5);
     for (std::uint8_t result = 0; result < 8; ++result)
-        upgrade += separator + Part(UPGRADEPACKETS::SA_Upgrade, 5, PayloadOf(PacketBuilder(UPGRADEPACKETS::SA_Upgrade).U32(900).U16(Items::kSword).U8(result)));
+        upgrade += separator + Part(UPGRADEPACKETS::SA_Upgrade, 5, PacketBuilder(UPGRADEPACKETS::SA_Upgrade).U32(900).U16(Items::kSword).U8(result).Payload());
     upgrade += separator + Part(UPGRADEPACKETS::SA_Close, 0);
     const std::string repair = Part(REPAIRPACKETS::SN_Open, 6) + separator + Part(REPAIRPACKETS::SA_MarkBag, 6, std::string(1, '\0')) +
                                separator + Part(REPAIRPACKETS::SA_MarkSuit, 7, std::string(1, '\0')) + separator +
                                Part(REPAIRPACKETS::SA_MarkSuit, 8, std::string(1, '\0')) + separator +
                                Part(REPAIRPACKETS::SA_RepairMarked, 0, std::string(9, '\0')) + separator +
-                               Part(REPAIRPACKETS::SN_Durability, 0, PayloadOf(PacketBuilder(REPAIRPACKETS::SN_Durability).U16(3).U8(4))) +
-                               separator + Part(REPAIRPACKETS::SN_Durability, 0, PayloadOf(PacketBuilder(REPAIRPACKETS::SN_Durability).U16(3).U8(18))) +
+                               Part(REPAIRPACKETS::SN_Durability, 0, PacketBuilder(REPAIRPACKETS::SN_Durability).U16(3).U8(4).Payload()) +
+                               separator + Part(REPAIRPACKETS::SN_Durability, 0, PacketBuilder(REPAIRPACKETS::SN_Durability).U16(3).U8(18).Payload()) +
                                separator + Part(REPAIRPACKETS::SA_RepairAll, 0, std::string(1, '\0')) + separator +
                                Part(REPAIRPACKETS::SA_Close, 0);
     std::string bare;

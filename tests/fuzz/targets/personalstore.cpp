@@ -205,14 +205,6 @@ void Act(std::uint8_t action, Player& player)
     }
 }
 
-// The packet's payload: its bytes from 16 to its length.
-std::string PayloadOf(const PacketBuilder& packet)
-{
-    const std::unique_ptr<Network::PacketBuffer> bytes(packet.Build());
-    const std::size_t end = std::min<std::size_t>(packet.GetLength(), Network::kPacketSize);
-    return std::string(reinterpret_cast<const char*>(bytes->bytes) + Network::kHeaderSize, end - Network::kHeaderSize);
-}
-
 std::string Part(std::uint32_t opcode, std::uint8_t action, const std::string& payload = {})
 {
     const std::size_t pick = std::find(std::begin(kOpcodes), std::end(kOpcodes), opcode) - std::begin(kOpcodes);
@@ -273,12 +265,12 @@ Seeds MakeSeeds()
     std::string contents;
     {
         Player player;
-        contents = PayloadOf(PacketBuilder(kStoreContents).Skip(8)) + player.StorePart();
+        contents = PacketBuilder(kStoreContents).Skip(8).Payload() + player.StorePart();
     }
     const auto buy = [](std::uint32_t amount, std::uint8_t x, std::uint8_t y, std::uint8_t result, std::uint8_t destination) {
-        return PayloadOf(PacketBuilder(AUCTIONPACKETS::SA_BuyItem).U32(amount).U8(0).U8(x).U8(y).U8(result).U8(destination));
+        return PacketBuilder(AUCTIONPACKETS::SA_BuyItem).U32(amount).U8(0).U8(x).U8(y).U8(result).U8(destination).Payload();
     };
-    const auto income = [](std::uint8_t result) { return PayloadOf(PacketBuilder(AUCTIONPACKETS::SA_TakeIncome).U32(900).U8(result)); };
+    const auto income = [](std::uint8_t result) { return PacketBuilder(AUCTIONPACKETS::SA_TakeIncome).U32(900).U8(result).Payload(); };
     // Set up (action 1), an item held (2), a click on the cell {0, 0, 3} (3), a price (4).
     std::string ready = Part(AUCTIONPACKETS::SA_TakeIncome, 1, income(1)) + separator + Part(AUCTIONPACKETS::SA_TakeIncome, 2, income(2));
     ready += separator + Part(AUCTIONPACKETS::SA_EntryItem, 3, Result(0)) + separator + Part(AUCTIONPACKETS::SA_EntryItem, 4, Result(0));
@@ -293,15 +285,15 @@ Seeds MakeSeeds()
     sell += separator + Part(AUCTIONPACKETS::SA_BuyItem, 0, buy(700, 12, 1, 0, 0));
     for (std::uint8_t result = 0; result < 4; ++result)
         sell += separator + Part(AUCTIONPACKETS::SA_RemoveStore, 8,
-                                 PayloadOf(PacketBuilder(AUCTIONPACKETS::SA_RemoveStore).U32(result == 3 ? kOwnerId : Player::kOwnId).U8(result)));
+                                 PacketBuilder(AUCTIONPACKETS::SA_RemoveStore).U32(result == 3 ? kOwnerId : Player::kOwnId).U8(result).Payload());
     std::string buying = Part(AUCTIONPACKETS::SA_TakeIncome, 6, income(3));
     for (std::uint8_t result = 0; result < 5; ++result)
-        buying += separator + Part(AUCTIONPACKETS::SA_EnterStore, 6, PayloadOf(PacketBuilder(AUCTIONPACKETS::SA_EnterStore).U8(result).Skip(3).Text("Bazaar")));
+        buying += separator + Part(AUCTIONPACKETS::SA_EnterStore, 6, PacketBuilder(AUCTIONPACKETS::SA_EnterStore).U8(result).Skip(3).Text("Bazaar").Payload());
     buying += separator + Part(kStoreContents, 7, contents) + separator + Part(kStoreContents, 0, contents.substr(0, 20));
     for (std::uint8_t result = 0; result < 7; ++result)
         buying += separator + Part(AUCTIONPACKETS::SA_BuyItem, 7, buy(500, 2, 1, result, result % 3));
     buying += separator + Part(AUCTIONPACKETS::SA_BuyItem, 12, buy(500, 6, 4, 0, 1)) + separator +
-              Part(AUCTIONPACKETS::SA_RemoveStore, 0, PayloadOf(PacketBuilder(AUCTIONPACKETS::SA_RemoveStore).U32(kOwnerId).U8(0))) +
+              Part(AUCTIONPACKETS::SA_RemoveStore, 0, PacketBuilder(AUCTIONPACKETS::SA_RemoveStore).U32(kOwnerId).U8(0).Payload()) +
               separator + Part(AUCTIONPACKETS::SA_EnterStore, 6, Result(0)) + separator + Part(AUCTIONPACKETS::SA_LeaveStore, 8);
     std::string bare;
     for (std::uint32_t opcode : kOpcodes)
