@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -90,6 +91,11 @@ protected:
         std::ofstream(reporter) << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" << root << "args.tmp'\nmv '" << root
                                 << "args.tmp' '" << root << "args.txt'\n";
         chmod(reporter.c_str(), 0755);
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
     }
 
     std::string Read(const std::string& name, int waitMs)
