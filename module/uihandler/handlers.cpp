@@ -9,6 +9,9 @@
 #include "module/ui/uihandler.h"
 #include "module/ui/window.h"
 #include "module/uihandler/handler.h"
+#include "module/uihandler/handler/charwindow/emotiwnd.h"
+#include "module/uihandler/handler/charwindow/skilltreewnd.h"
+#include "module/uihandler/handler/charwindow/statewnd.h"
 #include "module/uihandler/handler/common/channelselectwnd.h"
 #include "module/uihandler/handler/common/chatbubblewnd.h"
 #include "module/uihandler/handler/common/charwnd.h"
@@ -22,6 +25,7 @@
 #include "module/uihandler/handler/common/questwnd.h"
 #include "module/uihandler/handler/common/repairwnd.h"
 #include "module/uihandler/handler/common/shopwnd.h"
+#include "module/uihandler/handler/common/skillresetwnd.h"
 #include "module/uihandler/handler/common/storagewnd.h"
 #include "module/uihandler/handler/common/msgboxwnd.h"
 #include "module/uihandler/handler/common/testmanagewnd.h"
@@ -97,6 +101,11 @@ std::array<IFactory::Maker, kWindowCount> MakeTable()
     table[Handler::Common::PartyWnd::kId] = MakerOf<Handler::Common::PartyWnd>();
     table[Handler::Common::PartyStateWnd::kId] = MakerOf<Handler::Common::PartyStateWnd>();
     table[Handler::Common::QuestWnd::kId] = MakerOf<Handler::Common::QuestWnd>();
+    // The character window's pages and the skill reset.
+    table[Handler::CharWindow::SkillTreeWnd::kId] = MakerOf<Handler::CharWindow::SkillTreeWnd>();
+    table[Handler::CharWindow::StateWnd::kId] = MakerOf<Handler::CharWindow::StateWnd>();
+    table[Handler::CharWindow::EmotiWnd::kId] = MakerOf<Handler::CharWindow::EmotiWnd>();
+    table[Handler::Common::SkillResetWnd::kId] = MakerOf<Handler::Common::SkillResetWnd>();
     return table;
 }
 
