@@ -16,6 +16,8 @@
 #include "module/uihandler/handler/common/chatbubblewnd.h"
 #include "module/uihandler/handler/common/charwnd.h"
 #include "module/uihandler/handler/common/chatwnd.h"
+#include "module/uihandler/handler/common/deathwnd.h"
+#include "module/uihandler/handler/common/helpdialogwnd.h"
 #include "module/uihandler/handler/common/invenwnd.h"
 #include "module/uihandler/handler/common/modemenuwnd.h"
 #include "module/uihandler/handler/common/npcdialogwnd.h"
@@ -38,6 +40,9 @@
 #include "module/uihandler/handler/guild/markselectwnd.h"
 #include "module/uihandler/handler/guild/memberinfownd.h"
 #include "module/uihandler/handler/loading/loadingwnd.h"
+#include "module/uihandler/handler/minihelp/minihelpwnd.h"
+#include "module/uihandler/handler/option/optionwnd.h"
+#include "module/uihandler/handler/systemwnd/systemwnd.h"
 #include "module/uihandler/handler/wndmanager.h"
 #include "module/uihandler/message/envwndmsg.h"
 #include "platform/debug.h"
@@ -106,6 +111,12 @@ std::array<IFactory::Maker, kWindowCount> MakeTable()
     table[Handler::CharWindow::StateWnd::kId] = MakerOf<Handler::CharWindow::StateWnd>();
     table[Handler::CharWindow::EmotiWnd::kId] = MakerOf<Handler::CharWindow::EmotiWnd>();
     table[Handler::Common::SkillResetWnd::kId] = MakerOf<Handler::Common::SkillResetWnd>();
+    // The options, the system menu, the death window and the two help windows.
+    table[Handler::Option::OptionWnd::kId] = MakerOf<Handler::Option::OptionWnd>();
+    table[Handler::SystemWnd::SystemWnd::kId] = MakerOf<Handler::SystemWnd::SystemWnd>();
+    table[Handler::Common::DeathWnd::kId] = MakerOf<Handler::Common::DeathWnd>();
+    table[Handler::MiniHelp::MiniHelpWnd::kId] = MakerOf<Handler::MiniHelp::MiniHelpWnd>();
+    table[Handler::Common::HelpDialogWnd::kId] = MakerOf<Handler::Common::HelpDialogWnd>();
     return table;
 }
 

@@ -15,9 +15,18 @@
 #include "module/gamehandler/pcinfo.h"
 #include "module/gamehandler/skill/iskill.h"
 #include "module/system/util/util.h"
+#include "module/ui/control/label.h"
+#include "module/uihandler/handler/wndtools.h"
 #include "window_handlers_fixture.h"
 
 namespace WindowHandlers {
+
+// The text of the window's label of the name; "<none>" without one.
+inline std::string LabelTextOf(const Framework::UI::IUIHandler& wnd, const std::string& name)
+{
+    auto* label = Framework::UIHandler::Handler::FindControl<Framework::UI::Control::Label>(wnd, name);
+    return label != nullptr ? label->GetTitle().text : "<none>";
+}
 
 // Texts by type and key; a missing one reads "Code Error". GetCount counts the codes of a category.
 class MapText final : public Framework::DriverKernel::Table::IStringRep {

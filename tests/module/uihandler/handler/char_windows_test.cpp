@@ -58,12 +58,6 @@ public:
     std::map<std::uint16_t, std::uint32_t> answers;
 };
 
-std::string LabelText(const Framework::UI::IUIHandler& wnd, const std::string& name)
-{
-    auto* label = FindControl<Framework::UI::Control::Label>(wnd, name);
-    return label != nullptr ? label->GetTitle().text : "<none>";
-}
-
 class CharWindowsTest : public WindowHandlersTest {
 protected:
     CharWindowsTest()
@@ -207,7 +201,7 @@ TEST_F(CharWindowsTest, TheTreeShowsTheSkillsOfTheTabAndClassWithTheirLevels)
     ASSERT_EQ(learnt.prerequisiteCount, 1u);
     EXPECT_EQ(learnt.prerequisites[0].skillId, 1);
     EXPECT_EQ(learnt.prerequisites[0].level, 2);
-    EXPECT_EQ(LabelText(*wnd, "lbl_point"), "7");
+    EXPECT_EQ(LabelTextOf(*wnd, "lbl_point"), "7");
     auto* control = FindControl<Framework::UI::Control::SkillTreeCtrl>(*wnd, "skill_tree");
     ASSERT_NE(control, nullptr);
     EXPECT_NE(control->FindNode(1), nullptr);
@@ -229,7 +223,7 @@ TEST_F(CharWindowsTest, TheTreeShowsTheSkillsOfTheTabAndClassWithTheirLevels)
     // The skill windows' refresh is taken and reads the points again.
     points.points = 3;
     EXPECT_TRUE(wnd->OnMessage(std::make_unique<GM::Skill::RefreshAll>().get()));
-    EXPECT_EQ(LabelText(*wnd, "lbl_point"), "3");
+    EXPECT_EQ(LabelTextOf(*wnd, "lbl_point"), "3");
     EXPECT_FALSE(wnd->OnMessage(std::make_unique<GM::Skill::ShowUI>().get()));
 
     // A new opening starts on tab 1 again.
@@ -545,7 +539,7 @@ TEST_F(StateWindowTest, TheSheetGoesIntoTheLabelsAndBars)
         {"lbl_fire", "1"}, {"lbl_ice", "2"}, {"lbl_lightning", "3"}, {"lbl_poison", "4"}, {"lbl_curse", "5"},
     };
     for (const auto& [name, text] : shown)
-        EXPECT_EQ(LabelText(*wnd, name), text) << name;
+        EXPECT_EQ(LabelTextOf(*wnd, name), text) << name;
     EXPECT_EQ(FindControl<Framework::UI::Control::Panel>(*wnd, "pan_guildmark")->GetImage().index, 4);
     EXPECT_EQ(FindControl<Framework::UI::Control::Panel>(*wnd, "pan_guildmarkbg")->GetImage().index, 6);
     EXPECT_EQ(BarWidth(*wnd, "pro_hp"), 50);
@@ -556,7 +550,7 @@ TEST_F(StateWindowTest, TheSheetGoesIntoTheLabelsAndBars)
     sheet.maxMp = 0.0f;
     sheet.hp = 100.0f;
     wnd->Refresh(sheet);
-    EXPECT_EQ(LabelText(*wnd, "lbl_guild"), "");
+    EXPECT_EQ(LabelTextOf(*wnd, "lbl_guild"), "");
     EXPECT_EQ(FindControl<Framework::UI::Control::Panel>(*wnd, "pan_guildmark")->GetImage().index, 0);
     EXPECT_EQ(BarWidth(*wnd, "pro_hp"), 100);
     EXPECT_EQ(BarWidth(*wnd, "pro_mp"), 25);
