@@ -21,8 +21,12 @@ ICommandFilter* CommandRegistry()
 ConsoleWords::ConsoleWords(std::vector<Word> words) : m_Words(std::move(words))
 {
     if (ICommandFilter* registry = CommandRegistry()) {
-        for (const Word& word : m_Words)
-            registry->Register(word.word, word.count, word.usage);
+        for (const Word& word : m_Words) {
+            if (word.maximum >= 0)
+                registry->Register(word.word, word.count, word.maximum, word.usage);
+            else
+                registry->Register(word.word, word.count, word.usage);
+        }
     }
 }
 

@@ -15,12 +15,19 @@ namespace Framework::GameHandler::Common {
 class ConsoleWords {
 public:
     struct Word {
+        Word(const char* text, int arguments, const char* help, int most = -1)
+            : word(text), count(arguments), usage(help), maximum(most)
+        {
+        }
+
         const char* word;
-        int count;
+        int count;          // the fewest arguments
         const char* usage;
+        int maximum;        // the most arguments; -1: exactly count
     };
 
-    // Registers each word for exactly its count of arguments; nothing without a registry.
+    // Registers each word for its count of arguments (count to maximum when a maximum is given);
+    // nothing without a registry.
     explicit ConsoleWords(std::vector<Word> words);
     // Unregisters them.
     ~ConsoleWords();

@@ -421,6 +421,15 @@ namespace Framework::GameHandler::Message::Servant {
 class ShowUI final : public Framework::System::Message::Heap<0x70240000> {};
 // Closes the servant window.
 class HideUI final : public Framework::System::Message::Heap<0x70240001> {};
+// The servant window refreshes everything it shows.
+class RefreshAll final : public Framework::System::Message::Heap<0x70240002> {};
+// The servant window shows the command and gives it to the servant.
+class SelectCommand final : public Framework::System::Message::Heap<0x70240003> {
+public:
+    explicit SelectCommand(std::uint32_t command) : m_dwCommand(command) {}
+
+    std::uint32_t m_dwCommand;
+};
 
 } // namespace Framework::GameHandler::Message::Servant
 

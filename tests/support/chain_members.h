@@ -84,11 +84,6 @@ public:
     bool IsBigmapOpen() const override { return false; }
 };
 template <>
-class Stubbed<GameHandler::IServant::IUIHandler> : public GameHandler::IServant::IUIHandler {
-public:
-    void Refresh() override {}
-};
-template <>
 class Stubbed<GameHandler::IAuction> : public GameHandler::IAuction {
 public:
     void SetStoreAllowed(std::uint8_t) override {}

@@ -29,6 +29,7 @@
 #include "module/gamehandler/repair/provider.h"
 #include "module/gamehandler/selectchannel.h"
 #include "module/gamehandler/selectcreate.h"
+#include "module/gamehandler/servant/provider.h"
 #include "module/gamehandler/shop/provider.h"
 #include "module/gamehandler/skill/provider.h"
 #include "module/gamehandler/storage/provider.h"
@@ -141,8 +142,8 @@ Registry::Table MakeProgramTable()
         Make<IFillter::ICreateName, Fillter::CreateName>("Fillter", "CreateName"),
         Make<IAutoPickup::IHandler, AutoPickup::Handler>("AutoPickup", "Handler"),
         Make<ISlangFillter::ICreateName, SlangFillter::CreateName>("SlangFillter", "CreateName"),
-        Later("Servant", "UIHandler"),
-        Later("Servant", "NetHandler"),
+        Make<IServant::IUIHandler, Servant::UIHandler>("Servant", "UIHandler"),
+        Make<IServant::INetHandler, Servant::NetHandler>("Servant", "NetHandler"),
         Make<IMiniHelp::IUIHandler, MiniHelp::UIHandler>("MiniHelp", "UIHandler"),
         Make<IAuction, Auction::Provider>("Auction", "Provider"),
         Make<IRepair::IReference, Repair::Reference>("Repair", "Reference"),
@@ -236,8 +237,8 @@ Registry::Table MakeProgramTable()
         Delete<IFillter::ICreateName>("Fillter", "CreateName"),
         Delete<IAutoPickup::IHandler>("AutoPickup", "Handler"),
         Delete<ISlangFillter::ICreateName>("SlangFillter", "CreateName"),
-        Later("Servant", "NetHandler"),
-        Later("Servant", "UIHandler"),
+        Delete<IServant::INetHandler>("Servant", "NetHandler"),
+        Delete<IServant::IUIHandler>("Servant", "UIHandler"),
         Delete<IMiniHelp::IUIHandler>("MiniHelp", "UIHandler"),
         Delete<IAuction>("Auction", "Provider"),
         Delete<IRepair::INetHandler>("Repair", "NetHandler"),

@@ -56,9 +56,16 @@ public:
     void Init() override {}
     bool OnMessage(Framework::System::IMessage*) override { return false; }
     Framework::Creature::IPC* GetPC() const override { return pc; }
-    Framework::ModelCenter::Model2::IActor* GetActor() const override { return nullptr; }
+    Framework::ModelCenter::Model2::IActor* GetActor() const override { return actor; }
+    std::uint32_t GetServant() const override { return servant; }
+    void SetServant(std::uint32_t id) override { servant = id; }
+    bool IsServantTargeting() const override { return targeting; }
+    void SetServantTargeting(bool on) override { targeting = on; }
 
     Framework::Creature::IPC* pc = nullptr;
+    Framework::ModelCenter::Model2::IActor* actor = nullptr;  // the player's own actor, none by default
+    std::uint32_t servant = 0;
+    bool targeting = false;
 };
 
 class ChatLines final : public GH::IChat::IUIHandler {

@@ -76,7 +76,7 @@ bool Provider::Run(int number)
         if (!m_pPlayer->IsServantTargeting())
             return false;
         if (Framework::GameHandler::IServant::IUIHandler::ms_pInstance != nullptr)
-            Framework::GameHandler::IServant::IUIHandler::ms_pInstance->SetTarget(pick.picked);
+            Framework::GameHandler::IServant::IUIHandler::ms_pInstance->OrderAttack(pick.picked);
         m_pPlayer->SetServantTargeting(false);
         return true;
     case kSelect:

@@ -248,7 +248,7 @@ bool Keys::OnMessage(Framework::System::IMessage* message)
         if (key < kDigit1 || key > kDigit1 + 4)
             return false;
         if (Framework::GameHandler::IServant::IUIHandler::ms_pInstance != nullptr)
-            Framework::GameHandler::IServant::IUIHandler::ms_pInstance->SelectCommand(static_cast<std::int32_t>(key - kDigit1));
+            Framework::GameHandler::IServant::IUIHandler::ms_pInstance->SelectCommand(key - kDigit1);
         return true;
     }
     if (key >= kDigit1 && key <= kDigit1 + 5) {

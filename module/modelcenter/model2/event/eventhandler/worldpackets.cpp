@@ -388,7 +388,7 @@ void ForgetServant(std::uint32_t id)
         return;
     user->SetServant(0);
     if (Framework::GameHandler::IServant::IUIHandler::ms_pInstance != nullptr)
-        Framework::GameHandler::IServant::IUIHandler::ms_pInstance->Refresh();
+        Framework::GameHandler::IServant::IUIHandler::ms_pInstance->Hide();
 }
 
 void CreaturesLeave(const PacketView& view)
@@ -450,10 +450,10 @@ void ServantEnter(const PacketView& view)
     SetRegeneration(actor, FloatAt(view, 32));
     ShowStatuses(id, LogicOf(actor), view.Bytes(61, kStatusCount));
     if (IsLocalPlayer(master)) {
-        if (Framework::GameHandler::IServant::IUIHandler::ms_pInstance != nullptr)
-            Framework::GameHandler::IServant::IUIHandler::ms_pInstance->Refresh();
         if (IGameUser::ms_pInstance != nullptr)
             IGameUser::ms_pInstance->SetServant(id);
+        if (Framework::GameHandler::IServant::IUIHandler::ms_pInstance != nullptr)
+            Framework::GameHandler::IServant::IUIHandler::ms_pInstance->ShowAndRefresh();
     }
 }
 

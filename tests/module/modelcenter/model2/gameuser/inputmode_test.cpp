@@ -53,9 +53,8 @@ class ServantWindow final : public Framework::GameHandler::IServant::IUIHandler 
 public:
     ServantWindow() { Register(this); }
     ~ServantWindow() override { Unregister(); }
-    void Refresh() override {}
-    void SetTarget(std::uint32_t actor) override { calls.push_back("target " + std::to_string(actor)); }
-    void SelectCommand(std::int32_t command) override { calls.push_back("command " + std::to_string(command)); }
+    void OrderAttack(std::uint32_t actor) override { calls.push_back("target " + std::to_string(actor)); }
+    void SelectCommand(std::uint32_t command) override { calls.push_back("command " + std::to_string(command)); }
 
     std::vector<std::string> calls;
 };
