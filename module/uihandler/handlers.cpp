@@ -26,6 +26,7 @@
 #include "module/uihandler/handler/common/pcstorewnd.h"
 #include "module/uihandler/handler/common/questwnd.h"
 #include "module/uihandler/handler/common/repairwnd.h"
+#include "module/uihandler/handler/common/servantwnd.h"
 #include "module/uihandler/handler/common/shopwnd.h"
 #include "module/uihandler/handler/common/skillresetwnd.h"
 #include "module/uihandler/handler/common/storagewnd.h"
@@ -117,6 +118,7 @@ std::array<IFactory::Maker, kWindowCount> MakeTable()
     table[Handler::Common::DeathWnd::kId] = MakerOf<Handler::Common::DeathWnd>();
     table[Handler::MiniHelp::MiniHelpWnd::kId] = MakerOf<Handler::MiniHelp::MiniHelpWnd>();
     table[Handler::Common::HelpDialogWnd::kId] = MakerOf<Handler::Common::HelpDialogWnd>();
+    table[Handler::Common::ServantWnd::kId] = MakerOf<Handler::Common::ServantWnd>();
     return table;
 }
 

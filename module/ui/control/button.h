@@ -85,6 +85,8 @@ public:
     const ButtonProperty& GetProperty() const { return m_Looks.property; }
     // The current title.
     const TitleInfo& GetTitle() const { return m_Looks.title; }
+    // The button's tooltip.
+    void SetTooltip(const std::string& text) { m_strTooltip = text; }
     // Checks or unchecks the button: shows state 4 or 0. A checked button ignores presses and the
     // cursor but still clicks at a release inside it.
     void SetCheck(bool check);

@@ -13,6 +13,7 @@
 #include "module/gamehandler/helpdialog.h"
 #include "module/gamehandler/message.h"
 #include "module/gamehandler/minihelp.h"
+#include "module/gamehandler/servant.h"
 #include "module/modelcenter/message/statemsg.h"
 #include "module/modelcenter/sender/packetsender.h"
 #include "module/network/packet.h"
@@ -26,6 +27,7 @@
 #include "module/ui/control/textbox.h"
 #include "module/uihandler/handler/common/deathwnd.h"
 #include "module/uihandler/handler/common/helpdialogwnd.h"
+#include "module/uihandler/handler/common/servantwnd.h"
 #include "module/uihandler/handler/minihelp/minihelpwnd.h"
 #include "module/uihandler/handler/option/optionwnd.h"
 #include "module/uihandler/handler/systemwnd/systemwnd.h"
@@ -672,6 +674,129 @@ TEST_F(HelpWindowTest, CloseAndEscapeAskTheHelpFeatureToHide)
     help.shown = true;
     EXPECT_TRUE(wnd->OnClose());
     EXPECT_THAT(log, ElementsAre("hide help", "hide help"));
+}
+
+} // namespace
+} // namespace WindowHandlers
+
+namespace WindowHandlers {
+namespace {
+
+using Framework::UIHandler::Handler::Common::ServantWnd;
+
+// A servant of the hit points the test sets; its calls go into the log.
+class RecordingServant final : public Framework::GameHandler::IServant::IUIHandler {
+public:
+    explicit RecordingServant(std::vector<std::string>& log) : m_log(log) { Register(this); }
+    ~RecordingServant() override { Unregister(); }
+    void SetCommand(std::uint32_t command) override { m_log.push_back("command " + std::to_string(command)); }
+    void GetHitPoints(float& current, float& maximum) override
+    {
+        current = hp;
+        maximum = maxHp;
+    }
+    void GetName(std::string& name) override { name = "Wolf"; }
+    std::uint16_t GetPortraitIndex() override { return 7; }
+
+    float hp = 30.0f;
+    float maxHp = 60.0f;
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+class ServantWindowTest : public GameMenusTest {
+protected:
+    ServantWindowTest()
+    {
+        std::vector<std::string> layout = {"<window> name servant rect 0 0 200 200 </window>",
+                                           "<panel> id pan_command rect 0 0 100 120 </panel>",
+                                           "<panel> id pan_shortcommand rect 0 0 30 30 </panel>",
+                                           "<panel> id pan_curcommand rect 0 0 30 30 </panel>",
+                                           "<panel> id pan_servant rect 100 0 40 40 </panel>",
+                                           "<label> id lbl_name rect 100 40 80 16 </label>",
+                                           "<processbar> id bar_hp rect 100 60 100 10 </processbar>"};
+        for (std::uint32_t n = 0; n < ServantWnd::kCommands; ++n)
+            layout.push_back(Util::Format("<button> id %s rect 0 %u 30 20 <image> state none index %u </image> </button>",
+                                          ServantWnd::kButtons[n], n * 20, 10 + n));
+        shelf.PutScript("UI/Game2/ui_servantwnd.txt", layout);
+        for (std::uint16_t code : {1, 2, 4, 5, 6})
+            texts.Put(0, 400, code, Util::Format("command%u", code));
+    }
+    std::int32_t BarWidth(const ServantWnd& wnd)
+    {
+        const auto& rect = FindComposite(wnd, "bar_hp")->GetDesc().rect;
+        return rect.right - rect.left;
+    }
+    RecordingServant servant{log};
+};
+
+TEST_F(ServantWindowTest, OpeningShowsTheServantAndSelectsTheFreeCommand)
+{
+    ServantWnd* wnd = OpenWnd<ServantWnd>();
+    ASSERT_NE(wnd, nullptr);
+    EXPECT_THAT(log, ElementsAre("command 1"));
+    EXPECT_EQ(LabelTextOf(*wnd, "lbl_name"), "Wolf");
+    EXPECT_EQ(FindControl<Framework::UI::Control::Panel>(*wnd, "pan_servant")->GetImage().index, 7);
+    EXPECT_EQ(BarWidth(*wnd), 50);
+    EXPECT_EQ(FindComposite(*wnd, "btn_attack")->GetControl()->GetTooltip(), "command1");
+    EXPECT_EQ(FindComposite(*wnd, "btn_destroy")->GetControl()->GetTooltip(), "command6");
+    EXPECT_EQ(FindComposite(*wnd, "pan_curcommand")->GetControl()->GetTooltip(), "command2");
+    EXPECT_EQ(FindControl<Framework::UI::Control::Panel>(*wnd, "pan_curcommand")->GetImage().index, 11);
+    EXPECT_FALSE(FindComposite(*wnd, "pan_command")->GetDesc().visible);
+    EXPECT_TRUE(FindComposite(*wnd, "pan_shortcommand")->GetDesc().visible);
+    EXPECT_THAT(traps, IsEmpty());
+}
+
+TEST_F(ServantWindowTest, TheCommandListOpensAndACommandIsChosenByClickOrKey)
+{
+    ServantWnd* wnd = OpenWnd<ServantWnd>();
+    ASSERT_NE(wnd, nullptr);
+    log.clear();
+    EXPECT_TRUE(wnd->OnEvent(IControl::kPanel, "pan_curcommand", 1, 0));
+    EXPECT_TRUE(FindComposite(*wnd, "pan_command")->GetDesc().visible);
+    EXPECT_FALSE(FindComposite(*wnd, "pan_shortcommand")->GetDesc().visible);
+    EXPECT_TRUE(wnd->OnEvent(IControl::kButton, "btn_stop", 1, 0));
+    EXPECT_FALSE(FindComposite(*wnd, "pan_command")->GetDesc().visible);
+    EXPECT_EQ(FindComposite(*wnd, "pan_curcommand")->GetControl()->GetTooltip(), "command5");
+    EXPECT_EQ(FindControl<Framework::UI::Control::Panel>(*wnd, "pan_curcommand")->GetImage().index, 13);
+    GM::Servant::SelectCommand key(0);
+    EXPECT_TRUE(wnd->OnMessage(&key));
+    EXPECT_THAT(log, ElementsAre("command 3", "command 0"));
+    EXPECT_FALSE(wnd->OnEvent(IControl::kButton, "btn_other", 1, 0));
+    EXPECT_FALSE(wnd->OnEvent(IControl::kButton, "btn_stop", 4, 0));
+    EXPECT_FALSE(wnd->OnEvent(IControl::kPanel, "pan_servant", 1, 0));
+}
+
+TEST_F(ServantWindowTest, TheBarFollowsChangedHitPointsAndAZeroMaximumNeverMovesIt)
+{
+    ServantWnd* wnd = OpenWnd<ServantWnd>();
+    ASSERT_NE(wnd, nullptr);
+    CTimeMsg tick(16, 0, 0);
+    servant.hp = 15.0f;
+    EXPECT_FALSE(wnd->OnMessage(&tick));
+    EXPECT_EQ(BarWidth(*wnd), 25);
+    servant.maxHp = 0.0f;
+    servant.hp = 5.0f;
+    EXPECT_FALSE(wnd->OnMessage(&tick));
+    EXPECT_EQ(BarWidth(*wnd), 25);
+}
+
+TEST_F(ServantWindowTest, AMissingControlIsReportedOnceAndItsStepLeftOut)
+{
+    shelf.PutScript("UI/Game2/ui_servantwnd.txt",
+                    {"<window> name servant rect 0 0 200 200 </window>", "<label> id lbl_name rect 100 40 80 16 </label>"});
+    ServantWnd* wnd = OpenWnd<ServantWnd>();
+    ASSERT_NE(wnd, nullptr);
+    EXPECT_EQ(LabelTextOf(*wnd, "lbl_name"), "Wolf");
+    const std::size_t reported = traps.size();
+    EXPECT_THAT(traps, testing::Contains("pButton != NULL"));
+    EXPECT_THAT(traps, testing::Contains("pPanel != NULL"));
+    EXPECT_THAT(traps, testing::Contains("pComposite != NULL"));
+    EXPECT_TRUE(wnd->OnEvent(IControl::kPanel, "pan_curcommand", 1, 0));
+    EXPECT_TRUE(wnd->OnEvent(IControl::kButton, "btn_call", 1, 0));
+    EXPECT_EQ(traps.size(), reported);
+    EXPECT_THAT(log, ElementsAre("command 1", "command 2"));
 }
 
 } // namespace
