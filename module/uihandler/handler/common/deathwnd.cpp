@@ -16,7 +16,7 @@ bool DeathWnd::OnEvent(std::int32_t type, const std::string& name, std::int32_t 
     if (type != Framework::UI::IControl::kButton || subtype != 1 || name != "btn_rebirth")
         return false;
     constexpr std::uint16_t kHeaderOnly = 16;
-    CSenderSelector::SendThroughInstance(Network::PacketHeader::Make(CHARACTERPACKETS::CQ_Revive, kHeaderOnly, 0));
+    CSenderSelector::SendThroughInstance(Network::PacketHeader::Make(CHARACTERPACKETS::CQ_Respawn, kHeaderOnly, 0));
     PostMessageToKernel(new Framework::GameHandler::Message::DeathWnd::HideUI());
     return true;
 }

@@ -18,8 +18,8 @@ public:
     DeathWnd();
 
     void Show(bool) override {}
-    // A click on "btn_rebirth" sends one revive request (16 bytes, time 0, no payload) and posts
-    // the death window's hide; taken. Nothing else is taken.
+    // A click on "btn_rebirth" sends one revive request (0x05060007, 16 bytes, time 0, no
+    // payload) and posts the death window's hide; taken. Nothing else is taken.
     bool OnEvent(std::int32_t type, const std::string& name, std::int32_t subtype, std::int32_t parameter) override;
 };
 

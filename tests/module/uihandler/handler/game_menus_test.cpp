@@ -33,7 +33,6 @@
 #include "module/uihandler/handler/systemwnd/systemwnd.h"
 #include "module/uihandler/handler/wndtools.h"
 #include "module/uihandler/message/volumemsg.h"
-#include "share/packet/catalogue.h"
 
 namespace WindowHandlers {
 namespace {
@@ -461,7 +460,7 @@ TEST_F(GameMenusTest, ReviveSendsOneBareRequestPerClickAndCloses)
     EXPECT_EQ(At(wnd), std::make_pair(50, 100));
     EXPECT_TRUE(wnd->OnEvent(IControl::kButton, "btn_rebirth", 1, 0));
     ASSERT_EQ(sender.Count(), 1u);
-    EXPECT_EQ(sender.Opcodes(), std::vector<std::uint32_t>{CHARACTERPACKETS::CQ_Revive});
+    EXPECT_EQ(sender.Opcodes(), std::vector<std::uint32_t>{0x05060007u});
     EXPECT_EQ(sender.Bytes(0).size(), 16u);
     EXPECT_EQ(Network::PacketHeader::GetTime(sender.Packet(0)), 0u);
     EXPECT_EQ(PostedTypes(), std::vector<std::uint32_t>{GM::DeathWnd::HideUI::kType});
