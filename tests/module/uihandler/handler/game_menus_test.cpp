@@ -800,3 +800,39 @@ TEST_F(ServantWindowTest, AMissingControlIsReportedOnceAndItsStepLeftOut)
 
 } // namespace
 } // namespace WindowHandlers
+
+namespace WindowHandlers {
+namespace {
+
+// Each of these windows opens on its feature's show message and closes on its hide.
+TEST_F(GameMenusTest, TheFactoryMakesEachWindowOnItsShowMessage)
+{
+    struct Case {
+        std::unique_ptr<Framework::System::IMessage> show;
+        std::unique_ptr<Framework::System::IMessage> hide;
+        std::int32_t id;
+    };
+    Case cases[] = {
+        {std::make_unique<GM::Skill::ShowUI>(), std::make_unique<GM::Skill::HideUI>(), 14},
+        {std::make_unique<GM::PCInfo::ShowUI>(), std::make_unique<GM::PCInfo::HideUI>(), 15},
+        {std::make_unique<GM::HelpDialog::ShowUI>(), std::make_unique<GM::HelpDialog::HideUI>(), 21},
+        {std::make_unique<GM::EmotiMotion::ShowUI>(), std::make_unique<GM::EmotiMotion::HideUI>(), 24},
+        {std::make_unique<GM::SystemWnd::ShowUI>(), std::make_unique<GM::SystemWnd::HideUI>(), 35},
+        {std::make_unique<GM::Servant::ShowUI>(), std::make_unique<GM::Servant::HideUI>(), 36},
+        {std::make_unique<GM::DeathWnd::ShowUI>(), std::make_unique<GM::DeathWnd::HideUI>(), 38},
+        {std::make_unique<GM::MiniHelp::ShowUI>(), std::make_unique<GM::MiniHelp::HideUI>(), 39},
+        {std::make_unique<GM::Option::ShowUI>(), std::make_unique<GM::Option::HideUI>(), 40},
+        {std::make_unique<GM::Skill::ResetShowUI>(0, 0, 0, 0), std::make_unique<GM::Skill::ResetHideUI>(), 44},
+    };
+    for (Case& c : cases) {
+        EXPECT_TRUE(Windows().OnMessage(c.show.get())) << c.id;
+        Framework::UI::IUIHandler* opened = Registry().Find(c.id);
+        ASSERT_NE(opened, nullptr) << c.id;
+        EXPECT_EQ(opened->GetID(), c.id);
+        EXPECT_TRUE(Windows().OnMessage(c.hide.get())) << c.id;
+        EXPECT_EQ(Registry().Find(c.id), nullptr) << c.id;
+    }
+}
+
+} // namespace
+} // namespace WindowHandlers
