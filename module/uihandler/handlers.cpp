@@ -22,6 +22,7 @@
 #include "module/uihandler/handler/common/questwnd.h"
 #include "module/uihandler/handler/common/repairwnd.h"
 #include "module/uihandler/handler/common/shopwnd.h"
+#include "module/uihandler/handler/common/statuswnd.h"
 #include "module/uihandler/handler/common/storagewnd.h"
 #include "module/uihandler/handler/common/msgboxwnd.h"
 #include "module/uihandler/handler/common/testmanagewnd.h"
@@ -97,6 +98,8 @@ std::array<IFactory::Maker, kWindowCount> MakeTable()
     table[Handler::Common::PartyWnd::kId] = MakerOf<Handler::Common::PartyWnd>();
     table[Handler::Common::PartyStateWnd::kId] = MakerOf<Handler::Common::PartyStateWnd>();
     table[Handler::Common::QuestWnd::kId] = MakerOf<Handler::Common::QuestWnd>();
+    // The status window.
+    table[Handler::Common::StatusWnd::kId] = MakerOf<Handler::Common::StatusWnd>();
     return table;
 }
 
