@@ -143,38 +143,33 @@ void Log(const char* format, const Icon& icon)
     Util::NullLog(Util::Format(format, icon.number, static_cast<double>(icon.value), icon.attack, icon.move, Model2::Actor::ServerNow()));
 }
 
-void IconInsert(const PacketView& view)
+// SN_IconInsert (insert) or SN_IconDelete: the creature's points, its actor's state and its icons
+// change and the number's effects play on it. The player's own insert changes only his points; the
+// delete sets the state before the points.
+void ApplyIcon(const PacketView& view, bool insert)
 {
     const Icon icon = IconOf(view);
     Model2::IActor* actor = nullptr;
-    Framework::ICreature* creature = NoticedCreature(icon, "STATUSPACKETS::SN_IconInsert Actor == NULL.",
-                                                     "PC,MONSTER,SERVANT 가 아닌 상대에게 상태이상을 걸엇음.", actor);
+    Framework::ICreature* creature =
+        insert ? NoticedCreature(icon, "STATUSPACKETS::SN_IconInsert Actor == NULL.", "PC,MONSTER,SERVANT 가 아닌 상대에게 상태이상을 걸엇음.", actor)
+               : NoticedCreature(icon, "STATUSPACKETS::SN_IconDelete Actor == NULL.", "PC 나 몬스터가 아닌 상대에게 상태이상을 해제함.", actor);
     if (creature == nullptr)
         return;
-    SetPoints(*creature, icon.points);
-    if (creature == Inven::Local::Player())
-        return;
-    SetState(*actor, icon);
-    Framework::Perform::AddStatusIcon(*creature, icon.number);
-    PlayBegin(icon.number, icon.actor);
+    if (insert) {
+        SetPoints(*creature, icon.points);
+        if (creature == Inven::Local::Player())
+            return;
+        SetState(*actor, icon);
+        Framework::Perform::AddStatusIcon(*creature, icon.number);
+        PlayBegin(icon.number, icon.actor);
+    } else {
+        SetState(*actor, icon);
+        SetPoints(*creature, icon.points);
+        Framework::Perform::RemoveStatusIcon(*creature, icon.number);
+        PlayEnd(icon.number, icon.actor);
+    }
     ShowAndRefresh();
-    Log("Mon status Insert - num = %d,HP(%.1f),Attack(%d),Move(%d),%d", icon);
-}
-
-void IconDelete(const PacketView& view)
-{
-    const Icon icon = IconOf(view);
-    Model2::IActor* actor = nullptr;
-    Framework::ICreature* creature = NoticedCreature(icon, "STATUSPACKETS::SN_IconDelete Actor == NULL.",
-                                                     "PC 나 몬스터가 아닌 상대에게 상태이상을 해제함.", actor);
-    if (creature == nullptr)
-        return;
-    SetState(*actor, icon);
-    SetPoints(*creature, icon.points);
-    Framework::Perform::RemoveStatusIcon(*creature, icon.number);
-    PlayEnd(icon.number, icon.actor);
-    ShowAndRefresh();
-    Log("Mon status del - num = %d,HP(%.1f),Attack(%d),Move(%d),%d", icon);
+    Log(insert ? "Mon status Insert - num = %d,HP(%.1f),Attack(%d),Move(%d),%d" : "Mon status del - num = %d,HP(%.1f),Attack(%d),Move(%d),%d", icon);
 }
 
 } // namespace
@@ -187,8 +182,7 @@ bool NetHandler::OnMessage(Framework::System::IMessage* message)
         switch (entry.opcode) {
         case STATUSPACKETS::SN_Insert: Insert(view); break;
         case STATUSPACKETS::SN_Delete: Delete(view); break;
-        case STATUSPACKETS::SN_IconInsert: IconInsert(view); break;
-        default: IconDelete(view); break;
+        default: ApplyIcon(view, entry.opcode == STATUSPACKETS::SN_IconInsert); break;
         }
     });
 }

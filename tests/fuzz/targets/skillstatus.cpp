@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +36,7 @@
 #include "share/packet/catalogue.h"
 #include "share/sequence/actor/provider.h"
 #include "tests/fuzz/harness/fuzz.h"
+#include "tests/fuzz/harness/packets.h"
 #include "tests/fuzz/harness/run.h"
 #include "tests/fuzz/harness/tables.h"
 #include "tests/support/actor_stubs.h"
@@ -51,7 +51,6 @@ namespace {
 namespace Model2 = Framework::ModelCenter::Model2;
 using Learned = Framework::Article::ISkill;
 
-constexpr std::string_view kSeparator = "\xFF\xFE\xFD";
 constexpr std::uint32_t kOwnId = 0x00010001;
 constexpr std::uint32_t kMonsterId = 0x00030003;
 constexpr std::uint16_t kStrike = 40;
@@ -168,7 +167,7 @@ std::string Join(std::initializer_list<std::string> parts)
 {
     std::string joined;
     for (const std::string& part : parts)
-        joined += (joined.empty() ? "" : std::string(kSeparator)) + part;
+        joined += (joined.empty() ? "" : std::string(kPartSeparator)) + part;
     return joined;
 }
 
@@ -184,33 +183,13 @@ bool Run(std::string_view input)
     if (Framework::GameHandler::IProcess::ms_pInstance == nullptr)
         Fail("the create-all made no chain");
     std::uint32_t now = 1000000;
-    bool any = false;
-    while (!input.empty()) {
-        const std::size_t cut = input.find(kSeparator);
-        const std::string_view part = input.substr(0, cut);
-        input = cut == std::string_view::npos ? std::string_view() : input.substr(cut + kSeparator.size());
-        if (part.size() < 2)
-            continue;
-        const std::uint32_t opcode = kOpcodes[static_cast<std::uint8_t>(part[0]) % std::size(kOpcodes)];
-        const std::string_view payload = part.substr(2, Network::kPacketSize - Network::kHeaderSize);
-        auto packet = std::make_unique<Network::PacketBuffer>();
-        std::memcpy(packet->bytes + Network::kHeaderSize, payload.data(), payload.size());
-        Network::PutU16(*packet, Network::PacketHeader::kLengthAt, static_cast<std::uint16_t>(Network::kHeaderSize + payload.size()));
-        Network::PutU32(*packet, Network::PacketHeader::kOpcodeAt, opcode);
-        CReceivePacketMsg message(opcode, packet.release());
+    const bool any = TakePayloadParts(input, kOpcodes, [&](CReceivePacketMsg& message, std::uint8_t steps) {
         Framework::GameHandler::IProcess::ms_pInstance->OnMessage(&message);
-        now += 16u * static_cast<std::uint8_t>(part[1]);
+        now += 16u * steps;
         CTimeMsg tick(16, now, now);
         Framework::GameHandler::IProcess::ms_pInstance->OnMessage(&tick);
-        any = true;
-    }
-    for (std::size_t i = 0; i < sent.Count(); ++i) {
-        const std::uint16_t length = Network::PacketHeader::GetLength(sent.Packet(i));
-        if (length < Network::kHeaderSize || length > Network::kPacketSize)
-            Fail("a request went out with a length outside 16 to 1024");
-        if (!IsCatalogued(Network::PacketHeader::GetOpcode(sent.Packet(i))))
-            Fail("a request went out with an opcode outside the catalogue");
-    }
+    });
+    CheckRequests(sent, IsCatalogued, "a request went out with an opcode outside the catalogue");
     Framework::GameHandler::DestroyAll();
     if (Framework::GameHandler::IProcess::ms_pInstance != nullptr || Framework::GameHandler::IStatus::IUIHandler::ms_pInstance != nullptr ||
         Framework::GameHandler::ISkill::IHandler::ms_pInstance != nullptr)

@@ -51,7 +51,7 @@ private:
 };
 
 // The layout with the panels of the numbers, each with the icon picture of index 0 in colour ff.
-std::vector<std::string> Layout(std::uint32_t panels, std::uint32_t without = StatusWnd::kPanels)
+std::vector<std::string> StatusLayout(std::uint32_t panels, std::uint32_t without = StatusWnd::kPanels)
 {
     std::vector<std::string> lines{"<window> name status rect 0 0 480 12 </window>"};
     for (std::uint32_t i = 0; i < panels; ++i) {
@@ -63,7 +63,7 @@ std::vector<std::string> Layout(std::uint32_t panels, std::uint32_t without = St
 
 class StatusWindowTest : public WindowHandlersTest {
 protected:
-    StatusWindowTest() { shelf.PutScript("UI/Game2/ui_statuswnd.txt", Layout(StatusWnd::kPanels)); }
+    StatusWindowTest() { shelf.PutScript("UI/Game2/ui_statuswnd.txt", StatusLayout(StatusWnd::kPanels)); }
 
     StatusWnd* Open()
     {
@@ -147,7 +147,7 @@ TEST_F(StatusWindowTest, OnlyTheRefreshIsTakenAndShowingChangesNothing)
 
 TEST_F(StatusWindowTest, APanelTheLayoutLacksIsReportedOnceAndPassedBy)
 {
-    shelf.PutScript("UI/Game2/ui_statuswnd.txt", Layout(StatusWnd::kPanels, 1));
+    shelf.PutScript("UI/Game2/ui_statuswnd.txt", StatusLayout(StatusWnd::kPanels, 1));
     StatusWnd* wnd = Open();
     ASSERT_NE(wnd, nullptr);
     statuses.statuses = {{4, "A"}, {5, "B"}, {6, "C"}};
