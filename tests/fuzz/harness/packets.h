@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "module/controller/message/packetmsg.h"
@@ -17,6 +19,15 @@ namespace Fuzz {
 
 // The bytes between two parts of a packet input.
 constexpr std::string_view kPartSeparator = "\xFF\xFE\xFD";
+
+// The parts joined into one input, with the separator between two.
+inline std::string JoinParts(std::initializer_list<std::string> parts)
+{
+    std::string joined;
+    for (const std::string& part : parts)
+        joined += (joined.empty() ? "" : std::string(kPartSeparator)) + part;
+    return joined;
+}
 
 // For each part of the input of at least two bytes, in order: the received packet whose opcode
 // the part's first byte picks among the opcodes (modulo their count) and whose payload, from byte

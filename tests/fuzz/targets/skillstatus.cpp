@@ -163,14 +163,6 @@ std::string Part(const PacketBuilder& packet, std::uint8_t steps = 1)
            std::string(reinterpret_cast<const char*>(bytes->bytes) + Network::kHeaderSize, length - Network::kHeaderSize);
 }
 
-std::string Join(std::initializer_list<std::string> parts)
-{
-    std::string joined;
-    for (const std::string& part : parts)
-        joined += (joined.empty() ? "" : std::string(kPartSeparator)) + part;
-    return joined;
-}
-
 } // namespace
 
 bool Run(std::string_view input)
@@ -205,21 +197,21 @@ Seeds MakeSeeds()
     };
     return {
         // A status that expires after a poll, one deleted, one without a row, and a record cut short.
-        Join({Part(status(1000000 + 1200)), Part(icon(STATUSPACKETS::SN_IconInsert, kMonsterId), 70), Part(status(0), 10),
+        JoinParts({Part(status(1000000 + 1200)), Part(icon(STATUSPACKETS::SN_IconInsert, kMonsterId), 70), Part(status(0), 10),
               Part(PacketBuilder(STATUSPACKETS::SN_Delete).U16(kHaste)), Part(PacketBuilder(STATUSPACKETS::SN_Insert).U16(9).U16(0).U32(0).U32(5)),
               Part(PacketBuilder(STATUSPACKETS::SN_Insert).U16(kHaste).U16(0))}),
         // Icons on the monster, the player and an unknown actor, and one cut before its number.
-        Join({Part(icon(STATUSPACKETS::SN_IconInsert, kOwnId)), Part(icon(STATUSPACKETS::SN_IconDelete, kOwnId)),
+        JoinParts({Part(icon(STATUSPACKETS::SN_IconInsert, kOwnId)), Part(icon(STATUSPACKETS::SN_IconDelete, kOwnId)),
               Part(icon(STATUSPACKETS::SN_IconInsert, 0x0badbad0)), Part(icon(STATUSPACKETS::SN_IconDelete, kMonsterId), 63),
               Part(PacketBuilder(STATUSPACKETS::SN_IconInsert).U32(kMonsterId).I32(345).F32(2.5f).U8(70).U8(80))}),
         // The skill answers and notices, each also cut short.
-        Join({Part(PacketBuilder(SKILLPACKETS::SA_SetSlot).U8(0)), Part(PacketBuilder(SKILLPACKETS::SA_ClearSlot).U8(1)),
+        JoinParts({Part(PacketBuilder(SKILLPACKETS::SA_SetSlot).U8(0)), Part(PacketBuilder(SKILLPACKETS::SA_ClearSlot).U8(1)),
               Part(PacketBuilder(SKILLPACKETS::SA_SetSlot)), Part(PacketBuilder(SKILLPACKETS::SN_FORCESTOP).U8(2)),
               Part(PacketBuilder(SKILLPACKETS::SN_ResetInfo).U32(0).U32(700).U8(3)), Part(PacketBuilder(SKILLPACKETS::SN_ResetInfo).U32(0).U32(700)),
               Part(PacketBuilder(SKILLPACKETS::SA_Reset).U32(1234).U8(0)), Part(PacketBuilder(SKILLPACKETS::SA_Reset).U32(5).U8(3)),
               Part(PacketBuilder(SKILLPACKETS::SA_LevelUp).U32(0))}),
         // The belt's answers from a belt place and from the bag, one cut short, and the stat answers.
-        Join({Part(PacketBuilder(BELTPACKETS::SA_Use).U32(0).U16(15)), Part(PacketBuilder(BELTPACKETS::SA_Use).U32(1).U32(0).U8(0).U8(0)),
+        JoinParts({Part(PacketBuilder(BELTPACKETS::SA_Use).U32(0).U16(15)), Part(PacketBuilder(BELTPACKETS::SA_Use).U32(1).U32(0).U8(0).U8(0)),
               Part(PacketBuilder(BELTPACKETS::SA_Use).U16(0)), Part(PacketBuilder(CHARACTERPACKETS::SA_StatPoint).U32(0)),
               Part(PacketBuilder(CHARACTERPACKETS::SA_StatPoint).U16(0))}),
     };
