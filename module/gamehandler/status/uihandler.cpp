@@ -37,14 +37,31 @@ IStatus::IBuffer* MyStatuses()
     return pc != nullptr ? pc->GetArticleOf<IStatus::IBuffer>() : nullptr;
 }
 
+const Framework::Article::Status::Stock* RowOf(const Framework::Article::IStatus& status)
+{
+    const Framework::Article::Status::IFlyweight* row = status.GetFlyweight();
+    return row != nullptr ? row->Get() : nullptr;
+}
+
 // The number of the status's row, with its name copied out; 0 without a status or a row.
 std::uint8_t NumberOf(const Framework::Article::IStatus* status, std::string& name)
 {
-    const Framework::Article::Status::IFlyweight* row = status != nullptr ? status->GetFlyweight() : nullptr;
-    if (row == nullptr || row->Get() == nullptr)
+    const Framework::Article::Status::Stock* row = status != nullptr ? RowOf(*status) : nullptr;
+    if (row == nullptr)
         return 0;
-    name = row->Get()->strName.c_str();
-    return row->Get()->byIcon;
+    name = row->strName.c_str();
+    return row->byIcon;
+}
+
+// The number and name of the status the walk gave, or of the first after it with a row; a status
+// without a row is reported and passed by, so that it ends no list.
+std::uint8_t ListedNumber(IStatus::IBuffer& statuses, Framework::Article::IStatus* status, std::string& name)
+{
+    while (status != nullptr && RowOf(*status) == nullptr) {
+        Inven::Local::Report(Util::Format("The player's status %u has no row.", static_cast<unsigned>(status->GetMemento()->GetCode())));
+        status = statuses.Next();
+    }
+    return NumberOf(status, name);
 }
 
 Framework::ICreature* CreatureOf(Model2::IActor& actor)
@@ -133,13 +150,13 @@ bool UIHandler::HasMyStatus()
 std::uint8_t UIHandler::GetFirstMyStatus(std::string& name)
 {
     IStatus::IBuffer* statuses = MyStatuses();
-    return statuses != nullptr ? NumberOf(statuses->First(), name) : 0;
+    return statuses != nullptr ? ListedNumber(*statuses, statuses->First(), name) : 0;
 }
 
 std::uint8_t UIHandler::GetNextMyStatus(std::string& name)
 {
     IStatus::IBuffer* statuses = MyStatuses();
-    return statuses != nullptr ? NumberOf(statuses->Next(), name) : 0;
+    return statuses != nullptr ? ListedNumber(*statuses, statuses->Next(), name) : 0;
 }
 
 void UIHandler::ClearMyStatus()

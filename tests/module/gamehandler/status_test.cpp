@@ -350,6 +350,17 @@ TEST_F(StatusTest, TheWindowListsThePlayersStatusesWithTheirNames)
     EXPECT_EQ(Handler().GetNextMyStatus(name), kSlowIcon);
     EXPECT_EQ(name, "Slow");
     EXPECT_EQ(Handler().GetNextMyStatus(name), 0);
+
+    // A status without a row shows nothing, is reported and ends no list.
+    IStatus* bare = statusPool.Create(1, nullptr);
+    const std::uint8_t record[Framework::Article::Status::Memento::kSize] = {3};
+    bare->GetMemento()->Init(record);
+    bare->SetFlyweight(nullptr);
+    ASSERT_TRUE(Buffer().Add(bare));
+    debugOutput.clear();
+    EXPECT_EQ(Handler().GetFirstMyStatus(name), kHasteIcon);
+    EXPECT_EQ(debugOutput, (Strings{"The player's status 3 has no row.\n"}));
+    EXPECT_EQ(Handler().GetNextMyStatus(name), kSlowIcon);
 }
 
 TEST_F(StatusTest, DeathEndsThePlayersStatusesAndACreaturesIconsWithTheirEffects)
