@@ -29,6 +29,7 @@
 #include "module/uihandler/handler/common/servantwnd.h"
 #include "module/uihandler/handler/common/shopwnd.h"
 #include "module/uihandler/handler/common/skillresetwnd.h"
+#include "module/uihandler/handler/common/statuswnd.h"
 #include "module/uihandler/handler/common/storagewnd.h"
 #include "module/uihandler/handler/common/msgboxwnd.h"
 #include "module/uihandler/handler/common/testmanagewnd.h"
@@ -119,6 +120,8 @@ std::array<IFactory::Maker, kWindowCount> MakeTable()
     table[Handler::MiniHelp::MiniHelpWnd::kId] = MakerOf<Handler::MiniHelp::MiniHelpWnd>();
     table[Handler::Common::HelpDialogWnd::kId] = MakerOf<Handler::Common::HelpDialogWnd>();
     table[Handler::Common::ServantWnd::kId] = MakerOf<Handler::Common::ServantWnd>();
+    // The status window.
+    table[Handler::Common::StatusWnd::kId] = MakerOf<Handler::Common::StatusWnd>();
     return table;
 }
 

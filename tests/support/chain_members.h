@@ -56,7 +56,7 @@ public:
 template <>
 class Stubbed<GameHandler::IStatus::IUIHandler> : public GameHandler::IStatus::IUIHandler {
 public:
-    void Tick(std::uint32_t) override {}
+    void OnTick(std::uint32_t) override {}
 };
 template <>
 class Stubbed<GameHandler::INPCDialog::IUIHandler> : public GameHandler::INPCDialog::IUIHandler {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,8 @@ class RecordingEventEffect final : public CEventEffect {
 public:
     std::vector<EffectCall> calls;
     std::map<std::vector<std::uint32_t>, std::uint32_t> answers;
+    // The durations of the known events by {kind, a, b, c}; the others are unknown.
+    std::map<std::vector<std::uint32_t>, std::uint32_t> durations;
 
     std::uint32_t FireEvent(const EventKey& key) override
     {
@@ -117,6 +120,13 @@ public:
     {
         calls.push_back({"FireEventWithTarget", Numbers(key), extra});
     }
+
+    std::optional<std::uint32_t> FindDuration(const EventKey& key) const override
+    {
+        auto found = durations.find(Key(key));
+        return found != durations.end() ? std::optional<std::uint32_t>(found->second) : std::nullopt;
+    }
+    void QueueEvent(const EventKey& key, std::uint32_t delay) override { calls.push_back({"QueueEvent", With(key, delay)}); }
 
     // The answer of FireEvent for the key {kind, a, b, c}, whatever its target.
     void Answer(std::int32_t kind, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t effect)

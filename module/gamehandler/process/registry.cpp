@@ -32,6 +32,7 @@
 #include "module/gamehandler/servant/provider.h"
 #include "module/gamehandler/shop/provider.h"
 #include "module/gamehandler/skill/provider.h"
+#include "module/gamehandler/status/provider.h"
 #include "module/gamehandler/storage/provider.h"
 #include "module/gamehandler/target/provider.h"
 #include "module/gamehandler/trade/provider.h"
@@ -123,9 +124,9 @@ Registry::Table MakeProgramTable()
         Make<IPCInfo::IReference, PCInfo::Reference>("PCInfo", "Reference"),
         Make<IPCInfo::IUIHandler, PCInfo::UIHandler>("PCInfo", "UIHandler"),
         Make<IPCInfo::INetHandler, PCInfo::NetHandler>("PCInfo", "NetHandler"),
-        Later("Status", "Reference"),
-        Later("Status", "UIHandler"),
-        Later("Status", "NetHandler"),
+        Make<IStatus::IReference, Status::Reference>("Status", "Reference"),
+        Make<IStatus::IUIHandler, Status::UIHandler>("Status", "UIHandler"),
+        Make<IStatus::INetHandler, Status::NetHandler>("Status", "NetHandler"),
         Make<ISelectCreate::IUIHandler, SelectCreate::UIHandler>("SelectCreate", "UIHandler"),
         Make<ISelectCreate::INetHandler, SelectCreate::NetHandler>("SelectCreate", "NetHandler"),
         Make<ISelectChannel::IUIHandler, SelectChannel::UIHandler>("SelectChannel", "UIHandler"),
@@ -218,9 +219,9 @@ Registry::Table MakeProgramTable()
         Delete<IPCInfo::INetHandler>("PCInfo", "NetHandler"),
         Delete<IPCInfo::IUIHandler>("PCInfo", "UIHandler"),
         Delete<IPCInfo::IReference>("PCInfo", "Reference"),
-        Later("Status", "NetHandler"),
-        Later("Status", "UIHandler"),
-        Later("Status", "Reference"),
+        Delete<IStatus::INetHandler>("Status", "NetHandler"),
+        Delete<IStatus::IUIHandler>("Status", "UIHandler"),
+        Delete<IStatus::IReference>("Status", "Reference"),
         Delete<ISelectCreate::INetHandler>("SelectCreate", "NetHandler"),
         Delete<ISelectCreate::IUIHandler>("SelectCreate", "UIHandler"),
         Delete<ISelectChannel::INetHandler>("SelectChannel", "NetHandler"),

@@ -5,6 +5,7 @@
 // once; nothing plays while there is no local player.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "framework/common/singleton.h"
@@ -36,6 +37,11 @@ public:
     virtual void FireEventWithValue(const EventKey& key, std::uint32_t value) = 0;
     // Plays the event as a new line effect along the target's line of the name (PlayLine).
     virtual void FireEventWithTarget(const EventKey& key, const std::string& line) = 0;
+    // The duration in ms of the event of the key (its second play parameter); nothing when the
+    // key is unknown.
+    virtual std::optional<std::uint32_t> FindDuration(const EventKey& key) const = 0;
+    // Plays the event on its target once `delay` ms have passed (0: at the next tick).
+    virtual void QueueEvent(const EventKey& key, std::uint32_t delay) = 0;
 
 protected:
     CEventEffect() = default;

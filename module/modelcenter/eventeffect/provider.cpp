@@ -62,11 +62,13 @@ bool Provider::OnMessage(Framework::System::IMessage* message)
     return true;
 }
 
-std::uint32_t Provider::FindEvent(const EventKey& key) const
+std::optional<std::uint32_t> Provider::FindDuration(const EventKey& key) const
 {
     const auto found = m_mapEvents.find({key.kind, key.a, key.b, key.c});
-    return found != m_mapEvents.end() ? found->second.param2 : 0;
+    return found != m_mapEvents.end() ? std::optional<std::uint32_t>(found->second.param2) : std::nullopt;
 }
+
+std::uint32_t Provider::FindEvent(const EventKey& key) const { return FindDuration(key).value_or(0); }
 
 std::optional<EffectEvent> Provider::LookupEvent(const EventKey& key) const
 {

@@ -56,6 +56,9 @@ public:
     void FireEventBetween(const EventKey& key, std::uint32_t instance) override;
     void FireEventWithValue(const EventKey& key, std::uint32_t value) override;
     void FireEventWithTarget(const EventKey& key, const std::string& line) override;
+    std::optional<std::uint32_t> FindDuration(const EventKey& key) const override;
+    // AddDelayedEvent of the key and delay.
+    void QueueEvent(const EventKey& key, std::uint32_t delay) override { AddDelayedEvent({key, delay}); }
 
     // The event's second play parameter (its duration), 0 when the key is not in the table.
     std::uint32_t FindEvent(const EventKey& key) const;

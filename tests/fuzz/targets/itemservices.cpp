@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +46,7 @@
 #include "share/logicprocess/loader/article/facade.h"
 #include "share/packet/catalogue.h"
 #include "tests/fuzz/harness/fuzz.h"
+#include "tests/fuzz/harness/packets.h"
 #include "tests/fuzz/harness/run.h"
 #include "tests/fuzz/harness/tables.h"
 #include "tests/support/bytes_reader.h"
@@ -61,7 +61,6 @@ namespace {
 namespace GH = Framework::GameHandler;
 using Framework::Article::IItem;
 
-constexpr std::string_view kSeparator = "\xFF\xFE\xFD";
 
 // The received opcodes of the four services.
 constexpr std::uint32_t kOpcodes[] = {
@@ -232,32 +231,11 @@ bool Run(std::string_view input)
     GH::CreateAll();
     if (GH::IProcess::ms_pInstance == nullptr)
         Fail("the create-all made no chain");
-    bool any = false;
-    while (input.size() >= 2) {
-        const std::size_t cut = input.find(kSeparator);
-        const std::string_view part = input.substr(0, cut);
-        input = cut == std::string_view::npos ? std::string_view() : input.substr(cut + kSeparator.size());
-        if (part.size() < 2)
-            continue;
-        const std::uint32_t opcode = kOpcodes[static_cast<std::uint8_t>(part[0]) % std::size(kOpcodes)];
-        const std::string_view payload = part.substr(2, Network::kPacketSize - Network::kHeaderSize);
-        auto packet = std::make_unique<Network::PacketBuffer>();
-        std::memcpy(packet->bytes + Network::kHeaderSize, payload.data(), payload.size());
-        Network::PutU32(*packet, Network::PacketHeader::kOpcodeAt, opcode);
-        const auto length = static_cast<std::uint16_t>(Network::kHeaderSize + payload.size());
-        Network::PutU16(*packet, Network::PacketHeader::kLengthAt, length);
-        CReceivePacketMsg message(opcode, packet.release());
+    const bool any = TakePayloadParts(input, kOpcodes, [&](CReceivePacketMsg& message, std::uint8_t action) {
         GH::IProcess::ms_pInstance->OnMessage(&message);
-        Act(static_cast<std::uint8_t>(part[1]));
-        any = true;
-    }
-    for (std::size_t i = 0; i < sent.Count(); ++i) {
-        const std::uint16_t length = Network::PacketHeader::GetLength(sent.Packet(i));
-        if (length < Network::kHeaderSize || length > Network::kPacketSize)
-            Fail("a request went out with a length outside 16 to 1024");
-        if (!IsServiceRequest(Network::PacketHeader::GetOpcode(sent.Packet(i))))
-            Fail("a request went out that is not one of the services'");
-    }
+        Act(action);
+    });
+    CheckRequests(sent, IsServiceRequest, "a request went out that is not one of the services'");
     GH::DestroyAll();
     if (GH::IProcess::ms_pInstance != nullptr || GH::IStorage::IUIHandler::ms_pInstance != nullptr ||
         GH::IShop::IUIHandler::ms_pInstance != nullptr || GH::IUpgrade::IReference::ms_pInstance != nullptr ||
@@ -271,7 +249,7 @@ bool Run(std::string_view input)
 // and durability, and every answer at the header's length.
 Seeds MakeSeeds()
 {
-    const std::string separator(kSeparator);
+    const std::string separator(kPartSeparator);
     std::uint8_t record[40] = {};
     record[4] = static_cast<std::uint8_t>(Items::kPotion); // an item index
     const std::string bought = PacketBuilder(SHOPPACKETS::SA_BUY).U32(500).U8(0).U8(0).U16(0).Bytes(record, sizeof record).Payload();

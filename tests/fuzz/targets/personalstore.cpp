@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +42,7 @@
 #include "share/logicprocess/parser/provider.h"
 #include "share/packet/catalogue.h"
 #include "tests/fuzz/harness/fuzz.h"
+#include "tests/fuzz/harness/packets.h"
 #include "tests/fuzz/harness/tables.h"
 #include "tests/support/bytes_reader.h"
 #include "tests/support/capturing_sender.h"
@@ -56,7 +56,6 @@ namespace {
 namespace GH = Framework::GameHandler;
 using Framework::Article::IItem;
 
-constexpr std::string_view kSeparator = "\xFF\xFE\xFD";
 constexpr std::uint32_t kStoreContents = 0x02040013;
 constexpr std::uint32_t kOwnerId = 0x00030003;
 
@@ -224,32 +223,13 @@ bool Run(std::string_view input)
     GH::CreateAll();
     if (GH::IProcess::ms_pInstance == nullptr || GH::IAuction::ms_pInstance == nullptr)
         Fail("the create-all made no chain or no store");
-    bool any = false;
-    while (input.size() >= 2) {
-        const std::size_t cut = input.find(kSeparator);
-        const std::string_view part = input.substr(0, cut);
-        input = cut == std::string_view::npos ? std::string_view() : input.substr(cut + kSeparator.size());
-        if (part.size() < 2)
-            continue;
-        const std::uint32_t opcode = kOpcodes[static_cast<std::uint8_t>(part[0]) % std::size(kOpcodes)];
-        const std::string_view payload = part.substr(2, Network::kPacketSize - Network::kHeaderSize);
-        auto packet = std::make_unique<Network::PacketBuffer>();
-        std::memcpy(packet->bytes + Network::kHeaderSize, payload.data(), payload.size());
-        Network::PutU32(*packet, Network::PacketHeader::kOpcodeAt, opcode);
-        Network::PutU16(*packet, Network::PacketHeader::kLengthAt, static_cast<std::uint16_t>(Network::kHeaderSize + payload.size()));
-        CReceivePacketMsg message(opcode, packet.release());
+    const bool any = TakePayloadParts(input, kOpcodes, [&](CReceivePacketMsg& message, std::uint8_t action) {
         GH::IProcess::ms_pInstance->OnMessage(&message);
-        Act(static_cast<std::uint8_t>(part[1]), player);
-        any = true;
-    }
-    for (std::size_t i = 0; i < sent.Count(); ++i) {
-        const std::uint16_t length = Network::PacketHeader::GetLength(sent.Packet(i));
-        const std::uint32_t opcode = Network::PacketHeader::GetOpcode(sent.Packet(i));
-        if (length < Network::kHeaderSize || length > Network::kPacketSize)
-            Fail("a request went out with a length outside 16 to 1024");
-        if (opcode >> 16 != 0x051a && opcode != ACTIONPACKETS::Action)
-            Fail("a request went out that is not the store's");
-    }
+        Act(action, player);
+    });
+    CheckRequests(
+        sent, [](std::uint32_t opcode) { return opcode >> 16 == 0x051a || opcode == ACTIONPACKETS::Action; },
+        "a request went out that is not the store's");
     GH::DestroyAll();
     if (GH::IProcess::ms_pInstance != nullptr || GH::IAuction::ms_pInstance != nullptr)
         Fail("the destroy-all left a member behind");
@@ -261,7 +241,7 @@ bool Run(std::string_view input)
 // bag, and left; every answer of each state, and each packet at the header's length.
 Seeds MakeSeeds()
 {
-    const std::string separator(kSeparator);
+    const std::string separator(kPartSeparator);
     std::string contents;
     {
         Player player;

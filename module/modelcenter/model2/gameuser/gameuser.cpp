@@ -330,7 +330,7 @@ void CGameUser::OnTick(const CTimeMsg& tick)
     if (IActionController* controller = GetController())
         controller->Update(tick.m_dwServerTime);
     if (Framework::GameHandler::IStatus::IUIHandler::ms_pInstance != nullptr)
-        Framework::GameHandler::IStatus::IUIHandler::ms_pInstance->Tick(tick.m_dwServerTime);
+        Framework::GameHandler::IStatus::IUIHandler::ms_pInstance->OnTick(tick.m_dwServerTime);
     // The direction keys move the player through his commands: the stop key is used up, a held
     // move key moves him again every tick.
     if (IsDead() || !InPlay())

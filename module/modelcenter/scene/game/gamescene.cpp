@@ -13,6 +13,7 @@
 #include "module/gamehandler/process.h"
 #include "module/gamehandler/quest.h"
 #include "module/gamehandler/shortcut.h"
+#include "module/gamehandler/status.h"
 #include "module/modelcenter/connect/iconnect.h"
 #include "module/modelcenter/event/handler/game.h"
 #include "module/modelcenter/event/reference.h"
@@ -116,6 +117,8 @@ void CGameScene2::Enter()
         Framework::GameHandler::GameMaster::Create();
     else if (m_dwPrivilege == Model::IConnect::kDeveloper)
         Framework::GameHandler::Developer::Create();
+    if (Framework::GameHandler::IStatus::IUIHandler::ms_pInstance != nullptr)
+        Framework::GameHandler::IStatus::IUIHandler::ms_pInstance->Show();
     m_wSoundMap = FieldMap();
     GameSound(CEventSound::kPlay, m_wSoundMap);
     for (const ShortcutMaker& maker : m_Setup.shortcuts) {
@@ -167,6 +170,8 @@ void CGameScene2::Leave()
     }
     m_Shortcuts.clear();
     CloseWindows();
+    if (Framework::GameHandler::IStatus::IUIHandler::ms_pInstance != nullptr)
+        Framework::GameHandler::IStatus::IUIHandler::ms_pInstance->Hide();
     if (IsWindowOpen(kMapTitleWindow)) {
         if (Framework::UI::IUIHandler* title = Framework::UIHandler::IRegistry::ms_pInstance->Find(kMapTitleWindow))
             title->Show(false);

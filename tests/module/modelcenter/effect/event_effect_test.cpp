@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,9 @@ TEST_F(EventEffectTest, TheTablesMakeTheEventsAndTheSoundEntryWinsAKeyInBoth)
     EXPECT_EQ(events->LookupEvent({21, 1, 0, 0}), (EffectEvent{0x10002, 10, 20, 1}));
     EXPECT_EQ(events->FindEvent({12, 0, 0, 0}), 300u);
     EXPECT_EQ(events->FindEvent({22, 0, 0, 0}), 0u);
+    // The duration tells a known event of duration 0 from an unknown one.
+    EXPECT_EQ(events->FindDuration({12, 0, 0, 0}), std::optional<std::uint32_t>(300));
+    EXPECT_EQ(events->FindDuration({22, 0, 0, 0}), std::nullopt);
 }
 
 TEST_F(EventEffectTest, EachFireOperationPlaysThroughItsHandlerOperation)
@@ -125,7 +129,7 @@ TEST_F(EventEffectTest, AnUnknownKeyIsPrintedAndNothingPlaysWithoutTheLocalPlaye
 TEST_F(EventEffectTest, ADelayedEventPlaysOnTheTickItsTimeHasCome)
 {
     Load("12,0,0,0,5,1,300\n", "");
-    events->AddDelayedEvent({{12, 0, 0, 0, 0x55}, 250});
+    events->QueueEvent({12, 0, 0, 0, 0x55}, 250);
     events->AddDelayedEvent({{40, 0, 0, 0, 0}, 50});  // not in the table: dropped
     EXPECT_FALSE(Tick(100));
     EXPECT_EQ(events->GetDelayedCount(), 1u);

@@ -17,6 +17,7 @@
 #include "module/controller/message/packetmsg.h"
 #include "module/gamehandler/message.h"
 #include "module/gamehandler/quest.h"
+#include "module/gamehandler/status/provider.h"
 #include "module/modelcenter/event/reference.h"
 #include "module/modelcenter/message/statemsg.h"
 #include "module/modelcenter/scene/scenemsg.h"
@@ -278,6 +279,17 @@ TEST_F(GameSceneTest, EnteringRebuildsTheQuestList)
     EXPECT_EQ(quests.rebuilds, 1);
     scene->Leave();
     EXPECT_EQ(quests.rebuilds, 1);
+}
+
+TEST_F(GameSceneTest, EnteringShowsTheStatusHandlerAndLeavingHidesIt)
+{
+    Framework::GameHandler::Status::UIHandler status;
+    scene->Enter();
+    EXPECT_TRUE(status.IsShown());
+    EXPECT_EQ(kernel.PostedOf<GM::Status::ShowUI>().size(), 1u);
+    scene->Leave();
+    EXPECT_FALSE(status.IsShown());
+    EXPECT_EQ(kernel.PostedOf<GM::Status::HideUI>().size(), 1u);
 }
 
 } // namespace

@@ -270,7 +270,7 @@ bool Death(const Result& r)
         PlayerPoints(0, 0);
         Result::Posted(new CUserPCDeadMsg(target));
         if (status != nullptr)
-            status->OnPlayerDead();
+            status->ClearMyStatus();
         if (auto* dialog = Framework::GameHandler::INPCDialog::IUIHandler::ms_pInstance)
             dialog->Close();
     }
@@ -279,7 +279,7 @@ bool Death(const Result& r)
         MonsterPoints(target, 0, 0);
         r.Trace(time, target, killer, damage);
         if (status != nullptr)
-            status->OnActorDead(target);
+            status->ClearCreatureStatus(target);
     }
     // Told even when the target has no AI actor.
     Sequence::Director::SendEvent::Send(Sequence::DEAD, time, target, target);
