@@ -34,6 +34,7 @@
 #include "module/uihandler/handler/guild/markselectwnd.h"
 #include "module/uihandler/handler/guild/memberinfownd.h"
 #include "module/uihandler/handler/loading/loadingwnd.h"
+#include "module/uihandler/handler/maintoolbar/provider.h"
 #include "module/uihandler/handler/wndmanager.h"
 #include "module/uihandler/message/envwndmsg.h"
 #include "platform/debug.h"
@@ -97,6 +98,8 @@ std::array<IFactory::Maker, kWindowCount> MakeTable()
     table[Handler::Common::PartyWnd::kId] = MakerOf<Handler::Common::PartyWnd>();
     table[Handler::Common::PartyStateWnd::kId] = MakerOf<Handler::Common::PartyStateWnd>();
     table[Handler::Common::QuestWnd::kId] = MakerOf<Handler::Common::QuestWnd>();
+    // The heads-up bar.
+    table[Handler::MainToolBar::Provider::kId] = MakerOf<Handler::MainToolBar::Provider>();
     return table;
 }
 
