@@ -14,6 +14,8 @@
 #include "module/uihandler/handler/common/charwnd.h"
 #include "module/uihandler/handler/common/chatwnd.h"
 #include "module/uihandler/handler/common/invenwnd.h"
+#include "module/uihandler/handler/common/mapwnd.h"
+#include "module/uihandler/handler/common/minimapwnd.h"
 #include "module/uihandler/handler/common/modemenuwnd.h"
 #include "module/uihandler/handler/common/npcdialogwnd.h"
 #include "module/uihandler/handler/common/partystatewnd.h"
@@ -100,6 +102,9 @@ std::array<IFactory::Maker, kWindowCount> MakeTable()
     table[Handler::Common::QuestWnd::kId] = MakerOf<Handler::Common::QuestWnd>();
     // The heads-up bar.
     table[Handler::MainToolBar::Provider::kId] = MakerOf<Handler::MainToolBar::Provider>();
+    // The map windows.
+    table[Handler::Common::MinimapWnd::kId] = MakerOf<Handler::Common::MinimapWnd>();
+    table[Handler::Common::MapWnd::kId] = MakerOf<Handler::Common::MapWnd>();
     return table;
 }
 
