@@ -25,6 +25,7 @@
 #include "module/uihandler/handler/common/repairwnd.h"
 #include "module/uihandler/handler/common/shopwnd.h"
 #include "module/uihandler/handler/common/storagewnd.h"
+#include "module/uihandler/handler/common/targetpopwnd.h"
 #include "module/uihandler/handler/common/msgboxwnd.h"
 #include "module/uihandler/handler/common/testmanagewnd.h"
 #include "module/uihandler/handler/common/tooltipwnd.h"
@@ -105,6 +106,9 @@ std::array<IFactory::Maker, kWindowCount> MakeTable()
     // The map windows.
     table[Handler::Common::MinimapWnd::kId] = MakerOf<Handler::Common::MinimapWnd>();
     table[Handler::Common::MapWnd::kId] = MakerOf<Handler::Common::MapWnd>();
+    // The target window and the player pop-up.
+    table[Handler::Common::TagetPopWnd::kId] = MakerOf<Handler::Common::TagetPopWnd>();
+    table[Handler::Common::PcPopWnd::kId] = MakerOf<Handler::Common::PcPopWnd>();
     return table;
 }
 
