@@ -124,11 +124,11 @@ bool MapView::ReadPlayer()
 
 void MapView::RotateArrow()
 {
-    Framework::UI::IControl::IComposite* arrow = FindComposite(*this, "pan_pointArrow");
-    if (arrow == nullptr || m_Check.Need<Framework::UI::Control::Panel>(*this, "pan_pointArrow") == nullptr)
+    auto* arrow = m_Check.Need<Framework::UI::Control::Panel>(*this, "pan_pointArrow");
+    if (arrow == nullptr || arrow->GetComposite() == nullptr)
         return;
     const float angle = std::numbers::pi_v<float> / 2 - std::atan2(-m_fFacing[0], -m_fFacing[1]);
-    PostMessageToKernel(new Framework::DollStage::Message::Panel::Rotate(static_cast<std::uint32_t>(arrow->GetId()), angle));
+    PostMessageToKernel(new Framework::DollStage::Message::Panel::Rotate(static_cast<std::uint32_t>(arrow->GetComposite()->GetId()), angle));
 }
 
 void MapView::Place(Framework::UI::IControl::IComposite& composite, const Framework::UI::Rect& rect, bool visible)
@@ -230,23 +230,15 @@ void MapWnd::OnTick()
     RotateArrow();
     if (Framework::UI::IControl::IComposite* arrow = FindComposite(*this, "pan_pointArrow"))
         Place(*arrow, {m_nY - 7, m_nX - 10, m_nY + 7, m_nX + 11}, arrow->GetDesc().visible);
-    const Framework::GameHandler::IParty::IReference* party = Framework::GameHandler::IParty::IReference::ms_pInstance;
-    Framework::GameHandler::IParty::IReference::IIterator* members = party != nullptr ? party->CreateIterator() : nullptr;
-    const std::string own = OwnName();
-    for (std::uint32_t i = 0; i < kPartyMarkers; ++i) {
-        const Framework::GameHandler::IParty::PartyMemberInfo* member = members != nullptr ? members->Current() : nullptr;
-        if (members != nullptr)
-            members->Next();
+    WalkParty([this](std::uint32_t i, const Framework::GameHandler::IParty::PartyMemberInfo* member) {
         Framework::UI::IControl::IComposite* marker = FindComposite(*this, kPartyMarkerNames[i]);
         if (marker == nullptr)
-            continue;
-        if (member != nullptr && member->bySameMap != 0 && member->strName != own)
+            return;
+        if (member != nullptr)
             Centre(*marker, member->fX, member->fY);
         else if (marker->GetDesc().visible)
             marker->SetVisible(false);
-    }
-    if (party != nullptr)
-        party->ReleaseIterator(members);
+    });
 }
 
 void MapWnd::AddCreature(std::uint8_t kind, std::uint16_t wireX, std::uint16_t wireY)

@@ -9,12 +9,9 @@
 #include <cstdint>
 #include <string>
 
+#include "module/gamehandler/party.h"
 #include "module/uihandler/handler/controlcheck.h"
 #include "module/uihandler/handler/wndhandler.h"
-
-namespace Framework::GameHandler {
-class IParty;
-}
 
 namespace Framework::UIHandler::Handler::Common {
 
@@ -71,6 +68,25 @@ protected:
     static void Centre(Framework::UI::IControl::IComposite& marker, float memberX, float memberY);
     // The player character's name; empty without one.
     static std::string OwnName();
+    // Walks the party's first six entries: visit(i, member) for the marker i, the member null for
+    // an entry that is missing, is the player himself or stands on another map.
+    template <typename Visit>
+    static void WalkParty(const Visit& visit)
+    {
+        using Framework::GameHandler::IParty;
+        const IParty::IReference* party = IParty::IReference::ms_pInstance;
+        IParty::IReference::IIterator* members = party != nullptr ? party->CreateIterator() : nullptr;
+        const std::string own = OwnName();
+        for (std::uint32_t i = 0; i < kPartyMarkers; ++i) {
+            const IParty::PartyMemberInfo* member = members != nullptr ? members->Current() : nullptr;
+            if (members != nullptr)
+                members->Next();
+            const bool shown = member != nullptr && member->bySameMap != 0 && member->strName != own;
+            visit(i, shown ? member : nullptr);
+        }
+        if (party != nullptr)
+            party->ReleaseIterator(members);
+    }
 
     ControlCheck m_Check;
     std::int32_t m_nX = 0;

@@ -215,29 +215,20 @@ bool MinimapWnd::ShowIndicator(Framework::UI::IControl::IComposite& indicator, f
 
 void MinimapWnd::ShowParty()
 {
-    const Framework::GameHandler::IParty::IReference* party = Framework::GameHandler::IParty::IReference::ms_pInstance;
-    Framework::GameHandler::IParty::IReference::IIterator* members = party != nullptr ? party->CreateIterator() : nullptr;
-    const std::string own = OwnName();
-    for (std::uint32_t i = 0; i < kPartyMarkers; ++i) {
-        const Framework::GameHandler::IParty::PartyMemberInfo* member = members != nullptr ? members->Current() : nullptr;
-        if (members != nullptr)
-            members->Next();
+    WalkParty([this](std::uint32_t i, const Framework::GameHandler::IParty::PartyMemberInfo* member) {
         Framework::UI::IControl::IComposite* marker = FindComposite(*this, kPartyMarkerNames[i]);
         Framework::UI::IControl::IComposite* indicator = FindComposite(*this, kIndicatorNames[i]);
-        const bool shown = member != nullptr && member->bySameMap != 0 && member->strName != own && member->fX >= 0.0f &&
-                           member->fY >= 0.0f;
+        const bool shown = member != nullptr && member->fX >= 0.0f && member->fY >= 0.0f;
         const bool outside = shown && indicator != nullptr && ShowIndicator(*indicator, member->fX, member->fY);
         if (!shown && indicator != nullptr && indicator->GetDesc().visible)
             indicator->SetVisible(false);
         if (marker == nullptr)
-            continue;
+            return;
         if (shown && !outside)
             Centre(*marker, member->fX, member->fY);
         else if (marker->GetDesc().visible)
             marker->SetVisible(false);
-    }
-    if (party != nullptr)
-        party->ReleaseIterator(members);
+    });
 }
 
 bool MinimapWnd::OnEvent(std::int32_t type, const std::string& name, std::int32_t subtype, std::int32_t)
