@@ -248,3 +248,24 @@ TEST_F(TargetWindowsTest, ThePopUpsButtonsActZeroToFiveAndFollowIsAConsoleWordWh
 
 } // namespace
 } // namespace WindowHandlers
+
+namespace WindowHandlers {
+namespace {
+
+// The heads-up windows whose layouts are missing open without a window, and neither their making
+// nor their ticks report the controls they would have changed.
+TEST_F(TargetWindowsTest, HeadsUpWindowsWithoutALayoutTickQuietly)
+{
+    shelf.PutScript("UI/Game2/ui_targetpop.txt", {});
+    for (std::int32_t id : {7, 27, 28, 29}) {
+        Framework::UI::IUIHandler* wnd = Factory().Create(id);
+        ASSERT_NE(wnd, nullptr) << id;
+        EXPECT_EQ(wnd->GetWindow(), nullptr) << id;
+        CTimeMsg tick(16, 0, 0);
+        EXPECT_FALSE(wnd->OnMessage(&tick)) << id;
+    }
+    EXPECT_THAT(traps, IsEmpty());
+}
+
+} // namespace
+} // namespace WindowHandlers
