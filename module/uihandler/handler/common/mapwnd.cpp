@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 
 #include "module/controller/message/timemsg.h"
 #include "module/dollstage/message/panelmsg.h"
 #include "module/driverkernel/idriverkernel.h"
 #include "module/driverkernel/table/optiontable.h"
+#include "module/gamehandler/guild/provider.h"
 #include "module/gamehandler/message.h"
 #include "module/gamehandler/minimap.h"
 #include "module/gamehandler/party.h"
@@ -154,8 +154,7 @@ void MapView::Centre(Framework::UI::IControl::IComposite& marker, float memberX,
 std::string MapView::OwnName()
 {
     const Framework::Creature::IPC* pc = Framework::ModelCenter::Model2::LocalPC();
-    const Framework::Creature::Info* info = pc != nullptr ? pc->GetInfo() : nullptr;
-    return info != nullptr ? std::string(info->szName, strnlen(info->szName, sizeof(info->szName))) : std::string();
+    return pc != nullptr ? Framework::GameHandler::Guild::OwnName(*pc) : std::string();
 }
 
 bool MapView::OnControlEvent(Framework::UI::IControl::IEvent* event)

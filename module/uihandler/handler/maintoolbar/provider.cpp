@@ -1,12 +1,12 @@
 #include "module/uihandler/handler/maintoolbar/provider.h"
 
 #include <array>
-#include <cstring>
 
 #include "module/controller/message/timemsg.h"
 #include "module/gamehandler/auction.h"
 #include "module/gamehandler/chat.h"
 #include "module/gamehandler/emotimotion.h"
+#include "module/gamehandler/guild/provider.h"
 #include "module/gamehandler/helpdialog.h"
 #include "module/gamehandler/inven.h"
 #include "module/gamehandler/maintoolbar.h"
@@ -17,6 +17,7 @@
 #include "module/gamehandler/quest.h"
 #include "module/gamehandler/skill/iskill.h"
 #include "module/modelcenter/environment/environment.h"
+#include "module/modelcenter/model2/actor/info/dress.h"
 #include "module/modelcenter/model2/gameuser/igameuser.h"
 #include "module/system/math/math_util.h"
 #include "module/system/message/message.h"
@@ -209,7 +210,7 @@ void Provider::ShowNameAndClass()
     if (info == nullptr)
         return;
     if (auto* name = m_Check.Need<Panel>(*this, "pan_pcname"))
-        name->SetText(std::string(info->szName, strnlen(info->szName, sizeof(info->szName))));
+        name->SetText(Framework::ModelCenter::Model2::Actor::Info::EscapeName(GH::Guild::OwnName(*pc)));
     if (auto* picture = m_Check.Need<Panel>(*this, "pan_class")) {
         Framework::UI::ImageInfo image = picture->GetImage();
         if (info->stRecord.PCCLASS < kClasses)

@@ -140,6 +140,11 @@ TEST_F(MainToolBarTest, NameAndClassPictureComeWithUpdateAllAndClassFourKeepsThe
     Send<TM::UpdateAll>(*wnd);
     EXPECT_EQ(picture->GetImage().index, 83);
     EXPECT_EQ(PanelText(*wnd, "pan_pcname"), "Hero");
+    // The name is text: escaped for the panel's markup.
+    pc->SetName("<Hero>");
+    Send<TM::UpdateAll>(*wnd);
+    EXPECT_NE(PanelText(*wnd, "pan_pcname"), "<Hero>");
+    EXPECT_NE(PanelText(*wnd, "pan_pcname").find("Hero"), std::string::npos);
 }
 
 TEST_F(MainToolBarTest, BeltCellsShowTheirItemsAndCountsAndAnEmptyPlaceShowsNothing)
