@@ -19,6 +19,8 @@
 #include "module/uihandler/handler/common/deathwnd.h"
 #include "module/uihandler/handler/common/helpdialogwnd.h"
 #include "module/uihandler/handler/common/invenwnd.h"
+#include "module/uihandler/handler/common/mapwnd.h"
+#include "module/uihandler/handler/common/minimapwnd.h"
 #include "module/uihandler/handler/common/modemenuwnd.h"
 #include "module/uihandler/handler/common/npcdialogwnd.h"
 #include "module/uihandler/handler/common/partystatewnd.h"
@@ -31,6 +33,7 @@
 #include "module/uihandler/handler/common/skillresetwnd.h"
 #include "module/uihandler/handler/common/statuswnd.h"
 #include "module/uihandler/handler/common/storagewnd.h"
+#include "module/uihandler/handler/common/targetpopwnd.h"
 #include "module/uihandler/handler/common/msgboxwnd.h"
 #include "module/uihandler/handler/common/testmanagewnd.h"
 #include "module/uihandler/handler/common/tooltipwnd.h"
@@ -45,6 +48,7 @@
 #include "module/uihandler/handler/minihelp/minihelpwnd.h"
 #include "module/uihandler/handler/option/optionwnd.h"
 #include "module/uihandler/handler/systemwnd/systemwnd.h"
+#include "module/uihandler/handler/maintoolbar/provider.h"
 #include "module/uihandler/handler/wndmanager.h"
 #include "module/uihandler/message/envwndmsg.h"
 #include "platform/debug.h"
@@ -122,6 +126,14 @@ std::array<IFactory::Maker, kWindowCount> MakeTable()
     table[Handler::Common::ServantWnd::kId] = MakerOf<Handler::Common::ServantWnd>();
     // The status window.
     table[Handler::Common::StatusWnd::kId] = MakerOf<Handler::Common::StatusWnd>();
+    // The heads-up bar.
+    table[Handler::MainToolBar::Provider::kId] = MakerOf<Handler::MainToolBar::Provider>();
+    // The map windows.
+    table[Handler::Common::MinimapWnd::kId] = MakerOf<Handler::Common::MinimapWnd>();
+    table[Handler::Common::MapWnd::kId] = MakerOf<Handler::Common::MapWnd>();
+    // The target window and the player pop-up.
+    table[Handler::Common::TagetPopWnd::kId] = MakerOf<Handler::Common::TagetPopWnd>();
+    table[Handler::Common::PcPopWnd::kId] = MakerOf<Handler::Common::PcPopWnd>();
     return table;
 }
 

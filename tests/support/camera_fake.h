@@ -151,10 +151,11 @@ public:
     bool RemoveKeyFrame(std::uint32_t) override { return false; }
     void Update(std::uint32_t) override {}
     const LightValue& GetCurrent() const override { return current; }
-    float GetHour() const override { return 0.0f; }
+    float GetHour() const override { return hour; }
     void Apply(const LightValue&) override {}
 
     LightValue current;
+    float hour = 0.0f;
 
     std::vector<std::string> log;
 };

@@ -99,6 +99,8 @@ public:
     virtual void ShowNotice(const std::string& text) { (void)text; }
     // Posts the skill windows' RefreshAll. Default: nothing.
     virtual void RefreshAll() {}
+    // The cursor skill becomes none. Default: nothing.
+    virtual void ClearCursor() {}
 };
 
 class ISkill::IHandler : public Framework::Common::Singleton<ISkill::IHandler> {

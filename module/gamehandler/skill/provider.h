@@ -127,7 +127,7 @@ public:
     const Framework::Article::ISkill::IFlyweight* GetHeldSkill() const override;
     void ShowNotice(const std::string& text) override;
     // The cursor skill becomes none.
-    void ClearCursor();
+    void ClearCursor() override;
 
 private:
     std::uint16_t m_wCursor = 0;

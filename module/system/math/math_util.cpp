@@ -16,18 +16,6 @@ float WrapTurns(float x, float turns)
     return r < 0.0f ? r + kTwoPi : r;
 }
 
-// f truncated toward zero, saturated to the 32-bit range; NaN gives 0.
-std::int32_t TruncSaturate(float f)
-{
-    if (std::isnan(f))
-        return 0;
-    if (f >= 2147483648.0f)
-        return std::numeric_limits<std::int32_t>::max();
-    if (f <= -2147483648.0f)
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(f);
-}
-
 // The rounding of RoundPoint on one coordinate.
 std::int32_t RoundCoordinate(float f)
 {
@@ -118,6 +106,17 @@ bool SegmentAxis(float a, float b, float h, float l)
 }
 
 } // namespace
+
+std::int32_t TruncSaturate(float f)
+{
+    if (std::isnan(f))
+        return 0;
+    if (f >= 2147483648.0f)
+        return std::numeric_limits<std::int32_t>::max();
+    if (f <= -2147483648.0f)
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(f);
+}
 
 // ---- Scalars and angles ----
 

@@ -131,6 +131,8 @@ IntPoint TurnVector(const IntPoint& v, std::int32_t k);
 // The distance between (x0, y0) and (x1, y1) truncated toward zero; dx² + dy² is formed from the
 // absolute differences in unsigned 32-bit arithmetic (wrapping for very distant points).
 std::int32_t Distance2D(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1);
+// f truncated toward zero, saturated to the 32-bit range; NaN gives 0.
+std::int32_t TruncSaturate(float f);
 // The ground cell (x, z) of p: each coordinate truncated toward zero and then increased by 1 when
 // its fraction is above 0.5 (1.5 gives 1, 1.51 gives 2; negative values are only truncated).
 // Values beyond the 32-bit range saturate; NaN gives 0.

@@ -3,6 +3,8 @@
 #include "module/driverkernel/idriverkernel.h"
 #include "module/driverkernel/manager/propertymanager.h"
 #include "module/driverkernel/table/stringrep.h"
+#include "module/ui/control/child.h"
+#include "module/ui/control/panel.h"
 #include "module/ui/uihandler.h"
 #include "module/ui/window.h"
 
@@ -21,6 +23,17 @@ bool ShowComposite(const Framework::UI::IUIHandler& handler, const std::string& 
         return false;
     composite->SetVisible(show);
     return true;
+}
+
+void ShowPicture(const Framework::UI::IUIHandler& handler, const std::string& panel, const char* image, std::int32_t index)
+{
+    auto* control = FindControl<Framework::UI::Control::Panel>(handler, panel);
+    if (control == nullptr)
+        return;
+    Framework::UI::ImageInfo picture = control->GetImage();
+    picture.imageId = Framework::UI::Control::ImageIdOf(image);
+    picture.index = index;
+    control->SetImage(picture);
 }
 
 std::string GameText(std::int32_t type, std::uint16_t category, std::uint16_t code)

@@ -28,6 +28,10 @@ Control* FindControl(const Framework::UI::IUIHandler& handler, const std::string
 // Shows or hides the named composite; false when the window has none of the name.
 bool ShowComposite(const Framework::UI::IUIHandler& handler, const std::string& name, bool show);
 
+// Shows picture `index` of the image of the name on the named panel; the panel keeps its colour.
+// Nothing without the panel.
+void ShowPicture(const Framework::UI::IUIHandler& handler, const std::string& panel, const char* image, std::int32_t index);
+
 // The text-table text of the type and (category, code); "" without a text table.
 std::string GameText(std::int32_t type, std::uint16_t category, std::uint16_t code);
 

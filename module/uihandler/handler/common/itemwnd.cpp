@@ -62,6 +62,18 @@ const Framework::Article::Item::STOCK* RowOf(const Framework::Article::IItem* it
 
 } // namespace
 
+void ShowItem(Framework::UI::Control::Item& cell, const Framework::Article::IItem* item)
+{
+    const Framework::Article::Item::STOCK* row = RowOf(item);
+    if (row != nullptr) {
+        cell.SetItemIndex(item->GetIndex(), row->byWidth, row->byHeight);
+        cell.SetItem(item, true);
+    } else {
+        cell.SetItemIndex(0, 1, 1);
+        cell.SetItem(nullptr, true);
+    }
+}
+
 std::optional<std::uint32_t> ReadAmount(const std::string& text) { return ReadDecimal(text, kMaxAmount); }
 
 std::optional<std::uint8_t> ReadStackCount(const std::string& text, std::uint8_t stack)
@@ -168,16 +180,8 @@ bool ItemWnd::IsChosen(const Framework::Article::IItem* item) const { return ite
 Framework::UI::Control::Item* ItemWnd::ShowInCell(const std::string& name, const Framework::Article::IItem* item)
 {
     auto* cell = FindControl<Framework::UI::Control::Item>(*this, name);
-    if (cell == nullptr)
-        return nullptr;
-    const Framework::Article::Item::STOCK* row = RowOf(item);
-    if (row != nullptr) {
-        cell->SetItemIndex(item->GetIndex(), row->byWidth, row->byHeight);
-        cell->SetItem(item, true);
-    } else {
-        cell->SetItemIndex(0, 1, 1);
-        cell->SetItem(nullptr, true);
-    }
+    if (cell != nullptr)
+        ShowItem(*cell, item);
     return cell;
 }
 

@@ -31,6 +31,10 @@ std::optional<std::uint8_t> ReadStackCount(const std::string& text, std::uint8_t
 // sub-code, owned by the window id, its progress bar running the milliseconds.
 void OpenMessageBox(const char* layout, std::uint8_t family, std::uint8_t subCode, std::int32_t owner, std::uint32_t time = 10000);
 
+// Shows the item's model at the cell size of its row in the cell and binds it with its count
+// shown; without an item (or its row) the model 0 at 1 x 1 and no item.
+void ShowItem(Framework::UI::Control::Item& cell, const Framework::Article::IItem* item);
+
 // The parts of a control name split at "_" ("slotbag_2_1" gives "slotbag", "2", "1").
 std::vector<std::string> SplitName(const std::string& name);
 // The cell under the pointer at which the cursor's item of w x h cells lies with its centre:

@@ -29,17 +29,6 @@ void SetLabelColor(const Framework::UI::IUIHandler& handler, const std::string& 
         label->SetTextColor(color);
 }
 
-void ShowPicture(const Framework::UI::IUIHandler& handler, const std::string& panel, const char* image, std::int32_t index)
-{
-    auto* control = FindControl<Framework::UI::Control::Panel>(handler, panel);
-    if (control == nullptr)
-        return;
-    Framework::UI::ImageInfo picture = control->GetImage();
-    picture.imageId = Framework::UI::Control::ImageIdOf(image);
-    picture.index = index;
-    control->SetImage(picture);
-}
-
 std::string GradeName(const Framework::GameHandler::IGuild::GuildRecord& record, std::uint32_t index)
 {
     if (index >= Framework::GameHandler::IGuild::kGradeCount)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "module/gamehandler/guild.h"
+#include "module/uihandler/handler/wndtools.h"
 
 namespace Framework::UI {
 class IUIHandler;
@@ -20,9 +21,6 @@ Framework::GameHandler::IGuild::IUIHandler* GuildUI();
 // The label's text (escaped for markup when `escape`) or text colour; nothing without the label.
 void SetLabel(const Framework::UI::IUIHandler& handler, const std::string& name, const std::string& text, bool escape = false);
 void SetLabelColor(const Framework::UI::IUIHandler& handler, const std::string& name, std::uint32_t color);
-
-// Shows picture `index` of the image of the name on the named panel; the panel keeps its colour.
-void ShowPicture(const Framework::UI::IUIHandler& handler, const std::string& panel, const char* image, std::int32_t index);
 
 // The name of the record's grade entry at the index; empty for an index outside 0..9.
 std::string GradeName(const Framework::GameHandler::IGuild::GuildRecord& record, std::uint32_t index);

@@ -1,0 +1,172 @@
+#include "module/uihandler/handler/common/targetpopwnd.h"
+
+#include <iterator>
+
+#include "module/controller/message/timemsg.h"
+#include "module/gamehandler/message.h"
+#include "module/gamehandler/pcdialog.h"
+#include "module/gamehandler/target.h"
+#include "module/modelcenter/model2/actor/iactor.h"
+#include "module/modelcenter/model2/actor/info/dress.h"
+#include "module/modelcenter/model2/gameuser/igameuser.h"
+#include "module/ui/control/label.h"
+#include "module/ui/control/processbar.h"
+#include "share/logicobject/article/ilevel.h"
+#include "share/logicobject/creature/ipc.h"
+#include "share/logicobject/support/levelcap/iflyweight.h"
+
+namespace Framework::UIHandler::Handler::Common {
+
+namespace {
+
+using Framework::GameHandler::IPCDialog;
+using Framework::GameHandler::ITarget;
+
+constexpr std::uint32_t kWhiteName = 0xFFFFFFFF;
+constexpr const char* kPopUpActions[] = {"btn_trade", "btn_party", "btn_whisper", "btn_friend", "btn_follow", "btn_inviteguild"};
+constexpr std::uint32_t kFollowAction = 4;
+
+ITarget::IUIHandler* TargetUI() { return ITarget::IUIHandler::ms_pInstance; }
+IPCDialog::IUIHandler* PopUp() { return IPCDialog::IUIHandler::ms_pInstance; }
+bool PopUpOpen() { return PopUp() != nullptr && PopUp()->IsShown(); }
+
+std::uint16_t PlayerLevel()
+{
+    const Framework::Creature::IPC* pc = Framework::ModelCenter::Model2::LocalPC();
+    const auto* levels = pc != nullptr ? pc->GetArticleOf<Framework::Article::ILevel::IManager>() : nullptr;
+    return levels != nullptr && levels->GetValue() != nullptr ? levels->GetValue()->GetLevel() : 0;
+}
+
+} // namespace
+
+std::uint32_t TargetNameColor(std::int32_t kind, std::uint16_t targetLevel, std::uint16_t playerLevel)
+{
+    using Framework::Support::LevelCap::IFlyweight;
+    if (targetLevel == 0 || kind <= Framework::ModelCenter::Model2::AT_PC || kind == Framework::ModelCenter::Model2::AT_SERVANT)
+        return kWhiteName;
+    IFlyweight::IContainer* bands = IFlyweight::IContainer::GetInstance();
+    const IFlyweight* band = bands != nullptr ? bands->FindByLevelDiff(playerLevel, targetLevel) : nullptr;
+    return band != nullptr ? band->Get()->dwColour : kWhiteName;
+}
+
+TagetPopWnd::TagetPopWnd() : Base(kId, "UI/Game2/ui_targetpop.txt")
+{
+    DrawName();
+    DrawHealth();
+    DrawButtons();
+}
+
+TagetPopWnd::~TagetPopWnd()
+{
+    if (PopUpOpen())
+        PopUp()->Hide();
+}
+
+void TagetPopWnd::DrawName()
+{
+    auto* label = m_Check.Need<Framework::UI::Control::Label>(*this, "lbl_name");
+    if (label == nullptr)
+        return;
+    std::string name;
+    std::int32_t kind = -1;
+    std::uint16_t level = 0;
+    if (TargetUI() != nullptr) {
+        TargetUI()->GetName(name);
+        level = TargetUI()->GetLevel();
+    }
+    if (ITarget::IReference::ms_pInstance != nullptr)
+        kind = ITarget::IReference::ms_pInstance->GetActorKind();
+    label->SetTextColor(TargetNameColor(kind, level, PlayerLevel()));
+    label->SetText(Framework::ModelCenter::Model2::Actor::Info::EscapeName(name));
+}
+
+void TagetPopWnd::DrawHealth()
+{
+    Framework::UI::IControl::IComposite* bar = FindComposite(*this, "processbar_hp");
+    auto* control = m_Check.Need<Framework::UI::Control::ProcessBar>(*this, "processbar_hp");
+    if (control == nullptr)
+        return;
+    if (!bar->GetDesc().visible)
+        bar->SetVisible(true);
+    control->SetPercent((TargetUI() != nullptr ? TargetUI()->GetHitPointRatio() : 0.0f) * 100.0f);
+}
+
+void TagetPopWnd::DrawButtons()
+{
+    for (const char* name : {"pan_showpcpop", "btn_showpcpop", "btn_closepcpop"})
+        if (FindComposite(*this, name) == nullptr) {
+            m_Check.Need<Framework::UI::IControl>(*this, name);
+            return;
+        }
+    ShowComposite(*this, "pan_showpcpop", false);
+    if (TargetUI() == nullptr || !TargetUI()->IsTargetPlayer())
+        return;
+    const bool open = PopUpOpen();
+    ShowComposite(*this, "pan_showpcpop", true);
+    ShowComposite(*this, "btn_showpcpop", !open);
+    ShowComposite(*this, "btn_closepcpop", open);
+}
+
+bool TagetPopWnd::OnMessage(Framework::System::IMessage* message)
+{
+    namespace TM = Framework::GameHandler::Message::Target;
+    switch (message->GetType()) {
+    case CTimeMsg::kType:
+        DrawHealth();
+        return false;
+    case TM::RefreshAllUI::kType:
+        DrawName();
+        DrawHealth();
+        DrawButtons();
+        return true;
+    case TM::RefreshContentsUI::kType:
+        DrawHealth();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TagetPopWnd::OnEvent(std::int32_t type, const std::string& name, std::int32_t subtype, std::int32_t)
+{
+    if (type != Framework::UI::IControl::kButton || subtype != 1)
+        return false;
+    if (name == "btn_showpcpop") {
+        if (TargetUI() != nullptr && TargetUI()->IsTargetPlayer() && PopUp() != nullptr)
+            PopUp()->Open(TargetUI()->GetTargetId());
+        return true;
+    }
+    if (name == "btn_closepcpop") {
+        if (PopUpOpen())
+            PopUp()->Hide();
+        return true;
+    }
+    return false;
+}
+
+PcPopWnd::PcPopWnd() : Base(kId, "UI/Game2/ui_pcpopwnd.txt"), m_Words({{"follow", 0, ""}}) {}
+
+bool PcPopWnd::OnMessage(Framework::System::IMessage* message)
+{
+    if (m_Words.Match(message) == nullptr)
+        return false;
+    if (PopUp() != nullptr)
+        PopUp()->Execute(kFollowAction);
+    return true;
+}
+
+bool PcPopWnd::OnEvent(std::int32_t type, const std::string& name, std::int32_t subtype, std::int32_t)
+{
+    if (type != Framework::UI::IControl::kButton || subtype != 1)
+        return false;
+    for (std::uint32_t action = 0; action < std::size(kPopUpActions); ++action) {
+        if (name != kPopUpActions[action])
+            continue;
+        if (PopUp() != nullptr)
+            PopUp()->Execute(action);
+        return true;
+    }
+    return false;
+}
+
+} // namespace Framework::UIHandler::Handler::Common
