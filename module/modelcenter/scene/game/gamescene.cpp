@@ -1,6 +1,8 @@
 // The game scene's entry and leave steps. The permanent windows are opened and closed through the
 // messages their game handlers give the window manager, handed to it at once so that the windows
-// are open when Enter ends and closed before the game model goes.
+// are open when Enter ends and closed before the game model goes. The minimap, mini-help, servant
+// and target handlers, where they exist, are asked to show and hide themselves and post their
+// own messages.
 
 #include <memory>
 #include <string>
@@ -10,9 +12,13 @@
 #include "module/controller/message/packetmsg.h"
 #include "module/driverkernel/table/optiontable.h"
 #include "module/gamehandler/message.h"
+#include "module/gamehandler/minihelp.h"
+#include "module/gamehandler/minimap.h"
 #include "module/gamehandler/process.h"
 #include "module/gamehandler/quest.h"
+#include "module/gamehandler/servant.h"
 #include "module/gamehandler/shortcut.h"
+#include "module/gamehandler/target.h"
 #include "module/modelcenter/connect/iconnect.h"
 #include "module/modelcenter/event/handler/game.h"
 #include "module/modelcenter/event/reference.h"
@@ -141,18 +147,31 @@ void CGameScene2::OpenWindows()
         GM::Status::ShowUI status;
         Window(status);
     }
-    GM::Minimap::ShowUI minimap;
-    Window(minimap);
-    GM::Minimap::HideBigmapUI bigmap;
-    Window(bigmap);
+    if (auto* handler = Framework::GameHandler::IMinimap::IUIHandler::ms_pInstance) {
+        handler->Show();
+        handler->HideBigmap();
+    } else {
+        GM::Minimap::ShowUI minimap;
+        Window(minimap);
+        GM::Minimap::HideBigmapUI bigmap;
+        Window(bigmap);
+    }
     // The inventory's cursor refresh comes with the inventory game handler.
     Framework::DriverKernel::Table::OptionRecord options;
     if (Framework::DriverKernel::Table::IOptionTable::ms_pInstance != nullptr)
         options = Framework::DriverKernel::Table::IOptionTable::ms_pInstance->GetCurrent();
     if (options.minihelp == 1) {
-        GM::MiniHelp::ShowUI help;
-        Window(help);
+        if (auto* handler = Framework::GameHandler::IMiniHelp::IUIHandler::ms_pInstance) {
+            handler->Show();
+        } else {
+            GM::MiniHelp::ShowUI help;
+            Window(help);
+        }
     }
+    if (auto* handler = Framework::GameHandler::IServant::IUIHandler::ms_pInstance)
+        handler->Show();
+    if (auto* handler = Framework::GameHandler::ITarget::IUIHandler::ms_pInstance)
+        handler->Show();
 }
 
 void CGameScene2::Leave()
@@ -218,14 +237,29 @@ void CGameScene2::CloseWindows()
     Window(skill);
     GM::HelpDialog::HideUI help;
     Window(help);
-    GM::Minimap::HideUI minimap;
-    Window(minimap);
-    GM::Minimap::HideBigmapUI bigmap;
-    Window(bigmap);
-    GM::Servant::HideUI servant;
-    Window(servant);
-    GM::MiniHelp::HideUI miniHelp;
-    Window(miniHelp);
+    if (auto* handler = Framework::GameHandler::IMinimap::IUIHandler::ms_pInstance) {
+        handler->Hide();
+        handler->HideBigmap();
+    } else {
+        GM::Minimap::HideUI minimap;
+        Window(minimap);
+        GM::Minimap::HideBigmapUI bigmap;
+        Window(bigmap);
+    }
+    if (auto* handler = Framework::GameHandler::IServant::IUIHandler::ms_pInstance) {
+        handler->Hide();
+    } else {
+        GM::Servant::HideUI servant;
+        Window(servant);
+    }
+    if (auto* handler = Framework::GameHandler::IMiniHelp::IUIHandler::ms_pInstance) {
+        handler->Hide();
+    } else {
+        GM::MiniHelp::HideUI miniHelp;
+        Window(miniHelp);
+    }
+    if (auto* handler = Framework::GameHandler::ITarget::IUIHandler::ms_pInstance)
+        handler->Hide();
     GM::Guild::HideUI guild;
     Window(guild);
     GM::Status::HideUI status;
