@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "module/controller/message/packetmsg.h"
+#include "module/driverkernel/idriverkernel.h"
 #include "module/driverkernel/table/optiontable.h"
 #include "module/gamehandler/message.h"
 #include "module/gamehandler/minihelp.h"
@@ -30,6 +31,7 @@
 #include "module/modelcenter/systemmodel/mode.h"
 #include "module/system/util/util.h"
 #include "module/tools/uimanager.h"
+#include "module/ui/uihandler.h"
 #include "module/uihandler/handlers.h"
 
 namespace {
