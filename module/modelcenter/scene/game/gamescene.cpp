@@ -36,6 +36,7 @@
 
 namespace {
 
+namespace GH = Framework::GameHandler;
 namespace GM = Framework::GameHandler::Message;
 using Framework::Model::Event::IHandler;
 
@@ -65,11 +66,29 @@ bool IsWindowOpen(std::int32_t windowId)
     return registry != nullptr && registry->IsShown(windowId);
 }
 
+// Gives `hand` a new window message of the type.
+template <typename Message, typename Hand>
+void HandOver(const Hand& hand)
+{
+    Message message;
+    hand(message);
+}
+
+// Has the game handler of the interface show or hide its window through `use`; without the handler
+// each of the window messages goes to `hand` instead.
+template <typename Interface, typename... Messages, typename Hand, typename Use>
+void ByHandler(const Hand& hand, const Use& use)
+{
+    if (Interface* handler = Interface::ms_pInstance)
+        use(*handler);
+    else
+        (HandOver<Messages>(hand), ...);
+}
+
 } // namespace
 
 std::vector<CGameScene2::ShortcutMaker> CGameScene2::DefaultShortcuts()
 {
-    namespace GH = Framework::GameHandler;
     return {[] { return std::make_unique<Framework::Model::Scene::Game::Shortcut::Game>(); },
             [] { return std::make_unique<GH::Chat::Shortcut>(); }, [] { return std::make_unique<GH::MainToolBar::Shortcut>(); },
             [] { return std::make_unique<GH::Inven::Shortcut>(); }, [] { return std::make_unique<GH::AutoPickup::Shortcut>(); }};
@@ -149,31 +168,19 @@ void CGameScene2::OpenWindows()
         GM::Status::ShowUI status;
         Window(status);
     }
-    if (auto* handler = Framework::GameHandler::IMinimap::IUIHandler::ms_pInstance) {
-        handler->Show();
-        handler->HideBigmap();
-    } else {
-        GM::Minimap::ShowUI minimap;
-        Window(minimap);
-        GM::Minimap::HideBigmapUI bigmap;
-        Window(bigmap);
-    }
+    const auto hand = [this](Framework::System::IMessage& message) { Window(message); };
+    ByHandler<GH::IMinimap::IUIHandler, GM::Minimap::ShowUI, GM::Minimap::HideBigmapUI>(hand, [](auto& minimap) {
+        minimap.Show();
+        minimap.HideBigmap();
+    });
     // The inventory's cursor refresh comes with the inventory game handler.
     Framework::DriverKernel::Table::OptionRecord options;
     if (Framework::DriverKernel::Table::IOptionTable::ms_pInstance != nullptr)
         options = Framework::DriverKernel::Table::IOptionTable::ms_pInstance->GetCurrent();
-    if (options.minihelp == 1) {
-        if (auto* handler = Framework::GameHandler::IMiniHelp::IUIHandler::ms_pInstance) {
-            handler->Show();
-        } else {
-            GM::MiniHelp::ShowUI help;
-            Window(help);
-        }
-    }
-    if (auto* handler = Framework::GameHandler::IServant::IUIHandler::ms_pInstance)
-        handler->Show();
-    if (auto* handler = Framework::GameHandler::ITarget::IUIHandler::ms_pInstance)
-        handler->Show();
+    if (options.minihelp == 1)
+        ByHandler<GH::IMiniHelp::IUIHandler, GM::MiniHelp::ShowUI>(hand, [](auto& help) { help.Show(); });
+    ByHandler<GH::IServant::IUIHandler>(hand, [](auto& servant) { servant.Show(); });
+    ByHandler<GH::ITarget::IUIHandler>(hand, [](auto& target) { target.Show(); });
 }
 
 void CGameScene2::Leave()
@@ -239,29 +246,14 @@ void CGameScene2::CloseWindows()
     Window(skill);
     GM::HelpDialog::HideUI help;
     Window(help);
-    if (auto* handler = Framework::GameHandler::IMinimap::IUIHandler::ms_pInstance) {
-        handler->Hide();
-        handler->HideBigmap();
-    } else {
-        GM::Minimap::HideUI minimap;
-        Window(minimap);
-        GM::Minimap::HideBigmapUI bigmap;
-        Window(bigmap);
-    }
-    if (auto* handler = Framework::GameHandler::IServant::IUIHandler::ms_pInstance) {
-        handler->Hide();
-    } else {
-        GM::Servant::HideUI servant;
-        Window(servant);
-    }
-    if (auto* handler = Framework::GameHandler::IMiniHelp::IUIHandler::ms_pInstance) {
-        handler->Hide();
-    } else {
-        GM::MiniHelp::HideUI miniHelp;
-        Window(miniHelp);
-    }
-    if (auto* handler = Framework::GameHandler::ITarget::IUIHandler::ms_pInstance)
-        handler->Hide();
+    const auto hand = [this](Framework::System::IMessage& message) { Window(message); };
+    ByHandler<GH::IMinimap::IUIHandler, GM::Minimap::HideUI, GM::Minimap::HideBigmapUI>(hand, [](auto& minimap) {
+        minimap.Hide();
+        minimap.HideBigmap();
+    });
+    ByHandler<GH::IServant::IUIHandler, GM::Servant::HideUI>(hand, [](auto& servant) { servant.Hide(); });
+    ByHandler<GH::IMiniHelp::IUIHandler, GM::MiniHelp::HideUI>(hand, [](auto& help) { help.Hide(); });
+    ByHandler<GH::ITarget::IUIHandler>(hand, [](auto& target) { target.Hide(); });
     GM::Guild::HideUI guild;
     Window(guild);
     GM::Status::HideUI status;
