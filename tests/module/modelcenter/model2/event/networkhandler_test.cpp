@@ -227,10 +227,10 @@ TEST_F(NetworkHandlerTest, AMonsterEntersWithItsStatusesOrIsRefused)
 }
 
 // The servant window's handler, writing what the game model calls.
-class ServantWindow final : public Framework::GameHandler::IServant::IUIHandler {
+class ServantWindowCalls final : public Framework::GameHandler::IServant::IUIHandler {
 public:
-    ServantWindow() { Register(this); }
-    ~ServantWindow() override { Unregister(); }
+    ServantWindowCalls() { Register(this); }
+    ~ServantWindowCalls() override { Unregister(); }
     void ShowAndRefresh() override { calls.push_back("show and refresh"); }
     void Hide() override { calls.push_back("hide"); }
 
@@ -257,7 +257,7 @@ TEST_F(NetworkHandlerTest, OldDeathsOfServantsAndOldRemoteAttacksAreDropped)
 
     // A servant of the local player is recorded as the player's, with its appearance effect, and
     // its window shows; its leave makes the player forget it and hides the window.
-    ServantWindow window;
+    ServantWindowCalls window;
     events.calls.clear();
     Dispatch(ServantEnter(kLocalId, 0x00500100, Record(ActionType::STAND, kNow)));
     EXPECT_EQ(local.servant, 0x00500100u);
