@@ -4,6 +4,7 @@
 // closed. The help pages' texts are found by name through the help mapping table.
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "framework/common/singleton.h"
@@ -26,6 +27,9 @@ public:
         packed = 0xFFFFFFFF;
         return false;
     }
+    // The help texts (text type 4) of the category, by code: the text table's own map, valid until
+    // it reloads; null when the table lacks the category.
+    virtual const std::map<std::uint16_t, std::string>* GetCategory(std::uint16_t /*category*/) const { return nullptr; }
     // The help text (text type 4) of the category and code.
     virtual std::string GetText(std::uint16_t /*category*/, std::uint16_t /*code*/) const { return {}; }
 };

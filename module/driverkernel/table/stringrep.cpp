@@ -100,18 +100,24 @@ const std::string& StringRepImpl::GetText(TextType type, TextId id)
 
 std::uint16_t StringRepImpl::GetCount(TextType type, std::uint16_t category)
 {
+    const std::map<std::uint16_t, std::string>* codes = GetCategory(type, category);
+    return codes != nullptr ? static_cast<std::uint16_t>(codes->size()) : 0;
+}
+
+const std::map<std::uint16_t, std::string>* StringRepImpl::GetCategory(TextType type, std::uint16_t category)
+{
     const auto files = m_mapTypes.find(type);
     if (files == m_mapTypes.end()) {
         Util::NullLog(Util::Format(" Invalid Type : %u", static_cast<unsigned>(type)));
-        return 0;
+        return nullptr;
     }
     for (const String* file : files->second) {
         const auto codes = file->GetCategories().find(category);
         if (codes != file->GetCategories().end())
-            return static_cast<std::uint16_t>(codes->second.size());
+            return &codes->second;
     }
     Util::NullLog(Util::Format(" Invalid Category : %u", unsigned{category}));
-    return 0;
+    return nullptr;
 }
 
 std::string StringRepImpl::GetReplacedText(TextType type, TextId id, const Replacements& replacements)

@@ -34,6 +34,14 @@ public:
     // The number of codes of the category in the first file of the type that has the category; 0
     // (traced) when the type or the category is absent.
     virtual std::uint16_t GetCount(TextType type, std::uint16_t category) = 0;
+    // The texts of the category by code, from the first file of the type that has the category;
+    // null (traced) when the type or the category is absent. The map stays valid until the next
+    // Reload or the table's end. Default: null.
+    virtual const std::map<std::uint16_t, std::string>* GetCategory(TextType type, std::uint16_t category)
+    {
+        (void)type, (void)category;
+        return nullptr;
+    }
     // A copy of GetText's text with every pair's from replaced by its to, pair after pair; text
     // put in is not searched again.
     virtual std::string GetReplacedText(TextType type, TextId id, const Replacements& replacements) = 0;
@@ -63,6 +71,7 @@ public:
     ~StringRepImpl() override;
 
     std::uint16_t GetCount(TextType type, std::uint16_t category) override;
+    const std::map<std::uint16_t, std::string>* GetCategory(TextType type, std::uint16_t category) override;
     std::string GetReplacedText(TextType type, TextId id, const Replacements& replacements) override;
     const std::string& GetText(TextType type, TextId id) override;
     void Reload() override;

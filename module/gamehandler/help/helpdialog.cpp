@@ -1,3 +1,4 @@
+#include <map>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,12 @@ bool UIHandler::Find(const std::string& name, std::uint32_t& packed, std::uint16
     packed = found->second;
     code = static_cast<std::uint16_t>(found->second >> 16);
     return true;
+}
+
+const std::map<std::uint16_t, std::string>* UIHandler::GetCategory(std::uint16_t category) const
+{
+    auto* texts = Framework::DriverKernel::Table::IStringRep::ms_pInstance;
+    return texts != nullptr ? texts->GetCategory(kHelpTextType, category) : nullptr;
 }
 
 std::string UIHandler::GetText(std::uint16_t category, std::uint16_t code) const

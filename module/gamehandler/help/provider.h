@@ -78,6 +78,7 @@ public:
     void Show() override { m_Window.Show(); }
     void Hide() override { m_Window.Hide(); }
     bool Find(const std::string& name, std::uint32_t& packed, std::uint16_t& code) const override;
+    const std::map<std::uint16_t, std::string>* GetCategory(std::uint16_t category) const override;
     std::string GetText(std::uint16_t category, std::uint16_t code) const override;
     void Notify() override {}
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,39 @@ TEST_F(HelpTest, MappingReadsEveryLineAndKeepsTheFirstOfAName)
         EXPECT_EQ(code, c.code) << c.name;
     }
     EXPECT_EQ(Help().GetText(3, 4), "4:3:4");
+}
+
+// A text table whose only category is help category 3 with two pages.
+class HelpPages final : public Framework::DriverKernel::Table::IStringRep {
+public:
+    using TextType = Framework::DriverKernel::Table::TextType;
+    using TextId = Framework::DriverKernel::Table::TextId;
+    std::uint16_t GetCount(TextType, std::uint16_t) override { return 0; }
+    const std::map<std::uint16_t, std::string>* GetCategory(TextType type, std::uint16_t category) override
+    {
+        return type == 4 && category == 3 ? &pages : nullptr;
+    }
+    std::string GetReplacedText(TextType, TextId, const Replacements&) override { return {}; }
+    const std::string& GetText(TextType, TextId) override { return none; }
+    void Reload() override {}
+
+    std::map<std::uint16_t, std::string> pages{{1, "first page"}, {2, "second page"}};
+    std::string none;
+};
+
+TEST_F(HelpTest, CategoryIsTheTextTablesWholeHelpCategory)
+{
+    HelpPages table;
+    Framework::DriverKernel::Table::IStringRep::ms_pInstance = &table;
+    const std::map<std::uint16_t, std::string>* pages = Help().GetCategory(3);
+    const std::map<std::uint16_t, std::string>* other = Help().GetCategory(4);
+    Framework::DriverKernel::Table::IStringRep::ms_pInstance = &wording;
+    EXPECT_EQ(pages, &table.pages);
+    EXPECT_EQ(other, nullptr);
+    // Without a text table there is no category.
+    Framework::DriverKernel::Table::IStringRep::ms_pInstance = nullptr;
+    EXPECT_EQ(Help().GetCategory(3), nullptr);
+    Framework::DriverKernel::Table::IStringRep::ms_pInstance = &wording;
 }
 
 TEST_F(HelpTest, ShortLinesAreLoggedWithTheirText)

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "module/gamehandler/pk.h"
-#include "module/modelcenter/model2/actor/info/creatureinfo.h"
 #include "party_fixture.h"
+#include "servant_actor.h"
 #include "share/logicobject/article/ichaotic.h"
 #include "share/logicobject/article/istate.h"
 #include "share/logicobject/creature/minipc/provider.h"
@@ -23,26 +23,6 @@ constexpr std::uint32_t kOtherServant = 621;
 constexpr std::uint32_t kServantOfServant = 622;
 constexpr std::uint32_t kSelfOwned = 623;
 constexpr std::uint32_t kMonster = 630;
-
-// An actor of a servant's own information object (which owns the logic creature).
-class ServantActor final : public Model2::IActor {
-public:
-    ServantActor(std::uint32_t id, Framework::Creature::IServant* servant, std::uint32_t owner) : info(id, servant) { info.SetOwner(owner); }
-    int GetKind() const override { return Model2::AT_SERVANT; }
-    Model2::Actor::IActorState* GetState() override { return &state; }
-    Model2::Actor::IActorInfo* GetInfo() override { return &info; }
-    Model2::RemoteDoll::CRemoteDoll* GetRemoteDoll() override { return nullptr; }
-    void RefreshDoll() override {}
-    bool OnMessage(Framework::System::IMessage*) override { return false; }
-    Platform::Vector2 GetPosition() override { return {}; }
-    Platform::Vector2 GetDirection() override { return {}; }
-    float GetHeight() override { return 0.0f; }
-    float GetLabelHeight() override { return 0.0f; }
-    int GetActionType() override { return 0; }
-
-    StubActorState state;
-    Model2::Actor::Info::CServantInfo info;
-};
 
 class PKTest : public PartyTest {
 protected:

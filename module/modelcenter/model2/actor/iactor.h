@@ -144,6 +144,10 @@ public:
     // The actor of the smallest id at or above `id`, which becomes that actor's id; null when
     // there is none. For walks of their own that must not share the cursor.
     virtual IActor* FindFrom(std::uint32_t& id) = 0;
+    // A number that changes whenever any registry adds, removes or deletes an actor, or is made or
+    // ends: while it stays the same, every id finds the actor it found before. 0 for a registry that
+    // keeps no such number, whose actors must be found every time. Default: 0.
+    virtual std::uint64_t GetVersion() const { return 0; }
 
 protected:
     IRepository() = default;

@@ -42,7 +42,9 @@ bool SameName(const char* held, const std::string& name)
 
 } // namespace
 
-Provider::Provider() = default;
+std::uint64_t Provider::ms_Version = 1;
+
+Provider::Provider() { ++ms_Version; }
 
 Provider::~Provider()
 {
@@ -51,8 +53,10 @@ Provider::~Provider()
     while (!m_Actors.empty()) {
         IActor* actor = m_Actors.begin()->second;
         m_Actors.erase(m_Actors.begin());
+        ++ms_Version;
         delete actor;
     }
+    ++ms_Version;
 }
 
 bool Provider::Add(std::uint32_t id, IActor* actor)
@@ -64,6 +68,7 @@ bool Provider::Add(std::uint32_t id, IActor* actor)
         return false;
     }
     m_Actors.emplace(id, actor);
+    ++ms_Version;
     return true;
 }
 
@@ -74,6 +79,7 @@ bool Provider::Remove(std::uint32_t id)
         return false;
     IActor* actor = found->second;
     m_Actors.erase(found);
+    ++ms_Version;
     delete actor;
     return true;
 }

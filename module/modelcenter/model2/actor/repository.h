@@ -25,8 +25,12 @@ public:
     IActor* First() override;
     IActor* Next() override;
     IActor* FindFrom(std::uint32_t& id) override;
+    std::uint64_t GetVersion() const override { return ms_Version; }
 
 private:
+    // Shared by every registry, so that one made where another was still differs.
+    static std::uint64_t ms_Version;
+
     std::map<std::uint32_t, IActor*> m_Actors;
     // The id First or Next answered last; none before the first First and after the end.
     std::uint32_t m_dwCursor = 0;

@@ -1,6 +1,8 @@
 // The game scene's entry and leave steps. The permanent windows are opened and closed through the
 // messages their game handlers give the window manager, handed to it at once so that the windows
-// are open when Enter ends and closed before the game model goes.
+// are open when Enter ends and closed before the game model goes. The minimap, mini-help, servant
+// and target handlers, where they exist, are asked to show and hide themselves and post their
+// own messages.
 
 #include <memory>
 #include <string>
@@ -8,12 +10,17 @@
 #include <vector>
 
 #include "module/controller/message/packetmsg.h"
+#include "module/driverkernel/idriverkernel.h"
 #include "module/driverkernel/table/optiontable.h"
 #include "module/gamehandler/message.h"
+#include "module/gamehandler/minihelp.h"
+#include "module/gamehandler/minimap.h"
 #include "module/gamehandler/process.h"
 #include "module/gamehandler/quest.h"
+#include "module/gamehandler/servant.h"
 #include "module/gamehandler/shortcut.h"
 #include "module/gamehandler/status.h"
+#include "module/gamehandler/target.h"
 #include "module/modelcenter/connect/iconnect.h"
 #include "module/modelcenter/event/handler/game.h"
 #include "module/modelcenter/event/reference.h"
@@ -25,10 +32,12 @@
 #include "module/modelcenter/systemmodel/mode.h"
 #include "module/system/util/util.h"
 #include "module/tools/uimanager.h"
+#include "module/ui/uihandler.h"
 #include "module/uihandler/handlers.h"
 
 namespace {
 
+namespace GH = Framework::GameHandler;
 namespace GM = Framework::GameHandler::Message;
 using Framework::Model::Event::IHandler;
 
@@ -58,11 +67,29 @@ bool IsWindowOpen(std::int32_t windowId)
     return registry != nullptr && registry->IsShown(windowId);
 }
 
+// Gives `hand` a new window message of the type.
+template <typename Message, typename Hand>
+void HandOver(const Hand& hand)
+{
+    Message message;
+    hand(message);
+}
+
+// Has the game handler of the interface show or hide its window through `use`; without the handler
+// each of the window messages goes to `hand` instead.
+template <typename Interface, typename... Messages, typename Hand, typename Use>
+void ByHandler(const Hand& hand, const Use& use)
+{
+    if (Interface* handler = Interface::ms_pInstance)
+        use(*handler);
+    else
+        (HandOver<Messages>(hand), ...);
+}
+
 } // namespace
 
 std::vector<CGameScene2::ShortcutMaker> CGameScene2::DefaultShortcuts()
 {
-    namespace GH = Framework::GameHandler;
     return {[] { return std::make_unique<Framework::Model::Scene::Game::Shortcut::Game>(); },
             [] { return std::make_unique<GH::Chat::Shortcut>(); }, [] { return std::make_unique<GH::MainToolBar::Shortcut>(); },
             [] { return std::make_unique<GH::Inven::Shortcut>(); }, [] { return std::make_unique<GH::AutoPickup::Shortcut>(); }};
@@ -144,18 +171,19 @@ void CGameScene2::OpenWindows()
         GM::Status::ShowUI status;
         Window(status);
     }
-    GM::Minimap::ShowUI minimap;
-    Window(minimap);
-    GM::Minimap::HideBigmapUI bigmap;
-    Window(bigmap);
+    const auto hand = [this](Framework::System::IMessage& message) { Window(message); };
+    ByHandler<GH::IMinimap::IUIHandler, GM::Minimap::ShowUI, GM::Minimap::HideBigmapUI>(hand, [](auto& minimap) {
+        minimap.Show();
+        minimap.HideBigmap();
+    });
     // The inventory's cursor refresh comes with the inventory game handler.
     Framework::DriverKernel::Table::OptionRecord options;
     if (Framework::DriverKernel::Table::IOptionTable::ms_pInstance != nullptr)
         options = Framework::DriverKernel::Table::IOptionTable::ms_pInstance->GetCurrent();
-    if (options.minihelp == 1) {
-        GM::MiniHelp::ShowUI help;
-        Window(help);
-    }
+    if (options.minihelp == 1)
+        ByHandler<GH::IMiniHelp::IUIHandler, GM::MiniHelp::ShowUI>(hand, [](auto& help) { help.Show(); });
+    ByHandler<GH::IServant::IUIHandler>(hand, [](auto& servant) { servant.Show(); });
+    ByHandler<GH::ITarget::IUIHandler>(hand, [](auto& target) { target.Show(); });
 }
 
 void CGameScene2::Leave()
@@ -223,14 +251,14 @@ void CGameScene2::CloseWindows()
     Window(skill);
     GM::HelpDialog::HideUI help;
     Window(help);
-    GM::Minimap::HideUI minimap;
-    Window(minimap);
-    GM::Minimap::HideBigmapUI bigmap;
-    Window(bigmap);
-    GM::Servant::HideUI servant;
-    Window(servant);
-    GM::MiniHelp::HideUI miniHelp;
-    Window(miniHelp);
+    const auto hand = [this](Framework::System::IMessage& message) { Window(message); };
+    ByHandler<GH::IMinimap::IUIHandler, GM::Minimap::HideUI, GM::Minimap::HideBigmapUI>(hand, [](auto& minimap) {
+        minimap.Hide();
+        minimap.HideBigmap();
+    });
+    ByHandler<GH::IServant::IUIHandler, GM::Servant::HideUI>(hand, [](auto& servant) { servant.Hide(); });
+    ByHandler<GH::IMiniHelp::IUIHandler, GM::MiniHelp::HideUI>(hand, [](auto& help) { help.Hide(); });
+    ByHandler<GH::ITarget::IUIHandler>(hand, [](auto& target) { target.Hide(); });
     GM::Guild::HideUI guild;
     Window(guild);
     GM::Status::HideUI status;

@@ -408,11 +408,25 @@ void ChatBubbleWnd::Place(Bubble& bubble, const Rect& rect, const std::string& t
     }
 }
 
+IActor* ChatBubbleWnd::ActorOf(Entry& entry)
+{
+    IActor::IRepository* registry = IActor::IRepository::ms_pInstance;
+    if (registry == nullptr)
+        return nullptr;
+    const std::uint64_t version = registry->GetVersion();
+    if (version == 0 || version != entry.version || registry != entry.registry) {
+        entry.actor = registry->Find(entry.id);
+        entry.registry = registry;
+        entry.version = version;
+    }
+    return entry.actor;
+}
+
 void ChatBubbleWnd::Refresh(Entry& entry, std::uint32_t now, const View* view)
 {
     bool speech = !entry.lines.empty() && static_cast<std::int32_t>(now - entry.until) < 0;
     bool plate = speech || entry.hover != 0 || (entry.kind == 0 && m_bCreatureNames) || (entry.kind == 1 && m_bGroundNames);
-    IActor* actor = IActor::IRepository::FindRegistered(entry.id);
+    IActor* actor = ActorOf(entry);
     if (actor == nullptr || view == nullptr)
         return;
     const auto* doll = actor->GetRemoteDoll();

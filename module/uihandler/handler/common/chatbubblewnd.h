@@ -20,6 +20,9 @@
 namespace Framework::UI {
 class IWindow;
 }
+namespace Framework::ModelCenter::Model2 {
+class IActor;
+}
 
 namespace Framework::UIHandler::Handler::Common {
 
@@ -84,6 +87,10 @@ private:
     struct Entry {
         std::uint32_t id = 0;
         std::uint32_t kind = 0;
+        // The actor as last found, with the registry and its version it was found in.
+        Framework::ModelCenter::Model2::IActor* actor = nullptr;
+        const void* registry = nullptr;
+        std::uint64_t version = 0;
         std::uint32_t until = 0;
         std::uint8_t hover = 0;
         bool dirty = true; // kind, colour, name or description changed since the plate was built
@@ -106,6 +113,8 @@ private:
     void Add(std::uint32_t actor, std::uint32_t kind, std::uint32_t colour, const std::string& name);
     void MakeBubble(Bubble& bubble);
     void Say(Entry& entry, const std::string& text, std::uint32_t now);
+    // The entry's actor, or null; found again only when the actor registry changed since.
+    static Framework::ModelCenter::Model2::IActor* ActorOf(Entry& entry);
     // Lays the entry out for the view; an entry whose actor is gone, or without a view, stays as
     // it is.
     void Refresh(Entry& entry, std::uint32_t now, const View* view);

@@ -1,5 +1,6 @@
 // The text table over the list file and its string files.
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -59,6 +60,10 @@ TEST_F(StringRepTest, FilesOfATypeAreSearchedInListOrder)
     EXPECT_EQ(table.GetText(1, Id(5, 2)), "two");          // the first file lacks the code
     EXPECT_EQ(table.GetText(1, Id(5, 7)), "first seven");  // the earlier line wins
     EXPECT_EQ(table.GetCount(1, 5), 2);  // only the first file that has the category counts
+    // The category as a whole is that file's, in code order.
+    const std::map<std::uint16_t, std::string>* whole = table.GetCategory(1, 5);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(*whole, (std::map<std::uint16_t, std::string>{{1, "one"}, {7, "first seven"}}));
 }
 
 TEST_F(StringRepTest, OnlyWellFormedListLinesAddFiles)
@@ -95,6 +100,8 @@ TEST_F(StringRepTest, AbsentTypesCategoriesAndCodesGetTheFallbacks)
     EXPECT_TRUE(Logged(" Invalid Type : 7"));
     EXPECT_EQ(table.GetCount(0, 9), 0);
     EXPECT_TRUE(Logged(" Invalid Category : 9"));
+    EXPECT_EQ(table.GetCategory(7, 3), nullptr);
+    EXPECT_EQ(table.GetCategory(0, 9), nullptr);
 }
 
 TEST_F(StringRepTest, ReplacementsApplyPairAfterPairWithoutLooping)

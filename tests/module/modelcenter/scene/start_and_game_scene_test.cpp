@@ -16,8 +16,12 @@
 #include "module/controller/message/inputmsg.h"
 #include "module/controller/message/packetmsg.h"
 #include "module/gamehandler/message.h"
+#include "module/gamehandler/minihelp.h"
+#include "module/gamehandler/minimap.h"
 #include "module/gamehandler/quest.h"
 #include "module/gamehandler/status/provider.h"
+#include "module/gamehandler/servant.h"
+#include "module/gamehandler/target.h"
 #include "module/modelcenter/event/reference.h"
 #include "module/modelcenter/message/statemsg.h"
 #include "module/modelcenter/scene/scenemsg.h"
@@ -218,6 +222,67 @@ TEST_F(GameSceneTest, EnterOpensTheWindowsAndInstallsFiveKeysEachTimeAndLeaveUnd
                                                       "rc_skybox 0"));
     EXPECT_EQ(kernel.PostedOf<GM::SystemWnd::HideUI>().size(), 2u);
     EXPECT_EQ(kernel.PostedOf<GM::Option::HideUI>().size(), 2u);
+}
+
+// The minimap, mini-help, servant and target window handlers, writing "handler <name> <call>".
+template <typename Interface>
+class RecordingWindowHandler : public Interface {
+public:
+    RecordingWindowHandler(const char* name, ModelParts::Log& log) : m_name(std::string("handler ") + name + " "), m_log(log)
+    {
+        Interface::Register(this);
+    }
+    ~RecordingWindowHandler() override { Interface::Unregister(); }
+    void Show() override { m_log.push_back(m_name + "show"); }
+    void Hide() override { m_log.push_back(m_name + "hide"); }
+
+protected:
+    std::string m_name;
+    ModelParts::Log& m_log;
+};
+class RecordingMinimap final : public RecordingWindowHandler<Framework::GameHandler::IMinimap::IUIHandler> {
+public:
+    using RecordingWindowHandler::RecordingWindowHandler;
+    void ShowBigmap() override { m_log.push_back(m_name + "show big map"); }
+    void HideBigmap() override { m_log.push_back(m_name + "hide big map"); }
+    bool IsBigmapOpen() const override { return false; }
+};
+class RecordingMiniHelp final : public RecordingWindowHandler<Framework::GameHandler::IMiniHelp::IUIHandler> {
+public:
+    using RecordingWindowHandler::RecordingWindowHandler;
+    bool OnMessage(Framework::System::IMessage*) override { return false; }
+};
+class RecordingTarget final : public RecordingWindowHandler<Framework::GameHandler::ITarget::IUIHandler> {
+public:
+    using RecordingWindowHandler::RecordingWindowHandler;
+    bool OnMessage(Framework::System::IMessage*) override { return false; }
+};
+using RecordingServant = RecordingWindowHandler<Framework::GameHandler::IServant::IUIHandler>;
+
+TEST_F(GameSceneTest, TheMinimapMiniHelpServantAndTargetHandlersShowOnEntryAndHideOnLeaving)
+{
+    options.record.minihelp = 1;
+    RecordingMinimap minimap("minimap", log);
+    RecordingMiniHelp miniHelp("minihelp", log);
+    RecordingServant servant("servant", log);
+    RecordingTarget target("target", log);
+    scene->Enter();
+    EXPECT_THAT(Lines("handler "), testing::ElementsAre("handler minimap show", "handler minimap hide big map", "handler minihelp show",
+                                                        "handler servant show", "handler target show"));
+    for (const std::uint32_t type : {GM::Minimap::ShowUI::kType, GM::Minimap::HideBigmapUI::kType, GM::MiniHelp::ShowUI::kType})
+        EXPECT_EQ(IndexOf(WindowLine(type)), log.size()) << "the handler posts its own message";
+    log.clear();
+    scene->Leave();
+    EXPECT_THAT(Lines("handler "), testing::ElementsAre("handler minimap hide", "handler minimap hide big map", "handler servant hide",
+                                                        "handler minihelp hide", "handler target hide"));
+    EXPECT_LT(IndexOf("handler target hide"), IndexOf("unregister enemy_monster")) << "before the game model goes";
+
+    // Without options the mini help stays closed.
+    options.record.minihelp = 0;
+    log.clear();
+    scene->Enter();
+    EXPECT_EQ(IndexOf("handler minihelp show"), log.size());
+    scene->Leave();
 }
 
 TEST_F(GameSceneTest, TheMiniHelpOpensWithItsOptionAndTheGameMastersWindowClosesAtPrivilegeOne)

@@ -149,6 +149,27 @@ TEST_F(ChatBubblesTest, APlateAndASpeechBubbleStandOverTheActorsHead)
     EXPECT_EQ(plate->FindByName("pan_middle")->GetDesc().rect, (Framework::UI::Rect{0, 0, 29, 20}));
 }
 
+TEST_F(ChatBubblesTest, ThePlateFollowsWhicheverActorHoldsItsIdNow)
+{
+    Actor(7);
+    Send(new GM::Chat::CreateBubble(0, 7, 0xFFFFFF, "Bob"));
+    Tick(1016);
+    const Framework::UI::Rect first = RectOf(Bubbles().GetPlate(7));
+    // The actor moves: the plate follows on the next tick.
+    StubActor* moved = static_cast<StubActor*>(actors.Find(7));
+    moved->state.position = {2.0f, 0.0f};
+    Tick(1032);
+    const Framework::UI::Rect second = RectOf(Bubbles().GetPlate(7));
+    EXPECT_NE(second, first);
+    // Gone, the plate stays where it was; another actor under the id takes it along.
+    actors.Remove(7);
+    Tick(1048);
+    EXPECT_EQ(RectOf(Bubbles().GetPlate(7)), second);
+    Actor(7);
+    Tick(1064);
+    EXPECT_EQ(RectOf(Bubbles().GetPlate(7)), first);
+}
+
 TEST_F(ChatBubblesTest, SpeechHidesOnTheFirstTickAfterTenSecondsAcrossTheClocksWrap)
 {
     Actor(7);

@@ -178,6 +178,33 @@ TEST_F(ActorRegistryTest, RemovingDeletesAtOnceAndTheRegistryDeletesTheRestInIdO
     EXPECT_TRUE(kernel.logs.empty());
 }
 
+TEST_F(ActorRegistryTest, TheVersionChangesWithEveryActorThatComesOrGoes)
+{
+    std::uint64_t version = registry->GetVersion();
+    EXPECT_NE(version, 0u);
+    const auto changed = [&] {
+        const std::uint64_t now = registry->GetVersion();
+        const bool differs = now != version;
+        version = now;
+        return differs;
+    };
+    Add(10);
+    EXPECT_TRUE(changed());
+    EXPECT_EQ(registry->Find(10), registry->Find(10));
+    EXPECT_FALSE(changed()) << "looking changes nothing";
+    FakeActor refused(journal, 10, Model2::AT_NPC);
+    EXPECT_FALSE(registry->Add(10, &refused));
+    EXPECT_FALSE(changed()) << "a refused actor changes nothing";
+    EXPECT_FALSE(registry->Remove(99));
+    EXPECT_FALSE(changed());
+    EXPECT_TRUE(registry->Remove(10));
+    EXPECT_TRUE(changed());
+    // A registry made after this one ended, perhaps at the same place, answers another number.
+    registry.reset();
+    registry = std::make_unique<Model2::Actor::Repository::Provider>();
+    EXPECT_TRUE(changed());
+}
+
 TEST_F(ActorRegistryTest, FirstAndNextFollowTheIdsAsTheyAreNow)
 {
     EXPECT_EQ(registry->First(), nullptr);

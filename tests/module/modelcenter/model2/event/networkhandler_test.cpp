@@ -18,6 +18,7 @@
 #include "module/controller/message/timemsg.h"
 #include "module/driverkernel/table/optiontable.h"
 #include "module/gamehandler/message.h"
+#include "module/gamehandler/servant.h"
 #include "module/modelcenter/message/statemsg.h"
 #include "module/modelcenter/model2/actor/repository.h"
 #include "module/modelcenter/model2/event/eventhandler/networkeventhandler.h"
@@ -225,6 +226,17 @@ TEST_F(NetworkHandlerTest, AMonsterEntersWithItsStatusesOrIsRefused)
     EXPECT_EQ(monsters.out, 0u);
 }
 
+// The servant window's handler, writing what the game model calls.
+class ServantWindowCalls final : public Framework::GameHandler::IServant::IUIHandler {
+public:
+    ServantWindowCalls() { Register(this); }
+    ~ServantWindowCalls() override { Unregister(); }
+    void ShowAndRefresh() override { calls.push_back("show and refresh"); }
+    void Hide() override { calls.push_back("hide"); }
+
+    std::vector<std::string> calls;
+};
+
 TEST_F(NetworkHandlerTest, OldDeathsOfServantsAndOldRemoteAttacksAreDropped)
 {
     struct Case {
@@ -243,13 +255,16 @@ TEST_F(NetworkHandlerTest, OldDeathsOfServantsAndOldRemoteAttacksAreDropped)
     }
     EXPECT_EQ(servants.out, 0u);
 
-    // A servant of the local player is recorded as the player's, with its appearance effect.
+    // A servant of the local player is recorded as the player's, with its appearance effect, and
+    // its window shows; its leave makes the player forget it and hides the window.
+    ServantWindowCalls window;
     events.calls.clear();
     Dispatch(ServantEnter(kLocalId, 0x00500100, Record(ActionType::STAND, kNow)));
     EXPECT_EQ(local.servant, 0x00500100u);
     EXPECT_EQ(events.calls, (std::vector<EffectCall>{{"FireEvent", {25, 2, 1, 0, 0x00500100}}}));
     Dispatch(Leave(20, {0x00500100}));
-    EXPECT_EQ(local.servant, 0u) << "its leave makes the player forget it";
+    EXPECT_EQ(local.servant, 0u);
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"show and refresh", "hide"}));
 
     const Case remoteCases[] = {{ActionType::FLY, 30000, true}, {ActionType::FLY, 30001, false}};
     for (const Case& c : remoteCases) {
