@@ -50,24 +50,6 @@ std::string ServantWnd::CommandText(std::uint32_t command)
     return command < kCommands ? GameText(0, kServantTexts, kCommandCodes[command]) : std::string();
 }
 
-Framework::UI::IControl::IComposite* ServantWnd::RequireComposite(const std::string& name)
-{
-    Framework::UI::IControl::IComposite* composite = FindComposite(*this, name);
-    if (composite == nullptr && m_Reported.insert(name).second)
-        Platform::DebugTrap("pComposite != NULL");
-    return composite;
-}
-
-template <typename Control>
-Control* ServantWnd::Require(const std::string& name, const char* check)
-{
-    Framework::UI::IControl::IComposite* composite = FindComposite(*this, name);
-    auto* control = composite != nullptr ? dynamic_cast<Control*>(composite->GetControl()) : nullptr;
-    if (control == nullptr && m_Reported.insert(name).second)
-        Platform::DebugTrap(check);
-    return control;
-}
-
 void ServantWnd::SelectCommand(std::uint32_t command)
 {
     if (Framework::UI::IControl::IComposite* list = RequireComposite("pan_command"))

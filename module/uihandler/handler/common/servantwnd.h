@@ -4,10 +4,10 @@
 // show message.
 
 #include <cstdint>
-#include <set>
 #include <string>
 
 #include "module/ui/control.h"
+#include "module/uihandler/handler/controlcheck.h"
 #include "module/uihandler/handler/wndhandler.h"
 
 namespace Framework::UIHandler::Handler::Common {
@@ -38,8 +38,14 @@ private:
     static std::string CommandText(std::uint32_t command);
     // The named composite's control of the class; reported once (with the check text) when missing.
     template <typename Control>
-    Control* Require(const std::string& name, const char* check);
-    Framework::UI::IControl::IComposite* RequireComposite(const std::string& name);
+    Control* Require(const std::string& name, const char* check)
+    {
+        return m_Check.Need<Control>(*this, name, check);
+    }
+    Framework::UI::IControl::IComposite* RequireComposite(const std::string& name)
+    {
+        return m_Check.NeedComposite(*this, name, "pComposite != NULL");
+    }
 
     void SelectCommand(std::uint32_t command);
     void OpenCommandList();
@@ -48,7 +54,7 @@ private:
     float m_fHp = 0.0f;
     float m_fMaxHp = 0.0f;
     bool m_bHpRead = false;
-    std::set<std::string> m_Reported;
+    ControlCheck m_Check;
 };
 
 } // namespace Framework::UIHandler::Handler::Common
