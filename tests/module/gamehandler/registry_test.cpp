@@ -201,42 +201,26 @@ TEST_F(RegistryTest, ARecreateClearsEveryWaitAndReturnsToPlay)
     EXPECT_EQ(GameHandler::IGameState::ms_pInstance->GetState(), GameHandler::IGameState::kPlay);
 }
 
-// A command provider that takes nothing and notes its deletion.
-template <typename Interface>
-class Provider final : public Interface {
-public:
-    explicit Provider(bool& deleted) : m_bDeleted(deleted) { Interface::ms_pInstance = this; }
-    ~Provider() override
-    {
-        Interface::ms_pInstance = nullptr;
-        m_bDeleted = true;
-    }
-    bool OnMessage(Framework::System::IMessage*) override { return false; }
-
-private:
-    bool& m_bDeleted;
-};
-
-TEST_F(RegistryTest, TheCommandProvidersStayOutsideTheRegistryAndTheirDestroyDeletesThem)
+TEST_F(RegistryTest, TheCommandProvidersStayOutsideTheRegistryAndAreMadeOnce)
 {
     GameHandler::GameMaster::Create();
     GameHandler::Developer::Create();
-    EXPECT_EQ(GameHandler::IGameMaster::ms_pInstance, nullptr);
-    EXPECT_EQ(GameHandler::IDeveloper::ms_pInstance, nullptr);
+    GameHandler::IGameMaster* master = GameHandler::IGameMaster::ms_pInstance;
+    GameHandler::IDeveloper* developer = GameHandler::IDeveloper::ms_pInstance;
+    ASSERT_NE(master, nullptr);
+    ASSERT_NE(developer, nullptr);
+    GameHandler::GameMaster::Create();
+    GameHandler::Developer::Create();
+    EXPECT_EQ(GameHandler::IGameMaster::ms_pInstance, master);
+    EXPECT_EQ(GameHandler::IDeveloper::ms_pInstance, developer);
 
-    bool masterDeleted = false;
-    bool developerDeleted = false;
-    new Provider<GameHandler::IGameMaster>(masterDeleted);
-    new Provider<GameHandler::IDeveloper>(developerDeleted);
     GameHandler::CreateAll();
     GameHandler::DestroyAll();
-    EXPECT_FALSE(masterDeleted);
-    EXPECT_FALSE(developerDeleted);
+    EXPECT_EQ(GameHandler::IGameMaster::ms_pInstance, master);
+    EXPECT_EQ(GameHandler::IDeveloper::ms_pInstance, developer);
     GameHandler::GameMaster::Destroy();
     GameHandler::Developer::Destroy();
     GameHandler::Developer::Destroy();
-    EXPECT_TRUE(masterDeleted);
-    EXPECT_TRUE(developerDeleted);
     EXPECT_EQ(GameHandler::IGameMaster::ms_pInstance, nullptr);
     EXPECT_EQ(GameHandler::IDeveloper::ms_pInstance, nullptr);
 }
