@@ -28,6 +28,7 @@
 #include "module/uihandler/handler/common/tooltipwnd.h"
 #include "module/uihandler/handler/common/tradewnd.h"
 #include "module/uihandler/handler/common/upgradewnd.h"
+#include "module/uihandler/handler/gmtool/gmtoolwnd.h"
 #include "module/uihandler/handler/guild/gradewnd.h"
 #include "module/uihandler/handler/guild/guildwnd.h"
 #include "module/uihandler/handler/guild/markconfirmwnd.h"
@@ -97,6 +98,8 @@ std::array<IFactory::Maker, kWindowCount> MakeTable()
     table[Handler::Common::PartyWnd::kId] = MakerOf<Handler::Common::PartyWnd>();
     table[Handler::Common::PartyStateWnd::kId] = MakerOf<Handler::Common::PartyStateWnd>();
     table[Handler::Common::QuestWnd::kId] = MakerOf<Handler::Common::QuestWnd>();
+    // The developer and game-master tools.
+    table[Handler::GMTool::GMToolWnd::kId] = MakerOf<Handler::GMTool::GMToolWnd>();
     return table;
 }
 

@@ -1,8 +1,5 @@
 #include "module/gamehandler/chat/command.h"
 
-#include <algorithm>
-
-#include "module/system/runtime.h"
 #include "module/system/util/util.h"
 
 namespace Framework::GameHandler::Chat::Command {
@@ -35,11 +32,6 @@ void Prefixed::PrintHelp() const
         return;
     for (const auto& [word, usage] : m_Help)
         IChat::IUIHandler::ms_pInstance->AddLine(IChat::kSystemLine, usage);
-}
-
-std::int64_t TypedNumber(const std::string& text, std::int64_t low, std::int64_t high)
-{
-    return std::clamp<std::int64_t>(::System::ToLong(text.c_str()), low, high);
 }
 
 } // namespace Framework::GameHandler::Chat::Command

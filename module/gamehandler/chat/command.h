@@ -4,7 +4,6 @@
 // and the rest are its arguments. A line without a word, an unknown word or a word that refuses its
 // arguments prints help as system chat lines.
 
-#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,9 +38,5 @@ private:
     std::string m_strPrefix;
     Help m_Help;
 };
-
-// The typed number as the C library's integer conversion reads it (0 when none), kept within
-// [low, high] instead of wrapping.
-std::int64_t TypedNumber(const std::string& text, std::int64_t low, std::int64_t high);
 
 } // namespace Framework::GameHandler::Chat::Command

@@ -186,7 +186,7 @@ bool Developer::Spawn(Kind kind, const Arguments& arguments)
 {
     if (arguments.empty())
         return false;
-    const std::int64_t number = TypedNumber(arguments[0], -1, 0x10000);
+    const int number = Util::ToIntClamped(arguments[0]);
     if (number < 0 || number > 0xFFFF)
         return false;
     const auto index = static_cast<std::uint16_t>(number);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 #include "module/controller/message/packetmsg.h"
 #include "module/driverkernel/table/stringrep.h"
@@ -211,13 +210,8 @@ Prefixed::Help GameMasterHelp()
     };
 }
 
-// The typed count as an unsigned 32-bit value: the integer conversion kept within the int range,
-// as the request carries it.
-std::uint32_t Count(const std::string& text)
-{
-    return static_cast<std::uint32_t>(static_cast<std::int32_t>(
-        TypedNumber(text, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max())));
-}
+// The typed count as the request carries it: the integer conversion kept within the int range.
+std::uint32_t Count(const std::string& text) { return static_cast<std::uint32_t>(Util::ToIntClamped(text)); }
 
 // The low byte of the typed number.
 std::uint8_t LowByte(const std::string& text) { return static_cast<std::uint8_t>(Count(text) & 0xFF); }
