@@ -28,6 +28,7 @@
 #include "module/uihandler/handler/common/tooltipwnd.h"
 #include "module/uihandler/handler/common/tradewnd.h"
 #include "module/uihandler/handler/common/upgradewnd.h"
+#include "module/uihandler/handler/console/provider.h"
 #include "module/uihandler/handler/gmtool/gmtoolwnd.h"
 #include "module/uihandler/handler/guild/gradewnd.h"
 #include "module/uihandler/handler/guild/guildwnd.h"
@@ -100,6 +101,7 @@ std::array<IFactory::Maker, kWindowCount> MakeTable()
     table[Handler::Common::QuestWnd::kId] = MakerOf<Handler::Common::QuestWnd>();
     // The developer and game-master tools.
     table[Handler::GMTool::GMToolWnd::kId] = MakerOf<Handler::GMTool::GMToolWnd>();
+    table[Handler::Console::Provider::kId] = MakerOf<Handler::Console::Provider>();
     return table;
 }
 
