@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "chain_members.h"
 #include "module/gamehandler/developer.h"
 #include "module/gamehandler/gamemaster.h"
 #include "module/gamehandler/gamestate.h"
@@ -223,6 +224,75 @@ TEST_F(RegistryTest, TheCommandProvidersStayOutsideTheRegistryAndAreMadeOnce)
     GameHandler::Developer::Destroy();
     EXPECT_EQ(GameHandler::IGameMaster::ms_pInstance, nullptr);
     EXPECT_EQ(GameHandler::IDeveloper::ms_pInstance, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The whole program's registry with the real console: every family made, each chain position
+// filled, the console's words given back.
+class FinalChainTest : public ::testing::Test {
+protected:
+    std::vector<std::string> Words() const
+    {
+        std::vector<const ConsoleCommandEntry*> entries;
+        Framework::System::Support::Console::ICommand::ms_pInstance->FindByPrefix("", entries);
+        std::vector<std::string> words;
+        for (const ConsoleCommandEntry* entry : entries)
+            words.push_back(entry->name);
+        return words;
+    }
+    std::vector<std::string> Display()
+    {
+        std::vector<std::string> lines;
+        const auto* display = console.GetDisplay();
+        for (std::uint32_t i = 0; i < display->GetLineCount(); ++i)
+            lines.push_back(display->GetLine(i));
+        return lines;
+    }
+
+    RecordingKernel kernel;
+    Framework::System::Support::Console::Provider console;
+};
+
+TEST_F(FinalChainTest, EveryFamilyAndPositionIsThereAndGoesAgain)
+{
+    std::vector<std::string> later;
+    for (const GameHandler::Registry::Step& step : GameHandler::Registry::Program().create) {
+        if (!step.run)
+            later.push_back(std::string(step.family) + "::" + step.member);
+    }
+    if (!later.empty())
+        GTEST_SKIP() << "members still to come, the first " << later.front();
+
+    const std::vector<std::string> before = Words();
+    GameHandler::CreateAll();
+    GameHandler::GameMaster::Create();
+    GameHandler::Developer::Create();
+    std::vector<bool> present = ChainMembers::Present(ChainMembers::ChainList{});
+    ASSERT_EQ(present.size(), 51u);
+    for (std::size_t position = 1; position <= present.size(); ++position)
+        EXPECT_TRUE(present[position - 1]) << "position " << position;
+
+    GameHandler::GameMaster::Destroy();
+    GameHandler::Developer::Destroy();
+    GameHandler::DestroyAll();
+    present = ChainMembers::Present(ChainMembers::ChainList{});
+    for (std::size_t position = 1; position <= present.size(); ++position)
+        EXPECT_FALSE(present[position - 1]) << "position " << position;
+    EXPECT_EQ(GameHandler::IProcess::ms_pInstance, nullptr);
+    EXPECT_EQ(Words(), before);
+
+    GameHandler::CreateAll();
+    GameHandler::RecreateAll();
+    GameHandler::RecreateAll();
+    GameHandler::DestroyAll();
+    for (const std::string& line : Display()) {
+        EXPECT_EQ(line.find("Already Registered"), std::string::npos) << line;
+        EXPECT_EQ(line.find("Not Registered Command"), std::string::npos) << line;
+    }
+    EXPECT_EQ(Words(), before);
 }
 
 } // namespace
