@@ -34,4 +34,16 @@ void Prefixed::PrintHelp() const
         IChat::IUIHandler::ms_pInstance->AddLine(IChat::kSystemLine, usage);
 }
 
+Registration::Registration(std::unique_ptr<Prefixed> command) : m_pCommand(std::move(command))
+{
+    if (IChat::IUIHandler::ms_pInstance != nullptr)
+        IChat::IUIHandler::ms_pInstance->AddCommand(m_pCommand.get());
+}
+
+Registration::~Registration()
+{
+    if (IChat::IUIHandler::ms_pInstance != nullptr)
+        IChat::IUIHandler::ms_pInstance->RemoveCommand(m_pCommand.get());
+}
+
 } // namespace Framework::GameHandler::Chat::Command

@@ -5,6 +5,7 @@
 // arguments prints help as system chat lines.
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,21 @@ private:
 
     std::string m_strPrefix;
     Help m_Help;
+};
+
+// A chat command registered with the chat while it lives: added to the chat's commands when made,
+// removed from them and deleted when destroyed.
+class Registration {
+public:
+    explicit Registration(std::unique_ptr<Prefixed> command);
+    ~Registration();
+    Registration(const Registration&) = delete;
+    Registration& operator=(const Registration&) = delete;
+
+    Prefixed& Get() const { return *m_pCommand; }
+
+private:
+    std::unique_ptr<Prefixed> m_pCommand;
 };
 
 } // namespace Framework::GameHandler::Chat::Command

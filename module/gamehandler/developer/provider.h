@@ -38,7 +38,7 @@ public:
 
 private:
     std::unique_ptr<NetHandler> m_pNetHandler;
-    std::unique_ptr<Chat::Command::Prefixed> m_pCommand;
+    Chat::Command::Registration m_Command;
 };
 
 } // namespace Framework::GameHandler::Developer

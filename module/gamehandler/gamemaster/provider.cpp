@@ -114,21 +114,13 @@ bool NetHandler::OnMessage(Framework::System::IMessage* message)
     }
 }
 
-Provider::Provider() : m_pNetHandler(std::make_unique<NetHandler>()), m_pCommand(std::make_unique<Chat::Command::GameMaster>())
+Provider::Provider()
+    : m_pNetHandler(std::make_unique<NetHandler>()), m_Command(std::make_unique<Chat::Command::GameMaster>())
 {
-    if (IChat::IUIHandler::ms_pInstance != nullptr)
-        IChat::IUIHandler::ms_pInstance->AddCommand(m_pCommand.get());
     Register(this);
 }
 
-Provider::~Provider()
-{
-    Unregister();
-    if (IChat::IUIHandler::ms_pInstance != nullptr)
-        IChat::IUIHandler::ms_pInstance->RemoveCommand(m_pCommand.get());
-    m_pCommand.reset();
-    m_pNetHandler.reset();
-}
+Provider::~Provider() { Unregister(); }
 
 bool Provider::OnMessage(Framework::System::IMessage* message) { return m_pNetHandler->OnMessage(message); }
 

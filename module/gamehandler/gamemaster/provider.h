@@ -43,11 +43,9 @@ public:
     void Return(const std::string& name) override;
     void SetExpRatio(float ratio) override;
 
-    const Chat::Command::Prefixed& GetCommand() const { return *m_pCommand; }
-
 private:
     std::unique_ptr<NetHandler> m_pNetHandler;
-    std::unique_ptr<Chat::Command::Prefixed> m_pCommand;
+    Chat::Command::Registration m_Command;
 };
 
 } // namespace Framework::GameHandler::GameMaster

@@ -13,6 +13,7 @@
 
 #include "actor_stubs.h"
 #include "game_handler_kit.h"
+#include "given_texts.h"
 #include "module/controller/message/packetmsg.h"
 #include "module/driverkernel/table/stringrep.h"
 #include "module/gamehandler/chat.h"
@@ -41,35 +42,6 @@ using testing::ElementsAreArray;
 using testing::IsEmpty;
 
 constexpr std::uint16_t kMap = 9;
-
-// The texts the commands and answers read; any other is "?".
-class Wording final : public Framework::DriverKernel::Table::IStringRep {
-public:
-    Wording() { Register(this); }
-    ~Wording() override { Unregister(); }
-    std::uint16_t GetCount(Framework::DriverKernel::Table::TextType, std::uint16_t) override { return 0; }
-    std::string GetReplacedText(Framework::DriverKernel::Table::TextType, Framework::DriverKernel::Table::TextId,
-                                const Replacements&) override
-    {
-        return {};
-    }
-    const std::string& GetText(Framework::DriverKernel::Table::TextType, Framework::DriverKernel::Table::TextId id) override
-    {
-        const auto found = texts.find(id);
-        return found != texts.end() ? found->second : m_strNone;
-    }
-    void Reload() override {}
-
-    std::map<std::uint32_t, std::string> texts = {
-        {0x640001, "finish usage"}, {0x640002, "maxpc usage"},   {0x640003, "maxplayer usage"},
-        {0x640004, "regen usage"},  {0x640005, "notice usage"},  {0x640006, "expratio usage"},
-        {0x280010, "done"},         {0x280011, "not done"},      {0x280012, "regen failed"},
-        {0x280013, "%d players"},
-    };
-
-private:
-    std::string m_strNone = "?";
-};
 
 // Registers itself as the game field while it lives.
 class Field final : public Framework::ModelCenter::Model2::IGameField {
@@ -138,7 +110,12 @@ protected:
     }
 
     Framework::System::Message::Allocator pool;
-    Wording wording;
+    GivenTexts wording{{
+        {0x640001, "finish usage"}, {0x640002, "maxpc usage"},   {0x640003, "maxplayer usage"},
+        {0x640004, "regen usage"},  {0x640005, "notice usage"},  {0x640006, "expratio usage"},
+        {0x280010, "done"},         {0x280011, "not done"},      {0x280012, "regen failed"},
+        {0x280013, "%d players"},
+    }};
     Field field;
     StubActor actor{Framework::ModelCenter::Model2::AT_PC, 1};
     StubPlayer player;

@@ -6,6 +6,7 @@
 #include "module/driverkernel/data/loader.h"
 #include "module/driverkernel/data/text2.h"
 #include "module/driverkernel/idriverkernel.h"
+#include "module/modelcenter/environment/daycycle.h"
 #include "module/modelcenter/toolmodel/commonfiledlg.h"
 #include "module/resmanager/resource/units/environment.h"
 #include "module/system/util/util.h"
@@ -68,34 +69,11 @@ MapLight::Record ResetRecord()
     return record;
 }
 
-LightValue FromRecord(const MapLight::Record& record)
+// The key frame of a light file's record: as the map light reads it, the bloom size too.
+LightValue FromFileRecord(const MapLight::Record& record)
 {
-    LightValue value;
-    value.time = static_cast<std::uint32_t>(record.nTime);
-    value.sunDirection[0] = record.vDirLightDir.x;
-    value.sunDirection[1] = record.vDirLightDir.y;
-    value.sunDirection[2] = record.vDirLightDir.z;
-    value.sunColor[0] = record.vDirLightColor.x;
-    value.sunColor[1] = record.vDirLightColor.y;
-    value.sunColor[2] = record.vDirLightColor.z;
-    value.ambientColor[0] = record.vAmbientColor.x;
-    value.ambientColor[1] = record.vAmbientColor.y;
-    value.ambientColor[2] = record.vAmbientColor.z;
-    value.fogStart = record.fFogValue[0];
-    value.fogEnd = record.fFogValue[1];
-    value.fogColor[0] = record.vFogColor.x;
-    value.fogColor[1] = record.vFogColor.y;
-    value.fogColor[2] = record.vFogColor.z;
-    value.shadeDistance = record.fLightDistance;
-    value.weatherOn = record.bWeather;
-    value.weatherEffect = record.wWeatherEffect;
-    value.weatherParameter = record.wWeatherParameter;
-    value.weatherValue = static_cast<std::uint32_t>(record.nWeatherValue);
-    value.bloomOn = record.bBloom;
-    std::copy(record.fBloomValue.begin(), record.fBloomValue.end(), value.bloom);
-    value.skyType = record.dwSkyType;
-    value.skyFlag = record.bSky;
-    value.night = record.bNight;
+    LightValue value = SystemModel::Environment::FromRecord(record);
+    value.bloom[3] = record.fBloomValue[3];
     return value;
 }
 
@@ -170,7 +148,7 @@ std::vector<LightValue> ReadLightFile(const std::vector<std::string>& lines)
                 record = ResetRecord();
             }
         } else if (tokens[0] == "</light>") {
-            frames.push_back(FromRecord(record));
+            frames.push_back(FromFileRecord(record));
             inBlock = false;
         } else if (tokens[0] != "<light>") {
             MapLight::ApplyLine(tokens, record);
