@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "module/modelcenter/environment/daycycle.h"
 #include "module/system/message/message.h"
 #include "module/uihandler/handler/environment/envinputdata.h"
+#include "module/uihandler/handler/environment/envtype.h"
 #include "platform/dialog.h"
 #include "platform/memory_dialog.h"
 #include "platform_fixture.h"
@@ -219,6 +221,25 @@ TEST_F(EnvInputDataTest, EmptyUnreadableCancelledAndOutsideFilesKeepTheKeyFrames
     EXPECT_EQ(kernel.printed[0], "Empty File");
     EXPECT_EQ(kernel.printed[1], "Light File Outside The Data Folder : " + data->Root() + "Map/../outside.txt");
     EXPECT_EQ(ReadFile("outside.txt"), "<light>\n</light>\n");
+}
+
+} // namespace
+
+namespace {
+
+TEST(EnvTypeTest, ControlNamesGiveTheirKinds)
+{
+    using Framework::UIHandler::Handler::Environment::EnvType;
+    const std::pair<const char*, std::int32_t> light[] = {
+        {"sld_shade_d", 2}, {"sld_amb_g", 4}, {"sld_dir_z", 8}, {"sld_fog_b", 14}, {"sld_fog_far", 16},
+        {"pan_night_enable", 17}, {"combo_size", 23}, {"btn_weather_e", 25}, {"pan_weather_enable", 28},
+        {"btn_weather_s", 0}, {"sld_amb", 0}, {"", 0}, {"sld_cam_h", 0}};
+    for (const auto& [name, kind] : light)
+        EXPECT_EQ(EnvType::LightKind(name), kind) << name;
+    const std::pair<const char*, std::int32_t> camera[] = {
+        {"sld_cam_h", 1}, {"sld_cam_v", 2}, {"sld_near_min", 5}, {"sld_far_max", 10}, {"sld_cull_d", 12}, {"sld_amb_r", 0}};
+    for (const auto& [name, kind] : camera)
+        EXPECT_EQ(EnvType::CameraKind(name), kind) << name;
 }
 
 } // namespace
