@@ -37,8 +37,8 @@ void RegisterAddQuestCommand();
 void UnregisterAddQuestCommand();
 
 // The developer and game-master command providers, made by the game scene for a privileged
-// account and not part of CreateAll. Create makes nothing until those tools exist; Destroy
-// deletes the provider when there is one.
+// account and not part of CreateAll. Create makes the provider when there is none; Destroy deletes
+// it when there is one.
 namespace Developer {
 void Create();
 void Destroy();

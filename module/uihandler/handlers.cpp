@@ -39,6 +39,8 @@
 #include "module/uihandler/handler/common/tooltipwnd.h"
 #include "module/uihandler/handler/common/tradewnd.h"
 #include "module/uihandler/handler/common/upgradewnd.h"
+#include "module/uihandler/handler/console/provider.h"
+#include "module/uihandler/handler/gmtool/gmtoolwnd.h"
 #include "module/uihandler/handler/guild/gradewnd.h"
 #include "module/uihandler/handler/guild/guildwnd.h"
 #include "module/uihandler/handler/guild/markconfirmwnd.h"
@@ -134,6 +136,9 @@ std::array<IFactory::Maker, kWindowCount> MakeTable()
     // The target window and the player pop-up.
     table[Handler::Common::TagetPopWnd::kId] = MakerOf<Handler::Common::TagetPopWnd>();
     table[Handler::Common::PcPopWnd::kId] = MakerOf<Handler::Common::PcPopWnd>();
+    // The developer and game-master tools.
+    table[Handler::GMTool::GMToolWnd::kId] = MakerOf<Handler::GMTool::GMToolWnd>();
+    table[Handler::Console::Provider::kId] = MakerOf<Handler::Console::Provider>();
     return table;
 }
 

@@ -4,6 +4,7 @@
 // stubbed out, and InstallChain, which registers a Member<Interface> at every position in the
 // chain's order.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -157,25 +158,50 @@ std::vector<std::unique_ptr<Held>> Install(Args&... args)
     return held;
 }
 
+// The chain's 51 position interfaces, in the chain's order.
+template <typename... Interfaces>
+struct List {
+    static constexpr std::size_t kCount = sizeof...(Interfaces);
+};
+using ChainList = List<
+    GameHandler::IWait::INetHandler, GameHandler::IParty::INetHandler, GameHandler::IParty::IUIHandler,
+    GameHandler::IQuest::INetHandler, GameHandler::IQuest::IUIHandler, GameHandler::INPCDialog::ITeleportHandler,
+    GameHandler::INPCDialog::IQuestHandler, GameHandler::INPCDialog::INPCHandler, GameHandler::INPCDialog::IUIHandler,
+    GameHandler::IChat::IUIHandler, GameHandler::IChat::INetHandler, GameHandler::IMainToolBar::IUIHandler,
+    GameHandler::IMainToolBar::INetHandler, GameHandler::IModal::INetHandler, GameHandler::IModal::IUIHandler,
+    GameHandler::IPCDialog::IUIHandler, GameHandler::IInven::INetHandler, GameHandler::IInven::IUIHandler,
+    GameHandler::IStorage::INetHandler, GameHandler::IStorage::IUIHandler, GameHandler::ITrade::INetHandler,
+    GameHandler::ITrade::IUIHandler, GameHandler::IShop::INetHandler, GameHandler::ISkill::INetHandler,
+    GameHandler::ISkill::IUIHandler, GameHandler::ISkill::IHandler, GameHandler::IPCInfo::INetHandler,
+    GameHandler::IPCInfo::IUIHandler, GameHandler::IStatus::INetHandler, GameHandler::IStatus::IUIHandler,
+    GameHandler::ISelectCreate::INetHandler, GameHandler::ISelectCreate::IUIHandler,
+    GameHandler::ISelectChannel::INetHandler, GameHandler::ISelectChannel::IUIHandler,
+    GameHandler::IHelpDialog::IUIHandler, GameHandler::ITarget::INetHandler, GameHandler::ITarget::IUIHandler,
+    GameHandler::IMinimap::IUIHandler, GameHandler::IMinimap::INetHandler, GameHandler::IServant::INetHandler,
+    GameHandler::IServant::IUIHandler, GameHandler::IMiniHelp::IUIHandler, GameHandler::IAuction,
+    GameHandler::IRepair::INetHandler, GameHandler::IGuild::INetHandler, GameHandler::IGuild::IUIHandler,
+    GameHandler::IUpgrade::INetHandler, GameHandler::IUpgrade::IUIHandler, GameHandler::IGameMaster,
+    GameHandler::IDeveloper, GameHandler::IMessenger::INetHandler>;
+
+template <template <typename> class Member, typename... Interfaces, typename... Args>
+std::vector<std::unique_ptr<Held>> InstallList(List<Interfaces...>, Args&... args)
+{
+    return Install<Member, Interfaces...>(args...);
+}
+
 // A Member<Interface>(position, args...) at each of the chain's 51 positions, in the chain's
 // order; the vector's index is the position − 1.
 template <template <typename> class Member, typename... Args>
 std::vector<std::unique_ptr<Held>> InstallChain(Args&... args)
 {
-    using namespace Framework::GameHandler;
-    return Install<Member, IWait::INetHandler, IParty::INetHandler, IParty::IUIHandler, IQuest::INetHandler, IQuest::IUIHandler,
-                   INPCDialog::ITeleportHandler, INPCDialog::IQuestHandler, INPCDialog::INPCHandler,
-                   INPCDialog::IUIHandler, IChat::IUIHandler, IChat::INetHandler, IMainToolBar::IUIHandler,
-                   IMainToolBar::INetHandler, IModal::INetHandler, IModal::IUIHandler, IPCDialog::IUIHandler,
-                   IInven::INetHandler, IInven::IUIHandler, IStorage::INetHandler, IStorage::IUIHandler,
-                   ITrade::INetHandler, ITrade::IUIHandler, IShop::INetHandler, ISkill::INetHandler,
-                   ISkill::IUIHandler, ISkill::IHandler, IPCInfo::INetHandler, IPCInfo::IUIHandler,
-                   IStatus::INetHandler, IStatus::IUIHandler, ISelectCreate::INetHandler, ISelectCreate::IUIHandler,
-                   ISelectChannel::INetHandler, ISelectChannel::IUIHandler, IHelpDialog::IUIHandler,
-                   ITarget::INetHandler, ITarget::IUIHandler, IMinimap::IUIHandler, IMinimap::INetHandler,
-                   IServant::INetHandler, IServant::IUIHandler, IMiniHelp::IUIHandler, IAuction, IRepair::INetHandler,
-                   IGuild::INetHandler, IGuild::IUIHandler, IUpgrade::INetHandler, IUpgrade::IUIHandler, IGameMaster,
-                   IDeveloper, IMessenger::INetHandler>(args...);
+    return InstallList<Member>(ChainList{}, args...);
+}
+
+// Whether each position's instance exists, in the chain's order.
+template <typename... Interfaces>
+std::vector<bool> Present(List<Interfaces...>)
+{
+    return {(Interfaces::ms_pInstance != nullptr)...};
 }
 
 } // namespace ChainMembers

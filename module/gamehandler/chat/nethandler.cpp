@@ -12,6 +12,7 @@
 #include "module/modelcenter/model2/actor/info/dress.h"
 #include "module/modelcenter/model2/event/packetview.h"
 #include "module/system/util/util.h"
+#include "module/uihandler/handler/gmtool/gmtoolwnd.h"
 #include "share/packet/catalogue.h"
 
 namespace Framework::GameHandler::Chat {
@@ -130,12 +131,6 @@ void OnPartyChat(const CReceivePacketMsg& packet)
     StoreLine(IChat::kPartyLine, name.empty() ? EscapeName(text) : EscapeName(name) + " : " + EscapeName(text));
 }
 
-void OnNotice(const CReceivePacketMsg& packet)
-{
-    std::string text;
-    if (ReadLengthText(packet, kNoticeLengthAt, kNoticeAt, text))
-        StoreLine(IChat::kNoticeLine, EscapeName(text));
-}
 
 void OnSystemNotice(const CReceivePacketMsg& packet)
 {
@@ -146,10 +141,20 @@ void OnSystemNotice(const CReceivePacketMsg& packet)
 
 } // namespace
 
+NetHandler::NetHandler() { Register(this); }
+
+NetHandler::~NetHandler()
+{
+    Unregister();
+    m_pMessageWnd.reset();
+}
+
 bool NetHandler::OnMessage(Framework::System::IMessage* message)
 {
-    if (message == nullptr || message->GetType() != CReceivePacketMsg::kType)
+    if (message == nullptr)
         return false;
+    if (message->GetType() != CReceivePacketMsg::kType)
+        return m_pMessageWnd != nullptr && m_pMessageWnd->OnMessage(message);
     const auto& packet = *static_cast<const CReceivePacketMsg*>(message);
     switch (packet.m_dwOpcode) {
     case CHARACTERPACKETS::Whisper: OnWhisper(packet); break;
@@ -157,9 +162,18 @@ bool NetHandler::OnMessage(Framework::System::IMessage* message)
     case ACTIONPACKETS::NearChat: OnNearChat(packet); break;
     case ACTIONPACKETS::AreaLine: OnAreaLine(packet); break;
     case PARTYPACKETS::Chat: OnPartyChat(packet); break;
-    case GAMEMASTERPACKETS::SN_Notice: OnNotice(packet); break;
+    case GAMEMASTERPACKETS::SN_Notice: {
+        std::string text;
+        if (!ReadLengthText(packet, kNoticeLengthAt, kNoticeAt, text))
+            break;
+        StoreLine(IChat::kNoticeLine, EscapeName(text));
+        if (m_pMessageWnd == nullptr)
+            m_pMessageWnd = std::make_unique<Framework::UIHandler::Handler::GMTool::GMMessage>();
+        m_pMessageWnd->AddLine(EscapeName(text));
+        break;
+    }
     case GAMEMASTERPACKETS::SN_SystemNotice: OnSystemNotice(packet); break;
-    default: return false;
+    default: return m_pMessageWnd != nullptr && m_pMessageWnd->OnMessage(message);
     }
     PostMessageToKernel(new Message::Chat::Refresh());
     return true;

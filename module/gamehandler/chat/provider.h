@@ -14,6 +14,11 @@
 
 struct lua_State;
 
+namespace Framework::UIHandler::Handler::GMTool {
+class GMToolWnd;
+class GMMessage;
+}
+
 namespace Framework::GameHandler::Chat {
 
 // The chat text payload (0x050d0003, 0x0511000c): the id at 16, the text's length with its zero
@@ -75,7 +80,9 @@ private:
     std::uint32_t m_dwNextId = 1;
 };
 
-// Registers "refresh_chatwnd", "show_gmtool" and "hide_gmtool" (no arguments) while it lives.
+// Registers "refresh_chatwnd", "show_gmtool" and "hide_gmtool" (no arguments) while it lives. It
+// owns the game-master tool window handler from "show_gmtool" (or Show for a game master) to
+// "hide_gmtool" (or Hide).
 class UIHandler final : public IChat::IUIHandler {
 public:
     // The console words.
@@ -91,11 +98,14 @@ public:
     UIHandler& operator=(const UIHandler&) = delete;
 
     void AddLine(std::uint32_t kind, const std::string& text) override;
-    // Takes "refresh_chatwnd" (posting Refresh); looks at the tool words without taking them.
+    // Takes "refresh_chatwnd" (posting Refresh); makes or deletes the tool window handler on the
+    // tool words without taking them; offers any other message to the tool window handler.
     bool OnMessage(Framework::System::IMessage* message) override;
     void AddCommand(ICommand* command) override { m_Commands.push_back(command); }
     void RemoveCommand(ICommand* command) override;
+    // Also makes the tool window handler when the account is a game master's and there is none.
     void Show() override;
+    // Also deletes the tool window handler.
     void Hide() override;
     void Refresh() override;
     IChat* GetChat() override;
@@ -106,8 +116,11 @@ public:
     std::string GetWhisperTarget() const override { return m_strWhisperTarget; }
     void SetWindowByte(std::uint8_t value) override { m_byWindow = value; }
     std::uint8_t GetWindowByte() const override { return m_byWindow; }
+    // The tool window handler, or null.
+    Framework::UIHandler::Handler::GMTool::GMToolWnd* GetToolWnd() const { return m_pToolWnd.get(); }
 
 private:
+    std::unique_ptr<Framework::UIHandler::Handler::GMTool::GMToolWnd> m_pToolWnd;
     std::string m_strWhisperTarget;
     std::uint8_t m_byWindow = 0;
     std::vector<ICommand*> m_Commands;
@@ -115,12 +128,22 @@ private:
 
 // The received chat packets: whispers, nearby, area and party chat, game-master notices and the
 // formatted system notice. A packet whose lengths or strings do not fit is reported and dropped.
+// A game-master notice also goes to the game-master message window handler, made on the first one
+// and kept until the net handler goes.
 class NetHandler final : public IChat::INetHandler {
 public:
-    NetHandler() { Register(this); }
-    ~NetHandler() override { Unregister(); }
+    NetHandler();
+    ~NetHandler() override;
+    NetHandler(const NetHandler&) = delete;
+    NetHandler& operator=(const NetHandler&) = delete;
 
+    // A message that is not taken is offered to the message window handler.
     bool OnMessage(Framework::System::IMessage* message) override;
+    // The message window handler, or null.
+    Framework::UIHandler::Handler::GMTool::GMMessage* GetMessageWnd() const { return m_pMessageWnd.get(); }
+
+private:
+    std::unique_ptr<Framework::UIHandler::Handler::GMTool::GMMessage> m_pMessageWnd;
 };
 
 // The macros of "motion_macro.lua", read once when made.

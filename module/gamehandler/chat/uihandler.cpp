@@ -8,12 +8,14 @@
 #include "module/gamehandler/message.h"
 #include "module/gamehandler/party.h"
 #include "module/gamehandler/request.h"
+#include "module/modelcenter/connect/iconnect.h"
 #include "module/modelcenter/model2/actor/info/dress.h"
 #include "module/modelcenter/model2/gameuser/igameuser.h"
 #include "module/network/packet.h"
 #include "module/system/console/commandfilter.h"
 #include "module/system/console/commandmsg.h"
 #include "module/system/util/util.h"
+#include "module/uihandler/handler/gmtool/gmtoolwnd.h"
 #include "share/logicobject/creature/ipc.h"
 #include "share/packet/catalogue.h"
 
@@ -111,6 +113,7 @@ UIHandler::UIHandler()
 UIHandler::~UIHandler()
 {
     Unregister();
+    m_pToolWnd.reset();
     if (ICommandFilter* commands = Commands()) {
         for (const char* word : {kRefreshWord, kShowToolWord, kHideToolWord})
             commands->Unregister(word);
@@ -126,14 +129,21 @@ void UIHandler::AddLine(std::uint32_t kind, const std::string& text)
 
 bool UIHandler::OnMessage(Framework::System::IMessage* message)
 {
-    if (message == nullptr || message->GetType() != CConsoleCommandMsg::kType)
+    if (message == nullptr)
         return false;
-    // The game-master tool words open and close a window that is yet to come; they stay untaken
-    // so that the tools may look at them.
-    if (static_cast<const CConsoleCommandMsg*>(message)->word != kRefreshWord)
-        return false;
-    Refresh();
-    return true;
+    if (message->GetType() == CConsoleCommandMsg::kType) {
+        const std::string& word = static_cast<const CConsoleCommandMsg*>(message)->word;
+        if (word == kRefreshWord) {
+            Refresh();
+            return true;
+        }
+        // The tool words stay untaken so that later positions may look at them.
+        if (word == kShowToolWord && m_pToolWnd == nullptr)
+            m_pToolWnd = std::make_unique<Framework::UIHandler::Handler::GMTool::GMToolWnd>();
+        else if (word == kHideToolWord)
+            m_pToolWnd.reset();
+    }
+    return m_pToolWnd != nullptr && m_pToolWnd->OnMessage(message);
 }
 
 void UIHandler::RemoveCommand(ICommand* command)
@@ -147,12 +157,16 @@ void UIHandler::Show()
 {
     Post(new Message::Chat::ShowUI());
     Post(new Message::Chat::ShowBubbleUI());
+    const ::Model::IConnect* connect = ::Model::IConnect::ms_pInstance;
+    if (connect != nullptr && connect->GetPrivilege() == ::Model::IConnect::kGameMaster && m_pToolWnd == nullptr)
+        m_pToolWnd = std::make_unique<Framework::UIHandler::Handler::GMTool::GMToolWnd>();
 }
 
 void UIHandler::Hide()
 {
     Post(new Message::Chat::HideUI());
     Post(new Message::Chat::HideBubbleUI());
+    m_pToolWnd.reset();
 }
 
 void UIHandler::Refresh() { Post(new Message::Chat::Refresh()); }

@@ -6,10 +6,10 @@
 #include "module/gamehandler/auction/provider.h"
 #include "module/gamehandler/autopickup/handler.h"
 #include "module/gamehandler/chat/provider.h"
-#include "module/gamehandler/developer.h"
+#include "module/gamehandler/developer/provider.h"
 #include "module/gamehandler/emotimotion/provider.h"
 #include "module/gamehandler/fillter.h"
-#include "module/gamehandler/gamemaster.h"
+#include "module/gamehandler/gamemaster/provider.h"
 #include "module/gamehandler/gamestate/provider.h"
 #include "module/gamehandler/guild/provider.h"
 #include "module/gamehandler/help/provider.h"
@@ -64,9 +64,6 @@ Registry::Step Delete(const char* family, const char* member)
 {
     return {family, member, &Framework::Common::DestroyIfPresent<Interface>};
 }
-
-// The step of a member whose family is still to come.
-Registry::Step Later(const char* family, const char* member) { return {family, member, {}}; }
 
 Registry::Table MakeProgramTable()
 {
@@ -313,11 +310,11 @@ void UnregisterAddQuestCommand()
         commands->Unregister(kAddQuestWord);
 }
 
-void Developer::Create() {}
+void Developer::Create() { Framework::Common::CreateIfAbsent<IDeveloper, Developer::Provider>(); }
 
 void Developer::Destroy() { Framework::Common::DestroyIfPresent<IDeveloper>(); }
 
-void GameMaster::Create() {}
+void GameMaster::Create() { Framework::Common::CreateIfAbsent<IGameMaster, GameMaster::Provider>(); }
 
 void GameMaster::Destroy() { Framework::Common::DestroyIfPresent<IGameMaster>(); }
 

@@ -60,7 +60,9 @@ void SetDayInfo(const std::string& key, const std::string& value)
         kernel->SetSystemInfo(key, value);
 }
 
-// The key frame of a light description record.
+
+} // namespace
+
 LightValue FromRecord(const Framework::ResManager::Resource::Units::MapLight::Record& record)
 {
     LightValue value;
@@ -93,8 +95,6 @@ LightValue FromRecord(const Framework::ResManager::Resource::Units::MapLight::Re
     value.night = record.bNight;
     return value;
 }
-
-} // namespace
 
 Provider::Provider() { WeatherOff(); }
 

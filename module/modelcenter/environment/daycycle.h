@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "module/modelcenter/environment/environment.h"
+#include "module/resmanager/resource/units/environment.h"
 
 namespace SystemModel::Environment {
+
+// The key frame of a map light record: its fields as written; the bloom's fourth value stays 0.
+LightValue FromRecord(const Framework::ResManager::Resource::Units::MapLight::Record& record);
 
 class Provider final : public IEnvironment {
 public:

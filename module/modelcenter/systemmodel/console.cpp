@@ -145,8 +145,13 @@ void ConsoleWindow::Refresh()
     const std::int64_t last = display.GetLineCount();
     std::string text;
     for (std::int64_t line = last - shown; line < last; ++line) {
-        if (line >= 0)
-            text += display.GetLine(static_cast<std::uint32_t>(line));
+        if (line >= 0) {
+            // A backslash of the line would end it: it goes as its escape. Brackets stay, since the
+            // pane shows a line without markup tags as written.
+            std::string printed = display.GetLine(static_cast<std::uint32_t>(line));
+            Util::ReplaceAll(printed, "\\", "[:BS:]");
+            text += printed;
+        }
         text += '\\';
     }
     output->SetText(text, false);

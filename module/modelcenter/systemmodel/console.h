@@ -78,7 +78,8 @@ public:
     bool OnEvent(std::int32_t type, const std::string& name, std::int32_t subtype, std::int32_t parameter) override;
 
     // Sets the output pane's text to the last (pane height / 16) display lines, aligned to the
-    // bottom with empty lines above; nothing without the pane.
+    // bottom with empty lines above; nothing without the pane. A backslash of a line is escaped
+    // before the lines are joined, so that it shows as printed instead of breaking the line.
     void Refresh();
     // Appends the line unless it equals the newest entry; the cursor goes past the newest entry.
     void AddHistory(const std::string& line);

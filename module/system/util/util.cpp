@@ -1,5 +1,6 @@
 #include "module/system/util/util.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cfloat>
 #include <cstdarg>
@@ -148,6 +149,12 @@ float MaxFloat(float a, float b) { return a < b ? b : a; }
 std::uint32_t MaxUnsigned(std::uint32_t a, std::uint32_t b) { return a < b ? b : a; }
 
 int ToInt(const std::string& text) { return System::ToInt(text.c_str()); }
+
+int ToIntClamped(const std::string& text)
+{
+    const long long value = System::ToLong(text.c_str());
+    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 std::uint32_t HexToInt(const std::string& text)
 {

@@ -37,6 +37,8 @@ std::uint32_t MaxUnsigned(std::uint32_t a, std::uint32_t b);
 
 // atoi of the text: leading white space, optional sign, decimal digits; 0 when there are none.
 int ToInt(const std::string& text);
+// ToInt with a number outside the int range kept at the range's nearer end instead of wrapping.
+int ToIntClamped(const std::string& text);
 // The hexadecimal number at the text's start ("%x": optional blanks, sign and "0x"); 0 when the
 // text does not begin with one.
 std::uint32_t HexToInt(const std::string& text);

@@ -1,5 +1,5 @@
 // Received packets as the game-handler chain takes them, with every game-handler family made by
-// the registry: each part of the input is one packet whose first two bytes (little-endian) pick
+// the registry and both command providers (the game master's and the developer's): each part of the input is one packet whose first two bytes (little-endian) pick
 // its opcode among the catalogue's, or keep the packet's own opcode when they pick one past the
 // end, and whose other bytes are the packet from its first byte on (its Length field included,
 // cut at 1024 bytes); parts are separated by the bytes 0xFF 0xFE 0xFD, and a tick follows each
@@ -164,6 +164,8 @@ bool Run(std::string_view input)
     Framework::GameHandler::CreateAll();
     if (IProcess::ms_pInstance == nullptr)
         Fail("the create-all made no chain");
+    Framework::GameHandler::GameMaster::Create();
+    Framework::GameHandler::Developer::Create();
 
     const std::vector<std::uint32_t>& opcodes = CatalogueOpcodes();
     bool any = false;
@@ -203,6 +205,8 @@ bool Run(std::string_view input)
         if (!IsCatalogued(Network::PacketHeader::GetOpcode(sent.Packet(i))))
             Fail("a request went out with an opcode outside the catalogue");
     }
+    Framework::GameHandler::GameMaster::Destroy();
+    Framework::GameHandler::Developer::Destroy();
     Framework::GameHandler::DestroyAll();
     if (IProcess::ms_pInstance != nullptr || IWait::ms_pInstance != nullptr ||
         Framework::GameHandler::IGameState::ms_pInstance != nullptr)
@@ -378,6 +382,17 @@ Seeds MakeSeeds()
     seeds.push_back(Part(Pick(GAMEMASTERPACKETS::SN_MonsterUnit), PacketBuilder(GAMEMASTERPACKETS::SN_MonsterUnit).U16(0).U16(10).U16(20)) +
                     separator + Part(Pick(GAMEMASTERPACKETS::SN_PCUnit), PacketBuilder(GAMEMASTERPACKETS::SN_PCUnit).U16(0).U16(30).U16(40)) +
                     separator + Part(Pick(GAMEMASTERPACKETS::SN_PCUnit), PacketBuilder(GAMEMASTERPACKETS::SN_PCUnit).U16(0).U16(5)));
+    // The game master's and the developer's answers, each whole and each cut to its header.
+    std::string answers;
+    const PacketBuilder whole[] = {
+        PacketBuilder(GAMEMASTERPACKETS::SA_Summon).U8(0),      PacketBuilder(GAMEMASTERPACKETS::SA_Return).U8(1),
+        PacketBuilder(GAMEMASTERPACKETS::SA_Regen).U8(0),       PacketBuilder(GAMEMASTERPACKETS::SA_MaxPlayer).U16(3).U16(40),
+        PacketBuilder(GAMEMASTERPACKETS::SA_PlayerCount).U16(9), PacketBuilder(GAMEMASTERPACKETS::SA_MaxPC),
+        PacketBuilder(GAMEMASTERPACKETS::SA_ExpRatio),          PacketBuilder(DEVELOPERPACKETS::SA_LevelUp).U32(12),
+    };
+    for (const PacketBuilder& answer : whole)
+        answers += Part(Pick(answer.GetOpcode()), answer) + separator + Part(Pick(answer.GetOpcode()), PacketBuilder(answer.GetOpcode())) + separator;
+    seeds.push_back(answers);
     return seeds;
 }
 

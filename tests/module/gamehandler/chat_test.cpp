@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game_handler_kit.h"
+#include "given_texts.h"
 #include "module/driverkernel/table/stringrep.h"
 #include "module/gamehandler/chat.h"
 #include "module/gamehandler/chat/provider.h"
@@ -105,30 +106,6 @@ public:
 
 private:
     NamedInfo m_Info;
-};
-
-// A text table of the given texts; any other is "?".
-class TextTable final : public Framework::DriverKernel::Table::IStringRep {
-public:
-    TextTable() { Register(this); }
-    ~TextTable() override { Unregister(); }
-    std::uint16_t GetCount(Framework::DriverKernel::Table::TextType, std::uint16_t) override { return 0; }
-    std::string GetReplacedText(Framework::DriverKernel::Table::TextType, Framework::DriverKernel::Table::TextId,
-                                const Replacements&) override
-    {
-        return {};
-    }
-    const std::string& GetText(Framework::DriverKernel::Table::TextType, Framework::DriverKernel::Table::TextId id) override
-    {
-        const auto found = texts.find(id);
-        return found != texts.end() ? found->second : m_strNone;
-    }
-    void Reload() override {}
-
-    std::map<std::uint32_t, std::string> texts;
-
-private:
-    std::string m_strNone = "?";
 };
 
 // A chat command that takes the lines it is told to and remembers every line it saw.
@@ -450,7 +427,7 @@ TEST_F(ChatTest, ReceivedChatBecomesLines)
 
 TEST_F(ChatTest, TheSystemNoticeFormatsItsNumberOnlyThroughOneIntegerConversion)
 {
-    TextTable texts;
+    GivenTexts texts;
     const struct {
         std::string format;
         std::string line;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "chain_members.h"
 #include "module/gamehandler/developer.h"
 #include "module/gamehandler/gamemaster.h"
 #include "module/gamehandler/gamestate.h"
@@ -201,44 +202,92 @@ TEST_F(RegistryTest, ARecreateClearsEveryWaitAndReturnsToPlay)
     EXPECT_EQ(GameHandler::IGameState::ms_pInstance->GetState(), GameHandler::IGameState::kPlay);
 }
 
-// A command provider that takes nothing and notes its deletion.
-template <typename Interface>
-class Provider final : public Interface {
-public:
-    explicit Provider(bool& deleted) : m_bDeleted(deleted) { Interface::ms_pInstance = this; }
-    ~Provider() override
-    {
-        Interface::ms_pInstance = nullptr;
-        m_bDeleted = true;
-    }
-    bool OnMessage(Framework::System::IMessage*) override { return false; }
-
-private:
-    bool& m_bDeleted;
-};
-
-TEST_F(RegistryTest, TheCommandProvidersStayOutsideTheRegistryAndTheirDestroyDeletesThem)
+TEST_F(RegistryTest, TheCommandProvidersStayOutsideTheRegistryAndAreMadeOnce)
 {
     GameHandler::GameMaster::Create();
     GameHandler::Developer::Create();
-    EXPECT_EQ(GameHandler::IGameMaster::ms_pInstance, nullptr);
-    EXPECT_EQ(GameHandler::IDeveloper::ms_pInstance, nullptr);
+    GameHandler::IGameMaster* master = GameHandler::IGameMaster::ms_pInstance;
+    GameHandler::IDeveloper* developer = GameHandler::IDeveloper::ms_pInstance;
+    ASSERT_NE(master, nullptr);
+    ASSERT_NE(developer, nullptr);
+    GameHandler::GameMaster::Create();
+    GameHandler::Developer::Create();
+    EXPECT_EQ(GameHandler::IGameMaster::ms_pInstance, master);
+    EXPECT_EQ(GameHandler::IDeveloper::ms_pInstance, developer);
 
-    bool masterDeleted = false;
-    bool developerDeleted = false;
-    new Provider<GameHandler::IGameMaster>(masterDeleted);
-    new Provider<GameHandler::IDeveloper>(developerDeleted);
     GameHandler::CreateAll();
     GameHandler::DestroyAll();
-    EXPECT_FALSE(masterDeleted);
-    EXPECT_FALSE(developerDeleted);
+    EXPECT_EQ(GameHandler::IGameMaster::ms_pInstance, master);
+    EXPECT_EQ(GameHandler::IDeveloper::ms_pInstance, developer);
     GameHandler::GameMaster::Destroy();
     GameHandler::Developer::Destroy();
     GameHandler::Developer::Destroy();
-    EXPECT_TRUE(masterDeleted);
-    EXPECT_TRUE(developerDeleted);
     EXPECT_EQ(GameHandler::IGameMaster::ms_pInstance, nullptr);
     EXPECT_EQ(GameHandler::IDeveloper::ms_pInstance, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The whole program's registry with the real console: every family made, each chain position
+// filled, the console's words given back.
+class FinalChainTest : public ::testing::Test {
+protected:
+    std::vector<std::string> Words() const
+    {
+        std::vector<const ConsoleCommandEntry*> entries;
+        Framework::System::Support::Console::ICommand::ms_pInstance->FindByPrefix("", entries);
+        std::vector<std::string> words;
+        for (const ConsoleCommandEntry* entry : entries)
+            words.push_back(entry->name);
+        return words;
+    }
+    std::vector<std::string> Display()
+    {
+        std::vector<std::string> lines;
+        const auto* display = console.GetDisplay();
+        for (std::uint32_t i = 0; i < display->GetLineCount(); ++i)
+            lines.push_back(display->GetLine(i));
+        return lines;
+    }
+
+    RecordingKernel kernel;
+    Framework::System::Support::Console::Provider console;
+};
+
+TEST_F(FinalChainTest, EveryFamilyAndPositionIsThereAndGoesAgain)
+{
+    for (const GameHandler::Registry::Step& step : GameHandler::Registry::Program().create)
+        EXPECT_TRUE(step.run) << step.family << "::" << step.member << " has no maker";
+
+    const std::vector<std::string> before = Words();
+    GameHandler::CreateAll();
+    GameHandler::GameMaster::Create();
+    GameHandler::Developer::Create();
+    std::vector<bool> present = ChainMembers::Present(ChainMembers::ChainList{});
+    ASSERT_EQ(present.size(), 51u);
+    for (std::size_t position = 1; position <= present.size(); ++position)
+        EXPECT_TRUE(present[position - 1]) << "position " << position;
+
+    GameHandler::GameMaster::Destroy();
+    GameHandler::Developer::Destroy();
+    GameHandler::DestroyAll();
+    present = ChainMembers::Present(ChainMembers::ChainList{});
+    for (std::size_t position = 1; position <= present.size(); ++position)
+        EXPECT_FALSE(present[position - 1]) << "position " << position;
+    EXPECT_EQ(GameHandler::IProcess::ms_pInstance, nullptr);
+    EXPECT_EQ(Words(), before);
+
+    GameHandler::CreateAll();
+    GameHandler::RecreateAll();
+    GameHandler::RecreateAll();
+    GameHandler::DestroyAll();
+    for (const std::string& line : Display()) {
+        EXPECT_EQ(line.find("Already Registered"), std::string::npos) << line;
+        EXPECT_EQ(line.find("Not Registered Command"), std::string::npos) << line;
+    }
+    EXPECT_EQ(Words(), before);
 }
 
 } // namespace

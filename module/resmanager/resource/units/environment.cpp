@@ -118,9 +118,12 @@ std::unique_ptr<SKYEFFECT> ReadSkyEffect(LineReader& reader)
 
 // ---- Light ----
 
-// Applies one line of a light block to the record.
-void ApplyLightLine(const Tokens& tokens, MapLight::Record& record)
+} // namespace
+
+void MapLight::ApplyLine(const Tokens& tokens, Record& record)
 {
+    if (tokens.empty())
+        return;
     const std::string& key = tokens[0];
     const std::size_t values = tokens.size() - 1;
     if (key == "lightdistance" && values >= 1) {
@@ -158,6 +161,8 @@ void ApplyLightLine(const Tokens& tokens, MapLight::Record& record)
     }
 }
 
+namespace {
+
 // Reads a light block whose opening line was just read into record; true when its closing line
 // came.
 bool ReadLight(LineReader& reader, MapLight::Record& record)
@@ -172,7 +177,7 @@ bool ReadLight(LineReader& reader, MapLight::Record& record)
         else if (tokens[0] == "</light>")
             return true;
         else
-            ApplyLightLine(tokens, record);
+            MapLight::ApplyLine(tokens, record);
     }
     return false;
 }

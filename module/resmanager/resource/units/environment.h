@@ -117,6 +117,11 @@ public:
 
     const std::vector<Record>& GetRecords() const { return m_vecRecord; }
 
+    // Applies one tokenized line of a block (not "<light>" or "</light>") to the record: a known
+    // key with enough values sets its fields; any other line changes nothing. The light editor
+    // reads its files with it too.
+    static void ApplyLine(const std::vector<std::string>& tokens, Record& record);
+
 private:
     std::vector<Record> m_vecRecord;
 };

@@ -196,6 +196,16 @@ TEST_F(ConsoleTest, TheOutputPaneShowsTheLastLinesAlignedToTheBottomOnEveryTick)
     EXPECT_EQ(Output(), (std::vector<std::string>{"second@0", "3@16", "4@32", "5@48"}));
 }
 
+TEST_F(ConsoleTest, APrintedBackslashOrBracketShowsAsPrinted)
+{
+    Open(32);
+    console.Print("a\\b <c>");
+    console.Print("x\\");
+    CTimeMsg tick(16, 0, 0);
+    open->OnMessage(&tick);
+    EXPECT_EQ(Output(), (std::vector<std::string>{"a\\b <c>@0", "x\\@16"}));
+}
+
 TEST_F(ConsoleTest, CtrlWithTheGraveAccentKeyTogglesAndFocusesTheCommandLine)
 {
     Open();
