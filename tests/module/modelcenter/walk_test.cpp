@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "connect_fixture.h"
@@ -190,7 +191,11 @@ protected:
         ASSERT_TRUE(RunUntil([this] { return SceneName() == "SceneCharSelect"; })) << SceneName();
         game.infoPart = InfoPart();
         PostMessageToKernel(new Model::Message::State::Checkout(3, game.name));
-        ASSERT_TRUE(RunUntil([this] { return dynamic_cast<Cmd::WaitEnter*>(Connection().GetCommand()) != nullptr; }));
+        ASSERT_TRUE(RunUntil([this] { return dynamic_cast<Cmd::WaitEnter*>(Connection().GetCommand()) != nullptr; }))
+            << "scene " << SceneName() << ", command "
+            << (Connection().GetCommand() != nullptr ? typeid(*Connection().GetCommand()).name() : "none") << ", state "
+            << (Connection().GetState() != nullptr ? typeid(*Connection().GetState()).name() : "none") << ", debug:\n"
+            << testing::PrintToString(debugOutput) << "\nboxes: " << testing::PrintToString(boxes);
         game.Send(0x050D0007);
         ASSERT_TRUE(RunUntil([this] { return SceneName() == "SceneGame2"; })) << SceneName();
     }
