@@ -255,19 +255,31 @@ bool CMaptoolEditHeight::SelectionBounds(std::int32_t& left, std::int32_t& top, 
     return true;
 }
 
-void CMaptoolEditHeight::SelectionDrag(std::int32_t lastX, std::int32_t lastY, std::int32_t x, std::int32_t y)
+template <typename Visit>
+bool CMaptoolEditHeight::ForEachSelectedVertex(Visit visit)
 {
     std::int32_t left = 0, top = 0, right = 0, bottom = 0;
     if (!SelectionBounds(left, top, right, bottom))
-        return;
-    CMaptoolResMessenger* map = Map();
-    const float delta = DragDelta(lastX, lastY, x, y);
+        return false;
     for (std::int32_t row = top; row <= bottom + 1; ++row) {
         for (std::int32_t col = left; col <= right + 1; ++col) {
             Record(col, row);
-            map->SetVertexHeight(col, row, map->GetVertexHeight(col, row) + delta);
+            visit(*Map(), col, row);
         }
     }
+    return true;
+}
+
+void CMaptoolEditHeight::SelectionDrag(std::int32_t lastX, std::int32_t lastY, std::int32_t x, std::int32_t y)
+{
+    const float delta = DragDelta(lastX, lastY, x, y);
+    const bool selected = ForEachSelectedVertex([delta](CMaptoolResMessenger& map, std::int32_t col, std::int32_t row) {
+        map.SetVertexHeight(col, row, map.GetVertexHeight(col, row) + delta);
+    });
+    if (!selected)
+        return;
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+    SelectionBounds(left, top, right, bottom);
     if (!m_bNoSmoothing)
         Smooth(left, top, right + 1, bottom + 1, delta);
     m_bDragging = true;
@@ -275,35 +287,20 @@ void CMaptoolEditHeight::SelectionDrag(std::int32_t lastX, std::int32_t lastY, s
 
 void CMaptoolEditHeight::Noise()
 {
-    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
-    if (!SelectionBounds(left, top, right, bottom))
-        return;
-    CMaptoolResMessenger* map = Map();
-    for (std::int32_t row = top; row <= bottom + 1; ++row) {
-        for (std::int32_t col = left; col <= right + 1; ++col) {
-            float change = static_cast<float>(Math::Random()) * kNoiseRange / kRandMax;
-            if (Math::Random() % 2 != 0)
-                change = -change;
-            Record(col, row);
-            map->SetVertexHeight(col, row, map->GetVertexHeight(col, row) + change);
-            if (!m_bNoSmoothing)
-                Smooth(col, row, col, row, change);
-        }
-    }
+    ForEachSelectedVertex([this](CMaptoolResMessenger& map, std::int32_t col, std::int32_t row) {
+        float change = static_cast<float>(Math::Random()) * kNoiseRange / kRandMax;
+        if (Math::Random() % 2 != 0)
+            change = -change;
+        map.SetVertexHeight(col, row, map.GetVertexHeight(col, row) + change);
+        if (!m_bNoSmoothing)
+            Smooth(col, row, col, row, change);
+    });
 }
 
 void CMaptoolEditHeight::FlattenSelection()
 {
-    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
-    if (!SelectionBounds(left, top, right, bottom))
-        return;
-    CMaptoolResMessenger* map = Map();
-    for (std::int32_t row = top; row <= bottom + 1; ++row) {
-        for (std::int32_t col = left; col <= right + 1; ++col) {
-            Record(col, row);
-            map->SetVertexHeight(col, row, 0.0f);
-        }
-    }
+    ForEachSelectedVertex(
+        [](CMaptoolResMessenger& map, std::int32_t col, std::int32_t row) { map.SetVertexHeight(col, row, 0.0f); });
 }
 
 void CMaptoolEditHeight::Stamp(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, float value)

@@ -75,6 +75,10 @@ private:
     float DragDelta(std::int32_t lastX, std::int32_t lastY, std::int32_t x, std::int32_t y) const;
     // The rectangle spanned by the first and last selected cells; false without a selection.
     bool SelectionBounds(std::int32_t& left, std::int32_t& top, std::int32_t& right, std::int32_t& bottom) const;
+    // Records each vertex of that rectangle (its cells' corners included) and hands it to visit
+    // (map, column, row), row by row; false without a selection.
+    template <typename Visit>
+    bool ForEachSelectedVertex(Visit visit);
     CMaptoolResMessenger* Map() const;
     CMaptoolUndo* Undo() const;
 };
