@@ -162,49 +162,41 @@ void CMaptoolEditHeight::Smooth(std::int32_t left, std::int32_t top, std::int32_
         if (!leftOn && !topOn && !rightOn && !bottomOn)
             return;
 
+        // A row side pulls its interior columns from the row inside it, and its corners
+        // diagonally once something moved; a column side pulls its interior rows. A side where
+        // nothing moved is done.
+        const auto rowSide = [&](std::int32_t edge, std::int32_t inner) {
+            bool changed = false;
+            for (std::int32_t col = left + 1; col < right; ++col)
+                changed = Pull(col, inner, col, edge, delta) || changed;
+            if (changed) {
+                Pull(left + 1, inner, left, edge, delta);
+                Pull(right - 1, inner, right, edge, delta);
+            }
+            return changed;
+        };
+        const auto columnSide = [&](std::int32_t edge, std::int32_t inner) {
+            bool changed = false;
+            for (std::int32_t row = top + 1; row < bottom; ++row)
+                changed = Pull(inner, row, edge, row, delta) || changed;
+            return changed;
+        };
         if (right - left < 2) {
             topOn = false;
             bottomOn = false;
         }
-        if (topOn) {
-            bool changed = false;
-            for (std::int32_t col = left + 1; col < right; ++col)
-                changed = Pull(col, top + 1, col, top, delta) || changed;
-            if (changed) {
-                Pull(left + 1, top + 1, left, top, delta);
-                Pull(right - 1, top + 1, right, top, delta);
-            } else {
-                topOn = false;
-            }
-        }
-        if (bottomOn) {
-            bool changed = false;
-            for (std::int32_t col = left + 1; col < right; ++col)
-                changed = Pull(col, bottom - 1, col, bottom, delta) || changed;
-            if (changed) {
-                Pull(left + 1, bottom - 1, left, bottom, delta);
-                Pull(right - 1, bottom - 1, right, bottom, delta);
-            } else {
-                bottomOn = false;
-            }
-        }
-
+        if (topOn)
+            topOn = rowSide(top, top + 1);
+        if (bottomOn)
+            bottomOn = rowSide(bottom, bottom - 1);
         if (bottom - top < 2) {
             leftOn = false;
             rightOn = false;
         }
-        if (leftOn) {
-            bool changed = false;
-            for (std::int32_t row = top + 1; row < bottom; ++row)
-                changed = Pull(left + 1, row, left, row, delta) || changed;
-            leftOn = changed;
-        }
-        if (rightOn) {
-            bool changed = false;
-            for (std::int32_t row = top + 1; row < bottom; ++row)
-                changed = Pull(right - 1, row, right, row, delta) || changed;
-            rightOn = changed;
-        }
+        if (leftOn)
+            leftOn = columnSide(left, left + 1);
+        if (rightOn)
+            rightOn = columnSide(right, right - 1);
     }
 }
 
