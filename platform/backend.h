@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/debug.h"
 #include "platform/process.h"
 #include "platform/window.h"
 
@@ -70,7 +71,8 @@ public:
     // Full path of the running executable.
     virtual std::string ModulePath() = 0;
 
-    virtual void ShowMessageBox(const char* text, const char* caption) = 0;
+    // Shows a modal box of the kind (an error or an information) with an OK button.
+    virtual void ShowMessageBox(const char* text, const char* caption, BoxKind kind) = 0;
 };
 
 // Installs a back end (the layer owns it) and forgets every window of the previous one.

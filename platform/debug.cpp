@@ -65,13 +65,13 @@ void Diagnostic(const char* text)
 
 void SetDiagnosticHook(TextHook hook) { DiagnosticHook() = std::move(hook); }
 
-void MessageBox(const char* text, const char* caption)
+void MessageBox(const char* text, const char* caption, BoxKind kind)
 {
     if (BoxHook()) {
         BoxHook()(text, caption);
         return;
     }
-    Backend().ShowMessageBox(text, caption);
+    Backend().ShowMessageBox(text, caption, kind);
 }
 
 void SetMessageBoxHook(MessageBoxHook hook) { BoxHook() = std::move(hook); }

@@ -6,6 +6,9 @@
 
 namespace Platform {
 
+// What a message box tells: an error, or an information such as a finished save.
+enum class BoxKind : unsigned char { Error, Information };
+
 using TextHook = std::function<void(const char* text)>;
 
 // Writes a text to the debug output (default: standard error). Every failed check reports
@@ -23,10 +26,11 @@ void SetDebugTrapHook(TextHook hook);
 void Diagnostic(const char* text);
 void SetDiagnosticHook(TextHook hook);
 
-// Shows a modal message box with a caption ("Fatal Error" for fatal start-up errors).
-// Default: the current back end's message box.
+// Shows a modal message box with a caption ("Fatal Error" for fatal start-up errors), an error box
+// unless the kind says information. Default: the current back end's message box; a hook set by a
+// test sees the text and the caption.
 using MessageBoxHook = std::function<void(const char* text, const char* caption)>;
-void MessageBox(const char* text, const char* caption);
+void MessageBox(const char* text, const char* caption, BoxKind kind = BoxKind::Error);
 void SetMessageBoxHook(MessageBoxHook hook);
 
 } // namespace Platform

@@ -129,9 +129,9 @@ std::string MemoryBackend::ModulePath()
     return m_modulePath.empty() ? NativeModulePath() : m_modulePath;
 }
 
-void MemoryBackend::ShowMessageBox(const char* text, const char* caption)
+void MemoryBackend::ShowMessageBox(const char* text, const char* caption, BoxKind kind)
 {
-    m_boxes.push_back(Box{text, caption});
+    m_boxes.push_back(Box{text, caption, kind});
 }
 
 } // namespace Platform

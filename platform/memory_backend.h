@@ -26,6 +26,7 @@ public:
     };
     struct Box {
         std::string text, caption;
+        BoxKind kind = BoxKind::Error;
     };
 
     MemoryBackend();
@@ -71,7 +72,8 @@ public:
     // Lets the clock run for the time.
     void Sleep(std::uint32_t milliseconds) override { Advance(milliseconds); }
     std::string ModulePath() override;
-    void ShowMessageBox(const char* text, const char* caption) override;
+    // Records the box; never blocks.
+    void ShowMessageBox(const char* text, const char* caption, BoxKind kind) override;
 
 private:
     struct Input {

@@ -130,10 +130,11 @@ public:
     void Sleep(std::uint32_t milliseconds) override { NativeSleep(milliseconds); }
     std::string ModulePath() override { return NativeModulePath(); }
 
-    void ShowMessageBox(const char* text, const char* caption) override
+    void ShowMessageBox(const char* text, const char* caption, BoxKind kind) override
     {
         std::fprintf(stderr, "%s: %s\n", caption, text);
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+        SDL_ShowSimpleMessageBox(kind == BoxKind::Information ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_ERROR,
+                                 caption, text, nullptr);
     }
 
 private:

@@ -257,3 +257,16 @@ TEST_F(WindowTest, ScreenMetricsComeFromTheBackEnd)
 }
 
 } // namespace
+
+// The in-memory back end records each box with its kind and never blocks; a hook set by a test
+// takes the box instead.
+TEST_F(WindowTest, MessageBoxesKeepTheirKind)
+{
+    SetMessageBoxHook(nullptr);
+    MessageBox("disk full", "Fatal Error");
+    MessageBox("a.map File Save Success.", "Save Success", BoxKind::Information);
+    ASSERT_EQ(backend->MessageBoxes().size(), 2u);
+    EXPECT_EQ(backend->MessageBoxes()[0].kind, BoxKind::Error);
+    EXPECT_EQ(backend->MessageBoxes()[1].caption, "Save Success");
+    EXPECT_EQ(backend->MessageBoxes()[1].kind, BoxKind::Information);
+}

@@ -35,6 +35,29 @@ inline constexpr const char* kDefaultTileFolder = "maptile\\meadow\\";
 // third value is not used.
 std::unique_ptr<Map> CreateBlankMap(std::uint32_t width, std::uint32_t height, std::uint32_t unused = 0);
 
+// The rectangle of a map copied into another by ImportArea: the source's first column and row,
+// its width and height, and the destination column and row of its corner.
+struct ImportRect {
+    std::int32_t destCol = 0;
+    std::int32_t destRow = 0;
+    std::int32_t srcCol = 0;
+    std::int32_t srcRow = 0;
+    std::int32_t srcWidth = 0;
+    std::int32_t srcHeight = 0;
+};
+
+// Copies the rectangle of the source map into the destination map (both must have grids of their
+// size; otherwise nothing is copied and false is returned). Vertices: source columns srcCol to
+// min(source W, srcCol + srcWidth) and rows likewise, both inclusive, land at (column - srcCol +
+// destCol, row - srcRow + destRow) when that lies in the destination's vertex grid; height, colour,
+// layer and normal are copied, and the cell's pattern number too when the source and destination
+// cells both exist. Water cells and custom tiles of the rectangle (up to one less than the vertex
+// bounds) join the destination's area or entry of the same name (made when absent; a new entry
+// takes the source's property) when they land inside the destination; a custom tile whose square
+// would stick out of the destination is left out. Source columns and rows below 0 are skipped;
+// bounds are computed in 64 bits, so no rectangle reads outside the source.
+bool ImportArea(Map& destination, const Map& source, const ImportRect& rect);
+
 // Whether the kind turns anything: true for 1, 2 and 3, false for 0; any other kind is reported
 // as "Invalid Rotation" and gives false.
 bool TurnsMap(int kind);

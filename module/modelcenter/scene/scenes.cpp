@@ -12,7 +12,9 @@
 #include "module/modelcenter/scene/stage.h"
 #include "module/modelcenter/sender/packetsender.h"
 #include "module/modelcenter/systemmodel/eventsound.h"
+#include "module/modelcenter/systemmodel/mode.h"
 #include "module/modelcenter/toolmodel/charviewer.h"
+#include "module/modelcenter/toolmodel/toolmodel_implement/maptool/maptool.h"
 #include "module/system/console/commandfilter.h"
 #include "module/system/util/util.h"
 #include "module/uihandler/handler/common/modemenuwnd.h"
@@ -138,6 +140,35 @@ void CLoginScene::SaveAccount(const std::string& account)
     const std::string path = Framework::DriverKernel::Data::Loader::RootFolder() + kAccountFile;
     if (ILoader::ms_pInstance == nullptr || !ILoader::ms_pInstance->Save(path, text))
         Util::FormatDebug("The last account could not be written to %s %s(%d)", path.c_str(), __FILE__, __LINE__);
+}
+
+CMapToolScene::CMapToolScene() : CSceneBase("SceneMapTool", true) {}
+
+CMapToolScene::~CMapToolScene() { Leave(); }
+
+void CMapToolScene::Enter()
+{
+    if (Framework::ModelCenter::IMode::ms_pInstance != nullptr)
+        Framework::ModelCenter::IMode::ms_pInstance->SetMode(Framework::ModelCenter::IMode::kMapTool);
+    if (m_pMaptool == nullptr) {
+        m_pMaptool = std::make_unique<CMaptool>();
+        m_pMaptool->Init();
+    }
+    SceneStage::Execute("ds_zfar 10000");
+}
+
+void CMapToolScene::Leave()
+{
+    m_pMaptool.reset();
+    if (Framework::ModelCenter::IMode::ms_pInstance != nullptr)
+        Framework::ModelCenter::IMode::ms_pInstance->SetMode(Framework::ModelCenter::IMode::kNormal);
+}
+
+bool CMapToolScene::OnMessage(Framework::System::IMessage* message)
+{
+    if (m_pMaptool != nullptr && m_pMaptool->OnMessage(message))
+        return true;
+    return SceneStage::AnswerEnvWnd(message);
 }
 
 CCharViewScene::CCharViewScene() : CSceneBase("SceneCharView", true) {}

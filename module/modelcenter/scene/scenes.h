@@ -19,6 +19,7 @@
 
 class CFadeProducer;
 class CCharViewer;
+class CMaptool;
 namespace Framework::Creature {
 class IPC;
 }
@@ -284,10 +285,24 @@ private:
     std::uint16_t m_wSoundMap = 0;
 };
 
-// The tool scenes; their models come with the tools.
+// The map editor's scene: sets the game mode to the map tool's while entered, owns the editor and
+// hands it every message.
 class CMapToolScene final : public CSceneBase {
 public:
-    CMapToolScene() : CSceneBase("SceneMapTool", true) {}
+    CMapToolScene();
+    // Deletes the editor and sets the normal game mode.
+    ~CMapToolScene() override;
+
+    // Game mode 1; creates and starts the editor unless it exists; "ds_zfar 10000".
+    void Enter() override;
+    // Deletes the editor; game mode 0, also when none was made.
+    void Leave() override;
+    // The editor's answer first; then "envwnd" as the start menu answers it.
+    bool OnMessage(Framework::System::IMessage* message) override;
+    CMaptool* GetMaptool() const { return m_pMaptool.get(); }
+
+private:
+    std::unique_ptr<CMaptool> m_pMaptool;
 };
 
 // The character viewer's scene: owns the viewer while entered and hands it every message.

@@ -360,6 +360,18 @@ std::string Trim(const std::string& text)
     return text.substr(start, end - start);
 }
 
+bool IsOneWord(const std::string& text)
+{
+    if (text.empty())
+        return false;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7F || c == '"' || c == '\'')
+            return false;
+    }
+    return true;
+}
+
 std::string ToLower(const std::string& text) { return ConvertAscii(text, 'A', 'Z', 'a' - 'A'); }
 
 std::string ToUpper(const std::string& text) { return ConvertAscii(text, 'a', 'z', 'A' - 'a'); }

@@ -87,6 +87,9 @@ std::size_t CharacterLengthBefore(const std::string& text, std::size_t offset);
 std::uint32_t CountWidth(const std::string& text);
 // The text without its leading and trailing bytes 0x00 to 0x20.
 std::string Trim(const std::string& text);
+// Whether the text can stand as one argument of a console line: not empty, and no blank, quote or
+// control character.
+bool IsOneWord(const std::string& text);
 // Copies up to the first NUL byte with ASCII letters lower-cased or upper-cased; other bytes,
 // UTF-8 characters included, are kept.
 std::string ToLower(const std::string& text);

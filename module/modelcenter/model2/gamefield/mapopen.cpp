@@ -21,19 +21,6 @@ void Execute(const std::string& line)
         IDriverKernel::ms_pInstance->ExecuteConsole(line);
 }
 
-// A console argument of one word: not empty, and no blank, quote or control character.
-bool IsOneWord(const std::string& text)
-{
-    if (text.empty())
-        return false;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte == 0x7F || c == '"' || c == '\'')
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 void QueueMapResources(const Framework::Support::Map::List::Stock& row)
@@ -77,7 +64,7 @@ void ExecuteMapLines(const Framework::Support::Map::List::Stock& row)
 {
     Execute(Util::Format("ds_zfar %f", static_cast<double>(row.fFarClip)));
     const std::string environmentMap = row.strEnvironment.c_str();
-    if (IsOneWord(environmentMap))
+    if (Util::IsOneWord(environmentMap))
         Execute("rc_envmap " + environmentMap);
     else if (IDriverKernel::ms_pInstance != nullptr)
         IDriverKernel::ms_pInstance->PrintConsole("rc_envmap: the map's environment map is not one word: \"" +

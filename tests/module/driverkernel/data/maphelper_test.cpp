@@ -154,4 +154,66 @@ TEST_F(MapHelperTest, OrientationsTurnAsPositionsDo)
     EXPECT_EQ(Reports("Invalid Rotation!!"), 1u);
 }
 
+
+// Importing a rectangle of one map into another: only what lands inside the destination, never a
+// read outside the source, whatever the rectangle.
+TEST_F(MapHelperTest, ImportAreaCopiesWhatLandsInsideAndReadsNothingOutside)
+{
+    const auto source = Helper::CreateBlankMap(16, 16);
+    const auto destination = Helper::CreateBlankMap(16, 16);
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(destination, nullptr);
+    MAPDATA& src = source->GetStock();
+    for (std::size_t i = 0; i < src.vecHeight.size(); ++i)
+        src.vecHeight[i] = static_cast<float>(i);
+    source->AddWaterCell(0, 0, 1.0f, "Effect\\Water\\lake.txt");
+    source->AddWaterCell(5, 5, 2.0f, "Effect\\Water\\lake.txt");
+    source->AddCustomTile(2, 2, 4, "road.dds", 2, 0, 0);
+    source->AddCustomTile(6, 6, 4, "road.dds", 1, 0, 0);
+
+    // (5, 5) to (8, 8) of the source lands at (13, 13): vertices up to 16, cells up to 15.
+    EXPECT_TRUE(Helper::ImportArea(*destination, *source, {13, 13, 5, 5, 3, 3}));
+    const MAPDATA& dest = destination->GetStock();
+    EXPECT_EQ(dest.vecHeight[16 * 17 + 16], src.vecHeight[8 * 17 + 8]);
+    EXPECT_EQ(dest.vecHeight[13 * 17 + 13], src.vecHeight[5 * 17 + 5]);
+    EXPECT_EQ(dest.vecHeight[12 * 17 + 12], 0.0f);
+    EXPECT_EQ(dest.mapWaterArea.at("Effect\\Water\\lake.txt"), (std::vector<WaterCell>{{13 * 16 + 13, 2.0f}}));
+    // The one-cell tile at (6, 6) lands at (14, 14); the two-cell tile's origin is outside.
+    ASSERT_EQ(dest.mapCustomTile.at("road.dds").vecTile.size(), 1u);
+    EXPECT_EQ(dest.mapCustomTile.at("road.dds").vecTile[0].origin, 14u * 16u + 14u);
+    EXPECT_EQ(dest.mapCustomTile.at("road.dds").property, 4);
+
+    // A two-cell tile that would stick out of the destination is left out.
+    const auto edge = Helper::CreateBlankMap(16, 16);
+    EXPECT_TRUE(Helper::ImportArea(*edge, *source, {15, 15, 2, 2, 1, 1}));
+    EXPECT_TRUE(edge->GetStock().mapCustomTile.at("road.dds").vecTile.empty());
+
+    // Negative, huge and overflowing rectangles stay inside the source.
+    const Helper::ImportRect odd[] = {{0, 0, -5, -5, 8, 8},
+                                      {-3, -3, 0, 0, 2147483647, 2147483647},
+                                      {2147483647, 2147483647, 2147483647, 2147483647, 2147483647, 2147483647},
+                                      {0, 0, -2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647},
+                                      {4, 4, 3, 3, -9, -9}};
+    for (const Helper::ImportRect& rect : odd) {
+        const auto target = Helper::CreateBlankMap(16, 16);
+        EXPECT_TRUE(Helper::ImportArea(*target, *source, rect));
+        EXPECT_TRUE(target->GetStock().HasGridsOfItsSize());
+    }
+    const auto target = Helper::CreateBlankMap(16, 16);
+    Helper::ImportArea(*target, *source, {0, 0, -5, -5, 8, 8});
+    EXPECT_EQ(target->GetStock().vecHeight[0], 0.0f) << "columns and rows below 0 are skipped";
+    EXPECT_EQ(target->GetStock().vecHeight[5 * 17 + 5], src.vecHeight[0]);
+    EXPECT_EQ(target->GetStock().vecHeight[8 * 17 + 8], src.vecHeight[3 * 17 + 3]);
+    EXPECT_EQ(target->GetStock().vecHeight[9 * 17 + 9], 0.0f);
+
+    // A map imported into itself reads the copy it started from.
+    EXPECT_TRUE(Helper::ImportArea(*source, *source, {1, 0, 0, 0, 16, 16}));
+    EXPECT_EQ(src.vecHeight[1], 0.0f);
+    EXPECT_EQ(src.mapWaterArea.at("Effect\\Water\\lake.txt").size(), 4u);
+
+    // Grids that do not have their size are refused.
+    src.vecHeight.pop_back();
+    EXPECT_FALSE(Helper::ImportArea(*destination, *source, {0, 0, 0, 0, 16, 16}));
+}
+
 } // namespace

@@ -1,0 +1,158 @@
+#pragma once
+// The messages between the map editor, its tool windows and the doll stage's map element that the
+// editor itself defines: menu commands and edit values from the tool bar, tile, pack and effect
+// choices, and the editor's own notices back to the windows.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "module/system/message/message.h"
+
+namespace MaptoolMessage {
+
+// A message without fields.
+template <std::uint32_t Id>
+class Plain : public Framework::System::Message::Heap<Id> {};
+
+// A message of one flag.
+template <std::uint32_t Id>
+class Flag : public Framework::System::Message::Heap<Id> {
+public:
+    explicit Flag(bool flag) : m_bFlag(flag) {}
+    bool m_bFlag;
+};
+
+// A message of one text.
+template <std::uint32_t Id>
+class Text : public Framework::System::Message::Heap<Id> {
+public:
+    explicit Text(std::string text) : m_strText(std::move(text)) {}
+    std::string m_strText;
+};
+
+// A message of one integer.
+template <std::uint32_t Id>
+class Value : public Framework::System::Message::Heap<Id> {
+public:
+    explicit Value(std::int32_t value) : m_nValue(value) {}
+    std::int32_t m_nValue;
+};
+
+} // namespace MaptoolMessage
+
+// A menu command of the tool bar (tool modes, views, load and save).
+class CMaptoolbarMenuMsg final : public MaptoolMessage::Value<0x30040001> {
+public:
+    using Value::Value;
+};
+
+// A tile choice: the tile index and the texture id (the ground attribute code).
+class CMaptoolTileIndexMsg final : public Framework::System::Message::Heap<0x30040002> {
+public:
+    CMaptoolTileIndexMsg(std::int32_t index, std::int32_t textureId) : m_nIndex(index), m_nTextureId(textureId) {}
+    std::int32_t m_nIndex;
+    std::int32_t m_nTextureId;
+};
+
+// An edit-control value: its parameter kind and its text.
+class CMaptoolEditControlMsg final : public Framework::System::Message::Heap<0x30040003> {
+public:
+    CMaptoolEditControlMsg(std::int32_t kind, std::string text) : m_nKind(kind), m_strText(std::move(text)) {}
+    std::int32_t m_nKind;
+    std::string m_strText;
+};
+
+// The custom tile's texture name chosen in the window.
+class CMapCustomTileMsg final : public MaptoolMessage::Text<0x30040004> {
+public:
+    using Text::Text;
+};
+
+// To the windows: refresh the tile layer list and the custom tile list from the map.
+class CMapTileWndUpdateMsg final : public MaptoolMessage::Plain<0x30040006> {};
+class CMapCustomTileWndUpdateMsg final : public MaptoolMessage::Plain<0x30040007> {};
+
+// The object pack window's requests.
+class CPackEditAttrMsg final : public MaptoolMessage::Flag<0x30040009> {
+public:
+    using Flag::Flag;
+};
+class CPackEditNewMsg final : public MaptoolMessage::Plain<0x30040010> {};
+class CPackEditMsg final : public MaptoolMessage::Flag<0x30040014> {
+public:
+    using Flag::Flag;
+};
+class CPackWndSelectMsg final : public MaptoolMessage::Plain<0x30040015> {};
+class CPackEditLockMsg final : public MaptoolMessage::Plain<0x30040016> {};
+class CPackEditBoxVisibleMsg final : public MaptoolMessage::Plain<0x30040017> {};
+class CPackEditSaveMsg final : public MaptoolMessage::Flag<0x30040020> {
+public:
+    using Flag::Flag;
+};
+class CPackEditAttrVisibleMsg final : public MaptoolMessage::Plain<0x30040032> {};
+class CPackEditAttrIndexMsg final : public MaptoolMessage::Plain<0x30040033> {};
+
+// A pack entry chosen in the object pack window: kind word, folder, file name and effect number.
+class CObjPackNameMsg final : public Framework::System::Message::Heap<0x30040012> {
+public:
+    CObjPackNameMsg(std::string kind, std::string folder, std::string file, std::int32_t effect)
+        : m_strKind(std::move(kind)), m_strFolder(std::move(folder)), m_strFile(std::move(file)), m_nEffect(effect)
+    {
+    }
+    std::string m_strKind;
+    std::string m_strFolder;
+    std::string m_strFile;
+    std::int32_t m_nEffect;
+};
+
+// The colour dialog of the colour editor.
+class CUIPaletteDlgMsg final : public MaptoolMessage::Plain<0x30040031> {};
+
+// The custom tile attribute chosen in the window.
+class CMapTileAttributeMsg final : public MaptoolMessage::Value<0x30040051> {
+public:
+    using Value::Value;
+};
+
+// To the windows: the attribute id of the chosen tile.
+class CMaptoolbarAttributesg final : public MaptoolMessage::Value<0x30040052> {
+public:
+    using Value::Value;
+};
+
+// A tile index chosen in the window.
+class CMapTileIndexMsg final : public MaptoolMessage::Value<0x30040053> {
+public:
+    using Value::Value;
+};
+
+// The map's tile folder chosen in the window.
+class CMapBaseTexturePathMsg final : public MaptoolMessage::Text<0x30040054> {
+public:
+    using Text::Text;
+};
+
+// One channel ('r', 'g' or 'b') of the grid colour.
+class CMapGridColorMag final : public Framework::System::Message::Heap<0x30040055> {
+public:
+    CMapGridColorMag(char channel, std::uint8_t value) : m_cChannel(channel), m_byValue(value) {}
+    char m_cChannel;
+    std::uint8_t m_byValue;
+};
+
+// An effect's parameters between the editor (direction flag 0) and the tool bar (flag 1).
+class CEffectInfoMsg final : public Framework::System::Message::Heap<0x30040056> {
+public:
+    CEffectInfoMsg(std::uint32_t dollId, const std::array<std::int32_t, 7>& parameters, bool fromWindow)
+        : m_dwDollId(dollId), m_Parameters(parameters), m_bFromWindow(fromWindow)
+    {
+    }
+    std::uint32_t m_dwDollId;
+    std::array<std::int32_t, 7> m_Parameters;
+    bool m_bFromWindow;
+};
+
+// Replays every placed effect.
+class CEffectReplayMsg final : public MaptoolMessage::Plain<0x30040057> {};
