@@ -192,12 +192,18 @@ protected:
         game.infoPart = InfoPart();
         PostMessageToKernel(new Model::Message::State::Checkout(3, game.name));
         ASSERT_TRUE(RunUntil([this] { return dynamic_cast<Cmd::WaitEnter*>(Connection().GetCommand()) != nullptr; }))
-            << "scene " << SceneName() << ", command "
-            << (Connection().GetCommand() != nullptr ? typeid(*Connection().GetCommand()).name() : "none") << ", state "
-            << (Connection().GetState() != nullptr ? typeid(*Connection().GetState()).name() : "none") << ", debug:\n"
-            << testing::PrintToString(debugOutput) << "\nboxes: " << testing::PrintToString(boxes);
+            << WhereTheWalkStands();
         game.Send(0x050D0007);
         ASSERT_TRUE(RunUntil([this] { return SceneName() == "SceneGame2"; })) << SceneName();
+    }
+    // The scene, the connection's command and state and the captured lines, for a walk that stopped.
+    std::string WhereTheWalkStands()
+    {
+        const auto* command = Connection().GetCommand();
+        const auto* state = Connection().GetState();
+        return "scene " + SceneName() + ", command " + (command != nullptr ? typeid(*command).name() : "none") +
+               ", state " + (state != nullptr ? typeid(*state).name() : "none") +
+               ", debug: " + testing::PrintToString(debugOutput) + ", boxes: " + testing::PrintToString(boxes);
     }
     // The lines of what reached the dolls that begin with the text.
     std::vector<std::string> StageLines(const std::string& begin) const
