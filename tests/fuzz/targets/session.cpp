@@ -26,7 +26,7 @@
 #include "platform/memory_socket.h"
 #include "platform/window.h"
 #include "tests/fuzz/harness/fuzz.h"
-#include "tests/support/session_peer.h"
+#include "tools/demo/peer.h"
 #include "tests/support/set_clock.h"
 
 namespace Fuzz::Session {
@@ -167,7 +167,7 @@ private:
     Platform::MemorySocketBackend& m_Sockets;
     std::unique_ptr<Network::Manager::Provider> m_Manager;
     Platform::SocketHandle m_Socket = Platform::INVALID_SOCKET;
-    Testing::PeerProtocol m_Peer;
+    Demo::PeerProtocol m_Peer;
     bool m_bEstablished = false;
 };
 
@@ -182,7 +182,7 @@ std::string Record(std::uint8_t kind, std::string_view bytes = {})
 
 std::string Packet(std::uint32_t opcode, std::uint16_t length, std::vector<std::uint32_t> fields = {})
 {
-    const Network::PacketBuffer packet = Testing::SessionPacket(opcode, length, std::move(fields));
+    const Network::PacketBuffer packet = Demo::SessionPacket(opcode, length, std::move(fields));
     return std::string(reinterpret_cast<const char*>(packet.bytes), length);
 }
 
