@@ -64,11 +64,14 @@ std::vector<std::uint8_t> MemorySocketBackend::TakeWritten(SocketHandle socket)
     return written;
 }
 
-SocketHandle MemorySocketBackend::Arrive(SocketHandle listener)
+SocketHandle MemorySocketBackend::Arrive(std::uint16_t port)
 {
-    Socket* record = FindOpen(listener);
-    if (record == nullptr || !record->listening)
+    const auto found = std::find_if(m_sockets.begin(), m_sockets.end(), [port](const auto& entry) {
+        return entry.second.open && entry.second.listening && entry.second.listenPort == port;
+    });
+    if (port == 0 || found == m_sockets.end())
         return INVALID_SOCKET;
+    const SocketHandle listener = found->first;
     const SocketHandle socket = m_next++;
     Socket accepted;
     accepted.connected = true;
@@ -85,8 +88,9 @@ SocketHandle MemorySocketBackend::Listen(std::uint16_t& port, int& error)
     const SocketHandle socket = Open(error);
     if (socket == INVALID_SOCKET)
         return INVALID_SOCKET;
-    m_sockets[socket].listening = true;
     port = m_nextPort++;
+    m_sockets[socket].listening = true;
+    m_sockets[socket].listenPort = port;
     return socket;
 }
 

@@ -28,6 +28,7 @@ public:
         bool ended = false;
         int endError = 0;
         bool listening = false;
+        std::uint16_t listenPort = 0;
         std::deque<SocketHandle> waiting;  // a listener's connections not yet accepted
     };
 
@@ -47,10 +48,10 @@ public:
     void SetWriteCap(std::uint32_t cap) { m_writeCap = cap; }
     // The bytes written since the last call.
     std::vector<std::uint8_t> TakeWritten(SocketHandle socket);
-    // A client connects to the listener: the socket that Accept will hand out for it, on which
-    // the test plays the client (Deliver, TakeWritten, EndConnection); INVALID_SOCKET when the
-    // handle is no open listener.
-    SocketHandle Arrive(SocketHandle listener);
+    // A client connects to the port: the socket that the listener's Accept will hand out for it,
+    // on which the test plays the client (Deliver, TakeWritten, EndConnection); INVALID_SOCKET
+    // when no open listener has the port.
+    SocketHandle Arrive(std::uint16_t port);
 
     // The socket, open or closed; null for a handle never made.
     const Socket* Find(SocketHandle socket) const;

@@ -237,7 +237,7 @@ TEST_F(SocketTest, AMemoryListenerHandsOutTheClientsThatArriveAndWaitOnlyLooks)
     EXPECT_EQ(error, WSAEWOULDBLOCK);
     EXPECT_THAT(WaitForSockets({listener}, 1000), IsEmpty());
 
-    const SocketHandle client = sockets->Arrive(listener);
+    const SocketHandle client = sockets->Arrive(port);
     ASSERT_NE(client, INVALID_SOCKET);
     EXPECT_THAT(WaitForSockets({listener}, 0), ElementsAre(listener));
     const SocketHandle accepted = Accept(listener);
@@ -257,7 +257,7 @@ TEST_F(SocketTest, AMemoryListenerHandsOutTheClientsThatArriveAndWaitOnlyLooks)
 
     EXPECT_EQ(Accept(accepted, &error), INVALID_SOCKET) << "only a listener accepts";
     EXPECT_EQ(error, WSAENOTSOCK);
-    EXPECT_EQ(sockets->Arrive(accepted), INVALID_SOCKET);
+    EXPECT_EQ(sockets->Arrive(static_cast<std::uint16_t>(port + 1)), INVALID_SOCKET) << "no listener has the port";
     EXPECT_TRUE(CloseSocket(accepted));
     EXPECT_TRUE(CloseSocket(listener));
     EXPECT_THAT(WaitForSockets({listener, accepted}, 0), IsEmpty()) << "closed sockets are passed by";

@@ -243,11 +243,13 @@ std::vector<ScriptedPeer::Request> ScriptedPeer::Step(int waitMs)
         sockets.push_back(connection->socket);
     const std::vector<Platform::SocketHandle> ready =
         Platform::WaitForSockets(sockets, static_cast<std::uint32_t>(std::max(waitMs, 0)));
+    const std::uint32_t firstNew = m_dwNextConnection;
     if (std::find(ready.begin(), ready.end(), m_Listener) != ready.end())
         Accept();
+    // A connection taken now is read now too: its first bytes may have come with it.
     std::vector<std::uint32_t> readable;
     for (const auto& connection : m_Connections) {
-        if (std::find(ready.begin(), ready.end(), connection->socket) != ready.end())
+        if (connection->id >= firstNew || std::find(ready.begin(), ready.end(), connection->socket) != ready.end())
             readable.push_back(connection->id);
     }
     for (std::uint32_t id : readable) {
