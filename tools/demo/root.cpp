@@ -25,20 +25,6 @@ bool ReadWhole(const std::string& path, std::string& text)
     return true;
 }
 
-// The cells of a row, split at commas.
-std::vector<std::string> Cells(const std::string& row)
-{
-    std::vector<std::string> cells;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = row.find(',', start);
-        cells.push_back(row.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos)
-            return cells;
-        start = comma + 1;
-    }
-}
-
 std::string Joined(const std::vector<std::string>& cells)
 {
     std::string row;
@@ -112,7 +98,8 @@ std::string PointedList(const std::string& text, std::uint16_t port, const std::
             row.pop_back();
             ending = "\r" + ending;
         }
-        std::vector<std::string> cells = Cells(row);
+        std::vector<std::string> cells;
+        Util::Split(row, cells, ",");
         if (!first && !cells[0].empty()) {
             cells.resize(std::max<std::size_t>(cells.size(), 4));
             cells[2] = "127.0.0.1";

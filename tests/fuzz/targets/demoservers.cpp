@@ -23,6 +23,7 @@
 #include "platform/memory_socket.h"
 #include "share/logicprocess/parser/provider.h"
 #include "tests/fuzz/harness/fuzz.h"
+#include "tests/fuzz/harness/records.h"
 #include "tools/demo/servers.h"
 
 namespace Fuzz::DemoServers {
@@ -128,13 +129,7 @@ private:
 };
 
 // A record of the kind and its bytes.
-std::string Record(std::uint8_t kind, std::string_view bytes = {})
-{
-    std::string record(1, static_cast<char>(kind));
-    record += static_cast<char>(bytes.size() & 0xFF);
-    record += static_cast<char>(bytes.size() >> 8);
-    return record.append(bytes);
-}
+std::string Record(std::uint8_t kind, std::string_view bytes = {}) { return SizedRecord(kind, bytes); }
 
 // The bytes of a request of the opcode and length, with texts at their offsets and u32 fields
 // (host order) at theirs.
@@ -163,13 +158,9 @@ bool Run(std::string_view input)
 {
     Clients clients;
     std::size_t at = 0;
-    while (at + 3 <= input.size()) {
-        const auto kind = static_cast<std::uint8_t>(input[at]);
-        const std::size_t size =
-            std::min<std::size_t>(static_cast<std::uint8_t>(input[at + 1]) | static_cast<std::uint8_t>(input[at + 2]) << 8,
-                                  input.size() - at - 3);
-        const std::string_view bytes = input.substr(at + 3, size);
-        at += 3 + size;
+    std::uint8_t kind = 0;
+    std::string_view bytes;
+    while (NextRecord(input, at, kind, bytes)) {
         switch (kind % 4) {
         case 0: clients.DeliverPacket(bytes); break;
         case 1: clients.Deliver(bytes); break;

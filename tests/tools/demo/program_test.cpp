@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "module/network/packet.h"
+#include "module/system/util/util.h"
 #include "platform/process.h"
 #include "platform/socket.h"
 #include "platform/socket_backend.h"
@@ -103,19 +104,9 @@ protected:
     std::uint16_t PortOf(const std::string& list) const
     {
         const std::string text = FileText(root + list);
-        const std::size_t row = text.find('\n');
+        const std::size_t row = text.find('\n') + 1;
         std::vector<std::string> cells;
-        std::string cell;
-        for (std::size_t i = row + 1; i <= text.size(); ++i) {
-            if (i == text.size() || text[i] == ',' || text[i] == '\n') {
-                cells.push_back(cell);
-                cell.clear();
-                if (i < text.size() && text[i] == '\n')
-                    break;
-            } else {
-                cell += text[i];
-            }
-        }
+        Util::Split(text.substr(row, text.find('\n', row) - row), cells, ",");
         EXPECT_GE(cells.size(), 4u) << text;
         EXPECT_EQ(cells.size() >= 3 ? cells[2] : "", "127.0.0.1") << text;
         return cells.size() >= 4 ? static_cast<std::uint16_t>(std::stoi(cells[3])) : 0;
