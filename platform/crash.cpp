@@ -156,12 +156,14 @@ bool WriteCrashDump(const char* path, const CrashReport& report)
     return true;
 }
 
-bool SpawnProgram(const char* path, const char* const* argv, int* errorCode)
+bool SpawnProgram(const char* path, const char* const* argv, int* errorCode, std::int32_t* child)
 {
-    pid_t child = 0;
-    const int result = posix_spawn(&child, path, nullptr, nullptr, const_cast<char* const*>(argv), environ);
+    pid_t started = 0;
+    const int result = posix_spawn(&started, path, nullptr, nullptr, const_cast<char* const*>(argv), environ);
     if (errorCode != nullptr)
         *errorCode = result;
+    if (child != nullptr)
+        *child = result == 0 ? static_cast<std::int32_t>(started) : 0;
     return result == 0;
 }
 

@@ -26,8 +26,9 @@ void InstallCrashFilter(CrashFilter filter);
 bool WriteCrashDump(const char* path, const CrashReport& report);
 
 // Starts a program with an argument vector (argv[0] first, null-terminated), never through a
-// shell, and does not wait for it. False on failure, with the system error code in *errorCode.
-bool SpawnProgram(const char* path, const char* const* argv, int* errorCode);
+// shell, and does not wait for it. False on failure, with the system error code in *errorCode;
+// the new process's id goes to *child when child is not null.
+bool SpawnProgram(const char* path, const char* const* argv, int* errorCode, std::int32_t* child = nullptr);
 
 // Writes "0x" and the address in lower-case hexadecimal, at least eight digits, terminated.
 // The buffer needs 19 bytes.

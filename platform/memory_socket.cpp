@@ -64,6 +64,65 @@ std::vector<std::uint8_t> MemorySocketBackend::TakeWritten(SocketHandle socket)
     return written;
 }
 
+SocketHandle MemorySocketBackend::Arrive(std::uint16_t port)
+{
+    const auto found = std::find_if(m_sockets.begin(), m_sockets.end(), [port](const auto& entry) {
+        return entry.second.open && entry.second.listening && entry.second.listenPort == port;
+    });
+    if (port == 0 || found == m_sockets.end())
+        return INVALID_SOCKET;
+    const SocketHandle listener = found->first;
+    const SocketHandle socket = m_next++;
+    Socket accepted;
+    accepted.connected = true;
+    accepted.address = 0x0100007Fu;  // 127.0.0.1 as it lies in memory
+    accepted.port = static_cast<std::uint16_t>(50000 + m_made.size());
+    m_sockets[socket] = accepted;
+    m_made.push_back(socket);
+    m_sockets[listener].waiting.push_back(socket);
+    return socket;
+}
+
+SocketHandle MemorySocketBackend::Listen(std::uint16_t& port, int& error)
+{
+    const SocketHandle socket = Open(error);
+    if (socket == INVALID_SOCKET)
+        return INVALID_SOCKET;
+    port = m_nextPort++;
+    m_sockets[socket].listening = true;
+    m_sockets[socket].listenPort = port;
+    return socket;
+}
+
+SocketHandle MemorySocketBackend::Accept(SocketHandle listener, int& error)
+{
+    Socket* record = FindOpen(listener);
+    if (record == nullptr || !record->listening) {
+        error = WSAENOTSOCK;
+        return INVALID_SOCKET;
+    }
+    while (!record->waiting.empty()) {
+        const SocketHandle socket = record->waiting.front();
+        record->waiting.pop_front();
+        if (FindOpen(socket) != nullptr)
+            return socket;
+    }
+    error = WSAEWOULDBLOCK;
+    return INVALID_SOCKET;
+}
+
+std::vector<bool> MemorySocketBackend::Wait(const std::vector<SocketHandle>& sockets, const std::vector<bool>&,
+                                            std::uint32_t)
+{
+    std::vector<bool> ready(sockets.size(), false);
+    for (std::size_t i = 0; i < sockets.size(); ++i) {
+        const Socket* record = FindOpen(sockets[i]);
+        if (record != nullptr)
+            ready[i] = record->listening ? !record->waiting.empty() : !record->incoming.empty() || record->ended;
+    }
+    return ready;
+}
+
 SocketHandle MemorySocketBackend::Open(int& error)
 {
     if (m_failOpen) {

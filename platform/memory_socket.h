@@ -27,6 +27,9 @@ public:
         std::deque<std::uint8_t> incoming;
         bool ended = false;
         int endError = 0;
+        bool listening = false;
+        std::uint16_t listenPort = 0;
+        std::deque<SocketHandle> waiting;  // a listener's connections not yet accepted
     };
 
     // What Connect answers from now on: WSAEWOULDBLOCK (the default: the connect goes on until
@@ -45,6 +48,10 @@ public:
     void SetWriteCap(std::uint32_t cap) { m_writeCap = cap; }
     // The bytes written since the last call.
     std::vector<std::uint8_t> TakeWritten(SocketHandle socket);
+    // A client connects to the port: the socket that the listener's Accept will hand out for it,
+    // on which the test plays the client (Deliver, TakeWritten, EndConnection); INVALID_SOCKET
+    // when no open listener has the port.
+    SocketHandle Arrive(std::uint16_t port);
 
     // The socket, open or closed; null for a handle never made.
     const Socket* Find(SocketHandle socket) const;
@@ -60,6 +67,11 @@ public:
     bool Close(SocketHandle socket) override;
     bool PeerName(SocketHandle socket, std::uint32_t& address, std::uint16_t& port) override;
     SocketReadiness Query(SocketHandle socket, bool connecting, bool wantWrite) override;
+    // Listeners take the ports 40000, 40001 and so on; nothing waits: Wait only looks.
+    SocketHandle Listen(std::uint16_t& port, int& error) override;
+    SocketHandle Accept(SocketHandle listener, int& error) override;
+    std::vector<bool> Wait(const std::vector<SocketHandle>& sockets, const std::vector<bool>& listening,
+                           std::uint32_t timeoutMs) override;
 
 private:
     Socket* FindOpen(SocketHandle socket);
@@ -67,6 +79,7 @@ private:
     std::map<SocketHandle, Socket> m_sockets;
     std::vector<SocketHandle> m_made;
     SocketHandle m_next = 0x100;
+    std::uint16_t m_nextPort = 40000;
     int m_connectAnswer = WSAEWOULDBLOCK;
     bool m_failOpen = false;
     std::uint32_t m_writeCap = ~std::uint32_t{0};

@@ -1,5 +1,5 @@
-// The socket back end of the real program: non-blocking POSIX sockets, looked at with poll and
-// never waited on.
+// The socket back end of the real program: non-blocking POSIX sockets, looked at with poll; only
+// a process without a window waits on them (Wait).
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <vector>
 
 #include "platform/socket_backend.h"
 
@@ -133,6 +135,56 @@ public:
             }
         }
         ready.writable = (entry.revents & POLLOUT) != 0 && !ready.ended;
+        return ready;
+    }
+
+    SocketHandle Listen(std::uint16_t& port, int& error) override
+    {
+        const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (descriptor < 0) {
+            error = SocketErrorOf(errno);
+            return INVALID_SOCKET;
+        }
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = 0;  // the system picks
+        socklen_t length = sizeof(address);
+        if (::bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+            ::listen(descriptor, SOMAXCONN) != 0 ||
+            ::getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            error = SocketErrorOf(errno);
+            ::close(descriptor);
+            return INVALID_SOCKET;
+        }
+        port = ntohs(address.sin_port);
+        return static_cast<SocketHandle>(descriptor);
+    }
+
+    SocketHandle Accept(SocketHandle listener, int& error) override
+    {
+        const int descriptor = ::accept4(Descriptor(listener), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (descriptor < 0) {
+            error = SocketErrorOf(errno);
+            return INVALID_SOCKET;
+        }
+        return static_cast<SocketHandle>(descriptor);
+    }
+
+    std::vector<bool> Wait(const std::vector<SocketHandle>& sockets, const std::vector<bool>& listening,
+                           std::uint32_t timeoutMs) override
+    {
+        std::vector<pollfd> entries(sockets.size());
+        for (std::size_t i = 0; i < sockets.size(); ++i) {
+            entries[i].fd = Descriptor(sockets[i]);
+            entries[i].events = listening[i] ? POLLIN : static_cast<short>(POLLIN | POLLRDHUP);
+        }
+        std::vector<bool> ready(sockets.size(), false);
+        const int wait = timeoutMs > static_cast<std::uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(timeoutMs);
+        if (::poll(entries.data(), entries.size(), wait) <= 0)
+            return ready;  // the time ran out, or a signal came
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            ready[i] = entries[i].revents != 0;
         return ready;
     }
 };

@@ -1,5 +1,7 @@
 #include "platform/process.h"
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <ctime>
 
 #include "platform/backend.h"
+#include "platform/crash.h"
 #include "platform/native_clock.h"
 
 namespace Platform {
@@ -15,6 +18,9 @@ namespace Platform {
 namespace {
 
 std::uint32_t g_randomState = 1;
+volatile sig_atomic_t g_stopSignals = 0;
+
+void CountStopSignal(int) { g_stopSignals = g_stopSignals + 1; }
 
 std::vector<std::string>& Fonts()
 {
@@ -91,6 +97,54 @@ int Rand()
     g_randomState = g_randomState * 214013u + 2531011u;
     return static_cast<int>((g_randomState >> 16) & 0x7FFFu);
 }
+
+ChildProcess StartChild(const char* path, const char* const* argv, int* errorCode)
+{
+    ChildProcess child = 0;
+    if (path == nullptr || argv == nullptr || argv[0] == nullptr) {
+        if (errorCode != nullptr)
+            *errorCode = EINVAL;
+        return 0;
+    }
+    SpawnProgram(path, argv, errorCode, &child);
+    return child;
+}
+
+ChildStatus PollChild(ChildProcess child)
+{
+    ChildStatus status;
+    if (child <= 0)
+        return status;
+    int raw = 0;
+    const pid_t ended = waitpid(child, &raw, WNOHANG);
+    if (ended == 0) {
+        status.state = ChildState::Running;
+    } else if (ended == child && WIFEXITED(raw)) {
+        status.state = ChildState::Exited;
+        status.code = WEXITSTATUS(raw);
+    } else if (ended == child && WIFSIGNALED(raw)) {
+        status.state = ChildState::Signalled;
+        status.code = WTERMSIG(raw);
+    }
+    return status;
+}
+
+bool SignalChild(ChildProcess child, bool kill)
+{
+    return child > 0 && ::kill(child, kill ? SIGKILL : SIGTERM) == 0;
+}
+
+void CountStopSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = CountStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no restart: a wait in progress ends at once
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+int StopSignalCount() { return g_stopSignals; }
 
 int AddFontResource(const char* path)
 {

@@ -47,6 +47,38 @@ int Rand();
 // message queue. Safe to call more than once.
 void InstallCloseSignals();
 
+// A child process started by StartChild: its id, 0 for none.
+using ChildProcess = std::int32_t;
+
+// How a child stands.
+enum class ChildState {
+    Running,    // it still runs
+    Exited,     // it ended by itself; code is its exit status
+    Signalled,  // a signal ended it; code is the signal's number
+    Unknown,    // no child of this process has the id (or it was reaped already)
+};
+struct ChildStatus {
+    ChildState state = ChildState::Unknown;
+    int code = 0;
+};
+
+// Starts a program as a child with an argument vector (argv[0] first, null-terminated), never
+// through a shell, with the crash reporter's starter (crash.h), and does not wait for it. The
+// child's id, or 0 with the system error code in *errorCode.
+ChildProcess StartChild(const char* path, const char* const* argv, int* errorCode = nullptr);
+// Looks, without waiting, whether the child has ended; an ended child is reaped, so its end is
+// told once and later looks answer Unknown.
+ChildStatus PollChild(ChildProcess child);
+// Asks the child to end (SIGTERM) or, with kill, ends it at once (SIGKILL); false when the
+// signal could not be sent (no process has the id). Only for a child not yet reaped by PollChild.
+bool SignalChild(ChildProcess child, bool kill = false);
+
+// For a process without a window: SIGINT and SIGTERM are counted (instead of ending the process)
+// from the first call on, and StopSignalCount tells how many came. Either signal cuts a
+// WaitForSockets (socket.h) short. Safe to call more than once.
+void CountStopSignals();
+int StopSignalCount();
+
 // Font files registered for the text layer. Adding a file that does not exist registers nothing
 // and returns 0; otherwise returns the number of fonts added (1).
 int AddFontResource(const char* path);

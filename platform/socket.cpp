@@ -22,6 +22,7 @@ struct Selection {
     bool writeArmed = false;    // FD_WRITE is due once the socket can take bytes
     bool readPending = false;   // an FD_READ was posted and no Receive has answered it yet
     bool ended = false;         // FD_CLOSE or a failed FD_CONNECT was posted: nothing more comes
+    bool listening = false;     // a listener: it accepts, and is never tied to a window
 };
 
 struct SocketSystem {
@@ -92,10 +93,65 @@ SocketHandle OpenSocket(int* error)
     return socket;
 }
 
+SocketHandle OpenListener(std::uint16_t& port, int* error)
+{
+    SocketSystem& system = Sockets();
+    int code = 0;
+    port = 0;
+    const SocketHandle socket = system.backend->Listen(port, code);
+    if (socket == INVALID_SOCKET) {
+        if (error != nullptr)
+            *error = code;
+        return INVALID_SOCKET;
+    }
+    Selection selection;
+    selection.listening = true;
+    system.open[socket] = selection;
+    return socket;
+}
+
+SocketHandle Accept(SocketHandle listener, int* error)
+{
+    SocketSystem& system = Sockets();
+    const Selection* selection = FindSelection(listener);
+    int code = WSAENOTSOCK;
+    SocketHandle socket = INVALID_SOCKET;
+    if (selection != nullptr && selection->listening)
+        socket = system.backend->Accept(listener, code);
+    if (socket == INVALID_SOCKET) {
+        if (error != nullptr)
+            *error = code;
+        return INVALID_SOCKET;
+    }
+    system.open[socket] = Selection{};
+    return socket;
+}
+
+std::vector<SocketHandle> WaitForSockets(const std::vector<SocketHandle>& sockets, std::uint32_t timeoutMs)
+{
+    std::vector<SocketHandle> known;
+    std::vector<bool> listening;
+    for (SocketHandle socket : sockets) {
+        if (const Selection* selection = FindSelection(socket)) {
+            known.push_back(socket);
+            listening.push_back(selection->listening);
+        }
+    }
+    std::vector<SocketHandle> ready;
+    if (known.empty())
+        return ready;
+    const std::vector<bool> flags = Sockets().backend->Wait(known, listening, timeoutMs);
+    for (std::size_t i = 0; i < known.size() && i < flags.size(); ++i) {
+        if (flags[i])
+            ready.push_back(known[i]);
+    }
+    return ready;
+}
+
 bool AsyncSelect(SocketHandle socket, WindowHandle window, std::uint32_t message, std::uint32_t events)
 {
     Selection* selection = FindSelection(socket);
-    if (selection == nullptr || (events != 0 && !IsWindow(window)))
+    if (selection == nullptr || selection->listening || (events != 0 && !IsWindow(window)))
         return false;
     selection->window = window;
     selection->message = message;

@@ -13,6 +13,7 @@
 // Error codes keep the numbering of the socket interface the program was designed for.
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/window.h"
 
@@ -68,6 +69,23 @@ int Send(SocketHandle socket, const void* data, std::uint32_t size, std::uint32_
 // Reads up to size bytes and sets received to their number; 0 (received 0: the peer has finished
 // sending), or the failure's code with received 0 (WSAEWOULDBLOCK: no byte waits).
 int Receive(SocketHandle socket, void* data, std::uint32_t size, std::uint32_t& received);
+
+// Makes a non-blocking IPv4 stream socket that listens on 127.0.0.1 only, on a port the system
+// picks, and writes that port (host order) to port; INVALID_SOCKET on failure, with the code in
+// *error when error is not null. A listener is never tied to a window: WaitForSockets tells when a
+// connection waits.
+SocketHandle OpenListener(std::uint16_t& port, int* error = nullptr);
+
+// Takes one connection waiting at a listener and makes it a new non-blocking socket (owned by the
+// caller until CloseSocket); INVALID_SOCKET with the code in *error when none is taken
+// (WSAEWOULDBLOCK: no connection waits).
+SocketHandle Accept(SocketHandle listener, int* error = nullptr);
+
+// Waits, for a process without a window, at most timeoutMs milliseconds (0: only looks) until one
+// of the sockets is ready: a listener has a connection waiting, another socket has unread bytes or
+// its end. The ready ones, in the order given; empty when the time ran out, when a signal cut the
+// wait short, or when none of them is open.
+std::vector<SocketHandle> WaitForSockets(const std::vector<SocketHandle>& sockets, std::uint32_t timeoutMs);
 
 // Closes the socket and forgets its events; false for a socket that is not open.
 bool CloseSocket(SocketHandle socket);

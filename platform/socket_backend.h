@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/socket.h"
 
@@ -34,6 +35,14 @@ public:
     // Looks without waiting. While connecting only the connect's end is told; otherwise bytes and
     // the end of the connection, and, when asked for, whether bytes can be written.
     virtual SocketReadiness Query(SocketHandle socket, bool connecting, bool wantWrite) = 0;
+    // A listener on 127.0.0.1 and its port, as OpenListener answers.
+    virtual SocketHandle Listen(std::uint16_t& port, int& error) = 0;
+    // A waiting connection of the listener, as Accept answers.
+    virtual SocketHandle Accept(SocketHandle listener, int& error) = 0;
+    // Waits up to timeoutMs for one of the sockets to be ready (listening[i] tells which are
+    // listeners); one flag per socket, all false when the time ran out or the wait was cut short.
+    virtual std::vector<bool> Wait(const std::vector<SocketHandle>& sockets, const std::vector<bool>& listening,
+                                   std::uint32_t timeoutMs) = 0;
 };
 
 // Installs a back end (the layer owns it); the sockets of the previous one are forgotten.

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -224,6 +225,44 @@ TEST_F(SocketTest, ASocketThatCannotBeMadeSaysWhy)
     EXPECT_EQ(error, WSAEMFILE);
 }
 
+TEST_F(SocketTest, AMemoryListenerHandsOutTheClientsThatArriveAndWaitOnlyLooks)
+{
+    std::uint16_t port = 0;
+    const SocketHandle listener = OpenListener(port);
+    ASSERT_NE(listener, INVALID_SOCKET);
+    EXPECT_NE(port, 0);
+    EXPECT_FALSE(AsyncSelect(listener, window, kSocketMessage, kAllEvents)) << "a listener is never tied to a window";
+    int error = 0;
+    EXPECT_EQ(Accept(listener, &error), INVALID_SOCKET);
+    EXPECT_EQ(error, WSAEWOULDBLOCK);
+    EXPECT_THAT(WaitForSockets({listener}, 1000), IsEmpty());
+
+    const SocketHandle client = sockets->Arrive(port);
+    ASSERT_NE(client, INVALID_SOCKET);
+    EXPECT_THAT(WaitForSockets({listener}, 0), ElementsAre(listener));
+    const SocketHandle accepted = Accept(listener);
+    ASSERT_EQ(accepted, client) << "the memory back end hands out the socket the test plays on";
+    EXPECT_THAT(WaitForSockets({listener, accepted}, 0), IsEmpty());
+
+    sockets->Deliver(accepted, "hi", 2);
+    EXPECT_THAT(WaitForSockets({listener, accepted}, 0), ElementsAre(accepted));
+    char text[4] = {};
+    std::uint32_t count = 0;
+    EXPECT_EQ(Receive(accepted, text, sizeof(text), count), 0);
+    EXPECT_EQ(count, 2u);
+    EXPECT_EQ(Send(accepted, "ok", 2, count), 0);
+    EXPECT_THAT(sockets->TakeWritten(accepted), ElementsAre('o', 'k'));
+    sockets->EndConnection(accepted);
+    EXPECT_THAT(WaitForSockets({accepted}, 0), ElementsAre(accepted)) << "the end is readiness too";
+
+    EXPECT_EQ(Accept(accepted, &error), INVALID_SOCKET) << "only a listener accepts";
+    EXPECT_EQ(error, WSAENOTSOCK);
+    EXPECT_EQ(sockets->Arrive(static_cast<std::uint16_t>(port + 1)), INVALID_SOCKET) << "no listener has the port";
+    EXPECT_TRUE(CloseSocket(accepted));
+    EXPECT_TRUE(CloseSocket(listener));
+    EXPECT_THAT(WaitForSockets({listener, accepted}, 0), IsEmpty()) << "closed sockets are passed by";
+}
+
 // The operating system's sockets on the loopback interface, with a listener of the test's own.
 class NativeSocketTest : public SocketTest {
 protected:
@@ -319,6 +358,45 @@ TEST_F(NativeSocketTest, AConnectToAClosedPortFails)
         EXPECT_EQ(started, WSAECONNREFUSED);
     }
     EXPECT_TRUE(CloseSocket(socket));
+}
+
+TEST_F(NativeSocketTest, AListenerOnTheLoopbackTakesAConnectionWhenOneWaits)
+{
+    std::uint16_t own = 0;
+    const SocketHandle server = OpenListener(own);
+    ASSERT_NE(server, INVALID_SOCKET);
+    ASSERT_NE(own, 0) << "the system's port is read back";
+    int error = 0;
+    EXPECT_EQ(Accept(server, &error), INVALID_SOCKET);
+    EXPECT_EQ(error, WSAEWOULDBLOCK) << "accepting never blocks";
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_THAT(WaitForSockets({server}, 30), IsEmpty());
+    EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(20)) << "the wait took about its time";
+
+    const SocketHandle client = Tied();
+    const int started = Connect(client, InetAddr("127.0.0.1"), own);
+    ASSERT_TRUE(started == 0 || started == WSAEWOULDBLOCK);
+    EXPECT_THAT(WaitForSockets({server}, 2000), ElementsAre(server));
+    const SocketHandle accepted = Accept(server);
+    ASSERT_NE(accepted, INVALID_SOCKET);
+    std::uint32_t address = 0;
+    std::uint16_t peerPort = 0;
+    ASSERT_TRUE(GetPeerName(accepted, address, peerPort));
+    EXPECT_EQ(address, InetAddr("127.0.0.1"));
+
+    EXPECT_THAT(EventsUntil(client, "write"), testing::Contains("write"));
+    std::uint32_t count = 0;
+    EXPECT_EQ(Send(client, "ping", 4, count), 0);
+    EXPECT_THAT(WaitForSockets({server, accepted}, 2000), ElementsAre(accepted));
+    char text[8] = {};
+    EXPECT_EQ(Receive(accepted, text, sizeof(text), count), 0);
+    EXPECT_STREQ(text, "ping");
+    EXPECT_TRUE(CloseSocket(client));
+    EXPECT_THAT(WaitForSockets({accepted}, 2000), ElementsAre(accepted)) << "the client's end wakes the wait";
+    EXPECT_EQ(Receive(accepted, text, sizeof(text), count), 0);
+    EXPECT_EQ(count, 0u);
+    EXPECT_TRUE(CloseSocket(accepted));
+    EXPECT_TRUE(CloseSocket(server));
 }
 
 } // namespace

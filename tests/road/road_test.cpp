@@ -51,13 +51,9 @@ protected:
         PlatformTest::SetUp();
         road = std::make_unique<Driver>(*backend, testing::TempDir());
         // Two characters: the last one listed is the one selected.
-        road->login.characters.push_back({{}, "Scout"});
-        road->login.characters.push_back({{}, "Keeper"});
         ASSERT_TRUE(road->Start());  // the record parser lives from here
-        road->login.characters[0].infoPart = Testing::InfoPart(2, 3, Installation::kMap);
-        road->login.characters[1].infoPart = Testing::InfoPart(1, 5, Installation::kMap);
-        road->game.infoPart = road->login.characters[1].infoPart;
-        road->game.name = "Keeper";
+        road->login.startCharacters = {{"Scout", Demo::InfoPart(2, 3, Installation::kMap)},
+                                       {"Keeper", Demo::InfoPart(1, 5, Installation::kMap)}};
     }
     void TearDown() override
     {

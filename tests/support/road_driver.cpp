@@ -88,6 +88,13 @@ Driver::Driver(Platform::MemoryBackend& backend, const std::string& parent) : m_
         return;
     }
     m_pData = std::make_unique<Installation>(pattern + "/");
+    // The road looks at the wait for entry and at the requests' bytes.
+    game.holdEntrance = true;
+    login.Peer().keepReceived = true;
+    game.Peer().keepReceived = true;
+    login.startMap = Installation::kMap;
+    EXPECT_TRUE(login.Listen());
+    EXPECT_TRUE(game.Listen());
     EXPECT_NE(login.Peer().Port(), 0);
     EXPECT_NE(game.Peer().Port(), 0);
     m_pData->Write(login.Peer().Port(), game.Peer().Port());

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "road_data.h"
-#include "scripted_servers.h"
+#include "tools/demo/servers.h"
 
 class CDriverKernel;
 class RecordingParts;
@@ -81,8 +81,8 @@ public:
     // Puts the text into the named edit of the handler's window; false when there is no such edit.
     static bool Type(Framework::UI::IUIHandler* handler, const std::string& edit, const std::string& text);
 
-    Testing::ScriptedLoginServer login;
-    Testing::ScriptedGameServer game;
+    Demo::LoginServer login;
+    Demo::GameServer game{login};
     // The kernel's record of its services' making and taking down.
     std::vector<std::string> kernelLog;
     // The background sound's requests as the loop dispatched them: "play FILE" and "stop FILE".

@@ -17,7 +17,11 @@ std::array<std::uint8_t, 2> InitialKey()
 {
     if (IDriverKernel::ms_pInstance == nullptr)
         return kDefaultKey;
-    const std::string text = IDriverKernel::ms_pInstance->GetPropertyManager()->GetValue(kKeyProperty);
+    return KeyFromText(IDriverKernel::ms_pInstance->GetPropertyManager()->GetValue(kKeyProperty));
+}
+
+std::array<std::uint8_t, 2> KeyFromText(const std::string& text)
+{
     if (text.empty())
         return kDefaultKey;
     const auto isHex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };

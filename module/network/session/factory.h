@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <list>
+#include <string>
 
 #include "module/network/session.h"
 
@@ -18,6 +19,9 @@ constexpr std::array<std::uint8_t, 2> kDefaultKey = {0x3A, 0x7C};
 // The key every session starts from: the property's value, or the default when the property is
 // absent or malformed (reported, without its value).
 std::array<std::uint8_t, 2> InitialKey();
+// The key a property value gives, by the same rule: the default for the empty text or a malformed
+// one (reported, without its value).
+std::array<std::uint8_t, 2> KeyFromText(const std::string& text);
 
 class Factory final : public ISession::IFactory {
 public:

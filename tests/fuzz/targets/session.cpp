@@ -26,7 +26,8 @@
 #include "platform/memory_socket.h"
 #include "platform/window.h"
 #include "tests/fuzz/harness/fuzz.h"
-#include "tests/support/session_peer.h"
+#include "tests/fuzz/harness/records.h"
+#include "tools/demo/peer.h"
 #include "tests/support/set_clock.h"
 
 namespace Fuzz::Session {
@@ -167,22 +168,16 @@ private:
     Platform::MemorySocketBackend& m_Sockets;
     std::unique_ptr<Network::Manager::Provider> m_Manager;
     Platform::SocketHandle m_Socket = Platform::INVALID_SOCKET;
-    Testing::PeerProtocol m_Peer;
+    Demo::PeerProtocol m_Peer;
     bool m_bEstablished = false;
 };
 
 // A record of the kind and its bytes.
-std::string Record(std::uint8_t kind, std::string_view bytes = {})
-{
-    std::string record(1, static_cast<char>(kind));
-    record += static_cast<char>(bytes.size() & 0xFF);
-    record += static_cast<char>(bytes.size() >> 8);
-    return record.append(bytes);
-}
+std::string Record(std::uint8_t kind, std::string_view bytes = {}) { return SizedRecord(kind, bytes); }
 
 std::string Packet(std::uint32_t opcode, std::uint16_t length, std::vector<std::uint32_t> fields = {})
 {
-    const Network::PacketBuffer packet = Testing::SessionPacket(opcode, length, std::move(fields));
+    const Network::PacketBuffer packet = Demo::SessionPacket(opcode, length, std::move(fields));
     return std::string(reinterpret_cast<const char*>(packet.bytes), length);
 }
 
@@ -199,13 +194,9 @@ bool Run(std::string_view input)
     bool established = false;
     {
         Connection connection((flags & 1) != 0);
-        while (at + 3 <= input.size()) {
-            const auto kind = static_cast<std::uint8_t>(input[at]);
-            const std::size_t size =
-                std::min<std::size_t>(static_cast<std::uint8_t>(input[at + 1]) | static_cast<std::uint8_t>(input[at + 2]) << 8,
-                                      input.size() - at - 3);
-            const std::string_view bytes = input.substr(at + 3, size);
-            at += 3 + size;
+        std::uint8_t kind = 0;
+        std::string_view bytes;
+        while (NextRecord(input, at, kind, bytes)) {
             if (kind % 4 == 0)
                 connection.DeliverPacket(bytes);
             else if (kind % 4 == 1)

@@ -39,7 +39,7 @@
 #include "platform/socket_backend.h"
 #include "platform_fixture.h"
 #include "program_loop.h"
-#include "scripted_servers.h"
+#include "tools/demo/servers.h"
 #include "share/logicobject/creature/ipc.h"
 #include "sheet_writer.h"
 
@@ -94,6 +94,11 @@ protected:
         WriteFile(root + "Data/quorin.txt", "PackIO 0\n");
         WriteFile(root + "Data/Producer/SceneFadeIn.txt", "fade_in 255 0 5000 0\n");
         WriteFile(root + "Data/Producer/SceneFadeOut.txt", "fade_out 0 255 5000 0\n");
+        game.holdEntrance = true;  // the walks look at the wait for entry
+        game.Peer().keepReceived = true;
+        login.startCharacters.clear();
+        ASSERT_TRUE(login.Listen());
+        ASSERT_TRUE(game.Listen());
         ASSERT_NE(login.Peer().Port(), 0);
         ASSERT_NE(game.Peer().Port(), 0);
 
@@ -187,10 +192,10 @@ protected:
     void EnterTheGame()
     {
         ASSERT_TRUE(RunUntil([this] { return InLoginScene(); })) << SceneName();
+        login.startCharacters = {{"Keeper", InfoPart()}};
         PostLogin();
         ASSERT_TRUE(RunUntil([this] { return SceneName() == "SceneCharSelect"; })) << SceneName();
-        game.infoPart = InfoPart();
-        PostMessageToKernel(new Model::Message::State::Checkout(3, game.name));
+        PostMessageToKernel(new Model::Message::State::Checkout(3, "Keeper"));
         ASSERT_TRUE(RunUntil([this] { return dynamic_cast<Cmd::WaitEnter*>(Connection().GetCommand()) != nullptr; }))
             << WhereTheWalkStands();
         game.Send(0x050D0007);
@@ -216,7 +221,7 @@ protected:
         return lines;
     }
     // The Info part of a class-1 character at level 5 on the map, as the program's parser writes it.
-    static std::vector<std::uint8_t> InfoPart() { return Testing::InfoPart(1, 5, kMap); }
+    static std::vector<std::uint8_t> InfoPart() { return Demo::InfoPart(1, 5, kMap); }
     // Every captured line (debug output, diagnostics, boxes and the console's display) holds none
     // of the secrets.
     void ExpectNoSecrets()
@@ -232,9 +237,9 @@ protected:
                                 [](const std::string& line) { return line.find("[[ LOGINED ]] Start") != std::string::npos; }))
             << "the trace is captured";
         for (const std::string& secret :
-             {std::string(kPassword), Util::Format("%u", login.serialKey), Util::Format("%x", login.serialKey),
-              Util::Format("%X", login.serialKey), Util::Format("%u", login.sessionServerId),
-              Util::Format("%x", login.sessionServerId), Util::Format("%X", login.sessionServerId)}) {
+             {std::string(kPassword), Util::Format("%u", login.LastSerialKey()), Util::Format("%x", login.LastSerialKey()),
+              Util::Format("%X", login.LastSerialKey()), Util::Format("%u", login.LastSessionServerId()),
+              Util::Format("%x", login.LastSessionServerId()), Util::Format("%X", login.LastSessionServerId())}) {
             for (const std::string& line : lines)
                 EXPECT_EQ(line.find(secret), std::string::npos) << secret << " in " << line;
         }
@@ -246,8 +251,8 @@ protected:
     static constexpr std::uint16_t kMonsterType = 3;
 
     std::uint32_t now = 0;  // the milliseconds the test stepped
-    Testing::ScriptedLoginServer login;
-    Testing::ScriptedGameServer game;
+    Demo::LoginServer login;
+    Demo::GameServer game{login};
     ConnectTesting::NumberedText text;
     std::vector<std::string> log;
     RecordingParts kernelParts{log};
@@ -259,8 +264,8 @@ protected:
 
 TEST_F(WalkTest, ALoginAndACheckOutLeadThroughTheLockIntoTheGame)
 {
-    login.characters.push_back({InfoPart(), "Keeper"});
     ASSERT_TRUE(RunUntil([this] { return InLoginScene(); })) << SceneName();
+    login.startCharacters = {{"Keeper", InfoPart()}};
     // The logo faded in, stood for its time and faded out (each fade takes two passes).
     EXPECT_GE(now, Cmd::Logo::kShowTime);
     EXPECT_LE(now, Cmd::Logo::kShowTime + 300);
@@ -273,8 +278,6 @@ TEST_F(WalkTest, ALoginAndACheckOutLeadThroughTheLockIntoTheGame)
     ASSERT_NE(selection, nullptr);
     ASSERT_TRUE(RunUntil([selection] { return selection->GetCharacterCount() == 1; }));
     EXPECT_EQ(selection->GetSelectedSlot(), 0);
-    game.infoPart = InfoPart();
-    game.name = "Keeper";
     PostMessageToKernel(new CSelectChannelMsg(0, 3));
     PostMessageToKernel(new CSelectCharMsg(2, 0));
     ASSERT_TRUE(RunUntil([this] { return dynamic_cast<Cmd::WaitEnter*>(Connection().GetCommand()) != nullptr; }))
@@ -324,9 +327,9 @@ TEST_F(WalkTest, ALoginAndACheckOutLeadThroughTheLockIntoTheGame)
         return Network::PacketHeader::GetOpcode(packet) == 0x04000000u;
     });
     ASSERT_NE(lock, received.end());
-    EXPECT_EQ(Network::GetU32(*lock, 16), login.sessionServerId);
-    EXPECT_EQ(Network::GetU32(*lock, 20), login.serialKey);
-    EXPECT_STREQ(reinterpret_cast<const char*>(lock->bytes + 24), login.userNumber.c_str());
+    EXPECT_EQ(Network::GetU32(*lock, 16), login.LastSessionServerId());
+    EXPECT_EQ(Network::GetU32(*lock, 20), login.LastSerialKey());
+    EXPECT_STREQ(reinterpret_cast<const char*>(lock->bytes + 24), login.LastUserNumber().c_str());
     EXPECT_STREQ(reinterpret_cast<const char*>(lock->bytes + 39), kVersion);
     ExpectNoSecrets();
 }
@@ -337,7 +340,7 @@ TEST_F(WalkTest, TheLoginServerClosingAtTheCharacterSelectionLeadsBackToTheLogin
     PostLogin();
     ASSERT_TRUE(RunUntil([this] { return SceneName() == "SceneCharSelect"; })) << SceneName();
     EXPECT_EQ(Connection().GetState(), State::Logined::ms_pInstance);
-    EXPECT_EQ(Connection().m_dwSerialKey, login.serialKey);
+    EXPECT_EQ(Connection().m_dwSerialKey, login.LastSerialKey());
     ASSERT_TRUE(RunUntil([this] { return login.Requests().size() == 2; }));
     EXPECT_THAT(login.Requests(), testing::ElementsAre(0x03000000u, 0x02060000u)) << "the login, then the list";
 

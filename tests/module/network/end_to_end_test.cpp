@@ -24,7 +24,7 @@
 #include "platform/socket_backend.h"
 #include "platform_fixture.h"
 #include "program_loop.h"
-#include "session_peer.h"
+#include "tools/demo/peer.h"
 
 namespace {
 
@@ -60,6 +60,8 @@ protected:
         mkdir(root.c_str(), 0755);
         mkdir((root + "bin").c_str(), 0755);
         backend->SetModulePath(root + "bin/talmire");
+        peer.keepReceived = true;
+        ASSERT_TRUE(peer.Listen());
         ASSERT_NE(peer.Port(), 0);
 
         kernel = std::make_unique<CDriverKernel>(&kernelParts);
@@ -103,7 +105,7 @@ protected:
     RecordingParts kernelParts{log};
     NetworkRecorder* recorder = nullptr;
     LoopParts loopParts{[this] { return recorder = new NetworkRecorder(); }};
-    Testing::ScriptedPeer peer;
+    Demo::ScriptedPeer peer;
     std::unique_ptr<CDriverKernel> kernel;
     std::unique_ptr<Framework::Controller::Process::Provider> process;
 };
@@ -148,7 +150,8 @@ TEST_F(EndToEndTest, AConnectToAPortWithoutAServerFails)
 {
     std::uint16_t port = 0;
     {
-        Testing::ScriptedPeer gone;  // nobody listens on its port once it is gone
+        Demo::ScriptedPeer gone;  // nobody listens on its port once it is gone
+        ASSERT_TRUE(gone.Listen());
         port = gone.Port();
     }
     CSenderSelector::ms_pInstance->Connect(Platform::InetAddr("127.0.0.1"), port);

@@ -147,7 +147,7 @@ TEST_F(ManagerTest, ASessionThatClosesWhileReadingIsForgotten)
     const Platform::SocketHandle socket = Open();
     peer.Feed(sockets->TakeWritten(socket));
     peer.TakeOutgoing();
-    Deliver(socket, peer.Encode(Testing::SessionPacket(0x05010001, 20)));  // not a hello reply
+    Deliver(socket, peer.Encode(Demo::SessionPacket(0x05010001, 20)));  // not a hello reply
     EXPECT_FALSE(IsOpen(socket));
     // Later events for the socket find nothing.
     EXPECT_TRUE(manager->OnWindowMessage({0x926, socket, Platform::FD_READ}));

@@ -16,7 +16,7 @@
 #include "platform/socket.h"
 #include "platform/window.h"
 #include "platform_fixture.h"
-#include "session_peer.h"
+#include "tools/demo/peer.h"
 
 namespace NetworkTesting {
 
@@ -176,7 +176,7 @@ protected:
     std::unique_ptr<ManualClock> clock;
     Platform::WindowHandle window = 0;
     std::unique_ptr<Network::Manager::Provider> manager;
-    Testing::PeerProtocol peer;
+    Demo::PeerProtocol peer;
 };
 
 } // namespace NetworkTesting

@@ -11,7 +11,7 @@ namespace {
 
 using namespace NetworkTesting;
 using Network::PacketBuffer;
-using Testing::SessionPacket;
+using Demo::SessionPacket;
 using testing::ElementsAre;
 using testing::IsEmpty;
 namespace Header = Network::PacketHeader;
@@ -125,15 +125,15 @@ TEST_F(SessionTest, AConnectingSessionClosesWithoutAReport)
 {
     struct Case {
         const char* name;
-        std::vector<std::uint8_t> (*answer)(Testing::PeerProtocol& peer);
+        std::vector<std::uint8_t> (*answer)(Demo::PeerProtocol& peer);
     };
     const Case cases[] = {
         {"echo later than now",
-         [](Testing::PeerProtocol& peer) { return peer.HelloReply(kServerTime, 1001, 1, 2); }},
+         [](Demo::PeerProtocol& peer) { return peer.HelloReply(kServerTime, 1001, 1, 2); }},
         {"hello reply too short",
-         [](Testing::PeerProtocol& peer) { return peer.Encode(SessionPacket(Session::kOpHelloReply, 28, {1, 1000})); }},
+         [](Demo::PeerProtocol& peer) { return peer.Encode(SessionPacket(Session::kOpHelloReply, 28, {1, 1000})); }},
         {"anything but a hello reply",
-         [](Testing::PeerProtocol& peer) { return peer.Encode(SessionPacket(0x05010001, 20)); }},
+         [](Demo::PeerProtocol& peer) { return peer.Encode(SessionPacket(0x05010001, 20)); }},
     };
     for (const Case& c : cases) {
         peer.Reset();

@@ -1,0 +1,201 @@
+// The demo program as a process: a root of the test's own holds talmire-demo in bin/ beside a
+// stand-in client (a shell script), and the test watches what the demo does with it.
+
+#include <gmock/gmock.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "module/network/packet.h"
+#include "module/system/util/util.h"
+#include "platform/process.h"
+#include "platform/socket.h"
+#include "platform/socket_backend.h"
+#include "platform_fixture.h"
+#include "tools/demo/peer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class DemoProgramTest : public PlatformTest {
+protected:
+    void SetUp() override
+    {
+        PlatformTest::SetUp();
+        const char* demo = std::getenv("TALMIRE_DEMO");
+        if (demo == nullptr || !fs::exists(demo))
+            GTEST_SKIP() << "TALMIRE_DEMO names no program";
+        root = testing::TempDir() + "demo_program_" + std::to_string(::getpid()) + "/";
+        fs::remove_all(root);
+        fs::create_directories(root + "bin");
+        fs::create_directories(root + "Data/share");
+        std::error_code linked;
+        fs::create_hard_link(demo, root + "bin/talmire-demo", linked);
+        if (linked)
+            fs::copy_file(demo, root + "bin/talmire-demo");
+        std::ofstream(root + "Data/share/Loginlist.csv") << "ListGroup,Id,Address,Port\n1,1,10.9.8.7,1\n";
+        std::ofstream(root + "Data/share/channellist.csv") << "ListGroup,Channel,Address,Port,Name\n1,3,10.9.8.7,2,Third\n";
+    }
+    void TearDown() override
+    {
+        if (demo != 0 && Platform::PollChild(demo).state == Platform::ChildState::Running) {
+            Platform::SignalChild(demo, true);
+            Await();
+        }
+        if (!root.empty())
+            fs::remove_all(root);
+        PlatformTest::TearDown();
+    }
+
+    // The stand-in client: a shell script run as bin/talmire.
+    void Client(const std::string& body)
+    {
+        const std::string path = root + "bin/talmire";
+        std::ofstream(path) << "#!/bin/sh\ncd \"$(dirname \"$0\")\"\n" << body << "\n";
+        ASSERT_EQ(chmod(path.c_str(), 0755), 0);
+    }
+    void Start()
+    {
+        const std::string path = root + "bin/talmire-demo";
+        const char* const argv[] = {path.c_str(), nullptr};
+        demo = Platform::StartChild(path.c_str(), argv);
+        ASSERT_NE(demo, 0);
+    }
+    // Waits at most twenty seconds for the file to exist.
+    bool AwaitFile(const std::string& name) const
+    {
+        for (int look = 0; look < 2000 && !fs::exists(root + name); ++look)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return fs::exists(root + name);
+    }
+    // Waits at most twenty seconds for the demo to end.
+    Platform::ChildStatus Await()
+    {
+        Platform::ChildStatus status;
+        for (int look = 0; look < 2000; ++look) {
+            status = Platform::PollChild(demo);
+            if (status.state != Platform::ChildState::Running)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        demo = 0;
+        return status;
+    }
+    // The port the list's data row names.
+    std::uint16_t PortOf(const std::string& list) const
+    {
+        const std::string text = FileText(root + list);
+        const std::size_t row = text.find('\n') + 1;
+        std::vector<std::string> cells;
+        Util::Split(text.substr(row, text.find('\n', row) - row), cells, ",");
+        EXPECT_GE(cells.size(), 4u) << text;
+        EXPECT_EQ(cells.size() >= 3 ? cells[2] : "", "127.0.0.1") << text;
+        return cells.size() >= 4 ? static_cast<std::uint16_t>(std::stoi(cells[3])) : 0;
+    }
+
+    std::string root;
+    Platform::ChildProcess demo = 0;
+};
+
+TEST_F(DemoProgramTest, TheDemoPointsTheListsAtItsServersAndEndsWithTheClientsStatus)
+{
+    // The client logs in through the list's port as the program would, then ends with 3.
+    Client("touch started\nwhile [ ! -e ../go ]; do sleep 0.02; done\nexit 3");
+    Start();
+    ASSERT_TRUE(AwaitFile("bin/started"));
+    const std::uint16_t loginPort = PortOf("Data/share/Loginlist.csv");
+    const std::uint16_t gamePort = PortOf("Data/share/channellist.csv");
+    EXPECT_NE(loginPort, 0);
+    EXPECT_NE(gamePort, 0);
+    EXPECT_NE(loginPort, gamePort);
+    EXPECT_THAT(FileText(root + "Data/share/channellist.csv"), testing::EndsWith(",Third\n")) << "the other cells stay";
+
+    // A direct login to the login port is answered with result 0.
+    Platform::InstallSocketBackend(Platform::CreateNativeSocketBackend());
+    const Platform::SocketHandle socket = Platform::OpenSocket();
+    ASSERT_NE(socket, Platform::INVALID_SOCKET);
+    const int connected = Platform::Connect(socket, Platform::InetAddr("127.0.0.1"), loginPort);
+    ASSERT_TRUE(connected == 0 || connected == Platform::WSAEWOULDBLOCK);
+    Demo::PeerProtocol codec;
+    codec.answerHello = false;
+    Network::PacketBuffer request;
+    Network::PutU16(request, Network::PacketHeader::kLengthAt, 52);
+    Network::PutU32(request, Network::PacketHeader::kOpcodeAt, 0x03000000);
+    std::memcpy(request.bytes + 16, "walker", 7);
+    std::memcpy(request.bytes + 33, "secret", 7);
+    const std::vector<std::uint8_t> bytes = codec.Encode(request);
+    bool sent = false;
+    for (int look = 0; look < 500 && !sent; ++look) {
+        std::uint32_t written = 0;
+        sent = Platform::Send(socket, bytes.data(), static_cast<std::uint32_t>(bytes.size()), written) == 0 &&
+               written == bytes.size();  // fails while the connect goes on
+        if (!sent)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(sent);
+    std::vector<Network::PacketBuffer> answers;
+    for (int look = 0; look < 500 && answers.empty(); ++look) {
+        std::uint8_t chunk[1024];
+        std::uint32_t received = 0;
+        if (Platform::Receive(socket, chunk, sizeof(chunk), received) == 0 && received > 0)
+            answers = codec.Feed(std::vector<std::uint8_t>(chunk, chunk + received));
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    Platform::CloseSocket(socket);
+    ASSERT_FALSE(answers.empty());
+    EXPECT_EQ(Network::PacketHeader::GetOpcode(answers[0]), 0x03000001u);
+    EXPECT_EQ(Network::GetU32(answers[0], 20), 0u);
+
+    std::ofstream(root + "go") << "\n";
+    const Platform::ChildStatus status = Await();
+    EXPECT_EQ(status.state, Platform::ChildState::Exited);
+    EXPECT_EQ(status.code, 3) << "the client's status";
+}
+
+TEST_F(DemoProgramTest, AStopSignalIsPassedOnAndASecondOneEndsBoth)
+{
+    // A client that ends well on SIGTERM: the demo ends with its status 0.
+    Client("trap 'touch ../term; exit 0' TERM\ntouch started\nwhile :; do sleep 0.02; done");
+    Start();
+    ASSERT_TRUE(AwaitFile("bin/started"));
+    ASSERT_TRUE(Platform::SignalChild(demo));
+    Platform::ChildStatus status = Await();
+    EXPECT_EQ(status.state, Platform::ChildState::Exited);
+    EXPECT_EQ(status.code, 0);
+    EXPECT_TRUE(fs::exists(root + "term")) << "the client got SIGTERM";
+
+    // A client that does not end: the second signal ends both.
+    fs::remove(root + "bin/started");
+    Client("trap '' TERM INT\ntouch started\nwhile :; do sleep 0.02; done");
+    Start();
+    ASSERT_TRUE(AwaitFile("bin/started"));
+    ASSERT_EQ(::kill(demo, SIGINT), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(Platform::PollChild(demo).state, Platform::ChildState::Running) << "one signal only asks";
+    ASSERT_TRUE(Platform::SignalChild(demo));
+    status = Await();
+    EXPECT_EQ(status.state, Platform::ChildState::Exited);
+    EXPECT_NE(status.code, 0);
+}
+
+} // namespace

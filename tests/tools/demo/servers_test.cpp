@@ -1,0 +1,414 @@
+// The scripted login and game servers over the in-memory sockets: the test plays the client,
+// framing its requests as the client does and reading the answers, and steps the servers.
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/section/section.h"
+#include "module/network/packet.h"
+#include "module/network/session.h"
+#include "platform/memory_socket.h"
+#include "platform_fixture.h"
+#include "share/logicobject/creature/ipc.h"
+#include "share/logicprocess/parser/provider.h"
+#include "tools/demo/servers.h"
+
+namespace {
+
+namespace Header = Network::PacketHeader;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr const char* kPassword = "pw-never-kept";
+
+// A request of the opcode and length, host order, as the client's builders make it.
+Network::PacketBuffer Request(std::uint32_t opcode, std::uint16_t length)
+{
+    Network::PacketBuffer packet;
+    Network::PutU16(packet, Header::kLengthAt, length);
+    Network::PutU32(packet, Header::kOpcodeAt, opcode);
+    return packet;
+}
+
+void PutText(Network::PacketBuffer& packet, std::size_t at, const std::string& text)
+{
+    std::memcpy(packet.bytes + at, text.c_str(), text.size() + 1);
+}
+
+std::string TextAt(const Network::PacketBuffer& packet, std::size_t at, std::size_t size)
+{
+    const char* text = reinterpret_cast<const char*>(packet.bytes + at);
+    return std::string(text, strnlen(text, size));
+}
+
+std::vector<std::uint32_t> Opcodes(const std::vector<Network::PacketBuffer>& packets)
+{
+    std::vector<std::uint32_t> opcodes;
+    for (const Network::PacketBuffer& packet : packets)
+        opcodes.push_back(Header::GetOpcode(packet));
+    return opcodes;
+}
+
+class DemoServersTest : public PlatformTest {
+protected:
+    // One client connection: its socket and the codec that frames its requests and reads the
+    // server's answers (both sides start from the same initial key).
+    struct Client {
+        Platform::SocketHandle socket = Platform::INVALID_SOCKET;
+        std::unique_ptr<Demo::PeerProtocol> codec = std::make_unique<Demo::PeerProtocol>();
+    };
+
+    void SetUp() override
+    {
+        PlatformTest::SetUp();
+        login = std::make_unique<Demo::LoginServer>();
+        game = std::make_unique<Demo::GameServer>(*login);
+        login->log = [this](const std::string& line) { lines.push_back(line); };
+        game->log = [this](const std::string& line) { lines.push_back(line); };
+        login->Peer().keepReceived = true;
+        ASSERT_TRUE(login->Listen());
+        ASSERT_TRUE(game->Listen());
+    }
+    void TearDown() override
+    {
+        game.reset();
+        login.reset();
+        PlatformTest::TearDown();
+    }
+
+    Client Connect(Demo::ScriptedPeer& peer)
+    {
+        Client client;
+        client.codec->answerHello = false;
+        client.socket = sockets->Arrive(peer.Port());
+        EXPECT_NE(client.socket, Platform::INVALID_SOCKET);
+        return client;
+    }
+    void Step()
+    {
+        login->Step(0);
+        game->Step(0);
+    }
+    // Sends the request and returns what came back once both servers stepped.
+    std::vector<Network::PacketBuffer> Ask(Client& client, const Network::PacketBuffer& request)
+    {
+        sockets->Deliver(client.socket, client.codec->Encode(request));
+        return Answers(client);
+    }
+    std::vector<Network::PacketBuffer> Answers(Client& client)
+    {
+        Step();
+        return client.codec->Feed(sockets->TakeWritten(client.socket));
+    }
+
+    Network::PacketBuffer Login(const std::string& account)
+    {
+        Network::PacketBuffer request = Request(0x03000000, 52);
+        PutText(request, 16, account);
+        PutText(request, 33, kPassword);
+        return request;
+    }
+    Network::PacketBuffer Named(std::uint32_t opcode, std::uint16_t length, const std::string& name)
+    {
+        Network::PacketBuffer request = Request(opcode, length);
+        PutText(request, 16, name);
+        return request;
+    }
+    Network::PacketBuffer Create(const std::string& name, std::uint8_t classId)
+    {
+        Network::PacketBuffer request = Named(0x03020000, 44, name);
+        request.bytes[41] = 7;
+        request.bytes[42] = classId;
+        return request;
+    }
+    Network::PacketBuffer List(std::uint32_t serialKey)
+    {
+        Network::PacketBuffer request = Request(0x02060000, 24);
+        Network::PutU32(request, 16, serialKey);
+        return request;
+    }
+    Network::PacketBuffer Lock(std::uint32_t sessionServerId, std::uint32_t serialKey)
+    {
+        Network::PacketBuffer request = Request(0x04000000, 64);
+        Network::PutU32(request, 16, sessionServerId);
+        Network::PutU32(request, 20, serialKey);
+        PutText(request, 24, login->LastUserNumber());
+        PutText(request, 39, "1.0");
+        return request;
+    }
+    // The result field at 16 of the only answer.
+    static std::int32_t ResultOf(const std::vector<Network::PacketBuffer>& answers)
+    {
+        EXPECT_EQ(answers.size(), 1u);
+        return answers.empty() ? 99 : static_cast<std::int32_t>(Network::GetU32(answers[0], 16));
+    }
+    // Logs in on a new login connection; the connection.
+    Client LoggedIn(const std::string& account)
+    {
+        Client client = Connect(login->Peer());
+        const std::vector<Network::PacketBuffer> answers = Ask(client, Login(account));
+        EXPECT_THAT(Opcodes(answers), ElementsAre(0x03000001u));
+        EXPECT_TRUE(!answers.empty() && Network::GetU32(answers[0], 20) == 0) << "the login's result";
+        return client;
+    }
+    // The names the character list answers with.
+    std::vector<std::string> Listed(Client& client)
+    {
+        std::vector<std::string> names;
+        for (const Network::PacketBuffer& packet : Ask(client, List(login->LastSerialKey()))) {
+            if (Header::GetOpcode(packet) == 0x02060002)
+                names.push_back(TextAt(packet, 24, 25));
+        }
+        return names;
+    }
+
+    // No line holds the password or a key in any of the usual number forms.
+    void ExpectNoSecrets() const
+    {
+        for (const std::string& line : lines) {
+            EXPECT_EQ(line.find(kPassword), std::string::npos) << line;
+            for (const std::uint32_t key : {login->LastSerialKey(), login->LastSessionServerId()}) {
+                for (const char* format : {"%u", "%x", "%X", "%08X"}) {
+                    char text[16];
+                    std::snprintf(text, sizeof(text), format, key);
+                    EXPECT_EQ(line.find(text), std::string::npos) << line;
+                }
+            }
+        }
+    }
+
+    Framework::Section::Provider sections;
+    Framework::Parser::Provider parser;
+    std::unique_ptr<Demo::LoginServer> login;
+    std::unique_ptr<Demo::GameServer> game;
+    std::vector<std::string> lines;
+};
+
+TEST_F(DemoServersTest, TheServersAnswerEachRequestOfTheRoadAndLogOneLineEach)
+{
+    Client client = Connect(login->Peer());
+    std::vector<Network::PacketBuffer> answers = Ask(client, Login("walker"));
+    ASSERT_THAT(Opcodes(answers), ElementsAre(0x03000001u));
+    EXPECT_EQ(Network::GetU32(answers[0], 20), 0u) << "any account logs in with any password";
+    const std::uint32_t serialKey = Network::GetU32(answers[0], 16);
+    const std::uint32_t sessionServerId = Network::GetU32(answers[0], 24);
+    EXPECT_NE(serialKey, 0u);
+    EXPECT_NE(sessionServerId, 0u);
+    EXPECT_EQ(serialKey, login->LastSerialKey());
+    EXPECT_EQ(TextAt(answers[0], 28, 15), login->LastUserNumber());
+    EXPECT_EQ(answers[0].bytes[43], login->loginFlag);
+
+    // The list: the account's one ready-made character, its Info part and its name at 24.
+    answers = Ask(client, List(serialKey));
+    ASSERT_THAT(Opcodes(answers), ElementsAre(0x02060001u, 0x02040000u, 0x02060002u, 0x02060003u));
+    EXPECT_EQ(TextAt(answers[2], 24, 25), "Wayfarer");
+    Framework::Creature::InfoRecord record;
+    const std::vector<std::uint8_t> part(answers[1].bytes + 24, answers[1].bytes + Header::GetLength(answers[1]));
+    const Framework::SectionBlock block{static_cast<std::uint32_t>(part.size()), const_cast<std::uint8_t*>(part.data())};
+    ASSERT_TRUE(parser.LoadInfo(&block, record)) << "the record parser reads what the server wrote";
+    EXPECT_EQ(record.PCCLASS, 2);
+    EXPECT_EQ(record.MAPINDEX, login->startMap);
+
+    // A character made and listed last; checked out.
+    EXPECT_EQ(ResultOf(Ask(client, Create("Maker", 3))), 0);
+    EXPECT_THAT(Listed(client), ElementsAre("Wayfarer", "Maker"));
+    EXPECT_EQ(ResultOf(Ask(client, Named(0x03010000, 44, "Maker"))), 0);
+
+    // The game server locks it: start, Info part, name at 18, end with the object id, entry.
+    Client player = Connect(game->Peer());
+    answers = Ask(player, Lock(sessionServerId, serialKey));
+    ASSERT_THAT(Opcodes(answers), ElementsAre(0x04000002u, 0x02040000u, 0x02060002u, 0x04000003u, 0x050D0007u));
+    EXPECT_EQ(Network::GetU32(answers[0], 16), 0u);
+    EXPECT_EQ(TextAt(answers[2], 18, 25), "Maker");
+    EXPECT_EQ(Network::GetU32(answers[3], 16), game->objectId);
+
+    // A chat line comes back as it went; the unlock is answered.
+    Network::PacketBuffer chat = Request(0x050D0003, 25 + 5);
+    Network::PutU32(chat, 16, game->objectId);
+    Network::PutU16(chat, 20, 6);
+    PutText(chat, 24, "hello");
+    answers = Ask(player, chat);
+    ASSERT_THAT(Opcodes(answers), ElementsAre(0x050D0003u));
+    EXPECT_EQ(TextAt(answers[0], 24, 6), "hello");
+    EXPECT_EQ(Network::GetU32(answers[0], 16), game->objectId);
+    EXPECT_THAT(Opcodes(Ask(player, Request(0x04000006, 16))), ElementsAre(0x04000007u));
+
+    // Back on a new login connection: the check-in with the keys, then the logout.
+    Client back = Connect(login->Peer());
+    Network::PacketBuffer checkin = Request(0x03010002, 64);
+    Network::PutU32(checkin, 16, serialKey);
+    Network::PutU32(checkin, 20, sessionServerId);
+    PutText(checkin, 24, "Maker");
+    PutText(checkin, 49, login->LastUserNumber());
+    EXPECT_EQ(ResultOf(Ask(back, checkin)), 0);
+    EXPECT_EQ(ResultOf(Ask(back, Request(0x03000002, 16))), 0);
+    EXPECT_EQ(Header::GetOpcode(Ask(back, Request(0x03000002, 16)).at(0)), 0x03000003u);
+
+    EXPECT_THAT(login->Requests(), ElementsAre(0x03000000u, 0x02060000u, 0x03020000u, 0x02060000u, 0x03010000u,
+                                               0x03010002u, 0x03000002u, 0x03000002u));
+    EXPECT_THAT(game->Requests(), ElementsAre(0x04000000u, 0x050D0003u, 0x04000006u));
+    std::vector<std::string> requestLines;
+    for (const std::string& line : lines) {
+        if (line.find(" bytes: ") != std::string::npos)
+            requestLines.push_back(line);
+    }
+    EXPECT_EQ(requestLines.size(), login->Requests().size() + game->Requests().size()) << "one line per request";
+    EXPECT_THAT(requestLines.front(),
+                testing::HasSubstr("login 0x03000000 52 bytes: login of \"walker\", password cleared: accepted, serial key set"));
+    EXPECT_THAT(lines, testing::Contains(testing::HasSubstr("game 0x04000000 64 bytes: lock of \"Maker\"")));
+    ExpectNoSecrets();
+}
+
+TEST_F(DemoServersTest, ALockWithAWrongSerialKeyOrWithoutACheckOutIsRefused)
+{
+    Client client = LoggedIn("walker");
+    const std::uint32_t serialKey = login->LastSerialKey();
+    const std::uint32_t sessionServerId = login->LastSessionServerId();
+    Client player = Connect(game->Peer());
+    const auto refused = [&](std::uint32_t id, std::uint32_t key) {
+        const std::vector<Network::PacketBuffer> answers = Ask(player, Lock(id, key));
+        return Opcodes(answers) == std::vector<std::uint32_t>{0x04000002u} &&
+               static_cast<std::int32_t>(Network::GetU32(answers[0], 16)) == Demo::LoginServer::kRefused;
+    };
+    EXPECT_TRUE(refused(sessionServerId, serialKey)) << "nothing checked out yet";
+    EXPECT_EQ(ResultOf(Ask(client, Named(0x03010000, 44, "Wayfarer"))), 0);
+    EXPECT_TRUE(refused(sessionServerId, serialKey + 1)) << "a wrong serial key";
+    EXPECT_TRUE(refused(sessionServerId + 1, serialKey)) << "a wrong session server id";
+    EXPECT_EQ(ResultOf(Ask(client, Named(0x03010000, 44, "Nobody"))), Demo::LoginServer::kRefused)
+        << "only the account's own characters are checked out";
+
+    // Another account's login has its own keys, which do not open the first one's character.
+    Client other = LoggedIn("other");
+    EXPECT_NE(login->LastSerialKey(), serialKey) << "each login gets a fresh serial key";
+    EXPECT_TRUE(refused(login->LastSessionServerId(), login->LastSerialKey()));
+    EXPECT_THAT(Opcodes(Ask(player, Lock(sessionServerId, serialKey))).front(), 0x04000002u);
+
+    // After the logout the key opens nothing.
+    EXPECT_EQ(ResultOf(Ask(client, Request(0x03000002, 16))), 0);
+    EXPECT_TRUE(refused(sessionServerId, serialKey));
+    ExpectNoSecrets();
+}
+
+TEST_F(DemoServersTest, CreationAndDeletionKeepTheAccountsLimits)
+{
+    Client client = LoggedIn("maker");
+    struct Case {
+        const char* name;
+        std::uint8_t classId;
+        std::int32_t result;
+    };
+    const Case cases[] = {
+        {"Wayfarer", 1, Demo::LoginServer::kNameTaken},  // the ready-made character's name
+        {"", 1, Demo::LoginServer::kNotAccepted},
+        {"Fifth", 4, Demo::LoginServer::kNotAccepted},   // the classes are 0 to 3
+        {"Two", 0, 0},
+        {"Three", 1, 0},
+        {"Four", 2, 0},
+        {"Five", 3, 0},
+        {"Six", 0, 0},
+        {"Seven", 0, Demo::LoginServer::kAccountFull},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ResultOf(Ask(client, Create(c.name, c.classId))), c.result) << c.name;
+    EXPECT_EQ(Listed(client).size(), Demo::LoginServer::kMostCharacters);
+
+    EXPECT_EQ(ResultOf(Ask(client, Named(0x03020002, 44, "Three"))), 0);
+    EXPECT_EQ(ResultOf(Ask(client, Named(0x03020002, 44, "Three"))), Demo::LoginServer::kRefused) << "gone already";
+    EXPECT_THAT(Listed(client), ElementsAre("Wayfarer", "Two", "Four", "Five", "Six"));
+    EXPECT_EQ(ResultOf(Ask(client, Create("Seven", 1))), 0) << "room again";
+    EXPECT_THAT(login->CharacterNames("other"), IsEmpty()) << "accounts are apart";
+
+    // Before a login nothing is made.
+    Client stranger = Connect(login->Peer());
+    EXPECT_EQ(ResultOf(Ask(stranger, Create("Eight", 1))), Demo::LoginServer::kRefused);
+}
+
+TEST_F(DemoServersTest, ThePasswordIsClearedBeforeAnythingKeepsTheRequest)
+{
+    Client client = LoggedIn("walker");
+    const std::vector<Network::PacketBuffer>& received = login->Peer().Received();
+    const auto request = std::find_if(received.begin(), received.end(), [](const Network::PacketBuffer& packet) {
+        return Header::GetOpcode(packet) == 0x03000000;
+    });
+    ASSERT_NE(request, received.end());
+    EXPECT_EQ(TextAt(*request, 16, 17), "walker");
+    EXPECT_TRUE(std::all_of(request->bytes + 33, request->bytes + 50, [](std::uint8_t byte) { return byte == 0; }));
+    ExpectNoSecrets();
+
+    // An empty account is refused.
+    Client nobody = Connect(login->Peer());
+    const std::vector<Network::PacketBuffer> answers = Ask(nobody, Login(""));
+    ASSERT_THAT(Opcodes(answers), ElementsAre(0x03000001u));
+    EXPECT_EQ(static_cast<std::int32_t>(Network::GetU32(answers[0], 20)), Demo::LoginServer::kRefused);
+}
+
+TEST_F(DemoServersTest, TheSessionsHelloAndPingsAreAnswered)
+{
+    Client client = Connect(login->Peer());
+    const std::vector<Network::PacketBuffer> hello =
+        Ask(client, Demo::SessionPacket(Network::Session::kOpHello, 20, {1234}));
+    ASSERT_THAT(Opcodes(hello), ElementsAre(Network::Session::kOpHelloReply));
+    EXPECT_EQ(Network::GetU32BE(hello[0], 20), 1234u) << "the client's time echoed";
+    // From here on the reply's key frames both ways.
+    client.codec->Reset({hello[0].bytes[24], hello[0].bytes[28]});
+    const std::vector<Network::PacketBuffer> pong = Ask(client, Demo::SessionPacket(Network::Session::kOpPing, 20, {777}));
+    ASSERT_THAT(Opcodes(pong), ElementsAre(Network::Session::kOpPong));
+    EXPECT_EQ(Network::GetU32BE(pong[0], 16), 777u);
+    EXPECT_THAT(Opcodes(Ask(client, Login("walker"))), ElementsAre(0x03000001u));
+    EXPECT_THAT(login->Requests(), ElementsAre(0x03000000u)) << "the session's own packets are no requests";
+}
+
+TEST_F(DemoServersTest, BadInputIsLoggedIgnoredOrClosesOnlyItsOwnConnection)
+{
+    // A short request is logged and ignored; the connection goes on.
+    Client client = Connect(login->Peer());
+    EXPECT_THAT(Ask(client, Request(0x03000000, 20)), IsEmpty());
+    EXPECT_THAT(lines, testing::Contains("login 0x03000000 20 bytes: too short for its fields, ignored"));
+    EXPECT_THAT(Opcodes(Ask(client, Login("walker"))), ElementsAre(0x03000001u));
+
+    // Bytes that fail their check close that connection only.
+    Client broken = Connect(login->Peer());
+    Step();
+    ASSERT_EQ(login->Peer().ConnectionCount(), 2u);
+    std::vector<std::uint8_t> garbage = broken.codec->Encode(Login("mallory"));
+    garbage[10] ^= 0xFF;
+    sockets->Deliver(broken.socket, garbage);
+    EXPECT_THAT(Answers(broken), IsEmpty());
+    EXPECT_FALSE(sockets->Find(broken.socket)->open);
+    EXPECT_EQ(login->Peer().ConnectionCount(), 1u);
+    EXPECT_THAT(lines, testing::Contains(testing::HasSubstr("could not be decoded")));
+    EXPECT_THAT(Opcodes(Ask(client, List(login->LastSerialKey()))).front(), 0x02060001u) << "the other one is answered";
+
+    // A length above the packet size never decodes either.
+    Client oversized = Connect(game->Peer());
+    std::vector<std::uint8_t> header = oversized.codec->Encode(Request(0x04000000, 64));
+    header[6] = 0x04;  // Length 0x0440, big-endian on the wire
+    header[7] = 0x40;
+    sockets->Deliver(oversized.socket, header);
+    sockets->Deliver(oversized.socket, std::vector<std::uint8_t>(2048, 0x55));
+    EXPECT_THAT(Answers(oversized), IsEmpty());
+    EXPECT_FALSE(sockets->Find(oversized.socket)->open);
+
+    // At most eight connections: the ninth is closed at once.
+    std::vector<Client> many;
+    for (std::size_t i = 0; i <= Demo::ScriptedPeer::kMostConnections; ++i)
+        many.push_back(Connect(game->Peer()));
+    Step();
+    EXPECT_EQ(game->Peer().ConnectionCount(), Demo::ScriptedPeer::kMostConnections);
+    EXPECT_FALSE(sockets->Find(many.back().socket)->open);
+    EXPECT_TRUE(sockets->Find(many.front().socket)->open);
+    EXPECT_THAT(lines, testing::Contains("game connection refused: at most 8 at once"));
+
+    // A client that leaves closes its connection.
+    sockets->EndConnection(client.socket);
+    Step();
+    EXPECT_EQ(login->Peer().ConnectionCount(), 0u);
+    EXPECT_THAT(lines, testing::Contains(testing::HasSubstr("closed by the client")));
+}
+
+} // namespace

@@ -1,0 +1,414 @@
+#include "tools/demo/servers.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+#include "framework/section/isection.h"
+#include "share/logicobject/creature/ipc.h"
+#include "share/logicprocess/parser/iparser.h"
+
+namespace Demo {
+
+namespace {
+
+namespace Header = Network::PacketHeader;
+
+// The login request: the account in 17 bytes at 16, the password in 17 bytes at 33.
+constexpr std::size_t kAccountAt = 16;
+constexpr std::size_t kAccountField = 17;
+constexpr std::size_t kPasswordAt = 33;
+constexpr std::size_t kPasswordField = 17;
+constexpr std::size_t kNameField = 25;
+// The deletion's name field.
+constexpr std::size_t kDeleteNameField = 28;
+// The class of the ready-made character; the four classes are 0 to 3.
+constexpr std::uint8_t kReadyClass = 2;
+constexpr std::uint8_t kClasses = 4;
+
+// The least length of each request the servers read fields of.
+std::uint16_t LeastLength(std::uint32_t opcode)
+{
+    switch (opcode) {
+    case 0x03000000: return 52;  // login
+    case 0x02060000: return 20;  // list: the serial key
+    case 0x03010000: return 41;  // check-out: the name
+    case 0x03010002: return 64;  // check-in
+    case 0x03020000: return 43;  // creation: name, place, class
+    case 0x03020002: return 44;  // deletion: the name
+    case 0x04000000: return 64;  // lock
+    case 0x050D0003: return 25;  // chat: the id, the length and at least the terminator
+    default: return 16;
+    }
+}
+
+// A packet of the opcode and length with u32 fields (host order) from 16.
+Network::PacketBuffer Answer(std::uint32_t opcode, std::uint16_t length, std::vector<std::uint32_t> fields = {})
+{
+    Network::PacketBuffer packet;
+    Network::PutU16(packet, Header::kLengthAt, length);
+    Network::PutU32(packet, Header::kOpcodeAt, opcode);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        Network::PutU32(packet, static_cast<std::uint32_t>(16 + 4 * i), fields[i]);
+    return packet;
+}
+
+// The text of a field, up to its terminator or its end.
+std::string Field(const Network::PacketBuffer& packet, std::size_t at, std::size_t size)
+{
+    const char* text = reinterpret_cast<const char*>(packet.bytes + at);
+    return std::string(text, strnlen(text, size));
+}
+
+// Writes the text into a field of the size, cut to fit with its terminator.
+void PutText(Network::PacketBuffer& packet, std::size_t at, std::size_t size, const std::string& text)
+{
+    const std::size_t count = std::min(text.size(), size - 1);
+    std::memcpy(packet.bytes + at, text.data(), count);
+    packet.bytes[at + count] = 0;
+}
+
+// A text from the client as a log shows it: quoted, its unprintable bytes as \xNN.
+std::string Shown(const std::string& text)
+{
+    std::string shown = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F && c != '"' && c != '\\') {
+            shown += c;
+        } else {
+            char escape[5];
+            std::snprintf(escape, sizeof(escape), "\\x%02X", byte);
+            shown += escape;
+        }
+    }
+    return shown + "\"";
+}
+
+std::string Hex(std::uint32_t value)
+{
+    char text[11];
+    std::snprintf(text, sizeof(text), "0x%08X", value);
+    return text;
+}
+
+// The line of one request: the server, the opcode, the length and what was done.
+void Say(const std::function<void(const std::string&)>& log, const char* server, const Network::PacketBuffer& packet,
+         const std::string& summary)
+{
+    if (log)
+        log(std::string(server) + " " + Hex(Header::GetOpcode(packet)) + " " + std::to_string(Header::GetLength(packet)) +
+            " bytes: " + summary);
+}
+
+std::string Result(std::int32_t result) { return result == 0 ? "accepted" : "refused (" + std::to_string(result) + ")"; }
+
+} // namespace
+
+std::vector<std::uint8_t> InfoPart(std::uint8_t classId, std::uint16_t level, std::uint16_t map)
+{
+    Framework::Creature::InfoRecord record;
+    record.HP = 120;
+    record.MP = 30;
+    record.POS_X = 10;
+    record.POS_Y = 20;
+    record.MAPINDEX = map;
+    record.LEVEL = level;
+    record.PCCLASS = classId;
+    std::vector<std::uint8_t> bytes(128);
+    const Framework::SectionBlock block{static_cast<std::uint32_t>(bytes.size()), bytes.data()};
+    if (Framework::IParser::ms_pInstance == nullptr)
+        return {};
+    bytes.resize(Framework::IParser::ms_pInstance->SaveInfo(&block, record));
+    return bytes;
+}
+
+LoginServer::LoginServer() : startCharacters{{"Wayfarer", {}}}
+{
+    m_Peer.SetScrub([](Network::PacketBuffer& packet) {
+        if (Header::GetOpcode(packet) == 0x03000000)
+            std::memset(packet.bytes + kPasswordAt, 0, kPasswordField);
+    });
+    m_Peer.log = [this](const std::string& line) {
+        if (log)
+            log("login " + line);
+    };
+}
+
+std::uint32_t LoginServer::FreshKey()
+{
+    static std::random_device device;
+    for (;;) {
+        const std::uint32_t key = device();
+        if (key != 0 && m_Logins.count(key) == 0 && key != m_dwLastSessionServerId)
+            return key;
+    }
+}
+
+LoginServer::Login* LoginServer::LoginOf(std::uint32_t connection)
+{
+    const auto bound = m_Bound.find(connection);
+    if (bound == m_Bound.end())
+        return nullptr;
+    const auto login = m_Logins.find(bound->second);
+    return login == m_Logins.end() ? nullptr : &login->second;
+}
+
+const Character* LoginServer::FindCheckedOut(std::uint32_t serialKey, std::uint32_t sessionServerId) const
+{
+    const auto login = m_Logins.find(serialKey);
+    if (login == m_Logins.end() || login->second.sessionServerId != sessionServerId || login->second.checkedOut.empty())
+        return nullptr;
+    const auto account = m_Accounts.find(login->second.account);
+    if (account == m_Accounts.end())
+        return nullptr;
+    for (const Character& character : account->second) {
+        if (character.name == login->second.checkedOut)
+            return &character;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> LoginServer::CharacterNames(const std::string& account) const
+{
+    std::vector<std::string> names;
+    const auto found = m_Accounts.find(account);
+    if (found != m_Accounts.end()) {
+        for (const Character& character : found->second)
+            names.push_back(character.name);
+    }
+    return names;
+}
+
+void LoginServer::Answer(std::uint32_t connection, std::uint32_t opcode, std::int32_t result)
+{
+    m_Peer.Send(connection, Demo::Answer(opcode, 20, {static_cast<std::uint32_t>(result)}));
+}
+
+void LoginServer::Step(int waitMs)
+{
+    for (const ScriptedPeer::Request& request : m_Peer.Step(waitMs))
+        Handle(request);
+}
+
+void LoginServer::Handle(const ScriptedPeer::Request& request)
+{
+    const Network::PacketBuffer& packet = request.packet;
+    const std::uint32_t opcode = Header::GetOpcode(packet);
+    const std::uint32_t connection = request.connection;
+    m_Requests.push_back(opcode);
+    if (Header::GetLength(packet) < LeastLength(opcode)) {
+        Say(log, "login", packet, "too short for its fields, ignored");
+        return;
+    }
+    Login* login = LoginOf(connection);
+    switch (opcode) {
+    case 0x03000000: {
+        const std::string account = Field(packet, kAccountAt, kAccountField);
+        if (account.empty()) {
+            Say(log, "login", packet, "login without an account, password cleared: refused");
+            Network::PacketBuffer answer = Demo::Answer(0x03000001, 44, {0, static_cast<std::uint32_t>(kRefused), 0});
+            m_Peer.Send(connection, answer);
+            return;
+        }
+        if (m_Accounts.count(account) == 0) {
+            std::vector<Character> characters = startCharacters;
+            for (Character& character : characters) {
+                if (character.infoPart.empty())
+                    character.infoPart = InfoPart(kReadyClass, 1, startMap);
+            }
+            m_Accounts[account] = characters;
+        }
+        const std::uint32_t serialKey = FreshKey();
+        Login& made = m_Logins[serialKey];
+        made.account = account;
+        made.sessionServerId = FreshKey();
+        made.userNumber = "U" + std::to_string(10000 + ++m_dwUsers);
+        m_Bound[connection] = serialKey;
+        m_dwLastSerialKey = serialKey;
+        m_dwLastSessionServerId = made.sessionServerId;
+        m_strLastUserNumber = made.userNumber;
+        Network::PacketBuffer answer = Demo::Answer(0x03000001, 44, {serialKey, 0, made.sessionServerId});
+        PutText(answer, 28, 15, made.userNumber);
+        answer.bytes[43] = loginFlag;
+        m_Peer.Send(connection, answer);
+        Say(log, "login", packet,
+            "login of " + Shown(account) + ", password cleared: accepted, serial key set, session server id set, user " +
+                made.userNumber);
+        return;
+    }
+    case 0x03000002:
+        if (login != nullptr) {
+            Say(log, "login", packet, "logout of " + Shown(login->account) + ": accepted");
+            m_Logins.erase(m_Bound[connection]);
+            m_Bound.erase(connection);
+            Answer(connection, 0x03000003, 0);
+        } else {
+            Say(log, "login", packet, "logout without a login: refused");
+            Answer(connection, 0x03000003, kRefused);
+        }
+        return;
+    case 0x02060000: {
+        const std::uint32_t serialKey = Network::GetU32(packet, 16);
+        if (m_Logins.count(serialKey) == 0) {
+            Say(log, "login", packet, "character list with a serial key of no login: ignored");
+            return;
+        }
+        m_Bound[connection] = serialKey;
+        const std::vector<Character>& characters = m_Accounts[m_Logins[serialKey].account];
+        m_Peer.Send(connection, Demo::Answer(0x02060001, 16));
+        for (const Character& character : characters) {
+            Network::PacketBuffer info = Demo::Answer(0x02040000, static_cast<std::uint16_t>(24 + character.infoPart.size()));
+            std::memcpy(info.bytes + 24, character.infoPart.data(), character.infoPart.size());
+            m_Peer.Send(connection, info);
+            Network::PacketBuffer named = Demo::Answer(0x02060002, 24 + kNameField);
+            PutText(named, 24, kNameField, character.name);
+            m_Peer.Send(connection, named);
+        }
+        m_Peer.Send(connection, Demo::Answer(0x02060003, 16));
+        Say(log, "login", packet, "character list, serial key set: " + std::to_string(characters.size()) + " listed");
+        return;
+    }
+    case 0x03020000: {
+        const std::string name = Field(packet, 16, kNameField);
+        const std::uint8_t classId = packet.bytes[42];
+        std::int32_t result = kRefused;
+        if (login != nullptr) {
+            std::vector<Character>& characters = m_Accounts[login->account];
+            const bool taken = std::any_of(characters.begin(), characters.end(),
+                                           [&name](const Character& character) { return character.name == name; });
+            if (name.empty() || classId >= kClasses)
+                result = kNotAccepted;
+            else if (taken)
+                result = kNameTaken;
+            else if (characters.size() >= kMostCharacters)
+                result = kAccountFull;
+            else
+                result = 0;
+            if (result == 0)
+                characters.push_back({name, InfoPart(classId, 1, startMap)});
+        }
+        Say(log, "login", packet,
+            "creation of " + Shown(name) + " of class " + std::to_string(classId) + " at place " +
+                std::to_string(packet.bytes[41]) + ": " + Result(result));
+        Answer(connection, 0x03020001, result);
+        return;
+    }
+    case 0x03020002: {
+        const std::string name = Field(packet, 16, kDeleteNameField);
+        std::int32_t result = kRefused;
+        if (login != nullptr && login->checkedOut != name) {
+            std::vector<Character>& characters = m_Accounts[login->account];
+            const auto found = std::find_if(characters.begin(), characters.end(),
+                                            [&name](const Character& character) { return character.name == name; });
+            if (found != characters.end()) {
+                characters.erase(found);
+                result = 0;
+            }
+        }
+        Say(log, "login", packet, "deletion of " + Shown(name) + ": " + Result(result));
+        Answer(connection, 0x03020003, result);
+        return;
+    }
+    case 0x03010000: {
+        const std::string name = Field(packet, 16, kNameField);
+        std::int32_t result = kRefused;
+        if (login != nullptr) {
+            const std::vector<std::string> names = CharacterNames(login->account);
+            if (std::find(names.begin(), names.end(), name) != names.end()) {
+                login->checkedOut = name;
+                result = 0;
+            }
+        }
+        Say(log, "login", packet, "check-out of " + Shown(name) + ": " + Result(result));
+        Answer(connection, 0x03010001, result);
+        return;
+    }
+    case 0x03010002: {
+        const std::uint32_t serialKey = Network::GetU32(packet, 16);
+        const std::string name = Field(packet, 24, kNameField);
+        std::int32_t result = kRefused;
+        const auto found = m_Logins.find(serialKey);
+        if (found != m_Logins.end() && found->second.sessionServerId == Network::GetU32(packet, 20)) {
+            found->second.checkedOut.clear();
+            m_Bound[connection] = serialKey;
+            result = 0;
+        }
+        Say(log, "login", packet, "check-in of " + Shown(name) + ", serial key set, session server id set: " + Result(result));
+        Answer(connection, 0x03010003, result);
+        return;
+    }
+    default: Say(log, "login", packet, "not answered"); return;
+    }
+}
+
+GameServer::GameServer(const LoginServer& login) : m_Login(login)
+{
+    m_Peer.log = [this](const std::string& line) {
+        if (log)
+            log("game " + line);
+    };
+}
+
+void GameServer::Step(int waitMs)
+{
+    for (const ScriptedPeer::Request& request : m_Peer.Step(waitMs))
+        Handle(request);
+}
+
+void GameServer::Send(std::uint32_t opcode, const std::vector<std::uint8_t>& payload)
+{
+    Network::PacketBuffer packet = Answer(opcode, static_cast<std::uint16_t>(16 + payload.size()));
+    if (!payload.empty())
+        std::memcpy(packet.bytes + 16, payload.data(), std::min<std::size_t>(payload.size(), Network::kPacketSize - 16));
+    m_Peer.Send(packet);
+}
+
+void GameServer::Lock(const ScriptedPeer::Request& request)
+{
+    const Network::PacketBuffer& packet = request.packet;
+    const std::uint32_t connection = request.connection;
+    const Character* character = m_Login.FindCheckedOut(Network::GetU32(packet, 20), Network::GetU32(packet, 16));
+    if (character == nullptr) {
+        Say(log, "game", packet, "lock, serial key set, session server id set: refused, no character checked out with them");
+        m_Peer.Send(connection, Answer(0x04000002, 20, {static_cast<std::uint32_t>(LoginServer::kRefused)}));
+        return;
+    }
+    m_Peer.Send(connection, Answer(0x04000002, 20, {0}));
+    Network::PacketBuffer info = Answer(0x02040000, static_cast<std::uint16_t>(24 + character->infoPart.size()));
+    std::memcpy(info.bytes + 24, character->infoPart.data(), character->infoPart.size());
+    m_Peer.Send(connection, info);
+    Network::PacketBuffer named = Answer(0x02060002, 18 + kNameField);
+    PutText(named, 18, kNameField, character->name);
+    m_Peer.Send(connection, named);
+    m_Peer.Send(connection, Answer(0x04000003, 20, {objectId}));
+    if (!holdEntrance)
+        m_Peer.Send(connection, Answer(0x050D0007, 16));
+    Say(log, "game", packet, "lock of " + Shown(character->name) + ", serial key set, session server id set: accepted");
+}
+
+void GameServer::Handle(const ScriptedPeer::Request& request)
+{
+    const Network::PacketBuffer& packet = request.packet;
+    const std::uint32_t opcode = Header::GetOpcode(packet);
+    m_Requests.push_back(opcode);
+    if (Header::GetLength(packet) < LeastLength(opcode)) {
+        Say(log, "game", packet, "too short for its fields, ignored");
+        return;
+    }
+    switch (opcode) {
+    case 0x04000000: Lock(request); return;
+    case 0x04000006:
+        m_Peer.Send(request.connection, Answer(0x04000007, 16));
+        Say(log, "game", packet, "unlock: accepted");
+        return;
+    case 0x050D0003:
+        m_Peer.Send(request.connection, packet);
+        Say(log, "game", packet, "chat line of " + std::to_string(Network::GetU16(packet, 20)) + " bytes: echoed");
+        return;
+    default: Say(log, "game", packet, "not answered"); return;
+    }
+}
+
+} // namespace Demo

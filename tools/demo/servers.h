@@ -1,0 +1,134 @@
+#pragma once
+// A login server and a game server for a local demonstration and for tests: each listens on
+// 127.0.0.1 (ScriptedPeer, peer.h), is stepped in its caller's thread and answers the client's
+// requests on the road from the login to the game and back. Any non-empty account logs in with any
+// password; nothing outlives the run. They are no game server: they keep no passwords, check only
+// that a lock comes with the serial key and session server id of a login that checked the
+// character out, and send a fixed scene.
+//
+// Each request is written as one line to the log: the server, the opcode, the length and a
+// summary. Passwords are cleared in the receive buffer before anything reads the packet and never
+// appear; serial keys and session server ids appear only as "set"; texts from the client appear
+// with their unprintable bytes escaped. A request shorter than its fields is logged and ignored; a
+// stream that cannot be decoded closes its own connection; a server holds at most
+// ScriptedPeer::kMostConnections connections.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/demo/peer.h"
+
+namespace Demo {
+
+// The Info part of a character record of the class and level standing at (10, 20) on the map,
+// with 120 HP and 30 MP, as the program's record parser writes it; empty when the record parser
+// or the section service does not exist.
+std::vector<std::uint8_t> InfoPart(std::uint8_t classId, std::uint16_t level, std::uint16_t map);
+
+// One character of an account: its name and its Info part as the record parser writes it.
+struct Character {
+    std::string name;
+    std::vector<std::uint8_t> infoPart;
+};
+
+class LoginServer {
+public:
+    // The most characters an account holds.
+    static constexpr std::size_t kMostCharacters = 6;
+    // The creation's results besides 0 (made): the name is the account's already; the account is
+    // full; the name is empty or the class is not one of the four.
+    static constexpr std::int32_t kNameTaken = -1;
+    static constexpr std::int32_t kAccountFull = -2;
+    static constexpr std::int32_t kNotAccepted = -3;
+    // The result of any other refused request.
+    static constexpr std::int32_t kRefused = -1;
+
+    LoginServer();
+
+    // The characters an account starts with at its first login; a character whose Info part is
+    // empty gets one then, of class 2 at level 1 on startMap. By default one ready-made character.
+    std::vector<Character> startCharacters;
+    // The map of the ready-made and the newly made characters.
+    std::uint16_t startMap = 1;
+    // The login flag every login is answered with (non-zero: the account gets the age notice).
+    std::uint8_t loginFlag = 1;
+    // Where each request's line goes; nothing when empty.
+    std::function<void(const std::string&)> log;
+
+    // Listens on 127.0.0.1; false when it cannot (see ScriptedPeer::Listen).
+    bool Listen() { return m_Peer.Listen(); }
+    // Steps the peer (waiting up to waitMs for something to happen) and answers what came.
+    void Step(int waitMs);
+    ScriptedPeer& Peer() { return m_Peer; }
+    // The opcodes of the requests that came, in order.
+    const std::vector<std::uint32_t>& Requests() const { return m_Requests; }
+
+    // What the latest login was answered with (0 and empty before any).
+    std::uint32_t LastSerialKey() const { return m_dwLastSerialKey; }
+    std::uint32_t LastSessionServerId() const { return m_dwLastSessionServerId; }
+    const std::string& LastUserNumber() const { return m_strLastUserNumber; }
+    // The character a login checked out, when the serial key and session server id are that
+    // login's; null otherwise.
+    const Character* FindCheckedOut(std::uint32_t serialKey, std::uint32_t sessionServerId) const;
+    // The account's characters (empty for an account that never logged in).
+    std::vector<std::string> CharacterNames(const std::string& account) const;
+
+private:
+    struct Login {
+        std::string account;
+        std::uint32_t sessionServerId = 0;
+        std::string userNumber;
+        std::string checkedOut;  // the character's name; empty when none
+    };
+
+    void Handle(const ScriptedPeer::Request& request);
+    void Answer(std::uint32_t connection, std::uint32_t opcode, std::int32_t result);
+    // The login the connection belongs to, or null.
+    Login* LoginOf(std::uint32_t connection);
+    // A fresh number that no login of this run has yet.
+    std::uint32_t FreshKey();
+
+    ScriptedPeer m_Peer;
+    std::vector<std::uint32_t> m_Requests;
+    std::map<std::string, std::vector<Character>> m_Accounts;
+    std::map<std::uint32_t, Login> m_Logins;          // by serial key
+    std::map<std::uint32_t, std::uint32_t> m_Bound;   // connection to serial key
+    std::uint32_t m_dwLastSerialKey = 0;
+    std::uint32_t m_dwLastSessionServerId = 0;
+    std::string m_strLastUserNumber;
+    std::uint32_t m_dwUsers = 0;
+};
+
+class GameServer {
+public:
+    // Locks only the characters that the login server checked out.
+    explicit GameServer(const LoginServer& login);
+
+    // The world object id of the locked character.
+    std::uint32_t objectId = 0x0100002A;
+    // Off (the default): the entry 0x050D0007 follows the lock's end at once. On: the caller
+    // sends it (tests that look at the wait for entry).
+    bool holdEntrance = false;
+    std::function<void(const std::string&)> log;
+
+    bool Listen() { return m_Peer.Listen(); }
+    void Step(int waitMs);
+    ScriptedPeer& Peer() { return m_Peer; }
+    const std::vector<std::uint32_t>& Requests() const { return m_Requests; }
+    // Sends a packet of the opcode whose bytes from 16 are the payload, on the newest connection.
+    void Send(std::uint32_t opcode, const std::vector<std::uint8_t>& payload = {});
+
+private:
+    void Handle(const ScriptedPeer::Request& request);
+    void Lock(const ScriptedPeer::Request& request);
+
+    const LoginServer& m_Login;
+    ScriptedPeer m_Peer;
+    std::vector<std::uint32_t> m_Requests;
+};
+
+} // namespace Demo
