@@ -1,5 +1,6 @@
 #include "module/uihandler/handler/common/skillresetwnd.h"
 
+#include "module/driverkernel/idriverkernel.h"
 #include "module/gamehandler/message.h"
 #include "module/gamehandler/operation/player.h"
 #include "module/gamehandler/skill/iskill.h"
