@@ -3,6 +3,7 @@
 // name a file of the set refers to is a file of the set.
 
 #include <gmock/gmock.h>
+#include <lua.hpp>
 
 #include <stdlib.h>
 
@@ -18,6 +19,7 @@
 #include "module/driverkernel/data/blocked/pack.h"
 #include "module/driverkernel/data/map.h"
 #include "module/driverkernel/data/mesh.h"
+#include "module/gamehandler/fillter.h"
 #include "module/modelcenter/scene/scenes.h"
 #include "module/system/util/util.h"
 #include "platform/audio/audio_decode.h"
@@ -166,6 +168,37 @@ TEST_F(SampleDataTest, EveryBinaryFileReadsThroughItsReader)
     Data::Map stage;
     ASSERT_TRUE(Reads(files.at(std::string("Data/Map/") + SampleData::kStageMapFile), stage));
     EXPECT_EQ(stage.GetStock().dwWidth, SampleData::kStageMapSize);
+    EXPECT_THAT(debugOutput, testing::IsEmpty());
+}
+
+TEST_F(SampleDataTest, WordFilesAndDescriptionsRead)
+{
+    namespace Fillter = Framework::GameHandler::Fillter;
+    for (const char* file : {Fillter::kContainedFile, Fillter::kExactFile, Fillter::kSlangFile})
+        EXPECT_FALSE(Fillter::ParseWords(Lines(files.at(std::string("Data/") + file)), file).empty()) << file;
+    // The descriptions run as Lua and leave their tables, whose textures are in the set.
+    for (const auto& [file, global] : {std::pair{"Data/Lua/fontdescription.lua", "font_description"},
+                                       std::pair{"Data/Lua/mouse_shape.lua", "mouse_shape"}}) {
+        lua_State* lua = luaL_newstate();
+        ASSERT_EQ(luaL_dostring(lua, files.at(file).c_str()), 0) << file;
+        lua_getglobal(lua, global);
+        ASSERT_TRUE(lua_istable(lua, -1)) << file;
+        for (int entry = 1;; ++entry) {
+            lua_rawgeti(lua, -1, entry);
+            if (!lua_istable(lua, -1)) {
+                lua_pop(lua, 1);
+                break;
+            }
+            lua_getfield(lua, -1, "texture");
+            if (lua_isstring(lua, -1))
+                EXPECT_TRUE(Has(std::string("Data/Texture/") + lua_tostring(lua, -1))) << lua_tostring(lua, -1);
+            lua_getfield(lua, -2, "facename");
+            if (lua_isstring(lua, -1))
+                EXPECT_STREQ(lua_tostring(lua, -1), "NanumGothic") << "the installed font's family";
+            lua_pop(lua, 3);
+        }
+        lua_close(lua);
+    }
     EXPECT_THAT(debugOutput, testing::IsEmpty());
 }
 

@@ -45,6 +45,7 @@ Files Build(const Ports& ports, Layout layout)
     AddTables(files, ports, layout);
     AddInterface(files);
     AddModels(files);
+    AddDescriptions(files);
     return files;
 }
 

@@ -64,5 +64,6 @@ bool Install(const Files& files, const std::string& root, Layout layout, std::st
 void AddTables(Files& files, const Ports& ports, Layout layout);
 void AddInterface(Files& files);
 void AddModels(Files& files);
+void AddDescriptions(Files& files);
 
 } // namespace SampleData

@@ -1,0 +1,63 @@
+// The set's descriptions: the fonts and cursors of the Lua descriptions, the word filters and the
+// tool UI's command table.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dds_file.h"
+#include "module/gamehandler/fillter.h"
+#include "sampledata.h"
+#include "ui_command_file.h"
+
+namespace SampleData {
+
+namespace {
+
+// A 32 x 32 cursor: an arrow of the colour with a dark rim, its tip at the top left.
+std::string Arrow(std::uint32_t color)
+{
+    constexpr std::uint32_t kEdge = 32;
+    std::vector<std::uint32_t> texels(kEdge * kEdge, 0u);
+    for (std::uint32_t y = 0; y < 20; ++y)
+        for (std::uint32_t x = 0; x <= y / 2 + y / 4 && x < kEdge; ++x) {
+            const bool rim = x == 0 || x == y / 2 + y / 4 || y == 19;
+            texels[y * kEdge + x] = rim ? 0xFF101010u : color;
+        }
+    return Writers::DdsOf(Platform::D3DFMT_A8R8G8B8, kEdge, kEdge, texels);
+}
+
+} // namespace
+
+void AddDescriptions(Files& files)
+{
+    // The fonts by number: the face is the installed font's family.
+    files["Data/Lua/fontdescription.lua"] = "-- The fonts of the interface, by number from 1.\n"
+                                            "font_description = {\n"
+                                            "  { height = 12, width = 0, weight = 400, shadow = false, facename = 'NanumGothic' },\n"
+                                            "  { height = 12, width = 0, weight = 700, shadow = true, facename = 'NanumGothic' },\n"
+                                            "  { height = 14, width = 0, weight = 400, shadow = true, facename = 'NanumGothic' },\n"
+                                            "  { height = 18, width = 0, weight = 700, shadow = true, facename = 'NanumGothic' },\n"
+                                            "}\n";
+    files["Data/Lua/mouse_shape.lua"] = "-- The cursors by name.\n"
+                                        "mouse_shape = {\n"
+                                        "  { name = 'normal', texture = 'cursor_normal.dds' },\n"
+                                        "  { name = 'attack', texture = 'cursor_attack.dds' },\n"
+                                        "  { name = 'talk', texture = 'cursor_talk.dds' },\n"
+                                        "  { name = 'pick', texture = 'cursor_pick.dds' },\n"
+                                        "}\n";
+    files["Data/Texture/cursor_normal.dds"] = Arrow(0xFFF0F0F0u);
+    files["Data/Texture/cursor_attack.dds"] = Arrow(0xFFE04030u);
+    files["Data/Texture/cursor_talk.dds"] = Arrow(0xFF40A0E0u);
+    files["Data/Texture/cursor_pick.dds"] = Arrow(0xFFE0C040u);
+
+    // Names a new character may not contain, names forbidden whole, and words masked in chat.
+    namespace Fillter = Framework::GameHandler::Fillter;
+    files[std::string("Data/") + Fillter::kContainedFile] = "admin\nmoderator\n";
+    files[std::string("Data/") + Fillter::kExactFile] = "system\nserver\nnobody\n";
+    files[std::string("Data/") + Fillter::kSlangFile] = "blockhead\nnitwit\n";
+
+    files["Data/UI/Com/ui_command.txt"] = Writers::CommandTable();
+}
+
+} // namespace SampleData
