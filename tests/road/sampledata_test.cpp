@@ -237,6 +237,27 @@ TEST_F(SampleDataTest, EveryNameAFileRefersToIsInTheSet)
         if (cells.size() >= 2)
             EXPECT_TRUE(Has("Data/" + cells[1])) << line;
     }
+    // The texture packs' textures, and the item shapes' meshes and texture packs.
+    for (const auto& [name, bytes] : files) {
+        if (EndsWith(name, ".tpack")) {
+            for (const std::string& line : Lines(bytes)) {
+                std::vector<std::string> words;
+                Util::TokenizeLine(line, words);
+                if (words.size() == 2)
+                    EXPECT_TRUE(Has("Data/Texture/" + words[1])) << name << ": " << line;
+            }
+        }
+        if (name.rfind("Data/Property/Item/", 0) == 0) {
+            for (const std::string& line : Lines(bytes)) {
+                std::vector<std::string> words;
+                Util::TokenizeLine(line, words);
+                if (words.size() == 2 && EndsWith(words[1], ".mesh"))
+                    EXPECT_TRUE(Has("Data/Mesh/" + words[1])) << name << ": " << line;
+                if (words.size() == 2 && EndsWith(words[1], ".tpack"))
+                    EXPECT_TRUE(Has("Data/TexturePack/" + words[1])) << name << ": " << line;
+            }
+        }
+    }
     // The stage files' maps and the creation stage's meshes.
     for (const char* stageFile : {CCharSelectScene2::kStageFile, CCharCreateScene2::kStageFile}) {
         std::string name = std::string("Data/") + stageFile;
@@ -247,8 +268,10 @@ TEST_F(SampleDataTest, EveryNameAFileRefersToIsInTheSet)
             Util::TokenizeLine(line, words);
             if (words.size() == 3 && words[0] == "mapindex")
                 EXPECT_THAT(indexes, testing::Contains(words[2])) << line;
-            if (words.size() == 3 && words[0] == "mesh")
+            if (words.size() == 3 && words[0] == "mesh") {
                 EXPECT_TRUE(Has("Data/Mesh/" + words[2] + ".mesh")) << line;
+                EXPECT_TRUE(Has("Data/TexturePack/" + words[2] + ".tpack")) << line;
+            }
         }
     }
 }

@@ -187,6 +187,10 @@ void AddModels(Files& files)
             BoxMesh(builds[classId][0], builds[classId][1], builds[classId][2]);
     files["Data/Mesh/npc.mesh"] = BoxMesh(0.5f, 2.0f, 0.5f);
     files["Data/Mesh/monster.mesh"] = BoxMesh(1.2f, 0.9f, 1.6f);
+    files["Data/Mesh/coin.mesh"] = BoxMesh(0.1f, 0.05f, 0.1f);
+    // Each mesh's texture pack: its one texture in slot 0.
+    for (const std::string mesh : {"body0", "body1", "body2", "body3", "npc", "monster", "coin"})
+        files["Data/TexturePack/" + mesh + ".tpack"] = "0 body.dds\n";
 
     // The ground atlases of the blank maps' tile folder (under the texture folder).
     const std::string tiles = "Data/Texture/" + Folder(Data::Helper::kDefaultTileFolder);

@@ -40,6 +40,29 @@ const std::pair<const char*, const char*> kFolders[] = {
     {"path_water", "Property\\Effect\\Water\\"},
 };
 
+// The game constants of "formula.ini", by name: the program's own defaults.
+const std::pair<const char*, const char*> kConstants[] = {
+    {"wMaxLevel", "150"}, {"wMinLevelToLoseExp", "0"}, {"byStatPointPerLevel", "5"},
+    {"wDropMaxDistance", "150"}, {"fItemRatio", "0.5"}, {"fPCDamageRatio", "1.0"}, {"fPCDefenseRatio", "1.0"},
+    {"fMonAttDamageRatio", "1.0"}, {"fMonAttRatingRatio", "1.0"}, {"fMonDefRatio", "1.0"},
+    {"fMonEXPRatio", "1.0"}, {"fMonMoneyRatio", "1.0"}, {"byMaxItemLevel", "10"}, {"byHPRecoveryFactor", "35"},
+    {"byMPRecoveryFactor", "35"}, {"wHPFullRecoveryTime", "360"}, {"wMPFullRecoveryTime", "360"},
+    {"fSameWeaponBonus", "0.1"}, {"byReviveHPRatio", "100"}, {"byReviveMPRatio", "100"},
+    {"byReviveExpCostRatio", "5"}, {"dwReviveTick", "4000"}, {"byRespawnHPRatio", "100"},
+    {"byRespawnMPRatio", "100"}, {"byRespawnExpCostRatio", "3"}, {"stStorageCostPerUnit", "10"},
+    {"fItemSetDropRate", "1.0"}, {"fDILDropRate", "1.0"}, {"fMonsterHP", "1.0"},
+    {"dwOwnershipLifeTime", "3000"}, {"fBuyPriceRate", "1.0"}, {"fSellPriceRate", "1.0"},
+    {"byNormalRepairPriceRate", "50"}, {"byDamagedRepairPriceRate", "80"}, {"byDamagedDurabilityRate", "10"},
+    {"fSkillCoolTimeRate", "1.0"}, {"fDEXAttackRatingFactor", "4.0"}, {"fMaxAttackProbFactor", "100.0"},
+    {"fDefaultAttackProb", "40.0"}, {"byMinAttackProbability", "30"}, {"byMaxAttackProbability", "95"},
+    {"byGuardProbability", "0"}, {"byGuardEfficiency", "0"}, {"byMinDefeatRate", "15"},
+    {"byMaxDefeatRate", "30"}, {"byDeath1_Max", "2"}, {"byDeath2_Max", "5"}, {"byDeath3_Max", "10"},
+    {"bySplit1_Max", "15"}, {"bySplit2_Max", "20"}, {"fSTRFactorForCritical", "0.01"},
+    {"fDEXEfficiencyFactor", "1.0"}, {"wOnePartyExpRate", "100"}, {"wTwoPartyExpRate", "100"},
+    {"wThreePartyExpRate", "100"}, {"wFourPartyExpRate", "100"}, {"wFivePartyExpRate", "100"},
+    {"wSixPartyExpRate", "100"},
+};
+
 // A string file of the text table: one category with its texts by code.
 std::string StringCategory(std::uint16_t category, const std::vector<std::pair<std::uint16_t, std::string>>& texts)
 {
@@ -105,7 +128,10 @@ void AddTables(Files& files, const Ports& ports, Layout layout)
                                           .Row(MapRow(kNoMap, "Nowhere", kStageMapFile))
                                           .Text();
     files["Data/share/version.ini"] = SheetWriter().Row({"Version", kVersion}).Text();
-    files["Data/share/formula.ini"] = SheetWriter().Row({"fItemRatio", "0.75"}).Text();
+    SheetWriter constants;
+    for (const auto& [name, value] : kConstants)
+        constants.Row({name, value});
+    files["Data/share/formula.ini"] = constants.Text();
 
     // The login screen's sound and the maps'.
     files["Data/bgsound.csv"] = SheetWriter()
