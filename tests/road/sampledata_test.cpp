@@ -216,8 +216,7 @@ TEST_F(SampleDataTest, EveryNameAFileRefersToIsInTheSet)
         ASSERT_TRUE(Has(mapFile)) << mapFile;
         Data::Map map;
         ASSERT_TRUE(Reads(files.at(mapFile), map));
-        std::string folder = map.GetStock().strTileFolder;
-        std::replace(folder.begin(), folder.end(), '\\', '/');
+        const std::string folder = SampleData::SetName(map.GetStock().strTileFolder);
         for (const std::string& atlas : map.GetStock().vecTexturenames)
             EXPECT_TRUE(Has("Data/Texture/" + folder + atlas)) << folder + atlas;
     }
@@ -260,8 +259,7 @@ TEST_F(SampleDataTest, EveryNameAFileRefersToIsInTheSet)
     }
     // The stage files' maps and the creation stage's meshes.
     for (const char* stageFile : {CCharSelectScene2::kStageFile, CCharCreateScene2::kStageFile}) {
-        std::string name = std::string("Data/") + stageFile;
-        std::replace(name.begin(), name.end(), '\\', '/');
+        const std::string name = "Data/" + SampleData::SetName(stageFile);
         ASSERT_TRUE(Has(name)) << name;
         for (const std::string& line : Lines(files.at(name))) {
             std::vector<std::string> words;

@@ -1,5 +1,6 @@
 // Building the set and laying it out under a root: the loose files and the pack.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -47,6 +48,12 @@ Files Build(const Ports& ports, Layout layout)
     AddModels(files);
     AddDescriptions(files);
     return files;
+}
+
+std::string SetName(std::string name)
+{
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return name;
 }
 
 bool StaysLoose(const std::string& name)

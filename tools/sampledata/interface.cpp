@@ -45,13 +45,6 @@ Controls Joined(Controls first, const Controls& second)
     return first;
 }
 
-// The file of the data folder that the program names with the name.
-std::string DataName(std::string name)
-{
-    std::replace(name.begin(), name.end(), '\\', '/');
-    return "Data/" + name;
-}
-
 void AddLayouts(Files& files)
 {
     files["Data/UI/Com/ui_initScene.txt"] = WindowLayout("menu", {{"button", "btn_game"}, {"button", "btn_exit"}});
@@ -112,8 +105,8 @@ void AddScripts(Files& files)
         }
         create += "mesh " + id + " body" + id + "\n";
     }
-    files[DataName(CCharSelectScene2::kStageFile)] = select;
-    files[DataName(CCharCreateScene2::kStageFile)] = create;
+    files["Data/" + SetName(CCharSelectScene2::kStageFile)] = select;
+    files["Data/" + SetName(CCharCreateScene2::kStageFile)] = create;
 }
 
 } // namespace

@@ -31,13 +31,6 @@ std::uint32_t Hash(std::uint32_t x, std::uint32_t y, std::uint32_t seed)
     return h ^ (h >> 16);
 }
 
-// A folder the program names with '\\', in the set's '/' form.
-std::string Folder(std::string name)
-{
-    std::replace(name.begin(), name.end(), '\\', '/');
-    return name;
-}
-
 // A flat blank map of size x size cells, its cell patterns spread by the hash.
 std::string MapFile(std::uint32_t size)
 {
@@ -193,7 +186,7 @@ void AddModels(Files& files)
         files["Data/TexturePack/" + mesh + ".tpack"] = "0 body.dds\n";
 
     // The ground atlases of the blank maps' tile folder (under the texture folder).
-    const std::string tiles = "Data/Texture/" + Folder(Data::Helper::kDefaultTileFolder);
+    const std::string tiles = "Data/Texture/" + SetName(Data::Helper::kDefaultTileFolder);
     files[tiles + Data::Map::kFirstAtlas] = GroundAtlas(128, {0xFF4E7A32u, 0xFF5C8A3Au, 0xFF6B6A3Cu, 0xFF3F6A2Eu}, 1);
     files[tiles + Data::Map::kSecondAtlas] = GroundAtlas(128, {0xFF7A6A4Au, 0xFF8A8A80u, 0xFF5A7A3Au, 0xFF9A8A5Au}, 2);
     files["Data/Texture/empty.dds"] = Checks(16, 0xFF808080u, 0xFF909090u);

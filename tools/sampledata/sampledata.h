@@ -60,6 +60,9 @@ bool StaysLoose(const std::string& name);
 // differ. False, with the failing path in failure, when a file cannot be written.
 bool Install(const Files& files, const std::string& root, Layout layout, std::string& failure);
 
+// A name the program writes with '\' in the set's form, with '/'.
+std::string SetName(std::string name);
+
 // The parts of Build, each adding its files.
 void AddTables(Files& files, const Ports& ports, Layout layout);
 void AddInterface(Files& files);
