@@ -36,26 +36,26 @@ constexpr int kKeys = 31;
 
 // A skeleton of 40 bones: a root with a spine of 5, whose top carries a neck and head and four
 // limbs of 8 bones each.
-std::vector<TestFiles::SkeletonBone> FortyBones()
+std::vector<Writers::SkeletonBone> FortyBones()
 {
     int next = 0;
     const auto bone = [&next] {
-        TestFiles::SkeletonBone made;
+        Writers::SkeletonBone made;
         made.name = std::string("B").append(std::to_string(next++));
         made.translation = {0.0f, 0.5f, 0.0f};
         return made;
     };
     const auto chain = [&bone](int length) {
-        std::vector<TestFiles::SkeletonBone> bones;
+        std::vector<Writers::SkeletonBone> bones;
         for (int i = 0; i < length; ++i)
             bones.push_back(bone());
         for (int i = length - 1; i > 0; --i)
             bones[static_cast<std::size_t>(i - 1)].children.push_back(bones[static_cast<std::size_t>(i)]);
         return bones.front();
     };
-    TestFiles::SkeletonBone root = bone();
-    TestFiles::SkeletonBone spine = chain(5);
-    TestFiles::SkeletonBone* top = &spine;
+    Writers::SkeletonBone root = bone();
+    Writers::SkeletonBone spine = chain(5);
+    Writers::SkeletonBone* top = &spine;
     while (!top->children.empty())
         top = &top->children.front();
     top->children.push_back(chain(2));
@@ -70,9 +70,9 @@ std::string FortyBoneAnimation(unsigned seed)
 {
     std::mt19937 random(seed);
     std::uniform_real_distribution<float> small(-0.2f, 0.2f);
-    std::vector<TestFiles::AnimationBoneTrack> tracks;
+    std::vector<Writers::AnimationBoneTrack> tracks;
     for (int b = 0; b < kBones; ++b) {
-        TestFiles::AnimationBoneTrack track;
+        Writers::AnimationBoneTrack track;
         track.bone = std::string("B").append(std::to_string(b));
         for (int k = 0; k < kKeys; ++k) {
             const float time = static_cast<float>(k) / (kKeys - 1);
@@ -81,7 +81,7 @@ std::string FortyBoneAnimation(unsigned seed)
         }
         tracks.push_back(track);
     }
-    return TestFiles::AnimationOf(tracks);
+    return Writers::AnimationOf(tracks);
 }
 
 // The same keys as flat arrays per bone, in the order of the animate system's bones.
@@ -145,7 +145,7 @@ void BM_AnimateSystemCrossFadeVsFlatLoop(benchmark::State& state)
 {
     CDriverKernel kernel;
     DataInstallation data(Framework::DriverKernel::Data::Loader::RootFolder());
-    data.Write("Bone/forty.bon", TestFiles::SkeletonOf(FortyBones()));
+    data.Write("Bone/forty.bon", Writers::SkeletonOf(FortyBones()));
     data.Write("Anim/first.ani", FortyBoneAnimation(1));
     data.Write("Anim/second.ani", FortyBoneAnimation(2));
     Framework::DollStage::AnimCache::AnimCacheImpl cache;

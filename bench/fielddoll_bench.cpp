@@ -35,8 +35,8 @@ void BM_FieldDollCollectVsRecordAppend(benchmark::State& state)
     CDriverKernel kernel;
     new Framework::System::Message::Allocator();  // the kernel deletes it
     DataInstallation data(Framework::DriverKernel::Data::Loader::RootFolder());
-    TestFiles::MeshPart box{{{{-1.0f, 0.0f, -1.0f}}, {{1.0f, 2.0f, 1.0f}}}, {}};
-    data.Write("Mesh/rock.msh", TestFiles::MeshOf({box}));
+    Writers::MeshPart box{{{{-1.0f, 0.0f, -1.0f}}, {{1.0f, 2.0f, 1.0f}}}, {}};
+    data.Write("Mesh/rock.msh", Writers::MeshOf({box}));
     data.Write("TexturePack/rock.tpack", "");
     data.Write("rock.sobj", "mesh rock.msh\ntexpack rock.tpack\nshadow 1\nmeshtype rock\n");
     using Framework::ResManager::IResource;

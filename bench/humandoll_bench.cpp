@@ -36,10 +36,10 @@ constexpr int kHumanCount = 300;
 constexpr const char* kLinkedBodies[] = {"Body", "Weapon", "Shield"};
 
 // A quad of two triangles over the box low..high (in x and y at the box's middle z).
-TestFiles::MeshPart QuadPart(const Platform::Vector3& low, const Platform::Vector3& high)
+Writers::MeshPart QuadPart(const Platform::Vector3& low, const Platform::Vector3& high)
 {
     const float z = (low.z + high.z) * 0.5f;
-    TestFiles::MeshPart part;
+    Writers::MeshPart part;
     part.vertices = {{{low.x, low.y, z}}, {{high.x, low.y, z}}, {{low.x, high.y, z}}, {{high.x, high.y, z}}};
     part.triangles = {0, 2, 1, 1, 2, 3};
     return part;
@@ -68,7 +68,7 @@ void BM_HumanFrameFillVsRecordCopy(benchmark::State& state)
     DataInstallation data(Framework::DriverKernel::Data::Loader::RootFolder());
     float top = 1.0f;
     for (const char* name : kLinkedBodies) {
-        data.Write(std::string("Mesh/") + name + ".msh", TestFiles::MeshOf({QuadPart({-0.5f, 0.0f, -0.1f}, {0.5f, top, 0.1f})}));
+        data.Write(std::string("Mesh/") + name + ".msh", Writers::MeshOf({QuadPart({-0.5f, 0.0f, -0.1f}, {0.5f, top, 0.1f})}));
         data.Write(std::string("TexturePack/") + name + ".tpack", "");
         top += 0.5f;
     }

@@ -25,10 +25,10 @@ namespace {
 namespace Linked = Framework::DollStage::Doll::Linked;
 
 // A sheet of 40 x 25 quads (2,000 triangles) upright in the plane z = 0, facing -z.
-TestFiles::MeshSkin PickingSheet()
+Writers::MeshSkin PickingSheet()
 {
     constexpr int kColumns = 40, kRows = 25;
-    TestFiles::MeshSkin sheet{"picking", {}, {}};
+    Writers::MeshSkin sheet{"picking", {}, {}};
     for (int y = 0; y <= kRows; ++y) {
         for (int x = 0; x <= kColumns; ++x)
             sheet.positions.push_back({static_cast<float>(x) * 0.1f, static_cast<float>(y) * 0.1f, 0.0f});
@@ -48,8 +48,8 @@ void BM_PickingPartVsRayTriangleLoop(benchmark::State& state)
     CDriverKernel kernel;
     new Framework::System::Message::Allocator();  // the kernel deletes it; the mesh posts its deletion
     DataInstallation data(Framework::DriverKernel::Data::Loader::RootFolder());
-    const TestFiles::MeshSkin sheet = PickingSheet();
-    data.Write("Mesh/sheet.msh", TestFiles::MeshOf({{{{{-1, -1, -1}}, {{5, 5, 1}}}, {}}}, {sheet}));
+    const Writers::MeshSkin sheet = PickingSheet();
+    data.Write("Mesh/sheet.msh", Writers::MeshOf({{{{{-1, -1, -1}}, {{5, 5, 1}}}, {}}}, {sheet}));
     auto* mesh = dynamic_cast<Framework::ResManager::Resource::Units::Mesh*>(Framework::ResManager::LoadMesh("sheet.msh"));
     if (mesh == nullptr) {
         state.SkipWithError("the mesh could not be loaded");

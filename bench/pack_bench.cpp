@@ -21,7 +21,7 @@
 #include "module/system/util/util.h"
 #include "platform/debug.h"
 #include "platform/memory_backend.h"
-#include "tests/support/pack_writer.h"
+#include "tools/writers/pack_writer.h"
 
 namespace {
 

@@ -33,7 +33,7 @@ void BM_PanelCollectVsRecordCopy(benchmark::State& state)
 {
     CDriverKernel kernel;
     DataInstallation data(Framework::DriverKernel::Data::Loader::RootFolder());
-    data.Write("Texture/ui.dds", TestFiles::DdsOf(Platform::D3DFMT_A8R8G8B8, 4, 4, std::vector<std::uint32_t>(16, 0xffffffffu)));
+    data.Write("Texture/ui.dds", Writers::DdsOf(Platform::D3DFMT_A8R8G8B8, 4, 4, std::vector<std::uint32_t>(16, 0xffffffffu)));
     data.Write("UI/Com/ImageTable.txt", "button,0,ui.dds,0,0,4,4,1,1,1,1\n");
     Framework::DollStage::ImageTable::ImageString names;
     Framework::DollStage::ImageTable::Provider table;

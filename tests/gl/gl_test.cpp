@@ -523,7 +523,7 @@ TEST_F(GlDrawTest, DdsTexturesOfEachFormatReadBackTheirColours)
                           Case{D3DFMT_A4R4G4B4, 0x88FF0000u}, Case{D3DFMT_A8R8G8B8, 0x88FF0000u}}) {
         std::vector<std::uint32_t> texels(16, c.red);
         texels[3] = 0xFF0000FFu;
-        const std::string file = TestFiles::DdsOf(c.format, 4, 4, texels);
+        const std::string file = Writers::DdsOf(c.format, 4, 4, texels);
         std::unique_ptr<IRenderTexture> texture;
         ASSERT_EQ(CreateTextureFromFileInMemoryEx(*device, file.data(), file.size(), D3DX_DEFAULT, D3DX_DEFAULT, 1, 0,
                                                   D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_DEFAULT, 0,
@@ -729,7 +729,7 @@ technique T
     ASSERT_NE(effect, nullptr);
     const std::array<std::uint32_t, 6> colors = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu,
                                                  0xFFFFFF00u, 0xFF00FFFFu, 0xFFFF00FFu};
-    const std::string file = TestFiles::DdsCube(D3DFMT_A8R8G8B8, 4, colors);
+    const std::string file = Writers::DdsCube(D3DFMT_A8R8G8B8, 4, colors);
     std::unique_ptr<IRenderCubeTexture> cube;
     ASSERT_EQ(CreateCubeTextureFromFileInMemoryEx(*device, file.data(), file.size(), D3DX_DEFAULT, D3DX_DEFAULT, 0,
                                                   D3DX_FROM_FILE, D3DPOOL_MANAGED, D3DX_FILTER_TRIANGLE,
@@ -1173,15 +1173,15 @@ MATCHER_P(LitTexel, texel, "")
 TEST_F(GlFrameTest, AnItemMeshOnAPlaneDrawsInsideItsRectangleWithItsTextureUpright)
 {
     // A square of 2 x 2 units, its texture's top on the square's top (+y), in a DXT1 texture.
-    TestFiles::MeshPart square;
+    Writers::MeshPart square;
     square.vertices = {{{-1, -1, 0}, {0, 0, -1}, 0, 1},
                        {{1, -1, 0}, {0, 0, -1}, 1, 1},
                        {{-1, 1, 0}, {0, 0, -1}, 0, 0},
                        {{1, 1, 0}, {0, 0, -1}, 1, 0}};
     square.triangles = {0, 2, 1, 1, 2, 3};
     square.texture = 0;
-    Data().Write("Mesh/square.msh", TestFiles::MeshOf({square}));
-    Data().Write("Texture/square.dds", TestFiles::DdsOf(D3DFMT_DXT1, 16, 16, Quadrants()));
+    Data().Write("Mesh/square.msh", Writers::MeshOf({square}));
+    Data().Write("Texture/square.dds", Writers::DdsOf(D3DFMT_DXT1, 16, 16, Quadrants()));
     Data().Write("TexturePack/square.tpack", "0 square.dds\n");
     SPanelItemInstance item;
     item.mesh = Hold<Framework::ResManager::Resource::Units::Mesh>(Framework::ResManager::LoadMesh("square.msh"));
@@ -1214,7 +1214,7 @@ TEST_F(GlFrameTest, AnItemMeshOnAPlaneDrawsInsideItsRectangleWithItsTextureUprig
 
 TEST_F(GlFrameTest, APlanesSpriteBatchDrawsEachSpriteInsideItsAreaWithItsTextureUpright)
 {
-    Data().Write("Texture/sprite.dds", TestFiles::DdsOf(D3DFMT_A8R8G8B8, 16, 16, Quadrants()));
+    Data().Write("Texture/sprite.dds", Writers::DdsOf(D3DFMT_A8R8G8B8, 16, 16, Quadrants()));
     SPanelSpriteInstance sprite;
     sprite.texture = Hold<Framework::ResManager::IResource>(Framework::ResManager::LoadTexture("sprite.dds"));
     ASSERT_NE(sprite.texture, nullptr);

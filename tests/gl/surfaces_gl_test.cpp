@@ -39,7 +39,7 @@ protected:
     // render core has read.
     static void SetUpTestSuite()
     {
-        const std::string white = TestFiles::DdsFile(1, 1, 1, TestFiles::DdsLayout(D3DFMT_A8R8G8B8), std::string(4, '\xFF'));
+        const std::string white = Writers::DdsFile(1, 1, 1, Writers::DdsLayout(D3DFMT_A8R8G8B8), std::string(4, '\xFF'));
         for (const char* name : {"maptile/meadow/maptex_first.dds", "maptile/meadow/maptex_second.dds",
                                  "Environment/Sky/sky_dawn.dds", "Environment/Sky/cloud01.dds"})
             GlData().Write(std::string("Texture/") + name, white);

@@ -25,13 +25,13 @@ using ::testing::ElementsAre;
 
 static_assert(sizeof(ImageInfo) == 28);
 
-using PixelFormat = TestFiles::DdsPixelFormat;
+using PixelFormat = Writers::DdsPixelFormat;
 
 // A DDS file of the layout: the header claims the size and the levels; the texel bytes follow.
 std::string Dds(std::uint32_t width, std::uint32_t height, std::uint32_t levels, const PixelFormat& format,
                 const std::string& texels, std::uint32_t caps2 = 0)
 {
-    return TestFiles::DdsFile(width, height, levels, format, texels, caps2);
+    return Writers::DdsFile(width, height, levels, format, texels, caps2);
 }
 
 std::string Words16(std::initializer_list<std::uint16_t> values)
@@ -361,7 +361,7 @@ TEST_F(TextureFromFileTest, ACubeMapGivesItsSixFacesInTheFilesFormatOrAnother)
 {
     const std::array<std::uint32_t, 6> colors = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu,
                                                  0xFFFFFF00u, 0xFF00FFFFu, 0xFFFF00FFu};
-    const std::string file = TestFiles::DdsCube(D3DFMT_A8R8G8B8, 4, colors, 3);
+    const std::string file = Writers::DdsCube(D3DFMT_A8R8G8B8, 4, colors, 3);
     Image image;
     ImageInfo info;
     ASSERT_TRUE(DecodeImage(file.data(), file.size(), image, info));
@@ -410,7 +410,7 @@ TEST_F(TextureFromFileTest, ACubeMapGivesItsSixFacesInTheFilesFormatOrAnother)
               D3DERR_INVALIDCALL);
     EXPECT_EQ(none, nullptr);
     // A cube map whose faces are not square, or that stops short of its last face, is no image.
-    for (const std::string& bad : {TestFiles::DdsFile(4, 2, 1, kArgb, std::string(6 * 32, '\0'), 0xFE00),
+    for (const std::string& bad : {Writers::DdsFile(4, 2, 1, kArgb, std::string(6 * 32, '\0'), 0xFE00),
                                    file.substr(0, file.size() - 4)})
         EXPECT_FALSE(DecodeImage(bad.data(), bad.size(), image, info));
 }

@@ -148,7 +148,8 @@ TEST_F(RoadTest, FromTheStartMenuIntoTheGameUntilTheGameServerCloses)
         << "name, level, class text and map name from the installation's tables and texts";
     // The stage map, written by the map format's writer, was pre-loaded through the resource manager.
     using Framework::ResManager::IResource;
-    IResource* stageMap = IResource::IResourcePool::ms_pInstance->Find({Installation::kMapFile, Framework::ResManager::ResourceType::Map});
+    IResource* stageMap =
+        IResource::IResourcePool::ms_pInstance->Find({Installation::kStageMapFile, Framework::ResManager::ResourceType::Map});
     ASSERT_NE(stageMap, nullptr);
     EXPECT_EQ(stageMap->GetStock().bLoaded, 1);
     Framework::UI::IUIHandler* channels = Driver::OpenWindow(kChannelWindow);
@@ -175,11 +176,12 @@ TEST_F(RoadTest, FromTheStartMenuIntoTheGameUntilTheGameServerCloses)
     EXPECT_EQ(road->Connection().GetState(), State::Playing::ms_pInstance);
     EXPECT_THAT(road->login.Requests(), testing::ElementsAre(0x03000000u, 0x02060000u, 0x03010000u));
     EXPECT_THAT(road->game.Requests(), testing::ElementsAre(0x04000000u, 0x09020000u));
-    // "bgsound.csv" names the login screen's sound and the map's: the selection's stage and the game
-    // stand on the same map.
-    EXPECT_THAT(road->sounds, testing::ElementsAre("play login.wav", "stop login.wav", "play " + std::string(Installation::kMapSound),
-                                                   "stop " + std::string(Installation::kMapSound),
-                                                   "play " + std::string(Installation::kMapSound)));
+    // "bgsound.csv" names the login screen's sound and the maps': the selection's stage map, then
+    // the character's map in the game.
+    EXPECT_THAT(road->sounds, testing::ElementsAre("play " + std::string(SampleData::kLoginSound), "stop " + std::string(SampleData::kLoginSound),
+                                                   "play " + std::string(SampleData::kStageSound),
+                                                   "stop " + std::string(SampleData::kStageSound),
+                                                   "play " + std::string(SampleData::kStartSound)));
     {
         std::ifstream account(road->Data().Root() + CLoginScene::kAccountFile);
         std::string line;

@@ -20,16 +20,16 @@ namespace {
 
 std::string Plain(std::uint32_t color)
 {
-    return DdsOf(Platform::D3DFMT_A8R8G8B8, 4, 4, std::vector<std::uint32_t>(16, color));
+    return Writers::DdsOf(Platform::D3DFMT_A8R8G8B8, 4, 4, std::vector<std::uint32_t>(16, color));
 }
 
 // A wall of two quads standing on the ground facing -z, one metre wide each, the left one the
 // first part.
 std::string WallMesh()
 {
-    std::vector<MeshPart> parts;
+    std::vector<Writers::MeshPart> parts;
     for (const float left : {-1.0f, 0.0f}) {
-        MeshPart part;
+        Writers::MeshPart part;
         for (int corner = 0; corner < 4; ++corner) {
             const float x = left + static_cast<float>(corner & 1);
             const float y = 2.0f * static_cast<float>(corner >> 1);
@@ -39,7 +39,7 @@ std::string WallMesh()
         part.texture = 0;
         parts.push_back(part);
     }
-    return MeshOf(parts);
+    return Writers::MeshOf(parts);
 }
 
 } // namespace

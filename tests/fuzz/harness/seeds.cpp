@@ -15,7 +15,7 @@
 #include "module/driverkernel/data/objectpack.h"
 #include "tests/fuzz/harness/fuzz.h"
 #include "tests/fuzz/harness/run.h"
-#include "tests/support/sample_file.h"
+#include "tools/writers/sample_file.h"
 
 namespace Fuzz::Seed {
 

@@ -1,7 +1,7 @@
 #include "tests/fuzz/harness/tables.h"
 
 #include "share/logicobject/support/table/builder.h"
-#include "tests/support/sheet_writer.h"
+#include "tools/writers/sheet_writer.h"
 
 namespace Fuzz {
 

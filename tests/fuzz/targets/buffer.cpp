@@ -7,7 +7,7 @@
 
 #include "module/driverkernel/data/buffer.h"
 #include "tests/fuzz/harness/fuzz.h"
-#include "tests/support/sample_file.h"
+#include "tools/writers/sample_file.h"
 
 namespace Fuzz::Buffer {
 

@@ -13,7 +13,7 @@
 #include "tests/fuzz/harness/installation.h"
 #include "tests/fuzz/harness/run.h"
 #include "tests/fuzz/harness/seeds.h"
-#include "tests/support/pack_writer.h"
+#include "tools/writers/pack_writer.h"
 
 namespace Fuzz::Pack {
 

@@ -14,6 +14,7 @@
 #include "module/dollstage/doll/animate.h"
 #include "module/resmanager/resource.h"
 #include "module/resmanager/resource/units/bone.h"
+#include "doll_skeleton.h"
 #include "skeleton_file.h"
 #include "stage_data_fixture.h"
 
@@ -97,10 +98,10 @@ protected:
     void SetUp() override
     {
         StageDataTest::SetUp();
-        data->Write("Bone/man.bon", TestFiles::SkeletonOf(TestFiles::ThreeBoneSkeleton()));
-        data->Write("Bone/stick.bon", TestFiles::SkeletonOf({{"Stick", "", {}, {0, 0, 0, 1}, Platform::MatrixIdentity(), {}}}));
+        data->Write("Bone/man.bon", Writers::SkeletonOf(TestFiles::ThreeBoneSkeleton()));
+        data->Write("Bone/stick.bon", Writers::SkeletonOf({{"Stick", "", {}, {0, 0, 0, 1}, Platform::MatrixIdentity(), {}}}));
         data->Write("Anim/walk.ani", TestFiles::ThreeBoneAnimation());
-        data->Write("Anim/nod.ani", TestFiles::AnimationOf({{"Head", {{0.0f, {0.0f, 5.0f, 0.0f}}}, {}, {}}}));
+        data->Write("Anim/nod.ani", Writers::AnimationOf({{"Head", {{0.0f, {0.0f, 5.0f, 0.0f}}}, {}, {}}}));
     }
 
     void TearDown() override

@@ -19,6 +19,7 @@
 #include "module/system/math/math_util.h"
 #include "effect_stage.h"
 #include "platform_fixture.h"
+#include "doll_skeleton.h"
 #include "skeleton_file.h"
 #include "stage_data_fixture.h"
 #include "texture_shelf.h"
@@ -415,7 +416,7 @@ protected:
     void SetUp() override
     {
         StageDataTest::SetUp();
-        data->Write("Bone/man.bon", TestFiles::SkeletonOf(TestFiles::ThreeBoneSkeleton()));
+        data->Write("Bone/man.bon", Writers::SkeletonOf(TestFiles::ThreeBoneSkeleton()));
         data->Write("Anim/walk.ani", TestFiles::ThreeBoneAnimation());
         factory = std::make_unique<Effect::Unit::Factory>();
     }

@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         StageDataTest::SetUp();
-        data->Write("Texture/t.dds", TestFiles::DdsOf(Platform::D3DFMT_A8R8G8B8, 4, 4, std::vector<std::uint32_t>(16, 0xff00ff00u)));
+        data->Write("Texture/t.dds", Writers::DdsOf(Platform::D3DFMT_A8R8G8B8, 4, 4, std::vector<std::uint32_t>(16, 0xff00ff00u)));
     }
 
     void TearDown() override

@@ -24,8 +24,8 @@ using Framework::ResManager::Resource::Units::Mesh;
 using Linked::IntersectQuery;
 using Linked::PickResult;
 using Platform::Vector3;
-using TestFiles::MeshPart;
-using TestFiles::MeshSkin;
+using Writers::MeshPart;
+using Writers::MeshSkin;
 
 // A quad upright in the plane z = 0 over x, y in [-1, 1], its front toward -z.
 MeshSkin PickingQuad() { return {"picking", {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}}, {0, 1, 2, 0, 2, 3}}; }
@@ -55,14 +55,14 @@ protected:
     {
         StageDataTest::SetUp();
         // A box of -2 to 2 around both quads.
-        data->Write("Mesh/marker.msh", TestFiles::MeshOf({BoxPart({-2, -2, -2}, {2, 2, 2})}, {PickingQuad(), GroundQuad()}));
-        data->Write("Mesh/plain.msh", TestFiles::MeshOf({BoxPart({-1, 0, -1}, {1, 2, 1})}));
-        data->Write("Mesh/far.msh", TestFiles::MeshOf({BoxPart({-1, -1, 5}, {1, 1, 6})}));
-        data->Write("Mesh/near.msh", TestFiles::MeshOf({BoxPart({-1, -1, 0}, {1, 1, 1})}));
-        data->Write("Mesh/wide.msh", TestFiles::MeshOf({BoxPart({-3, -3, -1}, {3, 3, 7})}));
+        data->Write("Mesh/marker.msh", Writers::MeshOf({BoxPart({-2, -2, -2}, {2, 2, 2})}, {PickingQuad(), GroundQuad()}));
+        data->Write("Mesh/plain.msh", Writers::MeshOf({BoxPart({-1, 0, -1}, {1, 2, 1})}));
+        data->Write("Mesh/far.msh", Writers::MeshOf({BoxPart({-1, -1, 5}, {1, 1, 6})}));
+        data->Write("Mesh/near.msh", Writers::MeshOf({BoxPart({-1, -1, 0}, {1, 1, 1})}));
+        data->Write("Mesh/wide.msh", Writers::MeshOf({BoxPart({-3, -3, -1}, {3, 3, 7})}));
         // The ground quad drawn and as ground.
         MeshPart floor{{{{-1, 0, -1}}, {{1, 0, -1}}, {{1, 0, 1}}, {{-1, 0, 1}}}, {0, 2, 1, 0, 3, 2}};
-        data->Write("Mesh/floor.msh", TestFiles::MeshOf({floor}, {GroundQuad()}));
+        data->Write("Mesh/floor.msh", Writers::MeshOf({floor}, {GroundQuad()}));
     }
 
     void TearDown() override

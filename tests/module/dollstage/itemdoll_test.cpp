@@ -45,16 +45,16 @@ public:
 };
 
 // A render part of no triangles whose box runs from low to high.
-TestFiles::MeshPart BoxOnly(const Vector3& low, const Vector3& high) { return {{{low}, {high}}, {}}; }
+Writers::MeshPart BoxOnly(const Vector3& low, const Vector3& high) { return {{{low}, {high}}, {}}; }
 
 class ItemDollTest : public PlacedDoubles::PlacedTest {
 protected:
     void SetUp() override
     {
         PlacedTest::SetUp();
-        data->Write("Mesh/sword.msh", TestFiles::MeshOf({BoxOnly({-1, 0, -0.5f}, {1, 0.5f, 0.5f})}));
+        data->Write("Mesh/sword.msh", Writers::MeshOf({BoxOnly({-1, 0, -0.5f}, {1, 0.5f, 0.5f})}));
         data->Write("TexturePack/sword.tpack", "");
-        data->Write("Mesh/coin.msh", TestFiles::MeshOf({BoxOnly({-0.2f, 0, -0.2f}, {0.2f, 0.1f, 0.2f})}));
+        data->Write("Mesh/coin.msh", Writers::MeshOf({BoxOnly({-0.2f, 0, -0.2f}, {0.2f, 0.1f, 0.2f})}));
         data->Write("TexturePack/coin.tpack", "");
         kernel->itemShapes = &shapes;
         ItemShapeTable::ShapeEntry& sword = shapes.GetShape(0, 0, 7);

@@ -16,6 +16,7 @@
 #include "module/resmanager/resource/units/wholefile.h"
 #include "share/logicobject/article/action/flyweight/container.h"
 #include "share/logicobject/article/action/flyweight/provider.h"
+#include "doll_skeleton.h"
 #include "skeleton_file.h"
 #include "stage_data_fixture.h"
 
@@ -33,7 +34,7 @@ protected:
     void SetUp() override
     {
         StageDataTest::SetUp();
-        data->Write("Anim/wave.ani", TestFiles::AnimationOf({{"Bip01", {}, {}, {}}}));
+        data->Write("Anim/wave.ani", Writers::AnimationOf({{"Bip01", {}, {}, {}}}));
 
         // The known category's row: the wave key plays "wave.ani" at a blend factor of 2.
         auto* row = new Action::Flyweight::Provider();
@@ -115,7 +116,7 @@ TEST_F(KinematicTest, DirectBoneLookupAnswersTheIdentityForABoneTheMapLacks)
 
 TEST_F(KinematicTest, AKnownCategoryPosesItsBodiesOnTheSkeletonItsRowNames)
 {
-    data->Write("Bone/monster7", TestFiles::SkeletonOf(TestFiles::ThreeBoneSkeleton()));
+    data->Write("Bone/monster7", Writers::SkeletonOf(TestFiles::ThreeBoneSkeleton()));
     auto kinematic = factory.CreateKinematic(kKnown);
     auto& played = dynamic_cast<Linked::Kinematic::CKinematic&>(*kinematic);
     ASSERT_NE(played.GetAnimateSystem().GetSkeleton(), nullptr);
@@ -131,7 +132,7 @@ TEST_F(KinematicTest, ABoundCategoryPlaysItsActionScriptOnItsSkeleton)
     using Framework::ResManager::IResource;
     using Framework::ResManager::ResourceType;
     constexpr DollCategory kTool{DollCategory::NONE, 0};
-    data->Write("Bone/viewer/body.skel", TestFiles::SkeletonOf(TestFiles::ThreeBoneSkeleton()));
+    data->Write("Bone/viewer/body.skel", Writers::SkeletonOf(TestFiles::ThreeBoneSkeleton()));
     data->Write("Anim/walk.ani", TestFiles::ThreeBoneAnimation());
     IResource::IRepository* repository = IResource::IRepository::ms_pInstance;
     ASSERT_NE(repository, nullptr);

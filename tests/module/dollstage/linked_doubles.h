@@ -102,7 +102,7 @@ public:
 };
 
 // A render part of no triangles whose box runs from low to high.
-inline TestFiles::MeshPart BoxPart(const Platform::Vector3& low, const Platform::Vector3& high)
+inline Writers::MeshPart BoxPart(const Platform::Vector3& low, const Platform::Vector3& high)
 {
     return {{{low}, {high}}, {}};
 }
@@ -120,19 +120,19 @@ protected:
     void SetUp() override
     {
         StageDataTest::SetUp();
-        using TestFiles::MeshDummy;
+        using Writers::MeshDummy;
         data->Write("Mesh/blade.msh",
-                    TestFiles::MeshOf({BoxPart({-0.1f, 0, -0.1f}, {0.1f, 1, 0.1f})}, {},
+                    Writers::MeshOf({BoxPart({-0.1f, 0, -0.1f}, {0.1f, 1, 0.1f})}, {},
                                       {MeshDummy{Linked::kWeaponLinePart, {{0, 0, 0}, {0, 1, 0}}},
                                        MeshDummy{Linked::kTraceLinePart, {{0, 0.2f, 0}, {0, 0.5f, 0}, {0, 0.9f, 0}}}}));
         data->Write("Mesh/twin.msh",
-                    TestFiles::MeshOf({BoxPart({-1, -1, -1}, {1, 1, 1})}, {},
+                    Writers::MeshOf({BoxPart({-1, -1, -1}, {1, 1, 1})}, {},
                                       {MeshDummy{Linked::kTraceLinePart, {{1, 0, 0}, {2, 0, 0}}},
                                        MeshDummy{Linked::kTraceLine2Part, {{3, 0, 0}, {4, 0, 0}, {5, 0, 0}}}}));
-        data->Write("Mesh/shield.msh", TestFiles::MeshOf({BoxPart({0, 0, 0}, {1, 2, 1}), BoxPart({-1, 1, 0}, {0, 3, 1})}));
-        data->Write("Mesh/bare.msh", TestFiles::MeshOf({}));
-        TestFiles::MeshSkin ground{Linked::kGroundPart, {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}}, {0, 2, 1, 0, 3, 2}};
-        data->Write("Mesh/ground.msh", TestFiles::MeshOf({BoxPart({-1, 0, -1}, {1, 0, 1})}, {ground}));
+        data->Write("Mesh/shield.msh", Writers::MeshOf({BoxPart({0, 0, 0}, {1, 2, 1}), BoxPart({-1, 1, 0}, {0, 3, 1})}));
+        data->Write("Mesh/bare.msh", Writers::MeshOf({}));
+        Writers::MeshSkin ground{Linked::kGroundPart, {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}}, {0, 2, 1, 0, 3, 2}};
+        data->Write("Mesh/ground.msh", Writers::MeshOf({BoxPart({-1, 0, -1}, {1, 0, 1})}, {ground}));
         for (const char* name : {"blade", "twin", "shield", "bare", "ground"})
             data->Write(std::string("TexturePack/") + name + ".tpack", "");
     }

@@ -28,6 +28,7 @@
 #include "module/resmanager/resource.h"
 #include "module/resmanager/resource/units/mesh.h"
 #include "share/collision/panel.h"
+#include "doll_skeleton.h"
 #include "skeleton_file.h"
 #include "stage_data_fixture.h"
 
@@ -56,7 +57,7 @@ std::string PropertyFile(const std::vector<std::string>& lines)
     return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetCurrent());
 }
 
-TestFiles::MeshPart Triangle()
+Writers::MeshPart Triangle()
 {
     return {{{{0.0f, 0.0f, 0.0f}}, {{1.0f, 0.0f, 0.0f}}, {{0.0f, 1.0f, 0.0f}}}, {0, 1, 2}, 0};
 }
@@ -69,14 +70,14 @@ protected:
     void SetUp() override
     {
         StageDataTest::SetUp();
-        data->Write("Texture/t.dds", TestFiles::DdsOf(Platform::D3DFMT_A8R8G8B8, 4, 4, std::vector<std::uint32_t>(16, 0xff00ff00u)));
+        data->Write("Texture/t.dds", Writers::DdsOf(Platform::D3DFMT_A8R8G8B8, 4, 4, std::vector<std::uint32_t>(16, 0xff00ff00u)));
         data->Write("UI/Com/ImageTable.txt", "box,0,t.dds,0,0,4,4,0,0,0,0\n"
                                              "box,1,t.dds,1,1,2,2,0,0,0,0\n"
                                              "frame,0,t.dds,0,0,4,4,1,2,1,2\n");
         data->Write("TexturePack/sword.tpack", "0 t.dds\n");
-        data->Write("Mesh/sword.msh", TestFiles::MeshOf({Triangle()}, {}, {{"weaponline", {}}}));
-        data->Write("Mesh/shield.msh", TestFiles::MeshOf({Triangle()}));
-        data->Write("Bone/man.bon", TestFiles::SkeletonOf(TestFiles::ThreeBoneSkeleton()));
+        data->Write("Mesh/sword.msh", Writers::MeshOf({Triangle()}, {}, {{"weaponline", {}}}));
+        data->Write("Mesh/shield.msh", Writers::MeshOf({Triangle()}));
+        data->Write("Bone/man.bon", Writers::SkeletonOf(TestFiles::ThreeBoneSkeleton()));
         data->Write("Anim/walk.ani", TestFiles::ThreeBoneAnimation());
         data->Write("item/0012.txt", PropertyFile({"inv_mesh sword.msh", "inv_tpack sword.tpack", "inv_twoside 1",
                                                    "inv_skel man.bon", "inv_anim walk.ani", "inv_anim_time 0"}));

@@ -20,6 +20,7 @@
 #include "module/resmanager/queue.h"
 #include "module/resmanager/resource.h"
 #include "placed_doubles.h"
+#include "doll_skeleton.h"
 #include "skeleton_file.h"
 
 namespace PlacedDollTesting {
@@ -35,10 +36,10 @@ namespace Doll = Framework::DollStage::Doll;
 namespace Linked = Framework::DollStage::Doll::Linked;
 
 // A render part over the box low..high: a quad across its middle z, facing -z.
-TestFiles::MeshPart FacePart(const Vector3& low, const Vector3& high)
+Writers::MeshPart FacePart(const Vector3& low, const Vector3& high)
 {
     const float z = (low.z + high.z) * 0.5f;
-    TestFiles::MeshPart part;
+    Writers::MeshPart part;
     part.vertices = {{{low.x, low.y, z}}, {{high.x, low.y, z}}, {{low.x, high.y, z}}, {{high.x, high.y, z}}};
     part.triangles = {0, 2, 1, 1, 2, 3};
     // The part's box spans the whole box.
@@ -53,10 +54,10 @@ protected:
     {
         PlacedTest::SetUp();
         // "rock.msh": drawn over (-1, 0, -1)..(1, 2, 1); its ground part reaches out to x, z of 3 at y 2.
-        TestFiles::MeshSkin ground{Linked::kGroundPart, {{-3, 2, -3}, {3, 2, -3}, {3, 2, 3}, {-3, 2, 3}}, {0, 2, 1, 0, 3, 2}};
-        data->Write("Mesh/rock.msh", TestFiles::MeshOf({FacePart({-1, 0, -1}, {1, 2, 1})}, {ground}));
+        Writers::MeshSkin ground{Linked::kGroundPart, {{-3, 2, -3}, {3, 2, -3}, {3, 2, 3}, {-3, 2, 3}}, {0, 2, 1, 0, 3, 2}};
+        data->Write("Mesh/rock.msh", Writers::MeshOf({FacePart({-1, 0, -1}, {1, 2, 1})}, {ground}));
         data->Write("TexturePack/rock.tpack", "");
-        data->Write("Bone/three.bone", TestFiles::SkeletonOf(TestFiles::ThreeBoneSkeleton()));
+        data->Write("Bone/three.bone", Writers::SkeletonOf(TestFiles::ThreeBoneSkeleton()));
         data->Write("Anim/three.ani", TestFiles::ThreeBoneAnimation());
         data->Write("rock.sobj", "mesh rock.msh\ntexpack rock.tpack\nshadow 1\nmeshtype rock\ntransparent 1\n"
                                  "material 7\nnofog 1\nuvanim 0.5 -1 2\ntwoside 1\n");

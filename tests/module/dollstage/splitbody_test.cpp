@@ -212,10 +212,10 @@ protected:
         lua.reset(CLuaImpl::Create());
         for (char letter : std::string("abcxz")) {
             const std::string name = std::string("orc_") + letter;
-            TestFiles::MeshExtra box{"EXBOX", {{{-0.5f, 0, -0.5f}, 0, 1}, {{0.5f, 1, 0.5f}, 0, 1}}, {"Bip01", "Bip02"}};
+            Writers::MeshExtra box{"EXBOX", {{{-0.5f, 0, -0.5f}, 0, 1}, {{0.5f, 1, 0.5f}, 0, 1}}, {"Bip01", "Bip02"}};
             if (letter == 'x')
                 box.name = "NOBOX";
-            data->Write("Mesh/" + name + ".mesh", TestFiles::MeshOf({}, {}, {}, {box}));
+            data->Write("Mesh/" + name + ".mesh", Writers::MeshOf({}, {}, {}, {box}));
             if (letter != 'z')
                 data->Write("TexturePack/" + name + ".tpack", "");
         }
@@ -394,7 +394,7 @@ TEST_F(SplitBodyTest, TheBoxIsTheExboxInThePoseOfDeath)
 {
     // Each vertex is moved by both of its bones; an index beyond the bone list leaves it unmoved.
     data->Write("Mesh/orc_b.mesh",
-                TestFiles::MeshOf({}, {}, {},
+                Writers::MeshOf({}, {}, {},
                                   {{"EXBOX", {{{-0.5f, 0, -0.5f}, 0, 1}, {{0.5f, 1, 0.5f}, 0, 1}, {{3, 3, 3}, 5, 5}}, {"Bip01", "Bip02"}}}));
     ASSERT_NE(first, second);
     old->pose = {{first, Platform::MatrixTranslation(0, 1, 0)}, {second, Platform::MatrixTranslation(2, 0, 0)}};

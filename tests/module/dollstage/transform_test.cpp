@@ -34,10 +34,10 @@ using Platform::Vector2;
 // A bone animation of one bone whose root motion runs through the move keys (phase, x, z).
 std::string MotionAnimation(const std::vector<std::array<float, 3>>& moves)
 {
-    TestFiles::AnimationMotion motion;
+    Writers::AnimationMotion motion;
     for (const auto& key : moves)
         motion.moves.push_back({key[0], {key[1], key[2]}});
-    return TestFiles::AnimationOf({{"Bip01", {}, {}, {}}}, motion);
+    return Writers::AnimationOf({{"Bip01", {}, {}, {}}}, motion);
 }
 
 // The animation keys of the fixture, by their second word.

@@ -74,12 +74,12 @@ protected:
         ResourceRendererTest::SetUp();
         kernel->GetPropertyManager()->SetValue("path_bonemesh", "Mesh\\");
         WriteEffects();
-        Write("Texture/plain.dds", TestFiles::DdsOf(D3DFMT_X8R8G8B8, 4, 4, kTexels));
-        Write("Texture/mask.dds", TestFiles::DdsOf(D3DFMT_DXT1, 4, 4, kTexels));
-        Write("Texture/blend.dds", TestFiles::DdsOf(D3DFMT_DXT5, 4, 4, kTexels));
-        Write("Texture/glow#.dds", TestFiles::DdsOf(D3DFMT_DXT5, 4, 4, kTexels));
-        Write("Texture/specular.dds", TestFiles::DdsOf(D3DFMT_X8R8G8B8, 4, 4, kTexels));
-        Write("Texture/shmask.dds", TestFiles::DdsOf(D3DFMT_A8R8G8B8, 4, 4, kTexels));
+        Write("Texture/plain.dds", Writers::DdsOf(D3DFMT_X8R8G8B8, 4, 4, kTexels));
+        Write("Texture/mask.dds", Writers::DdsOf(D3DFMT_DXT1, 4, 4, kTexels));
+        Write("Texture/blend.dds", Writers::DdsOf(D3DFMT_DXT5, 4, 4, kTexels));
+        Write("Texture/glow#.dds", Writers::DdsOf(D3DFMT_DXT5, 4, 4, kTexels));
+        Write("Texture/specular.dds", Writers::DdsOf(D3DFMT_X8R8G8B8, 4, 4, kTexels));
+        Write("Texture/shmask.dds", Writers::DdsOf(D3DFMT_A8R8G8B8, 4, 4, kTexels));
         // Slots 0 to 3 by format; the masked pack has a specular map on slot 0.
         Write("TexturePack/plain.txt", "0 plain.dds\n1 mask.dds\n2 blend.dds\n3 glow#.dds\n");
         Write("TexturePack/masked.txt", "0 plain.dds\ns0 specular.dds\n1 mask.dds\n");

@@ -68,9 +68,9 @@ std::vector<std::string> Only(const std::vector<std::string>& calls, const std::
 // square), one triangle-list group over its first three vertices and its texture index.
 std::string ItemMeshFile(const std::vector<std::pair<std::uint32_t, std::int32_t>>& subsets)
 {
-    std::vector<TestFiles::MeshPart> parts;
+    std::vector<Writers::MeshPart> parts;
     for (const auto& [vertices, texture] : subsets) {
-        TestFiles::MeshPart& part = parts.emplace_back();
+        Writers::MeshPart& part = parts.emplace_back();
         for (std::uint32_t v = 0; v < vertices; ++v) {
             const float x = static_cast<float>(v % 2) * 20.0f - 10.0f;
             const float y = static_cast<float>(v / 2 % 2) * 20.0f - 10.0f;
@@ -79,7 +79,7 @@ std::string ItemMeshFile(const std::vector<std::pair<std::uint32_t, std::int32_t
         part.triangles = {0, 1, 2};
         part.texture = texture;
     }
-    return TestFiles::MeshOf(parts);
+    return Writers::MeshOf(parts);
 }
 
 class InterfaceFrameTest : public ResourceRendererTest {
@@ -90,12 +90,12 @@ protected:
         lua.reset(CLuaImpl::Create());
         WriteEffects();
         const std::vector<std::uint32_t> texels(16, 0xFF808080u);
-        Write("Texture/a.dds", TestFiles::DdsOf(D3DFMT_A8R8G8B8, 4, 4, texels));
-        Write("Texture/b.dds", TestFiles::DdsOf(D3DFMT_A8R8G8B8, 4, 4, std::vector<std::uint32_t>(16, 0xFF404040u)));
-        Write("Texture/glow#.dds", TestFiles::DdsOf(D3DFMT_A8R8G8B8, 4, 4, texels));
-        Write("Texture/opaque.dds", TestFiles::DdsOf(D3DFMT_X8R8G8B8, 4, 4, texels));
-        Write("Texture/cut.dds", TestFiles::DdsOf(D3DFMT_DXT1, 4, 4, texels));
-        Write("Texture/ui/default/damage.dds", TestFiles::DdsOf(D3DFMT_A8R8G8B8, 4, 4, texels));
+        Write("Texture/a.dds", Writers::DdsOf(D3DFMT_A8R8G8B8, 4, 4, texels));
+        Write("Texture/b.dds", Writers::DdsOf(D3DFMT_A8R8G8B8, 4, 4, std::vector<std::uint32_t>(16, 0xFF404040u)));
+        Write("Texture/glow#.dds", Writers::DdsOf(D3DFMT_A8R8G8B8, 4, 4, texels));
+        Write("Texture/opaque.dds", Writers::DdsOf(D3DFMT_X8R8G8B8, 4, 4, texels));
+        Write("Texture/cut.dds", Writers::DdsOf(D3DFMT_DXT1, 4, 4, texels));
+        Write("Texture/ui/default/damage.dds", Writers::DdsOf(D3DFMT_A8R8G8B8, 4, 4, texels));
         Write("Lua/fontdescription.lua", "font_description = { { height = 12, shadow = true }, { height = 12 } }\n");
     }
 
@@ -292,7 +292,7 @@ TEST_F(InterfaceFrameTest, TheShadowMapShowsAsAQuadAtTheTopLeft)
 
 TEST_F(InterfaceFrameTest, ItemPartsWithoutFullAlphaDrawFirstAndATranslucentItemIsBlended)
 {
-    Write("Texture/mask.dds", TestFiles::DdsOf(D3DFMT_A8R8G8B8, 4, 4, std::vector<std::uint32_t>(16, 0xFFFFFFFFu)));
+    Write("Texture/mask.dds", Writers::DdsOf(D3DFMT_A8R8G8B8, 4, 4, std::vector<std::uint32_t>(16, 0xFFFFFFFFu)));
     Start();
     // Parts: the cut-out texture, the blended one, the opaque one with a mask, none.
     MakeItem({{3, 0}, {4, 1}, {5, 2}, {6, -1}}, "0 cut.dds\n1 a.dds\n2 opaque.dds\ns2 mask.dds\n");

@@ -75,7 +75,7 @@ protected:
 
 TEST_F(TextureAdapterTest, TheFormatFollowsTheTextureDepthTheNameAndWhatTheDeviceCanHave)
 {
-    Write("Texture/a.dds", TestFiles::DdsOf(D3DFMT_DXT5, 4, 4, kTexels));
+    Write("Texture/a.dds", Writers::DdsOf(D3DFMT_DXT5, 4, 4, kTexels));
     Write("Texture/b.tga", Tga24(0x00336699u));
     struct Case {
         const char* what;
@@ -121,7 +121,7 @@ TEST_F(TextureAdapterTest, ACubeNameMakesACubeAndAFileThatCannotBeReadGivesOneTe
 {
     const std::array<std::uint32_t, 6> faces = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu,
                                                 0xFFFFFF00u, 0xFF00FFFFu, 0xFFFF00FFu};
-    Write("Texture/Water/SkyCube=.dds", TestFiles::DdsCube(D3DFMT_A8R8G8B8, 8, faces, 4));
+    Write("Texture/Water/SkyCube=.dds", Writers::DdsCube(D3DFMT_A8R8G8B8, 8, faces, 4));
     Write("Texture/broken.dds", "DDS but nothing after it");
     MakeCore(Settings());
     TakeConsoleLines();
@@ -166,7 +166,7 @@ TEST_F(TextureAdapterTest, TheLineCountsTheBytesOfTheFormatAndTheQueriesReadIt)
         {D3DFMT_A1R5G5B5, "a1.dds", 2, false, true, false},   {D3DFMT_R5G6B5, "r5.dds", 2, false, false, false},
     };
     for (const Case& c : cases)
-        Write(std::string("Texture/") + c.name, TestFiles::DdsOf(c.format, 4, 4, kTexels));
+        Write(std::string("Texture/") + c.name, Writers::DdsOf(c.format, 4, 4, kTexels));
     MakeCore(Settings());
     for (const Case& c : cases) {
         TakeConsoleLines();
@@ -183,7 +183,7 @@ TEST_F(TextureAdapterTest, TheLineCountsTheBytesOfTheFormatAndTheQueriesReadIt)
 
 TEST_F(TextureAdapterTest, TheResourceCountsAUseAndItsGoingDeletesTheAdapterWhateverTheCount)
 {
-    Write("Texture/a.dds", TestFiles::DdsOf(D3DFMT_A8R8G8B8, 4, 4, kTexels));
+    Write("Texture/a.dds", Writers::DdsOf(D3DFMT_A8R8G8B8, 4, 4, kTexels));
     MakeCore(Settings());
     IResource* texture = Load("a.dds");
     CTextureAdapter* adapter = Adapters().Find(texture);
@@ -214,7 +214,7 @@ TEST_F(TextureAdapterTest, TheResourceCountsAUseAndItsGoingDeletesTheAdapterWhat
 TEST_F(TextureAdapterTest, APurgeKeepsTexturesInUseOrTouchedSinceTheCutOff)
 {
     for (const char* name : {"used.dds", "recent.dds", "old.dds"})
-        Write(std::string("Texture/") + name, TestFiles::DdsOf(D3DFMT_A8R8G8B8, 4, 4, kTexels));
+        Write(std::string("Texture/") + name, Writers::DdsOf(D3DFMT_A8R8G8B8, 4, 4, kTexels));
     clock->Set(1000);
     MakeCore(Settings());
     IResource* used = Load("used.dds");
@@ -238,7 +238,7 @@ TEST_F(TextureAdapterTest, APurgeKeepsTexturesInUseOrTouchedSinceTheCutOff)
 TEST_F(TextureAdapterTest, EffectTexturesComeFromTheAdaptersAndAWrongKeyIsReported)
 {
     WriteEffects();
-    Write("Texture/a.dds", TestFiles::DdsOf(D3DFMT_A8R8G8B8, 4, 4, kTexels));
+    Write("Texture/a.dds", Writers::DdsOf(D3DFMT_A8R8G8B8, 4, 4, kTexels));
     MakeCore(Settings());
     IResource* texture = Load("a.dds");
     CDxMgr& manager = *core->GetDxMgr();

@@ -236,8 +236,8 @@ TEST_F(TargetTest, EnvironmentCubesLoadOncePerNameAndAMissingMeshCubeIsTriedAgai
     Make();
     const std::array<std::uint32_t, 6> faces = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu,
                                                 0xFFFFFF00u, 0xFF00FFFFu, 0xFFFF00FFu};
-    Write("Texture/Water/SkyCube=.dds", TestFiles::DdsCube(Platform::D3DFMT_A8R8G8B8, 4, faces));
-    Write("Texture/Water/Dusk=.dds", TestFiles::DdsCube(Platform::D3DFMT_A8R8G8B8, 4, faces));
+    Write("Texture/Water/SkyCube=.dds", Writers::DdsCube(Platform::D3DFMT_A8R8G8B8, 4, faces));
+    Write("Texture/Water/Dusk=.dds", Writers::DdsCube(Platform::D3DFMT_A8R8G8B8, 4, faces));
     Framework::Renderer::EnvTexture::EnvTextureImpl cubes;
     Render().calls.clear();
     const TextureKey first = cubes.GetEnvMap();
@@ -256,7 +256,7 @@ TEST_F(TargetTest, EnvironmentCubesLoadOncePerNameAndAMissingMeshCubeIsTriedAgai
     EXPECT_EQ(cubes.GetEnvMap(), nullptr);
     EXPECT_EQ(cubes.GetCubes().size(), 3u);
     EXPECT_EQ(cubes.GetMeshEnvMap(), nullptr);
-    Write("Texture/environment/cube/test=.dds", TestFiles::DdsCube(Platform::D3DFMT_A8R8G8B8, 4, faces));
+    Write("Texture/environment/cube/test=.dds", Writers::DdsCube(Platform::D3DFMT_A8R8G8B8, 4, faces));
     EXPECT_NE(cubes.GetMeshEnvMap(), nullptr);
 }
 

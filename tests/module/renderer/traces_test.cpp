@@ -61,7 +61,7 @@ protected:
         core = std::make_unique<CRenderCore>(&parts);
         ASSERT_TRUE(core->Initialize(Settings()));
         for (const char* name : {"slash.dds", "blood.dds"})
-            Write(std::string("Texture/") + name, TestFiles::DdsOf(Platform::D3DFMT_A8R8G8B8, 1, 1, {0xFFFFFFFFu}));
+            Write(std::string("Texture/") + name, Writers::DdsOf(Platform::D3DFMT_A8R8G8B8, 1, 1, {0xFFFFFFFFu}));
         slash = Held(Framework::ResManager::LoadTexture("slash.dds"));
         blood = Held(Framework::ResManager::LoadTexture("blood.dds"));
         ASSERT_NE(slash, nullptr);
@@ -212,12 +212,12 @@ TEST_F(TraceTest, ABatchPastFortyThousandVerticesTakesNoMoreGeometry)
 
 TEST_F(TraceTest, AMeshAfterImageDrawsTheFirstPartOfItsMeshScaledByInstanceAndBatch)
 {
-    TestFiles::MeshPart blade, hilt;
+    Writers::MeshPart blade, hilt;
     blade.vertices = {{{0, 0, 0}}, {{1, 0, 0}}, {{0, 1, 0}}};
     blade.triangles = {0, 1, 2};
     hilt.vertices = {{{0, 0, 1}}, {{1, 0, 1}}, {{0, 1, 1}}, {{1, 1, 1}}};
     hilt.triangles = {0, 1, 2, 2, 1, 3};
-    Write("Mesh/sword.msh", TestFiles::MeshOf({blade, hilt}));
+    Write("Mesh/sword.msh", Writers::MeshOf({blade, hilt}));
     auto* mesh = static_cast<Framework::ResManager::Resource::Units::Mesh*>(
         Held(Framework::ResManager::LoadMesh("sword.msh")));
     ASSERT_NE(mesh, nullptr);

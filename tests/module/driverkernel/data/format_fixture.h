@@ -10,7 +10,7 @@
 #include "module/driverkernel/data/factory/factory.h"
 #include "module/driverkernel/data/loader.h"
 #include "platform_fixture.h"
-#include "tests/support/sample_file.h"
+#include "tools/writers/sample_file.h"
 
 class FormatTest : public PlatformTest {
 protected:

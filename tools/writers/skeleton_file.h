@@ -1,6 +1,5 @@
 #pragma once
-// Skeleton and bone animation files written by the tests, in the current layout, as the formats'
-// writers write them; and the three-bone skeleton with its animation that the doll tests share.
+// Skeleton and bone animation files in the current layout, as the formats' own writers write them.
 
 #include <string>
 #include <vector>
@@ -8,7 +7,7 @@
 #include "module/driverkernel/data/boneanimation.h"
 #include "platform/math/math3d.h"
 
-namespace TestFiles {
+namespace Writers {
 
 // A bone: its names, its rest values and its children.
 struct SkeletonBone {
@@ -40,12 +39,4 @@ std::string SkeletonOf(const std::vector<SkeletonBone>& roots);
 // A bone animation file of the tracks (at least one, or the file is refused) and the motion.
 std::string AnimationOf(const std::vector<AnimationBoneTrack>& tracks, const AnimationMotion& motion = {});
 
-// The shared skeleton: "Root" at (0, 1, 0) with the child "Spine" one up, whose child "Head" is
-// one up again and turned a quarter about y in its bind pose. Each bone's second name is its own.
-std::vector<SkeletonBone> ThreeBoneSkeleton();
-// Its animation over the phases 0 to 1: "Root" moves from (0, 1, 0) to (0, 1, 2) (translation
-// keys only), "Spine" turns from none to a quarter turn about y (rotation keys only); "Head" has no
-// track. The root motion walks straight ahead from (0, 0) to (0, 3).
-std::string ThreeBoneAnimation();
-
-} // namespace TestFiles
+} // namespace Writers

@@ -1,5 +1,5 @@
 #pragma once
-// Writes a pack for tests and benchmarks: the index "data/data.hd" and the contents
+// Writes a pack: the index "data/data.hd" and the contents
 // "data/data.pak" under a root folder, in the layout the loader reads (a 400-byte preamble, the
 // header value, the entry count, the count of the second list and its 12-byte records, then the
 // entries {name length, name, 64-bit offset, 32-bit size, 64-bit third value}, little-endian).

@@ -5,7 +5,7 @@
 #include "module/driverkernel/data/mesh.h"
 #include "sample_file.h"
 
-namespace TestFiles {
+namespace Writers {
 
 namespace {
 
@@ -74,4 +74,4 @@ std::string MeshOf(const std::vector<MeshPart>& parts, const std::vector<MeshSki
     return sample.Bytes();
 }
 
-} // namespace TestFiles
+} // namespace Writers

@@ -1,6 +1,6 @@
 #pragma once
-// Sample files of the binary data formats, built with the buffer's own little-endian writer, for
-// tests and fuzz seeds.
+// The bytes of the binary data formats, built with the buffer's own little-endian writer, field
+// by field.
 
 #include <cstdint>
 #include <initializer_list>

@@ -1,5 +1,5 @@
 #pragma once
-// Mesh files written by the tests, in the current layout: render parts, and named skin, dummy and
+// Mesh files in the current layout: render parts, and named skin, dummy and
 // extra parts.
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 
 #include "platform/math/math3d.h"
 
-namespace TestFiles {
+namespace Writers {
 
 // A vertex of a render part: position, normal and first texture coordinates (the rest 0, the
 // blend weights 1 and 0).
@@ -59,4 +59,4 @@ struct MeshExtra {
 std::string MeshOf(const std::vector<MeshPart>& parts, const std::vector<MeshSkin>& skins = {},
                    const std::vector<MeshDummy>& dummies = {}, const std::vector<MeshExtra>& extras = {});
 
-} // namespace TestFiles
+} // namespace Writers

@@ -1,5 +1,5 @@
 #pragma once
-// DDS files written by the tests: a header with the layout and level count, and the bytes of the
+// DDS files: a header with the layout and level count, and the bytes of the
 // levels (of each face of a cube map).
 
 #include <array>
@@ -9,7 +9,7 @@
 
 #include "platform/render.h"
 
-namespace TestFiles {
+namespace Writers {
 
 // The pixel format of the header: flags (0x40 masks, 0x4 four-character code; alpha adds 0x1),
 // the code, and the bit count and masks.
@@ -37,4 +37,4 @@ std::string DdsOf(Platform::D3DFORMAT format, std::uint32_t width, std::uint32_t
 std::string DdsCube(Platform::D3DFORMAT format, std::uint32_t edge, const std::array<std::uint32_t, 6>& colors,
                     std::uint32_t levels = 1);
 
-} // namespace TestFiles
+} // namespace Writers

@@ -5,7 +5,7 @@
 
 #include "platform/image.h"
 
-namespace TestFiles {
+namespace Writers {
 
 namespace {
 
@@ -88,4 +88,4 @@ std::string DdsCube(Platform::D3DFORMAT format, std::uint32_t edge, const std::a
     return DdsFile(edge, edge, levels, DdsLayout(format), faces, 0xFE00);
 }
 
-} // namespace TestFiles
+} // namespace Writers

@@ -1,6 +1,5 @@
 #include "skeleton_file.h"
 
-#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -8,7 +7,7 @@
 #include "module/driverkernel/data/buffer.h"
 #include "sample_file.h"
 
-namespace TestFiles {
+namespace Writers {
 
 namespace {
 
@@ -60,12 +59,6 @@ std::string Resaved(const std::string& bytes)
     return std::string(reinterpret_cast<const char*>(out.GetData()), out.GetCurrent());
 }
 
-Platform::Quaternion TurnAboutY(float turns)
-{
-    const float half = turns * 3.14159265358979f;
-    return {0.0f, std::sin(half), 0.0f, std::cos(half)};
-}
-
 } // namespace
 
 std::string SkeletonOf(const std::vector<SkeletonBone>& roots)
@@ -94,19 +87,4 @@ std::string AnimationOf(const std::vector<AnimationBoneTrack>& tracks, const Ani
     return Resaved<Data::BoneAnimation>(sample.Bytes());
 }
 
-std::vector<SkeletonBone> ThreeBoneSkeleton()
-{
-    SkeletonBone head{"Head", "", {0.0f, 1.0f, 0.0f}, TurnAboutY(0.25f), Platform::MatrixIdentity(), {}};
-    SkeletonBone spine{"Spine", "", {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, Platform::MatrixIdentity(), {head}};
-    return {SkeletonBone{"Root", "", {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}, Platform::MatrixIdentity(), {spine}}};
-}
-
-std::string ThreeBoneAnimation()
-{
-    AnimationBoneTrack root{"Root", {{0.0f, {0.0f, 1.0f, 0.0f}}, {1.0f, {0.0f, 1.0f, 2.0f}}}, {}, {}};
-    AnimationBoneTrack spine{"Spine", {}, {{0.0f, TurnAboutY(0.0f)}, {1.0f, TurnAboutY(0.25f)}}, {}};
-    AnimationMotion motion{{{0.0f, {0.0f, 0.0f}}, {1.0f, {0.0f, 3.0f}}}, {}};
-    return AnimationOf({root, spine}, motion);
-}
-
-} // namespace TestFiles
+} // namespace Writers

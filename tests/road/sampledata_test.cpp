@@ -1,0 +1,277 @@
+// The sample data set: the same bytes every build; laid out, the pack holds every file but the
+// loose ones; each binary file reads through the program's own reader without a report; and every
+// name a file of the set refers to is a file of the set.
+
+#include <gmock/gmock.h>
+#include <lua.hpp>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "module/driverkernel/data/bone.h"
+#include "module/driverkernel/data/boneanimation.h"
+#include "module/driverkernel/data/buffer.h"
+#include "module/driverkernel/data/blocked/pack.h"
+#include "module/driverkernel/data/map.h"
+#include "module/driverkernel/data/mesh.h"
+#include "module/gamehandler/fillter.h"
+#include "module/modelcenter/scene/scenes.h"
+#include "module/system/util/util.h"
+#include "platform/audio/audio_decode.h"
+#include "platform/image.h"
+#include "platform_fixture.h"
+#include "sampledata.h"
+
+namespace {
+
+namespace Data = Framework::DriverKernel::Data;
+
+bool EndsWith(const std::string& text, const std::string& suffix)
+{
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The lines of a text file, without their line ends.
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    Util::Split(text, lines, "\n");
+    for (std::string& line : lines)
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+    return lines;
+}
+
+std::vector<std::string> Cells(const std::string& line)
+{
+    std::vector<std::string> cells;
+    Util::Split(line, cells, ",");
+    return cells;
+}
+
+// Loads the bytes through the format's reader; whether it read them whole without failing.
+template <typename Format>
+bool Reads(const std::string& bytes, Format& data)
+{
+    Data::Buffer buffer(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    data.Load(buffer);
+    return !buffer.IsFailed();
+}
+
+class SampleDataTest : public PlatformTest {
+protected:
+    const SampleData::Files files = SampleData::Build({}, SampleData::Layout::Packed);
+
+    bool Has(const std::string& name) const { return files.count(name) != 0; }
+};
+
+TEST_F(SampleDataTest, IsTheSameEveryBuildAndDiffersBetweenLayoutsOnlyInThePackSetting)
+{
+    EXPECT_EQ(SampleData::Build({}, SampleData::Layout::Packed), files);
+    SampleData::Files loose = SampleData::Build({}, SampleData::Layout::Loose);
+    ASSERT_EQ(loose.size(), files.size());
+    EXPECT_THAT(files.at("Data/quorin.txt"), testing::HasSubstr("PackIO \"1\"\n"));
+    EXPECT_THAT(loose.at("Data/quorin.txt"), testing::HasSubstr("PackIO \"0\"\n"));
+    loose["Data/quorin.txt"] = files.at("Data/quorin.txt");
+    EXPECT_EQ(loose, files);
+    // The ports go into the two server lists only.
+    SampleData::Files moved = SampleData::Build({1234, 5678}, SampleData::Layout::Packed);
+    EXPECT_THAT(moved.at("Data/share/Loginlist.csv"), testing::HasSubstr("127.0.0.1,1234"));
+    EXPECT_THAT(moved.at("Data/share/channellist.csv"), testing::HasSubstr("127.0.0.1,5678"));
+    moved["Data/share/Loginlist.csv"] = files.at("Data/share/Loginlist.csv");
+    moved["Data/share/channellist.csv"] = files.at("Data/share/channellist.csv");
+    EXPECT_EQ(moved, files);
+}
+
+TEST_F(SampleDataTest, LaidOutThePackHoldsAllButTheLooseFilesAndASecondRunChangesNothing)
+{
+    std::string root = (std::filesystem::path(testing::TempDir()) / "talmire-set-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(root.data()), nullptr);
+    root += "/";
+    std::string failure;
+    ASSERT_TRUE(SampleData::Install(files, root, SampleData::Layout::Packed, failure)) << failure;
+    const auto written = std::filesystem::last_write_time(root + "data/data.pak");
+    ASSERT_TRUE(SampleData::Install(files, root, SampleData::Layout::Packed, failure)) << failure;
+    EXPECT_EQ(std::filesystem::last_write_time(root + "data/data.pak"), written);
+
+    backend->SetModulePath(root + "bin/talmire");  // files are read inside the installation only
+    std::unique_ptr<Data::Loader::Blocked::Pack> pack =
+        Data::Loader::Blocked::Pack::Open(root + "data/data.hd", root + "data/data.pak");
+    ASSERT_NE(pack, nullptr);
+    for (const auto& [name, bytes] : files) {
+        const bool loose = std::filesystem::exists(root + name);
+        EXPECT_EQ(loose, SampleData::StaysLoose(name)) << name;
+        if (loose) {
+            std::ifstream file(root + name, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), bytes) << name;
+            continue;
+        }
+        // The program asks with '\' and any case.
+        std::string asked = name;
+        std::replace(asked.begin(), asked.end(), '/', '\\');
+        Data::Loader::Blocked::DataBlock block = pack->Read(asked);
+        ASSERT_NE(block.data, nullptr) << name;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.data), block.size), bytes) << name;
+        EXPECT_TRUE(pack->Release(block));
+    }
+    for (const char* name : {"bin/Server.Config", "Data/quorin.txt", "Data/share/Loginlist.csv", "Data/share/channellist.csv"})
+        EXPECT_TRUE(Has(name) && SampleData::StaysLoose(name)) << name;
+    EXPECT_THAT(debugOutput, testing::IsEmpty());
+    std::filesystem::remove_all(root);
+}
+
+TEST_F(SampleDataTest, EveryBinaryFileReadsThroughItsReader)
+{
+    int maps = 0, meshes = 0, images = 0, sounds = 0;
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        if (EndsWith(name, ".map")) {
+            Data::Map map;
+            EXPECT_TRUE(Reads(bytes, map));
+            EXPECT_TRUE(map.GetStock().HasGridsOfItsSize());
+            ++maps;
+        } else if (EndsWith(name, ".mesh")) {
+            Data::Mesh mesh;
+            EXPECT_TRUE(Reads(bytes, mesh));
+            ++meshes;
+        } else if (EndsWith(name, ".bone")) {
+            Data::Bone bone;
+            EXPECT_TRUE(Reads(bytes, bone));
+        } else if (EndsWith(name, ".anim")) {
+            Data::BoneAnimation animation;
+            EXPECT_TRUE(Reads(bytes, animation));
+        } else if (EndsWith(name, ".dds")) {
+            Platform::Image image;
+            Platform::ImageInfo info;
+            EXPECT_TRUE(Platform::DecodeImage(bytes.data(), bytes.size(), image, info));
+            ++images;
+        } else if (EndsWith(name, ".wav")) {
+            Platform::Audio::Pcm pcm;
+            EXPECT_TRUE(Platform::Audio::DecodeWav(bytes.data(), bytes.size(), pcm));
+            EXPECT_GT(pcm.FrameCount(), 0u);
+            ++sounds;
+        }
+    }
+    EXPECT_EQ(maps, 2);
+    EXPECT_GE(meshes, SampleData::kClasses + 2) << "the classes, the NPC and the monster";
+    EXPECT_GT(images, 0);
+    EXPECT_EQ(sounds, 3);
+    Data::Map start;
+    ASSERT_TRUE(Reads(files.at(std::string("Data/Map/") + SampleData::kStartMapFile), start));
+    EXPECT_EQ(start.GetStock().dwWidth, SampleData::kStartMapSize);
+    EXPECT_EQ(start.GetStock().dwHeight, SampleData::kStartMapSize);
+    Data::Map stage;
+    ASSERT_TRUE(Reads(files.at(std::string("Data/Map/") + SampleData::kStageMapFile), stage));
+    EXPECT_EQ(stage.GetStock().dwWidth, SampleData::kStageMapSize);
+    EXPECT_THAT(debugOutput, testing::IsEmpty());
+}
+
+TEST_F(SampleDataTest, WordFilesAndDescriptionsRead)
+{
+    namespace Fillter = Framework::GameHandler::Fillter;
+    for (const char* file : {Fillter::kContainedFile, Fillter::kExactFile, Fillter::kSlangFile})
+        EXPECT_FALSE(Fillter::ParseWords(Lines(files.at(std::string("Data/") + file)), file).empty()) << file;
+    // The descriptions run as Lua and leave their tables, whose textures are in the set.
+    for (const auto& [file, global] : {std::pair{"Data/Lua/fontdescription.lua", "font_description"},
+                                       std::pair{"Data/Lua/mouse_shape.lua", "mouse_shape"}}) {
+        lua_State* lua = luaL_newstate();
+        ASSERT_EQ(luaL_dostring(lua, files.at(file).c_str()), 0) << file;
+        lua_getglobal(lua, global);
+        ASSERT_TRUE(lua_istable(lua, -1)) << file;
+        for (int entry = 1;; ++entry) {
+            lua_rawgeti(lua, -1, entry);
+            if (!lua_istable(lua, -1)) {
+                lua_pop(lua, 1);
+                break;
+            }
+            lua_getfield(lua, -1, "texture");
+            if (lua_isstring(lua, -1))
+                EXPECT_TRUE(Has(std::string("Data/Texture/") + lua_tostring(lua, -1))) << lua_tostring(lua, -1);
+            lua_getfield(lua, -2, "facename");
+            if (lua_isstring(lua, -1))
+                EXPECT_STREQ(lua_tostring(lua, -1), "NanumGothic") << "the installed font's family";
+            lua_pop(lua, 3);
+        }
+        lua_close(lua);
+    }
+    EXPECT_THAT(debugOutput, testing::IsEmpty());
+}
+
+TEST_F(SampleDataTest, EveryNameAFileRefersToIsInTheSet)
+{
+    // The map list's map files, and the tile atlases each map names.
+    const std::vector<std::string> mapRows = Lines(files.at("Data/share/maplist.csv"));
+    std::vector<std::string> indexes;
+    for (std::size_t row = 1; row < mapRows.size(); ++row) {
+        const std::vector<std::string> cells = Cells(mapRows[row]);
+        if (cells.size() < 3)
+            continue;
+        indexes.push_back(cells[0]);
+        const std::string mapFile = "Data/Map/" + cells[2];
+        ASSERT_TRUE(Has(mapFile)) << mapFile;
+        Data::Map map;
+        ASSERT_TRUE(Reads(files.at(mapFile), map));
+        const std::string folder = SampleData::SetName(map.GetStock().strTileFolder);
+        for (const std::string& atlas : map.GetStock().vecTexturenames)
+            EXPECT_TRUE(Has("Data/Texture/" + folder + atlas)) << folder + atlas;
+    }
+    EXPECT_THAT(indexes, testing::UnorderedElementsAre(std::to_string(SampleData::kStartMap),
+                                                       std::to_string(SampleData::kStageMap),
+                                                       std::to_string(SampleData::kNoMap)));
+
+    // The background sounds.
+    for (const std::string& line : Lines(files.at("Data/bgsound.csv"))) {
+        const std::vector<std::string> cells = Cells(line);
+        if (cells.size() >= 2)
+            EXPECT_TRUE(Has("Data/Sound/" + cells[1])) << line;
+    }
+    // The text table's files.
+    for (const std::string& line : Lines(files.at("Data/string/list.txt"))) {
+        const std::vector<std::string> cells = Cells(line);
+        if (cells.size() >= 2)
+            EXPECT_TRUE(Has("Data/" + cells[1])) << line;
+    }
+    // The texture packs' textures, and the item shapes' meshes and texture packs.
+    for (const auto& [name, bytes] : files) {
+        if (EndsWith(name, ".tpack")) {
+            for (const std::string& line : Lines(bytes)) {
+                std::vector<std::string> words;
+                Util::TokenizeLine(line, words);
+                if (words.size() == 2)
+                    EXPECT_TRUE(Has("Data/Texture/" + words[1])) << name << ": " << line;
+            }
+        }
+        if (name.rfind("Data/Property/Item/", 0) == 0) {
+            for (const std::string& line : Lines(bytes)) {
+                std::vector<std::string> words;
+                Util::TokenizeLine(line, words);
+                if (words.size() == 2 && EndsWith(words[1], ".mesh"))
+                    EXPECT_TRUE(Has("Data/Mesh/" + words[1])) << name << ": " << line;
+                if (words.size() == 2 && EndsWith(words[1], ".tpack"))
+                    EXPECT_TRUE(Has("Data/TexturePack/" + words[1])) << name << ": " << line;
+            }
+        }
+    }
+    // The stage files' maps and the creation stage's meshes.
+    for (const char* stageFile : {CCharSelectScene2::kStageFile, CCharCreateScene2::kStageFile}) {
+        const std::string name = "Data/" + SampleData::SetName(stageFile);
+        ASSERT_TRUE(Has(name)) << name;
+        for (const std::string& line : Lines(files.at(name))) {
+            std::vector<std::string> words;
+            Util::TokenizeLine(line, words);
+            if (words.size() == 3 && words[0] == "mapindex")
+                EXPECT_THAT(indexes, testing::Contains(words[2])) << line;
+            if (words.size() == 3 && words[0] == "mesh") {
+                EXPECT_TRUE(Has("Data/Mesh/" + words[2] + ".mesh")) << line;
+                EXPECT_TRUE(Has("Data/TexturePack/" + words[2] + ".tpack")) << line;
+            }
+        }
+    }
+}
+
+} // namespace

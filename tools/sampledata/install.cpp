@@ -1,0 +1,90 @@
+// Building the set and laying it out under a root: the loose files and the pack.
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+
+#include "pack_writer.h"
+#include "sampledata.h"
+
+namespace SampleData {
+
+namespace {
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+bool EndsWith(const std::string& text, const std::string& suffix)
+{
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// Writes the bytes to the path unless the file holds them already; false when it cannot.
+bool WriteIfChanged(const std::filesystem::path& path, const std::string& bytes)
+{
+    {
+        std::ifstream old(path, std::ios::binary);
+        if (old && std::string(std::istreambuf_iterator<char>(old), std::istreambuf_iterator<char>()) == bytes)
+            return true;
+    }
+    std::error_code failed;
+    std::filesystem::create_directories(path.parent_path(), failed);
+    if (failed)
+        return false;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << bytes;
+    return static_cast<bool>(file.flush());
+}
+
+} // namespace
+
+Files Build(const Ports& ports, Layout layout)
+{
+    Files files;
+    AddTables(files, ports, layout);
+    AddInterface(files);
+    AddModels(files);
+    AddDescriptions(files);
+    return files;
+}
+
+std::string SetName(std::string name)
+{
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return name;
+}
+
+bool StaysLoose(const std::string& name)
+{
+    return StartsWith(name, "bin/") || name == "Data/quorin.txt" || EndsWith(name, ".fx") || StartsWith(name, "Data/Sound/") ||
+           name == "Data/share/Loginlist.csv" || name == "Data/share/channellist.csv";
+}
+
+bool Install(const Files& files, const std::string& root, Layout layout, std::string& failure)
+{
+    PackWriter pack;
+    for (const auto& [name, bytes] : files) {
+        if (layout == Layout::Packed && !StaysLoose(name)) {
+            pack.Add(name, bytes);
+            continue;
+        }
+        if (!WriteIfChanged(root + name, bytes)) {
+            failure = root + name;
+            return false;
+        }
+    }
+    if (layout == Layout::Packed) {
+        for (const char* part : {"data/data.hd", "data/data.pak"}) {
+            const std::string bytes = std::string(part) == "data/data.hd" ? pack.Index() : pack.Contents();
+            if (!WriteIfChanged(root + part, bytes)) {
+                failure = root + part;
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace SampleData

@@ -1,0 +1,202 @@
+// The set's binary data: the two maps, the skeleton with its animations, the meshes of the classes,
+// the NPC and the monster, procedural textures and sounds.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dds_file.h"
+#include "mesh_file.h"
+#include "module/driverkernel/data/buffer.h"
+#include "module/driverkernel/data/map.h"
+#include "module/driverkernel/data/maphelper.h"
+#include "sampledata.h"
+#include "skeleton_file.h"
+#include "wav_file.h"
+
+namespace SampleData {
+
+namespace {
+
+namespace Data = Framework::DriverKernel::Data;
+
+// A small hash of a texel or cell, so that the set holds the same bytes every run.
+std::uint32_t Hash(std::uint32_t x, std::uint32_t y, std::uint32_t seed)
+{
+    std::uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return h ^ (h >> 16);
+}
+
+// A flat blank map of size x size cells, its cell patterns spread by the hash.
+std::string MapFile(std::uint32_t size)
+{
+    std::unique_ptr<Data::Map> map = Data::Helper::CreateBlankMap(size, size);
+    if (map == nullptr)
+        return {};
+    Data::MAPDATA& stock = map->GetStock();
+    for (std::uint32_t row = 0; row < stock.dwHeight; ++row)
+        for (std::uint32_t col = 0; col < stock.dwWidth; ++col)
+            stock.vecTexPattern[row * stock.dwWidth + col] = static_cast<std::uint16_t>(Hash(col, row, size) % Data::MAPDATA::_dwNumPattern);
+    Data::Buffer buffer(size * size * 64 + 4096);
+    if (!map->Save(buffer))
+        return {};
+    return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetCurrent());
+}
+
+Platform::Quaternion TurnAbout(float x, float y, float z, float turns)
+{
+    const float half = turns * 3.14159265f;
+    const float s = std::sin(half);
+    return {x * s, y * s, z * s, std::cos(half)};
+}
+
+// The body: a pelvis with a spine and head above it and two legs below.
+std::vector<Writers::SkeletonBone> Body()
+{
+    const Platform::Quaternion rest{0.0f, 0.0f, 0.0f, 1.0f};
+    const Platform::Matrix identity = Platform::MatrixIdentity();
+    Writers::SkeletonBone head{"Head", "", {0.0f, 0.5f, 0.0f}, rest, identity, {}};
+    Writers::SkeletonBone spine{"Spine", "", {0.0f, 0.4f, 0.0f}, rest, identity, {head}};
+    Writers::SkeletonBone left{"LeftLeg", "", {-0.15f, -0.1f, 0.0f}, rest, identity, {}};
+    Writers::SkeletonBone right{"RightLeg", "", {0.15f, -0.1f, 0.0f}, rest, identity, {}};
+    return {Writers::SkeletonBone{"Pelvis", "", {0.0f, 0.9f, 0.0f}, rest, identity, {spine, left, right}}};
+}
+
+// An animation over the phases 0 to 1: the legs swing by the amount (a part of a turn) and the
+// body moves ahead by the distance; the spine bows by the bow.
+std::string Motion(float swing, float distance, float bow)
+{
+    const auto legs = [swing](const char* bone, float sign) {
+        return Writers::AnimationBoneTrack{bone,
+                                           {},
+                                           {{0.0f, TurnAbout(1.0f, 0.0f, 0.0f, sign * swing)},
+                                            {0.5f, TurnAbout(1.0f, 0.0f, 0.0f, -sign * swing)},
+                                            {1.0f, TurnAbout(1.0f, 0.0f, 0.0f, sign * swing)}},
+                                           {}};
+    };
+    Writers::AnimationBoneTrack spine{
+        "Spine", {}, {{0.0f, TurnAbout(1.0f, 0.0f, 0.0f, 0.0f)}, {0.5f, TurnAbout(1.0f, 0.0f, 0.0f, bow)}, {1.0f, TurnAbout(1.0f, 0.0f, 0.0f, 0.0f)}}, {}};
+    Writers::AnimationMotion motion{{{0.0f, {0.0f, 0.0f}}, {1.0f, {0.0f, distance}}}, {}};
+    return Writers::AnimationOf({legs("LeftLeg", 1.0f), legs("RightLeg", -1.0f), spine}, motion);
+}
+
+// A box of the width, height and depth standing on the ground, one render part with the texture.
+std::string BoxMesh(float width, float height, float depth)
+{
+    const float x = width / 2.0f, z = depth / 2.0f;
+    Writers::MeshPart part;
+    part.texture = 0;
+    const Platform::Vector3 corners[8] = {{-x, 0.0f, -z}, {x, 0.0f, -z}, {x, height, -z}, {-x, height, -z},
+                                          {-x, 0.0f, z},  {x, 0.0f, z},  {x, height, z},  {-x, height, z}};
+    for (int i = 0; i < 8; ++i)
+        part.vertices.push_back({corners[i], {corners[i].x, 0.0f, corners[i].z}, (i & 1) ? 1.0f : 0.0f, (i & 2) ? 1.0f : 0.0f});
+    part.triangles = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4, 3, 7, 6, 3, 6, 2, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5};
+    return Writers::MeshOf({part});
+}
+
+// A texture of two colours in checks of eight texels.
+std::string Checks(std::uint32_t edge, std::uint32_t first, std::uint32_t second)
+{
+    std::vector<std::uint32_t> texels(edge * edge);
+    for (std::uint32_t y = 0; y < edge; ++y)
+        for (std::uint32_t x = 0; x < edge; ++x)
+            texels[y * edge + x] = ((x / 8 + y / 8) % 2 == 0) ? first : second;
+    return Writers::DdsOf(Platform::D3DFMT_A8R8G8B8, edge, edge, texels);
+}
+
+// A ground atlas of four tiles side by side in two rows, each of the base colour shaded by the
+// hash in its own way.
+std::string GroundAtlas(std::uint32_t edge, const std::uint32_t (&bases)[4], std::uint32_t seed)
+{
+    std::vector<std::uint32_t> texels(edge * edge);
+    const std::uint32_t half = edge / 2;
+    for (std::uint32_t y = 0; y < edge; ++y)
+        for (std::uint32_t x = 0; x < edge; ++x) {
+            const std::uint32_t base = bases[(y / half) * 2 + x / half];
+            const std::uint32_t shade = Hash(x / 2, y / 2, seed) % 48;
+            const auto channel = [&](int shift) {
+                const std::uint32_t value = (base >> shift) & 0xFF;
+                return (value > shade / 2 ? value - shade / 2 + shade / 4 : value) << shift;
+            };
+            texels[y * edge + x] = 0xFF000000u | channel(16) | channel(8) | channel(0);
+        }
+    return Writers::DdsOf(Platform::D3DFMT_A8R8G8B8, edge, edge, texels);
+}
+
+// A soft round mask: opaque black in the middle fading out at the rim.
+std::string RoundMask(std::uint32_t edge)
+{
+    std::vector<std::uint32_t> texels(edge * edge);
+    const float middle = (static_cast<float>(edge) - 1.0f) / 2.0f;
+    for (std::uint32_t y = 0; y < edge; ++y)
+        for (std::uint32_t x = 0; x < edge; ++x) {
+            const float dx = static_cast<float>(x) - middle, dy = static_cast<float>(y) - middle;
+            const float reach = std::sqrt(dx * dx + dy * dy) / middle;
+            const auto alpha = static_cast<std::uint32_t>(reach >= 1.0f ? 0.0f : (1.0f - reach) * 255.0f);
+            texels[y * edge + x] = alpha << 24;
+        }
+    return Writers::DdsOf(Platform::D3DFMT_A8R8G8B8, edge, edge, texels);
+}
+
+// A mono tone of the pitches (Hz) one after the other, each of the milliseconds, at 22050 Hz,
+// fading in and out so that it loops without a click.
+std::string Tune(const std::vector<float>& pitches, std::uint32_t milliseconds, float loudness)
+{
+    constexpr std::uint32_t kRate = 22050;
+    const std::uint32_t each = kRate * milliseconds / 1000;
+    std::vector<std::int16_t> samples;
+    samples.reserve(each * pitches.size());
+    for (const float pitch : pitches)
+        for (std::uint32_t i = 0; i < each; ++i) {
+            const float t = static_cast<float>(i) / kRate;
+            const float edge = std::min(1.0f, std::min(static_cast<float>(i), static_cast<float>(each - i)) / 400.0f);
+            const float value = std::sin(6.2831853f * pitch * t) * loudness * edge;
+            samples.push_back(static_cast<std::int16_t>(value * 32767.0f));
+        }
+    return WavFile(samples, 1, kRate);
+}
+
+} // namespace
+
+void AddModels(Files& files)
+{
+    files[std::string("Data/Map/") + kStartMapFile] = MapFile(kStartMapSize);
+    files[std::string("Data/Map/") + kStageMapFile] = MapFile(kStageMapSize);
+
+    files["Data/Bone/body.bone"] = Writers::SkeletonOf(Body());
+    files["Data/Anim/stand.anim"] = Motion(0.0f, 0.0f, 0.01f);
+    files["Data/Anim/special.anim"] = Motion(0.02f, 0.0f, 0.1f);
+    files["Data/Anim/walk.anim"] = Motion(0.06f, 1.5f, 0.0f);
+    files["Data/Anim/run.anim"] = Motion(0.1f, 4.0f, 0.03f);
+
+    // The classes differ in build; the NPC stands tall, the monster low and wide.
+    const float builds[kClasses][3] = {{0.6f, 1.8f, 0.4f}, {0.5f, 1.7f, 0.3f}, {0.45f, 1.75f, 0.3f}, {0.55f, 1.6f, 0.35f}};
+    for (std::uint8_t classId = 0; classId < kClasses; ++classId)
+        files["Data/Mesh/body" + std::to_string(classId) + ".mesh"] =
+            BoxMesh(builds[classId][0], builds[classId][1], builds[classId][2]);
+    files["Data/Mesh/npc.mesh"] = BoxMesh(0.5f, 2.0f, 0.5f);
+    files["Data/Mesh/monster.mesh"] = BoxMesh(1.2f, 0.9f, 1.6f);
+    files["Data/Mesh/coin.mesh"] = BoxMesh(0.1f, 0.05f, 0.1f);
+    // Each mesh's texture pack: its one texture in slot 0.
+    for (const std::string mesh : {"body0", "body1", "body2", "body3", "npc", "monster", "coin"})
+        files["Data/TexturePack/" + mesh + ".tpack"] = "0 body.dds\n";
+
+    // The ground atlases of the blank maps' tile folder (under the texture folder).
+    const std::string tiles = "Data/Texture/" + SetName(Data::Helper::kDefaultTileFolder);
+    files[tiles + Data::Map::kFirstAtlas] = GroundAtlas(128, {0xFF4E7A32u, 0xFF5C8A3Au, 0xFF6B6A3Cu, 0xFF3F6A2Eu}, 1);
+    files[tiles + Data::Map::kSecondAtlas] = GroundAtlas(128, {0xFF7A6A4Au, 0xFF8A8A80u, 0xFF5A7A3Au, 0xFF9A8A5Au}, 2);
+    files["Data/Texture/empty.dds"] = Checks(16, 0xFF808080u, 0xFF909090u);
+    files["Data/Texture/body.dds"] = Checks(64, 0xFF4060A0u, 0xFF6080C0u);
+    files["Data/Texture/shmask.dds"] = RoundMask(32);
+    files["Data/Texture/mapeffect.dds"] = RoundMask(64);
+
+    files[std::string("Data/Sound/") + kLoginSound] = Tune({392.0f, 440.0f, 523.25f, 440.0f}, 400, 0.2f);
+    files[std::string("Data/Sound/") + kStageSound] = Tune({261.63f, 329.63f, 392.0f}, 500, 0.15f);
+    files[std::string("Data/Sound/") + kStartSound] = Tune({293.66f, 349.23f, 440.0f, 349.23f}, 450, 0.15f);
+}
+
+} // namespace SampleData

@@ -1,0 +1,72 @@
+#pragma once
+// The sample data set: an installation of the client's own small data, made from nothing but the
+// project's writers and texts, enough for the road from the start menu into the game. The build
+// runs the generator (talmire-sampledata) into a staging root and the installation copies it; the
+// road test lays out the same set for its scripted servers.
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace SampleData {
+
+// The ports the server lists name on 127.0.0.1 (the demo rewrites them with the ones it binds).
+struct Ports {
+    std::uint16_t login = 47611;
+    std::uint16_t game = 47612;
+};
+
+// The server group offered on the login window and the list group it names; the game server's
+// channel.
+inline constexpr std::uint8_t kGroup = 1;
+inline constexpr std::uint8_t kListGroup = 1;
+inline constexpr std::uint8_t kChannel = 3;
+// The classes of the class table.
+inline constexpr std::uint8_t kClasses = 4;
+// The map the game starts on, and the map the character screens stand on.
+inline constexpr std::uint16_t kStartMap = 1;
+inline constexpr const char* kStartMapFile = "greenfold.map";
+inline constexpr const char* kStartMapName = "Greenfold";
+inline constexpr std::uint32_t kStartMapSize = 64;
+inline constexpr std::uint16_t kStageMap = 100;
+inline constexpr const char* kStageMapFile = "stage.map";
+inline constexpr const char* kStageMapName = "Stagefield";
+inline constexpr std::uint32_t kStageMapSize = 16;
+// The map-list row of no map.
+inline constexpr std::uint16_t kNoMap = 65535;
+inline constexpr const char* kVersion = "1.0.0";
+// The background sounds of the login screen, the stage map and the start map (Data/Sound/).
+inline constexpr const char* kLoginSound = "login.wav";
+inline constexpr const char* kStageSound = "stage.wav";
+inline constexpr const char* kStartSound = "greenfold.wav";
+
+// The files of the set by their names under the root ("/" separators, "bin/" and "Data/"), with
+// their bytes.
+using Files = std::map<std::string, std::string>;
+
+// How the set is laid out: in the pack with the loose files beside it (the property file says
+// PackIO 1), or every file loose (PackIO 0).
+enum class Layout { Packed, Loose };
+
+// Every file of the set for the ports and the layout. The same arguments give the same bytes.
+Files Build(const Ports& ports, Layout layout);
+
+// Whether a file stays loose beside the pack: the server group list, the property file, the effect
+// files, the streamed sounds and the two server lists.
+bool StaysLoose(const std::string& name);
+
+// Writes the set under the root (ending in '/'): the loose files as files and, for the packed
+// layout, the rest into data/data.hd and data/data.pak. A file is rewritten only when its bytes
+// differ. False, with the failing path in failure, when a file cannot be written.
+bool Install(const Files& files, const std::string& root, Layout layout, std::string& failure);
+
+// A name the program writes with '\' in the set's form, with '/'.
+std::string SetName(std::string name);
+
+// The parts of Build, each adding its files.
+void AddTables(Files& files, const Ports& ports, Layout layout);
+void AddInterface(Files& files);
+void AddModels(Files& files);
+void AddDescriptions(Files& files);
+
+} // namespace SampleData

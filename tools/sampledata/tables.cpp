@@ -1,0 +1,153 @@
+// The set's texts: the property file, the server lists, the rule tables, the background sounds and
+// the text table.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "module/modelcenter/scene/scenes.h"
+#include "sampledata.h"
+#include "sheet_writer.h"
+
+namespace SampleData {
+
+namespace {
+
+// The folders of the resource types under Data/, by their property keys; the scripts, window
+// layouts and texts lie in Data/ itself.
+const std::pair<const char*, const char*> kFolders[] = {
+    {"path_action", "Action\\"},
+    {"path_bone", "Bone\\"},
+    {"path_boneanimation", "Anim\\"},
+    {"path_bonemesh", "Mesh\\"},
+    {"path_effect", "Effect\\"},
+    {"path_effectpd", "Effect\\PD\\"},
+    {"path_luascript", "Lua\\"},
+    {"path_map", "Map\\"},
+    {"path_mapeffect", "Map\\"},
+    {"path_mapkeepout", "Map\\"},
+    {"path_mapobject", "Map\\"},
+    {"path_mappack", "Map\\"},
+    {"path_objectpack", "Object\\"},
+    {"path_preload", "Preload\\"},
+    {"path_property", "Property\\"},
+    {"path_script", ""},
+    {"path_shader", "Shader\\"},
+    {"path_simpleobject", "Object\\Static\\"},
+    {"path_sound", "Sound\\"},
+    {"path_texture", "Texture\\"},
+    {"path_texturepack", "TexturePack\\"},
+    {"path_water", "Property\\Effect\\Water\\"},
+};
+
+// The game constants of "formula.ini", by name: the program's own defaults.
+const std::pair<const char*, const char*> kConstants[] = {
+    {"wMaxLevel", "150"}, {"wMinLevelToLoseExp", "0"}, {"byStatPointPerLevel", "5"},
+    {"wDropMaxDistance", "150"}, {"fItemRatio", "0.5"}, {"fPCDamageRatio", "1.0"}, {"fPCDefenseRatio", "1.0"},
+    {"fMonAttDamageRatio", "1.0"}, {"fMonAttRatingRatio", "1.0"}, {"fMonDefRatio", "1.0"},
+    {"fMonEXPRatio", "1.0"}, {"fMonMoneyRatio", "1.0"}, {"byMaxItemLevel", "10"}, {"byHPRecoveryFactor", "35"},
+    {"byMPRecoveryFactor", "35"}, {"wHPFullRecoveryTime", "360"}, {"wMPFullRecoveryTime", "360"},
+    {"fSameWeaponBonus", "0.1"}, {"byReviveHPRatio", "100"}, {"byReviveMPRatio", "100"},
+    {"byReviveExpCostRatio", "5"}, {"dwReviveTick", "4000"}, {"byRespawnHPRatio", "100"},
+    {"byRespawnMPRatio", "100"}, {"byRespawnExpCostRatio", "3"}, {"stStorageCostPerUnit", "10"},
+    {"fItemSetDropRate", "1.0"}, {"fDILDropRate", "1.0"}, {"fMonsterHP", "1.0"},
+    {"dwOwnershipLifeTime", "3000"}, {"fBuyPriceRate", "1.0"}, {"fSellPriceRate", "1.0"},
+    {"byNormalRepairPriceRate", "50"}, {"byDamagedRepairPriceRate", "80"}, {"byDamagedDurabilityRate", "10"},
+    {"fSkillCoolTimeRate", "1.0"}, {"fDEXAttackRatingFactor", "4.0"}, {"fMaxAttackProbFactor", "100.0"},
+    {"fDefaultAttackProb", "40.0"}, {"byMinAttackProbability", "30"}, {"byMaxAttackProbability", "95"},
+    {"byGuardProbability", "0"}, {"byGuardEfficiency", "0"}, {"byMinDefeatRate", "15"},
+    {"byMaxDefeatRate", "30"}, {"byDeath1_Max", "2"}, {"byDeath2_Max", "5"}, {"byDeath3_Max", "10"},
+    {"bySplit1_Max", "15"}, {"bySplit2_Max", "20"}, {"fSTRFactorForCritical", "0.01"},
+    {"fDEXEfficiencyFactor", "1.0"}, {"wOnePartyExpRate", "100"}, {"wTwoPartyExpRate", "100"},
+    {"wThreePartyExpRate", "100"}, {"wFourPartyExpRate", "100"}, {"wFivePartyExpRate", "100"},
+    {"wSixPartyExpRate", "100"},
+};
+
+// A string file of the text table: one category with its texts by code.
+std::string StringCategory(std::uint16_t category, const std::vector<std::pair<std::uint16_t, std::string>>& texts)
+{
+    std::string file = "<cate> " + std::to_string(category) + "\n";
+    for (const auto& [code, text] : texts)
+        file += "code " + std::to_string(code) + "\n{\n" + text + "\n}\n";
+    return file + "</cate>\n";
+}
+
+// A map-list row: its index, its name and its map file; no other resources to pre-load.
+std::vector<std::string> MapRow(std::uint16_t index, const char* name, const char* file)
+{
+    std::vector<std::string> row(33, "0");
+    for (std::size_t text : {1, 2, 3, 4, 5, 6, 19, 20, 22})
+        row[text].clear();
+    row[0] = std::to_string(index);
+    row[1] = name;
+    row[2] = file;
+    return row;
+}
+
+} // namespace
+
+void AddTables(Files& files, const Ports& ports, Layout layout)
+{
+    std::string properties = std::string("PackIO \"") + (layout == Layout::Packed ? "1" : "0") + "\"\n";
+    for (const auto& [key, folder] : kFolders)
+        properties += std::string(key) + " \"" + folder + "\"\n";
+    // The initial session key the servers share (four hexadecimal digits).
+    properties += "session_key \"3A7C\"\n";
+    files["Data/quorin.txt"] = properties;
+
+    // The server group the login window offers, its login server and the game server's channel.
+    files["bin/Server.Config"] =
+        SheetWriter().Row({"Group", "Name", "ListGroup"}).Row({std::to_string(kGroup), "Homestead", std::to_string(kListGroup)}).Text();
+    files["Data/share/Loginlist.csv"] = SheetWriter()
+                                            .Row({"ListGroup", "Id", "Address", "Port"})
+                                            .Row({std::to_string(kListGroup), "1", "127.0.0.1", std::to_string(ports.login)})
+                                            .Text();
+    files["Data/share/channellist.csv"] =
+        SheetWriter()
+            .Row({"ListGroup", "Channel", "Address", "Port", "Name"})
+            .Row({std::to_string(kListGroup), std::to_string(kChannel), "127.0.0.1", std::to_string(ports.game), "Third"})
+            .Text();
+
+    // The classes, the experience of a level, the maps, the version and the game constants.
+    std::vector<std::string> classIds = {"class"};
+    std::vector<std::string> sizes = {"size"};
+    for (std::uint8_t classId = 0; classId < kClasses; ++classId) {
+        classIds.push_back(std::to_string(classId));
+        sizes.push_back("3");
+    }
+    files["Data/share/PC/PCClass.csv"] = SheetWriter().Row(classIds).Row(sizes).Text();
+    SheetWriter levels;
+    levels.Row({"Level", "Exp"});
+    for (int level = 1; level <= 9; ++level)
+        levels.Row({std::to_string(level), std::to_string(300 * level)});
+    files["Data/share/PC/exp.csv"] = levels.Text();
+    files["Data/share/maplist.csv"] = SheetWriter()
+                                          .Row(std::vector<std::string>(33, "Title"))
+                                          .Row(MapRow(kStartMap, kStartMapName, kStartMapFile))
+                                          .Row(MapRow(kStageMap, kStageMapName, kStageMapFile))
+                                          .Row(MapRow(kNoMap, "Nowhere", kStageMapFile))
+                                          .Text();
+    files["Data/share/version.ini"] = SheetWriter().Row({"Version", kVersion}).Text();
+    SheetWriter constants;
+    for (const auto& [name, value] : kConstants)
+        constants.Row({name, value});
+    files["Data/share/formula.ini"] = constants.Text();
+
+    // The login screen's sound and the maps'.
+    files["Data/bgsound.csv"] = SheetWriter()
+                                    .Row({std::to_string(CLoginScene::kSound), kLoginSound, "0", "1"})
+                                    .Row({std::to_string(kStageMap), kStageSound, "0", "1"})
+                                    .Row({std::to_string(kStartMap), kStartSound, "0", "1"})
+                                    .Text();
+
+    files["Data/string/list.txt"] = "NORMAL,string/normal.txt\nSYSTEM,string/system.txt\n";
+    // The class names of the character list.
+    files["Data/string/normal.txt"] =
+        StringCategory(30, {{0x0C, "Warden"}, {0x0D, "Ranger"}, {0x0E, "Mystic"}, {0x0F, "Tinker"}});
+    // The connection flow's messages (connecting, logging in, the age rating, the lost server).
+    files["Data/string/system.txt"] =
+        StringCategory(100, {{2, "Connecting"}, {3, "Logging in"}, {4, "Logged in"}, {7, "For players aged 15 and over"}}) +
+        StringCategory(200, {{200, "The server closed the connection."}});
+}
+
+} // namespace SampleData
