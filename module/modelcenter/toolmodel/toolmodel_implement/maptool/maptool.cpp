@@ -81,6 +81,7 @@ void CMaptool::Init()
     for (IMaptoolImplement* part : std::initializer_list<IMaptoolImplement*>{
              &m_Command, &m_EditColor, &m_EditHeight, &m_EditTile, &m_EditWater, &m_Highlight, &m_ResMessenger, &m_Undo})
         part->Init(this);
+    m_ToolPlayer.RegisterCommands();
     m_UIMgr.Init(this);
     m_EditHeight.m_fStrength = 0.1f;
     RunConsole("rc_windowmouse 1");
@@ -213,10 +214,15 @@ bool CMaptool::OnMessage(Framework::System::IMessage* message)
     case CPackEditAttrIndexMsg::kType:
     case CPDLoadObjectPackMsg::kType:
     case CPDSaveObjectPackMsg::kType:
-    case CUIPaletteDlgMsg::kType:
-        // Object-pack requests (no container answers them) and the colour dialog, which comes
-        // with the colour editor.
+        // Object-pack requests: no container answers them.
         return true;
+    case CUIPaletteDlgMsg::kType: {
+        ControlInfo info = static_cast<const CUIPaletteDlgMsg*>(message)->m_Info;
+        info.color.argb = m_EditColor.ChooseColor();
+        info.color.on = 1;
+        PostMessageToKernel(new CUIControlColorMsg(std::move(info)));
+        return true;
+    }
     case CMapTileAttributeMsg::kType:
         m_EditTile.m_nAttribute = static_cast<const CMapTileAttributeMsg*>(message)->m_nValue;
         return true;
@@ -318,8 +324,13 @@ bool CMaptool::Import(const std::string& name, std::int32_t x, std::int32_t y, s
         m_ResMessenger.ImportMap(x, y, name, sx, sy, sw, sh);
         return true;
     }
-    // Object and effect files go to their containers; a keep-out file to the keep-out cells,
-    // which leave the line to the next taker.
+    if (extension == "mal") {
+        // The keep-out cells take the rectangle up to its exclusive end; the line goes on.
+        if (m_pAttribute != nullptr)
+            m_pAttribute->Import(x, y, name, sx, sy, std::int64_t{sx} + sw, std::int64_t{sy} + sh);
+        return false;
+    }
+    // Object and effect files go to their containers.
     return extension == "mol" || extension == "mel";
 }
 

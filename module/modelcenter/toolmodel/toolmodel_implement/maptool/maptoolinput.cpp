@@ -181,14 +181,19 @@ bool CMaptool::ApplyTool(std::int32_t x, std::int32_t y, const float (&world)[3]
         }
         return true;
     case kTileMode:
-        if (OnTerrain())
+        if (OnTerrain()) {
             m_Undo.SetKind(19);
+            // After a large-brush step the stored cell, which the user did not touch, stays as it is.
+            if (!m_EditTile.SetCell(world[0], world[2]))
+                m_EditTile.PaintCell();
+        }
         return true;
     case kColorMode:
         if (OnTerrain()) {
             m_Undo.SetKind(20);
             m_EditColor.m_nCenterX = CMaptoolEditHeight::VertexOf(world[0]);
             m_EditColor.m_nCenterY = CMaptoolEditHeight::VertexOf(world[2]);
+            m_EditColor.Paint();
         }
         return true;
     case kWaterMode:
@@ -196,11 +201,15 @@ bool CMaptool::ApplyTool(std::int32_t x, std::int32_t y, const float (&world)[3]
             m_EditWater.m_nCellX = MaptoolGrid::Whole(world[0]);
             m_EditWater.m_nCellY = MaptoolGrid::Whole(world[2]);
             m_Undo.SetKind(21);
+            m_EditWater.Paint(true);
         }
         return true;
     case kKeepOutMode:
-        if (OnTerrain())
+        if (OnTerrain()) {
             m_Undo.SetKind(22);
+            if (m_pAttribute != nullptr)
+                m_pAttribute->AddCells(MaptoolGrid::Whole(world[0]), MaptoolGrid::Whole(world[2]));
+        }
         return false;
     case kMoveMode:
         if (m_bObjectsVisible)
@@ -254,6 +263,7 @@ bool CMaptool::OnMouseButton(const CMouseEventMsg& message)
         }
         if (m_dwMode == kWalkMode && (OnTerrain() || HeldByToolObject())) {
             m_ToolPlayer.Spawn(world[0], world[1], world[2]);
+            m_ToolPlayer.WalkTo(world[0], world[1], world[2]);
             return true;
         }
         if (m_dwMode == kPlaceMode && OnTerrain() && m_bObjectsVisible) {
@@ -275,7 +285,7 @@ bool CMaptool::OnMouseButton(const CMouseEventMsg& message)
             return true;
         }
     } else if (message.m_dwKind == 3 && m_dwMode == kTileMode) {
-        // The tile editor turns the cell's tile and custom tile.
+        m_EditTile.Rotate(world[0], world[2]);
         return true;
     }
     m_nLastX = mouse.x;
@@ -310,7 +320,13 @@ bool CMaptool::OnDrag(const CDragNDropMsg& message)
             m_nLastY = mouse.y;
             return true;
         }
-        // A right drag removes water (mode 21) or keep-out cells (mode 22) around the point.
+        if (button == PressRecord::kRight && m_dwMode == kWaterMode) {
+            m_EditWater.m_nCellX = MaptoolGrid::Whole(world[0]);
+            m_EditWater.m_nCellY = MaptoolGrid::Whole(world[2]);
+            m_EditWater.Paint(false);
+        } else if (button == PressRecord::kRight && m_dwMode == kKeepOutMode && m_pAttribute != nullptr) {
+            m_pAttribute->RemoveCells(MaptoolGrid::Whole(world[0]), MaptoolGrid::Whole(world[2]));
+        }
     } else {
         m_bLeftHeld = false;
         if (button == PressRecord::kLeft) {
@@ -327,8 +343,11 @@ bool CMaptool::OnDrag(const CDragNDropMsg& message)
                 ApplyTool(mouse.x, mouse.y, world, mouse.modifiers);
             }
         } else if (button == PressRecord::kRight) {
-            if (m_dwMode == kTileMode)
-                return true;  // with Ctrl the tile editor removes the custom tile at the point
+            if (m_dwMode == kTileMode) {
+                if (m_bCtrl)
+                    m_EditTile.RemoveCustomTile(world[0], world[2]);
+                return true;
+            }
             if (m_dwMode == kHighlightMode) {
                 m_Highlight.RemoveCell(world[0], world[2]);
                 m_Highlight.Post();
@@ -496,6 +515,11 @@ void CMaptool::OnMenuCommand(std::int32_t command)
         m_bGeometryVisible = command == 35;
         PostMessageToKernel(new CMapGeometryVisibilityMsg(m_bGeometryVisible ? 1 : 0));
         break;
+    case 36:
+    case 46:
+        if (m_pAttribute != nullptr)
+            m_pAttribute->SetVisible(command == 36);
+        break;
     case 37:
     case 43:
         m_bGridVisible = command == 37;
@@ -563,7 +587,7 @@ void CMaptool::OnEditControl(std::int32_t kind, const std::string& text)
     }
     case kKeepOutBrush:
         if (m_pAttribute != nullptr)
-            ReadInt(text, 0, 10, m_pAttribute->m_nBrushSize);
+            m_pAttribute->SetBrushSize(Util::ToInt(text));
         break;
     default:
         break;
