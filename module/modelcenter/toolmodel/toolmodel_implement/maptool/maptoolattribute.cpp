@@ -75,17 +75,21 @@ void Attribute::Post() const
 
 void Attribute::AddCells(std::int32_t col, std::int32_t row)
 {
+    // A step over cells already listed leaves the shown list as it is: nothing to post again.
+    const std::size_t before = m_Cells.size();
     ForBrush(col, row, [this](std::int32_t cell) { Append(cell); });
-    Post();
+    if (m_Cells.size() != before)
+        Post();
 }
 
 void Attribute::RemoveCells(std::int32_t col, std::int32_t row)
 {
     bool removed = false;
     ForBrush(col, row, [&](std::int32_t cell) { removed = m_Listed.erase(cell) > 0 || removed; });
-    if (removed)
+    if (removed) {
         std::erase_if(m_Cells, [this](std::int32_t cell) { return !m_Listed.contains(cell); });
-    Post();
+        Post();
+    }
 }
 
 void Attribute::Clear()

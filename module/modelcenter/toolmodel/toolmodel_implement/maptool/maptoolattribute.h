@@ -25,9 +25,10 @@ public:
     Attribute& operator=(const Attribute&) = delete;
 
     // Appends the cells of the brush square around (col, row) that are not listed, clipped to the
-    // map; then posts the list.
+    // map; then posts the list when it grew.
     void AddCells(std::int32_t col, std::int32_t row);
-    // Removes the listed cells of the brush square around (col, row); then posts the list.
+    // Removes the listed cells of the brush square around (col, row); then posts the list when it
+    // shrank.
     void RemoveCells(std::int32_t col, std::int32_t row);
     // Forgets every cell; then posts (an empty list).
     void Clear();
