@@ -116,6 +116,16 @@ protected:
     // refused by the file-name check.
     bool TakeFileName(const ToolObjectCommand& command);
     virtual void Show(const ToolObjectEntry& entry) = 0;
+    // The file operations of the unit's kind: a load replaces the entries with the file's records
+    // (false when it does not load or holds none); a save writes the entries through the kind's
+    // temporary unit (with the success box when asked); an import appends the records of the
+    // window, moved by the offset.
+    template <typename Unit>
+    bool LoadFile(const ToolObjectCommand& command);
+    template <typename Unit>
+    bool SaveFile(const ToolObjectCommand& command, bool box);
+    template <typename Unit>
+    bool ImportFile(float offsetX, float offsetZ, const std::string& file, float sx, float sy, float sw, float sh);
 
     std::vector<ToolObjectEntry> m_Entries;
     std::string m_strFileName;

@@ -65,13 +65,11 @@ bool HasRecords(const Unit& unit)
     return false;
 }
 
-ToolObjectEntry EntryOf(const Framework::DriverKernel::Data::Placement& record)
+void PlaceEntry(const Framework::DriverKernel::Data::Placement& record, ToolObjectEntry& entry)
 {
-    ToolObjectEntry entry;
     entry.position = {record.position.x, std::bit_cast<float>(record.firstValue), record.position.y};
     entry.rotation = record.orientation;
     entry.scale = std::bit_cast<float>(record.secondValue);
-    return entry;
 }
 
 void PlaceRecord(const ToolObjectEntry& entry, Framework::DriverKernel::Data::Placement& record)
@@ -82,37 +80,79 @@ void PlaceRecord(const ToolObjectEntry& entry, Framework::DriverKernel::Data::Pl
     record.secondValue = std::bit_cast<std::uint32_t>(entry.scale);
 }
 
-ToolObjectEntry EntryOf(const EffectRecord& record)
-{
-    ToolObjectEntry entry = EntryOf(static_cast<const Framework::DriverKernel::Data::Placement&>(record));
-    for (std::size_t i = 0; i < 4; ++i)
-        entry.parameters[i] = static_cast<std::int32_t>(record.values[i]);
-    for (std::size_t i = 0; i < 3; ++i)
-        entry.parameters[4 + i] = static_cast<std::int32_t>(record.lastValues[i]);
-    return entry;
-}
-
-// Whether the record lies in the closed window sx <= x <= sx + sw, sy <= z <= sy + sh.
-bool InWindow(const Platform::Vector2& position, float sx, float sy, float sw, float sh)
-{
-    return position.x >= sx && position.x <= sx + sw && position.y >= sy && position.y <= sy + sh;
-}
-
 void PrintToolObjectLine(const std::string& line)
 {
     if (IDriverKernel::ms_pInstance != nullptr)
         IDriverKernel::ms_pInstance->PrintConsole(line);
 }
 
-// Whether an object record's name may be shown: an empty one is reported on the console, a
-// refused one by the file-name check.
-bool UsableObjectName(const std::string& name)
+// The entry of a record; false for an object record whose name is empty (reported on the console)
+// or refused by the file-name check.
+bool ToEntry(const ObjectRecord& record, ToolObjectEntry& entry)
 {
-    if (name.empty()) {
+    if (record.name.empty()) {
         PrintToolObjectLine(kEmptyObjectName);
         return false;
     }
-    return MaptoolFile::IsAccepted(name);
+    if (!MaptoolFile::IsAccepted(record.name))
+        return false;
+    PlaceEntry(record, entry);
+    entry.name = record.name;
+    return true;
+}
+
+bool ToEntry(const EffectRecord& record, ToolObjectEntry& entry)
+{
+    PlaceEntry(record, entry);
+    for (std::size_t i = 0; i < 4; ++i)
+        entry.parameters[i] = static_cast<std::int32_t>(record.values[i]);
+    for (std::size_t i = 0; i < 3; ++i)
+        entry.parameters[4 + i] = static_cast<std::int32_t>(record.lastValues[i]);
+    return true;
+}
+
+void ToRecord(const ToolObjectEntry& entry, ObjectRecord& record)
+{
+    PlaceRecord(entry, record);
+    record.name = entry.name;
+}
+
+void ToRecord(const ToolObjectEntry& entry, EffectRecord& record)
+{
+    PlaceRecord(entry, record);
+    for (std::size_t i = 0; i < 4; ++i)
+        record.values[i] = static_cast<std::uint32_t>(entry.parameters[i]);
+    for (std::size_t i = 0; i < 3; ++i)
+        record.lastValues[i] = static_cast<std::uint32_t>(entry.parameters[4 + i]);
+}
+
+// What each unit's file is: its resource type, record, temporary name and the repository's
+// create operation.
+template <typename Unit>
+struct UnitFile;
+
+template <>
+struct UnitFile<ObjectUnit> {
+    using Record = ObjectRecord;
+    static constexpr ResourceType kType = ResourceType::MapObject;
+    static constexpr const char* kTemporary = kObjectTemporary;
+    static constexpr void (IResource::IRepository::*kCreate)(const std::string&) =
+        &IResource::IRepository::CreateMapObject;
+};
+
+template <>
+struct UnitFile<EffectUnit> {
+    using Record = EffectRecord;
+    static constexpr ResourceType kType = ResourceType::MapEffect;
+    static constexpr const char* kTemporary = kEffectTemporary;
+    static constexpr void (IResource::IRepository::*kCreate)(const std::string&) =
+        &IResource::IRepository::CreateMapEffect;
+};
+
+// Whether the record lies in the closed window sx <= x <= sx + sw, sy <= z <= sy + sh.
+bool InWindow(const Platform::Vector2& position, float sx, float sy, float sw, float sh)
+{
+    return position.x >= sx && position.x <= sx + sw && position.y >= sy && position.y <= sy + sh;
 }
 
 // Makes the temporary unit of the type empty under the name (a unit left there is removed first)
@@ -330,8 +370,6 @@ void CToolObjectContainer::ReverseHeight(const Framework::ResManager::Resource::
     }
 }
 
-// ---- Objects ----
-
 bool CToolObjectSingleContainer::Execute(const ToolObjectCommand& command)
 {
     switch (command.m_nOperation) {
@@ -355,74 +393,93 @@ bool CToolObjectSingleContainer::Execute(const ToolObjectCommand& command)
     }
 }
 
-bool CToolObjectSingleContainer::Load(const ToolObjectCommand& command)
+// ---- The files ----
+
+template <typename Unit>
+bool CToolObjectContainer::LoadFile(const ToolObjectCommand& command)
 {
     if (!TakeFileName(command))
         return false;
-    ObjectUnit* unit = LoadToolObjectUnit<ObjectUnit>(m_strFileName, ResourceType::MapObject);
+    Unit* unit = LoadToolObjectUnit<Unit>(m_strFileName, UnitFile<Unit>::kType);
     if (unit == nullptr)
         return false;
-    if (HasRecords(*unit)) {
+    const bool loaded = HasRecords(*unit);
+    if (loaded) {
         DeleteAll();
         for (const auto& [zone, records] : unit->GetZoneList()) {
-            for (const ObjectRecord& record : records) {
-                    if (!UsableObjectName(record.name))
-                    continue;
-                ToolObjectEntry entry = EntryOf(record);
-                entry.name = record.name;
-                Append(std::move(entry));
+            for (const auto& record : records) {
+                ToolObjectEntry entry;
+                if (ToEntry(record, entry))
+                    Append(std::move(entry));
             }
         }
     }
-    const bool loaded = HasRecords(*unit);
     ToolObjectRepository()->Release(unit);
-    // The next load reads the file again.
-    ToolObjectRepository()->Remove({m_strFileName, ResourceType::MapObject});
     return loaded;
 }
 
-bool CToolObjectSingleContainer::Save(const ToolObjectCommand& command)
+template <typename Unit>
+bool CToolObjectContainer::SaveFile(const ToolObjectCommand& command, bool box)
 {
     if (!TakeFileName(command))
         return false;
-    auto* unit = CreateTemporary<ObjectUnit>(kObjectTemporary, ResourceType::MapObject,
-                                             &IResource::IRepository::CreateMapObject);
+    using File = UnitFile<Unit>;
+    Unit* unit = CreateTemporary<Unit>(File::kTemporary, File::kType, File::kCreate);
     if (unit == nullptr)
         return false;
     for (const ToolObjectEntry& entry : m_Entries) {
-        ObjectRecord record;
-        PlaceRecord(entry, record);
-        record.name = entry.name;
+        typename File::Record record;
+        ToRecord(entry, record);
         unit->Add(record);
     }
     const bool saved = unit->Save(m_strFileName);
-    DropTemporary(unit, kObjectTemporary, ResourceType::MapObject);
+    if (saved && box)
+        Platform::MessageBox(Util::Format("%s File Save Success.", m_strFileName.c_str()).c_str(), "Save Success",
+                             Platform::BoxKind::Information);
+    DropTemporary(unit, File::kTemporary, File::kType);
     return saved;
 }
 
-bool CToolObjectSingleContainer::Import(float offsetX, float offsetZ, const std::string& file, float sx, float sy,
-                                        float sw, float sh)
+template <typename Unit>
+bool CToolObjectContainer::ImportFile(float offsetX, float offsetZ, const std::string& file, float sx, float sy,
+                                      float sw, float sh)
 {
     if (!MaptoolFile::IsAccepted(file))
         return false;
-    ObjectUnit* unit = LoadToolObjectUnit<ObjectUnit>(file, ResourceType::MapObject);
+    Unit* unit = LoadToolObjectUnit<Unit>(file, UnitFile<Unit>::kType);
     if (unit == nullptr)
         return false;
     for (const auto& [zone, records] : unit->GetZoneList()) {
-        for (const ObjectRecord& record : records) {
-            if (!InWindow(record.position, sx, sy, sw, sh))
+        for (const auto& record : records) {
+            ToolObjectEntry entry;
+            if (!InWindow(record.position, sx, sy, sw, sh) || !ToEntry(record, entry))
                 continue;
-            if (!UsableObjectName(record.name))
-                continue;
-            ToolObjectEntry entry = EntryOf(record);
             entry.position.x += offsetX;
             entry.position.z += offsetZ;
-            entry.name = record.name;
             Append(std::move(entry));
         }
     }
     ToolObjectRepository()->Release(unit);
     return true;
+}
+
+// ---- Objects ----
+
+bool CToolObjectSingleContainer::Load(const ToolObjectCommand& command)
+{
+    const bool loaded = LoadFile<ObjectUnit>(command);
+    // The next load reads the file again.
+    if (ToolObjectRepository() != nullptr && !m_strFileName.empty())
+        ToolObjectRepository()->Remove({m_strFileName, ResourceType::MapObject});
+    return loaded;
+}
+
+bool CToolObjectSingleContainer::Save(const ToolObjectCommand& command) { return SaveFile<ObjectUnit>(command, false); }
+
+bool CToolObjectSingleContainer::Import(float offsetX, float offsetZ, const std::string& file, float sx, float sy,
+                                        float sw, float sh)
+{
+    return ImportFile<ObjectUnit>(offsetX, offsetZ, file, sx, sy, sw, sh);
 }
 
 // ---- Effects ----
@@ -471,68 +528,12 @@ bool CToolObjectEffectContainer::Execute(const ToolObjectCommand& command)
     }
 }
 
-bool CToolObjectEffectContainer::Load(const ToolObjectCommand& command)
-{
-    if (!TakeFileName(command))
-        return false;
-    EffectUnit* unit = LoadToolObjectUnit<EffectUnit>(m_strFileName, ResourceType::MapEffect);
-    if (unit == nullptr)
-        return false;
-    const bool loaded = HasRecords(*unit);
-    if (loaded) {
-        DeleteAll();
-        for (const auto& [zone, records] : unit->GetZoneList()) {
-            for (const EffectRecord& record : records)
-                Append(EntryOf(record));
-        }
-    }
-    ToolObjectRepository()->Release(unit);
-    return loaded;
-}
+bool CToolObjectEffectContainer::Load(const ToolObjectCommand& command) { return LoadFile<EffectUnit>(command); }
 
-bool CToolObjectEffectContainer::Save(const ToolObjectCommand& command)
-{
-    if (!TakeFileName(command))
-        return false;
-    auto* unit = CreateTemporary<EffectUnit>(kEffectTemporary, ResourceType::MapEffect,
-                                             &IResource::IRepository::CreateMapEffect);
-    if (unit == nullptr)
-        return false;
-    for (const ToolObjectEntry& entry : m_Entries) {
-        EffectRecord record;
-        PlaceRecord(entry, record);
-        for (std::size_t i = 0; i < 4; ++i)
-            record.values[i] = static_cast<std::uint32_t>(entry.parameters[i]);
-        for (std::size_t i = 0; i < 3; ++i)
-            record.lastValues[i] = static_cast<std::uint32_t>(entry.parameters[4 + i]);
-        unit->Add(record);
-    }
-    const bool saved = unit->Save(m_strFileName);
-    if (saved)
-        Platform::MessageBox(Util::Format("%s File Save Success.", m_strFileName.c_str()).c_str(), "Save Success",
-                             Platform::BoxKind::Information);
-    DropTemporary(unit, kEffectTemporary, ResourceType::MapEffect);
-    return saved;
-}
+bool CToolObjectEffectContainer::Save(const ToolObjectCommand& command) { return SaveFile<EffectUnit>(command, true); }
 
 bool CToolObjectEffectContainer::Import(float offsetX, float offsetZ, const std::string& file, float sx, float sy,
                                         float sw, float sh)
 {
-    if (!MaptoolFile::IsAccepted(file))
-        return false;
-    EffectUnit* unit = LoadToolObjectUnit<EffectUnit>(file, ResourceType::MapEffect);
-    if (unit == nullptr)
-        return false;
-    for (const auto& [zone, records] : unit->GetZoneList()) {
-        for (const EffectRecord& record : records) {
-            if (!InWindow(record.position, sx, sy, sw, sh))
-                continue;
-            ToolObjectEntry entry = EntryOf(record);
-            entry.position.x += offsetX;
-            entry.position.z += offsetZ;
-            Append(std::move(entry));
-        }
-    }
-    ToolObjectRepository()->Release(unit);
-    return true;
+    return ImportFile<EffectUnit>(offsetX, offsetZ, file, sx, sy, sw, sh);
 }
