@@ -106,7 +106,8 @@ public:
     void StopDoll(std::uint32_t dollId);
 
 protected:
-    // Operations 3 to 9 on the entries; false for other operations or a picked doll no entry has.
+    // Operations 3 to 9 on the entries, and the load and save of the command's kind; false for
+    // other operations or a picked doll no entry has.
     bool ExecuteCommon(const ToolObjectCommand& command, bool snap);
     // A new entry with a new doll id, appended and shown.
     void Append(ToolObjectEntry entry);
@@ -116,6 +117,9 @@ protected:
     // refused by the file-name check.
     bool TakeFileName(const ToolObjectCommand& command);
     virtual void Show(const ToolObjectEntry& entry) = 0;
+    // Operations 16 and 17 on the container's file.
+    virtual bool Load(const ToolObjectCommand& command) = 0;
+    virtual bool Save(const ToolObjectCommand& command) = 0;
     // The file operations of the unit's kind: a load replaces the entries with the file's records
     // (false when it does not load or holds none); a save writes the entries through the kind's
     // temporary unit (with the success box when asked); an import appends the records of the
@@ -145,8 +149,8 @@ public:
 
 private:
     void Show(const ToolObjectEntry& entry) override { ShowEditorDoll(entry); }
-    bool Load(const ToolObjectCommand& command);
-    bool Save(const ToolObjectCommand& command);
+    bool Load(const ToolObjectCommand& command) override;
+    bool Save(const ToolObjectCommand& command) override;
 
     bool m_bSnap = false;
 };
@@ -160,8 +164,8 @@ public:
 
 private:
     void Show(const ToolObjectEntry& entry) override { ShowEffectDoll(entry); }
-    bool Load(const ToolObjectCommand& command);
-    bool Save(const ToolObjectCommand& command);
+    bool Load(const ToolObjectCommand& command) override;
+    bool Save(const ToolObjectCommand& command) override;
 };
 
 // The manager: the command block (inherited, so the editor fills its fields directly) and the

@@ -283,6 +283,8 @@ bool CToolObjectContainer::TakeFileName(const ToolObjectCommand& command)
 
 bool CToolObjectContainer::ExecuteCommon(const ToolObjectCommand& command, bool snap)
 {
+    if (command.m_nOperation == kLoad || command.m_nOperation == kSave)
+        return command.m_nKind == GetKind() && (command.m_nOperation == kLoad ? Load(command) : Save(command));
     if (command.m_nOperation == kShow) {
         for (const ToolObjectEntry& entry : m_Entries) {
             if (command.m_bVisible)
@@ -384,10 +386,6 @@ bool CToolObjectSingleContainer::Execute(const ToolObjectCommand& command)
         Append(std::move(entry));
         return true;
     }
-    case kLoad:
-        return command.m_nKind == GetKind() && Load(command);
-    case kSave:
-        return command.m_nKind == GetKind() && Save(command);
     default:
         return ExecuteCommon(command, m_bSnap);
     }
@@ -519,10 +517,6 @@ bool CToolObjectEffectContainer::Execute(const ToolObjectCommand& command)
         for (const ToolObjectEntry& entry : m_Entries)
             Show(entry);
         return true;
-    case kLoad:
-        return command.m_nKind == GetKind() && Load(command);
-    case kSave:
-        return command.m_nKind == GetKind() && Save(command);
     default:
         return ExecuteCommon(command, false);
     }
