@@ -48,7 +48,7 @@ public:
     void SetNearHeight(float height) override { Write("SetNearHeight", height); }
     void SetFarHeight(float height) override { Write("SetFarHeight", height); }
     void SetDistance(float distance) override { Write("SetDistance", distance); }
-    float GetDistance() const override { return 0.0f; }
+    float GetDistance() const override { return distance; }
     Limit GetNearLimit() const override { return {}; }
     Limit GetFarLimit() const override { return {}; }
     void SetHorizontalAngle(float radians) override
@@ -74,6 +74,7 @@ public:
     float vertical = 0.0f;
     float zoom = 0.0f;
     float horizontalAngle = 0.0f;
+    float distance = 0.0f;  // what GetDistance answers
     int calls = 0;
     std::vector<std::string> log;
 

@@ -329,10 +329,11 @@ TEST_F(MaptoolEditTest, MenuAndEditValues)
         Edit(size.kind, size.text);
         EXPECT_EQ(maptool->GetEditWater().m_nBrushSize, size.expected) << size.text;
     }
+    EXPECT_EQ(maptool->GetEditColor().m_nBlend, 100) << "the blend starts at 100";
     Edit(2, "101");
-    EXPECT_EQ(maptool->GetEditColor().m_nBlend, 0);
-    Edit(2, "100");
     EXPECT_EQ(maptool->GetEditColor().m_nBlend, 100);
+    Edit(2, "0");
+    EXPECT_EQ(maptool->GetEditColor().m_nBlend, 0);
     Edit(15, "-100.5");
     EXPECT_EQ(maptool->GetEditWater().m_fHeight, 0.0f);
     Edit(9, "3");

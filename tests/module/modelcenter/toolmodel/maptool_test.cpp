@@ -158,12 +158,14 @@ TEST_F(MaptoolTest, SaveUnderANewNameHoldsTheFileJustWritten)
     EXPECT_EQ(Height(3, 4), 7.5f);
     EXPECT_TRUE(backend->MessageBoxes().empty()) << "the producer's save shows no box";
 
-    // Save-all: the success box, an information, only after a successful save.
+    // Save-all: the success box, an information, only after a successful save; then the keep-out
+    // cells' box for the map's base name.
     Menu(5);
-    ASSERT_EQ(backend->MessageBoxes().size(), 1u);
+    ASSERT_EQ(backend->MessageBoxes().size(), 2u);
     EXPECT_EQ(backend->MessageBoxes()[0].text, "saved.map File Save Success.");
     EXPECT_EQ(backend->MessageBoxes()[0].caption, "Save Success");
     EXPECT_EQ(backend->MessageBoxes()[0].kind, Platform::BoxKind::Information);
+    EXPECT_EQ(backend->MessageBoxes()[1].text, "saved.mal File Save Success.");
 
     // A write that fails (its folder is a file) shows the loader's report, not the success box.
     data->Write("Map/blocked", "x");
@@ -171,7 +173,7 @@ TEST_F(MaptoolTest, SaveUnderANewNameHoldsTheFileJustWritten)
     std::size_t successes = 0;
     for (const auto& box : backend->MessageBoxes())
         successes += box.caption == "Save Success" ? 1 : 0;
-    EXPECT_EQ(successes, 1u);
+    EXPECT_EQ(successes, 2u);
 }
 
 TEST_F(MaptoolTest, AccessStopsAtTheLastCellColumnAndRow)

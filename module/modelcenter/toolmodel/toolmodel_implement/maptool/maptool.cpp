@@ -64,6 +64,7 @@ CMaptool::~CMaptool()
     for (IMaptoolImplement* part : std::initializer_list<IMaptoolImplement*>{
              &m_Command, &m_EditColor, &m_EditHeight, &m_EditTile, &m_EditWater, &m_Highlight, &m_ResMessenger, &m_Undo})
         part->Release();
+    m_ToolObjects.Release();
     m_UIMgr.Release();
     if (IInputManager::ms_pInstance != nullptr)
         IInputManager::ms_pInstance->ResetCursor();
@@ -81,6 +82,8 @@ void CMaptool::Init()
     for (IMaptoolImplement* part : std::initializer_list<IMaptoolImplement*>{
              &m_Command, &m_EditColor, &m_EditHeight, &m_EditTile, &m_EditWater, &m_Highlight, &m_ResMessenger, &m_Undo})
         part->Init(this);
+    m_ToolObjects.Init();
+    m_ToolPlayer.RegisterCommands();
     m_UIMgr.Init(this);
     m_EditHeight.m_fStrength = 0.1f;
     RunConsole("rc_windowmouse 1");
@@ -213,10 +216,15 @@ bool CMaptool::OnMessage(Framework::System::IMessage* message)
     case CPackEditAttrIndexMsg::kType:
     case CPDLoadObjectPackMsg::kType:
     case CPDSaveObjectPackMsg::kType:
-    case CUIPaletteDlgMsg::kType:
-        // Object-pack requests (no container answers them) and the colour dialog, which comes
-        // with the colour editor.
+        // Object-pack requests: no container answers them.
         return true;
+    case CUIPaletteDlgMsg::kType: {
+        ControlInfo info = static_cast<const CUIPaletteDlgMsg*>(message)->m_Info;
+        info.color.argb = m_EditColor.ChooseColor();
+        info.color.on = 1;
+        PostMessageToKernel(new CUIControlColorMsg(std::move(info)));
+        return true;
+    }
     case CMapTileAttributeMsg::kType:
         m_EditTile.m_nAttribute = static_cast<const CMapTileAttributeMsg*>(message)->m_nValue;
         return true;
@@ -276,9 +284,7 @@ void CMaptool::OnPackName(const CObjPackNameMsg& message)
         m_EditWater.m_strFile = message.m_strFile;
         return;
     }
-    m_ToolObjects.m_strPackKind = message.m_strKind;
-    m_ToolObjects.m_strPackFolder = message.m_strFolder;
-    m_ToolObjects.m_strPackFile = message.m_strFile;
+    m_ToolObjects.SelectPackEntry(message.m_strKind, message.m_strFolder, message.m_strFile);
     if (message.m_strKind == "Effect") {
         m_ToolObjects.m_nEffectParameter[1] = message.m_nEffect;
         m_ToolObjects.m_nEffectParameter[2] = 1;
@@ -301,26 +307,47 @@ bool CMaptool::OnConsoleCommand(const CConsoleCommandMsg& command)
     // "importmap" takes the whole source map: from (0, 0) as far as it reaches.
     if (command.word == kImportMap && command.GetArgCount() >= 3)
         return Import(command.GetArg(2), Util::ToInt(command.GetArg(0)), Util::ToInt(command.GetArg(1)), 0, 0,
-                      std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max());
+                      std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max(), true);
     if (command.word == kImportMapEx && command.GetArgCount() >= 7)
         return Import(command.GetArg(2), Util::ToInt(command.GetArg(0)), Util::ToInt(command.GetArg(1)),
                       Util::ToInt(command.GetArg(3)), Util::ToInt(command.GetArg(4)), Util::ToInt(command.GetArg(5)),
-                      Util::ToInt(command.GetArg(6)));
-    // "reverseheight" moves the map objects and effects, which the tool objects hold; not taken.
+                      Util::ToInt(command.GetArg(6)), false);
+    // "reverseheight" lifts the map objects and effects onto the other split of the terrain; the
+    // line goes on.
+    if (command.word == kReverseHeight && m_ResMessenger.GetMap() != nullptr)
+        m_ToolObjects.ReverseHeight(*m_ResMessenger.GetMap());
     return false;
 }
 
 bool CMaptool::Import(const std::string& name, std::int32_t x, std::int32_t y, std::int32_t sx, std::int32_t sy,
-                      std::int32_t sw, std::int32_t sh)
+                      std::int32_t sw, std::int32_t sh, bool whole)
 {
     const std::string extension = Extension(name);
     if (extension == "map") {
         m_ResMessenger.ImportMap(x, y, name, sx, sy, sw, sh);
         return true;
     }
-    // Object and effect files go to their containers; a keep-out file to the keep-out cells,
-    // which leave the line to the next taker.
-    return extension == "mol" || extension == "mel";
+    if (extension == "mal") {
+        // The keep-out cells take the rectangle up to its exclusive end; the line goes on.
+        if (m_pAttribute != nullptr)
+            m_pAttribute->Import(x, y, name, sx, sy, std::int64_t{sx} + sw, std::int64_t{sy} + sh);
+        return false;
+    }
+    if (extension == "mol") {
+        if (whole)
+            m_ToolObjects.ImportObjects(x, y, name);
+        else
+            m_ToolObjects.ImportObjectsRect(x, y, name, sx, sy, sw, sh);
+        return true;
+    }
+    if (extension == "mel") {
+        if (whole)
+            m_ToolObjects.ImportEffects(x, y, name);
+        else
+            m_ToolObjects.ImportEffectsRect(x, y, name, sx, sy, sw, sh);
+        return true;
+    }
+    return false;
 }
 
 void CMaptool::LoadScript()

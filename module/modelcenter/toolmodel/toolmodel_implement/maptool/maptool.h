@@ -83,8 +83,9 @@ public:
 
 private:
     bool OnConsoleCommand(const CConsoleCommandMsg& command);
+    // Imports the file's source rectangle by its extension; whole for "importmap".
     bool Import(const std::string& name, std::int32_t x, std::int32_t y, std::int32_t sx, std::int32_t sy,
-                std::int32_t sw, std::int32_t sh);
+                std::int32_t sw, std::int32_t sh, bool whole);
     void OnPackName(const CObjPackNameMsg& message);
     bool OnEffectInfo(const CEffectInfoMsg& message);
     void OnTileIndex(std::int32_t index);
@@ -104,6 +105,8 @@ private:
     bool CanMoveCamera() const;
     bool OnTerrain() const;
     bool HeldByToolObject() const;
+    // 'I': the selected effect plays again.
+    void ReplaySelectedEffect();
     void KeepHighlight(std::int32_t command);
     void ReadCameraProperties();
     // Tool object operation with the last and current screen positions.
@@ -132,7 +135,8 @@ private:
     bool m_bPackAttribute = false;
     bool m_bGridVisible = false;
     std::uint8_t m_byGrid[3] = {0, 0, 0};
-    bool m_bEffectSelected = false;
+    // The doll of the effect picked in mode 23 (kept by id: entries move when the list changes).
+    std::uint32_t m_dwSelectedEffect = 0xFFFFFFFFu;
     bool m_bCtrl = false;
     bool m_bAlt = false;
     std::unique_ptr<Framework::Model::Tool::Map::Attribute> m_pAttribute;

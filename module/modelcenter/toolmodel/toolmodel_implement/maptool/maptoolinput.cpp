@@ -1,10 +1,13 @@
 // The map editor's input: what each mouse action does in each tool mode, the keys, the menu
 // commands and the edit-control values.
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
 #include "module/dollstage/message/dollmsg.h"
+#include "module/dollstage/message/effectmsg.h"
 #include "module/dollstage/message/mapmsg.h"
 #include "module/dollstage/message/mousemsg.h"
 #include "module/driverkernel/idriverkernel.h"
@@ -12,6 +15,7 @@
 #include "module/modelcenter/environment/environment.h"
 #include "module/modelcenter/message/statemsg.h"
 #include "module/modelcenter/toolmodel/toolmodel_implement/maptool/maptool.h"
+#include "module/modelcenter/toolmodel/toolmodel_implement/maptool/maptoolmsg.h"
 #include "module/system/util/util.h"
 #include "share/collision/object.h"
 
@@ -62,6 +66,8 @@ constexpr std::int32_t kLift = 5;
 constexpr std::int32_t kScale = 6;
 constexpr std::int32_t kRotate = 7;
 constexpr std::int32_t kShow = 8;
+// The container of the effects.
+constexpr std::int32_t kEffectContainer = 1;
 
 // The edit-control values' kinds.
 enum EditKind : std::int32_t {
@@ -101,8 +107,23 @@ bool CMaptool::OnTerrain() const
 
 bool CMaptool::HeldByToolObject() const
 {
-    // The object and effect containers hold no dolls yet.
-    return false;
+    return m_ToolObjects.Contains(m_dwPickedDoll);
+}
+
+void CMaptool::ReplaySelectedEffect()
+{
+    const CToolObjectContainer* effects = m_ToolObjects.FindContainer(kEffectContainer);
+    const ToolObjectEntry* effect = effects != nullptr ? effects->Find(m_dwSelectedEffect) : nullptr;
+    if (effect == nullptr)
+        return;
+    auto* play = new Framework::DollStage::Message::Effect::RegisterPlay();
+    play->m_dwEffectId = static_cast<std::uint32_t>(effect->parameters[0]);
+    play->m_dwDoll = 40;
+    play->m_dwId = 40;
+    play->m_dwScene = static_cast<std::uint32_t>(effect->parameters[1]);
+    play->m_dwLifetime = static_cast<std::uint32_t>(effect->parameters[2]);
+    play->m_dwLoop = 0;
+    PostMessageToKernel(play);
 }
 
 bool CMaptool::CanMoveCamera() const
@@ -181,14 +202,19 @@ bool CMaptool::ApplyTool(std::int32_t x, std::int32_t y, const float (&world)[3]
         }
         return true;
     case kTileMode:
-        if (OnTerrain())
+        if (OnTerrain()) {
             m_Undo.SetKind(19);
+            // After a large-brush step the stored cell, which the user did not touch, stays as it is.
+            if (!m_EditTile.SetCell(world[0], world[2]))
+                m_EditTile.PaintCell();
+        }
         return true;
     case kColorMode:
         if (OnTerrain()) {
             m_Undo.SetKind(20);
             m_EditColor.m_nCenterX = CMaptoolEditHeight::VertexOf(world[0]);
             m_EditColor.m_nCenterY = CMaptoolEditHeight::VertexOf(world[2]);
+            m_EditColor.Paint();
         }
         return true;
     case kWaterMode:
@@ -196,11 +222,15 @@ bool CMaptool::ApplyTool(std::int32_t x, std::int32_t y, const float (&world)[3]
             m_EditWater.m_nCellX = MaptoolGrid::Whole(world[0]);
             m_EditWater.m_nCellY = MaptoolGrid::Whole(world[2]);
             m_Undo.SetKind(21);
+            m_EditWater.Paint(true);
         }
         return true;
     case kKeepOutMode:
-        if (OnTerrain())
+        if (OnTerrain()) {
             m_Undo.SetKind(22);
+            if (m_pAttribute != nullptr)
+                m_pAttribute->AddCells(MaptoolGrid::Whole(world[0]), MaptoolGrid::Whole(world[2]));
+        }
         return false;
     case kMoveMode:
         if (m_bObjectsVisible)
@@ -252,8 +282,18 @@ bool CMaptool::OnMouseButton(const CMouseEventMsg& message)
             m_nLastY = mouse.y;
             return true;
         }
+        if (m_dwMode == kPlaceMode) {
+            const CToolObjectContainer* effects = m_ToolObjects.FindContainer(kEffectContainer);
+            if (const ToolObjectEntry* effect = effects != nullptr ? effects->Find(m_dwPickedDoll) : nullptr) {
+                m_dwSelectedEffect = effect->dollId;
+                std::array<std::int32_t, 7> parameters{};
+                std::copy(effect->parameters.begin(), effect->parameters.end(), parameters.begin());
+                PostMessageToKernel(new CEffectInfoMsg(effect->dollId, parameters, false));
+            }
+        }
         if (m_dwMode == kWalkMode && (OnTerrain() || HeldByToolObject())) {
             m_ToolPlayer.Spawn(world[0], world[1], world[2]);
+            m_ToolPlayer.WalkTo(world[0], world[1], world[2]);
             return true;
         }
         if (m_dwMode == kPlaceMode && OnTerrain() && m_bObjectsVisible) {
@@ -275,7 +315,7 @@ bool CMaptool::OnMouseButton(const CMouseEventMsg& message)
             return true;
         }
     } else if (message.m_dwKind == 3 && m_dwMode == kTileMode) {
-        // The tile editor turns the cell's tile and custom tile.
+        m_EditTile.Rotate(world[0], world[2]);
         return true;
     }
     m_nLastX = mouse.x;
@@ -310,7 +350,13 @@ bool CMaptool::OnDrag(const CDragNDropMsg& message)
             m_nLastY = mouse.y;
             return true;
         }
-        // A right drag removes water (mode 21) or keep-out cells (mode 22) around the point.
+        if (button == PressRecord::kRight && m_dwMode == kWaterMode) {
+            m_EditWater.m_nCellX = MaptoolGrid::Whole(world[0]);
+            m_EditWater.m_nCellY = MaptoolGrid::Whole(world[2]);
+            m_EditWater.Paint(false);
+        } else if (button == PressRecord::kRight && m_dwMode == kKeepOutMode && m_pAttribute != nullptr) {
+            m_pAttribute->RemoveCells(MaptoolGrid::Whole(world[0]), MaptoolGrid::Whole(world[2]));
+        }
     } else {
         m_bLeftHeld = false;
         if (button == PressRecord::kLeft) {
@@ -327,8 +373,11 @@ bool CMaptool::OnDrag(const CDragNDropMsg& message)
                 ApplyTool(mouse.x, mouse.y, world, mouse.modifiers);
             }
         } else if (button == PressRecord::kRight) {
-            if (m_dwMode == kTileMode)
-                return true;  // with Ctrl the tile editor removes the custom tile at the point
+            if (m_dwMode == kTileMode) {
+                if (m_bCtrl)
+                    m_EditTile.RemoveCustomTile(world[0], world[2]);
+                return true;
+            }
             if (m_dwMode == kHighlightMode) {
                 m_Highlight.RemoveCell(world[0], world[2]);
                 m_Highlight.Post();
@@ -355,7 +404,7 @@ bool CMaptool::OnKeyDown(std::uint32_t key)
         m_bCtrl = true;
         m_Undo.SetEnabled(true);
         m_EditHeight.m_bAdditive = true;
-        m_ToolObjects.m_bSnap = true;
+        m_ToolObjects.SetSnap(true);
         return false;
     case kAlt:
         m_bAlt = true;
@@ -389,8 +438,10 @@ bool CMaptool::OnKeyDown(std::uint32_t key)
         if (C3DCamera* camera = Camera())
             camera->Zoom(key == kPadPlus ? -4.0f : 4.0f);
         return true;
+    case kKeyI:
+        ReplaySelectedEffect();
+        return false;
     default:
-        // 'I' replays the selected effect, which the effect container keeps.
         return false;
     }
 }
@@ -406,7 +457,7 @@ bool CMaptool::OnKeyUp(std::uint32_t key)
         m_bCtrl = false;
         m_Undo.SetEnabled(false);
         m_EditHeight.m_bAdditive = false;
-        m_ToolObjects.m_bSnap = false;
+        m_ToolObjects.SetSnap(false);
         return false;
     case kAlt:
         m_bAlt = false;
@@ -484,6 +535,7 @@ void CMaptool::OnMenuCommand(std::int32_t command)
         break;
     case 33:
     case 41:
+        m_ToolObjects.m_bVisible = command == 33;
         m_ToolObjects.Execute(kShow);
         break;
     case 34:
@@ -495,6 +547,11 @@ void CMaptool::OnMenuCommand(std::int32_t command)
     case 45:
         m_bGeometryVisible = command == 35;
         PostMessageToKernel(new CMapGeometryVisibilityMsg(m_bGeometryVisible ? 1 : 0));
+        break;
+    case 36:
+    case 46:
+        if (m_pAttribute != nullptr)
+            m_pAttribute->SetVisible(command == 36);
         break;
     case 37:
     case 43:
@@ -563,7 +620,7 @@ void CMaptool::OnEditControl(std::int32_t kind, const std::string& text)
     }
     case kKeepOutBrush:
         if (m_pAttribute != nullptr)
-            ReadInt(text, 0, 10, m_pAttribute->m_nBrushSize);
+            m_pAttribute->SetBrushSize(Util::ToInt(text));
         break;
     default:
         break;

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "module/modelcenter/uimodel/uicontrol/uicontrol.h"
 #include "module/system/message/message.h"
 
 namespace MaptoolMessage {
@@ -107,8 +108,20 @@ public:
     std::int32_t m_nEffect;
 };
 
-// The colour dialog of the colour editor.
-class CUIPaletteDlgMsg final : public MaptoolMessage::Plain<0x30040031> {};
+// The colour dialog of the colour editor, for the palette control whose information it carries.
+class CUIPaletteDlgMsg final : public Framework::System::Message::Heap<0x30040031> {
+public:
+    CUIPaletteDlgMsg() = default;
+    explicit CUIPaletteDlgMsg(ControlInfo info) : m_Info(std::move(info)) {}
+    ControlInfo m_Info;
+};
+
+// To the windows: the palette control's information with the chosen colour in its colour part.
+class CUIControlColorMsg final : public Framework::System::Message::Pooled<CUIControlColorMsg, 0x300200a0> {
+public:
+    explicit CUIControlColorMsg(ControlInfo info) : m_Info(std::move(info)) {}
+    ControlInfo m_Info;
+};
 
 // The custom tile attribute chosen in the window.
 class CMapTileAttributeMsg final : public MaptoolMessage::Value<0x30040051> {

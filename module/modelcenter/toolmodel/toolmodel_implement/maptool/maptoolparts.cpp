@@ -25,13 +25,3 @@ void CMaptoolCommand::Release()
         ids->Release(__FILE__, __LINE__, 0, m_dwId);
     m_dwId = 0;
 }
-
-void CToolPlayer::Spawn(float x, float y, float z)
-{
-    if (m_bExists)
-        return;
-    m_bExists = true;
-    m_fX = x;
-    m_fY = y;
-    m_fZ = z;
-}

@@ -1,0 +1,217 @@
+#include "module/modelcenter/toolmodel/toolmodel_implement/maptool/maptoolattribute.h"
+
+#include <algorithm>
+
+#include "module/dollstage/message/mapmsg.h"
+#include "module/driverkernel/idriverkernel.h"
+#include "module/modelcenter/message/producermsg.h"
+#include "module/modelcenter/toolmodel/toolmodel_implement/maptool/maptool.h"
+#include "module/resmanager/resource.h"
+#include "module/resmanager/resource/units/mapside.h"
+#include "module/system/util/util.h"
+#include "platform/debug.h"
+
+namespace Framework::Model::Tool::Map {
+
+namespace {
+
+using Framework::ResManager::IResource;
+using Framework::ResManager::ResourceType;
+using KeepoutUnit = Framework::ResManager::Resource::Units::MapKeepout;
+
+// The map's size in cells; 0 x 0 without an editor.
+void MapSize(std::int32_t& width, std::int32_t& height)
+{
+    CMaptool* tool = CMaptool::ms_pInstance;
+    width = tool != nullptr ? tool->GetResMessenger().GetWidth() : 0;
+    height = tool != nullptr ? tool->GetResMessenger().GetHeight() : 0;
+}
+
+// The keep-out unit of the key loaded now with one reference; null when none loads.
+KeepoutUnit* LoadKeepout(const std::string& name)
+{
+    IResource::IRepository* repository = IResource::IRepository::ms_pInstance;
+    if (repository == nullptr || name.empty())
+        return nullptr;
+    IResource* unit = repository->Load({name, ResourceType::MapKeepout});
+    auto* keepout = dynamic_cast<KeepoutUnit*>(unit);
+    if (keepout == nullptr && unit != nullptr)
+        repository->Release(unit);
+    return keepout;
+}
+
+void ReleaseKeepout(KeepoutUnit* unit)
+{
+    if (unit != nullptr && IResource::IRepository::ms_pInstance != nullptr)
+        IResource::IRepository::ms_pInstance->Release(unit);
+}
+
+} // namespace
+
+template <typename Visit>
+void Attribute::ForBrush(std::int32_t col, std::int32_t row, Visit visit) const
+{
+    std::int32_t width = 0, height = 0;
+    MapSize(width, height);
+    const std::int64_t a = std::max(m_nBrushSize - 1, 0);
+    for (std::int64_t y = std::max<std::int64_t>(row - a, 0); y <= std::min<std::int64_t>(row + a, height - 1); ++y) {
+        for (std::int64_t x = std::max<std::int64_t>(col - a, 0); x <= std::min<std::int64_t>(col + a, width - 1); ++x)
+            visit(static_cast<std::int32_t>(x + y * width));
+    }
+}
+
+void Attribute::Append(std::int32_t cell)
+{
+    if (m_Listed.insert(cell).second)
+        m_Cells.push_back(cell);
+}
+
+void Attribute::Post() const
+{
+    if (!m_bVisible)
+        return;
+    PostMessageToKernel(new CMapKeepOutNodeMsg(std::vector<std::uint32_t>(m_Cells.begin(), m_Cells.end())));
+}
+
+void Attribute::AddCells(std::int32_t col, std::int32_t row)
+{
+    // A step over cells already listed leaves the shown list as it is: nothing to post again.
+    const std::size_t before = m_Cells.size();
+    ForBrush(col, row, [this](std::int32_t cell) { Append(cell); });
+    if (m_Cells.size() != before)
+        Post();
+}
+
+void Attribute::RemoveCells(std::int32_t col, std::int32_t row)
+{
+    bool removed = false;
+    ForBrush(col, row, [&](std::int32_t cell) { removed = m_Listed.erase(cell) > 0 || removed; });
+    if (removed) {
+        std::erase_if(m_Cells, [this](std::int32_t cell) { return !m_Listed.contains(cell); });
+        Post();
+    }
+}
+
+void Attribute::Clear()
+{
+    m_Cells.clear();
+    m_Listed.clear();
+    Post();
+}
+
+void Attribute::SetVisible(bool visible)
+{
+    if (visible == m_bVisible)
+        return;
+    m_bVisible = visible;
+    if (visible)
+        Post();
+    else
+        PostMessageToKernel(new CMapKeepOutNodeMsg({}));
+}
+
+void Attribute::SetBrushSize(std::int32_t size)
+{
+    if (size >= 0 && size <= 10)
+        m_nBrushSize = size;
+}
+
+bool Attribute::Load(const std::string& file)
+{
+    if (!MaptoolFile::IsAccepted(file))
+        return false;
+    KeepoutUnit* unit = LoadKeepout(file);
+    if (unit == nullptr)
+        return false;
+    m_Cells.clear();
+    m_Listed.clear();
+    // Read by (column, row), so that a file of another width keeps its cells where they were.
+    std::int32_t width = 0, height = 0;
+    MapSize(width, height);
+    const std::int64_t rows = std::min<std::int64_t>(unit->GetHeight(), height);
+    const std::int64_t cols = std::min<std::int64_t>(unit->GetWidth(), width);
+    for (std::int64_t i = 0; i < rows; ++i) {
+        for (std::int64_t j = 0; j < cols; ++j) {
+            if (unit->GetCell(static_cast<std::uint32_t>(j), static_cast<std::uint32_t>(i)) == 1)
+                Append(static_cast<std::int32_t>(j + i * width));
+        }
+    }
+    Post();
+    ReleaseKeepout(unit);
+    return true;
+}
+
+bool Attribute::Save(const std::string& file)
+{
+    std::int32_t width = 0, height = 0;
+    MapSize(width, height);
+    IResource::IRepository* repository = IResource::IRepository::ms_pInstance;
+    if (file.empty() || width <= 0 || height <= 0 || repository == nullptr || !MaptoolFile::IsAccepted(file))
+        return false;
+    const std::string temporary = Util::Format("___%u_mapattribute___", Clock::GameTime());
+    repository->CreateMapKeepout(temporary, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
+    KeepoutUnit* unit = LoadKeepout(temporary);
+    if (unit == nullptr)
+        return false;
+    for (const std::int32_t cell : m_Cells) {
+        if (cell >= 0)
+            unit->SetCell(static_cast<std::uint32_t>(cell % width), static_cast<std::uint32_t>(cell / width), 1);
+    }
+    const bool saved = unit->Save(file);
+    if (saved)
+        Platform::MessageBox(Util::Format("%s File Save Success.", file.c_str()).c_str(), "Save Success",
+                             Platform::BoxKind::Information);
+    repository->Release(unit);
+    repository->Remove({temporary, ResourceType::MapKeepout});
+    return saved;
+}
+
+bool Attribute::Import(std::int32_t dx, std::int32_t dy, const std::string& file, std::int32_t sx, std::int32_t sy,
+                       std::int64_t ex, std::int64_t ey)
+{
+    if (!MaptoolFile::IsAccepted(file))
+        return false;
+    KeepoutUnit* unit = LoadKeepout(file);
+    if (unit == nullptr)
+        return false;
+    std::int32_t width = 0, height = 0;
+    MapSize(width, height);
+    const std::int64_t endRow = std::min<std::int64_t>(unit->GetHeight(), ey);
+    const std::int64_t endCol = std::min<std::int64_t>(unit->GetWidth(), ex);
+    for (std::int64_t i = std::max<std::int64_t>(sy, 0); i < endRow; ++i) {
+        const std::int64_t row = std::int64_t{dy} + i - sy;
+        if (row < 0 || row >= height)
+            continue;
+        for (std::int64_t j = std::max<std::int64_t>(sx, 0); j < endCol; ++j) {
+            const std::int64_t col = std::int64_t{dx} + j - sx;
+            if (col >= 0 && col < width &&
+                unit->GetCell(static_cast<std::uint32_t>(j), static_cast<std::uint32_t>(i)) == 1)
+                Append(static_cast<std::int32_t>(col + row * width));
+        }
+    }
+    Post();
+    ReleaseKeepout(unit);
+    return true;
+}
+
+bool Attribute::ImportWhole(std::int32_t dx, std::int32_t dy, const std::string& file)
+{
+    return Import(dx, dy, file, 0, 0, std::int64_t{1} << 32, std::int64_t{1} << 32);
+}
+
+bool Attribute::OnMessage(Framework::System::IMessage* message)
+{
+    if (message == nullptr)
+        return false;
+    if (message->GetType() == CPDLoadAttributeMsg::kType) {
+        Load(static_cast<const CPDLoadAttributeMsg*>(message)->m_strName);
+        return true;
+    }
+    if (message->GetType() == CPDSaveAttributeMsg::kType) {
+        Save(static_cast<const CPDSaveAttributeMsg*>(message)->m_strName);
+        return true;
+    }
+    return false;
+}
+
+} // namespace Framework::Model::Tool::Map
