@@ -9,22 +9,6 @@
 #include "framework/common/singleton.h"
 #include "module/modelcenter/toolmodel/toolmodel_implement/maptool/maptoolimplement.h"
 
-// The command part: holds an object id from the ID factory while the editor lives.
-class CMaptoolCommand final : public IMaptoolImplement {
-public:
-    // Takes the id (kind 0).
-    void Init(CMaptool* maptool) override;
-    // Gives it back.
-    void Release() override;
-    std::uint32_t GetId() const { return m_dwId; }
-
-private:
-    std::uint32_t m_dwId = 0;
-};
-
-// The map editor's windows.
-class CMaptoolUIMgr final : public IMaptoolImplement {};
-
 // The vertex colour editor: brush size (0 to 10) and blend percentage (0 to 100).
 class CMaptoolEditColor final : public IMaptoolImplement {
 public:
