@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "maptool_fixture.h"
+#include "module/driverkernel/table/effectscene.h"
 #include "module/modelcenter/toolmodel/toolmodel_implement/maptool/customtilewnd.h"
 #include "module/modelcenter/toolmodel/toolmodel_implement/maptool/mappackeditwnd.h"
 #include "module/modelcenter/toolmodel/toolmodel_implement/maptool/maptoolbar.h"
@@ -16,6 +17,7 @@
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/controlkit.h"
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/edit.h"
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/list.h"
+#include "module/resmanager/resource/units/effectscene.h"
 
 namespace MaptoolWndFiles {
 
@@ -124,6 +126,29 @@ inline std::string ToolBar()
 
 } // namespace MaptoolWndFiles
 
+// An effect scene table of the categories given.
+class FakeEffectScene final : public Framework::DriverKernel::Table::IEffectScene {
+public:
+    FakeEffectScene() { Register(this); }
+    ~FakeEffectScene() override { Unregister(); }
+    const Framework::ResManager::Resource::Units::EffectDesc* Find(Framework::DriverKernel::Table::EffectKey key) override
+    {
+        const auto* category = FindCategory(static_cast<std::uint16_t>(key >> 16));
+        if (category == nullptr)
+            return nullptr;
+        const auto effect = category->i_mapEffect.find(static_cast<std::uint16_t>(key & 0xFFFF));
+        return effect != category->i_mapEffect.end() ? &effect->second : nullptr;
+    }
+    void Reload() override {}
+    const Categories& GetCategories() override { return categories; }
+    const Framework::ResManager::Resource::Units::EffectCategory* FindCategory(std::uint16_t code) override
+    {
+        const auto found = categories.find(code);
+        return found != categories.end() ? &found->second : nullptr;
+    }
+    Categories categories;
+};
+
 class MaptoolWndTest : public MaptoolTest {
 protected:
     void SetUp() override
@@ -146,6 +171,11 @@ protected:
         ASSERT_NE(objectPack, nullptr);
         ASSERT_NE(customTile, nullptr);
         kernel.posted.clear();
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(traps.empty()) << "first broken invariant: " << (traps.empty() ? "" : traps.front());
+        MaptoolTest::TearDown();
     }
 
     // A check button of the window.

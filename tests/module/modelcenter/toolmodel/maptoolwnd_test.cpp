@@ -10,8 +10,6 @@
 
 #include "maptoolwnd_fixture.h"
 #include "module/driverkernel/manager/idfactory.h"
-#include "module/driverkernel/table/effectscene.h"
-#include "module/resmanager/resource/units/effectscene.h"
 
 namespace {
 
@@ -190,29 +188,6 @@ TEST_F(MaptoolWndTest, PackAttributeIndexFollowsTheTypedNumber)
 }
 
 // --- Object pack window ---
-
-// An effect scene table of the categories given.
-class FakeEffectScene final : public Framework::DriverKernel::Table::IEffectScene {
-public:
-    FakeEffectScene() { Register(this); }
-    ~FakeEffectScene() override { Unregister(); }
-    const Framework::ResManager::Resource::Units::EffectDesc* Find(Framework::DriverKernel::Table::EffectKey key) override
-    {
-        const auto* category = FindCategory(static_cast<std::uint16_t>(key >> 16));
-        if (category == nullptr)
-            return nullptr;
-        const auto effect = category->i_mapEffect.find(static_cast<std::uint16_t>(key & 0xFFFF));
-        return effect != category->i_mapEffect.end() ? &effect->second : nullptr;
-    }
-    void Reload() override {}
-    const Categories& GetCategories() override { return categories; }
-    const Framework::ResManager::Resource::Units::EffectCategory* FindCategory(std::uint16_t code) override
-    {
-        const auto found = categories.find(code);
-        return found != categories.end() ? &found->second : nullptr;
-    }
-    Categories categories;
-};
 
 class ObjectPackTest : public MaptoolWndTest {
 protected:
