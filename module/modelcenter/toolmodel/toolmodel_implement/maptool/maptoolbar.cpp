@@ -46,31 +46,26 @@ constexpr BarCommand kPlainTools[] = {{"btn_camerazoom", 6}, {"btn_camerarot", 7
 constexpr BarCommand kBrushKinds[] = {{"btn_const", 14}, {"btn_hup", 11}, {"btn_hup2", 12}, {"btn_hdown", 13}};
 constexpr std::int32_t kBrushKindGroup = 40;
 
-// Edits whose changed text is a brush setting: edit, slider kept in step ("" none), kind.
-struct BarEdit {
-    const char* edit;
-    const char* slider;
+// A brush setting's control, the control kept in step with it ("" none) and the setting's kind.
+struct BarField {
+    const char* name;
+    const char* partner;
     std::int32_t kind;
 };
-constexpr BarEdit kBrushEdits[] = {{"edt_vcbrush", "vcbrushbar", 1},
-                                   {"edt_vcopacity", "vcopacitybar", 2},
-                                   {"edt_heightb", "", 7},
-                                   {"edt_height", "heightbar", 13},
-                                   {"edt_height_scale_brush", "height_scale_brushbar", 9},
-                                   {"edt_height_feather", "height_featherbar", 8},
-                                   {"edt_waterbrush", "", 14},
-                                   {"edt_waterheight", "", 15},
-                                   {"edt_attrbrush", "", 16}};
-
-// The sliders that raise 1 when let go, told apart by name: slider, edit, kind.
-struct BarSlider {
-    const char* slider;
-    const char* edit;
-    std::int32_t kind;
-};
-constexpr BarSlider kHeightSliders[] = {{"height_scale_brushbar", "edt_height_scale_brush", 9},
-                                      {"height_featherbar", "edt_height_feather", 8},
-                                      {"heightbar", "edt_height", 13}};
+// Edits whose changed text is a brush setting, with their sliders.
+constexpr BarField kBrushEdits[] = {{"edt_vcbrush", "vcbrushbar", 1},
+                                    {"edt_vcopacity", "vcopacitybar", 2},
+                                    {"edt_heightb", "", 7},
+                                    {"edt_height", "heightbar", 13},
+                                    {"edt_height_scale_brush", "height_scale_brushbar", 9},
+                                    {"edt_height_feather", "height_featherbar", 8},
+                                    {"edt_waterbrush", "", 14},
+                                    {"edt_waterheight", "", 15},
+                                    {"edt_attrbrush", "", 16}};
+// The sliders that raise 1 when let go, told apart by name, with their edits.
+constexpr BarField kHeightSliders[] = {{"height_scale_brushbar", "edt_height_scale_brush", 9},
+                                       {"height_featherbar", "edt_height_feather", 8},
+                                       {"heightbar", "edt_height", 13}};
 
 // The grid colour edits and their channels.
 struct BarChannel {
@@ -80,30 +75,21 @@ struct BarChannel {
 constexpr BarChannel kGridEdits[] = {{"edt_color_r", 'r'}, {"edt_color_g", 'g'}, {"edt_color_b", 'b'}};
 
 // The keys of the bar.
-constexpr std::uint32_t kKeySpace = 32;
-constexpr std::uint32_t kKeyD = 68;
-constexpr std::uint32_t kKeyE = 69;
-constexpr std::uint32_t kKeyM = 77;
-constexpr std::uint32_t kKeyR = 82;
-constexpr std::uint32_t kKeyV = 86;
-constexpr std::uint32_t kKeyW = 87;
-constexpr std::uint32_t kKeyF5 = 116;
-constexpr std::uint32_t kKeyF11 = 122;
+constexpr std::uint32_t kBarKeySpace = 32;
+constexpr std::uint32_t kBarKeyD = 68;
+constexpr std::uint32_t kBarKeyE = 69;
+constexpr std::uint32_t kBarKeyM = 77;
+constexpr std::uint32_t kBarKeyR = 82;
+constexpr std::uint32_t kBarKeyV = 86;
+constexpr std::uint32_t kBarKeyW = 87;
+constexpr std::uint32_t kBarKeyF5 = 116;
+constexpr std::uint32_t kBarKeyF11 = 122;
 
 template <typename Entry, std::size_t N>
 const Entry* FindEntry(const Entry (&entries)[N], const std::string& name)
 {
     for (const Entry& entry : entries) {
         if (name == entry.name)
-            return &entry;
-    }
-    return nullptr;
-}
-
-const BarEdit* FindEdit(const std::string& name)
-{
-    for (const BarEdit& entry : kBrushEdits) {
-        if (name == entry.edit)
             return &entry;
     }
     return nullptr;
@@ -375,9 +361,9 @@ bool CUIMaptoolBar::OnEditEvent(const ControlEvent& event)
                                                         "pUIControl->GetKind() == CK_EDIT");
     if (edit == nullptr)
         return Tail(event);
-    if (const BarEdit* brush = FindEdit(event.name)) {
-        if (brush->slider[0] != '\0')
-            EditToSlider(brush->slider, brush->edit);
+    if (const BarField* brush = FindEntry(kBrushEdits, event.name)) {
+        if (brush->partner[0] != '\0')
+            EditToSlider(brush->partner, brush->name);
         PostEditControl(brush->kind, edit->GetText());
         return true;
     }
@@ -405,11 +391,9 @@ bool CUIMaptoolBar::OnSlideEvent(const ControlEvent& event)
         return Tail(event);
     }
     if (event.argument1 == CUISlideBar::kOther) {
-        for (const BarSlider& height : kHeightSliders) {
-            if (event.name == height.slider) {
-                PostEditControl(height.kind, SliderToEdit(height.slider, height.edit));
-                return true;
-            }
+        if (const BarField* height = FindEntry(kHeightSliders, event.name)) {
+            PostEditControl(height->kind, SliderToEdit(height->name, height->partner));
+            return true;
         }
     }
     return Tail(event);
@@ -455,30 +439,30 @@ bool CUIMaptoolBar::OnMessage(Framework::System::IMessage* message)
 bool CUIMaptoolBar::OnKeyDown(std::uint32_t key)
 {
     switch (key) {
-    case kKeySpace:
+    case kBarKeySpace:
         if (IsVisible()) {
             ShowObjectPackWnd(false);
             ShowCustomTileWnd(false);
         }
         SetVisible(!IsVisible());
         return true;
-    case kKeyD:
+    case kBarKeyD:
         CheckButton("btn_objdelete");
         return true;
-    case kKeyE:
+    case kBarKeyE:
         CheckButton("btn_objscale");
         return true;
-    case kKeyW:
+    case kBarKeyW:
         CheckButton("btn_objstamp");
         return true;
-    case kKeyM: {
+    case kBarKeyM: {
         const auto* moveXZ = MaptoolWnd::FindKind<CUIButton>(*this, "btn_objmovexz", CK_BUTTON);
         if (moveXZ == nullptr)
             return false;
         CheckButton(moveXZ->IsButtonChecked() ? "btn_objmovey" : "btn_objmovexz");
         return true;
     }
-    case kKeyR: {
+    case kBarKeyR: {
         const auto* rotateY = MaptoolWnd::FindKind<CUIButton>(*this, "btn_objrotatey", CK_BUTTON);
         if (rotateY == nullptr)
             return false;
@@ -492,11 +476,11 @@ bool CUIMaptoolBar::OnKeyDown(std::uint32_t key)
         CheckButton(rotateX->IsButtonChecked() ? "btn_objrotatez" : "btn_objrotatey");
         return true;
     }
-    case kKeyV:
+    case kBarKeyV:
         ToggleTopView();
         return true;
     default:
         // F5 to F11 are bound to nothing.
-        return key >= kKeyF5 && key <= kKeyF11;
+        return key >= kBarKeyF5 && key <= kBarKeyF11;
     }
 }

@@ -1,5 +1,7 @@
 #include "module/modelcenter/toolmodel/toolmodel_implement/maptool/objectpackwnd.h"
 
+#include <optional>
+
 #include "module/driverkernel/idriverkernel.h"
 #include "module/driverkernel/table/effectscene.h"
 #include "module/modelcenter/toolmodel/toolmodel_implement/maptool/maptoolmsg.h"
@@ -36,6 +38,15 @@ std::string FirstColumn(CUIList& list, std::int32_t index)
 {
     const CListLineData* line = list.GetLine(index);
     return line != nullptr && !line->GetColumns().empty() ? line->GetColumns().front() : std::string();
+}
+
+// The effect id kept for the list line; none for a line beyond them (the ids match the lines one
+// to one, so a line beyond them chooses nothing).
+std::optional<std::uint16_t> IdOfLine(const std::vector<std::uint16_t>& ids, std::int32_t line)
+{
+    if (line < 0 || static_cast<std::size_t>(line) >= ids.size())
+        return std::nullopt;
+    return ids[static_cast<std::size_t>(line)];
 }
 
 Framework::DriverKernel::Table::IEffectScene* EffectTable() { return Framework::DriverKernel::Table::IEffectScene::ms_pInstance; }
@@ -133,11 +144,10 @@ void CUIObjectpackWnd::OnFolderClicked(std::int32_t line)
     if (list == nullptr)
         return;
     if (m_strFolder == kEffect) {
-        // The ids match the lines one to one; a line beyond them chooses nothing.
-        if (line < 0 || static_cast<std::size_t>(line) >= m_CategoryIds.size())
-            return;
-        m_wCategory = m_CategoryIds[static_cast<std::size_t>(line)];
-        FillEffects();
+        if (const std::optional<std::uint16_t> category = IdOfLine(m_CategoryIds, line)) {
+            m_wCategory = *category;
+            FillEffects();
+        }
         return;
     }
     m_strFolder = FirstColumn(*list, line);
@@ -150,9 +160,10 @@ void CUIObjectpackWnd::OnFileClicked(std::int32_t line)
     if (list == nullptr)
         return;
     if (m_strFolder == kEffect) {
-        if (line < 0 || static_cast<std::size_t>(line) >= m_EffectIds.size())
+        const std::optional<std::uint16_t> effect = IdOfLine(m_EffectIds, line);
+        if (!effect)
             return;
-        m_wEffect = m_EffectIds[static_cast<std::size_t>(line)];
+        m_wEffect = *effect;
     } else {
         m_strFile = FirstColumn(*list, line);
     }
