@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "maptoolwnd_fixture.h"
+#include "module/resmanager/resource/units/map.h"
 #include "module/driverkernel/manager/idfactory.h"
 
 namespace {
@@ -311,9 +312,18 @@ TEST_F(MaptoolWndTest, CustomTilesListTheTileFoldersSFilesAndAClickPostsThem)
     EXPECT_EQ(tiles, (std::vector<std::pair<std::uint32_t, std::string>>{{CMapCustomTileMsg::kType, files[1]},
                                                                           {CMapCustomTilePreviewMsg::kType, files[1]}}));
 
+    // A tile folder in the map that climbs out lists nothing and leaves the list (a console line).
+    maptool->GetResMessenger().GetMap()->SetTileFolder("..\\t1\\");
+    kernel.printed.clear();
+    EXPECT_TRUE(customTile->OnMessage(&refill));
+    EXPECT_EQ(Lines(customTile, "lst_stilefile"), files);
+    EXPECT_EQ(kernel.printed.size(), 1u);
+    CMapTileWndUpdateMsg palette;
+    EXPECT_TRUE(bar->OnMessage(&palette));
+    EXPECT_EQ(Control(bar, "pan_tile01")->GetImageInfo().texture, "b.dds") << "the layout's image stays";
+
     // Other messages are not the window's.
-    CMapTileWndUpdateMsg other;
-    EXPECT_FALSE(customTile->OnMessage(&other));
+    EXPECT_FALSE(customTile->OnMessage(&palette));
 }
 
 } // namespace
