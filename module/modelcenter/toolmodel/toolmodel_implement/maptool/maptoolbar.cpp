@@ -380,11 +380,12 @@ bool CUIMaptoolBar::OnEditEvent(const ControlEvent& event)
 bool CUIMaptoolBar::OnSlideEvent(const ControlEvent& event)
 {
     if (event.argument1 == CUISlideBar::kDragged) {
-        if (event.argument2 == 0 && event.name == "vcbrushbar") {
+        // The two vertex colour sliders are told apart by their event values.
+        if (event.argument2 == 0) {
             PostEditControl(1, SliderToEdit("vcbrushbar", "edt_vcbrush"));
             return true;
         }
-        if (event.argument2 == 1 && event.name == "vcopacitybar") {
+        if (event.argument2 == 1) {
             PostEditControl(2, SliderToEdit("vcopacitybar", "edt_vcopacity"));
             return true;
         }
