@@ -11,9 +11,11 @@
 #include <string>
 
 #include "framework/common/singleton.h"
+#include "module/modelcenter/toolmodel/toolmodel_implement/maptool/maptoolcommand.h"
 #include "module/modelcenter/toolmodel/toolmodel_implement/maptool/maptoolheight.h"
 #include "module/modelcenter/toolmodel/toolmodel_implement/maptool/maptoolparts.h"
 #include "module/modelcenter/toolmodel/toolmodel_implement/maptool/maptoolresmessenger.h"
+#include "module/modelcenter/toolmodel/toolmodel_implement/maptool/maptooluimgr.h"
 #include "module/modelcenter/toolmodel/toolmodel_implement/maptool/maptoolundo.h"
 
 class CConsoleCommandMsg;

@@ -4,6 +4,8 @@
 // choices, and the editor's own notices back to the windows.
 
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -75,25 +77,78 @@ public:
 class CMapTileWndUpdateMsg final : public MaptoolMessage::Plain<0x30040006> {};
 class CMapCustomTileWndUpdateMsg final : public MaptoolMessage::Plain<0x30040007> {};
 
-// The object pack window's requests.
+// The pack edit window's requests (flags, the picked member's doll id as text, the attribute
+// index) and the tool bar's pack edit flag.
 class CPackEditAttrMsg final : public MaptoolMessage::Flag<0x30040009> {
 public:
     using Flag::Flag;
 };
-class CPackEditNewMsg final : public MaptoolMessage::Plain<0x30040010> {};
+class CPackEditNewMsg final : public MaptoolMessage::Flag<0x30040010> {
+public:
+    using Flag::Flag;
+};
 class CPackEditMsg final : public MaptoolMessage::Flag<0x30040014> {
 public:
     using Flag::Flag;
 };
-class CPackWndSelectMsg final : public MaptoolMessage::Plain<0x30040015> {};
-class CPackEditLockMsg final : public MaptoolMessage::Plain<0x30040016> {};
-class CPackEditBoxVisibleMsg final : public MaptoolMessage::Plain<0x30040017> {};
+class CPackWndSelectMsg final : public MaptoolMessage::Text<0x30040015> {
+public:
+    explicit CPackWndSelectMsg(std::string text = std::string()) : Text(std::move(text)) {}
+};
+class CPackEditLockMsg final : public MaptoolMessage::Flag<0x30040016> {
+public:
+    using Flag::Flag;
+};
+class CPackEditBoxVisibleMsg final : public MaptoolMessage::Flag<0x30040017> {
+public:
+    using Flag::Flag;
+};
 class CPackEditSaveMsg final : public MaptoolMessage::Flag<0x30040020> {
 public:
     using Flag::Flag;
 };
-class CPackEditAttrVisibleMsg final : public MaptoolMessage::Plain<0x30040032> {};
-class CPackEditAttrIndexMsg final : public MaptoolMessage::Plain<0x30040033> {};
+class CPackEditAttrVisibleMsg final : public MaptoolMessage::Flag<0x30040032> {
+public:
+    using Flag::Flag;
+};
+class CPackEditAttrIndexMsg final : public MaptoolMessage::Value<0x30040033> {
+public:
+    using Value::Value;
+};
+
+// To the pack edit window: its member list emptied, one member added or replaced (kind word,
+// folder, file name, doll id, effect number), removed or selected by doll id.
+class CPackListClearMsg final : public MaptoolMessage::Plain<0x30040008> {};
+class CPackListAddMsg final : public Framework::System::Message::Heap<0x30040013> {
+public:
+    CPackListAddMsg(std::string kind, std::string folder, std::string file, std::uint32_t dollId, std::uint32_t effect)
+        : m_strKind(std::move(kind)), m_strFolder(std::move(folder)), m_strFile(std::move(file)), m_dwDollId(dollId),
+          m_dwEffect(effect)
+    {
+    }
+    std::string m_strKind;
+    std::string m_strFolder;
+    std::string m_strFile;
+    std::uint32_t m_dwDollId;
+    std::uint32_t m_dwEffect;
+};
+class CPackListRemoveMsg final : public MaptoolMessage::Value<0x30040018> {
+public:
+    explicit CPackListRemoveMsg(std::uint32_t dollId) : Value(static_cast<std::int32_t>(dollId)) {}
+    std::uint32_t GetDollId() const { return static_cast<std::uint32_t>(m_nValue); }
+};
+class CPackListSelectMsg final : public MaptoolMessage::Value<0x30040019> {
+public:
+    explicit CPackListSelectMsg(std::uint32_t dollId) : Value(static_cast<std::int32_t>(dollId)) {}
+    std::uint32_t GetDollId() const { return static_cast<std::uint32_t>(m_nValue); }
+};
+
+// To the tool bar: the custom tile texture chosen in the custom tile window, shown as the fifth
+// tile.
+class CMapCustomTilePreviewMsg final : public MaptoolMessage::Text<0x30040005> {
+public:
+    using Text::Text;
+};
 
 // A pack entry chosen in the object pack window: kind word, folder, file name and effect number.
 class CObjPackNameMsg final : public Framework::System::Message::Heap<0x30040012> {
@@ -135,10 +190,14 @@ public:
     using Value::Value;
 };
 
-// A tile index chosen in the window.
+// A tile index chosen in the window, with the custom tile texture name last previewed.
 class CMapTileIndexMsg final : public MaptoolMessage::Value<0x30040053> {
 public:
-    using Value::Value;
+    explicit CMapTileIndexMsg(std::int32_t index, std::string name = std::string())
+        : Value(index), m_strName(std::move(name))
+    {
+    }
+    std::string m_strName;
 };
 
 // The map's tile folder chosen in the window.
@@ -162,6 +221,10 @@ public:
         : m_dwDollId(dollId), m_Parameters(parameters), m_bFromWindow(fromWindow)
     {
     }
+    // The words of parameters 5 to 7 carry the position's x, y and z as floating-point values.
+    static std::int32_t PositionWord(float value) { return std::bit_cast<std::int32_t>(value); }
+    float GetPosition(std::size_t axis) const { return std::bit_cast<float>(m_Parameters.at(4 + axis)); }
+
     std::uint32_t m_dwDollId;
     std::array<std::int32_t, 7> m_Parameters;
     bool m_bFromWindow;
