@@ -81,6 +81,9 @@ protected:
             case CEffectReplayMsg::kType:
                 log.push_back("replay");
                 break;
+            case CUIPaletteDlgMsg::kType:
+                log.push_back("palette " + static_cast<const CUIPaletteDlgMsg*>(m)->m_Info.name);
+                break;
             default:
                 break;
             }
@@ -324,6 +327,25 @@ TEST_F(MaptoolBarTest, ATileClickPostsItsIndexAndMovesTheMark)
     EXPECT_EQ(mark->GetDrawSize(), (std::pair{64, 64}));
     EXPECT_EQ(mark->GetColorInfo().argb, CUIMaptoolBar::kMarkColor);
     EXPECT_EQ(mark->GetColorInfo().on, 1);
+}
+
+TEST_F(MaptoolBarTest, TheVertexColourPanelAsksForTheDialogAndShowsTheAnswerMeantForIt)
+{
+    Click(Control(bar, "vertexcolor"));
+    EXPECT_EQ(Posted(), (Log{"palette vertexcolor", "water 0"}));
+
+    ControlInfo answer = Control(bar, "vertexcolor")->GetInfo();
+    answer.color.on = 1;
+    answer.color.argb = 0xFF336699u;
+    ControlInfo elsewhere = answer;
+    elsewhere.ownerWindowId = answer.ownerWindowId + 1;
+    elsewhere.color.argb = 0xFF000000u;
+    CUIControlColorMsg other(elsewhere);
+    EXPECT_FALSE(bar->OnMessage(&other));
+    CUIControlColorMsg mine(answer);
+    EXPECT_TRUE(bar->OnMessage(&mine));
+    EXPECT_EQ(Control(bar, "vertexcolor")->GetColorInfo().argb, 0xFF336699u);
+    EXPECT_EQ(Control(bar, "vertexcolor")->GetColorInfo().on, 1);
 }
 
 TEST_F(MaptoolBarTest, AttributesAreChosenShownAndPostedForTheCurrentTile)

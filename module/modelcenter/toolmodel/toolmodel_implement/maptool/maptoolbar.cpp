@@ -403,6 +403,8 @@ bool CUIMaptoolBar::OnSlideEvent(const ControlEvent& event)
 bool CUIMaptoolBar::OnPanelEvent(const ControlEvent& event)
 {
     if (event.argument1 == CUIPanel::kDropped) {
+        if (event.name == "vertexcolor")
+            RequestColor();
         for (std::int32_t k = 0; k < 5; ++k) {
             char name[16];
             std::snprintf(name, sizeof(name), "pan_tile%.2d", k + 1);
@@ -432,9 +434,28 @@ bool CUIMaptoolBar::OnMessage(Framework::System::IMessage* message)
     case CEffectInfoMsg::kType:
         ShowEffectInfo(*static_cast<const CEffectInfoMsg*>(message));
         return false;
+    case CUIControlColorMsg::kType:
+        return ShowControlColor(*static_cast<const CUIControlColorMsg*>(message));
     default:
         return false;
     }
+}
+
+void CUIMaptoolBar::RequestColor()
+{
+    if (CUIControl* panel = MaptoolWnd::Require(*this, "vertexcolor", "pPanel != NULL"))
+        PostMessageToKernel(new CUIPaletteDlgMsg(panel->GetInfo()));
+}
+
+bool CUIMaptoolBar::ShowControlColor(const CUIControlColorMsg& message)
+{
+    if (message.m_Info.ownerWindowId != GetId())
+        return false;
+    CUIControl* control = FindControlById(message.m_Info.id);
+    if (control == nullptr)
+        return false;
+    control->SetColor(message.m_Info.color.on != 0, message.m_Info.color.argb);
+    return true;
 }
 
 bool CUIMaptoolBar::OnKeyDown(std::uint32_t key)

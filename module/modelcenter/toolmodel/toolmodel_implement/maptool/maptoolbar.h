@@ -19,6 +19,7 @@
 
 class CEffectInfoMsg;
 class CMapCustomTilePreviewMsg;
+class CUIControlColorMsg;
 
 class CUIMaptoolBar final : public CUIWindow {
 public:
@@ -77,6 +78,11 @@ public:
     // The custom tile texture shown on "pan_tile05", marked, made current and posted as tile 4;
     // true.
     bool ShowCustomTilePreview(const CMapCustomTilePreviewMsg& message);
+    // Posts the colour dialog's request with a copy of the "vertexcolor" panel's information.
+    void RequestColor();
+    // Shows the chosen colour on the control the message names when it is one of this window's;
+    // true then.
+    bool ShowControlColor(const CUIControlColorMsg& message);
     // The attribute combo box filled and shown or hidden; hidden, the code is shown and posted for
     // the custom tile and the current tile.
     void ShowAttributes(bool show, std::int32_t code);
