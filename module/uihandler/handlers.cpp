@@ -40,6 +40,7 @@
 #include "module/uihandler/handler/common/tradewnd.h"
 #include "module/uihandler/handler/common/upgradewnd.h"
 #include "module/uihandler/handler/console/provider.h"
+#include "module/uihandler/handler/environment/envwnd.h"
 #include "module/uihandler/handler/gmtool/gmtoolwnd.h"
 #include "module/uihandler/handler/guild/gradewnd.h"
 #include "module/uihandler/handler/guild/guildwnd.h"
@@ -139,6 +140,7 @@ std::array<IFactory::Maker, kWindowCount> MakeTable()
     // The developer and game-master tools.
     table[Handler::GMTool::GMToolWnd::kId] = MakerOf<Handler::GMTool::GMToolWnd>();
     table[Handler::Console::Provider::kId] = MakerOf<Handler::Console::Provider>();
+    table[Handler::Environment::EnvWnd::kId] = MakerOf<Handler::Environment::EnvWnd>();
     return table;
 }
 

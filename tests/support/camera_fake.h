@@ -49,8 +49,8 @@ public:
     void SetFarHeight(float height) override { Write("SetFarHeight", height); }
     void SetDistance(float distance) override { Write("SetDistance", distance); }
     float GetDistance() const override { return distance; }
-    Limit GetNearLimit() const override { return {}; }
-    Limit GetFarLimit() const override { return {}; }
+    Limit GetNearLimit() const override { return nearLimit; }
+    Limit GetFarLimit() const override { return farLimit; }
     void SetHorizontalAngle(float radians) override
     {
         horizontalAngle = radians;
@@ -58,7 +58,9 @@ public:
     }
     float GetHorizontalAngle() const override { return horizontalAngle; }
     void SetVerticalAngle(float radians) override { Write("SetVerticalAngle", radians); }
+    float GetVerticalAngle() const override { return verticalAngle; }
     void SetOption(float option) override { Write("SetOption", option); }
+    float GetOption() const override { return option; }
     void SetOwner(std::uint32_t actorId) override { Write("SetOwner", actorId); }
     void ReleaseOwner() override { Write("ReleaseOwner"); }
     void SetTargetPos(float x, float y, float z) override { Write("SetTargetPos", x, y, z); }
@@ -74,7 +76,12 @@ public:
     float vertical = 0.0f;
     float zoom = 0.0f;
     float horizontalAngle = 0.0f;
-    float distance = 0.0f;  // what GetDistance answers
+    // What the reads answer; the setters leave them alone.
+    float verticalAngle = 0.0f;
+    float distance = 0.0f;
+    float option = 0.0f;
+    Limit nearLimit;
+    Limit farLimit;
     int calls = 0;
     std::vector<std::string> log;
 
@@ -145,6 +152,7 @@ public:
     void Clear() override { log.push_back("Clear"); }
     void Load(const std::string& file) override { log.push_back("Load " + file); }
     void SetDayLength(std::int32_t minutes) override { log.push_back(CameraFake::Line("SetDayLength", minutes)); }
+    std::uint32_t GetDayLength() const override { return 240000; }
     const LightValue* GetFirstKeyFrame() const override { return nullptr; }
     const LightValue* GetNextKeyFrame(std::uint32_t) const override { return nullptr; }
     const LightValue* GetKeyFrame(std::uint32_t) const override { return nullptr; }

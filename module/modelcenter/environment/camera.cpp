@@ -202,6 +202,8 @@ void Camera::SetVerticalAngle(float radians)
     }
 }
 
+float Camera::GetVerticalAngle() const { return Stage() != nullptr ? Stage()->GetPitch() : 0.0f; }
+
 C3DCamera::Limit Camera::GetNearLimit() const
 {
     return Stage() != nullptr ? ToLimit(Stage()->GetNearLimit()) : Limit{};
@@ -217,6 +219,8 @@ void Camera::SetOption(float option)
     if (StageCamera* stage = Stage())
         stage->SetCullDistance(option);
 }
+
+float Camera::GetOption() const { return Stage() != nullptr ? Stage()->GetCullDistance() : 0.0f; }
 
 void Camera::SetOwner(std::uint32_t actorId)
 {

@@ -46,9 +46,11 @@ public:
     void SetHorizontalAngle(float radians) override;
     float GetHorizontalAngle() const override;
     void SetVerticalAngle(float radians) override;
+    float GetVerticalAngle() const override;
     Limit GetNearLimit() const override;
     Limit GetFarLimit() const override;
     void SetOption(float option) override;
+    float GetOption() const override;
     void SetOwner(std::uint32_t actorId) override;
     void ReleaseOwner() override;
     void SetTargetPos(float x, float y, float z) override;

@@ -210,12 +210,33 @@ bool Provider::RemoveKeyFrame(std::uint32_t time)
     return true;
 }
 
+std::uint32_t TimeOfDay(std::uint32_t serverTime, std::uint32_t dayLength)
+{
+    const double day = static_cast<double>(dayLength);
+    return static_cast<std::uint32_t>(static_cast<double>(serverTime % dayLength) / day * IEnvironment::kDayUnits);
+}
+
+std::uint32_t ServerTimeAt(std::uint32_t time, std::uint32_t dayLength)
+{
+    if (dayLength == 0)
+        return time;
+    if (time >= IEnvironment::kDayUnits)
+        return dayLength - 1;
+    // The exact quotient rounded up, then past any rounding of the floating-point way back.
+    const std::uint64_t units = IEnvironment::kDayUnits;
+    const std::uint64_t exact = (std::uint64_t{time} * dayLength + units - 1) / units;
+    auto serverTime = static_cast<std::uint32_t>(std::min<std::uint64_t>(exact, dayLength - 1));
+    while (serverTime + 1 < dayLength && TimeOfDay(serverTime, dayLength) < time)
+        ++serverTime;
+    return serverTime;
+}
+
 void Provider::Update(std::uint32_t serverTime)
 {
     if (m_KeyFrames.empty())
         return;
     const double day = static_cast<double>(m_dwDayLength);
-    const auto d = static_cast<std::uint32_t>(static_cast<double>(serverTime % m_dwDayLength) / day * kDayUnits);
+    const std::uint32_t d = TimeOfDay(serverTime, m_dwDayLength);
     m_dwCurrentTime = d;
     const std::ptrdiff_t index = Holding(d);
     const KeyFrame* q = nullptr;

@@ -14,6 +14,13 @@ namespace SystemModel::Environment {
 // The key frame of a map light record: its fields as written; the bloom's fourth value stays 0.
 LightValue FromRecord(const Framework::ResManager::Resource::Units::MapLight::Record& record);
 
+// The time of day (units) at the server time (ms) in a day of the length (ms, not 0).
+std::uint32_t TimeOfDay(std::uint32_t serverTime, std::uint32_t dayLength);
+// The earliest server time of the first day whose time of day is at least the time; the day's
+// last ms when none is (a time past the day's last unit, or one a short day steps over at its
+// end). The time itself for a day length of 0.
+std::uint32_t ServerTimeAt(std::uint32_t time, std::uint32_t dayLength);
+
 class Provider final : public IEnvironment {
 public:
     // The weather effect's registration key and its effect numbers' base.
@@ -37,6 +44,7 @@ public:
     const LightValue* GetNextKeyFrame(std::uint32_t time) const override;
     const LightValue* GetKeyFrame(std::uint32_t time) const override;
     void SetDayLength(std::int32_t minutes) override;
+    std::uint32_t GetDayLength() const override { return m_dwDayLength; }
     bool AddKeyFrame(const LightValue& value) override;
     bool RemoveKeyFrame(std::uint32_t time) override;
     void Clear() override { m_KeyFrames.clear(); }
@@ -49,7 +57,6 @@ public:
 
     // Resets the applied state and sends every part of the value, then keeps all of it.
     void ApplyInitial(const LightValue& value);
-    std::uint32_t GetDayLength() const { return m_dwDayLength; }
     std::uint32_t GetCurrentTime() const { return m_dwCurrentTime; }
 
 private:

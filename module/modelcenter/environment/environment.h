@@ -52,11 +52,15 @@ public:
     virtual void SetHorizontalAngle(float radians) = 0;
     virtual float GetHorizontalAngle() const = 0;
     virtual void SetVerticalAngle(float radians) = 0;
+    // The stage camera's vertical angle (radians); 0 without one.
+    virtual float GetVerticalAngle() const = 0;
     // The two ends of the zoom range as the stage camera holds them (all 0 without one).
     virtual Limit GetNearLimit() const = 0;
     virtual Limit GetFarLimit() const = 0;
     // The map's camera option value (the stage camera's cull distance).
     virtual void SetOption(float option) = 0;
+    // The stage camera's cull distance, the option's value; 0 without one.
+    virtual float GetOption() const = 0;
     // Follows the actor of the id; ReleaseOwner stops following.
     virtual void SetOwner(std::uint32_t actorId) = 0;
     virtual void ReleaseOwner() = 0;
@@ -177,6 +181,8 @@ public:
     // The length of a day: minutes x 60000 ms. A length of 0 (or one beyond 32 bits) is refused
     // with a console report and the day keeps its length.
     virtual void SetDayLength(std::int32_t minutes) = 0;
+    // The length of a day in ms.
+    virtual std::uint32_t GetDayLength() const = 0;
     // False for a time above 239999. Otherwise the value goes in at its time: the first key frame
     // spans to the day's end; at the beginning of a span it replaces that span's value; inside a
     // span it splits the span; outside every span it spans only its own time. True.

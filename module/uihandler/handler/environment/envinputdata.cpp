@@ -157,6 +157,18 @@ std::vector<LightValue> ReadLightFile(const std::vector<std::string>& lines)
     return frames;
 }
 
+std::vector<LightValue> KeyFrames()
+{
+    std::vector<LightValue> frames;
+    const SystemModel::IEnvironment* day = Day();
+    for (const LightValue* frame = day != nullptr ? day->GetFirstKeyFrame() : nullptr; frame != nullptr;) {
+        frames.push_back(*frame);
+        const LightValue* next = day->GetNextKeyFrame(frame->time);
+        frame = next != nullptr && next->time > frame->time ? next : nullptr;
+    }
+    return frames;
+}
+
 void EnvInputData::SetLightValue(const std::string& text, std::int32_t kind)
 {
     if (SystemModel::IEnvironment* day = Day())
@@ -202,18 +214,11 @@ void EnvInputData::AddKeyFrame(const LightValue& value)
 
 void EnvInputData::Save()
 {
-    SystemModel::IEnvironment* day = Day();
     const std::string path = ChooseFile("File Save", kSaveMode);
-    if (day == nullptr || path.empty())
+    if (Day() == nullptr || path.empty())
         return;
-    std::vector<LightValue> frames;
-    for (const LightValue* frame = day->GetFirstKeyFrame(); frame != nullptr;) {
-        frames.push_back(*frame);
-        const LightValue* next = day->GetNextKeyFrame(frame->time);
-        frame = next != nullptr && next->time > frame->time ? next : nullptr;
-    }
     auto* loader = Framework::DriverKernel::Data::ILoader::ms_pInstance;
-    if (loader == nullptr || !loader->Save(path, *WriteLightFile(frames)))
+    if (loader == nullptr || !loader->Save(path, *WriteLightFile(KeyFrames())))
         PrintConsole("Light File Not Saved : " + path);
 }
 

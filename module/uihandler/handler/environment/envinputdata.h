@@ -37,6 +37,10 @@ std::unique_ptr<Framework::DriverKernel::Data::Text2> WriteLightFile(const std::
 // The key frames of a light file's lines, in file order.
 std::vector<LightValue> ReadLightFile(const std::vector<std::string>& lines);
 
+// The day's key frames in its order (each next one after the time of the one before); none
+// without a day.
+std::vector<LightValue> KeyFrames();
+
 class EnvInputData {
 public:
     // The folder of the light files under the data folder.

@@ -142,6 +142,30 @@ TEST_F(DayCycleTest, TheTimeOfDayShowsInHoursAndMinutes)
     EXPECT_EQ(Info("( Curent Time )"), "12 h: 0 m ");
 }
 
+TEST(DayCycleTime, TheServerTimeOfATimeOfDayGivesThatTimeBackInDaysOfAnyLength)
+{
+    using SystemModel::Environment::ServerTimeAt;
+    using SystemModel::Environment::TimeOfDay;
+    // Days shorter than, as long as and longer than 240000 ms, one of a length that rounds.
+    for (const std::uint32_t length : {60000u, 240000u, 420000u, 2400000u, 86400000u, 7u * 60000u + 1u}) {
+        for (const std::uint32_t time : {0u, 1000u, 60000u, 120000u, 239000u, 239999u}) {
+            const std::uint32_t serverTime = ServerTimeAt(time, length);
+            EXPECT_LT(serverTime, length);
+            if (serverTime + 1 < length)
+                EXPECT_GE(TimeOfDay(serverTime, length), time) << length << " " << time;
+            // The earliest such time: a ms earlier is still before it.
+            if (serverTime > 0)
+                EXPECT_LT(TimeOfDay(serverTime - 1, length), time) << length << " " << time;
+        }
+    }
+    EXPECT_EQ(ServerTimeAt(120000, 420000), 210000u);
+    // A day of a minute steps four units a ms: its last ms shows 239996.
+    EXPECT_EQ(ServerTimeAt(239999, 60000), 59999u);
+    // Past the day's last unit: the day's last ms; a day of no length keeps the time.
+    EXPECT_EQ(ServerTimeAt(240000, 420000), 419999u);
+    EXPECT_EQ(ServerTimeAt(5000, 0), 5000u);
+}
+
 TEST_F(DayCycleTest, ADayOfNoMinutesIsRefusedAndTheDayKeepsItsLength)
 {
     day.SetDayLength(0);

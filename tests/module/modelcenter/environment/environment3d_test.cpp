@@ -59,6 +59,7 @@ public:
     Limit& GetNearLimit() override { return nearLimit; }
     Limit& GetFarLimit() override { return farLimit; }
     void SetCullDistance(float value) override { cull = value; }
+    float GetCullDistance() const override { return cull; }
     Platform::Vector3 GetEye() const override { return {0.0f, eyeHeight, 0.0f}; }
     Platform::Vector3 GetLookAt() const override { return {}; }
 
@@ -200,6 +201,7 @@ TEST_F(Environment3DTest, LimitWordsTakeDegreesAndReplaceAnglesThatLeaveNoRange)
     EXPECT_EQ(Camera().GetFarLimit().height, 4.0f);
     Camera().SetOption(300.0f);
     EXPECT_EQ(stage.cull, 300.0f);
+    EXPECT_EQ(Camera().GetOption(), 300.0f);
 }
 
 TEST_F(Environment3DTest, ZoomStaysWithinTheLimitsAndKeepsTheVerticalAnglesPlace)
@@ -246,6 +248,7 @@ TEST_F(Environment3DTest, HorizontalAnglesWrapIntoOneTurnAndTheInfoShowsDegrees)
     Camera().RotateHorizontal(kPi);
     EXPECT_THAT(stage.yaw, FloatNear(0.5f * kPi, 1e-5f));
     Camera().SetVerticalAngle(kPi / 4.0f);
+    EXPECT_EQ(Camera().GetVerticalAngle(), kPi / 4.0f);
     stage.distance = 20.0f;
     Camera().SetDistance(20.0f);
     EXPECT_EQ(Info("camera Info"), "Dist(20.00) Horizon(90.00) Vert(45.00) Height(2.50)");
