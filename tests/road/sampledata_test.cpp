@@ -20,10 +20,12 @@
 #include "module/driverkernel/data/map.h"
 #include "module/driverkernel/data/mesh.h"
 #include "module/gamehandler/fillter.h"
+#include "module/modelcenter/model2/actor/info/creatureinfo.h"
 #include "module/modelcenter/scene/scenes.h"
 #include "module/system/util/util.h"
 #include "platform/audio/audio_decode.h"
 #include "platform/image.h"
+#include "creature_tables.h"
 #include "platform_fixture.h"
 #include "sampledata.h"
 
@@ -272,6 +274,52 @@ TEST_F(SampleDataTest, EveryNameAFileRefersToIsInTheSet)
             }
         }
     }
+}
+
+// The rule tables of the set read through the program's loaders without a report, and the creature
+// rows name model descriptions of the set whose meshes and texture packs are in the set too.
+class SampleRulesTest : public CreatureTableTest {
+protected:
+    const SampleData::Files files = SampleData::Build({}, SampleData::Layout::Packed);
+
+    // The meshes and texture packs a model description's "body" lines name are in the set.
+    void ExpectBodyInTheSet(const std::string& description) const
+    {
+        const std::string name = "Data/Property/" + SampleData::SetName(description);
+        ASSERT_EQ(files.count(name), 1u) << name;
+        int bodies = 0;
+        std::vector<std::string> lines;
+        Util::Split(files.at(name), lines, "\n");
+        for (const std::string& line : lines) {
+            std::vector<std::string> words;
+            Util::TokenizeLine(line, words);
+            if (words.size() != 3 || words[0] != "body")
+                continue;
+            EXPECT_EQ(files.count("Data/Mesh/" + words[1]), 1u) << name << ": " << line;
+            EXPECT_EQ(files.count("Data/TexturePack/" + words[2]), 1u) << name << ": " << line;
+            ++bodies;
+        }
+        EXPECT_GT(bodies, 0) << name;
+    }
+};
+
+TEST_F(SampleRulesTest, ItemAndCreatureTablesLoadAndNameModelsOfTheSet)
+{
+    Load(Index::Item, files.at("Data/share/Item/item.csv"));
+    for (std::uint16_t item : {SampleData::kItemSword, SampleData::kItemArrows, SampleData::kItemPotion})
+        EXPECT_NE(items.Find(item), nullptr) << item;
+    LoadCreatures(Creatures::NPC, files.at("Data/share/Creature/npc.csv"));
+    LoadCreatures(Creatures::Monster, files.at("Data/share/Creature/monster.csv"));
+    const auto* npc = npcs.Find(SampleData::kNpcIndex);
+    ASSERT_NE(npc, nullptr);
+    EXPECT_STREQ(npc->Get()->szBody.c_str(), SampleData::kNpcModel);
+    const auto* monster = monsters.Find(SampleData::kMonsterIndex);
+    ASSERT_NE(monster, nullptr);
+    EXPECT_EQ(Framework::ModelCenter::Model2::Actor::Info::RowColumn::ModelDescription(*monster->Get()), SampleData::kMonsterModel);
+    EXPECT_GT(monster->Get()->nMaxHP, 0);
+    EXPECT_THAT(debugOutput, testing::IsEmpty());
+    ExpectBodyInTheSet(SampleData::kNpcModel);
+    ExpectBodyInTheSet(SampleData::kMonsterModel);
 }
 
 } // namespace
