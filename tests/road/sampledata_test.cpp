@@ -28,6 +28,7 @@
 #include "creature_tables.h"
 #include "platform_fixture.h"
 #include "sampledata.h"
+#include "share/logicobject/article/action/flyweight/container.h"
 
 namespace {
 
@@ -320,6 +321,43 @@ TEST_F(SampleRulesTest, ItemAndCreatureTablesLoadAndNameModelsOfTheSet)
     EXPECT_THAT(debugOutput, testing::IsEmpty());
     ExpectBodyInTheSet(SampleData::kNpcModel);
     ExpectBodyInTheSet(SampleData::kMonsterModel);
+}
+
+TEST_F(SampleRulesTest, ActionFilesGiveEveryDollTheSkeletonAndItsAnimations)
+{
+    namespace ActionTable = Framework::Article::Action;
+    ActionTable::Flyweight::Container actions;
+    std::vector<std::string> listed;
+    Util::Split(files.at("Data/share/Action/list.csv"), listed, "\n");
+    for (const std::string& name : listed) {
+        if (name.empty())
+            continue;
+        ASSERT_EQ(files.count("Data/share/Action/" + name), 1u) << name;
+        Load(Index::Action, files.at("Data/share/Action/" + name));
+    }
+    EXPECT_THAT(debugOutput, testing::IsEmpty());
+
+    // The categories: each class, the NPC and the monster (creature kinds 0, 2 and 1).
+    std::vector<ActionTable::Category> categories;
+    for (std::uint16_t classId = 0; classId < SampleData::kClasses; ++classId)
+        categories.push_back({0, classId});
+    categories.push_back({2, SampleData::kNpcIndex});
+    categories.push_back({1, SampleData::kMonsterIndex});
+    constexpr std::int32_t kStand = 1, kMove = 2;
+    for (const ActionTable::Category& category : categories) {
+        SCOPED_TRACE(testing::Message() << category.nKind << "/" << category.wIndex);
+        const ActionTable::IFlyweight* row = actions.Find(category);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(files.count(std::string("Data/Bone/") + row->Get()->strName.c_str()), 1u) << "the skeleton";
+        // Standing, walking and running, unarmed, each with an animation of the set.
+        for (const ActionTable::IFlyweight::Action::Key key : {ActionTable::IFlyweight::Action::Key{0, kStand, 0},
+                                                               ActionTable::IFlyweight::Action::Key{0, kMove, 0},
+                                                               ActionTable::IFlyweight::Action::Key{0, kMove, 1}}) {
+            const ActionTable::IFlyweight::Action* entry = row->Find(key);
+            ASSERT_NE(entry, nullptr) << key.nType << " " << key.dwSubIndex;
+            EXPECT_EQ(files.count(std::string("Data/Anim/") + entry->strName.c_str()), 1u) << entry->strName.c_str();
+        }
+    }
 }
 
 } // namespace

@@ -50,6 +50,12 @@ inline constexpr const char* kNpcModel = "Creature\\npc.txt";
 inline constexpr std::uint16_t kMonsterIndex = 21;
 inline constexpr const char* kMonsterModel = "Creature\\monster.txt";
 
+// The skeleton of every doll and the animations its action files name.
+inline constexpr const char* kSkeleton = "body.bone";
+inline constexpr const char* kStandAnimation = "stand.anim";
+inline constexpr const char* kWalkAnimation = "walk.anim";
+inline constexpr const char* kRunAnimation = "run.anim";
+
 // The files of the set by their names under the root ("/" separators, "bin/" and "Data/"), with
 // their bytes.
 using Files = std::map<std::string, std::string>;
