@@ -20,6 +20,7 @@
 #include "module/driverkernel/data/map.h"
 #include "module/driverkernel/data/mesh.h"
 #include "module/gamehandler/fillter.h"
+#include "module/gamehandler/help/provider.h"
 #include "module/modelcenter/model2/actor/info/creatureinfo.h"
 #include "module/modelcenter/scene/scenes.h"
 #include "module/system/util/util.h"
@@ -201,6 +202,40 @@ TEST_F(SampleDataTest, WordFilesAndDescriptionsRead)
             lua_pop(lua, 3);
         }
         lua_close(lua);
+    }
+    EXPECT_THAT(debugOutput, testing::IsEmpty());
+}
+
+TEST_F(SampleDataTest, HelpTablesReadWholeAndNameTextsOfTheSet)
+{
+    namespace Help = Framework::GameHandler::Help;
+    // The file, its first data line, its cells, its text file and the cells of category and code.
+    struct Table {
+        const char* file;
+        std::size_t first;
+        std::size_t cells;
+        const char* texts;
+        std::size_t category;
+        std::size_t code;
+    };
+    for (const Table& table : {Table{"Data/helpermapping.csv", 0, 3, "Data/string/helper.txt", 1, 0},
+                               Table{"Data/minihelp.csv", 1, 7, "Data/string/minihelp.txt", 1, 2}}) {
+        SCOPED_TRACE(table.file);
+        std::vector<std::string> lines = Lines(files.at(table.file));
+        while (!lines.empty() && lines.back().empty())
+            lines.pop_back();
+        const std::vector<Help::Line> read = Help::SplitLines(lines, table.first, table.cells);
+        ASSERT_EQ(read.size(), lines.size() - table.first) << "every line is read";
+        const std::string& texts = files.at(table.texts);
+        for (const Help::Line& line : read) {
+            const std::string category = "<cate> " + std::to_string(Help::Number(line.cells[table.category])) + "\n";
+            const std::size_t at = texts.find(category);
+            ASSERT_NE(at, std::string::npos) << category;
+            // The help dialog's pages start at code 1; a tip names its code.
+            const std::uint32_t code = table.code != 0 ? Help::Number(line.cells[table.code]) : 1;
+            const std::size_t end = texts.find("</cate>", at);
+            EXPECT_NE(texts.substr(at, end - at).find("code " + std::to_string(code) + "\n"), std::string::npos) << code;
+        }
     }
     EXPECT_THAT(debugOutput, testing::IsEmpty());
 }
