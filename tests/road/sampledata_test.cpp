@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "module/driverkernel/data/mesh.h"
 #include "module/gamehandler/fillter.h"
 #include "module/gamehandler/help/provider.h"
+#include "module/gamehandler/operation/provider.h"
 #include "module/modelcenter/model2/actor/info/creatureinfo.h"
 #include "module/modelcenter/scene/scenes.h"
 #include "module/system/util/util.h"
@@ -238,6 +240,22 @@ TEST_F(SampleDataTest, HelpTablesReadWholeAndNameTextsOfTheSet)
         }
     }
     EXPECT_THAT(debugOutput, testing::IsEmpty());
+}
+
+TEST_F(SampleDataTest, ColourTableGivesEveryLineAColourOfSixHexDigits)
+{
+    namespace Operation = Framework::GameHandler::Operation;
+    std::vector<std::string> lines = Lines(files.at(std::string("Data/") + Operation::ScriptFunc::kColorFile));
+    while (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    std::map<std::string, std::string> colours;
+    Operation::ScriptFunc::ReadColors(lines, colours);
+    EXPECT_EQ(colours.size(), lines.size()) << "one colour a line, no name twice";
+    for (const auto& [name, colour] : colours)
+        EXPECT_THAT(colour, testing::MatchesRegex("0x[0-9a-f]{6}")) << name;
+    // The description markup's names.
+    for (const char* name : {"white1", "red1", "green1", "blue1", "purpul1", "yellow1"})
+        EXPECT_EQ(colours.count(name), 1u) << name;
 }
 
 TEST_F(SampleDataTest, EveryNameAFileRefersToIsInTheSet)

@@ -150,6 +150,16 @@ void AddTables(Files& files, const Ports& ports, Layout layout)
         StringCategory(100, {{2, "Connecting"}, {3, "Logging in"}, {4, "Logged in"}, {7, "For players aged 15 and over"}}) +
         StringCategory(200, {{200, "The server closed the connection."}});
 
+    // The colours of the description markup by name.
+    files["Data/string/stringtable_color.txt"] = SheetWriter()
+                                                     .Row({"white1", "0xffffff"})
+                                                     .Row({"red1", "0xff5040"})
+                                                     .Row({"green1", "0x60e060"})
+                                                     .Row({"blue1", "0x60a0ff"})
+                                                     .Row({"purpul1", "0xc080ff"})
+                                                     .Row({"yellow1", "0xffe040"})
+                                                     .Text();
+
     // The help dialog's topic (its texts are the pages of category 1) and the mini help's tips:
     // text category and code, fade-in, display and fade-out times and the wait before each (ms).
     files["Data/helpermapping.csv"] = SheetWriter().Row({"Getting started", "1", "0"}).Text();
