@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,17 @@
 #include "module/driverkernel/data/map.h"
 #include "module/driverkernel/data/mesh.h"
 #include "module/gamehandler/fillter.h"
+#include "module/gamehandler/help/provider.h"
+#include "module/gamehandler/operation/provider.h"
+#include "module/modelcenter/model2/actor/info/creatureinfo.h"
 #include "module/modelcenter/scene/scenes.h"
 #include "module/system/util/util.h"
 #include "platform/audio/audio_decode.h"
 #include "platform/image.h"
+#include "creature_tables.h"
 #include "platform_fixture.h"
 #include "sampledata.h"
+#include "share/logicobject/article/action/flyweight/container.h"
 
 namespace {
 
@@ -202,6 +208,56 @@ TEST_F(SampleDataTest, WordFilesAndDescriptionsRead)
     EXPECT_THAT(debugOutput, testing::IsEmpty());
 }
 
+TEST_F(SampleDataTest, HelpTablesReadWholeAndNameTextsOfTheSet)
+{
+    namespace Help = Framework::GameHandler::Help;
+    // The file, its first data line, its cells, its text file and the cells of category and code.
+    struct Table {
+        const char* file;
+        std::size_t first;
+        std::size_t cells;
+        const char* texts;
+        std::size_t category;
+        std::size_t code;
+    };
+    for (const Table& table : {Table{"Data/helpermapping.csv", 0, 3, "Data/string/helper.txt", 1, 0},
+                               Table{"Data/minihelp.csv", 1, 7, "Data/string/minihelp.txt", 1, 2}}) {
+        SCOPED_TRACE(table.file);
+        std::vector<std::string> lines = Lines(files.at(table.file));
+        while (!lines.empty() && lines.back().empty())
+            lines.pop_back();
+        const std::vector<Help::Line> read = Help::SplitLines(lines, table.first, table.cells);
+        ASSERT_EQ(read.size(), lines.size() - table.first) << "every line is read";
+        const std::string& texts = files.at(table.texts);
+        for (const Help::Line& line : read) {
+            const std::string category = "<cate> " + std::to_string(Help::Number(line.cells[table.category])) + "\n";
+            const std::size_t at = texts.find(category);
+            ASSERT_NE(at, std::string::npos) << category;
+            // The help dialog's pages start at code 1; a tip names its code.
+            const std::uint32_t code = table.code != 0 ? Help::Number(line.cells[table.code]) : 1;
+            const std::size_t end = texts.find("</cate>", at);
+            EXPECT_NE(texts.substr(at, end - at).find("code " + std::to_string(code) + "\n"), std::string::npos) << code;
+        }
+    }
+    EXPECT_THAT(debugOutput, testing::IsEmpty());
+}
+
+TEST_F(SampleDataTest, ColourTableGivesEveryLineAColourOfSixHexDigits)
+{
+    namespace Operation = Framework::GameHandler::Operation;
+    std::vector<std::string> lines = Lines(files.at(std::string("Data/") + Operation::ScriptFunc::kColorFile));
+    while (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    std::map<std::string, std::string> colours;
+    Operation::ScriptFunc::ReadColors(lines, colours);
+    EXPECT_EQ(colours.size(), lines.size()) << "one colour a line, no name twice";
+    for (const auto& [name, colour] : colours)
+        EXPECT_THAT(colour, testing::MatchesRegex("0x[0-9a-f]{6}")) << name;
+    // The description markup's names.
+    for (const char* name : {"white1", "red1", "green1", "blue1", "purpul1", "yellow1"})
+        EXPECT_EQ(colours.count(name), 1u) << name;
+}
+
 TEST_F(SampleDataTest, EveryNameAFileRefersToIsInTheSet)
 {
     // The map list's map files, and the tile atlases each map names.
@@ -270,6 +326,89 @@ TEST_F(SampleDataTest, EveryNameAFileRefersToIsInTheSet)
                 EXPECT_TRUE(Has("Data/Mesh/" + words[2] + ".mesh")) << line;
                 EXPECT_TRUE(Has("Data/TexturePack/" + words[2] + ".tpack")) << line;
             }
+        }
+    }
+}
+
+// The rule tables of the set read through the program's loaders without a report, and the creature
+// rows name model descriptions of the set whose meshes and texture packs are in the set too.
+class SampleRulesTest : public CreatureTableTest {
+protected:
+    const SampleData::Files files = SampleData::Build({}, SampleData::Layout::Packed);
+
+    // The meshes and texture packs a model description's "body" lines name are in the set.
+    void ExpectBodyInTheSet(const std::string& description) const
+    {
+        const std::string name = "Data/Property/" + SampleData::SetName(description);
+        ASSERT_EQ(files.count(name), 1u) << name;
+        int bodies = 0;
+        std::vector<std::string> lines;
+        Util::Split(files.at(name), lines, "\n");
+        for (const std::string& line : lines) {
+            std::vector<std::string> words;
+            Util::TokenizeLine(line, words);
+            if (words.size() != 3 || words[0] != "body")
+                continue;
+            EXPECT_EQ(files.count("Data/Mesh/" + words[1]), 1u) << name << ": " << line;
+            EXPECT_EQ(files.count("Data/TexturePack/" + words[2]), 1u) << name << ": " << line;
+            ++bodies;
+        }
+        EXPECT_GT(bodies, 0) << name;
+    }
+};
+
+TEST_F(SampleRulesTest, ItemAndCreatureTablesLoadAndNameModelsOfTheSet)
+{
+    Load(Index::Item, files.at("Data/share/Item/item.csv"));
+    for (std::uint16_t item : {SampleData::kItemSword, SampleData::kItemArrows, SampleData::kItemPotion})
+        EXPECT_NE(items.Find(item), nullptr) << item;
+    LoadCreatures(Creatures::NPC, files.at("Data/share/Creature/npc.csv"));
+    LoadCreatures(Creatures::Monster, files.at("Data/share/Creature/monster.csv"));
+    const auto* npc = npcs.Find(SampleData::kNpcIndex);
+    ASSERT_NE(npc, nullptr);
+    EXPECT_STREQ(npc->Get()->szBody.c_str(), SampleData::kNpcModel);
+    const auto* monster = monsters.Find(SampleData::kMonsterIndex);
+    ASSERT_NE(monster, nullptr);
+    EXPECT_EQ(Framework::ModelCenter::Model2::Actor::Info::RowColumn::ModelDescription(*monster->Get()), SampleData::kMonsterModel);
+    EXPECT_GT(monster->Get()->nMaxHP, 0);
+    EXPECT_THAT(debugOutput, testing::IsEmpty());
+    ExpectBodyInTheSet(SampleData::kNpcModel);
+    ExpectBodyInTheSet(SampleData::kMonsterModel);
+}
+
+TEST_F(SampleRulesTest, ActionFilesGiveEveryDollTheSkeletonAndItsAnimations)
+{
+    namespace ActionTable = Framework::Article::Action;
+    ActionTable::Flyweight::Container actions;
+    std::vector<std::string> listed;
+    Util::Split(files.at("Data/share/Action/list.csv"), listed, "\n");
+    for (const std::string& name : listed) {
+        if (name.empty())
+            continue;
+        ASSERT_EQ(files.count("Data/share/Action/" + name), 1u) << name;
+        Load(Index::Action, files.at("Data/share/Action/" + name));
+    }
+    EXPECT_THAT(debugOutput, testing::IsEmpty());
+
+    // The categories: each class, the NPC and the monster (creature kinds 0, 2 and 1).
+    std::vector<ActionTable::Category> categories;
+    for (std::uint16_t classId = 0; classId < SampleData::kClasses; ++classId)
+        categories.push_back({0, classId});
+    categories.push_back({2, SampleData::kNpcIndex});
+    categories.push_back({1, SampleData::kMonsterIndex});
+    constexpr std::int32_t kStand = 1, kMove = 2;
+    for (const ActionTable::Category& category : categories) {
+        SCOPED_TRACE(testing::Message() << category.nKind << "/" << category.wIndex);
+        const ActionTable::IFlyweight* row = actions.Find(category);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(files.count(std::string("Data/Bone/") + row->Get()->strName.c_str()), 1u) << "the skeleton";
+        // Standing, walking and running, unarmed, each with an animation of the set.
+        for (const ActionTable::IFlyweight::Action::Key key : {ActionTable::IFlyweight::Action::Key{0, kStand, 0},
+                                                               ActionTable::IFlyweight::Action::Key{0, kMove, 0},
+                                                               ActionTable::IFlyweight::Action::Key{0, kMove, 1}}) {
+            const ActionTable::IFlyweight::Action* entry = row->Find(key);
+            ASSERT_NE(entry, nullptr) << key.nType << " " << key.dwSubIndex;
+            EXPECT_EQ(files.count(std::string("Data/Anim/") + entry->strName.c_str()), 1u) << entry->strName.c_str();
         }
     }
 }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "creature_sheets.h"
+#include "sheet_grid.h"
 #include "item_tables.h"
 #include "share/logicobject/creature/monster/flyweight/container.h"
 #include "share/logicobject/creature/npc/flyweight/container.h"

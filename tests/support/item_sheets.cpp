@@ -1,45 +1,11 @@
 #include "item_sheets.h"
 
-ItemRow::ItemRow(std::uint16_t index, int kind, int sub) : m_cells(kColumns, "0")
-{
-    Set(0, index).Set(1, "item" + std::to_string(index)).Set(3, kind).Set(4, sub).Size(1, 1);
-    Set(7, "11110000000000000000000000000000");
-}
-
-ItemRow& ItemRow::Set(std::uint32_t column, const std::string& text)
-{
-    m_cells.at(column) = text;
-    return *this;
-}
-
-SheetGrid::SheetGrid(std::uint32_t rows, std::uint32_t columns)
-    : m_cells(rows, std::vector<std::string>(columns, "0"))
-{
-}
-
-SheetGrid& SheetGrid::Set(std::uint32_t row, std::uint32_t column, const std::string& text)
-{
-    m_cells.at(row).at(column) = text;
-    return *this;
-}
-
-std::string SheetGrid::Text() const
-{
-    SheetWriter writer;
-    for (const auto& row : m_cells)
-        writer.Row(row);
-    return writer.Text();
-}
-
 namespace ItemSheets {
 
 std::string ItemText()
 {
-    std::vector<std::string> titles;
-    for (std::uint32_t c = 0; c < ItemRow::kColumns; ++c)
-        titles.push_back("Column" + std::to_string(c));
     SheetWriter writer;
-    writer.Row(titles);
+    writer.Row(ItemRow::Titles());
     const ItemRow rows[] = {
         ItemRow(Items::kSword, 4, 1).Size(1, 3).Set(12, 1000).Set(42, 1).Set(43, 3),
         ItemRow(Items::kGreatSword, 4, 3).Size(2, 3),

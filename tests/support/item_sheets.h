@@ -1,12 +1,12 @@
 #pragma once
 // The standard item sheets (item.csv, itemoption.csv, itemset.csv, itemsocket.csv, shopset.csv,
-// Shop.csv) written with the sheet writer, and the rows and grids they are made of.
+// Shop.csv) written with the sheet grid's item rows.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "sheet_writer.h"
+#include "sheet_grid.h"
 
 // The item indexes of the standard item sheet.
 namespace Items {
@@ -39,39 +39,6 @@ constexpr std::uint16_t kToken = 140;      // 4, 1 x 1, price 500
 constexpr std::uint16_t kTonic = 203;      // 769, 1 x 1, stacks to 20, price 100
 constexpr std::uint16_t kElixir = 204;     // 770, 1 x 1, class 1 only, level 30 required
 } // namespace Gear
-
-// One row of the item sheet: 75 cells, all "0" but those set.
-class ItemRow {
-public:
-    static constexpr std::uint32_t kColumns = 75;
-
-    // An item of the index whose column 3 is kind and column 4 sub-kind.
-    ItemRow(std::uint16_t index, int kind, int sub);
-    // Sets one cell.
-    ItemRow& Set(std::uint32_t column, const std::string& text);
-    ItemRow& Set(std::uint32_t column, int value) { return Set(column, std::to_string(value)); }
-    ItemRow& Size(int width, int height) { return Set(13, width).Set(14, height); }
-    ItemRow& Stacks(int most) { return Set(15, most).Set(16, 1); }
-    const std::vector<std::string>& Cells() const { return m_cells; }
-
-private:
-    std::vector<std::string> m_cells;
-};
-
-// A sheet of rows × columns cells, all "0" but those set.
-class SheetGrid {
-public:
-    SheetGrid(std::uint32_t rows, std::uint32_t columns);
-    SheetGrid& Set(std::uint32_t row, std::uint32_t column, const std::string& text);
-    SheetGrid& Set(std::uint32_t row, std::uint32_t column, long long value)
-    {
-        return Set(row, column, std::to_string(value));
-    }
-    std::string Text() const;
-
-private:
-    std::vector<std::vector<std::string>> m_cells;
-};
 
 // The standard sheets.
 namespace ItemSheets {

@@ -47,6 +47,7 @@ Files Build(const Ports& ports, Layout layout)
     AddInterface(files);
     AddModels(files);
     AddDescriptions(files);
+    AddRules(files);
     return files;
 }
 

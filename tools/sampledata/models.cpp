@@ -167,11 +167,11 @@ void AddModels(Files& files)
     files[std::string("Data/Map/") + kStartMapFile] = MapFile(kStartMapSize);
     files[std::string("Data/Map/") + kStageMapFile] = MapFile(kStageMapSize);
 
-    files["Data/Bone/body.bone"] = Writers::SkeletonOf(Body());
-    files["Data/Anim/stand.anim"] = Motion(0.0f, 0.0f, 0.01f);
+    files[std::string("Data/Bone/") + kSkeleton] = Writers::SkeletonOf(Body());
+    files[std::string("Data/Anim/") + kStandAnimation] = Motion(0.0f, 0.0f, 0.01f);
     files["Data/Anim/special.anim"] = Motion(0.02f, 0.0f, 0.1f);
-    files["Data/Anim/walk.anim"] = Motion(0.06f, 1.5f, 0.0f);
-    files["Data/Anim/run.anim"] = Motion(0.1f, 4.0f, 0.03f);
+    files[std::string("Data/Anim/") + kWalkAnimation] = Motion(0.06f, 1.5f, 0.0f);
+    files[std::string("Data/Anim/") + kRunAnimation] = Motion(0.1f, 4.0f, 0.03f);
 
     // The classes differ in build; the NPC stands tall, the monster low and wide.
     const float builds[kClasses][3] = {{0.6f, 1.8f, 0.4f}, {0.5f, 1.7f, 0.3f}, {0.45f, 1.75f, 0.3f}, {0.55f, 1.6f, 0.35f}};

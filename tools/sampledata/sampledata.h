@@ -40,6 +40,22 @@ inline constexpr const char* kLoginSound = "login.wav";
 inline constexpr const char* kStageSound = "stage.wav";
 inline constexpr const char* kStartSound = "greenfold.wav";
 
+// The items of the item table: a sword, arrows and a potion.
+inline constexpr std::uint16_t kItemSword = 101;
+inline constexpr std::uint16_t kItemArrows = 105;
+inline constexpr std::uint16_t kItemPotion = 201;
+// The NPC and the monster near the start, and their model descriptions (property files naming the body meshes).
+inline constexpr std::uint16_t kNpcIndex = 11;
+inline constexpr const char* kNpcModel = "Creature\\npc.txt";
+inline constexpr std::uint16_t kMonsterIndex = 21;
+inline constexpr const char* kMonsterModel = "Creature\\monster.txt";
+
+// The skeleton of every doll and the animations its action files name.
+inline constexpr const char* kSkeleton = "body.bone";
+inline constexpr const char* kStandAnimation = "stand.anim";
+inline constexpr const char* kWalkAnimation = "walk.anim";
+inline constexpr const char* kRunAnimation = "run.anim";
+
 // The files of the set by their names under the root ("/" separators, "bin/" and "Data/"), with
 // their bytes.
 using Files = std::map<std::string, std::string>;
@@ -68,5 +84,6 @@ void AddTables(Files& files, const Ports& ports, Layout layout);
 void AddInterface(Files& files);
 void AddModels(Files& files);
 void AddDescriptions(Files& files);
+void AddRules(Files& files);
 
 } // namespace SampleData

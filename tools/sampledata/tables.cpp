@@ -140,7 +140,8 @@ void AddTables(Files& files, const Ports& ports, Layout layout)
                                     .Row({std::to_string(kStartMap), kStartSound, "0", "1"})
                                     .Text();
 
-    files["Data/string/list.txt"] = "NORMAL,string/normal.txt\nSYSTEM,string/system.txt\n";
+    files["Data/string/list.txt"] =
+        "NORMAL,string/normal.txt\nSYSTEM,string/system.txt\nHELPER,string/helper.txt\nMINIHELP,string/minihelp.txt\n";
     // The class names of the character list.
     files["Data/string/normal.txt"] =
         StringCategory(30, {{0x0C, "Warden"}, {0x0D, "Ranger"}, {0x0E, "Mystic"}, {0x0F, "Tinker"}});
@@ -148,6 +149,29 @@ void AddTables(Files& files, const Ports& ports, Layout layout)
     files["Data/string/system.txt"] =
         StringCategory(100, {{2, "Connecting"}, {3, "Logging in"}, {4, "Logged in"}, {7, "For players aged 15 and over"}}) +
         StringCategory(200, {{200, "The server closed the connection."}});
+
+    // The colours of the description markup by name.
+    files["Data/string/stringtable_color.txt"] = SheetWriter()
+                                                     .Row({"white1", "0xffffff"})
+                                                     .Row({"red1", "0xff5040"})
+                                                     .Row({"green1", "0x60e060"})
+                                                     .Row({"blue1", "0x60a0ff"})
+                                                     .Row({"purpul1", "0xc080ff"})
+                                                     .Row({"yellow1", "0xffe040"})
+                                                     .Text();
+
+    // The help dialog's topic (its texts are the pages of category 1) and the mini help's tips:
+    // text category and code, fade-in, display and fade-out times and the wait before each (ms).
+    files["Data/helpermapping.csv"] = SheetWriter().Row({"Getting started", "1", "0"}).Text();
+    files["Data/string/helper.txt"] =
+        StringCategory(1, {{1, "Walk with the arrow keys or a click on the ground."}, {2, "Press Enter to chat."}});
+    files["Data/minihelp.csv"] = SheetWriter()
+                                     .Row({"Index", "Category", "Code", "FadeIn", "Show", "FadeOut", "Wait"})
+                                     .Row({"1", "1", "1", "500", "4000", "500", "1000"})
+                                     .Row({"2", "1", "2", "500", "4000", "500", "20000"})
+                                     .Text();
+    files["Data/string/minihelp.txt"] =
+        StringCategory(1, {{1, "The toolbar below opens your bag and skills."}, {2, "Talk to Old Brannock near the start."}});
 }
 
 } // namespace SampleData

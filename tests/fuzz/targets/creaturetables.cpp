@@ -11,7 +11,7 @@
 #include "share/logicprocess/loader/creature/facade.h"
 #include "tests/fuzz/harness/fuzz.h"
 #include "tests/fuzz/harness/tables.h"
-#include "tests/support/creature_sheets.h"
+#include "tools/writers/sheet_grid.h"
 
 namespace Fuzz::CreatureTables {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "creature_sheets.h"
+#include "sheet_grid.h"
 #include "item_sheets.h"
 #include "module/driverkernel/data/buffer.h"
 #include "module/driverkernel/data/loader.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "connect_fixture.h"
-#include "creature_sheets.h"
+#include "sheet_grid.h"
 #include "kernel_parts.h"
 #include "module/dollstage/message/dollmsg.h"
 #include "module/modelcenter/model2/actor/iactor.h"
