@@ -406,9 +406,7 @@ bool CUIMaptoolBar::OnPanelEvent(const ControlEvent& event)
         if (event.name == "vertexcolor")
             RequestColor();
         for (std::int32_t k = 0; k < 5; ++k) {
-            char name[16];
-            std::snprintf(name, sizeof(name), "pan_tile%.2d", k + 1);
-            if (event.name == name)
+            if (event.name == TilePanelName(k))
                 SelectTile(k);
         }
     }

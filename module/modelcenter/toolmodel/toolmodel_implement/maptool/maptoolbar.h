@@ -78,6 +78,8 @@ public:
     // The custom tile texture shown on "pan_tile05", marked, made current and posted as tile 4;
     // true.
     bool ShowCustomTilePreview(const CMapCustomTilePreviewMsg& message);
+    // The name of the tile panel of tile k (0 to 4): "pan_tile01" to "pan_tile05".
+    static std::string TilePanelName(std::int32_t k);
     // Posts the colour dialog's request with a copy of the "vertexcolor" panel's information.
     void RequestColor();
     // Shows the chosen colour on the control the message names when it is one of this window's;

@@ -23,14 +23,6 @@ const char* const CUIMaptoolBar::kAttributeTexts[10] = {
 
 namespace {
 
-// The name of the tile panel of tile k (0 to 4).
-std::string TilePanelName(std::int32_t k)
-{
-    char name[16];
-    std::snprintf(name, sizeof(name), "pan_tile%.2d", k + 1);
-    return name;
-}
-
 // An image of one state showing the texture's rectangle.
 CUICtrlImageInfo TileImage(const std::string& texture, std::int32_t left, std::int32_t top, std::int32_t width,
                            std::int32_t height)
@@ -71,6 +63,8 @@ constexpr const char* kEffectEdits[] = {"edt_lifeTime", "edt_flytime", "edt_posi
                                         "edt_positionZ"};
 
 } // namespace
+
+std::string CUIMaptoolBar::TilePanelName(std::int32_t k) { return Util::Format("pan_tile%.2d", k + 1); }
 
 void CUIMaptoolBar::MarkTile(std::int32_t k)
 {
