@@ -39,11 +39,19 @@ protected:
     void SetUp() override
     {
         PlatformTest::SetUp();
-        const std::string root = testing::TempDir() + "quorinapp_root_" + std::to_string(getpid()) + "/";
+        root = testing::TempDir() + "quorinapp_root_" + std::to_string(getpid()) + "/";
         mkdir(root.c_str(), 0755);
         mkdir((root + "bin").c_str(), 0755);
         backend->SetModulePath(root + "bin/talmire");
     }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+        PlatformTest::TearDown();
+    }
+
+    std::string root;
 };
 
 TEST_F(QuorinAppTest, CloseRequestEndsTheRunAndTearsDownProcessBeforeKernel)
