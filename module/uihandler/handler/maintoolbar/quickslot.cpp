@@ -26,14 +26,6 @@ constexpr std::int32_t kOtherStyleIcons = 1000;
 
 Framework::GameHandler::IMainToolBar::IUIHandler* SlotBar() { return Framework::GameHandler::IMainToolBar::IUIHandler::ms_pInstance; }
 
-// A type-2 text with its "<VALUE>" replaced by the value and one line break.
-std::string SkillValueText(std::uint16_t code, const std::string& value)
-{
-    std::string text = GameText(2, 0, code);
-    Util::ReplaceAll(text, "<VALUE>", value + "\\");
-    return text;
-}
-
 } // namespace
 
 std::string SkillTooltip(const Framework::Article::ISkill& skill)
@@ -44,14 +36,8 @@ std::string SkillTooltip(const Framework::Article::ISkill& skill)
     const std::uint8_t level = skill.GetLevel();
     std::string text = std::string("<font=3>") + row->Get()->strName.c_str() + Util::Format(" Lv%d", static_cast<int>(level)) +
                        "</font>\\\\<font=2>";
-    if (const auto* values = row->GetLevel(level)) {
-        if (values->wHP != 0)
-            text += SkillValueText(112, Util::Format("%u", static_cast<unsigned>(values->wHP)));
-        if (values->wMP != 0)
-            text += SkillValueText(113, Util::Format("%u", static_cast<unsigned>(values->wMP)));
-        if (values->dwCoolTick != 0)
-            text += SkillValueText(114, Util::Format("%4.1f", values->dwCoolTick / 1000.0));
-    }
+    if (const auto* values = row->GetLevel(level))
+        text += SkillCostLines(values->wHP, values->wMP, values->dwCoolTick);
     return text + "<color=FDDE5C>" + row->Get()->strDescription.c_str() + "</color></font>";
 }
 
