@@ -8,8 +8,6 @@
 #include "module/system/util/util.h"
 #include "module/ui/control.h"
 #include "module/ui/control/panel.h"
-#include "module/uihandler/handler/wndtools.h"
-#include "platform/debug.h"
 
 namespace Framework::UIHandler::Handler::Common {
 
@@ -25,19 +23,11 @@ void StatusWnd::Refresh()
 {
     if (GetWindow() == nullptr)
         return;
-    Framework::UI::IControl::IComposite* composites[kPanels] = {};
     Framework::UI::Control::Panel* panels[kPanels] = {};
     for (std::uint32_t i = 0; i < kPanels; ++i) {
-        const std::string name = Util::Format("pan_status_%u", i);
-        composites[i] = FindComposite(*this, name);
-        panels[i] = composites[i] != nullptr ? dynamic_cast<Framework::UI::Control::Panel*>(composites[i]->GetControl()) : nullptr;
-        if (panels[i] == nullptr) {
-            if ((m_qwReported & (std::uint64_t{1} << i)) == 0)
-                Platform::DebugTrap(name.c_str());
-            m_qwReported |= std::uint64_t{1} << i;
-            continue;
-        }
-        composites[i]->SetVisible(false);
+        panels[i] = m_Check.Need<Framework::UI::Control::Panel>(*this, Util::Format("pan_status_%u", i));
+        if (panels[i] != nullptr)
+            panels[i]->GetComposite()->SetVisible(false);
     }
     Framework::GameHandler::IStatus::IUIHandler* statuses = Framework::GameHandler::IStatus::IUIHandler::ms_pInstance;
     if (statuses == nullptr)
@@ -50,7 +40,7 @@ void StatusWnd::Refresh()
             image.index = number;
             panels[i]->SetImage(image);
             panels[i]->SetTooltip(name);
-            composites[i]->SetVisible(true);
+            panels[i]->GetComposite()->SetVisible(true);
         }
         number = statuses->GetNextMyStatus(name);
     }

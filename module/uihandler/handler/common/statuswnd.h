@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "module/uihandler/handler/controlcheck.h"
 #include "module/uihandler/handler/wndhandler.h"
 
 namespace Framework::UIHandler::Handler::Common {
@@ -31,7 +32,7 @@ private:
     // reported once and passed by.
     void Refresh();
 
-    std::uint64_t m_qwReported = 0; // one bit per panel reported missing
+    ControlCheck m_Check;
 };
 
 } // namespace Framework::UIHandler::Handler::Common
