@@ -69,9 +69,7 @@ void MapView::ShowMapPictures(const char* frame)
 Framework::UI::IControl::IComposite* MapView::AddMarker(const std::string& name, std::int32_t left, std::int32_t top,
                                                         std::int32_t index, const std::string& tooltip)
 {
-    Framework::UI::IControl::IComposite* map = m_Check.Need<Framework::UI::Control::Panel>(*this, "pan_map") != nullptr
-                                                   ? FindComposite(*this, "pan_map")
-                                                   : nullptr;
+    auto* map = m_Check.Need<Framework::UI::Control::Panel>(*this, "pan_map");
     if (map == nullptr)
         return nullptr;
     Framework::UI::ControlDesc desc;
@@ -79,7 +77,8 @@ Framework::UI::IControl::IComposite* MapView::AddMarker(const std::string& name,
     desc.layer = kMarkerLayer;
     desc.rect = {left, top, left + kMarkerSize, top + kMarkerSize};
     desc.name = name;
-    const Framework::UI::Control::Child child = Framework::UI::Control::CreateChild(map, Framework::UI::IControl::kPanel, desc);
+    const Framework::UI::Control::Child child =
+        Framework::UI::Control::CreateChild(map->GetComposite(), Framework::UI::IControl::kPanel, desc);
     auto* panel = dynamic_cast<Framework::UI::Control::Panel*>(child.control);
     if (panel == nullptr)
         return nullptr;

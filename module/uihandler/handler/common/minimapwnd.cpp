@@ -163,11 +163,11 @@ void MinimapWnd::ShowPlace()
         label->SetText(name);
     if (auto* label = m_Check.Need<Framework::UI::Control::Label>(*this, "lbl_position"))
         label->SetText(Util::Format("%d : %d", m_nX, m_nY));
-    if (m_Check.Need<Framework::UI::Control::Panel>(*this, "pan_map") != nullptr) {
+    if (auto* map = m_Check.Need<Framework::UI::Control::Panel>(*this, "pan_map")) {
         const std::int32_t left = kCentre - m_nY;
         const std::int32_t top = kCentre - m_nX;
-        Framework::UI::IControl::IComposite* map = FindComposite(*this, "pan_map");
-        Place(*map, {left, top, left + kMapPixels, top + kMapPixels}, map->GetDesc().visible);
+        Framework::UI::IControl::IComposite& composite = *map->GetComposite();
+        Place(composite, {left, top, left + kMapPixels, top + kMapPixels}, composite.GetDesc().visible);
     }
 }
 

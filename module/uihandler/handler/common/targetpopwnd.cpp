@@ -82,22 +82,19 @@ void TagetPopWnd::DrawName()
 
 void TagetPopWnd::DrawHealth()
 {
-    Framework::UI::IControl::IComposite* bar = FindComposite(*this, "processbar_hp");
-    auto* control = m_Check.Need<Framework::UI::Control::ProcessBar>(*this, "processbar_hp");
-    if (control == nullptr)
+    auto* bar = m_Check.Need<Framework::UI::Control::ProcessBar>(*this, "processbar_hp");
+    if (bar == nullptr)
         return;
-    if (!bar->GetDesc().visible)
-        bar->SetVisible(true);
-    control->SetPercent((TargetUI() != nullptr ? TargetUI()->GetHitPointRatio() : 0.0f) * 100.0f);
+    if (!bar->GetComposite()->GetDesc().visible)
+        bar->GetComposite()->SetVisible(true);
+    bar->SetPercent((TargetUI() != nullptr ? TargetUI()->GetHitPointRatio() : 0.0f) * 100.0f);
 }
 
 void TagetPopWnd::DrawButtons()
 {
     for (const char* name : {"pan_showpcpop", "btn_showpcpop", "btn_closepcpop"})
-        if (FindComposite(*this, name) == nullptr) {
-            m_Check.Need<Framework::UI::IControl>(*this, name);
+        if (m_Check.NeedComposite(*this, name) == nullptr)
             return;
-        }
     ShowComposite(*this, "pan_showpcpop", false);
     if (TargetUI() == nullptr || !TargetUI()->IsTargetPlayer())
         return;
