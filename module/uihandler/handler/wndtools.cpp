@@ -26,15 +26,18 @@ bool ShowComposite(const Framework::UI::IUIHandler& handler, const std::string& 
     return true;
 }
 
-void ShowPicture(const Framework::UI::IUIHandler& handler, const std::string& panel, const char* image, std::int32_t index)
+void ShowPicture(Framework::UI::Control::Panel& panel, const char* image, std::int32_t index)
 {
-    auto* control = FindControl<Framework::UI::Control::Panel>(handler, panel);
-    if (control == nullptr)
-        return;
-    Framework::UI::ImageInfo picture = control->GetImage();
+    Framework::UI::ImageInfo picture = panel.GetImage();
     picture.imageId = Framework::UI::Control::ImageIdOf(image);
     picture.index = index;
-    control->SetImage(picture);
+    panel.SetImage(picture);
+}
+
+void ShowPicture(const Framework::UI::IUIHandler& handler, const std::string& panel, const char* image, std::int32_t index)
+{
+    if (auto* control = FindControl<Framework::UI::Control::Panel>(handler, panel))
+        ShowPicture(*control, image, index);
 }
 
 std::string GameText(std::int32_t type, std::uint16_t category, std::uint16_t code)

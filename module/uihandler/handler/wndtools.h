@@ -12,6 +12,10 @@ namespace Framework::UI {
 class IUIHandler;
 }
 
+namespace Framework::UI::Control {
+class Panel;
+}
+
 namespace Framework::UIHandler::Handler {
 
 // The composite of the name below the handler's window's root; null without one.
@@ -28,8 +32,9 @@ Control* FindControl(const Framework::UI::IUIHandler& handler, const std::string
 // Shows or hides the named composite; false when the window has none of the name.
 bool ShowComposite(const Framework::UI::IUIHandler& handler, const std::string& name, bool show);
 
-// Shows picture `index` of the image of the name on the named panel; the panel keeps its colour.
-// Nothing without the panel.
+// Shows picture `index` of the image of the name on the panel; the panel keeps its colour.
+void ShowPicture(Framework::UI::Control::Panel& panel, const char* image, std::int32_t index);
+// The same on the named panel; nothing without the panel.
 void ShowPicture(const Framework::UI::IUIHandler& handler, const std::string& panel, const char* image, std::int32_t index);
 
 // The text-table text of the type and (category, code); "" without a text table.

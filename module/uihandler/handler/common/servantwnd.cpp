@@ -4,12 +4,10 @@
 #include "module/gamehandler/message.h"
 #include "module/gamehandler/servant.h"
 #include "module/ui/control/button.h"
-#include "module/ui/control/child.h"
 #include "module/ui/control/label.h"
 #include "module/ui/control/panel.h"
 #include "module/ui/control/processbar.h"
 #include "module/uihandler/handler/wndtools.h"
-#include "platform/debug.h"
 
 namespace Framework::UIHandler::Handler::Common {
 
@@ -36,12 +34,9 @@ ServantWnd::ServantWnd() : Base(kId, "UI/Game2/ui_servantwnd.txt")
             Servant()->GetName(text);
         name->SetText(text);
     }
-    if (auto* portrait = Require<Framework::UI::Control::Panel>("pan_servant", "pPanel != NULL")) {
-        Framework::UI::ImageInfo image = portrait->GetImage();
-        image.imageId = Framework::UI::Control::ImageIdOf("servant");
-        image.index = Servant() != nullptr ? Servant()->GetPortraitIndex() : Framework::GameHandler::IServant::kNoPortrait;
-        portrait->SetImage(image);
-    }
+    if (auto* portrait = Require<Framework::UI::Control::Panel>("pan_servant", "pPanel != NULL"))
+        ShowPicture(*portrait, "servant",
+                    Servant() != nullptr ? Servant()->GetPortraitIndex() : Framework::GameHandler::IServant::kNoPortrait);
     RefreshHp();
 }
 
@@ -59,12 +54,9 @@ void ServantWnd::SelectCommand(std::uint32_t command)
     auto* current = Require<Framework::UI::Control::Panel>("pan_curcommand", "pPanel != NULL");
     auto* button = command < kCommands ? Require<Framework::UI::Control::Button>(kButtons[command], "pButton != NULL") : nullptr;
     if (current != nullptr && button != nullptr) {
-        Framework::UI::ImageInfo image = current->GetImage();
-        image.imageId = Framework::UI::Control::ImageIdOf("servant");
         const auto& images = button->GetProperty().images;
         const auto normal = images.find(Framework::UI::kImageNone);
-        image.index = normal != images.end() ? normal->second.index : 0;
-        current->SetImage(image);
+        ShowPicture(*current, "servant", normal != images.end() ? normal->second.index : 0);
         current->SetTooltip(CommandText(command));
     }
     if (Servant() != nullptr)
