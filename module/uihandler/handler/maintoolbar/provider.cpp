@@ -99,7 +99,7 @@ std::uint32_t ExperiencePercent(std::uint32_t experience, std::uint32_t needed)
     return needed == 0 ? 0 : static_cast<std::uint32_t>(std::uint64_t{experience} * 100 / needed);
 }
 
-Provider::Provider() : Base(static_cast<std::uint32_t>(kId), "UI/Game2/ui_maintoolbar.txt"), m_pQuickSlot(std::make_unique<QuickSlot>(*this))
+Provider::Provider() : Base(static_cast<std::uint32_t>(kId), "UI/Game2/ui_maintoolbar.txt")
 {
     UpdateAll();
     if (auto* run = m_Check.Need<Button>(*this, "btn_run"))
@@ -112,8 +112,6 @@ Provider::Provider() : Base(static_cast<std::uint32_t>(kId), "UI/Game2/ui_mainto
             cell->CreateCoolTimePanel();
     m_dwNextBlink = Clock::ServerTime() + kBlinkPeriod;
 }
-
-Provider::~Provider() { m_pQuickSlot.reset(); }
 
 bool Provider::OnMessage(Framework::System::IMessage* message)
 {
@@ -145,14 +143,14 @@ void Provider::OnTick()
     ShowLevel();
     ShowBeltCounts();
     ShowBeltCoolTime();
-    m_pQuickSlot->Tick();
+    m_QuickSlot.Tick();
     Blink();
 }
 
 void Provider::UpdateAll()
 {
-    m_pQuickSlot->RefreshContents();
-    m_pQuickSlot->RefreshControls();
+    m_QuickSlot.RefreshContents();
+    m_QuickSlot.RefreshControls();
     ShowHitPoints();
     ShowExperience();
     ShowLevel();
@@ -393,9 +391,9 @@ bool Provider::OnEvent(std::int32_t type, const std::string& name, std::int32_t 
     if (type != Framework::UI::IControl::kQuickSlotCtrl)
         return false;
     switch (subtype) {
-    case QuickSlot::kPress: m_pQuickSlot->Press(name); return true;
-    case QuickSlot::kClear: m_pQuickSlot->Clear(name); return true;
-    case QuickSlot::kRefresh: m_pQuickSlot->RefreshControls(); return true;
+    case QuickSlot::kPress: m_QuickSlot.Press(name); return true;
+    case QuickSlot::kClear: m_QuickSlot.Clear(name); return true;
+    case QuickSlot::kRefresh: m_QuickSlot.RefreshControls(); return true;
     case 4: case 5: case 11: return true;
     default: return false;
     }

@@ -7,7 +7,6 @@
 // manager makes it on the toolbar's show message and destroys it on the hide.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "module/uihandler/handler/controlcheck.h"
@@ -37,8 +36,6 @@ public:
     // 0x0e of category 0x28) and the belt cells their cool-time panels, and starts the help blink
     // one period from now.
     Provider();
-    // Deletes the quick-slot strip before the window.
-    ~Provider() override;
 
     // The tick refreshes hit points, mana, experience, level, belt counts, the belt cool time,
     // the quick slots' cool times and the help blink while the local player exists, and is never
@@ -50,7 +47,7 @@ public:
     // events (1 press, 2 clear, 10 redraw; 4, 5 and 11 taken without action). Nothing else.
     bool OnEvent(std::int32_t type, const std::string& name, std::int32_t subtype, std::int32_t parameter) override;
 
-    QuickSlot& GetQuickSlot() { return *m_pQuickSlot; }
+    QuickSlot& GetQuickSlot() { return m_QuickSlot; }
     bool IsBlinkOn() const { return m_bBlink; }
     bool IsBlinkFinished() const { return m_bBlinkFinished; }
 
@@ -74,7 +71,7 @@ private:
     bool OnButton(const std::string& name);
 
     ControlCheck m_Check;
-    std::unique_ptr<QuickSlot> m_pQuickSlot;
+    QuickSlot m_QuickSlot{*this};
     bool m_bBlink = false;
     bool m_bBlinkFinished = false;
     std::uint32_t m_dwNextBlink = 0;

@@ -37,7 +37,6 @@ public:
 
     // Works on the controls of the owner's window (the owner outlives the strip).
     explicit QuickSlot(const Framework::UI::IUIHandler& owner);
-    virtual ~QuickSlot() = default;
     QuickSlot(const QuickSlot&) = delete;
     QuickSlot& operator=(const QuickSlot&) = delete;
 
