@@ -4,15 +4,13 @@
 
 #include "module/controller/message/timemsg.h"
 #include "module/gamehandler/message.h"
+#include "module/gamehandler/operation/player.h"
 #include "module/gamehandler/pcdialog.h"
 #include "module/gamehandler/target.h"
 #include "module/modelcenter/model2/actor/iactor.h"
 #include "module/modelcenter/model2/actor/info/dress.h"
-#include "module/modelcenter/model2/gameuser/igameuser.h"
 #include "module/ui/control/label.h"
 #include "module/ui/control/processbar.h"
-#include "share/logicobject/article/ilevel.h"
-#include "share/logicobject/creature/ipc.h"
 #include "share/logicobject/support/levelcap/iflyweight.h"
 
 namespace Framework::UIHandler::Handler::Common {
@@ -29,13 +27,6 @@ constexpr std::uint32_t kFollowAction = 4;
 ITarget::IUIHandler* TargetUI() { return ITarget::IUIHandler::ms_pInstance; }
 IPCDialog::IUIHandler* PopUp() { return IPCDialog::IUIHandler::ms_pInstance; }
 bool PopUpOpen() { return PopUp() != nullptr && PopUp()->IsShown(); }
-
-std::uint16_t PlayerLevel()
-{
-    const Framework::Creature::IPC* pc = Framework::ModelCenter::Model2::LocalPC();
-    const auto* levels = pc != nullptr ? pc->GetArticleOf<Framework::Article::ILevel::IManager>() : nullptr;
-    return levels != nullptr && levels->GetValue() != nullptr ? levels->GetValue()->GetLevel() : 0;
-}
 
 } // namespace
 
@@ -76,7 +67,7 @@ void TagetPopWnd::DrawName()
     }
     if (ITarget::IReference::ms_pInstance != nullptr)
         kind = ITarget::IReference::ms_pInstance->GetActorKind();
-    label->SetTextColor(TargetNameColor(kind, level, PlayerLevel()));
+    label->SetTextColor(TargetNameColor(kind, level, Framework::GameHandler::Operation::Player::Level()));
     label->SetText(Framework::ModelCenter::Model2::Actor::Info::EscapeName(name));
 }
 
