@@ -63,10 +63,6 @@ public:
     // The tick: the day's current value shown while the day runs.
     void Refresh();
 
-    bool IsAnimating() const { return m_bAnimation != 0; }
-    std::int32_t GetSelectedTime() const { return m_nSelectedTime; }
-    const std::vector<std::string>& GetTimes() const { return m_Times; }
-
 private:
     // The switch panel's byte kept by the page; null for another name.
     std::uint8_t* SwitchByte(const std::string& name);
