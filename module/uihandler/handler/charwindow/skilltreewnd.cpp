@@ -13,6 +13,7 @@
 #include "module/ui/control/event.h"
 #include "module/ui/control/label.h"
 #include "module/uihandler/handler/charwindow/pages.h"
+#include "module/uihandler/handler/skilltext.h"
 #include "module/uihandler/handler/wndtools.h"
 #include "share/logicobject/article/skill/iusefacade.h"
 
@@ -41,12 +42,6 @@ std::uint8_t LearntLevel(const ISkill::ITree* learnt, std::uint16_t index)
 {
     const ISkill* skill = learnt != nullptr ? learnt->Find(index) : nullptr;
     return skill != nullptr ? skill->GetLevel() : 0;
-}
-
-// A skill text (type 2, category 0) with its "<VALUE>" replaced.
-std::string ValueText(std::uint16_t code, const std::string& value)
-{
-    return Text(kSkillTexts, 0, code, {{"<VALUE>", value}});
 }
 
 std::string Red(const std::string& text, bool red) { return red ? kRed + text + "</color>" : text; }
@@ -115,23 +110,16 @@ std::string SkillToolTip(const SkillTipFacts& facts)
         return text + "</font>";
     }
     std::string text = "<font=3>" + name + Util::Format(" Lv %d ", static_cast<int>(facts.level)) + "</font><font=2>\\";
-    if (const SkillRow::Element::Level* current = facts.row->GetLevel(facts.level)) {
-        if (current->wHP != 0)
-            text += ValueText(112, Util::Format("%u\\", static_cast<unsigned>(current->wHP)));
-        if (current->wMP != 0)
-            text += ValueText(113, Util::Format("%u\\", static_cast<unsigned>(current->wMP)));
-        // Seconds with their tenth: a whole-second division would always show a zero tenth.
-        if (current->dwCoolTick != 0)
-            text += ValueText(114, Util::Format("%4.1f\\", current->dwCoolTick / 1000.0));
-    }
+    if (const SkillRow::Element::Level* current = facts.row->GetLevel(facts.level))
+        text += SkillCostLines(*current);
     text += description + "</font>";
     if (facts.level >= facts.shown)
         return text;
     text += "<font=2>\\\\";
-    text += Red(ValueText(117, Util::Format("Lv %u\\", static_cast<unsigned>(facts.shown))), !facts.canLevelUp);
+    text += Red(SkillValueText(117, Util::Format("Lv %u", static_cast<unsigned>(facts.shown))), !facts.canLevelUp);
     if (shown != nullptr) {
         if (shown->byPCLevel != 0)
-            text += Red(ValueText(118, Util::Format("Lv %u\\", static_cast<unsigned>(shown->byPCLevel))),
+            text += Red(SkillValueText(118, Util::Format("Lv %u", static_cast<unsigned>(shown->byPCLevel))),
                         facts.playerLevel < shown->byPCLevel);
         if (shown->vRequires.GetCount() != 0)
             text += Prerequisites(*shown, facts, kLearntIndent);

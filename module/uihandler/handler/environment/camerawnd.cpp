@@ -64,7 +64,7 @@ bool CameraWnd::OnEvent(std::int32_t type, const std::string& name, std::int32_t
     const std::string end = NameWord(name, 2);
     if (end == "min" || end == "max")
         value -= kAngleLift;
-    PutLabel(m_Window, name + "_lbl", Util::Format("%.3f", value));
+    PutLabel(m_Window, SliderLabel(name), Util::Format("%.3f", value));
     m_Input.SetCameraValue(value, EnvType::CameraKind(name));
     return true;
 }

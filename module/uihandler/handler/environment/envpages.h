@@ -27,6 +27,8 @@ void CopyRows(const Framework::UI::IUIHandler& window, const std::string& row, c
 // its last word.
 std::string NameWord(const std::string& name, std::size_t index);
 
+// The name of the slider's label: the slider's name followed by "_lbl".
+std::string SliderLabel(const std::string& slider);
 // The text of the named label; "" without one.
 std::string LabelText(const Framework::UI::IUIHandler& window, const std::string& label);
 // Sets the text of the named label, when there is one.
@@ -62,10 +64,6 @@ public:
     void ShowCurrentState();
     // The tick: the day's current value shown while the day runs.
     void Refresh();
-
-    bool IsAnimating() const { return m_bAnimation != 0; }
-    std::int32_t GetSelectedTime() const { return m_nSelectedTime; }
-    const std::vector<std::string>& GetTimes() const { return m_Times; }
 
 private:
     // The switch panel's byte kept by the page; null for another name.

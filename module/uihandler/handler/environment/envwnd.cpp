@@ -63,6 +63,8 @@ std::string NameWord(const std::string& name, std::size_t index)
     return index < words.size() ? words[index] : std::string();
 }
 
+std::string SliderLabel(const std::string& slider) { return slider + "_lbl"; }
+
 std::string LabelText(const Framework::UI::IUIHandler& window, const std::string& label)
 {
     const auto* control = FindControl<Framework::UI::Control::Label>(window, label);
@@ -80,7 +82,7 @@ void PutSlider(const Framework::UI::IUIHandler& window, const std::string& slide
     if (auto* control = FindControl<Framework::UI::Control::SlideBar>(window, slider))
         control->SetValueF(number);
     if (label)
-        PutLabel(window, slider + "_lbl", Util::Format("%.3f", number));
+        PutLabel(window, SliderLabel(slider), Util::Format("%.3f", number));
 }
 
 EnvWnd::EnvWnd() : Base(kId, "UI/EnvironmentWindow/ui_envwnd.txt")

@@ -84,11 +84,9 @@ std::array<std::pair<const char*, float>, 18> SliderNumbers(const LightValue& v)
              {"sld_bloom_f", v.bloom[2]}}};
 }
 
-std::string LabelOf(const std::string& slider) { return slider + "_lbl"; }
-
 float LabelNumber(const Framework::UI::IUIHandler& window, const std::string& slider)
 {
-    return Util::ToFloat(LabelText(window, LabelOf(slider)));
+    return Util::ToFloat(LabelText(window, SliderLabel(slider)));
 }
 
 // The combo's selected item's data; -1 without a selection or a combo.
@@ -318,7 +316,7 @@ bool LightWnd::OnSlider(const std::string& name)
         if (m_bAnimation != 0 || day == nullptr)
             return true;
         const std::int64_t t = (slider != nullptr ? slider->GetValue() : 0) * kTimeSliderStep;
-        PutLabel(m_Window, LabelOf(name), Util::Format("%lld", static_cast<long long>(t)));
+        PutLabel(m_Window, SliderLabel(name), Util::Format("%lld", static_cast<long long>(t)));
         const auto time = static_cast<std::uint32_t>(std::clamp<std::int64_t>(t, 0, SystemModel::IEnvironment::kDayUnits - 1));
         day->Update(SystemModel::Environment::ServerTimeAt(time, day->GetDayLength()));
         ShowValue(day->GetCurrent());
@@ -331,7 +329,7 @@ bool LightWnd::OnSlider(const std::string& name)
     else
         text = Util::Format("%d", slider != nullptr ? slider->GetValue() : 0);
     m_Input.SetLightValue(text, EnvType::LightKind(name));
-    PutLabel(m_Window, LabelOf(name), text);
+    PutLabel(m_Window, SliderLabel(name), text);
     return true;
 }
 

@@ -45,7 +45,6 @@ public:
     void AddLine(const std::string& text);
 
     bool IsActive() const { return m_bActive; }
-    std::uint32_t GetElapsed() const { return m_dwElapsed; }
     const std::vector<std::string>& GetLines() const { return m_Lines; }
 
 private:

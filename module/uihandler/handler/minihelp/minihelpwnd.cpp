@@ -1,8 +1,11 @@
 #include "module/uihandler/handler/minihelp/minihelpwnd.h"
 
+#include <utility>
+
 #include "module/controller/message/timemsg.h"
 #include "module/ui/control.h"
 #include "module/ui/control/label.h"
+#include "module/ui/uihandler.h"
 #include "module/uihandler/handler/wndtools.h"
 
 namespace Framework::UIHandler::Handler::MiniHelp {
@@ -16,6 +19,16 @@ constexpr std::int32_t kOneLine = 17;
 constexpr std::int32_t kTwoLines = 38;
 
 Framework::GameHandler::IMiniHelp::IUIHandler* Tips() { return Framework::GameHandler::IMiniHelp::IUIHandler::ms_pInstance; }
+
+// The composite "lbl_help" when its control is a label, with that label; both null otherwise.
+std::pair<Framework::UI::IControl::IComposite*, Framework::UI::Control::Label*> HelpLabel(const Framework::UI::IUIHandler& window)
+{
+    Framework::UI::IControl::IComposite* composite = FindComposite(window, "lbl_help");
+    auto* label = composite != nullptr ? dynamic_cast<Framework::UI::Control::Label*>(composite->GetControl()) : nullptr;
+    if (label == nullptr)
+        return {};
+    return {composite, label};
+}
 
 } // namespace
 
@@ -38,8 +51,7 @@ void MiniHelpWnd::TakeTip(const Framework::GameHandler::IMiniHelp::Tip& tip)
 void MiniHelpWnd::SetTip()
 {
     const std::string text = Tips() != nullptr ? Tips()->GetText(m_Tip[kCategory], m_Tip[kCode]) : std::string();
-    Framework::UI::IControl::IComposite* composite = FindComposite(*this, "lbl_help");
-    auto* label = composite != nullptr ? dynamic_cast<Framework::UI::Control::Label*>(composite->GetControl()) : nullptr;
+    const auto [composite, label] = HelpLabel(*this);
     if (label == nullptr)
         return;
     Framework::UI::ControlDesc desc = composite->GetDesc();
@@ -50,8 +62,7 @@ void MiniHelpWnd::SetTip()
 
 void MiniHelpWnd::ShowAlpha(float alpha)
 {
-    Framework::UI::IControl::IComposite* composite = FindComposite(*this, "lbl_help");
-    auto* label = composite != nullptr ? dynamic_cast<Framework::UI::Control::Label*>(composite->GetControl()) : nullptr;
+    const auto [composite, label] = HelpLabel(*this);
     if (label == nullptr)
         return;
     composite->SetVisible(true);
