@@ -43,9 +43,6 @@ constexpr std::uint32_t kDeleteMode = 30;
 constexpr std::uint32_t kHighlightMode = 31;
 constexpr std::uint32_t kWalkMode = 38;
 
-// The container of the effects.
-constexpr std::int32_t kEffectContainer = 1;
-
 // The edit-control values' kinds.
 enum EditKind : std::int32_t {
     kColorBrush = 1,
@@ -89,7 +86,7 @@ bool CMaptool::HeldByToolObject() const
 
 void CMaptool::ReplaySelectedEffect()
 {
-    const CToolObjectContainer* effects = m_ToolObjects.FindContainer(kEffectContainer);
+    const CToolObjectContainer* effects = m_ToolObjects.FindContainer(CToolObjectContainer::kEffects);
     const ToolObjectEntry* effect = effects != nullptr ? effects->Find(m_dwSelectedEffect) : nullptr;
     if (effect == nullptr)
         return;
@@ -263,7 +260,7 @@ bool CMaptool::OnMouseButton(const CMouseEventMsg& message)
             return true;
         }
         if (m_dwMode == kPlaceMode) {
-            const CToolObjectContainer* effects = m_ToolObjects.FindContainer(kEffectContainer);
+            const CToolObjectContainer* effects = m_ToolObjects.FindContainer(CToolObjectContainer::kEffects);
             if (const ToolObjectEntry* effect = effects != nullptr ? effects->Find(m_dwPickedDoll) : nullptr) {
                 m_dwSelectedEffect = effect->dollId;
                 std::array<std::int32_t, 7> parameters{};
