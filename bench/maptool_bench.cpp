@@ -1,11 +1,12 @@
-// Speed of the map editor's raise brush (inner radius 5, falloff 5, spreading on) on a 256 x 256
-// map when the stroke's undo record already holds 20,000 vertices, against the same step with an
-// empty record, in the same run (recorded / empty, at most 2). Each batch starts from its record:
-// the 20,000 vertices lie outside the brush, whose own vertices the batch's first step records.
+// Speed of the map editor's brushes when their lists are long, against the same step when they
+// are empty, in the same run (long / empty, at most 2 each):
+// - the raise brush (inner radius 5, falloff 5, spreading on) on a 256 x 256 map when the stroke's
+//   undo record already holds 20,000 vertices;
+// - a keep-out stroke step of brush 10 (19 x 19 cells) when the list already holds 50,000 cells.
 
 #include <chrono>
 #include <cstdint>
-#include <memory>
+#include <string>
 
 #include <benchmark/benchmark.h>
 
@@ -20,34 +21,85 @@ namespace {
 
 constexpr std::int32_t kSide = 256;
 constexpr std::int32_t kRecorded = 20000;
+constexpr std::int32_t kKeepOutListed = 50000;
 constexpr int kBatch = 20;
 
-void BM_MaptoolRaiseBrushWithALongRecordAgainstAnEmptyOne(benchmark::State& state)
+using Clock = std::chrono::steady_clock;
+
+// Runs `batch` (kBatch steps, returning the time they took) once after `toLong` and once after
+// `toEmpty` (both untimed) each iteration, swapping which comes first every iteration so that
+// neither always runs on the other's warm caches; prints the mean step of each and long / empty.
+template <typename ToLong, typename ToEmpty, typename Batch>
+void CompareLongWithEmpty(benchmark::State& state, const std::string& longName, ToLong toLong, ToEmpty toEmpty,
+                          Batch batch)
 {
+    Clock::duration longTime{};
+    Clock::duration emptyTime{};
+    const auto run = [&](bool asLong) {
+        state.PauseTiming();
+        if (asLong)
+            toLong();
+        else
+            toEmpty();
+        state.ResumeTiming();
+        (asLong ? longTime : emptyTime) += batch();
+    };
+    bool longFirst = true;
+    for (auto _ : state) {
+        run(longFirst);
+        run(!longFirst);
+        longFirst = !longFirst;
+    }
+    const double steps = static_cast<double>(state.iterations()) * kBatch;
+    const double longNs = std::chrono::duration<double, std::nano>(longTime).count() / steps;
+    const double emptyNs = std::chrono::duration<double, std::nano>(emptyTime).count() / steps;
+    state.counters[longName + "_ns"] = longNs;
+    state.counters["empty_ns"] = emptyNs;
+    state.counters[longName + "/empty"] = emptyNs > 0 ? longNs / emptyNs : 0;
+}
+
+// A map editor on a new kSide x kSide map, with the message pool, kernel and data it needs.
+struct BenchEditor {
     Framework::System::Message::Allocator pool;
     RecordingKernel kernel;
-    DataInstallation data(Framework::DriverKernel::Data::Loader::RootFolder());
+    DataInstallation data{Framework::DriverKernel::Data::Loader::RootFolder()};
     CMaptool maptool;
-    maptool.Init();
-    CPDCreateMapMsg create("bench.map", kSide, kSide);
-    maptool.OnMessage(&create);
-    if (maptool.GetResMessenger().GetMap() == nullptr) {
-        state.SkipWithError("no map");
-        return;
+
+    // Makes the map; false (the state skipped) when none is made.
+    bool Open(benchmark::State& state)
+    {
+        maptool.Init();
+        CPDCreateMapMsg create("bench.map", kSide, kSide);
+        maptool.OnMessage(&create);
+        if (maptool.GetResMessenger().GetMap() == nullptr || maptool.GetAttribute() == nullptr) {
+            state.SkipWithError("no map");
+            return false;
+        }
+        return true;
     }
-    CMaptoolEditHeight& height = maptool.GetEditHeight();
+};
+
+// Each batch starts from its record: the 20,000 vertices lie outside the brush, whose own vertices
+// the batch's first step records.
+void BM_MaptoolRaiseBrushWithALongRecordAgainstAnEmptyOne(benchmark::State& state)
+{
+    BenchEditor editor;
+    if (!editor.Open(state))
+        return;
+    CMaptoolEditHeight& height = editor.maptool.GetEditHeight();
     height.m_nInnerRadius = 5;
     height.m_nFalloff = 5;
     height.m_fStrength = 0.5f;
     height.m_bNoSmoothing = false;
     height.m_nCenterX = 40;
     height.m_nCenterY = 40;
-    CMaptoolUndo& undo = maptool.GetUndo();
+    CMaptoolUndo& undo = editor.maptool.GetUndo();
     undo.SetKind(11);
-
-    using Clock = std::chrono::steady_clock;
-    Clock::duration recordedTime{};
-    Clock::duration emptyTime{};
+    const auto fill = [&undo]() {
+        undo.Clear();
+        for (std::int32_t i = 0; i < kRecorded; ++i)
+            undo.RecordHeight(i % kSide, 100 + i / kSide, 0.0f);
+    };
     const auto batch = [&height]() {
         const auto start = Clock::now();
         for (int i = 0; i < kBatch; ++i) {
@@ -56,108 +108,53 @@ void BM_MaptoolRaiseBrushWithALongRecordAgainstAnEmptyOne(benchmark::State& stat
         }
         return Clock::now() - start;
     };
-    const auto fill = [&undo]() {
-        undo.Clear();
-        for (std::int32_t i = 0; i < kRecorded; ++i)
-            undo.RecordHeight(i % kSide, 100 + i / kSide, 0.0f);
-    };
-    bool recordedFirst = true;
-    for (auto _ : state) {
-        if (recordedFirst) {
-            fill();
-            recordedTime += batch();
-            undo.Clear();
-            emptyTime += batch();
-        } else {
-            undo.Clear();
-            emptyTime += batch();
-            fill();
-            recordedTime += batch();
-        }
-        recordedFirst = !recordedFirst;
-    }
-    const double steps = static_cast<double>(state.iterations()) * kBatch;
-    const double recordedNs = std::chrono::duration<double, std::nano>(recordedTime).count() / steps;
-    const double emptyNs = std::chrono::duration<double, std::nano>(emptyTime).count() / steps;
-    state.counters["recorded_ns"] = recordedNs;
-    state.counters["empty_ns"] = emptyNs;
-    state.counters["recorded/empty"] = emptyNs > 0 ? recordedNs / emptyNs : 0;
+    CompareLongWithEmpty(state, "recorded", fill, [&undo]() { undo.Clear(); }, batch);
 }
 BENCHMARK(BM_MaptoolRaiseBrushWithALongRecordAgainstAnEmptyOne)->Unit(benchmark::kMillisecond);
 
-} // namespace
-
-namespace {
-
-// Speed of one keep-out stroke step of brush 10 (19 x 19 cells) on a 256 x 256 map when the list
-// already holds 50,000 cells outside the brush, against the same step over an empty list, in the
-// same run (listed / empty, at most 2). Each batch starts from its list; the batch's first step adds
-// the brush's cells, the others find them listed.
-constexpr std::int32_t kKeepOutListed = 50000;
-
+// Every timed step adds the same 361 new cells (rows 231 to 249, below the 50,000 listed ones, which
+// fill rows 0 to 195) and posts the list; the untimed erase after it brings the list back.
 void BM_MaptoolKeepOutStepWithALongListAgainstAnEmptyOne(benchmark::State& state)
 {
-    Framework::System::Message::Allocator pool;
-    RecordingKernel kernel;
-    DataInstallation data(Framework::DriverKernel::Data::Loader::RootFolder());
-    CMaptool maptool;
-    maptool.Init();
-    CPDCreateMapMsg create("keepout.map", kSide, kSide);
-    maptool.OnMessage(&create);
-    Framework::Model::Tool::Map::Attribute* keepOut = maptool.GetAttribute();
-    if (maptool.GetResMessenger().GetMap() == nullptr || keepOut == nullptr) {
-        state.SkipWithError("no map");
+    BenchEditor editor;
+    if (!editor.Open(state))
         return;
-    }
-    keepOut->SetBrushSize(10);
-    using Clock = std::chrono::steady_clock;
-    Clock::duration listedTime{};
-    Clock::duration emptyTime{};
-    const auto batch = [&]() {
-        const auto start = Clock::now();
-        for (int i = 0; i < kBatch; ++i) {
-            keepOut->AddCells(128, 240);
-            benchmark::ClobberMemory();
-        }
-        const auto time = Clock::now() - start;
-        kernel.posted.clear();
-        return time;
-    };
+    Framework::Model::Tool::Map::Attribute& keepOut = *editor.maptool.GetAttribute();
+    RecordingKernel& kernel = editor.kernel;
     const auto fill = [&]() {
         // Hidden while filled, so that the list is posted once and not after every cell.
-        keepOut->Clear();
-        keepOut->SetVisible(false);
-        keepOut->SetBrushSize(1);
+        keepOut.Clear();
+        keepOut.SetVisible(false);
+        keepOut.SetBrushSize(1);
         for (std::int32_t i = 0; i < kKeepOutListed; ++i)
-            keepOut->AddCells(i % kSide, i / kSide);
-        keepOut->SetBrushSize(10);
-        keepOut->SetVisible(true);
+            keepOut.AddCells(i % kSide, i / kSide);
+        keepOut.SetBrushSize(10);
+        keepOut.SetVisible(true);
         kernel.posted.clear();
     };
-    bool listedFirst = true;
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (listedFirst)
-            fill();
-        else
-            keepOut->Clear();
-        state.ResumeTiming();
-        (listedFirst ? listedTime : emptyTime) += batch();
-        state.PauseTiming();
-        if (listedFirst)
-            keepOut->Clear();
-        else
-            fill();
-        state.ResumeTiming();
-        (listedFirst ? emptyTime : listedTime) += batch();
-        listedFirst = !listedFirst;
-    }
-    const double steps = static_cast<double>(state.iterations()) * kBatch;
-    const double listedNs = std::chrono::duration<double, std::nano>(listedTime).count() / steps;
-    const double emptyNs = std::chrono::duration<double, std::nano>(emptyTime).count() / steps;
-    state.counters["listed_ns"] = listedNs;
-    state.counters["empty_ns"] = emptyNs;
-    state.counters["listed/empty"] = emptyNs > 0 ? listedNs / emptyNs : 0;
+    const auto clear = [&]() {
+        keepOut.Clear();
+        keepOut.SetBrushSize(10);
+        kernel.posted.clear();
+    };
+    const auto batch = [&]() {
+        Clock::duration time{};
+        for (int i = 0; i < kBatch; ++i) {
+            const std::size_t before = keepOut.GetCells().size();
+            const auto start = Clock::now();
+            keepOut.AddCells(128, 240);
+            benchmark::ClobberMemory();
+            time += Clock::now() - start;
+            if (keepOut.GetCells().size() != before + 19 * 19) {
+                state.SkipWithError("the step did not add the brush's 361 cells");
+                break;
+            }
+            keepOut.RemoveCells(128, 240);
+            kernel.posted.clear();
+        }
+        return time;
+    };
+    CompareLongWithEmpty(state, "listed", fill, clear, batch);
 }
 BENCHMARK(BM_MaptoolKeepOutStepWithALongListAgainstAnEmptyOne)->Unit(benchmark::kMillisecond);
 

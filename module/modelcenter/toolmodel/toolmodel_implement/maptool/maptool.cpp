@@ -21,15 +21,6 @@
 
 namespace {
 
-// The kinds of the tool object containers and the operations the editor asks of them.
-constexpr std::int32_t kEffectKind = 1;
-constexpr std::int32_t kObjectKind = 3;
-constexpr std::int32_t kReplayEffects = 11;
-constexpr std::int32_t kLoadFile = 16;
-constexpr std::int32_t kSaveFile = 17;
-constexpr std::int32_t kDeleteAll = 9;
-constexpr std::int32_t kUpdateEffect = 10;
-
 void RunConsole(const std::string& line)
 {
     if (IDriverKernel::ms_pInstance != nullptr)
@@ -245,19 +236,23 @@ bool CMaptool::OnMessage(Framework::System::IMessage* message)
     case CEffectInfoMsg::kType:
         return OnEffectInfo(*static_cast<const CEffectInfoMsg*>(message));
     case CEffectReplayMsg::kType:
-        m_ToolObjects.Execute(kReplayEffects);
+        m_ToolObjects.Execute(CToolObjectContainer::kReplay);
         return true;
     case CPDLoadObjectMsg::kType:
-        ObjectRequest(kObjectKind, static_cast<const CPDLoadObjectMsg*>(message)->m_strName, kLoadFile);
+        ObjectRequest(CToolObjectContainer::kObjects, static_cast<const CPDLoadObjectMsg*>(message)->m_strName,
+                      CToolObjectContainer::kLoad);
         return true;
     case CPDLoadEffectMsg::kType:
-        ObjectRequest(kEffectKind, static_cast<const CPDLoadEffectMsg*>(message)->m_strName, kLoadFile);
+        ObjectRequest(CToolObjectContainer::kEffects, static_cast<const CPDLoadEffectMsg*>(message)->m_strName,
+                      CToolObjectContainer::kLoad);
         return true;
     case CPDSaveObjectMsg::kType:
-        ObjectRequest(kObjectKind, static_cast<const CPDSaveObjectMsg*>(message)->m_strName, kSaveFile);
+        ObjectRequest(CToolObjectContainer::kObjects, static_cast<const CPDSaveObjectMsg*>(message)->m_strName,
+                      CToolObjectContainer::kSave);
         return true;
     case CPDSaveEffectMsg::kType:
-        ObjectRequest(kEffectKind, static_cast<const CPDSaveEffectMsg*>(message)->m_strName, kSaveFile);
+        ObjectRequest(CToolObjectContainer::kEffects, static_cast<const CPDSaveEffectMsg*>(message)->m_strName,
+                      CToolObjectContainer::kSave);
         return true;
     default:
         break;
@@ -298,7 +293,7 @@ bool CMaptool::OnEffectInfo(const CEffectInfoMsg& message)
     m_ToolObjects.m_dwPickedDoll = message.m_dwDollId;
     for (std::size_t i = 1; i < message.m_Parameters.size(); ++i)
         m_ToolObjects.m_nEffectParameter[i + 1] = message.m_Parameters[i];
-    m_ToolObjects.Execute(kUpdateEffect);
+    m_ToolObjects.Execute(CToolObjectContainer::kSetParameters);
     return true;
 }
 
@@ -367,7 +362,7 @@ void CMaptool::LoadScript()
     }
     if (m_pAttribute != nullptr)
         m_pAttribute->Clear();
-    m_ToolObjects.Execute(kDeleteAll);
+    m_ToolObjects.Execute(CToolObjectContainer::kDeleteAll);
     m_ResMessenger.DestroyMap();
     RunConsole("load_script " + script);
     PostMessageToKernel(new CMapWaterVisibilityMsg(0));
@@ -377,8 +372,8 @@ void CMaptool::SaveAll()
 {
     const std::string base = m_ResMessenger.BaseName();
     m_ResMessenger.SaveMap(std::string(), true);
-    ObjectRequest(kObjectKind, std::string(), kSaveFile);
-    ObjectRequest(kEffectKind, std::string(), kSaveFile);
+    ObjectRequest(CToolObjectContainer::kObjects, std::string(), CToolObjectContainer::kSave);
+    ObjectRequest(CToolObjectContainer::kEffects, std::string(), CToolObjectContainer::kSave);
     if (m_pAttribute != nullptr)
         m_pAttribute->Save(base + ".mal");
 }

@@ -13,6 +13,7 @@
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/list.h"
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/panel.h"
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/slidebar.h"
+#include "platform/input.h"
 
 namespace {
 
@@ -73,17 +74,6 @@ struct BarChannel {
     char channel;
 };
 constexpr BarChannel kGridEdits[] = {{"edt_color_r", 'r'}, {"edt_color_g", 'g'}, {"edt_color_b", 'b'}};
-
-// The keys of the bar.
-constexpr std::uint32_t kBarKeySpace = 32;
-constexpr std::uint32_t kBarKeyD = 68;
-constexpr std::uint32_t kBarKeyE = 69;
-constexpr std::uint32_t kBarKeyM = 77;
-constexpr std::uint32_t kBarKeyR = 82;
-constexpr std::uint32_t kBarKeyV = 86;
-constexpr std::uint32_t kBarKeyW = 87;
-constexpr std::uint32_t kBarKeyF5 = 116;
-constexpr std::uint32_t kBarKeyF11 = 122;
 
 template <typename Entry, std::size_t N>
 const Entry* FindEntry(const Entry (&entries)[N], const std::string& name)
@@ -459,30 +449,30 @@ bool CUIMaptoolBar::ShowControlColor(const CUIControlColorMsg& message)
 bool CUIMaptoolBar::OnKeyDown(std::uint32_t key)
 {
     switch (key) {
-    case kBarKeySpace:
+    case Platform::VK_SPACE:
         if (IsVisible()) {
             ShowObjectPackWnd(false);
             ShowCustomTileWnd(false);
         }
         SetVisible(!IsVisible());
         return true;
-    case kBarKeyD:
+    case 'D':
         CheckButton("btn_objdelete");
         return true;
-    case kBarKeyE:
+    case 'E':
         CheckButton("btn_objscale");
         return true;
-    case kBarKeyW:
+    case 'W':
         CheckButton("btn_objstamp");
         return true;
-    case kBarKeyM: {
+    case 'M': {
         const auto* moveXZ = MaptoolWnd::FindKind<CUIButton>(*this, "btn_objmovexz", CK_BUTTON);
         if (moveXZ == nullptr)
             return false;
         CheckButton(moveXZ->IsButtonChecked() ? "btn_objmovey" : "btn_objmovexz");
         return true;
     }
-    case kBarKeyR: {
+    case 'R': {
         const auto* rotateY = MaptoolWnd::FindKind<CUIButton>(*this, "btn_objrotatey", CK_BUTTON);
         if (rotateY == nullptr)
             return false;
@@ -496,11 +486,11 @@ bool CUIMaptoolBar::OnKeyDown(std::uint32_t key)
         CheckButton(rotateX->IsButtonChecked() ? "btn_objrotatez" : "btn_objrotatey");
         return true;
     }
-    case kBarKeyV:
+    case 'V':
         ToggleTopView();
         return true;
     default:
         // F5 to F11 are bound to nothing.
-        return key >= kBarKeyF5 && key <= kBarKeyF11;
+        return key >= Platform::VK_F1 + 4u && key <= Platform::VK_F1 + 10u;
     }
 }

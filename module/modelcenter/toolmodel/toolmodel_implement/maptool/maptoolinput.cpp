@@ -17,27 +17,12 @@
 #include "module/modelcenter/toolmodel/toolmodel_implement/maptool/maptool.h"
 #include "module/modelcenter/toolmodel/toolmodel_implement/maptool/maptoolmsg.h"
 #include "module/system/util/util.h"
+#include "platform/input.h"
 #include "share/collision/object.h"
 
 namespace {
 
 constexpr std::uint32_t kNoDoll = 0xFFFFFFFFu;
-
-enum Key : std::uint32_t {
-    kShift = 16,
-    kCtrl = 17,
-    kAlt = 18,
-    kKeyC = 67,
-    kKeyE = 69,
-    kKeyF = 70,
-    kKeyI = 73,
-    kKeyO = 79,
-    kKeyP = 80,
-    kKeyR = 82,
-    kKeyS = 83,
-    kPadPlus = 107,
-    kPadMinus = 109,
-};
 
 // Tool modes.
 constexpr std::uint32_t kZoomMode = 6;
@@ -57,17 +42,6 @@ constexpr std::uint32_t kScaleMode = 29;
 constexpr std::uint32_t kDeleteMode = 30;
 constexpr std::uint32_t kHighlightMode = 31;
 constexpr std::uint32_t kWalkMode = 38;
-
-// Tool object operations.
-constexpr std::int32_t kCreate = 2;
-constexpr std::int32_t kDelete = 3;
-constexpr std::int32_t kMove = 4;
-constexpr std::int32_t kLift = 5;
-constexpr std::int32_t kScale = 6;
-constexpr std::int32_t kRotate = 7;
-constexpr std::int32_t kShow = 8;
-// The container of the effects.
-constexpr std::int32_t kEffectContainer = 1;
 
 // The edit-control values' kinds.
 enum EditKind : std::int32_t {
@@ -112,7 +86,7 @@ bool CMaptool::HeldByToolObject() const
 
 void CMaptool::ReplaySelectedEffect()
 {
-    const CToolObjectContainer* effects = m_ToolObjects.FindContainer(kEffectContainer);
+    const CToolObjectContainer* effects = m_ToolObjects.FindContainer(CToolObjectContainer::kEffects);
     const ToolObjectEntry* effect = effects != nullptr ? effects->Find(m_dwSelectedEffect) : nullptr;
     if (effect == nullptr)
         return;
@@ -233,13 +207,16 @@ bool CMaptool::ApplyTool(std::int32_t x, std::int32_t y, const float (&world)[3]
         }
         return false;
     case kMoveMode:
-        if (m_bObjectsVisible)
-            ObjectDrag(m_bCtrl ? kLift : (m_bAlt ? kScale : kMove), x, y);
+        if (m_bObjectsVisible) {
+            ObjectDrag(m_bCtrl ? CToolObjectContainer::kLift
+                               : (m_bAlt ? CToolObjectContainer::kScale : CToolObjectContainer::kMove),
+                       x, y);
+        }
         return true;
     case kLiftMode:
     case kScaleMode:
         if (m_bObjectsVisible)
-            ObjectDrag(m_dwMode == kLiftMode ? kLift : kScale, x, y);
+            ObjectDrag(m_dwMode == kLiftMode ? CToolObjectContainer::kLift : CToolObjectContainer::kScale, x, y);
         return true;
     case kHighlightMode:
         if (!OnTerrain())
@@ -260,7 +237,7 @@ bool CMaptool::ApplyTool(std::int32_t x, std::int32_t y, const float (&world)[3]
     case 28:
         if (m_bObjectsVisible) {
             m_ToolObjects.m_nAxis = m_dwMode == 26 ? 2 : (m_dwMode == 27 ? 1 : 3);
-            ObjectDrag(kRotate, x, y);
+            ObjectDrag(CToolObjectContainer::kRotate, x, y);
         }
         return true;
     default:
@@ -283,7 +260,7 @@ bool CMaptool::OnMouseButton(const CMouseEventMsg& message)
             return true;
         }
         if (m_dwMode == kPlaceMode) {
-            const CToolObjectContainer* effects = m_ToolObjects.FindContainer(kEffectContainer);
+            const CToolObjectContainer* effects = m_ToolObjects.FindContainer(CToolObjectContainer::kEffects);
             if (const ToolObjectEntry* effect = effects != nullptr ? effects->Find(m_dwPickedDoll) : nullptr) {
                 m_dwSelectedEffect = effect->dollId;
                 std::array<std::int32_t, 7> parameters{};
@@ -302,11 +279,11 @@ bool CMaptool::OnMouseButton(const CMouseEventMsg& message)
             m_ToolObjects.m_fPosition[0] = world[0];
             m_ToolObjects.m_fPosition[1] = 0.0f;
             m_ToolObjects.m_fPosition[2] = world[2];
-            m_ToolObjects.Execute(kCreate);
+            m_ToolObjects.Execute(CToolObjectContainer::kCreate);
             return true;
         }
         if (m_dwMode == kDeleteMode) {
-            m_ToolObjects.Execute(kDelete);
+            m_ToolObjects.Execute(CToolObjectContainer::kDelete);
             return true;
         }
         if (m_dwMode == kStampMode && OnTerrain()) {
@@ -396,49 +373,49 @@ bool CMaptool::OnKeyDown(std::uint32_t key)
     if (IDriverKernel* kernel = IDriverKernel::ms_pInstance; kernel != nullptr && kernel->GetPropertyManager() != nullptr)
         flags = &kernel->GetPropertyManager()->GetDisplayFlags();
     switch (key) {
-    case kShift:
+    case Platform::VK_SHIFT:
         if (m_dwMode == kVertexMode || m_dwMode == kSelectMode)
             m_EditHeight.m_bNoSmoothing = true;
         return true;
-    case kCtrl:
+    case Platform::VK_CONTROL:
         m_bCtrl = true;
         m_Undo.SetEnabled(true);
         m_EditHeight.m_bAdditive = true;
         m_ToolObjects.SetSnap(true);
         return false;
-    case kAlt:
+    case Platform::VK_MENU:
         m_bAlt = true;
         return false;
-    case kKeyC:
+    case 'C':
         ReadCameraProperties();
         m_dwMode = kZoomMode;
         return false;
-    case kKeyE:
+    case 'E':
         if (flags != nullptr)
             flags->effectName = flags->effectName == 1 ? 0 : 1;
         return false;
-    case kKeyF:
+    case 'F':
         m_dwMode = kZoomMode;
         return false;
-    case kKeyO:
+    case 'O':
         m_dwMode = kHighlightMode;
         return false;
-    case kKeyP:
+    case 'P':
         m_dwMode = kPanMode;
         return false;
-    case kKeyR:
+    case 'R':
         m_dwMode = kTurnMode;
         return false;
-    case kKeyS:
+    case 'S':
         if (flags != nullptr)
             flags->effectName = flags->effectName == 2 ? 0 : 2;
         return false;
-    case kPadPlus:
-    case kPadMinus:
+    case Platform::VK_ADD:
+    case Platform::VK_SUBTRACT:
         if (C3DCamera* camera = Camera())
-            camera->Zoom(key == kPadPlus ? -4.0f : 4.0f);
+            camera->Zoom(key == Platform::VK_ADD ? -4.0f : 4.0f);
         return true;
-    case kKeyI:
+    case 'I':
         ReplaySelectedEffect();
         return false;
     default:
@@ -449,17 +426,17 @@ bool CMaptool::OnKeyDown(std::uint32_t key)
 bool CMaptool::OnKeyUp(std::uint32_t key)
 {
     switch (key) {
-    case kShift:
+    case Platform::VK_SHIFT:
         if (m_dwMode == kVertexMode || m_dwMode == kSelectMode)
             m_EditHeight.m_bNoSmoothing = false;
         return true;
-    case kCtrl:
+    case Platform::VK_CONTROL:
         m_bCtrl = false;
         m_Undo.SetEnabled(false);
         m_EditHeight.m_bAdditive = false;
         m_ToolObjects.SetSnap(false);
         return false;
-    case kAlt:
+    case Platform::VK_MENU:
         m_bAlt = false;
         return false;
     default:
@@ -536,7 +513,7 @@ void CMaptool::OnMenuCommand(std::int32_t command)
     case 33:
     case 41:
         m_ToolObjects.m_bVisible = command == 33;
-        m_ToolObjects.Execute(kShow);
+        m_ToolObjects.Execute(CToolObjectContainer::kShow);
         break;
     case 34:
     case 44:

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr std::uint32_t kUndoKey = 90;  // 'Z'
-
 std::uint64_t VertexKey(std::int32_t col, std::int32_t row)
 {
     return (std::uint64_t{static_cast<std::uint32_t>(row)} << 32) | static_cast<std::uint32_t>(col);
@@ -20,7 +18,7 @@ std::uint64_t VertexKey(std::int32_t col, std::int32_t row)
 bool CMaptoolUndo::OnMessage(Framework::System::IMessage* message)
 {
     if (message == nullptr || message->GetType() != CKeyDownMsg::kType ||
-        static_cast<const CKeyDownMsg*>(message)->m_dwKey != kUndoKey)
+        static_cast<const CKeyDownMsg*>(message)->m_dwKey != 'Z')
         return false;
     if (m_bEnabled)
         Undo();

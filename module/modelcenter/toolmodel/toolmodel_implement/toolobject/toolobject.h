@@ -78,6 +78,12 @@ public:
         kSave = 17,
     };
 
+    // The kinds of container.
+    enum Kind : std::int32_t {
+        kEffects = 1,
+        kObjects = 3,
+    };
+
     explicit CToolObjectContainer(std::int32_t kind) : m_nKind(kind) {}
     // Deletes every entry (dolls destroyed, ids given back).
     ~CToolObjectContainer() override;
@@ -142,7 +148,7 @@ private:
 // The static objects (kind 3).
 class CToolObjectSingleContainer final : public CToolObjectContainer {
 public:
-    CToolObjectSingleContainer() : CToolObjectContainer(3) {}
+    CToolObjectSingleContainer() : CToolObjectContainer(kObjects) {}
     bool Execute(const ToolObjectCommand& command) override;
     void SetSnap(bool snap) override { m_bSnap = snap; }
     bool Import(float offsetX, float offsetZ, const std::string& file, float sx, float sy, float sw, float sh) override;
@@ -158,7 +164,7 @@ private:
 // The map effects (kind 1).
 class CToolObjectEffectContainer final : public CToolObjectContainer {
 public:
-    CToolObjectEffectContainer() : CToolObjectContainer(1) {}
+    CToolObjectEffectContainer() : CToolObjectContainer(kEffects) {}
     bool Execute(const ToolObjectCommand& command) override;
     bool Import(float offsetX, float offsetZ, const std::string& file, float sx, float sy, float sw, float sh) override;
 

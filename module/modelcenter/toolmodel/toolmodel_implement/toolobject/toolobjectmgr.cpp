@@ -5,9 +5,6 @@
 
 namespace {
 
-constexpr std::int32_t kToolEffectKind = 1;
-constexpr std::int32_t kToolObjectKind = 3;
-
 // The importmap window of object files.
 constexpr float kWholeWindowCorner = -512.0f;
 constexpr float kWholeWindowSide = 20480.0f;
@@ -77,7 +74,7 @@ void CToolObjectMgr::SelectPackEntry(const std::string& kind, const std::string&
 
 void CToolObjectMgr::ReverseHeight(const Framework::ResManager::Resource::Units::Map& map)
 {
-    for (const std::int32_t kind : {kToolObjectKind, kToolEffectKind}) {
+    for (const std::int32_t kind : {CToolObjectContainer::kObjects, CToolObjectContainer::kEffects}) {
         if (CToolObjectContainer* container = FindContainer(kind))
             container->ReverseHeight(map);
     }
@@ -85,7 +82,7 @@ void CToolObjectMgr::ReverseHeight(const Framework::ResManager::Resource::Units:
 
 bool CToolObjectMgr::ImportObjects(std::int32_t x, std::int32_t y, const std::string& file)
 {
-    CToolObjectContainer* container = FindContainer(kToolObjectKind);
+    CToolObjectContainer* container = FindContainer(CToolObjectContainer::kObjects);
     if (container == nullptr) {
         ReportMissingContainer(134);
         return false;
@@ -98,7 +95,7 @@ bool CToolObjectMgr::ImportObjects(std::int32_t x, std::int32_t y, const std::st
 bool CToolObjectMgr::ImportObjectsRect(std::int32_t dx, std::int32_t dy, const std::string& file, std::int32_t sx,
                                        std::int32_t sy, std::int32_t sw, std::int32_t sh)
 {
-    CToolObjectContainer* container = FindContainer(kToolObjectKind);
+    CToolObjectContainer* container = FindContainer(CToolObjectContainer::kObjects);
     if (container == nullptr) {
         ReportMissingContainer(149);
         return false;
@@ -110,7 +107,7 @@ bool CToolObjectMgr::ImportObjectsRect(std::int32_t dx, std::int32_t dy, const s
 
 bool CToolObjectMgr::ImportEffects(std::int32_t, std::int32_t, const std::string&)
 {
-    if (FindContainer(kToolEffectKind) == nullptr) {
+    if (FindContainer(CToolObjectContainer::kEffects) == nullptr) {
         ReportMissingContainer(165);
         return false;
     }
@@ -121,7 +118,7 @@ bool CToolObjectMgr::ImportEffects(std::int32_t, std::int32_t, const std::string
 bool CToolObjectMgr::ImportEffectsRect(std::int32_t dx, std::int32_t dy, const std::string& file, std::int32_t sx,
                                        std::int32_t sy, std::int32_t sw, std::int32_t sh)
 {
-    CToolObjectContainer* container = FindContainer(kToolEffectKind);
+    CToolObjectContainer* container = FindContainer(CToolObjectContainer::kEffects);
     if (container == nullptr) {
         ReportMissingContainer(182);
         return false;
