@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "cast_skill.h"
 #include "compare.h"
 #include "share/logicobject/article/action/manager.h"
 #include "share/logicobject/article/action/state/container.h"
@@ -67,14 +68,7 @@ void BM_SkillTreeUpdateAll100(benchmark::State& state)
     Framework::Article::Skill::Memento::Factory mementos;
     Framework::Article::Skill::State::Factory skillStates;
     Framework::Article::Skill::CreateFacade::Provider skills;
-    auto stock = std::make_unique<ISkill::IFlyweight::Stock>();
-    stock->dwType = ISkill::IFlyweight::CAST;
-    stock->vLevels.SetSize(2);
-    stock->vLevels[1].stCast.dwTimeTick = 500;
-    stock->vLevels[1].byEndCombo = 2;
-    stock->vLevels[1].dwCoolTick = 1000;
-    for (std::uint32_t n = 0; n < 3; ++n)
-        stock->aCombos[n].stTiming.dwTimeTick = 300;
+    const auto stock = MakeCastSkillStock();
     Framework::Article::Skill::Tree::Provider tree;
     for (std::uint16_t index = 1; index <= 100; ++index) {
         stock->wIndex = index;

@@ -11,6 +11,7 @@
 
 #include "actor_stubs.h"
 #include "capturing_sender.h"
+#include "cast_skill.h"
 #include "compare.h"
 #include "module/controller/message/timemsg.h"
 #include "module/gamehandler/maintoolbar.h"
@@ -53,14 +54,7 @@ class BenchPlayer final : public Model2::IGameUser {
 public:
     BenchPlayer()
     {
-        auto stock = std::make_unique<ISkill::IFlyweight::Stock>();
-        stock->dwType = ISkill::IFlyweight::CAST;
-        stock->vLevels.SetSize(2);
-        stock->vLevels[1].stCast.dwTimeTick = 500;
-        stock->vLevels[1].byEndCombo = 2;
-        stock->vLevels[1].dwCoolTick = 1000;
-        for (std::uint32_t n = 0; n < 3; ++n)
-            stock->aCombos[n].stTiming.dwTimeTick = 300;
+        const auto stock = MakeCastSkillStock();
         m_pPC = m_PCs.Create(1, nullptr);
         m_pPC->SetObjectId(kOwnId);
         ISkill::ITree* tree = m_pPC->GetArticleOf<ISkill::IManager>()->GetTree();

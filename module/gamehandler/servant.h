@@ -48,7 +48,7 @@ public:
     virtual void CallServant(std::uint32_t type) { (void)type; }
     // Asks the server to dismiss the servant.
     virtual void Dismiss() {}
-    // Gives the servant's AI the command (kAttack to kDismiss; others are only remembered).
+    // Gives the servant's AI the command (kAttack to kDismiss; others change nothing).
     virtual void SetCommand(std::uint32_t command) { (void)command; }
     // Posts the command to the servant window, which shows it and calls SetCommand.
     virtual void SelectCommand(std::uint32_t command) { (void)command; }

@@ -122,6 +122,14 @@ std::uint32_t OwnId() { return IGameUser::ms_pInstance != nullptr ? IGameUser::m
 
 IAuction::Place PlaceAt(const PacketView& view, std::uint32_t at) { return {view.U8(at), view.U8(at + 1), view.U8(at + 2)}; }
 
+// The place's page, x and y as the requests carry them, from `at`.
+void PutPlace(Network::PacketBuffer& request, std::uint32_t at, const IAuction::Place& place)
+{
+    request.bytes[at] = place.byPage;
+    request.bytes[at + 1] = place.byX;
+    request.bytes[at + 2] = place.byY;
+}
+
 // The place, when it lies in the store grid; otherwise reported for the packet.
 bool CheckedPlace(const IAuction::Place& place, const char* packet)
 {
@@ -257,11 +265,8 @@ void Ready::StorePlace(const Place& place)
         PostMessageToKernel(new Message::Auction::AskPrice());
         return;
     case IItem::IPackage::COVERED: {
-        const bool sent = Request::SendFilled(E_TYPE::ITEM, AUCTIONPACKETS::CQ_RemoveItem, 4, [&place](Network::PacketBuffer& request) {
-            request.bytes[16] = place.byPage;
-            request.bytes[17] = place.byX;
-            request.bytes[18] = place.byY;
-        });
+        const bool sent = Request::SendFilled(E_TYPE::ITEM, AUCTIONPACKETS::CQ_RemoveItem, 4,
+                                              [&place](Network::PacketBuffer& request) { PutPlace(request, 16, place); });
         if (sent)
             m_Pending = place;
         return;
@@ -274,9 +279,7 @@ void Ready::AnswerPrice(std::uint32_t price)
 {
     const Place place = m_Pending;
     const bool sent = Request::SendFilled(E_TYPE::ITEM, AUCTIONPACKETS::CQ_EntryItem, 8, [&place, price](Network::PacketBuffer& request) {
-        request.bytes[16] = place.byPage;
-        request.bytes[17] = place.byX;
-        request.bytes[18] = place.byY;
+        PutPlace(request, 16, place);
         Network::PutU32(request, 20, price);
     });
     if (sent)
@@ -484,9 +487,7 @@ void Buy::SendBuy(std::uint8_t destination)
     const Place place = m_Pending;
     Request::SendFilled(E_TYPE::ITEM, AUCTIONPACKETS::CQ_BuyItem, 8, [owner, &place, destination](Network::PacketBuffer& request) {
         Network::PutU32(request, 16, owner);
-        request.bytes[20] = place.byPage;
-        request.bytes[21] = place.byX;
-        request.bytes[22] = place.byY;
+        PutPlace(request, 20, place);
         request.bytes[23] = destination;
     });
 }

@@ -25,7 +25,6 @@ public:
     // Tokenizes the line (quotes group, "//" ends it): false when there is no token or the first
     // is not the prefix; else runs the word or prints help, and takes the line.
     bool OnChat(const IChat::Line& line) final;
-    const Help& GetHelp() const { return m_Help; }
 
 protected:
     // Runs the word (lower case): false when the word is unknown or refuses the arguments, which
@@ -48,8 +47,6 @@ public:
     ~Registration();
     Registration(const Registration&) = delete;
     Registration& operator=(const Registration&) = delete;
-
-    Prefixed& Get() const { return *m_pCommand; }
 
 private:
     std::unique_ptr<Prefixed> m_pCommand;

@@ -57,9 +57,6 @@ public:
     Developer(const Developer&) = delete;
     Developer& operator=(const Developer&) = delete;
 
-    // The live dummy's actor id, or -1.
-    std::int32_t GetDummyId() const { return m_nDummyId; }
-
 protected:
     bool Run(const std::string& word, const Arguments& arguments) override;
 
@@ -69,7 +66,7 @@ private:
     bool Spawn(Kind kind, const Arguments& arguments);
     void RemoveDummy();
 
-    std::int32_t m_nDummyId = -1;
+    std::int32_t m_nDummyId = -1; // the live dummy's actor id, or -1
     float m_fDummyX = 0.0f;
     float m_fDummyY = 0.0f;
 };

@@ -197,7 +197,6 @@ void UIHandler::OrderAttack(std::uint32_t target)
     const Framework::Creature::Servant::Stock* row = ai != nullptr ? RowOf(actor) : nullptr;
     if (row == nullptr)
         return;
-    Rule(*ai, {Sequence::RAGE, Sequence::COMPULSION_UNDERATTACK});
     UsePattern(*ai, row->wPattern);
     Sequence::Director::SendEvent::Send(Sequence::COMPULSION_UNDERATTACK, Clock::ServerTime(), id, target);
 }
@@ -223,7 +222,6 @@ void UIHandler::Dismiss() { Request::Send(Request::Begin(SERVANTPACKETS::CQ_Dism
 
 void UIHandler::SetCommand(std::uint32_t command)
 {
-    m_dwCommand = command;
     IActor* actor = FindServant(*this);
     if (actor == nullptr)
         return;
@@ -238,7 +236,6 @@ void UIHandler::SetCommand(std::uint32_t command)
         user->SetServantTargeting(true);
         return;
     case IServant::kFree: {
-        Rule(*ai, kRestRule);
         const Framework::Creature::Servant::Stock* row = RowOf(actor);
         if (row == nullptr)
             return;

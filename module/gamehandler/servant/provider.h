@@ -38,7 +38,6 @@ public:
 private:
     Common::ConsoleWords m_Words;
     bool m_bShown = false;
-    std::uint32_t m_dwCommand = IServant::kFree; // the command SetCommand was last given
 };
 
 class NetHandler final : public IServant::INetHandler {

@@ -20,6 +20,7 @@
 #include "share/logicobject/article/istate.h"
 #include "share/logicobject/article/skill/iusefacade.h"
 #include "share/logicobject/support/itarget.h"
+#include "share/packet/bytes.h"
 #include "share/packet/catalogue.h"
 #include "share/packet/position.h"
 
@@ -47,12 +48,6 @@ Network::PacketBuffer* Begin(std::uint32_t opcode, std::uint32_t length, std::ui
     return request;
 }
 
-void ShowNotice(const std::string& text)
-{
-    if (GameHandler::ISkill::IUIHandler::ms_pInstance != nullptr)
-        GameHandler::ISkill::IUIHandler::ms_pInstance->ShowNotice(text);
-}
-
 void Notice(std::uint16_t code) { ShowNotice(Local::Text(60, code)); }
 
 std::string RowName(const Learned* skill)
@@ -77,16 +72,8 @@ void PutWire(Network::PacketBuffer& request, std::uint32_t at, const Packet::Wir
     Network::PutU16(request, at + 2, place.wY);
 }
 
-std::uint32_t FireU32(const GameHandler::ISkill::FireRecord& fire, std::size_t at)
-{
-    return fire[at] | fire[at + 1] << 8 | fire[at + 2] << 16 | static_cast<std::uint32_t>(fire[at + 3]) << 24;
-}
-
-void PutFire(GameHandler::ISkill::FireRecord& fire, std::size_t at, std::uint32_t value, std::size_t bytes)
-{
-    for (std::size_t i = 0; i < bytes; ++i)
-        fire[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
+// The fire record's time of the hit.
+std::uint32_t FireTime(const GameHandler::ISkill::FireRecord& fire) { return Packet::GetU32(fire.data() + 4); }
 
 } // namespace
 
@@ -270,19 +257,19 @@ void Handler::SendUse(std::uint32_t time, const Packet::ActionRecord& record)
 void Handler::SendHit(std::uint32_t time, const SkillHit& hit)
 {
     GameHandler::ISkill::FireRecord fire{};
-    PutFire(fire, 0, hit.attacker, 4);
-    PutFire(fire, 4, hit.hitTime, 4);
-    PutFire(fire, 8, hit.skill, 2);
+    Packet::PutU32(fire.data(), hit.attacker);
+    Packet::PutU32(fire.data() + 4, hit.hitTime);
+    Packet::PutU16(fire.data() + 8, hit.skill);
     fire[10] = hit.value;
-    PutFire(fire, 12, hit.mode, 4);
+    Packet::PutU32(fire.data() + 12, hit.mode);
     fire[16] = hit.second;
     fire[17] = hit.rowA;
     fire[18] = hit.rowB;
     fire[19] = hit.style;
-    PutFire(fire, 20, hit.weaponKind, 2);
-    PutFire(fire, 22, hit.position.wX, 2);
-    PutFire(fire, 24, hit.position.wY, 2);
-    PutFire(fire, 26, hit.position.wDirection, 2);
+    Packet::PutU16(fire.data() + 20, static_cast<std::uint16_t>(hit.weaponKind));
+    Packet::PutU16(fire.data() + 22, hit.position.wX);
+    Packet::PutU16(fire.data() + 24, hit.position.wY);
+    Packet::PutU16(fire.data() + 26, hit.position.wDirection);
     Fire(time, fire);
 }
 
@@ -307,8 +294,7 @@ bool Handler::CheckFire(std::uint32_t time)
     if (Data() == nullptr)
         return false;
     // Due when now - fire time, as a signed 32-bit difference, is not negative: the clock may wrap.
-    const std::uint32_t fireTime = FireU32(Data()->GetFireRecord(), 4);
-    if (static_cast<std::int32_t>(time - fireTime) < 0)
+    if (static_cast<std::int32_t>(time - FireTime(Data()->GetFireRecord())) < 0)
         return false;
     if (Data()->GetState() == Learned::ACTION)
         SendFire();
@@ -339,8 +325,8 @@ void Handler::SendFire()
     if (m_byCastState != 1 || Data() == nullptr)
         return;
     const GameHandler::ISkill::FireRecord fire = Data()->GetFireRecord();
-    Network::PacketBuffer* request = Begin(SKILLPACKETS::CQ_Fire, kFireLength, FireU32(fire, 4));
-    const std::uint16_t index = static_cast<std::uint16_t>(fire[8] | fire[9] << 8);
+    Network::PacketBuffer* request = Begin(SKILLPACKETS::CQ_Fire, kFireLength, FireTime(fire));
+    const std::uint16_t index = Packet::GetU16(fire.data() + 8);
     Network::PutU16(*request, 16, static_cast<std::uint16_t>((index << 4) | (fire[10] & 0xF)));
     std::copy(fire.begin() + 16, fire.begin() + 22, request->bytes + 18);
     std::copy(fire.begin() + 22, fire.begin() + 28, request->bytes + 24);

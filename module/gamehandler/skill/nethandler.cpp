@@ -56,12 +56,6 @@ constexpr Entry kPackets[] = {
 Handler* SkillHandler() { return dynamic_cast<Handler*>(GameHandler::ISkill::IHandler::ms_pInstance); }
 Model2::IGameUser* GameUser() { return Model2::IGameUser::ms_pInstance; }
 
-void SkillLine(const std::string& text)
-{
-    if (GameHandler::ISkill::IUIHandler::ms_pInstance != nullptr)
-        GameHandler::ISkill::IUIHandler::ms_pInstance->ShowNotice(text);
-}
-
 void RefreshWindows()
 {
     if (GameHandler::ISkill::IUIHandler::ms_pInstance != nullptr)
@@ -105,7 +99,7 @@ bool OnLearn(const PacketView& view)
         use->Learn(pc, index);
     PostMessageToKernel(new ::Model::Message::Effect::SkillLevelup(GameUser()->GetId()));
     RefreshWindows();
-    SkillLine(Local::Text(60, 25) + IndexName(index) + "]");
+    ShowNotice(Local::Text(60, 25) + IndexName(index) + "]");
     return true;
 }
 
@@ -114,14 +108,14 @@ bool OnLevelUp(const PacketView& view)
     if (GameUser() == nullptr)
         return false;
     if (view.U8(16) != 0) {
-        SkillLine("Level을 올릴 수 없습니다");
+        ShowNotice("Level을 올릴 수 없습니다");
         return true;
     }
     const std::uint16_t index = view.U16(18);
     if (Learned::IUseFacade* use = Learned::IUseFacade::GetInstance())
         use->LevelUp(Local::Player(), index);
     RefreshWindows();
-    SkillLine(Local::Text(60, 26) + IndexName(index) + "]");
+    ShowNotice(Local::Text(60, 26) + IndexName(index) + "]");
     return true;
 }
 
@@ -202,13 +196,13 @@ bool Handle(const Entry& entry, const PacketView& view)
     case Kind::LevelUp: return OnLevelUp(view);
     case Kind::SetSlot:
         if (view.U8(16) != 0)
-            SkillLine(Local::Text(60, 27));
+            ShowNotice(Local::Text(60, 27));
         else
             ApplyPendingSlot(false);
         return true;
     case Kind::ClearSlot:
         if (view.U8(16) == 1)
-            SkillLine(Local::Text(60, 28));
+            ShowNotice(Local::Text(60, 28));
         else
             ApplyPendingSlot(true);
         return true;

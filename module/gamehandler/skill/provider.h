@@ -134,4 +134,7 @@ private:
     bool m_bShown = false;
 };
 
+// The UI handler's ShowNotice; nothing while it is absent.
+void ShowNotice(const std::string& text);
+
 } // namespace Framework::GameHandler::Skill

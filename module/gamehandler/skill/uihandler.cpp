@@ -1,6 +1,8 @@
 // The skill windows' side: show and hide, their refresh, the skill on the cursor and the notice
 // lines.
 
+#include <string>
+
 #include "module/driverkernel/idriverkernel.h"
 #include "module/gamehandler/chat.h"
 #include "module/gamehandler/message.h"
@@ -44,6 +46,12 @@ void UIHandler::ShowNotice(const std::string& text)
 {
     if (!text.empty() && IChat::IUIHandler::ms_pInstance != nullptr)
         IChat::IUIHandler::ms_pInstance->AddLine(IChat::kSystemLine, text);
+}
+
+void ShowNotice(const std::string& text)
+{
+    if (ISkill::IUIHandler::ms_pInstance != nullptr)
+        ISkill::IUIHandler::ms_pInstance->ShowNotice(text);
 }
 
 void UIHandler::ClearCursor()

@@ -132,7 +132,7 @@ Framework::ICreature* NoticedCreature(const Icon& icon, const char* missing, con
         Inven::Local::Report(wrongKind);
         return nullptr;
     }
-    Framework::ICreature* creature = actor->GetInfo() != nullptr ? actor->GetInfo()->GetLogicCreature() : nullptr;
+    Framework::ICreature* creature = CreatureOf(*actor);
     if (creature == nullptr)
         Inven::Local::Report("A status icon came for an actor without its creature.");
     return creature;

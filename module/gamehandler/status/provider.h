@@ -8,6 +8,14 @@
 #include "module/gamehandler/observer.h"
 #include "module/gamehandler/status.h"
 
+namespace Framework {
+class ICreature;
+} // namespace Framework
+
+namespace Framework::ModelCenter::Model2 {
+class IActor;
+} // namespace Framework::ModelCenter::Model2
+
 namespace Framework::GameHandler::Status {
 
 class Reference final : public IStatus::IReference {
@@ -78,5 +86,7 @@ void PlayBegin(std::uint8_t number, std::uint32_t actor);
 void PlayEnd(std::uint8_t number, std::uint32_t actor);
 // The UI handler's ShowAndRefresh; nothing while it is absent.
 void ShowAndRefresh();
+// The actor's logic creature, or null.
+Framework::ICreature* CreatureOf(Framework::ModelCenter::Model2::IActor& actor);
 
 } // namespace Framework::GameHandler::Status

@@ -3,6 +3,7 @@
 // of the player's statuses on the tick.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "module/controller/message/timemsg.h"
@@ -64,13 +65,13 @@ std::uint8_t ListedNumber(IStatus::IBuffer& statuses, Framework::Article::IStatu
     return NumberOf(status, name);
 }
 
-Framework::ICreature* CreatureOf(Model2::IActor& actor)
+} // namespace
+
+Framework::ICreature* CreatureOf(Framework::ModelCenter::Model2::IActor& actor)
 {
     Model2::Actor::IActorInfo* info = actor.GetInfo();
     return info != nullptr ? info->GetLogicCreature() : nullptr;
 }
-
-} // namespace
 
 void PlayBegin(std::uint8_t number, std::uint32_t actor)
 {

@@ -2,6 +2,7 @@
 // What the harnesses of received packets share: the input cut into parts, one packet each, and the
 // check of the requests the handlers sent on the way.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -9,9 +10,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "module/controller/message/packetmsg.h"
 #include "module/network/packet.h"
+#include "share/packet/catalogue.h"
 #include "tests/fuzz/harness/fuzz.h"
 #include "tests/support/capturing_sender.h"
 
@@ -55,6 +58,30 @@ bool TakePayloadParts(std::string_view input, const std::uint32_t (&opcodes)[N],
         any = true;
     }
     return any;
+}
+
+// Every opcode of the catalogue, once each, in catalogue order.
+inline const std::vector<std::uint32_t>& CatalogueOpcodes()
+{
+    static const std::vector<std::uint32_t> opcodes = [] {
+        std::vector<std::uint32_t> all;
+#define PACKET_GROUP(space, service, group)
+#define PACKET_OPCODE(space, name, opcode)                                                                             \
+    if (std::find(all.begin(), all.end(), space::name) == all.end())                                                  \
+        all.push_back(space::name);
+#include "share/packet/catalogue.def"
+#undef PACKET_OPCODE
+#undef PACKET_GROUP
+        return all;
+    }();
+    return opcodes;
+}
+
+// Whether the opcode is one of the catalogue's.
+inline bool IsCatalogued(std::uint32_t opcode)
+{
+    const std::vector<std::uint32_t>& all = CatalogueOpcodes();
+    return std::find(all.begin(), all.end(), opcode) != all.end();
 }
 
 // A finding when a request sent went out with a length outside 16 to 1024, or with an opcode that

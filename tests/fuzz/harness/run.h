@@ -2,6 +2,8 @@
 // What several harnesses do alike: loading the bytes of a file as a data object, loading a
 // resource unit through the repository, and making seed files with the formats' own writers.
 
+#include <algorithm>
+#include <cstddef>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -15,6 +17,19 @@
 #include "tests/fuzz/harness/installation.h"
 
 namespace Fuzz {
+
+// Calls take(line) for each line of the input split at '\n', in order; the bytes after a final
+// '\n' (none) make no further line.
+template <typename Take>
+void ForEachLine(std::string_view input, Take take)
+{
+    std::size_t start = 0;
+    while (start < input.size()) {
+        const std::size_t end = std::min(input.find('\n', start), input.size());
+        take(input.substr(start, end - start));
+        start = end + 1;
+    }
+}
 
 // Deletes what is posted to the kernel while it lives, so that a harness whose code posts
 // messages does not pile them up in the kernel's queue from input to input.

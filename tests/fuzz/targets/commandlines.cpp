@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "module/controller/message/packetmsg.h"
 #include "module/driverkernel/idriverkernel.h"
@@ -20,6 +21,7 @@
 #include "share/logicobject/creature/servant/flyweight/container.h"
 #include "share/packet/catalogue.h"
 #include "tests/fuzz/harness/fuzz.h"
+#include "tests/fuzz/harness/packets.h"
 #include "tests/fuzz/harness/run.h"
 #include "tests/support/actor_stubs.h"
 #include "tests/support/capturing_sender.h"
@@ -91,24 +93,14 @@ bool Run(std::string_view input)
     Framework::GameHandler::GameMaster::Create();
     Framework::GameHandler::Developer::Create();
     bool any = false;
-    std::size_t start = 0;
-    while (start < input.size()) {
-        const std::size_t end = std::min(input.find('\n', start), input.size());
-        const std::string line(input.substr(start, end - start));
-        start = end + 1;
-        Framework::GameHandler::IChat::IUIHandler::ms_pInstance->SendChat({Framework::GameHandler::IChat::kNearbyLine, 0, line});
+    ForEachLine(input, [&any](std::string_view line) {
+        Framework::GameHandler::IChat::IUIHandler::ms_pInstance->SendChat({Framework::GameHandler::IChat::kNearbyLine, 0, std::string(line)});
         any = true;
-    }
+    });
     Framework::GameHandler::GameMaster::Destroy();
     Framework::GameHandler::Developer::Destroy();
     Framework::GameHandler::DestroyAll();
-    for (std::size_t i = 0; i < sent.Count(); ++i) {
-        const std::uint16_t length = Network::PacketHeader::GetLength(sent.Packet(i));
-        if (length < Network::kHeaderSize || length > Network::kPacketSize)
-            Fail("a request went out with a length outside 16 to 1024");
-        if (!IsCommandRequest(Network::PacketHeader::GetOpcode(sent.Packet(i))))
-            Fail("a typed line sent a request of another feature");
-    }
+    CheckRequests(sent, IsCommandRequest, "a typed line sent a request of another feature");
     return any;
 }
 

@@ -1,9 +1,9 @@
 // Received packets as the game-handler chain takes them, with every game-handler family made by
-// the registry and both command providers (the game master's and the developer's): each part of the input is one packet whose first two bytes (little-endian) pick
-// its opcode among the catalogue's, or keep the packet's own opcode when they pick one past the
-// end, and whose other bytes are the packet from its first byte on (its Length field included,
-// cut at 1024 bytes); parts are separated by the bytes 0xFF 0xFE 0xFD, and a tick follows each
-// packet. Every request a handler sends on the way must have a length of 16 to 1024 and an
+// the registry and both command providers (the game master's and the developer's): each part of
+// the input is one packet whose first two bytes (little-endian) pick its opcode among the
+// catalogue's, or keep the packet's own opcode when they pick one past the end, and whose other
+// bytes are the packet from its first byte on (its Length field included, cut at 1024 bytes);
+// parts are separated by the bytes 0xFF 0xFE 0xFD, and a tick follows each packet. Every request a handler sends on the way must have a length of 16 to 1024 and an
 // opcode of the catalogue; a failure notice that reads as a packet releases every wait; the
 // destroy-all leaves no member behind. A local player with a character of the standard item sheet
 // (a sword and a stack of potions in the bag) is there for the features that change his articles.
@@ -39,6 +39,7 @@
 #include "share/logicprocess/perform/trade.h"
 #include "share/packet/catalogue.h"
 #include "tests/fuzz/harness/fuzz.h"
+#include "tests/fuzz/harness/packets.h"
 #include "tests/fuzz/harness/run.h"
 #include "tests/fuzz/harness/tables.h"
 #include "tests/support/bytes_reader.h"
@@ -53,31 +54,6 @@ namespace {
 using Framework::GameHandler::E_TYPE;
 using Framework::GameHandler::IProcess;
 using Framework::GameHandler::IWait;
-
-constexpr std::string_view kSeparator = "\xFF\xFE\xFD";
-
-// Every opcode of the catalogue, once each, in catalogue order.
-const std::vector<std::uint32_t>& CatalogueOpcodes()
-{
-    static const std::vector<std::uint32_t> opcodes = [] {
-        std::vector<std::uint32_t> all;
-#define PACKET_GROUP(space, service, group)
-#define PACKET_OPCODE(space, name, opcode)                                                                             \
-    if (std::find(all.begin(), all.end(), space::name) == all.end())                                                  \
-        all.push_back(space::name);
-#include "share/packet/catalogue.def"
-#undef PACKET_OPCODE
-#undef PACKET_GROUP
-        return all;
-    }();
-    return opcodes;
-}
-
-bool IsCatalogued(std::uint32_t opcode)
-{
-    const std::vector<std::uint32_t>& all = CatalogueOpcodes();
-    return std::find(all.begin(), all.end(), opcode) != all.end();
-}
 
 // The local player: a character of the standard item sheet with a sword and potions in its bag.
 class Player final : public Framework::ModelCenter::Model2::IGameUser {
@@ -171,9 +147,9 @@ bool Run(std::string_view input)
     bool any = false;
     std::uint32_t now = 0;
     while (input.size() > 2) {
-        const std::size_t cut = input.find(kSeparator);
+        const std::size_t cut = input.find(kPartSeparator);
         const std::string_view part = input.substr(0, cut);
-        input = cut == std::string_view::npos ? std::string_view() : input.substr(cut + kSeparator.size());
+        input = cut == std::string_view::npos ? std::string_view() : input.substr(cut + kPartSeparator.size());
         if (part.size() < 2)
             continue;
         const std::uint32_t pick = (static_cast<std::uint8_t>(part[0]) | static_cast<std::uint8_t>(part[1]) << 8) % (opcodes.size() + 1);
@@ -198,13 +174,7 @@ bool Run(std::string_view input)
         IProcess::ms_pInstance->OnMessage(&tick);
         any = true;
     }
-    for (std::size_t i = 0; i < sent.Count(); ++i) {
-        const std::uint16_t length = Network::PacketHeader::GetLength(sent.Packet(i));
-        if (length < Network::kHeaderSize || length > Network::kPacketSize)
-            Fail("a request went out with a length outside 16 to 1024");
-        if (!IsCatalogued(Network::PacketHeader::GetOpcode(sent.Packet(i))))
-            Fail("a request went out with an opcode outside the catalogue");
-    }
+    CheckRequests(sent, IsCatalogued, "a request went out with an opcode outside the catalogue");
     Framework::GameHandler::GameMaster::Destroy();
     Framework::GameHandler::Developer::Destroy();
     Framework::GameHandler::DestroyAll();
@@ -220,7 +190,7 @@ namespace {
 // name and a grade list whose indices are not their positions.
 std::string GuildSeed()
 {
-    const std::string separator(kSeparator);
+    const std::string separator(kPartSeparator);
     const auto org = [](std::uint32_t opcode) { return std::move(PacketBuilder(opcode).Skip(8)); };
     PacketBuilder grades = org(GUILDORGPACKETS::SN_GradeList);
     for (std::uint8_t i = 0; i < 10; ++i)
@@ -282,7 +252,7 @@ std::string GuildSeed()
 // record cut short), money and the equipment, ammunition, trade offers and a party share.
 Seeds InventorySeeds()
 {
-    const std::string separator(kSeparator);
+    const std::string separator(kPartSeparator);
     std::uint8_t record[40] = {};
     record[4] = 101; // an item index
     const PacketBuilder split = PacketBuilder(BAGPACKETS::SA_Change).U8(0).U8(5);
@@ -310,7 +280,7 @@ Seeds InventorySeeds()
 // trade, and answers of every length down to the header.
 Seeds TradeSeeds()
 {
-    const std::string separator(kSeparator);
+    const std::string separator(kPartSeparator);
     std::uint8_t record[40] = {};
     record[4] = 201; // an item index
     const auto part = [](std::uint32_t opcode, const PacketBuilder& packet) { return Part(Pick(opcode), packet); };
@@ -339,7 +309,7 @@ Seeds TradeSeeds()
 
 Seeds MakeSeeds()
 {
-    const std::string separator(kSeparator);
+    const std::string separator(kPartSeparator);
     const PacketBuilder failure(CHARACTERPACKETS::SN_FailNotify);
     const PacketBuilder shortLength = PacketBuilder(CHARACTERPACKETS::SN_FailNotify).Length(8);
     const PacketBuilder trade = PacketBuilder(TRADEPACKETS::SN_Invite).U32(0x01000002).U32(0x01000001).Text("Aria", 25);

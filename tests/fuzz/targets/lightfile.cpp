@@ -1,8 +1,8 @@
 // The environment editor's light files as it reads them: the input, split into lines at '\n', is
 // read into key frames. Checked: the key frames written out and read again give the same file.
 
-#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "module/driverkernel/data/text2.h"
@@ -17,12 +17,7 @@ namespace Env = Framework::UIHandler::Handler::Environment;
 bool Run(std::string_view input)
 {
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < input.size()) {
-        const std::size_t end = std::min(input.find('\n', start), input.size());
-        lines.emplace_back(input.substr(start, end - start));
-        start = end + 1;
-    }
+    ForEachLine(input, [&lines](std::string_view line) { lines.emplace_back(line); });
     const std::vector<Env::LightValue> frames = Env::ReadLightFile(lines);
     const std::vector<std::string> written = Env::WriteLightFile(frames)->GetLines();
     if (Env::WriteLightFile(Env::ReadLightFile(written))->GetLines() != written)

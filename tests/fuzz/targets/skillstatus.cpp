@@ -65,17 +65,6 @@ constexpr std::uint32_t kOpcodes[] = {
     STATUSPACKETS::SN_IconDelete,   CHARACTERPACKETS::SA_StatPoint,
 };
 
-bool IsCatalogued(std::uint32_t opcode)
-{
-    bool found = false;
-#define PACKET_GROUP(space, service, group)
-#define PACKET_OPCODE(space, name, opcode_) found = found || opcode == space::name;
-#include "share/packet/catalogue.def"
-#undef PACKET_OPCODE
-#undef PACKET_GROUP
-    return found;
-}
-
 // Effect events that all last 100 ms and play nowhere.
 class Events final : public CEventEffect {
 public:

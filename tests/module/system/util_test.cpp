@@ -184,6 +184,24 @@ TEST(UtilParseTest, ToInt)
     }
 }
 
+TEST(UtilParseTest, ToIntClampedKeepsOutOfRangeNumbersAtTheNearerEnd)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"42", 42},
+        {" -17abc", -17},
+        {"", 0},
+        {"2147483647", 2147483647},
+        {"2147483648", 2147483647},
+        {"99999999999999999999999", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"-99999999999", -2147483647 - 1},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(Util::ToIntClamped(text), expected);
+    }
+}
+
 TEST(UtilParseTest, HexToInt)
 {
     const std::pair<const char*, std::uint32_t> cases[] = {
@@ -344,6 +362,19 @@ TEST(UtilTextTest, Trim)
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);
         EXPECT_EQ(Util::Trim(text), expected);
+    }
+}
+
+TEST(UtilTextTest, IsOneWordRefusesBlanksQuotesAndControlCharacters)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {"map_01.env", true}, {"\xC3\xA9t\xC3\xA9", true}, {"", false},      {"a b", false},
+        {"a\tb", false},      {"say\"", false},             {"it's", false}, {"a\x7F", false},
+        {std::string("a\0b", 3), false},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(Util::IsOneWord(text), expected);
     }
 }
 
