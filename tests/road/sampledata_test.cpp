@@ -37,11 +37,6 @@ namespace {
 
 namespace Data = Framework::DriverKernel::Data;
 
-bool EndsWith(const std::string& text, const std::string& suffix)
-{
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 // The lines of a text file, without their line ends.
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -136,27 +131,27 @@ TEST_F(SampleDataTest, EveryBinaryFileReadsThroughItsReader)
     int maps = 0, meshes = 0, images = 0, sounds = 0;
     for (const auto& [name, bytes] : files) {
         SCOPED_TRACE(name);
-        if (EndsWith(name, ".map")) {
+        if (name.ends_with(".map")) {
             Data::Map map;
             EXPECT_TRUE(Reads(bytes, map));
             EXPECT_TRUE(map.GetStock().HasGridsOfItsSize());
             ++maps;
-        } else if (EndsWith(name, ".mesh")) {
+        } else if (name.ends_with(".mesh")) {
             Data::Mesh mesh;
             EXPECT_TRUE(Reads(bytes, mesh));
             ++meshes;
-        } else if (EndsWith(name, ".bone")) {
+        } else if (name.ends_with(".bone")) {
             Data::Bone bone;
             EXPECT_TRUE(Reads(bytes, bone));
-        } else if (EndsWith(name, ".anim")) {
+        } else if (name.ends_with(".anim")) {
             Data::BoneAnimation animation;
             EXPECT_TRUE(Reads(bytes, animation));
-        } else if (EndsWith(name, ".dds")) {
+        } else if (name.ends_with(".dds")) {
             Platform::Image image;
             Platform::ImageInfo info;
             EXPECT_TRUE(Platform::DecodeImage(bytes.data(), bytes.size(), image, info));
             ++images;
-        } else if (EndsWith(name, ".wav")) {
+        } else if (name.ends_with(".wav")) {
             Platform::Audio::Pcm pcm;
             EXPECT_TRUE(Platform::Audio::DecodeWav(bytes.data(), bytes.size(), pcm));
             EXPECT_GT(pcm.FrameCount(), 0u);
@@ -294,7 +289,7 @@ TEST_F(SampleDataTest, EveryNameAFileRefersToIsInTheSet)
     }
     // The texture packs' textures, and the item shapes' meshes and texture packs.
     for (const auto& [name, bytes] : files) {
-        if (EndsWith(name, ".tpack")) {
+        if (name.ends_with(".tpack")) {
             for (const std::string& line : Lines(bytes)) {
                 std::vector<std::string> words;
                 Util::TokenizeLine(line, words);
@@ -302,13 +297,13 @@ TEST_F(SampleDataTest, EveryNameAFileRefersToIsInTheSet)
                     EXPECT_TRUE(Has("Data/Texture/" + words[1])) << name << ": " << line;
             }
         }
-        if (name.rfind("Data/Property/Item/", 0) == 0) {
+        if (name.starts_with("Data/Property/Item/")) {
             for (const std::string& line : Lines(bytes)) {
                 std::vector<std::string> words;
                 Util::TokenizeLine(line, words);
-                if (words.size() == 2 && EndsWith(words[1], ".mesh"))
+                if (words.size() == 2 && words[1].ends_with(".mesh"))
                     EXPECT_TRUE(Has("Data/Mesh/" + words[1])) << name << ": " << line;
-                if (words.size() == 2 && EndsWith(words[1], ".tpack"))
+                if (words.size() == 2 && words[1].ends_with(".tpack"))
                     EXPECT_TRUE(Has("Data/TexturePack/" + words[1])) << name << ": " << line;
             }
         }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "sampledata.h"
 
@@ -12,17 +13,14 @@ namespace Road {
 
 class Installation {
 public:
-    // The server group the player picks on the login window, and the list group it names.
+    // The server group the player picks on the login window.
     static constexpr std::uint8_t kGroup = SampleData::kGroup;
-    static constexpr std::uint8_t kListGroup = SampleData::kListGroup;
     // The game server's channel.
     static constexpr std::uint8_t kChannel = SampleData::kChannel;
-    static constexpr std::uint8_t kClasses = SampleData::kClasses;
     // The map the game starts on, and the one every class's stage stands on.
     static constexpr std::uint16_t kMap = SampleData::kStartMap;
     static constexpr const char* kMapName = SampleData::kStartMapName;
     static constexpr const char* kStageMapFile = SampleData::kStageMapFile;
-    static constexpr const char* kVersion = SampleData::kVersion;
 
     // The root folder, ending in '/': the program lies in "bin/", the data in "Data/".
     explicit Installation(std::string root) : m_root(std::move(root)) {}

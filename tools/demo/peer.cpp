@@ -5,6 +5,7 @@
 
 #include "module/network/session.h"
 #include "module/network/session/factory.h"
+#include "module/system/util/util.h"
 
 namespace Demo {
 
@@ -13,14 +14,6 @@ namespace {
 // The most bytes a connection may leave unread before it is closed: a client that never reads
 // does not make the server grow.
 constexpr std::size_t kMostPending = 256 * 1024;
-
-// Clears bytes that held what the client sent, in a way the compiler keeps.
-void Wipe(void* data, std::size_t size)
-{
-    auto* bytes = static_cast<volatile std::uint8_t*>(data);
-    for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = 0;
-}
 
 } // namespace
 
@@ -72,7 +65,7 @@ std::vector<Network::PacketBuffer> PeerProtocol::Feed(const std::vector<std::uin
             if (scrub)
                 scrub(*packet);
             packets.push_back(*packet);
-            Wipe(packet->bytes, sizeof(packet->bytes));
+            Util::Wipe(packet->bytes, sizeof(packet->bytes));
             delete packet;
             Answer(packets.back());
         }
@@ -121,17 +114,6 @@ Network::PacketBuffer SessionPacket(std::uint32_t opcode, std::uint16_t length, 
     return packet;
 }
 
-std::vector<std::uint32_t> ApplicationOpcodes(const std::vector<Network::PacketBuffer>& received)
-{
-    std::vector<std::uint32_t> opcodes;
-    for (const Network::PacketBuffer& packet : received) {
-        const std::uint32_t opcode = Network::PacketHeader::GetOpcode(packet);
-        if ((opcode & 0xFF000000u) != 0)
-            opcodes.push_back(opcode);
-    }
-    return opcodes;
-}
-
 struct ScriptedPeer::Connection {
     std::uint32_t id = 0;
     Platform::SocketHandle socket = Platform::INVALID_SOCKET;
@@ -170,7 +152,6 @@ void ScriptedPeer::Drop(std::size_t index, const std::string& why)
     Platform::CloseSocket(connection.socket);
     Say("connection " + std::to_string(connection.id) + " " + why);
     m_Connections.erase(m_Connections.begin() + static_cast<std::ptrdiff_t>(index));
-    m_bClientClosed = true;
 }
 
 void ScriptedPeer::Accept()
@@ -192,7 +173,6 @@ void ScriptedPeer::Accept()
         connection->protocol.scrub = m_Scrub;
         Say("connection " + std::to_string(connection->id) + " taken");
         m_Connections.push_back(std::move(connection));
-        m_bClientClosed = false;
     }
 }
 
@@ -211,15 +191,15 @@ void ScriptedPeer::Read(Connection& connection, std::vector<Request>& requests)
         ended = result != Platform::WSAEWOULDBLOCK;  // the client finished, or the connection broke
         break;
     }
-    Wipe(chunk, sizeof(chunk));
+    Util::Wipe(chunk, sizeof(chunk));
     for (Network::PacketBuffer& packet : connection.protocol.Feed(bytes)) {
         if (keepReceived)
             m_Received.push_back(packet);
         if ((Network::PacketHeader::GetOpcode(packet) & 0xFF000000u) != 0)
             requests.push_back(Request{connection.id, packet});
-        Wipe(packet.bytes, sizeof(packet.bytes));
+        Util::Wipe(packet.bytes, sizeof(packet.bytes));
     }
-    Wipe(bytes.data(), bytes.size());
+    Util::Wipe(bytes.data(), bytes.size());
     Write(connection, connection.protocol.TakeOutgoing());
     if (connection.protocol.IsBroken() || ended) {
         for (std::size_t i = 0; i < m_Connections.size(); ++i) {
@@ -303,17 +283,6 @@ void ScriptedPeer::CloseClient()
     for (const auto& connection : m_Connections)
         Platform::CloseSocket(connection->socket);
     m_Connections.clear();
-}
-
-bool ScriptedPeer::Close(std::uint32_t connection)
-{
-    for (std::size_t i = 0; i < m_Connections.size(); ++i) {
-        if (m_Connections[i]->id == connection) {
-            Drop(i, "closed by the server");
-            return true;
-        }
-    }
-    return false;
 }
 
 PeerProtocol& ScriptedPeer::Protocol() { return m_Connections.empty() ? m_Idle : m_Connections.back()->protocol; }

@@ -70,9 +70,6 @@ private:
 // A host-order packet with a header of {Length, Time, Opcode} and big-endian u32 fields from 16.
 Network::PacketBuffer SessionPacket(std::uint32_t opcode, std::uint16_t length, std::vector<std::uint32_t> fields = {});
 
-// The application packets among those given (the session's own left out), by opcode.
-std::vector<std::uint32_t> ApplicationOpcodes(const std::vector<Network::PacketBuffer>& received);
-
 class ScriptedPeer {
 public:
     // At most this many connections at once; a further one is closed as soon as it is taken.
@@ -117,13 +114,8 @@ public:
     // Frames a packet and writes it on the newest connection.
     bool Send(const Network::PacketBuffer& packet);
 
-    bool HasClient() const { return !m_Connections.empty(); }
-    // True once a client closed its end (or its connection broke) since the last CloseClient.
-    bool ClientClosed() const { return m_bClientClosed; }
     // Closes every connection.
     void CloseClient();
-    // Closes one connection; false when it is gone already.
-    bool Close(std::uint32_t connection);
     std::size_t ConnectionCount() const { return m_Connections.size(); }
     // The protocol of the newest connection (a fresh one while none is open).
     PeerProtocol& Protocol();
@@ -143,7 +135,6 @@ private:
     std::uint16_t m_wPort = 0;
     std::vector<std::unique_ptr<Connection>> m_Connections;  // oldest first
     std::uint32_t m_dwNextConnection = 1;
-    bool m_bClientClosed = false;
     std::array<std::uint8_t, 2> m_InitialKey{};
     bool m_bOwnKey = false;
     std::function<void(Network::PacketBuffer&)> m_Scrub;

@@ -14,13 +14,6 @@ namespace SampleData {
 
 namespace {
 
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
-bool EndsWith(const std::string& text, const std::string& suffix)
-{
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 // Writes the bytes to the path unless the file holds them already; false when it cannot.
 bool WriteIfChanged(const std::filesystem::path& path, const std::string& bytes)
 {
@@ -59,7 +52,7 @@ std::string SetName(std::string name)
 
 bool StaysLoose(const std::string& name)
 {
-    return StartsWith(name, "bin/") || name == "Data/quorin.txt" || EndsWith(name, ".fx") || StartsWith(name, "Data/Sound/") ||
+    return name.starts_with("bin/") || name == "Data/quorin.txt" || name.ends_with(".fx") || name.starts_with("Data/Sound/") ||
            name == "Data/share/Loginlist.csv" || name == "Data/share/channellist.csv";
 }
 

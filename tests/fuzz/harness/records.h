@@ -11,7 +11,7 @@
 namespace Fuzz {
 
 // A record of the kind and its bytes.
-inline std::string SizedRecord(std::uint8_t kind, std::string_view bytes = {})
+inline std::string Record(std::uint8_t kind, std::string_view bytes = {})
 {
     std::string record(1, static_cast<char>(kind));
     record += static_cast<char>(bytes.size() & 0xFF);

@@ -128,9 +128,6 @@ private:
     std::vector<Client> m_Clients;
 };
 
-// A record of the kind and its bytes.
-std::string Record(std::uint8_t kind, std::string_view bytes = {}) { return SizedRecord(kind, bytes); }
-
 // The bytes of a request of the opcode and length, with texts at their offsets and u32 fields
 // (host order) at theirs.
 std::string Request(std::uint32_t opcode, std::uint16_t length, std::vector<std::pair<std::size_t, std::string>> texts = {},

@@ -172,9 +172,6 @@ private:
     bool m_bEstablished = false;
 };
 
-// A record of the kind and its bytes.
-std::string Record(std::uint8_t kind, std::string_view bytes = {}) { return SizedRecord(kind, bytes); }
-
 std::string Packet(std::uint32_t opcode, std::uint16_t length, std::vector<std::uint32_t> fields = {})
 {
     const Network::PacketBuffer packet = Demo::SessionPacket(opcode, length, std::move(fields));
