@@ -5,9 +5,11 @@
 #include <gmock/gmock.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -86,7 +88,7 @@ protected:
     {
         TableTest::SetUp();
         Platform::InstallSocketBackend(Platform::CreateNativeSocketBackend());
-        const std::string root = testing::TempDir() + "connect_walk_root/";
+        root = testing::TempDir() + "connect_walk_root_" + std::to_string(getpid()) + "/";
         mkdir(root.c_str(), 0755);
         mkdir((root + "bin").c_str(), 0755);
         backend->SetModulePath(root + "bin/talmire");
@@ -140,6 +142,8 @@ protected:
     {
         process.reset();
         kernel.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
         TableTest::TearDown();
     }
 
@@ -250,6 +254,7 @@ protected:
     static constexpr std::uint16_t kMap = 7;
     static constexpr std::uint16_t kMonsterType = 3;
 
+    std::string root;       // the scratch installation, removed at the end
     std::uint32_t now = 0;  // the milliseconds the test stepped
     Demo::LoginServer login;
     Demo::GameServer game{login};

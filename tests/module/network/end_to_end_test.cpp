@@ -4,8 +4,10 @@
 #include <gmock/gmock.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,7 +58,7 @@ protected:
     {
         PlatformTest::SetUp();
         Platform::InstallSocketBackend(Platform::CreateNativeSocketBackend());
-        const std::string root = testing::TempDir() + "network_end_to_end_root/";
+        root = testing::TempDir() + "network_end_to_end_root_" + std::to_string(getpid()) + "/";
         mkdir(root.c_str(), 0755);
         mkdir((root + "bin").c_str(), 0755);
         backend->SetModulePath(root + "bin/talmire");
@@ -75,6 +77,8 @@ protected:
     {
         process.reset();
         kernel.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
         PlatformTest::TearDown();
     }
 
@@ -101,6 +105,7 @@ protected:
         return peer.Received().size() >= count;
     }
 
+    std::string root;  // the scratch installation, removed at the end
     std::vector<std::string> log;
     RecordingParts kernelParts{log};
     NetworkRecorder* recorder = nullptr;

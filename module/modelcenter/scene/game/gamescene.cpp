@@ -1,8 +1,8 @@
 // The game scene's entry and leave steps. The permanent windows are opened and closed through the
 // messages their game handlers give the window manager, handed to it at once so that the windows
-// are open when Enter ends and closed before the game model goes. The minimap, mini-help, servant
-// and target handlers, where they exist, are asked to show and hide themselves and post their
-// own messages.
+// are open when Enter ends and closed before the game model goes. The status, minimap, mini-help,
+// servant and target handlers, where they exist, are asked to show and hide themselves and post
+// their own messages.
 
 #include <memory>
 #include <string>
@@ -144,8 +144,6 @@ void CGameScene2::Enter()
         Framework::GameHandler::GameMaster::Create();
     else if (m_dwPrivilege == Model::IConnect::kDeveloper)
         Framework::GameHandler::Developer::Create();
-    if (Framework::GameHandler::IStatus::IUIHandler::ms_pInstance != nullptr)
-        Framework::GameHandler::IStatus::IUIHandler::ms_pInstance->Show();
     m_wSoundMap = FieldMap();
     GameSound(CEventSound::kPlay, m_wSoundMap);
     for (const ShortcutMaker& maker : m_Setup.shortcuts) {
@@ -167,11 +165,13 @@ void CGameScene2::OpenWindows()
     Window(bubbles);
     GM::MainToolBar::ShowUI toolBar;
     Window(toolBar);
-    if (!IsWindowOpen(kStatusWindow)) {
-        GM::Status::ShowUI status;
-        Window(status);
-    }
     const auto hand = [this](Framework::System::IMessage& message) { Window(message); };
+    // The status icons open only when not open yet; the handler keeps its own shown flag.
+    const auto unlessOpen = [this](Framework::System::IMessage& message) {
+        if (!IsWindowOpen(kStatusWindow))
+            Window(message);
+    };
+    ByHandler<GH::IStatus::IUIHandler, GM::Status::ShowUI>(unlessOpen, [](auto& status) { status.Show(); });
     ByHandler<GH::IMinimap::IUIHandler, GM::Minimap::ShowUI, GM::Minimap::HideBigmapUI>(hand, [](auto& minimap) {
         minimap.Show();
         minimap.HideBigmap();
@@ -198,8 +198,6 @@ void CGameScene2::Leave()
     }
     m_Shortcuts.clear();
     CloseWindows();
-    if (Framework::GameHandler::IStatus::IUIHandler::ms_pInstance != nullptr)
-        Framework::GameHandler::IStatus::IUIHandler::ms_pInstance->Hide();
     if (IsWindowOpen(kMapTitleWindow)) {
         if (Framework::UI::IUIHandler* title = Framework::UIHandler::IRegistry::ms_pInstance->Find(kMapTitleWindow))
             title->Show(false);
@@ -261,8 +259,7 @@ void CGameScene2::CloseWindows()
     ByHandler<GH::ITarget::IUIHandler>(hand, [](auto& target) { target.Hide(); });
     GM::Guild::HideUI guild;
     Window(guild);
-    GM::Status::HideUI status;
-    Window(status);
+    ByHandler<GH::IStatus::IUIHandler, GM::Status::HideUI>(hand, [](auto& status) { status.Hide(); });
     GM::Auction::PCStoreHideUI store;
     Window(store);
 }

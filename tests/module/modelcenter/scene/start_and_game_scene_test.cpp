@@ -352,9 +352,11 @@ TEST_F(GameSceneTest, EnteringShowsTheStatusHandlerAndLeavingHidesIt)
     scene->Enter();
     EXPECT_TRUE(status.IsShown());
     EXPECT_EQ(kernel.PostedOf<GM::Status::ShowUI>().size(), 1u);
+    EXPECT_EQ(IndexOf(WindowLine(GM::Status::ShowUI::kType)), log.size()) << "the handler posts its own message";
     scene->Leave();
     EXPECT_FALSE(status.IsShown());
     EXPECT_EQ(kernel.PostedOf<GM::Status::HideUI>().size(), 1u);
+    EXPECT_EQ(IndexOf(WindowLine(GM::Status::HideUI::kType)), log.size()) << "the handler posts its own message";
 }
 
 } // namespace
