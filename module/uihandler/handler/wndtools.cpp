@@ -45,24 +45,6 @@ std::string GameText(std::int32_t type, std::uint16_t category, std::uint16_t co
     return Framework::DriverKernel::Table::FindText(type, category, code);
 }
 
-std::string SkillCostLines(std::uint16_t hp, std::uint16_t mp, std::uint32_t coolTick)
-{
-    const auto line = [](std::uint16_t code, const std::string& value) {
-        std::string text = GameText(2, 0, code);
-        Util::ReplaceAll(text, "<VALUE>", value + "\\");
-        return text;
-    };
-    std::string text;
-    if (hp != 0)
-        text += line(112, Util::Format("%u", static_cast<unsigned>(hp)));
-    if (mp != 0)
-        text += line(113, Util::Format("%u", static_cast<unsigned>(mp)));
-    // Seconds with their tenth: a whole-second division would always show a zero tenth.
-    if (coolTick != 0)
-        text += line(114, Util::Format("%4.1f", coolTick / 1000.0));
-    return text;
-}
-
 std::string PropertyValue(const std::string& key)
 {
     IDriverKernel* kernel = IDriverKernel::ms_pInstance;

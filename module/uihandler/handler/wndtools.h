@@ -40,10 +40,6 @@ void ShowPicture(const Framework::UI::IUIHandler& handler, const std::string& pa
 // The text-table text of the type and (category, code); "" without a text table.
 std::string GameText(std::int32_t type, std::uint16_t category, std::uint16_t code);
 
-// The cost lines of a skill level's tool-tip: the HP cost, the MP cost and the cool time (type-2
-// texts 112, 113 and 114 of category 0, each with its "<VALUE>" replaced by the value and a line
-// break), each only when it is not 0; the cool time in seconds with one decimal.
-std::string SkillCostLines(std::uint16_t hp, std::uint16_t mp, std::uint32_t coolTick);
 
 // The property's value; "" without a kernel or when the key is missing.
 std::string PropertyValue(const std::string& key);

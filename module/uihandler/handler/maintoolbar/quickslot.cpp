@@ -7,6 +7,7 @@
 #include "module/ui/control/child.h"
 #include "module/ui/control/quickslot.h"
 #include "module/ui/uihandler.h"
+#include "module/uihandler/handler/skilltext.h"
 #include "module/uihandler/handler/wndtools.h"
 #include "platform/debug.h"
 #include "share/logicobject/article/iskill.h"
@@ -37,7 +38,7 @@ std::string SkillTooltip(const Framework::Article::ISkill& skill)
     std::string text = std::string("<font=3>") + row->Get()->strName.c_str() + Util::Format(" Lv%d", static_cast<int>(level)) +
                        "</font>\\\\<font=2>";
     if (const auto* values = row->GetLevel(level))
-        text += SkillCostLines(values->wHP, values->wMP, values->dwCoolTick);
+        text += SkillCostLines(*values);
     return text + "<color=FDDE5C>" + row->Get()->strDescription.c_str() + "</color></font>";
 }
 
