@@ -256,8 +256,6 @@ TEST_F(WindowTest, ScreenMetricsComeFromTheBackEnd)
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 1080);
 }
 
-} // namespace
-
 // The in-memory back end records each box with its kind and never blocks; a hook set by a test
 // takes the box instead.
 TEST_F(WindowTest, MessageBoxesKeepTheirKind)
@@ -270,3 +268,5 @@ TEST_F(WindowTest, MessageBoxesKeepTheirKind)
     EXPECT_EQ(backend->MessageBoxes()[1].caption, "Save Success");
     EXPECT_EQ(backend->MessageBoxes()[1].kind, BoxKind::Information);
 }
+
+} // namespace

@@ -236,8 +236,6 @@ TEST_F(RoadTest, LosingTheLoginServerAtTheSelectionLeadsBackToTheAccountPanel)
 
 }
 
-} // namespace
-
 TEST_F(RoadTest, ACharacterMadeOnTheWayIsListedLastAndSelected)
 {
     LogInAndList();
@@ -280,3 +278,5 @@ TEST_F(RoadTest, ACharacterMadeOnTheWayIsListedLastAndSelected)
     EXPECT_THAT(road->login.Requests(), testing::ElementsAre(0x03000000u, 0x02060000u, 0x03020000u, 0x02060000u));
     EXPECT_THAT(traps, testing::IsEmpty());
 }
+
+} // namespace

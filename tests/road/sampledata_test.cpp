@@ -191,11 +191,13 @@ TEST_F(SampleDataTest, WordFilesAndDescriptionsRead)
                 break;
             }
             lua_getfield(lua, -1, "texture");
-            if (lua_isstring(lua, -1))
+            if (lua_isstring(lua, -1)) {
                 EXPECT_TRUE(Has(std::string("Data/Texture/") + lua_tostring(lua, -1))) << lua_tostring(lua, -1);
+            }
             lua_getfield(lua, -2, "facename");
-            if (lua_isstring(lua, -1))
+            if (lua_isstring(lua, -1)) {
                 EXPECT_STREQ(lua_tostring(lua, -1), "NanumGothic") << "the installed font's family";
+            }
             lua_pop(lua, 3);
         }
         lua_close(lua);
@@ -278,14 +280,16 @@ TEST_F(SampleDataTest, EveryNameAFileRefersToIsInTheSet)
     // The background sounds.
     for (const std::string& line : Lines(files.at("Data/bgsound.csv"))) {
         const std::vector<std::string> cells = Cells(line);
-        if (cells.size() >= 2)
+        if (cells.size() >= 2) {
             EXPECT_TRUE(Has("Data/Sound/" + cells[1])) << line;
+        }
     }
     // The text table's files.
     for (const std::string& line : Lines(files.at("Data/string/list.txt"))) {
         const std::vector<std::string> cells = Cells(line);
-        if (cells.size() >= 2)
+        if (cells.size() >= 2) {
             EXPECT_TRUE(Has("Data/" + cells[1])) << line;
+        }
     }
     // The texture packs' textures, and the item shapes' meshes and texture packs.
     for (const auto& [name, bytes] : files) {
@@ -293,18 +297,21 @@ TEST_F(SampleDataTest, EveryNameAFileRefersToIsInTheSet)
             for (const std::string& line : Lines(bytes)) {
                 std::vector<std::string> words;
                 Util::TokenizeLine(line, words);
-                if (words.size() == 2)
+                if (words.size() == 2) {
                     EXPECT_TRUE(Has("Data/Texture/" + words[1])) << name << ": " << line;
+                }
             }
         }
         if (name.starts_with("Data/Property/Item/")) {
             for (const std::string& line : Lines(bytes)) {
                 std::vector<std::string> words;
                 Util::TokenizeLine(line, words);
-                if (words.size() == 2 && words[1].ends_with(".mesh"))
+                if (words.size() == 2 && words[1].ends_with(".mesh")) {
                     EXPECT_TRUE(Has("Data/Mesh/" + words[1])) << name << ": " << line;
-                if (words.size() == 2 && words[1].ends_with(".tpack"))
+                }
+                if (words.size() == 2 && words[1].ends_with(".tpack")) {
                     EXPECT_TRUE(Has("Data/TexturePack/" + words[1])) << name << ": " << line;
+                }
             }
         }
     }
@@ -315,8 +322,9 @@ TEST_F(SampleDataTest, EveryNameAFileRefersToIsInTheSet)
         for (const std::string& line : Lines(files.at(name))) {
             std::vector<std::string> words;
             Util::TokenizeLine(line, words);
-            if (words.size() == 3 && words[0] == "mapindex")
+            if (words.size() == 3 && words[0] == "mapindex") {
                 EXPECT_THAT(indexes, testing::Contains(words[2])) << line;
+            }
             if (words.size() == 3 && words[0] == "mesh") {
                 EXPECT_TRUE(Has("Data/Mesh/" + words[2] + ".mesh")) << line;
                 EXPECT_TRUE(Has("Data/TexturePack/" + words[2] + ".tpack")) << line;

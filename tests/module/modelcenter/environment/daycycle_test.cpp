@@ -151,11 +151,13 @@ TEST(DayCycleTime, TheServerTimeOfATimeOfDayGivesThatTimeBackInDaysOfAnyLength)
         for (const std::uint32_t time : {0u, 1000u, 60000u, 120000u, 239000u, 239999u}) {
             const std::uint32_t serverTime = ServerTimeAt(time, length);
             EXPECT_LT(serverTime, length);
-            if (serverTime + 1 < length)
+            if (serverTime + 1 < length) {
                 EXPECT_GE(TimeOfDay(serverTime, length), time) << length << " " << time;
+            }
             // The earliest such time: a ms earlier is still before it.
-            if (serverTime > 0)
+            if (serverTime > 0) {
                 EXPECT_LT(TimeOfDay(serverTime - 1, length), time) << length << " " << time;
+            }
         }
     }
     EXPECT_EQ(ServerTimeAt(120000, 420000), 210000u);
