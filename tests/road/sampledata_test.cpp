@@ -473,13 +473,6 @@ TEST_F(MapExtrasTest, EveryMapRowNamesSideFilesThatReadWithoutAReport)
         ASSERT_TRUE(Reads(files.at("Data/Map/" + cells[2]), map));
         const std::uint32_t width = map.GetStock().dwWidth, height = map.GetStock().dwHeight;
 
-        ASSERT_TRUE(Has("Data/Map/" + cells[3]));
-        Data::MapObject objects;
-        EXPECT_TRUE(Reads(files.at("Data/Map/" + cells[3]), objects));
-        ASSERT_TRUE(Has("Data/Map/" + cells[4]));
-        Data::MapEffect effects;
-        EXPECT_TRUE(Reads(files.at("Data/Map/" + cells[4]), effects));
-
         // The keep-out covers the map, its rim closed and its other cells mostly open.
         ASSERT_TRUE(Has("Data/Map/" + cells[5]));
         Data::MapKeepout keepout;
@@ -496,6 +489,32 @@ TEST_F(MapExtrasTest, EveryMapRowNamesSideFilesThatReadWithoutAReport)
             }
         EXPECT_LT(blocked, width * height / 4);
 
+        // The placed objects stand on closed cells and name simple objects of the set whose meshes
+        // and texture packs are in the set.
+        ASSERT_TRUE(Has("Data/Map/" + cells[3]));
+        Data::MapObject objects;
+        EXPECT_TRUE(Reads(files.at("Data/Map/" + cells[3]), objects));
+        for (const Data::MapObjectRecord& record : objects.GetRecords()) {
+            const auto x = static_cast<std::uint32_t>(record.position.x), z = static_cast<std::uint32_t>(record.position.y);
+            ASSERT_TRUE(x < width && z < height) << record.name;
+            EXPECT_EQ(keepout.GetCells()[z * width + x], SampleData::kBlockedCell) << record.name << " at " << x << ", " << z;
+            const std::string object = "Data/Object/Static/" + SampleData::SetName(record.name);
+            ASSERT_TRUE(Has(object)) << object;
+            int named = 0;
+            for (const std::string& line : Lines(files.at(object))) {
+                std::vector<std::string> words;
+                Util::TokenizeLine(line, words);
+                if (words.size() == 2 && (words[0] == "mesh" || words[0] == "texpack")) {
+                    EXPECT_TRUE(Has((words[0] == "mesh" ? "Data/Mesh/" : "Data/TexturePack/") + words[1])) << object << ": " << line;
+                    ++named;
+                }
+            }
+            EXPECT_EQ(named, 2) << object;
+        }
+        ASSERT_TRUE(Has("Data/Map/" + cells[4]));
+        Data::MapEffect effects;
+        EXPECT_TRUE(Reads(files.at("Data/Map/" + cells[4]), effects));
+
         // The light file gives the day's key frames through the light unit.
         ASSERT_TRUE(Has("Data/Map/" + cells[19]));
         Units::MapLight light(cells[19]);
@@ -507,6 +526,14 @@ TEST_F(MapExtrasTest, EveryMapRowNamesSideFilesThatReadWithoutAReport)
             EXPECT_LT(record.fFogValue[0], record.fFogValue[1]);
         }
         EXPECT_GT(std::stoi(cells[18]), 0) << "the day's length in minutes";
+        EXPECT_GT(std::stof(cells[21]), light.GetRecords().front().fFogValue[1]) << "the view reaches past the fog";
+        // The environment map is a cube map of the set.
+        ASSERT_TRUE(Has("Data/Texture/" + cells[20])) << cells[20];
+        const std::string& cube = files.at("Data/Texture/" + cells[20]);
+        Platform::Image image;
+        Platform::ImageInfo info;
+        ASSERT_TRUE(Platform::DecodeImage(cube.data(), cube.size(), image, info));
+        EXPECT_EQ(image.faces, 6u);
 
         // The pre-load list names resources of the set, each under a tag the list knows.
         const std::string preload = "Data/Preload/" + cells[22];

@@ -1,12 +1,17 @@
-// The set's map extras: beside each map its placed objects and effects, its keep-out grid (the path
-// finder's grid), its light key frames and its pre-load list; and the Lua scripts of the split on
-// death and of the emote macros, with the pieces the split script names.
+// The set's map extras: beside each map its placed objects (with the simple objects they name) and
+// effects, its keep-out grid (the path finder's grid), its light key frames and its pre-load list;
+// and the Lua scripts of the split on death and of the emote macros, with the pieces the split
+// script names.
 
+#include <bit>
 #include <cstdint>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "data_bytes.h"
+#include "dds_file.h"
 #include "mesh_file.h"
 #include "module/driverkernel/data/mapeffect.h"
 #include "module/driverkernel/data/mapkeepout.h"
@@ -15,6 +20,7 @@
 #include "module/driverkernel/data/mapobject.h"
 #include "module/driverkernel/data/text2.h"
 #include "module/uihandler/handler/environment/envinputdata.h"
+#include "platform/math/math3d.h"
 #include "sampledata.h"
 
 namespace SampleData {
@@ -95,31 +101,92 @@ std::string PreloadFile(const std::vector<std::pair<const char*, std::vector<std
     return Writers::BytesOf(text);
 }
 
-// The side files of the map file, its keep-out closed at the blocks, its pre-load list naming the
-// meshes and texture packs of the bodies (whose skeleton and animations every list names).
-void AddMapSides(Files& files, const char* mapFile, std::uint32_t size, const std::vector<CellBlock>& blocks,
-                 const std::vector<std::string>& bodies, float fogNear, float fogFar)
+// What lies beside a map: its size, the blocks its keep-out closes, the objects placed on it, the
+// bodies whose meshes and texture packs its pre-load list names (every list names their skeleton
+// and animations) and the fog of its light.
+struct MapSides {
+    const char* mapFile;
+    std::uint32_t size;
+    std::vector<CellBlock> blocks;
+    std::vector<Data::MapObjectRecord> objects;
+    std::vector<std::string> bodies;
+    float fogNear, fogFar;
+};
+
+void AddMapSides(Files& files, const MapSides& sides)
 {
     const std::string folder = "Data/Map/";
     Data::MapObject objects;
-    files[folder + MapSideFile(mapFile, kObjectsEnding)] = Writers::BytesOf(objects);
+    for (const Data::MapObjectRecord& record : sides.objects)
+        objects.AddRecord(record);
+    files[folder + MapSideFile(sides.mapFile, kObjectsEnding)] = Writers::BytesOf(objects);
     Data::MapEffect effects;
-    files[folder + MapSideFile(mapFile, kEffectsEnding)] = Writers::BytesOf(effects);
-    files[folder + MapSideFile(mapFile, kKeepoutEnding)] = KeepoutFile(size, blocks);
-    files[folder + MapSideFile(mapFile, kLightEnding)] = LightFile(fogNear, fogFar);
+    files[folder + MapSideFile(sides.mapFile, kEffectsEnding)] = Writers::BytesOf(effects);
+    files[folder + MapSideFile(sides.mapFile, kKeepoutEnding)] = KeepoutFile(sides.size, sides.blocks);
+    files[folder + MapSideFile(sides.mapFile, kLightEnding)] = LightFile(sides.fogNear, sides.fogFar);
 
     const std::string tiles = Data::Helper::kDefaultTileFolder;
     std::vector<std::string> meshes, packs;
-    for (const std::string& body : bodies) {
+    for (const std::string& body : sides.bodies) {
         meshes.push_back(body + ".mesh");
         packs.push_back(body + ".tpack");
     }
-    files["Data/Preload/" + MapSideFile(mapFile, kPreloadEnding)] =
+    files["Data/Preload/" + MapSideFile(sides.mapFile, kPreloadEnding)] =
         PreloadFile({{"texture", {tiles + Data::Map::kFirstAtlas, tiles + Data::Map::kSecondAtlas, "body.dds"}},
                      {"skel", {kSkeleton}},
                      {"anim", {kStandAnimation, kWalkAnimation, kRunAnimation}},
                      {"mesh", meshes},
                      {"tpack", packs}});
+}
+
+// The start map's placed objects (simple objects in their folder), each a box of its texture.
+constexpr const char* kStone = "greenfold\\stone.txt";
+constexpr const char* kFence = "greenfold\\fence.txt";
+
+// An object standing on the ground at the position (column, row), turned about the upright axis
+// by the part of a whole turn and grown by the scale.
+Data::MapObjectRecord PlacedObject(const char* object, float column, float row, float turns, float scale)
+{
+    Data::MapObjectRecord record;
+    record.position = {column, row};
+    record.orientation = Platform::QuaternionRotationAxis({0.0f, 1.0f, 0.0f}, turns * 6.2831853f);
+    record.firstValue = std::bit_cast<std::uint32_t>(0.0f);  // the height above the ground
+    record.secondValue = std::bit_cast<std::uint32_t>(scale);
+    record.name = object;
+    return record;
+}
+
+// The simple objects of the start map: their descriptions, meshes, texture packs and textures.
+void AddPlacedObjects(Files& files)
+{
+    // The object, the name of its mesh, texture pack and texture, and its kind.
+    const std::tuple<const char*, std::string, const char*> descriptions[] = {{kStone, "stone", "rock"},
+                                                                              {kFence, "fence", "building_extra"}};
+    for (const auto& [object, name, kind] : descriptions) {
+        files["Data/Object/Static/" + SetName(object)] =
+            "mesh " + name + ".mesh\ntexpack " + name + ".tpack\nmeshtype " + kind + "\nshadow 1\n";
+        files["Data/TexturePack/" + name + ".tpack"] = "0 " + name + ".dds\n";
+    }
+    files["Data/Mesh/stone.mesh"] = Writers::MeshOf({BoxPart(1.0f, 0.7f, 1.0f)});
+    files["Data/Mesh/fence.mesh"] = Writers::MeshOf({BoxPart(0.25f, 1.1f, 2.0f)});
+    files["Data/Texture/stone.dds"] = Checks(32, 0xFF7A7A74u, 0xFF8E8C84u);
+    files["Data/Texture/fence.dds"] = Checks(32, 0xFF6B4A2Bu, 0xFF7D5A36u);
+}
+
+// The start map's objects: stones on the rock of 4 x 4 cells and a fence along the fence's cells.
+std::vector<Data::MapObjectRecord> StartMapObjects(const CellBlock& rock, const CellBlock& fence)
+{
+    const auto x = [](std::uint32_t cell) { return static_cast<float>(cell); };
+    std::vector<Data::MapObjectRecord> objects = {
+        PlacedObject(kStone, x(rock.firstColumn) + 0.9f, x(rock.firstRow) + 0.8f, 0.1f, 1.8f),
+        PlacedObject(kStone, x(rock.lastColumn) - 0.1f, x(rock.firstRow) + 1.1f, 0.35f, 1.5f),
+        PlacedObject(kStone, x(rock.firstColumn) + 1.2f, x(rock.lastRow) - 0.1f, 0.6f, 1.6f),
+        PlacedObject(kStone, x(rock.lastColumn), x(rock.lastRow) + 0.2f, 0.8f, 1.2f),
+    };
+    // Segments two cells long from the fence's first row to its last.
+    for (std::uint32_t row = fence.firstRow; row + 1 <= fence.lastRow; row += 2)
+        objects.push_back(PlacedObject(kFence, x(fence.firstColumn) + 0.5f, x(row) + 1.0f, 0.0f, 1.0f));
+    return objects;
 }
 
 // The script of the split on death. A normal finish leaves the body whole; a big or enormous one
@@ -183,10 +250,16 @@ void AddMapExtras(Files& files)
 {
     // The start map: a rock of 4 x 4 cells and a fence to walk around, both well away from the
     // start so that the ground around it is open.
-    AddMapSides(files, kStartMapFile, kStartMapSize, {{40, 36, 43, 39}, {24, 30, 24, 44}},
-                {"body0", "body1", "body2", "body3", "npc", "monster"}, 40.0f, 140.0f);
+    const CellBlock rock{40, 36, 43, 39}, fence{24, 30, 24, 44};
+    AddMapSides(files, {kStartMapFile, kStartMapSize, {rock, fence}, StartMapObjects(rock, fence),
+                        {"body0", "body1", "body2", "body3", "npc", "monster"}, 40.0f, 140.0f});
+    AddPlacedObjects(files);
     // The stage map: the classes' bodies stand on it.
-    AddMapSides(files, kStageMapFile, kStageMapSize, {}, {"body0", "body1", "body2", "body3"}, 30.0f, 90.0f);
+    AddMapSides(files, {kStageMapFile, kStageMapSize, {}, {}, {"body0", "body1", "body2", "body3"}, 30.0f, 90.0f});
+
+    // The environment map: a sky above the horizon, the ground below it.
+    const std::uint32_t sky = 0xFF8FB8DEu, zenith = 0xFFB8D4EEu, ground = 0xFF4E6A3Au;
+    files[std::string("Data/Texture/") + kSkyCube] = Writers::DdsCube(Platform::D3DFMT_A8R8G8B8, 16, {sky, sky, zenith, ground, sky, sky});
 
     files["Data/Lua/split_mesh.lua"] = kSplitScript;
     files["Data/Lua/motion_macro.lua"] = kMotionMacroScript;

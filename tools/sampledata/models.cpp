@@ -84,16 +84,6 @@ std::string Motion(float swing, float distance, float bow)
 // A box of the width, height and depth standing on the ground, one render part with the texture.
 std::string BoxMesh(float width, float height, float depth) { return Writers::MeshOf({BoxPart(width, height, depth)}); }
 
-// A texture of two colours in checks of eight texels.
-std::string Checks(std::uint32_t edge, std::uint32_t first, std::uint32_t second)
-{
-    std::vector<std::uint32_t> texels(edge * edge);
-    for (std::uint32_t y = 0; y < edge; ++y)
-        for (std::uint32_t x = 0; x < edge; ++x)
-            texels[y * edge + x] = ((x / 8 + y / 8) % 2 == 0) ? first : second;
-    return Writers::DdsOf(Platform::D3DFMT_A8R8G8B8, edge, edge, texels);
-}
-
 // A ground atlas of four tiles side by side in two rows, each of the base colour shaded by the
 // hash in its own way.
 std::string GroundAtlas(std::uint32_t edge, const std::uint32_t (&bases)[4], std::uint32_t seed)
@@ -147,6 +137,15 @@ std::string Tune(const std::vector<float>& pitches, std::uint32_t milliseconds, 
 }
 
 } // namespace
+
+std::string Checks(std::uint32_t edge, std::uint32_t first, std::uint32_t second)
+{
+    std::vector<std::uint32_t> texels(edge * edge);
+    for (std::uint32_t y = 0; y < edge; ++y)
+        for (std::uint32_t x = 0; x < edge; ++x)
+            texels[y * edge + x] = ((x / 8 + y / 8) % 2 == 0) ? first : second;
+    return Writers::DdsOf(Platform::D3DFMT_A8R8G8B8, edge, edge, texels);
+}
 
 Writers::MeshPart BoxPart(float width, float height, float depth, float base)
 {

@@ -47,6 +47,10 @@ inline constexpr const char* kLightEnding = ".light";
 inline constexpr const char* kPreloadEnding = ".pre";
 // The length of a map's day in minutes, over which its light key frames turn.
 inline constexpr std::uint32_t kDayMinutes = 30;
+// The environment map of every map (a cube map in the texture folder), and how far the view
+// reaches (beyond the fog's far end).
+inline constexpr const char* kSkyCube = "skycube.dds";
+inline constexpr std::uint32_t kFarPlane = 200;
 // The keep-out byte of a cell nobody may enter.
 inline constexpr std::uint8_t kBlockedCell = 1;
 // The map-list row of no map.
@@ -98,6 +102,9 @@ std::string SetName(std::string name);
 
 // The name of a map's side file: the map file's name with its ending replaced by the side file's.
 std::string MapSideFile(const std::string& mapFile, const char* ending);
+
+// A texture of edge x edge texels of the two colours (A8R8G8B8) in checks of eight texels.
+std::string Checks(std::uint32_t edge, std::uint32_t first, std::uint32_t second);
 
 // A box of the width, height and depth whose bottom stands at the base height: one render part
 // with texture 0.
