@@ -325,7 +325,9 @@ TEST_F(RoadTest, EnteringTheStartMapReadsItsSideFilesAndOpensTheGroundAroundTheS
     std::vector<std::string> lines = debugOutput;
     lines.insert(lines.end(), diagnostics.begin(), diagnostics.end());
     for (const std::string& line : lines) {
-        if (line.find("<< cannot open file >>") == std::string::npos && line.find("<< invalid file format >>") == std::string::npos)
+        const bool refused = line.find("<< cannot open file >>") != std::string::npos ||
+                             line.find("<< invalid file format >>") != std::string::npos;
+        if (!refused)
             continue;
         for (const std::string& name : names)
             EXPECT_FALSE(line.ends_with("/" + name) || line.ends_with(" " + name)) << line;

@@ -505,7 +505,8 @@ TEST_F(MapExtrasTest, EveryMapRowNamesSideFilesThatReadWithoutAReport)
                 std::vector<std::string> words;
                 Util::TokenizeLine(line, words);
                 if (words.size() == 2 && (words[0] == "mesh" || words[0] == "texpack")) {
-                    EXPECT_TRUE(Has((words[0] == "mesh" ? "Data/Mesh/" : "Data/TexturePack/") + words[1])) << object << ": " << line;
+                    const char* folder = words[0] == "mesh" ? "Data/Mesh/" : "Data/TexturePack/";
+                    EXPECT_TRUE(Has(folder + words[1])) << object << ": " << line;
                     ++named;
                 }
             }
@@ -558,7 +559,8 @@ TEST_F(MapExtrasTest, ThePathGridLetsThePlayerWalkAroundTheStartAndAroundItsObst
     grid.Initialize({Framework::Navigator::IMap::kMaxSide, Framework::Navigator::IMap::kMaxSide});
     for (std::uint16_t z = 0; z < keepout.GetHeight(); ++z)
         for (std::uint16_t x = 0; x < keepout.GetWidth(); ++x)
-            grid.SetCell({x, z}, {0, static_cast<std::uint8_t>(keepout.GetCells()[z * keepout.GetWidth() + x] != SampleData::kBlockedCell)});
+            grid.SetCell({x, z}, {0, keepout.GetCells()[z * keepout.GetWidth() + x] == SampleData::kBlockedCell ? std::uint8_t{0}
+                                                                                                       : std::uint8_t{1}});
 
     const float x = SampleData::kStartColumn + 0.5f, z = SampleData::kStartRow + 0.5f;
     for (int dz = -6; dz <= 6; ++dz)
@@ -584,7 +586,8 @@ TEST_F(MapExtrasTest, TheSplitScriptCutsTheMonsterIntoPiecesOfTheSetOnHardBlowsO
                                   "upleft_downright", "downleft_upright"}) {
         for (const char* finish : {"normal_finish", "big_finish", "enormous_finish"}) {
             SCOPED_TRACE(testing::Message() << direction << " " << finish);
-            const auto entries = Split::RunSplitScript(lua->GetState(), script, {direction, "cut", 1, finish, 2, "sword", "fourlimbs"});
+            const auto entries =
+                Split::RunSplitScript(lua->GetState(), script, {direction, "cut", 1, finish, 2, "sword", "fourlimbs"});
             ASSERT_TRUE(entries.has_value());
             EXPECT_EQ(entries->size(), std::string(finish) == "normal_finish" ? 0u : 2u);
             for (const Split::SplitEntry& entry : *entries)
@@ -592,9 +595,8 @@ TEST_F(MapExtrasTest, TheSplitScriptCutsTheMonsterIntoPiecesOfTheSetOnHardBlowsO
                     const std::string piece = std::string("monster_") + letter;
                     Data::Mesh mesh;
                     ASSERT_TRUE(Reads(files.at("Data/Mesh/" + piece + ".mesh"), mesh)) << piece;
-                    EXPECT_TRUE(std::any_of(mesh.GetExtraParts().begin(), mesh.GetExtraParts().end(),
-                                            [](const Data::MeshExtraPart& part) { return part.name == "EXBOX" && !part.vertices.empty(); }))
-                        << piece;
+                    const auto box = [](const Data::MeshExtraPart& part) { return part.name == "EXBOX" && !part.vertices.empty(); };
+                    EXPECT_TRUE(std::any_of(mesh.GetExtraParts().begin(), mesh.GetExtraParts().end(), box)) << piece;
                     EXPECT_TRUE(Has("Data/TexturePack/" + piece + ".tpack")) << piece;
                 }
         }

@@ -259,7 +259,8 @@ void AddMapExtras(Files& files)
 
     // The environment map: a sky above the horizon, the ground below it.
     const std::uint32_t sky = 0xFF8FB8DEu, zenith = 0xFFB8D4EEu, ground = 0xFF4E6A3Au;
-    files[std::string("Data/Texture/") + kSkyCube] = Writers::DdsCube(Platform::D3DFMT_A8R8G8B8, 16, {sky, sky, zenith, ground, sky, sky});
+    files[std::string("Data/Texture/") + kSkyCube] =
+        Writers::DdsCube(Platform::D3DFMT_A8R8G8B8, 16, {sky, sky, zenith, ground, sky, sky});
 
     files["Data/Lua/split_mesh.lua"] = kSplitScript;
     files["Data/Lua/motion_macro.lua"] = kMotionMacroScript;
