@@ -11,13 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "module/driverkernel/data/buffer.h"
+#include "module/driverkernel/data/text2.h"
 #include "module/modelcenter/connect/command/local.h"
+#include "module/modelcenter/environment/environment.h"
 #include "module/modelcenter/connect/memento.h"
 #include "module/modelcenter/connect/state/states.h"
 #include "module/modelcenter/scene/scenes.h"
 #include "module/modelcenter/scene/stage.h"
 #include "module/system/console/console.h"
 #include "module/resmanager/resource.h"
+#include "module/resmanager/resource/units/preload.h"
+#include "module/system/util/util.h"
 #include "module/ui/control.h"
 #include "module/ui/control/button.h"
 #include "module/network/packet.h"
@@ -28,6 +33,7 @@
 #include "platform_fixture.h"
 #include "road_driver.h"
 #include "share/logicobject/creature/ipc.h"
+#include "share/navigator/pathfinder.h"
 
 namespace {
 
@@ -276,6 +282,71 @@ TEST_F(RoadTest, ACharacterMadeOnTheWayIsListedLastAndSelected)
     EXPECT_THAT(road->Scenes(),
                 testing::ElementsAre("SceneInit", "SceneLogin", "SceneCharSelect", "SceneCharCreate", "SceneCharSelect"));
     EXPECT_THAT(road->login.Requests(), testing::ElementsAre(0x03000000u, 0x02060000u, 0x03020000u, 0x02060000u));
+    EXPECT_THAT(traps, testing::IsEmpty());
+}
+
+// Entering the start map reads its side files, its pre-load list and its light file without a
+// report, and its keep-out becomes the path grid: the ground around the start is open, the map's
+// rim closed.
+TEST_F(RoadTest, EnteringTheStartMapReadsItsSideFilesAndOpensTheGroundAroundTheStart)
+{
+    LogInAndList();
+    ASSERT_TRUE(Driver::Click(Driver::OpenWindow(kChannelWindow), "btn_channel_" + std::to_string(Installation::kChannel)));
+    ASSERT_TRUE(road->RunUntil([this] { return Selection()->GetChannel() == Installation::kChannel; }));
+    ASSERT_TRUE(Driver::Click(Driver::OpenWindow(kSelectWindow), "btn_connect"));
+    ASSERT_TRUE(road->RunUntil([this] { return dynamic_cast<Cmd::WaitEnter*>(road->Connection().GetCommand()) != nullptr; }))
+        << road->SceneName();
+    road->game.Send(0x050D0007);
+    ASSERT_TRUE(road->RunUntil([this] { return road->SceneName() == "SceneGame2"; })) << road->SceneName();
+    for (int pass = 0; pass < 10; ++pass)
+        road->Pass();
+
+    // The map extras' files and the files their pre-load lists name, by their last part.
+    SampleData::Files extras;
+    SampleData::AddMapExtras(extras);
+    std::vector<std::string> names;
+    const auto lastPart = [](const std::string& name) { return Util::ToLower(name.substr(name.find_last_of("/\\") + 1)); };
+    for (const auto& [name, bytes] : extras) {
+        names.push_back(lastPart(name));
+        if (!name.ends_with(SampleData::kPreloadEnding))
+            continue;
+        Framework::DriverKernel::Data::Text2 list;
+        Framework::DriverKernel::Data::Buffer buffer(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+        list.Load(buffer);
+        for (const auto& entry : Framework::ResManager::Resource::Units::PreLoad::ReadList(list))
+            names.push_back(lastPart(entry.name));
+    }
+    for (const char* map : {SampleData::kStartMapFile, SampleData::kStageMapFile})
+        for (const char* ending : {SampleData::kObjectsEnding, SampleData::kEffectsEnding, SampleData::kKeepoutEnding,
+                                   SampleData::kLightEnding, SampleData::kPreloadEnding})
+            names.push_back(SampleData::MapSideFile(map, ending));
+    std::vector<std::string> lines = debugOutput;
+    lines.insert(lines.end(), diagnostics.begin(), diagnostics.end());
+    for (const std::string& line : lines) {
+        const bool refused = line.find("<< cannot open file >>") != std::string::npos ||
+                             line.find("<< invalid file format >>") != std::string::npos;
+        if (!refused)
+            continue;
+        for (const std::string& name : names)
+            EXPECT_FALSE(line.ends_with("/" + name) || line.ends_with(" " + name)) << line;
+    }
+    using Framework::ResManager::IResource;
+    using Framework::ResManager::ResourceType;
+    const std::string keepout = SampleData::MapSideFile(SampleData::kStartMapFile, SampleData::kKeepoutEnding);
+    const IResource* grid = IResource::IResourcePool::ms_pInstance->Find({keepout, ResourceType::MapKeepout});
+    ASSERT_NE(grid, nullptr) << keepout;
+    EXPECT_EQ(grid->GetStock().bLoaded, 1);
+
+    // The light file's key frames drive the day.
+    ASSERT_NE(SystemModel::IEnvironment::ms_pInstance, nullptr);
+    EXPECT_NE(SystemModel::IEnvironment::ms_pInstance->GetFirstKeyFrame(), nullptr);
+
+    Framework::Navigator::IPathFinder* paths = Framework::Navigator::IPathFinder::ms_pInstance;
+    ASSERT_NE(paths, nullptr);
+    const float x = SampleData::kStartColumn + 0.5f, z = SampleData::kStartRow + 0.5f;
+    Framework::Navigator::Path path;
+    EXPECT_TRUE(paths->FindPath({x, z}, {x + 5.0f, z + 2.0f}, path));
+    EXPECT_FALSE(paths->FindPath({x, z}, {x, 0.5f}, path)) << "the rim is closed";
     EXPECT_THAT(traps, testing::IsEmpty());
 }
 

@@ -7,10 +7,12 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,12 +21,21 @@
 #include "module/driverkernel/data/buffer.h"
 #include "module/driverkernel/data/blocked/pack.h"
 #include "module/driverkernel/data/map.h"
+#include "module/driverkernel/data/mapeffect.h"
+#include "module/driverkernel/data/mapkeepout.h"
+#include "module/driverkernel/data/mapobject.h"
 #include "module/driverkernel/data/mesh.h"
+#include "module/driverkernel/data/text2.h"
+#include "module/dollstage/doll/human/splitscript.h"
+#include "module/gamehandler/chat/provider.h"
 #include "module/gamehandler/fillter.h"
 #include "module/gamehandler/help/provider.h"
 #include "module/gamehandler/operation/provider.h"
 #include "module/modelcenter/model2/actor/info/creatureinfo.h"
 #include "module/modelcenter/scene/scenes.h"
+#include "module/resmanager/resource/units/environment.h"
+#include "module/resmanager/resource/units/preload.h"
+#include "module/script/lua.h"
 #include "module/system/util/util.h"
 #include "platform/audio/audio_decode.h"
 #include "platform/image.h"
@@ -32,6 +43,8 @@
 #include "platform_fixture.h"
 #include "sampledata.h"
 #include "share/logicobject/article/action/flyweight/container.h"
+#include "share/navigator/pathfind/map.h"
+#include "share/navigator/pathfind/provider.h"
 
 namespace {
 
@@ -414,6 +427,197 @@ TEST_F(SampleRulesTest, ActionFilesGiveEveryDollTheSkeletonAndItsAnimations)
             EXPECT_EQ(files.count(std::string("Data/Anim/") + entry->strName.c_str()), 1u) << entry->strName.c_str();
         }
     }
+}
+
+} // namespace
+
+// The map extras: each map's side files and pre-load list, and the Lua scripts of the split on
+// death and of the emote macros, read through the program's own readers.
+namespace {
+
+namespace Units = Framework::ResManager::Resource::Units;
+
+// The set's folder of a pre-load list's resource type.
+std::string PreloadFolder(Framework::ResManager::ResourceType type)
+{
+    using Framework::ResManager::ResourceType;
+    switch (type) {
+    case ResourceType::Texture: return "Data/Texture/";
+    case ResourceType::Mesh: return "Data/Mesh/";
+    case ResourceType::TexturePack: return "Data/TexturePack/";
+    case ResourceType::Bone: return "Data/Bone/";
+    case ResourceType::BoneAnimation: return "Data/Anim/";
+    case ResourceType::PreLoad: return "Data/Preload/";
+    default: return "";
+    }
+}
+
+class MapExtrasTest : public SampleDataTest {
+protected:
+    // The map's side file of the ending, in the map folder.
+    const std::string& Side(const char* mapFile, const char* ending) const
+    {
+        return files.at("Data/Map/" + SampleData::MapSideFile(mapFile, ending));
+    }
+    // The lines of a text file as the text reader reads them.
+    static std::unique_ptr<Framework::DriverKernel::IData> TextOf(const std::string& bytes)
+    {
+        auto text = std::make_unique<Data::Text2>();
+        EXPECT_TRUE(Reads(bytes, *text));
+        return text;
+    }
+};
+
+TEST_F(MapExtrasTest, EveryMapRowNamesSideFilesThatReadWithoutAReport)
+{
+    using Framework::ResManager::ResourceType;
+    const std::vector<std::string> rows = Lines(files.at("Data/share/maplist.csv"));
+    for (std::size_t row = 1; row < rows.size(); ++row) {
+        const std::vector<std::string> cells = Cells(rows[row]);
+        if (cells.size() < 23)
+            continue;
+        SCOPED_TRACE(cells[2]);
+        Data::Map map;
+        ASSERT_TRUE(Reads(files.at("Data/Map/" + cells[2]), map));
+        const std::uint32_t width = map.GetStock().dwWidth, height = map.GetStock().dwHeight;
+
+        // The keep-out covers the map, its rim closed and its other cells mostly open.
+        ASSERT_TRUE(Has("Data/Map/" + cells[5]));
+        Data::MapKeepout keepout;
+        ASSERT_TRUE(Reads(files.at("Data/Map/" + cells[5]), keepout));
+        ASSERT_EQ(keepout.GetWidth(), width);
+        ASSERT_EQ(keepout.GetHeight(), height);
+        std::uint32_t blocked = 0;
+        for (std::uint32_t z = 0; z < height; ++z)
+            for (std::uint32_t x = 0; x < width; ++x) {
+                const bool closed = keepout.GetCells()[z * width + x] == SampleData::kBlockedCell;
+                blocked += closed ? 1 : 0;
+                if (x == 0 || z == 0 || x == width - 1 || z == height - 1)
+                    EXPECT_TRUE(closed) << x << ", " << z;
+            }
+        EXPECT_LT(blocked, width * height / 4);
+
+        // The placed objects stand on closed cells and name simple objects of the set whose meshes
+        // and texture packs are in the set.
+        ASSERT_TRUE(Has("Data/Map/" + cells[3]));
+        Data::MapObject objects;
+        EXPECT_TRUE(Reads(files.at("Data/Map/" + cells[3]), objects));
+        for (const Data::MapObjectRecord& record : objects.GetRecords()) {
+            const auto x = static_cast<std::uint32_t>(record.position.x), z = static_cast<std::uint32_t>(record.position.y);
+            ASSERT_TRUE(x < width && z < height) << record.name;
+            EXPECT_EQ(keepout.GetCells()[z * width + x], SampleData::kBlockedCell) << record.name << " at " << x << ", " << z;
+            const std::string object = "Data/Object/Static/" + SampleData::SetName(record.name);
+            ASSERT_TRUE(Has(object)) << object;
+            int named = 0;
+            for (const std::string& line : Lines(files.at(object))) {
+                std::vector<std::string> words;
+                Util::TokenizeLine(line, words);
+                if (words.size() == 2 && (words[0] == "mesh" || words[0] == "texpack")) {
+                    const char* folder = words[0] == "mesh" ? "Data/Mesh/" : "Data/TexturePack/";
+                    EXPECT_TRUE(Has(folder + words[1])) << object << ": " << line;
+                    ++named;
+                }
+            }
+            EXPECT_EQ(named, 2) << object;
+        }
+        ASSERT_TRUE(Has("Data/Map/" + cells[4]));
+        Data::MapEffect effects;
+        EXPECT_TRUE(Reads(files.at("Data/Map/" + cells[4]), effects));
+
+        // The light file gives the day's key frames through the light unit.
+        ASSERT_TRUE(Has("Data/Map/" + cells[19]));
+        Units::MapLight light(cells[19]);
+        std::unique_ptr<Framework::DriverKernel::IData> text = TextOf(files.at("Data/Map/" + cells[19]));
+        ASSERT_TRUE(light.Load(text));
+        EXPECT_EQ(light.GetRecords().size(), 4u);
+        for (const Units::MapLight::Record& record : light.GetRecords()) {
+            EXPECT_GE(record.vAmbientColor.x, 0.4f) << "the night is never dark";
+            EXPECT_LT(record.fFogValue[0], record.fFogValue[1]);
+        }
+        EXPECT_GT(std::stoi(cells[18]), 0) << "the day's length in minutes";
+        EXPECT_GT(std::stof(cells[21]), light.GetRecords().front().fFogValue[1]) << "the view reaches past the fog";
+        // The environment map is a cube map of the set.
+        ASSERT_TRUE(Has("Data/Texture/" + cells[20])) << cells[20];
+        const std::string& cube = files.at("Data/Texture/" + cells[20]);
+        Platform::Image image;
+        Platform::ImageInfo info;
+        ASSERT_TRUE(Platform::DecodeImage(cube.data(), cube.size(), image, info));
+        EXPECT_EQ(image.faces, 6u);
+
+        // The pre-load list names resources of the set, each under a tag the list knows.
+        const std::string preload = "Data/Preload/" + cells[22];
+        ASSERT_TRUE(Has(preload));
+        Data::Text2 list;
+        ASSERT_TRUE(Reads(files.at(preload), list));
+        const std::vector<Units::PreLoad::Entry> entries = Units::PreLoad::ReadList(list);
+        EXPECT_GT(entries.size(), 5u);
+        for (const Units::PreLoad::Entry& entry : entries)
+            EXPECT_TRUE(Has(PreloadFolder(entry.type) + SampleData::SetName(entry.name))) << entry.name;
+    }
+    EXPECT_THAT(debugOutput, testing::IsEmpty());
+}
+
+TEST_F(MapExtrasTest, ThePathGridLetsThePlayerWalkAroundTheStartAndAroundItsObstacles)
+{
+    Data::MapKeepout keepout;
+    ASSERT_TRUE(Reads(Side(SampleData::kStartMapFile, SampleData::kKeepoutEnding), keepout));
+    // The path grid filled from the keep-out as the stage fills it.
+    Framework::Navigator::PathFind::Map grid;
+    Framework::Navigator::PathFind::Provider finder;
+    grid.Initialize({Framework::Navigator::IMap::kMaxSide, Framework::Navigator::IMap::kMaxSide});
+    for (std::uint16_t z = 0; z < keepout.GetHeight(); ++z)
+        for (std::uint16_t x = 0; x < keepout.GetWidth(); ++x)
+            grid.SetCell({x, z}, {0, keepout.GetCells()[z * keepout.GetWidth() + x] == SampleData::kBlockedCell ? std::uint8_t{0}
+                                                                                                       : std::uint8_t{1}});
+
+    const float x = SampleData::kStartColumn + 0.5f, z = SampleData::kStartRow + 0.5f;
+    for (int dz = -6; dz <= 6; ++dz)
+        for (int dx = -6; dx <= 6; ++dx)
+            EXPECT_EQ(grid.GetCell({static_cast<std::uint16_t>(x + dx), static_cast<std::uint16_t>(z + dz)}).movable, 1)
+                << "open around the start: " << dx << ", " << dz;
+    Framework::Navigator::Path path;
+    ASSERT_TRUE(finder.FindPath({x, z}, {x + 4.0f, z - 3.0f}, path));
+    EXPECT_EQ(path.GetCount(), 2u) << "a straight line over open ground";
+    // Across the fence the path goes round its end.
+    ASSERT_TRUE(finder.FindPath({22.5f, 40.5f}, {26.5f, 40.5f}, path));
+    EXPECT_GT(path.GetCount(), 2u);
+    // The rim is closed.
+    EXPECT_FALSE(finder.FindPath({x, z}, {0.5f, z}, path));
+}
+
+TEST_F(MapExtrasTest, TheSplitScriptCutsTheMonsterIntoPiecesOfTheSetOnHardBlowsOnly)
+{
+    namespace Split = Framework::DollStage::Doll::Human::Split;
+    std::unique_ptr<CLuaImpl> lua(CLuaImpl::Create());
+    const std::string& script = files.at("Data/Lua/split_mesh.lua");
+    for (const char* direction : {"right_left", "left_right", "up_down", "down_up", "upright_downleft", "downright_upleft",
+                                  "upleft_downright", "downleft_upright"}) {
+        for (const char* finish : {"normal_finish", "big_finish", "enormous_finish"}) {
+            SCOPED_TRACE(testing::Message() << direction << " " << finish);
+            const auto entries =
+                Split::RunSplitScript(lua->GetState(), script, {direction, "cut", 1, finish, 2, "sword", "fourlimbs"});
+            ASSERT_TRUE(entries.has_value());
+            EXPECT_EQ(entries->size(), std::string(finish) == "normal_finish" ? 0u : 2u);
+            for (const Split::SplitEntry& entry : *entries)
+                for (const char letter : entry.meshName) {
+                    const std::string piece = std::string("monster_") + letter;
+                    Data::Mesh mesh;
+                    ASSERT_TRUE(Reads(files.at("Data/Mesh/" + piece + ".mesh"), mesh)) << piece;
+                    const auto box = [](const Data::MeshExtraPart& part) { return part.name == "EXBOX" && !part.vertices.empty(); };
+                    EXPECT_TRUE(std::any_of(mesh.GetExtraParts().begin(), mesh.GetExtraParts().end(), box)) << piece;
+                    EXPECT_TRUE(Has("Data/TexturePack/" + piece + ".tpack")) << piece;
+                }
+        }
+    }
+    // The emote macros.
+    const std::map<std::string, std::int32_t> macros =
+        Framework::GameHandler::Chat::ReadMacros(lua->GetState(), files.at("Data/Lua/motion_macro.lua"));
+    EXPECT_THAT(macros, testing::Contains(testing::Pair("/wave", 2)));
+    for (const auto& [shortcut, motion] : macros)
+        EXPECT_NE(motion, 0) << shortcut;
+    for (const std::string& line : debugOutput)
+        EXPECT_THAT(line, testing::Not(testing::HasSubstr("error"))) << line;
+    EXPECT_THAT(traps, testing::IsEmpty());
 }
 
 } // namespace

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "data_bytes.h"
 #include "dds_file.h"
 #include "mesh_file.h"
-#include "module/driverkernel/data/buffer.h"
 #include "module/driverkernel/data/map.h"
 #include "module/driverkernel/data/maphelper.h"
 #include "sampledata.h"
@@ -41,10 +41,7 @@ std::string MapFile(std::uint32_t size)
     for (std::uint32_t row = 0; row < stock.dwHeight; ++row)
         for (std::uint32_t col = 0; col < stock.dwWidth; ++col)
             stock.vecTexPattern[row * stock.dwWidth + col] = static_cast<std::uint16_t>(Hash(col, row, size) % Data::MAPDATA::_dwNumPattern);
-    Data::Buffer buffer(size * size * 64 + 4096);
-    if (!map->Save(buffer))
-        return {};
-    return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetCurrent());
+    return Writers::BytesOf(*map);
 }
 
 Platform::Quaternion TurnAbout(float x, float y, float z, float turns)
@@ -85,28 +82,7 @@ std::string Motion(float swing, float distance, float bow)
 }
 
 // A box of the width, height and depth standing on the ground, one render part with the texture.
-std::string BoxMesh(float width, float height, float depth)
-{
-    const float x = width / 2.0f, z = depth / 2.0f;
-    Writers::MeshPart part;
-    part.texture = 0;
-    const Platform::Vector3 corners[8] = {{-x, 0.0f, -z}, {x, 0.0f, -z}, {x, height, -z}, {-x, height, -z},
-                                          {-x, 0.0f, z},  {x, 0.0f, z},  {x, height, z},  {-x, height, z}};
-    for (int i = 0; i < 8; ++i)
-        part.vertices.push_back({corners[i], {corners[i].x, 0.0f, corners[i].z}, (i & 1) ? 1.0f : 0.0f, (i & 2) ? 1.0f : 0.0f});
-    part.triangles = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4, 3, 7, 6, 3, 6, 2, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5};
-    return Writers::MeshOf({part});
-}
-
-// A texture of two colours in checks of eight texels.
-std::string Checks(std::uint32_t edge, std::uint32_t first, std::uint32_t second)
-{
-    std::vector<std::uint32_t> texels(edge * edge);
-    for (std::uint32_t y = 0; y < edge; ++y)
-        for (std::uint32_t x = 0; x < edge; ++x)
-            texels[y * edge + x] = ((x / 8 + y / 8) % 2 == 0) ? first : second;
-    return Writers::DdsOf(Platform::D3DFMT_A8R8G8B8, edge, edge, texels);
-}
+std::string BoxMesh(float width, float height, float depth) { return Writers::MeshOf({BoxPart(width, height, depth)}); }
 
 // A ground atlas of four tiles side by side in two rows, each of the base colour shaded by the
 // hash in its own way.
@@ -161,6 +137,28 @@ std::string Tune(const std::vector<float>& pitches, std::uint32_t milliseconds, 
 }
 
 } // namespace
+
+std::string Checks(std::uint32_t edge, std::uint32_t first, std::uint32_t second)
+{
+    std::vector<std::uint32_t> texels(edge * edge);
+    for (std::uint32_t y = 0; y < edge; ++y)
+        for (std::uint32_t x = 0; x < edge; ++x)
+            texels[y * edge + x] = ((x / 8 + y / 8) % 2 == 0) ? first : second;
+    return Writers::DdsOf(Platform::D3DFMT_A8R8G8B8, edge, edge, texels);
+}
+
+Writers::MeshPart BoxPart(float width, float height, float depth, float base)
+{
+    const float x = width / 2.0f, z = depth / 2.0f, top = base + height;
+    Writers::MeshPart part;
+    part.texture = 0;
+    const Platform::Vector3 corners[8] = {{-x, base, -z}, {x, base, -z}, {x, top, -z}, {-x, top, -z},
+                                          {-x, base, z},  {x, base, z},  {x, top, z},  {-x, top, z}};
+    for (int i = 0; i < 8; ++i)
+        part.vertices.push_back({corners[i], {corners[i].x, 0.0f, corners[i].z}, (i & 1) ? 1.0f : 0.0f, (i & 2) ? 1.0f : 0.0f});
+    part.triangles = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4, 3, 7, 6, 3, 6, 2, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5};
+    return part;
+}
 
 void AddModels(Files& files)
 {

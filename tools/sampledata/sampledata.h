@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+#include "mesh_file.h"
+
 namespace SampleData {
 
 // The ports the server lists name on 127.0.0.1 (the demo rewrites them with the ones it binds).
@@ -32,6 +34,25 @@ inline constexpr std::uint16_t kStageMap = 100;
 inline constexpr const char* kStageMapFile = "stage.map";
 inline constexpr const char* kStageMapName = "Stagefield";
 inline constexpr std::uint32_t kStageMapSize = 16;
+// The cell the ready-made character starts on (column, row), as the demo's character info gives it.
+inline constexpr std::uint16_t kStartColumn = 10;
+inline constexpr std::uint16_t kStartRow = 20;
+// The side files of a map: the placed objects, the placed effects, the keep-out grid the path
+// finder walks on and the light key frames, each in the map folder under the map file's base name
+// with its own ending; the pre-load list, in the pre-load folder, under the same base name.
+inline constexpr const char* kObjectsEnding = ".mol";
+inline constexpr const char* kEffectsEnding = ".mel";
+inline constexpr const char* kKeepoutEnding = ".mal";
+inline constexpr const char* kLightEnding = ".light";
+inline constexpr const char* kPreloadEnding = ".pre";
+// The length of a map's day in minutes, over which its light key frames turn.
+inline constexpr std::uint32_t kDayMinutes = 30;
+// The environment map of every map (a cube map in the texture folder), and how far the view
+// reaches (beyond the fog's far end).
+inline constexpr const char* kSkyCube = "skycube.dds";
+inline constexpr std::uint32_t kFarPlane = 200;
+// The keep-out byte of a cell nobody may enter.
+inline constexpr std::uint8_t kBlockedCell = 1;
 // The map-list row of no map.
 inline constexpr std::uint16_t kNoMap = 65535;
 inline constexpr const char* kVersion = "1.0.0";
@@ -79,11 +100,22 @@ bool Install(const Files& files, const std::string& root, Layout layout, std::st
 // A name the program writes with '\' in the set's form, with '/'.
 std::string SetName(std::string name);
 
+// The name of a map's side file: the map file's name with its ending replaced by the side file's.
+std::string MapSideFile(const std::string& mapFile, const char* ending);
+
+// A texture of edge x edge texels of the two colours (A8R8G8B8) in checks of eight texels.
+std::string Checks(std::uint32_t edge, std::uint32_t first, std::uint32_t second);
+
+// A box of the width, height and depth whose bottom stands at the base height: one render part
+// with texture 0.
+Writers::MeshPart BoxPart(float width, float height, float depth, float base = 0.0f);
+
 // The parts of Build, each adding its files.
 void AddTables(Files& files, const Ports& ports, Layout layout);
 void AddInterface(Files& files);
 void AddModels(Files& files);
 void AddDescriptions(Files& files);
 void AddRules(Files& files);
+void AddMapExtras(Files& files);
 
 } // namespace SampleData

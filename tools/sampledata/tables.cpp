@@ -72,7 +72,8 @@ std::string StringCategory(std::uint16_t category, const std::vector<std::pair<s
     return file + "</cate>\n";
 }
 
-// A map-list row: its index, its name and its map file; no other resources to pre-load.
+// A map-list row: its index, its name, its map file with the map's side files (objects, effects,
+// keep-out, light and pre-load list), the length of its day, its environment map and its far plane.
 std::vector<std::string> MapRow(std::uint16_t index, const char* name, const char* file)
 {
     std::vector<std::string> row(33, "0");
@@ -81,6 +82,14 @@ std::vector<std::string> MapRow(std::uint16_t index, const char* name, const cha
     row[0] = std::to_string(index);
     row[1] = name;
     row[2] = file;
+    row[3] = MapSideFile(file, kObjectsEnding);
+    row[4] = MapSideFile(file, kEffectsEnding);
+    row[5] = MapSideFile(file, kKeepoutEnding);
+    row[18] = std::to_string(kDayMinutes);
+    row[19] = MapSideFile(file, kLightEnding);
+    row[20] = kSkyCube;
+    row[21] = std::to_string(kFarPlane);
+    row[22] = MapSideFile(file, kPreloadEnding);
     return row;
 }
 
