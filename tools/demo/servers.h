@@ -126,7 +126,7 @@ public:
     // The cells the NPC and the monster stand on, a few from the start.
     static constexpr std::uint16_t kNpcX = kStartX + 3, kNpcY = kStartY;
     static constexpr std::uint16_t kMonsterX = kStartX, kMonsterY = kStartY + 4;
-    // The monster's HP as it enters.
+    // The monster's HP as it enters: the whole of its row's in the sample set.
     static constexpr std::int32_t kMonsterHp = 40;
     // Off (the default): the entrance (Enter) follows the lock's end at once. On: the caller
     // calls Enter (tests that look at the wait for entry).
