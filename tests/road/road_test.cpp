@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "module/dollstage/doll.h"
 #include "module/driverkernel/data/buffer.h"
 #include "module/driverkernel/data/text2.h"
+#include "module/gamehandler/inven.h"
 #include "module/modelcenter/connect/command/local.h"
 #include "module/modelcenter/environment/environment.h"
 #include "module/modelcenter/connect/memento.h"
@@ -32,6 +34,7 @@
 #include "module/uihandler/handler/wndtools.h"
 #include "platform_fixture.h"
 #include "road_driver.h"
+#include "share/logicobject/article/iitem.h"
 #include "share/logicobject/creature/ipc.h"
 #include "share/navigator/pathfinder.h"
 
@@ -92,6 +95,22 @@ protected:
         for (std::uint32_t line = 0; line < console->GetDisplay()->GetLineCount(); ++line)
             lines.push_back(console->GetDisplay()->GetLine(line));
         return lines;
+    }
+
+    // The inventory's bag items in place order, each as "page x y: index xstack".
+    static std::vector<std::string> BagItems()
+    {
+        std::vector<std::string> items;
+        auto* inventory = Framework::GameHandler::IInven::IReference::ms_pInstance;
+        if (inventory == nullptr)
+            return items;
+        for (auto entry = inventory->FirstBagItem(); entry.pItem != nullptr; entry = inventory->NextBagItem()) {
+            const Framework::Article::ItemRecord& record = *entry.pItem->GetRecord();
+            items.push_back(std::to_string(entry.stPlace.byPage) + " " + std::to_string(entry.stPlace.byX) + " " +
+                            std::to_string(entry.stPlace.byY) + ": " + std::to_string(record.wIndex) + " x" +
+                            std::to_string(record.byStackCount));
+        }
+        return items;
     }
 
     // No captured line, console line or file of the installation holds the password.
@@ -173,7 +192,7 @@ TEST_F(RoadTest, FromTheStartMenuIntoTheGameUntilTheGameServerCloses)
     // The fade-out ends in the check-out; the game server locks the character and lets it in.
     ASSERT_TRUE(road->RunUntil([this] { return dynamic_cast<Cmd::WaitEnter*>(road->Connection().GetCommand()) != nullptr; }))
         << road->SceneName();
-    road->game.Send(0x050D0007);
+    road->game.Enter();
     ASSERT_TRUE(road->RunUntil([this] { return road->SceneName() == "SceneGame2"; })) << road->SceneName();
     EXPECT_THAT(road->Scenes(), testing::ElementsAre("SceneInit", "SceneLogin", "SceneCharSelect", "", "SceneGame2"));
     const auto* gameScene = dynamic_cast<const CGameScene2*>(road->Connection().FindScene("SceneGame2"));
@@ -182,6 +201,17 @@ TEST_F(RoadTest, FromTheStartMenuIntoTheGameUntilTheGameServerCloses)
     EXPECT_EQ(road->Connection().GetState(), State::Playing::ms_pInstance);
     EXPECT_THAT(road->login.Requests(), testing::ElementsAre(0x03000000u, 0x02060000u, 0x03010000u));
     EXPECT_THAT(road->game.Requests(), testing::ElementsAre(0x04000000u, 0x09020000u));
+    // The bag the lock brought shows in the inventory, page by page; the NPC and the monster that
+    // entered with the character have their dolls on the stage.
+    EXPECT_THAT(BagItems(), testing::ElementsAre("0 0 0: " + std::to_string(SampleData::kItemSword) + " x0",
+                                                 "0 1 0: " + std::to_string(SampleData::kItemArrows) + " x50",
+                                                 "1 0 0: " + std::to_string(SampleData::kItemPotion) + " x5"));
+    const auto hasDoll = [](std::uint32_t id) {
+        const auto* dolls = Framework::DollStage::IDoll::IReference::ms_pInstance;
+        return dolls != nullptr && dolls->Find(id) != nullptr;
+    };
+    ASSERT_TRUE(road->RunUntil([&] { return hasDoll(road->game.npcId) && hasDoll(road->game.monsterId); }))
+        << hasDoll(road->game.npcId) << hasDoll(road->game.monsterId);
     // "bgsound.csv" names the login screen's sound and the maps': the selection's stage map, then
     // the character's map in the game.
     EXPECT_THAT(road->sounds, testing::ElementsAre("play " + std::string(SampleData::kLoginSound), "stop " + std::string(SampleData::kLoginSound),
@@ -203,7 +233,9 @@ TEST_F(RoadTest, FromTheStartMenuIntoTheGameUntilTheGameServerCloses)
     const std::uint32_t shown = road->Now();
     EXPECT_EQ(road->Connection().GetMessageWnd().GetMessage(), kLostServer);
     ASSERT_TRUE(road->RunUntil([this] { return road->HasQuit(); }));
-    EXPECT_GE(road->Now() - shown, 3000u);
+    // The wait is counted by the ticks: when the close is handled ahead of the tick of the pass
+    // that shows the message (other messages came first in that pass), that tick counts as well.
+    EXPECT_GE(road->Now() - shown, 2900u);
     EXPECT_LE(road->Now() - shown, 3100u);
     EXPECT_EQ(road->SceneName(), "SceneGame2") << "the game scene stays current until the end";
 
@@ -296,7 +328,7 @@ TEST_F(RoadTest, EnteringTheStartMapReadsItsSideFilesAndOpensTheGroundAroundTheS
     ASSERT_TRUE(Driver::Click(Driver::OpenWindow(kSelectWindow), "btn_connect"));
     ASSERT_TRUE(road->RunUntil([this] { return dynamic_cast<Cmd::WaitEnter*>(road->Connection().GetCommand()) != nullptr; }))
         << road->SceneName();
-    road->game.Send(0x050D0007);
+    road->game.Enter();
     ASSERT_TRUE(road->RunUntil([this] { return road->SceneName() == "SceneGame2"; })) << road->SceneName();
     for (int pass = 0; pass < 10; ++pass)
         road->Pass();

@@ -6,8 +6,13 @@
 #include <random>
 
 #include "framework/section/isection.h"
+#include "share/logicobject/article/itemrecord.h"
 #include "share/logicobject/creature/ipc.h"
 #include "share/logicprocess/parser/iparser.h"
+#include "share/packet/actionrecord.h"
+#include "share/packet/position.h"
+#include "tools/demo/record_part.h"
+#include "tools/sampledata/sampledata.h"
 
 namespace Demo {
 
@@ -104,6 +109,60 @@ void Say(const std::function<void(const std::string&)>& log, const char* server,
 
 std::string Result(std::int32_t result) { return result == 0 ? "accepted" : "refused (" + std::to_string(result) + ")"; }
 
+// A record part's packet: the part from 24.
+Network::PacketBuffer RecordPartPacket(std::uint32_t opcode, const std::vector<std::uint8_t>& part)
+{
+    Network::PacketBuffer packet = Answer(opcode, static_cast<std::uint16_t>(24 + part.size()));
+    std::memcpy(packet.bytes + 24, part.data(), part.size());
+    return packet;
+}
+
+// An item of the bag: its serial number, its row and its stack (0: not stackable).
+Framework::Article::ItemRecord BagItem(std::uint32_t serial, std::uint16_t index, std::uint8_t stack)
+{
+    Framework::Article::ItemRecord record;
+    record.dwSerialNumber = serial;
+    record.wIndex = index;
+    record.bStackable = stack != 0 ? 1 : 0;
+    record.byStackCount = stack;
+    return record;
+}
+
+// A bag place of the record: page × 50 + y × 10 + x.
+constexpr std::uint8_t BagPlace(std::uint8_t page, std::uint8_t x, std::uint8_t y)
+{
+    return static_cast<std::uint8_t>(page * 50 + y * 10 + x);
+}
+
+// The cell's wire coordinates, facing the first direction.
+Packet::WirePosition CellPosition(std::uint16_t x, std::uint16_t y)
+{
+    return Packet::EncodePosition(static_cast<float>(x), static_cast<float>(y), 0.0f);
+}
+
+// The NPC entering: id at 16, row at 20, its position (x, y, direction) at 22.
+Network::PacketBuffer NpcEnter(std::uint32_t id, std::uint16_t row, std::uint16_t x, std::uint16_t y)
+{
+    Network::PacketBuffer packet = Answer(0x05050000, 28, {id});
+    Network::PutU16(packet, 20, row);
+    CellPosition(x, y).Write(packet.bytes + 22);
+    return packet;
+}
+
+// The monster entering: id at 16, row at 20, HP at 24, no regeneration at 28, standing at the
+// cell (the action record at 32), no statuses at 57.
+Network::PacketBuffer MonsterEnter(std::uint32_t id, std::uint16_t row, std::int32_t hp, std::uint16_t x, std::uint16_t y)
+{
+    Network::PacketBuffer packet = Answer(0x05040000, 65, {id});
+    Network::PutU16(packet, 20, row);
+    Network::PutU32(packet, 24, static_cast<std::uint32_t>(hp));
+    Packet::ActionRecord stand;
+    Packet::ActionRecord::InitStand(stand, 0, 0);
+    stand.SetPosition(CellPosition(x, y));
+    std::memcpy(packet.bytes + 32, stand.byData, stand.GetLength());
+    return packet;
+}
+
 } // namespace
 
 std::vector<std::uint8_t> InfoPart(std::uint8_t classId, std::uint16_t level, std::uint16_t map)
@@ -111,8 +170,8 @@ std::vector<std::uint8_t> InfoPart(std::uint8_t classId, std::uint16_t level, st
     Framework::Creature::InfoRecord record;
     record.HP = 120;
     record.MP = 30;
-    record.POS_X = 10;
-    record.POS_Y = 20;
+    record.POS_X = kStartX;
+    record.POS_Y = kStartY;
     record.MAPINDEX = map;
     record.LEVEL = level;
     record.PCCLASS = classId;
@@ -122,6 +181,17 @@ std::vector<std::uint8_t> InfoPart(std::uint8_t classId, std::uint16_t level, st
         return {};
     bytes.resize(Framework::IParser::ms_pInstance->SaveInfo(&block, record));
     return bytes;
+}
+
+std::vector<std::uint8_t> SuitPart() { return RecordPart().Part(); }
+
+std::vector<std::vector<std::uint8_t>> BagParts()
+{
+    return {RecordPart()
+                .Item(BagPlace(0, 0, 0), BagItem(1, SampleData::kItemSword, 0))
+                .Item(BagPlace(0, 1, 0), BagItem(2, SampleData::kItemArrows, 50))
+                .Part(),
+            RecordPart().Item(BagPlace(1, 0, 0), BagItem(3, SampleData::kItemPotion, 5)).Part()};
 }
 
 LoginServer::LoginServer() : startCharacters{{"Wayfarer", {}}}
@@ -258,10 +328,10 @@ void LoginServer::Handle(const ScriptedPeer::Request& request)
         m_Bound[connection] = serialKey;
         const std::vector<Character>& characters = m_Accounts[m_Logins[serialKey].account];
         m_Peer.Send(connection, Demo::Answer(0x02060001, 16));
+        const std::vector<std::uint8_t> suit = SuitPart();
         for (const Character& character : characters) {
-            Network::PacketBuffer info = Demo::Answer(0x02040000, static_cast<std::uint16_t>(24 + character.infoPart.size()));
-            std::memcpy(info.bytes + 24, character.infoPart.data(), character.infoPart.size());
-            m_Peer.Send(connection, info);
+            m_Peer.Send(connection, RecordPartPacket(0x02040000, character.infoPart));
+            m_Peer.Send(connection, RecordPartPacket(0x02040001, suit));
             Network::PacketBuffer named = Demo::Answer(0x02060002, 24 + kNameField);
             PutText(named, 24, kNameField, character.name);
             m_Peer.Send(connection, named);
@@ -376,16 +446,27 @@ void GameServer::Lock(const ScriptedPeer::Request& request)
         return;
     }
     m_Peer.Send(connection, Answer(0x04000002, 20, {0}));
-    Network::PacketBuffer info = Answer(0x02040000, static_cast<std::uint16_t>(24 + character->infoPart.size()));
-    std::memcpy(info.bytes + 24, character->infoPart.data(), character->infoPart.size());
-    m_Peer.Send(connection, info);
+    m_Peer.Send(connection, RecordPartPacket(0x02040000, character->infoPart));
+    m_Peer.Send(connection, RecordPartPacket(0x02040001, SuitPart()));
+    for (const std::vector<std::uint8_t>& bag : BagParts())
+        m_Peer.Send(connection, RecordPartPacket(0x02040002, bag));
     Network::PacketBuffer named = Answer(0x02060002, 18 + kNameField);
     PutText(named, 18, kNameField, character->name);
     m_Peer.Send(connection, named);
     m_Peer.Send(connection, Answer(0x04000003, 20, {objectId}));
+    m_dwLocked = connection;
     if (!holdEntrance)
-        m_Peer.Send(connection, Answer(0x050D0007, 16));
+        Enter();
     Say(log, "game", packet, "lock of " + Shown(character->name) + ", serial key set, session server id set: accepted");
+}
+
+void GameServer::Enter()
+{
+    if (m_dwLocked == 0)
+        return;
+    m_Peer.Send(m_dwLocked, Answer(0x050D0007, 16));
+    m_Peer.Send(m_dwLocked, NpcEnter(npcId, SampleData::kNpcIndex, kNpcX, kNpcY));
+    m_Peer.Send(m_dwLocked, MonsterEnter(monsterId, SampleData::kMonsterIndex, kMonsterHp, kMonsterX, kMonsterY));
 }
 
 void GameServer::Handle(const ScriptedPeer::Request& request)

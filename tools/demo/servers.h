@@ -24,10 +24,20 @@
 
 namespace Demo {
 
-// The Info part of a character record of the class and level standing at (10, 20) on the map,
-// with 120 HP and 30 MP, as the program's record parser writes it; empty when the record parser
-// or the section service does not exist.
+// The cell every character starts on.
+inline constexpr std::uint16_t kStartX = 10;
+inline constexpr std::uint16_t kStartY = 20;
+
+// The Info part of a character record of the class and level standing at (kStartX, kStartY) on
+// the map, with 120 HP and 30 MP, as the program's record parser writes it; empty when the record
+// parser or the section service does not exist.
 std::vector<std::uint8_t> InfoPart(std::uint8_t classId, std::uint16_t level, std::uint16_t map);
+
+// The Suit part every character is sent with: nothing worn, nothing on the cursor.
+std::vector<std::uint8_t> SuitPart();
+// The Bag part in its two pieces, one per page, with items of the sample set's item table: on the
+// first page the sword at (0, 0) and 50 arrows at (1, 0), on the second 5 potions at (0, 0).
+std::vector<std::vector<std::uint8_t>> BagParts();
 
 // One character of an account: its name and its Info part as the record parser writes it.
 struct Character {
@@ -108,10 +118,18 @@ public:
     // Locks only the characters that the login server checked out.
     explicit GameServer(const LoginServer& login);
 
-    // The world object id of the locked character.
+    // The world object id of the locked character, and of the NPC and the monster that enter
+    // with it (ids outside the ranges the client gives its own objects).
     std::uint32_t objectId = 0x0100002A;
-    // Off (the default): the entry 0x050D0007 follows the lock's end at once. On: the caller
-    // sends it (tests that look at the wait for entry).
+    std::uint32_t npcId = 0x0200000B;
+    std::uint32_t monsterId = 0x03000015;
+    // The cells the NPC and the monster stand on, a few from the start.
+    static constexpr std::uint16_t kNpcX = kStartX + 3, kNpcY = kStartY;
+    static constexpr std::uint16_t kMonsterX = kStartX, kMonsterY = kStartY + 4;
+    // The monster's HP as it enters: the whole of its row's in the sample set.
+    static constexpr std::int32_t kMonsterHp = 40;
+    // Off (the default): the entrance (Enter) follows the lock's end at once. On: the caller
+    // calls Enter (tests that look at the wait for entry).
     bool holdEntrance = false;
     std::function<void(const std::string&)> log;
 
@@ -121,12 +139,17 @@ public:
     const std::vector<std::uint32_t>& Requests() const { return m_Requests; }
     // Sends a packet of the opcode whose bytes from 16 are the payload, on the newest connection.
     void Send(std::uint32_t opcode, const std::vector<std::uint8_t>& payload = {});
+    // Lets the latest locked character in, on its connection: the entry 0x050D0007, then the
+    // NPC (0x05050000, row SampleData::kNpcIndex) and the monster (0x05040000, row
+    // SampleData::kMonsterIndex, standing) enter. Nothing before a lock was accepted.
+    void Enter();
 
 private:
     void Handle(const ScriptedPeer::Request& request);
     void Lock(const ScriptedPeer::Request& request);
 
     const LoginServer& m_Login;
+    std::uint32_t m_dwLocked = 0;  // the connection of the latest accepted lock; 0 for none
     ScriptedPeer m_Peer;
     std::vector<std::uint32_t> m_Requests;
 };

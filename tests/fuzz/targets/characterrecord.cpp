@@ -36,12 +36,13 @@
 #include "tests/fuzz/harness/tables.h"
 #include "tests/support/bytes_reader.h"
 #include "tests/support/item_sheets.h"
-#include "tests/support/record_part.h"
+#include "tools/demo/record_part.h"
 
 namespace Fuzz::CharacterRecord {
 
 namespace {
 
+using Demo::RecordPart;
 using Framework::Parser::Part;
 using Framework::Article::ISkill;
 using Bytes = std::vector<std::uint8_t>;

@@ -11,7 +11,6 @@
 #include "framework/section/section.h"
 #include "article_factory_double.h"
 #include "character_world.h"
-#include "record_part.h"
 #include "share/logicobject/article/action/state/container.h"
 #include "share/logicobject/article/class/flyweight/container.h"
 #include "share/logicobject/article/iaction.h"
@@ -36,9 +35,11 @@
 #include "share/logicprocess/parser/provider.h"
 #include "share/logicprocess/perform/character.h"
 #include "skill_sheets.h"
+#include "tools/demo/record_part.h"
 
 namespace {
 
+using Demo::RecordPart;
 namespace Article = Framework::Article;
 namespace Perform = Framework::Perform;
 using Framework::Creature::Info;

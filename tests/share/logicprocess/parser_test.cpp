@@ -10,7 +10,6 @@
 
 #include "framework/section/section.h"
 #include "item_articles.h"
-#include "record_part.h"
 #include "share/logicobject/article/iquest.h"
 #include "share/logicobject/article/iskill.h"
 #include "share/logicobject/article/item/ibag.h"
@@ -22,9 +21,11 @@
 #include "share/logicprocess/parser/converter/provider.h"
 #include "share/logicprocess/parser/provider.h"
 #include "skill_sheets.h"
+#include "tools/demo/record_part.h"
 
 namespace {
 
+using Demo::RecordPart;
 using Framework::Article::IItem;
 using Framework::Article::IQuest;
 using Framework::Article::ISkill;

@@ -4,8 +4,10 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "share/logicobject/creature/ipc.h"
 #include "share/logicprocess/parser/provider.h"
 #include "tools/demo/servers.h"
+#include "tools/sampledata/sampledata.h"
 
 namespace {
 
@@ -52,6 +55,63 @@ std::vector<std::uint32_t> Opcodes(const std::vector<Network::PacketBuffer>& pac
     for (const Network::PacketBuffer& packet : packets)
         opcodes.push_back(Header::GetOpcode(packet));
     return opcodes;
+}
+
+// An item entry of a Bag part: its place, and the item's row, serial number and stack (0 for an
+// item that does not stack).
+struct BagItem {
+    int place;
+    int index;
+    std::uint32_t serial;
+    int stack;
+    bool operator==(const BagItem& other) const
+    {
+        return place == other.place && index == other.index && serial == other.serial && stack == other.stack;
+    }
+};
+void PrintTo(const BagItem& item, std::ostream* out)
+{
+    *out << "{place " << item.place << ", index " << item.index << ", serial " << item.serial << ", stack " << item.stack << "}";
+}
+
+struct Cell {
+    int x;
+    int y;
+    bool operator!=(const Cell& other) const { return x != other.x || y != other.y; }
+};
+
+// The fields of a record part's packet after its TotalSize (big-endian at 24, covering the part to
+// the packet's end).
+std::vector<std::uint8_t> RecordPartOf(const Network::PacketBuffer& packet)
+{
+    const std::uint16_t length = Header::GetLength(packet);
+    const std::size_t total = static_cast<std::size_t>(packet.bytes[24] << 8 | packet.bytes[25]);
+    EXPECT_EQ(total, length - 24u) << "the TotalSize covers the part";
+    return std::vector<std::uint8_t>(packet.bytes + 26, packet.bytes + length);
+}
+
+// The entries of a Bag part: {size, place, item} with the item in its big-endian wire form
+// (header byte, index, serial number; the stack last when the header's bit 0 says it stacks).
+std::vector<BagItem> BagItemsOf(const Network::PacketBuffer& packet)
+{
+    const std::vector<std::uint8_t> fields = RecordPartOf(packet);
+    std::vector<BagItem> items;
+    for (std::size_t at = 0; at + 2 <= fields.size();) {
+        const std::size_t size = fields[at];
+        if (size < 9 || at + size > fields.size()) {
+            ADD_FAILURE() << "an entry of " << size << " bytes at " << at;
+            break;
+        }
+        const std::uint8_t* item = fields.data() + at + 2;
+        const bool stacks = (item[0] & 1) != 0;
+        EXPECT_EQ(size, 2u + 7u + (stacks ? 1u : 0u)) << "no sockets or options";
+        items.push_back({fields[at + 1], item[1] << 8 | item[2],
+                         static_cast<std::uint32_t>(item[3]) << 24 | static_cast<std::uint32_t>(item[4]) << 16 |
+                             static_cast<std::uint32_t>(item[5]) << 8 | item[6],
+                         stacks ? item[7] : 0});
+        at += size;
+    }
+    return items;
 }
 
 class DemoServersTest : public PlatformTest {
@@ -167,6 +227,16 @@ protected:
         return names;
     }
 
+    // The Info part of a character information packet, read by the record parser.
+    Framework::Creature::InfoRecord InfoOf(const Network::PacketBuffer& packet)
+    {
+        Framework::Creature::InfoRecord record;
+        const std::vector<std::uint8_t> part(packet.bytes + 24, packet.bytes + Header::GetLength(packet));
+        const Framework::SectionBlock block{static_cast<std::uint32_t>(part.size()), const_cast<std::uint8_t*>(part.data())};
+        EXPECT_TRUE(parser.LoadInfo(&block, record)) << "the record parser reads what the server wrote";
+        return record;
+    }
+
     // No line holds the password or a key in any of the usual number forms.
     void ExpectNoSecrets() const
     {
@@ -203,14 +273,12 @@ TEST_F(DemoServersTest, TheServersAnswerEachRequestOfTheRoadAndLogOneLineEach)
     EXPECT_EQ(TextAt(answers[0], 28, 15), login->LastUserNumber());
     EXPECT_EQ(answers[0].bytes[43], login->loginFlag);
 
-    // The list: the account's one ready-made character, its Info part and its name at 24.
+    // The list: the account's one ready-made character, its Info part, its suit and its name at 24.
     answers = Ask(client, List(serialKey));
-    ASSERT_THAT(Opcodes(answers), ElementsAre(0x02060001u, 0x02040000u, 0x02060002u, 0x02060003u));
-    EXPECT_EQ(TextAt(answers[2], 24, 25), "Wayfarer");
-    Framework::Creature::InfoRecord record;
-    const std::vector<std::uint8_t> part(answers[1].bytes + 24, answers[1].bytes + Header::GetLength(answers[1]));
-    const Framework::SectionBlock block{static_cast<std::uint32_t>(part.size()), const_cast<std::uint8_t*>(part.data())};
-    ASSERT_TRUE(parser.LoadInfo(&block, record)) << "the record parser reads what the server wrote";
+    ASSERT_THAT(Opcodes(answers), ElementsAre(0x02060001u, 0x02040000u, 0x02040001u, 0x02060002u, 0x02060003u));
+    EXPECT_EQ(TextAt(answers[3], 24, 25), "Wayfarer");
+    EXPECT_THAT(RecordPartOf(answers[2]), IsEmpty()) << "nothing worn";
+    const Framework::Creature::InfoRecord record = InfoOf(answers[1]);
     EXPECT_EQ(record.PCCLASS, 2);
     EXPECT_EQ(record.MAPINDEX, login->startMap);
 
@@ -219,13 +287,45 @@ TEST_F(DemoServersTest, TheServersAnswerEachRequestOfTheRoadAndLogOneLineEach)
     EXPECT_THAT(Listed(client), ElementsAre("Wayfarer", "Maker"));
     EXPECT_EQ(ResultOf(Ask(client, Named(0x03010000, 44, "Maker"))), 0);
 
-    // The game server locks it: start, Info part, name at 18, end with the object id, entry.
+    // The game server locks it: start, Info part, suit, the bag's two pages, name at 18, end with
+    // the object id, entry; then the NPC and the monster enter near the start.
     Client player = Connect(game->Peer());
     answers = Ask(player, Lock(sessionServerId, serialKey));
-    ASSERT_THAT(Opcodes(answers), ElementsAre(0x04000002u, 0x02040000u, 0x02060002u, 0x04000003u, 0x050D0007u));
+    ASSERT_THAT(Opcodes(answers), ElementsAre(0x04000002u, 0x02040000u, 0x02040001u, 0x02040002u, 0x02040002u, 0x02060002u,
+                                              0x04000003u, 0x050D0007u, 0x05050000u, 0x05040000u));
     EXPECT_EQ(Network::GetU32(answers[0], 16), 0u);
-    EXPECT_EQ(TextAt(answers[2], 18, 25), "Maker");
-    EXPECT_EQ(Network::GetU32(answers[3], 16), game->objectId);
+    const Framework::Creature::InfoRecord locked = InfoOf(answers[1]);
+    EXPECT_EQ(locked.PCCLASS, 3);
+    EXPECT_THAT(RecordPartOf(answers[2]), IsEmpty()) << "nothing worn";
+    EXPECT_THAT(BagItemsOf(answers[3]), ElementsAre(BagItem{0, SampleData::kItemSword, 1, 0}, BagItem{1, SampleData::kItemArrows, 2, 50}));
+    EXPECT_THAT(BagItemsOf(answers[4]), ElementsAre(BagItem{50, SampleData::kItemPotion, 3, 5})) << "the second page";
+    EXPECT_EQ(TextAt(answers[5], 18, 25), "Maker");
+    EXPECT_EQ(Network::GetU32(answers[6], 16), game->objectId);
+    EXPECT_EQ(Header::GetLength(answers[7]), 16u);
+
+    // The NPC: id, row, its cell (coordinates × 128) and direction; a few cells from the start.
+    const Network::PacketBuffer& npc = answers[8];
+    EXPECT_EQ(Header::GetLength(npc), 28u);
+    EXPECT_EQ(Network::GetU32(npc, 16), game->npcId);
+    EXPECT_EQ(Network::GetU16(npc, 20), SampleData::kNpcIndex);
+    const Cell npcCell{Network::GetU16(npc, 22) / 128, Network::GetU16(npc, 24) / 128};
+    EXPECT_EQ(npc.bytes[26], 0) << "facing the first direction";
+    // The monster: id, row, its HP, standing on its cell, no statuses.
+    const Network::PacketBuffer& monster = answers[9];
+    EXPECT_EQ(Header::GetLength(monster), 65u);
+    EXPECT_EQ(Network::GetU32(monster, 16), game->monsterId);
+    EXPECT_EQ(Network::GetU16(monster, 20), SampleData::kMonsterIndex);
+    EXPECT_GT(static_cast<std::int32_t>(Network::GetU32(monster, 24)), 0);
+    EXPECT_EQ(monster.bytes[32 + 11], 1) << "the record's type: standing";
+    const Cell monsterCell{Network::GetU16(monster, 36) / 128, Network::GetU16(monster, 38) / 128};
+    EXPECT_TRUE(std::all_of(monster.bytes + 57, monster.bytes + 65, [](std::uint8_t status) { return status == 0; }));
+    const Cell start{locked.POS_X, locked.POS_Y};
+    for (const Cell& cell : {npcCell, monsterCell}) {
+        const int away = std::abs(cell.x - start.x) + std::abs(cell.y - start.y);
+        EXPECT_GE(away, 2) << cell.x << " " << cell.y;
+        EXPECT_LE(away, 6) << cell.x << " " << cell.y;
+    }
+    EXPECT_NE(npcCell, monsterCell);
 
     // A chat line comes back as it went; the unlock is answered.
     Network::PacketBuffer chat = Request(0x050D0003, 25 + 5);

@@ -12,12 +12,13 @@
 #include "module/ui/control/button.h"
 #include "module/ui/window.h"
 #include "item_sheets.h"
-#include "record_part.h"
 #include "sheet_writer.h"
 #include "scene_fixture.h"
+#include "tools/demo/record_part.h"
 
 namespace {
 
+using Demo::RecordPart;
 using namespace SceneTesting;
 
 class CharSelectSceneTest : public SceneTest {

@@ -1,17 +1,21 @@
 #pragma once
-// Character record parts built by hand, field by field, for the parts whose savers write nothing
-// (Bag, Storage) and for malformed parts; item entries carry the item record's wire form as the
-// converter writes it.
+// Character record parts built field by field: the parts whose savers write nothing (Bag,
+// Storage), the parts the scripted servers send for a character they keep no creature of, and
+// malformed parts for tests. Item entries carry the item record's wire form as the converter
+// writes it.
 
 #include <cstdint>
 #include <vector>
 
 #include "share/logicobject/article/itemrecord.h"
 
+namespace Demo {
+
 class RecordPart {
 public:
     using Bytes = std::vector<std::uint8_t>;
 
+    // Append a byte, a u16 (big-endian or little-endian), a big-endian u32, bytes as they are.
     RecordPart& U8(std::uint8_t value);
     RecordPart& U16(std::uint16_t value);
     RecordPart& U16Little(std::uint16_t value);
@@ -30,3 +34,5 @@ public:
 private:
     Bytes m_bytes;
 };
+
+} // namespace Demo

@@ -1,10 +1,12 @@
-#include "record_part.h"
+#include "tools/demo/record_part.h"
 
 #include <algorithm>
 #include <optional>
 
 #include "framework/section/section.h"
 #include "share/logicprocess/parser/converter/provider.h"
+
+namespace Demo {
 
 RecordPart& RecordPart::U8(std::uint8_t value)
 {
@@ -64,3 +66,5 @@ RecordPart::Bytes RecordPart::Wire(const Framework::Article::ItemRecord& record)
     bytes.resize(converter.Write(&writer, record));
     return bytes;
 }
+
+} // namespace Demo
