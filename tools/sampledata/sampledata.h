@@ -8,7 +8,9 @@
 #include <map>
 #include <string>
 
-#include "mesh_file.h"
+namespace Writers {
+struct MeshPart;
+}
 
 namespace SampleData {
 
