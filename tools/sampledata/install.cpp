@@ -41,6 +41,7 @@ Files Build(const Ports& ports, Layout layout)
     AddModels(files);
     AddDescriptions(files);
     AddRules(files);
+    AddToolData(files);
     return files;
 }
 
@@ -53,7 +54,7 @@ std::string SetName(std::string name)
 bool StaysLoose(const std::string& name)
 {
     return name.starts_with("bin/") || name == "Data/quorin.txt" || name.ends_with(".fx") || name.starts_with("Data/Sound/") ||
-           name == "Data/share/Loginlist.csv" || name == "Data/share/channellist.csv";
+           name == "Data/share/Loginlist.csv" || name == "Data/share/channellist.csv" || InToolFolder(name);
 }
 
 bool Install(const Files& files, const std::string& root, Layout layout, std::string& failure)

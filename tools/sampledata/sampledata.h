@@ -32,6 +32,12 @@ inline constexpr std::uint16_t kStageMap = 100;
 inline constexpr const char* kStageMapFile = "stage.map";
 inline constexpr const char* kStageMapName = "Stagefield";
 inline constexpr std::uint32_t kStageMapSize = 16;
+// The map the map editor's workshop description opens (loose in Data/Map/, as are the files
+// saved beside it), and the description under Script\MapDescription\.
+inline constexpr const char* kWorkshopBaseName = "workshop";
+inline constexpr const char* kWorkshopMapFile = "workshop.map";
+inline constexpr std::uint32_t kWorkshopMapSize = 32;
+inline constexpr const char* kWorkshopDescription = "workshop.txt";
 // The map-list row of no map.
 inline constexpr std::uint16_t kNoMap = 65535;
 inline constexpr const char* kVersion = "1.0.0";
@@ -85,5 +91,11 @@ void AddInterface(Files& files);
 void AddModels(Files& files);
 void AddDescriptions(Files& files);
 void AddRules(Files& files);
+void AddToolData(Files& files);
+
+// Whether a file lies where the developer tools list or save files on the disk: the placeable
+// objects, the water descriptions, the map tiles, the map descriptions, the armour meshes and
+// texture packs, and the workshop map's files.
+bool InToolFolder(const std::string& name);
 
 } // namespace SampleData
