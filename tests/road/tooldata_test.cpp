@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -32,6 +31,8 @@
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/edit.h"
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/list.h"
 #include "module/modelcenter/uimodel/uimanager.h"
+#include "module/resmanager/resmanager.h"
+#include "module/resmanager/resource.h"
 #include "module/resmanager/resource/units/map.h"
 #include "module/system/util/util.h"
 #include "module/tools/uimanager.h"
@@ -39,6 +40,7 @@
 #include "platform/dialog.h"
 #include "platform_fixture.h"
 #include "road_driver.h"
+#include "tool_mouse.h"
 
 namespace {
 
@@ -47,7 +49,7 @@ using Road::Driver;
 
 constexpr std::int32_t kStartMenu = Framework::UIHandler::Handler::Common::ModeMenuWnd::kId;
 
-// Loads the bytes, or the file of the path when they are empty, through the format's reader;
+// Loads the bytes (the file of the path instead when a path is given) through the format's reader;
 // whether there was something and it read whole.
 template <typename Format>
 bool LoadThrough(Format& data, std::string bytes, const std::string& path = "")
@@ -104,12 +106,7 @@ protected:
     {
         if (control == nullptr || Manager() == nullptr)
             return;
-        PressRecord press;
-        press.dragging = 1;
-        press.state = PressRecord::kHeld;
-        press.pickKind = MouseRecord::kPanel;
-        press.button = PressRecord::kLeft;
-        press.source = static_cast<std::uint32_t>(control->GetId());
+        const PressRecord press = LeftDragOnPanel(static_cast<std::uint32_t>(control->GetId()));
         MouseRecord mouse;
         mouse.SetPick(MouseRecord::kPanel, static_cast<std::uint32_t>(control->GetId()), 0.0f, 0.0f, 0.0f);
         CDragNDropMsg message(static_cast<std::uint32_t>(control->GetId()), 1, press, mouse);
@@ -315,8 +312,13 @@ TEST_F(ToolDataTest, TheMapEditorOpensTheWorkshopPaintsOneVertexAndSaves)
     Press(Find("maptoolbar", "btn_playeron"));
     road->Pass();
     PostMessageToKernel(new CMouseEventMsg(CMaptoolResMessenger::kTerrainDoll, 1, ground));
-    for (int pass = 0; pass < 10; ++pass)
-        road->Pass();
+    using Framework::ResManager::IResource;
+    const auto worn = [] {
+        const IResource* coat = IResource::IResourcePool::ms_pInstance->Find(
+            {Framework::ResManager::NormalizeName("Item\\Armor\\Coat\\SWD_EQU_COT_00.mesh"), Framework::ResManager::ResourceType::Mesh});
+        return coat != nullptr && coat->GetStock().bLoaded == 1;
+    };
+    EXPECT_TRUE(road->RunUntil(worn, 50)) << "the coat of the set, loaded";
 
     LeaveTheTool();
     EXPECT_EQ(CMaptool::ms_pInstance, nullptr);

@@ -85,6 +85,9 @@ bool Install(const Files& files, const std::string& root, Layout layout, std::st
 // A name the program writes with '\' in the set's form, with '/'.
 std::string SetName(std::string name);
 
+// A flat blank map file of size x size cells, its cell patterns spread by a hash of the cell.
+std::string MapFile(std::uint32_t size);
+
 // The parts of Build, each adding its files.
 void AddTables(Files& files, const Ports& ports, Layout layout);
 void AddInterface(Files& files);

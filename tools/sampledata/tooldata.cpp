@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -13,8 +12,6 @@
 
 #include "dds_file.h"
 #include "mesh_file.h"
-#include "module/driverkernel/data/buffer.h"
-#include "module/driverkernel/data/map.h"
 #include "module/driverkernel/data/maphelper.h"
 #include "module/modelcenter/toolmodel/charviewerui.h"
 #include "module/modelcenter/toolmodel/tooldialog.h"
@@ -329,22 +326,6 @@ std::string BandMesh(float radius, float bottom, float top)
     return Writers::MeshOf({part});
 }
 
-// The workshop: a flat map of the size with its cell patterns in diagonal rows.
-std::string WorkshopMap(std::uint32_t size)
-{
-    std::unique_ptr<Data::Map> map = Data::Helper::CreateBlankMap(size, size);
-    if (map == nullptr)
-        return {};
-    Data::MAPDATA& stock = map->GetStock();
-    for (std::uint32_t row = 0; row < stock.dwHeight; ++row)
-        for (std::uint32_t col = 0; col < stock.dwWidth; ++col)
-            stock.vecTexPattern[row * stock.dwWidth + col] = static_cast<std::uint16_t>((row + col) % Data::MAPDATA::_dwNumPattern);
-    Data::Buffer buffer(size * size * 64 + 4096);
-    if (!map->Save(buffer))
-        return {};
-    return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetCurrent());
-}
-
 // The armour pieces the editor's test character wears: the folder under Item\Armor\, the file
 // name and the band's height span on the body.
 struct ArmourPiece {
@@ -382,7 +363,7 @@ void AddToolWindows(Files& files)
 
 void AddWorkshop(Files& files)
 {
-    files[std::string("Data/Map/") + kWorkshopMapFile] = WorkshopMap(kWorkshopMapSize);
+    files[std::string("Data/Map/") + kWorkshopMapFile] = MapFile(kWorkshopMapSize);
     // The editor's open dialog lists the descriptions under Script\MapDescription\ and runs the one
     // chosen by its name below Script\; the script folder of this set is the data folder itself,
     // so the description lies in both places.
