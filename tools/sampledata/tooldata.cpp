@@ -334,10 +334,10 @@ struct ArmourPiece {
     float radius, bottom, top;
 };
 constexpr ArmourPiece kArmourPieces[] = {{"Boots", "SWD_EQU_BOT_00", 0.22f, 0.0f, 0.3f},
-                             {"Coat", "SWD_EQU_COT_00", 0.3f, 0.9f, 1.5f},
-                             {"Glove", "SWD_EQU_GLV_00", 0.34f, 0.8f, 0.95f},
-                             {"Helmet", "SWD_EQU_HEL_00", 0.15f, 1.55f, 1.8f},
-                             {"Pants", "SWD_EQU_PAT_00", 0.26f, 0.3f, 0.9f}};
+                                         {"Coat", "SWD_EQU_COT_00", 0.3f, 0.9f, 1.5f},
+                                         {"Glove", "SWD_EQU_GLV_00", 0.34f, 0.8f, 0.95f},
+                                         {"Helmet", "SWD_EQU_HEL_00", 0.15f, 1.55f, 1.8f},
+                                         {"Pants", "SWD_EQU_PAT_00", 0.26f, 0.3f, 0.9f}};
 
 // The script of the map editor's window of the name.
 std::string MaptoolWindowScript(const std::string& window)
@@ -407,11 +407,13 @@ void AddWorkshop(Files& files)
 
 bool InToolFolder(const std::string& name)
 {
-    for (const char* folder : {"Data/Object/Static/", "Data/Property/Effect/Water/", "Data/Texture/maptile/",
-                               "Data/Script/MapDescription/", "Data/Mesh/Item/Armor/", "Data/TexturePack/Item/Armor/"})
+    for (const char* folder : {"Data/Object/Static/", "Data/Property/Effect/Water/", "Data/Script/MapDescription/",
+                               "Data/Mesh/Item/Armor/", "Data/TexturePack/Item/Armor/"})
         if (name.starts_with(folder))
             return true;
-    return name.starts_with(std::string("Data/Map/") + kWorkshopBaseName + ".");
+    // The custom tile list reads the maps' tile folder.
+    return name.starts_with("Data/Texture/" + SetName(Data::Helper::kDefaultTileFolder)) ||
+           name.starts_with(std::string("Data/Map/") + kWorkshopBaseName + ".");
 }
 
 void AddToolData(Files& files)
