@@ -171,7 +171,7 @@ TEST_F(SampleDataTest, EveryBinaryFileReadsThroughItsReader)
             ++sounds;
         }
     }
-    EXPECT_EQ(maps, 2);
+    EXPECT_EQ(maps, 3) << "the start map, the stage map and the map editor's workshop";
     EXPECT_GE(meshes, SampleData::kClasses + 2) << "the classes, the NPC and the monster";
     EXPECT_GT(images, 0);
     EXPECT_EQ(sounds, 3);

@@ -42,6 +42,7 @@ Files Build(const Ports& ports, Layout layout)
     AddDescriptions(files);
     AddRules(files);
     AddMapExtras(files);
+    AddToolData(files);
     return files;
 }
 
@@ -54,7 +55,7 @@ std::string SetName(std::string name)
 bool StaysLoose(const std::string& name)
 {
     return name.starts_with("bin/") || name == "Data/quorin.txt" || name.ends_with(".fx") || name.starts_with("Data/Sound/") ||
-           name == "Data/share/Loginlist.csv" || name == "Data/share/channellist.csv";
+           name == "Data/share/Loginlist.csv" || name == "Data/share/channellist.csv" || InToolFolder(name);
 }
 
 bool Install(const Files& files, const std::string& root, Layout layout, std::string& failure)

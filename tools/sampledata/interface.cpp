@@ -47,7 +47,7 @@ Controls Joined(Controls first, const Controls& second)
 
 void AddLayouts(Files& files)
 {
-    files["Data/UI/Com/ui_initScene.txt"] = WindowLayout("menu", {{"button", "btn_game"}, {"button", "btn_exit"}});
+    files["Data/UI/Com/ui_initScene.txt"] = WindowLayout("menu", {{"button", "btn_game"}, {"button", "btn_maptool"}, {"button", "btn_ceviewer"}, {"button", "btn_exit"}});
     files["Data/UI/Game2/ui_creditwnd.txt"] = WindowLayout("credit", {{"panel", "pan_credit"}});
     files["Data/UI/Game2/ui_loginwnd.txt"] = WindowLayout("login",
                                                           Joined({{"edit", "edt_account"},

@@ -31,7 +31,8 @@ std::uint32_t Hash(std::uint32_t x, std::uint32_t y, std::uint32_t seed)
     return h ^ (h >> 16);
 }
 
-// A flat blank map of size x size cells, its cell patterns spread by the hash.
+} // namespace
+
 std::string MapFile(std::uint32_t size)
 {
     std::unique_ptr<Data::Map> map = Data::Helper::CreateBlankMap(size, size);
@@ -43,6 +44,8 @@ std::string MapFile(std::uint32_t size)
             stock.vecTexPattern[row * stock.dwWidth + col] = static_cast<std::uint16_t>(Hash(col, row, size) % Data::MAPDATA::_dwNumPattern);
     return Writers::BytesOf(*map);
 }
+
+namespace {
 
 Platform::Quaternion TurnAbout(float x, float y, float z, float turns)
 {

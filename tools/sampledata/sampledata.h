@@ -55,6 +55,12 @@ inline constexpr const char* kSkyCube = "skycube.dds";
 inline constexpr std::uint32_t kFarPlane = 200;
 // The keep-out byte of a cell nobody may enter.
 inline constexpr std::uint8_t kBlockedCell = 1;
+// The map the map editor's workshop description opens (loose in Data/Map/, as are the files
+// saved beside it), and the description under Script\MapDescription\.
+inline constexpr const char* kWorkshopBaseName = "workshop";
+inline constexpr const char* kWorkshopMapFile = "workshop.map";
+inline constexpr std::uint32_t kWorkshopMapSize = 32;
+inline constexpr const char* kWorkshopDescription = "workshop.txt";
 // The map-list row of no map.
 inline constexpr std::uint16_t kNoMap = 65535;
 inline constexpr const char* kVersion = "1.0.0";
@@ -112,6 +118,9 @@ std::string Checks(std::uint32_t edge, std::uint32_t first, std::uint32_t second
 // with texture 0.
 Writers::MeshPart BoxPart(float width, float height, float depth, float base = 0.0f);
 
+// A flat blank map file of size x size cells, its cell patterns spread by a hash of the cell.
+std::string MapFile(std::uint32_t size);
+
 // The parts of Build, each adding its files.
 void AddTables(Files& files, const Ports& ports, Layout layout);
 void AddInterface(Files& files);
@@ -119,5 +128,11 @@ void AddModels(Files& files);
 void AddDescriptions(Files& files);
 void AddRules(Files& files);
 void AddMapExtras(Files& files);
+void AddToolData(Files& files);
+
+// Whether a file lies where the developer tools list or save files on the disk: the placeable
+// objects, the water descriptions, the map tiles, the map descriptions, the armour meshes and
+// texture packs, and the workshop map's files.
+bool InToolFolder(const std::string& name);
 
 } // namespace SampleData

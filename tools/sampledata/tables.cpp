@@ -37,7 +37,8 @@ const std::pair<const char*, const char*> kFolders[] = {
     {"path_sound", "Sound\\"},
     {"path_texture", "Texture\\"},
     {"path_texturepack", "TexturePack\\"},
-    {"path_water", "Property\\Effect\\Water\\"},
+    // Water areas are named "Effect\Water\..." below the property folder.
+    {"path_water", "Property\\"},
 };
 
 // The game constants of "formula.ini", by name: the program's own defaults.

@@ -23,6 +23,7 @@
 #include "module/system/message/message.h"
 #include "platform_fixture.h"
 #include "recording_kernel.h"
+#include "tool_mouse.h"
 #include "tool_ui_files.h"
 #include "ui_text.h"
 
@@ -95,12 +96,7 @@ protected:
     bool Drag(const CUIControl* control, std::int32_t fromX, std::int32_t fromY, std::int32_t x, std::int32_t y, bool dropped,
               std::int32_t over = -1)
     {
-        PressRecord press;
-        press.dragging = 1;
-        press.state = PressRecord::kHeld;
-        press.pickKind = MouseRecord::kPanel;
-        press.button = PressRecord::kLeft;
-        press.source = static_cast<std::uint32_t>(control->GetId());
+        const PressRecord press = LeftDragOnPanel(static_cast<std::uint32_t>(control->GetId()));
         MouseRecord record;
         record.previousX = fromX;
         record.previousY = fromY;
