@@ -275,8 +275,12 @@ TEST_F(ToolDataTest, TheMapEditorOpensTheWorkshopPaintsOneVertexAndSaves)
         road->Pass();
     };
     chooseKind(0);
-    EXPECT_THAT(Lines(palette, "lst_packfolder"), testing::ElementsAre("Props"));
-    Release(Find(palette, "lst_packfolder_select_area00"));
+    // The placeable objects' folders: the tools' own and the one the start map's objects come from.
+    const std::vector<std::string> folders = Lines(palette, "lst_packfolder");
+    EXPECT_THAT(folders, testing::UnorderedElementsAre("Props", "greenfold"));
+    const auto props = std::find(folders.begin(), folders.end(), "Props");
+    ASSERT_NE(props, folders.end());
+    Release(Find(palette, Util::Format("lst_packfolder_select_area%.2d", static_cast<int>(props - folders.begin()))));
     EXPECT_THAT(Lines(palette, "lst_packfile"), testing::UnorderedElementsAre("barrel.txt", "post.txt"));
     chooseKind(1);
     EXPECT_THAT(Lines(palette, "lst_packfolder"), testing::ElementsAre("Water"));
