@@ -21,12 +21,13 @@
 #include <vector>
 
 #include "tools/demo/peer.h"
+#include "tools/sampledata/sampledata.h"
 
 namespace Demo {
 
-// The cell every character starts on.
-inline constexpr std::uint16_t kStartX = 10;
-inline constexpr std::uint16_t kStartY = 20;
+// The cell every character starts on: the one the data set opens around the start.
+inline constexpr std::uint16_t kStartX = SampleData::kStartColumn;
+inline constexpr std::uint16_t kStartY = SampleData::kStartRow;
 
 // The Info part of a character record of the class and level standing at (kStartX, kStartY) on
 // the map, with 120 HP and 30 MP, as the program's record parser writes it; empty when the record
@@ -127,7 +128,7 @@ public:
     static constexpr std::uint16_t kNpcX = kStartX + 3, kNpcY = kStartY;
     static constexpr std::uint16_t kMonsterX = kStartX, kMonsterY = kStartY + 4;
     // The monster's HP as it enters: the whole of its row's in the sample set.
-    static constexpr std::int32_t kMonsterHp = 40;
+    static constexpr std::int32_t kMonsterHp = SampleData::kMonsterHitPoints;
     // Off (the default): the entrance (Enter) follows the lock's end at once. On: the caller
     // calls Enter (tests that look at the wait for entry).
     bool holdEntrance = false;

@@ -66,7 +66,7 @@ void AddRules(Files& files)
     files["Data/Property/" + SetName(kNpcModel)] = "body npc.mesh npc.tpack\n";
 
     SheetGrid monsters = CreatureSheets::Vertical(CreatureSheets::kMonsterRows, {kMonsterIndex});
-    monsters.Set(kMonsterName, 1, "Bramble Hog").Set(kMonsterLevel, 1, 1).Set(kMonsterHp, 1, 40);
+    monsters.Set(kMonsterName, 1, "Bramble Hog").Set(kMonsterLevel, 1, 1).Set(kMonsterHp, 1, kMonsterHitPoints);
     monsters.Set(kMonsterDescription, 1, kMonsterModel);
     files["Data/share/Creature/monster.csv"] = monsters.Text();
     files["Data/Property/" + SetName(kMonsterModel)] = "body monster.mesh monster.tpack\n";

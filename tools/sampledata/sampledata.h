@@ -36,7 +36,7 @@ inline constexpr std::uint16_t kStageMap = 100;
 inline constexpr const char* kStageMapFile = "stage.map";
 inline constexpr const char* kStageMapName = "Stagefield";
 inline constexpr std::uint32_t kStageMapSize = 16;
-// The cell the ready-made character starts on (column, row), as the demo's character info gives it.
+// The cell every character starts on (column, row), which the demo's character info gives.
 inline constexpr std::uint16_t kStartColumn = 10;
 inline constexpr std::uint16_t kStartRow = 20;
 // The side files of a map: the placed objects, the placed effects, the keep-out grid the path
@@ -77,6 +77,8 @@ inline constexpr std::uint16_t kItemPotion = 201;
 inline constexpr std::uint16_t kNpcIndex = 11;
 inline constexpr const char* kNpcModel = "Creature\\npc.txt";
 inline constexpr std::uint16_t kMonsterIndex = 21;
+// The monster's maximum HP, as its row gives it and the game server reports it.
+inline constexpr std::int32_t kMonsterHitPoints = 40;
 inline constexpr const char* kMonsterModel = "Creature\\monster.txt";
 
 // The skeleton of every doll and the animations its action files name.
