@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,14 @@
 #include "platform/image.h"
 
 namespace EndToEnd {
+
+std::string InstalledRoot(const std::string& program)
+{
+    const char* root = std::getenv("TALMIRE_ROOT");
+    if (root == nullptr || !std::filesystem::exists(std::filesystem::path(root) / program))
+        return "";
+    return std::string(root) + "/";
+}
 
 std::vector<std::string> Screenshots(const std::string& folder)
 {

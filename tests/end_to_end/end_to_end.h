@@ -7,6 +7,10 @@
 
 namespace EndToEnd {
 
+// The installed root the fixture laid out (TALMIRE_ROOT), ending in '/', when it holds the program
+// of the name (under the root); empty otherwise.
+std::string InstalledRoot(const std::string& program);
+
 // The JPEG files of the folder, in the order of their names (the capture's time); none when the
 // folder does not exist.
 std::vector<std::string> Screenshots(const std::string& folder);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "direct_login.h"
+#include "end_to_end.h"
 #include "module/network/packet.h"
 #include "module/system/util/util.h"
 #include "platform/process.h"
@@ -60,10 +61,9 @@ protected:
     void SetUp() override
     {
         PlatformTest::SetUp();
-        const char* root = std::getenv("TALMIRE_ROOT");
-        if (root == nullptr || !fs::exists(fs::path(root) / "bin/talmire-demo"))
+        m_Root = EndToEnd::InstalledRoot("bin/talmire-demo");
+        if (m_Root.empty())
             GTEST_SKIP() << "TALMIRE_ROOT names no installed root";
-        m_Root = std::string(root) + "/";
         m_Log = m_Root + "../demo.log";
         fs::remove(m_Log);
     }

@@ -50,10 +50,10 @@ namespace fs = std::filesystem;
 namespace Cmd = Model::Connect::State::Command;
 using Road::Driver;
 
-constexpr std::int32_t kSelectWindow = 17;
-constexpr std::int32_t kCreateWindow = Framework::UIHandler::Handler::Common::CharCreateWnd::kId;
-constexpr std::int32_t kStartWindow = Framework::UIHandler::Handler::Common::CharStartWnd::kId;
-constexpr std::int32_t kChannelWindow = Framework::UIHandler::Handler::Common::ChannelSelectWnd::kId;
+using Framework::UIHandler::Handler::Common::ChannelSelectWnd;
+using Framework::UIHandler::Handler::Common::CharCreateWnd;
+using Framework::UIHandler::Handler::Common::CharSelectWnd;
+using Framework::UIHandler::Handler::Common::CharStartWnd;
 constexpr const char* kAccount = "walker";
 constexpr const char* kPassword = "e2e-s3cret";
 constexpr const char* kName = "Pathfinder";
@@ -85,10 +85,9 @@ protected:
     void SetUp() override
     {
         PlatformTest::SetUp();
-        const char* root = std::getenv("TALMIRE_ROOT");
-        if (root == nullptr || !fs::exists(fs::path(root) / "bin/talmire"))
+        m_Root = EndToEnd::InstalledRoot("bin/talmire");
+        if (m_Root.empty())
             GTEST_SKIP() << "TALMIRE_ROOT names no installed root";
-        m_Root = std::string(root) + "/";
         fs::remove_all(m_Root + "Data/screenshot");
         fs::remove(m_Root + CLoginScene::kAccountFile);
 
@@ -224,32 +223,32 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutByClosingTheWindow)
          });
     Then("the login button", [] { return ShownOnLogin("btn_login") != nullptr; }, [this] { ClickOn(ShownOnLogin("btn_login")); });
     // The selection lists the account's ready-made character; the player makes one of class 2.
-    Then("the character selection", [] { return InScene("SceneCharSelect") && Selection()->GetCharacterCount() == 1 && Shown(kSelectWindow, "btn_create_char"); },
-         [this] { ClickOn(Shown(kSelectWindow, "btn_create_char")); });
+    Then("the character selection", [] { return InScene("SceneCharSelect") && Selection()->GetCharacterCount() == 1 && Shown(CharSelectWnd::kId, "btn_create_char"); },
+         [this] { ClickOn(Shown(CharSelectWnd::kId, "btn_create_char")); });
     const std::string classButton = "btn_list_" + std::to_string(kClass + 1);
-    Then("the creation", [classButton] { return InScene("SceneCharCreate") && Shown(kCreateWindow, classButton) != nullptr; },
-         [this, classButton] { ClickOn(Shown(kCreateWindow, classButton)); });
+    Then("the creation", [classButton] { return InScene("SceneCharCreate") && Shown(CharCreateWnd::kId, classButton) != nullptr; },
+         [this, classButton] { ClickOn(Shown(CharCreateWnd::kId, classButton)); });
     Then("the class shown", [] {
         const auto* creation = dynamic_cast<const CCharCreateScene2*>(Driver::Connection().FindScene("SceneCharCreate"));
-        return creation != nullptr && creation->GetShownClass() == kClass && Shown(kCreateWindow, "edit_text") != nullptr;
+        return creation != nullptr && creation->GetShownClass() == kClass && Shown(CharCreateWnd::kId, "edit_text") != nullptr;
     },
          [this] {
-             ClickOn(Shown(kCreateWindow, "edit_text"));
+             ClickOn(Shown(CharCreateWnd::kId, "edit_text"));
              m_pPlayer->Type(kName);
          });
-    Then("the creation's OK", [] { return Shown(kCreateWindow, "btn_ok") != nullptr; }, [this] { ClickOn(Shown(kCreateWindow, "btn_ok")); });
-    Then("the start place", [] { return Shown(kStartWindow, "btn_loa") != nullptr; }, [this] { ClickOn(Shown(kStartWindow, "btn_loa")); });
+    Then("the creation's OK", [] { return Shown(CharCreateWnd::kId, "btn_ok") != nullptr; }, [this] { ClickOn(Shown(CharCreateWnd::kId, "btn_ok")); });
+    Then("the start place", [] { return Shown(CharStartWnd::kId, "btn_loa") != nullptr; }, [this] { ClickOn(Shown(CharStartWnd::kId, "btn_loa")); });
     // Back at the selection, the new character is listed second: the player picks it, then the
     // channel, and starts.
     Then("the new character listed", [] {
-        return InScene("SceneCharSelect") && Selection()->GetCharacterCount() == 2 && Shown(kSelectWindow, "character_list_btn_1") != nullptr;
+        return InScene("SceneCharSelect") && Selection()->GetCharacterCount() == 2 && Shown(CharSelectWnd::kId, "character_list_btn_1") != nullptr;
     },
-         [this] { ClickOn(Shown(kSelectWindow, "character_list_btn_1")); });
+         [this] { ClickOn(Shown(CharSelectWnd::kId, "character_list_btn_1")); });
     const std::string channel = "btn_channel_" + std::to_string(SampleData::kChannel);
-    Then("the channel window", [channel] { return Selection()->GetSelectedSlot() == 1 && Shown(kChannelWindow, channel) != nullptr; },
-         [this, channel] { ClickOn(Shown(kChannelWindow, channel)); });
-    Then("the channel chosen", [] { return Selection()->GetChannel() == SampleData::kChannel && Shown(kSelectWindow, "btn_connect") != nullptr; },
-         [this] { ClickOn(Shown(kSelectWindow, "btn_connect")); });
+    Then("the channel window", [channel] { return Selection()->GetSelectedSlot() == 1 && Shown(ChannelSelectWnd::kId, channel) != nullptr; },
+         [this, channel] { ClickOn(Shown(ChannelSelectWnd::kId, channel)); });
+    Then("the channel chosen", [] { return Selection()->GetChannel() == SampleData::kChannel && Shown(CharSelectWnd::kId, "btn_connect") != nullptr; },
+         [this] { ClickOn(Shown(CharSelectWnd::kId, "btn_connect")); });
     // The game: a capture once the scene has faded in, then the window's close ends the program.
     Then("the game scene", [] {
         const auto* scene = dynamic_cast<const CGameScene2*>(Driver::Connection().FindScene("SceneGame2"));
