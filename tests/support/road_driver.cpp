@@ -164,12 +164,12 @@ bool Driver::RunUntil(const std::function<bool()>& done, int passes)
 
 bool Driver::HasQuit() const { return m_pProcess != nullptr && m_pProcess->HasQuit(); }
 
-Model::Connect::Memento& Driver::Connection() const
+Model::Connect::Memento& Driver::Connection()
 {
     return static_cast<Model::Connect::Provider*>(Model::IConnect::ms_pInstance)->GetMemento();
 }
 
-std::string Driver::SceneName() const
+std::string Driver::SceneName()
 {
     if (Model::IConnect::ms_pInstance == nullptr)
         return "";
@@ -177,7 +177,7 @@ std::string Driver::SceneName() const
     return scene != nullptr ? scene->GetName() : "";
 }
 
-Framework::UIHandler::Handler::Login::LoginWnd* Driver::LoginWindow() const
+Framework::UIHandler::Handler::Login::LoginWnd* Driver::LoginWindow()
 {
     if (Model::IConnect::ms_pInstance == nullptr)
         return nullptr;

@@ -65,15 +65,15 @@ public:
     // The milliseconds the clock has stepped since the start.
     std::uint32_t Now() const { return m_dwNow; }
 
-    // The connection model's memento; the current scene's name ("" for none); every scene the
-    // passes found current, in order, each change once ("" for none).
-    Model::Connect::Memento& Connection() const;
-    std::string SceneName() const;
+    // The connection model's memento (the model center must exist); the current scene's name (""
+    // for none); every scene the passes found current, in order, each change once ("" for none).
+    static Model::Connect::Memento& Connection();
+    static std::string SceneName();
     const std::vector<std::string>& Scenes() const { return m_Scenes; }
 
     // The player's hands. The login window of the login scene (null while the scene is not
     // entered); the open window handler of the id (null when none).
-    Framework::UIHandler::Handler::Login::LoginWnd* LoginWindow() const;
+    static Framework::UIHandler::Handler::Login::LoginWnd* LoginWindow();
     static Framework::UI::IUIHandler* OpenWindow(std::int32_t windowId);
     // A click of the named button of the handler's window: its control event, as the button
     // raises it; whether the handler took it. False without a handler.

@@ -18,7 +18,9 @@
 #include <thread>
 #include <vector>
 
+#include "direct_login.h"
 #include "module/network/packet.h"
+#include "module/network/session/factory.h"
 #include "module/system/util/util.h"
 #include "platform/process.h"
 #include "platform/socket.h"
@@ -131,37 +133,7 @@ TEST_F(DemoProgramTest, TheDemoPointsTheListsAtItsServersAndEndsWithTheClientsSt
 
     // A direct login to the login port is answered with result 0.
     Platform::InstallSocketBackend(Platform::CreateNativeSocketBackend());
-    const Platform::SocketHandle socket = Platform::OpenSocket();
-    ASSERT_NE(socket, Platform::INVALID_SOCKET);
-    const int connected = Platform::Connect(socket, Platform::InetAddr("127.0.0.1"), loginPort);
-    ASSERT_TRUE(connected == 0 || connected == Platform::WSAEWOULDBLOCK);
-    Demo::PeerProtocol codec;
-    codec.answerHello = false;
-    Network::PacketBuffer request;
-    Network::PutU16(request, Network::PacketHeader::kLengthAt, 52);
-    Network::PutU32(request, Network::PacketHeader::kOpcodeAt, 0x03000000);
-    std::memcpy(request.bytes + 16, "walker", 7);
-    std::memcpy(request.bytes + 33, "secret", 7);
-    const std::vector<std::uint8_t> bytes = codec.Encode(request);
-    bool sent = false;
-    for (int look = 0; look < 500 && !sent; ++look) {
-        std::uint32_t written = 0;
-        sent = Platform::Send(socket, bytes.data(), static_cast<std::uint32_t>(bytes.size()), written) == 0 &&
-               written == bytes.size();  // fails while the connect goes on
-        if (!sent)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_TRUE(sent);
-    std::vector<Network::PacketBuffer> answers;
-    for (int look = 0; look < 500 && answers.empty(); ++look) {
-        std::uint8_t chunk[1024];
-        std::uint32_t received = 0;
-        if (Platform::Receive(socket, chunk, sizeof(chunk), received) == 0 && received > 0)
-            answers = codec.Feed(std::vector<std::uint8_t>(chunk, chunk + received));
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    Platform::CloseSocket(socket);
+    const std::vector<Network::PacketBuffer> answers = DirectLogin::Login(loginPort, Network::Session::InitialKey());
     ASSERT_FALSE(answers.empty());
     EXPECT_EQ(Network::PacketHeader::GetOpcode(answers[0]), 0x03000001u);
     EXPECT_EQ(Network::GetU32(answers[0], 20), 0u);

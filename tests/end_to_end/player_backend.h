@@ -1,0 +1,71 @@
+#pragma once
+// The end-to-end test's back end: the program's own SDL back end with the test as the player in
+// front of it. It reports the installation's bin/talmire as the module path, and at every input
+// poll it lets the test step its servers and hands on the input the test queued, one message per
+// poll, after the window's own events.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/backend.h"
+
+namespace EndToEnd {
+
+class PlayerBackend final : public Platform::IBackend {
+public:
+    // Wraps the back end (owned); the poll hook runs at every input poll, before the queued input
+    // is handed on.
+    PlayerBackend(std::unique_ptr<Platform::IBackend> inner, std::string modulePath, std::function<void()> poll);
+
+    // Queues a left click at the client point: a move there, the button down, the button up.
+    void Click(int x, int y);
+    // Queues a key's down and up.
+    void Key(int virtualKey);
+    // Queues each character of the text as typed.
+    void Type(const std::string& text);
+    // Queues the window's close (what the window manager's close button sends).
+    void Close();
+    // Whether queued input is still waiting to be handed on.
+    bool Busy() const { return !m_Queued.empty(); }
+    // The program's main window; 0 before it is made.
+    Platform::WindowHandle Window() const { return m_Window; }
+
+    bool CreateNativeWindow(Platform::WindowHandle window, const char* title, const Platform::Rect& client,
+                            std::uint32_t style) override;
+    void DestroyNativeWindow(Platform::WindowHandle window) override;
+    void SetNativeStyle(Platform::WindowHandle window, std::uint32_t style) override;
+    void SetNativeRect(Platform::WindowHandle window, const Platform::Rect& client) override;
+    std::unique_ptr<Platform::IRenderSystem> CreateRenderSystem(Platform::WindowHandle window) override;
+    bool GetGammaRamp(Platform::WindowHandle window, Platform::GammaRamp& ramp) override;
+    bool SetGammaRamp(Platform::WindowHandle window, const Platform::GammaRamp& ramp) override;
+    void SetCursorVisible(bool visible) override;
+    void SetTextInput(Platform::WindowHandle window, bool enabled) override;
+    void PollInput(Platform::IInputSink& sink) override;
+    void WaitInput(std::uint32_t timeoutMs) override;
+    int ScreenWidth() override;
+    int ScreenHeight() override;
+    std::uint32_t Milliseconds() override;
+    std::uint64_t Nanoseconds() override;
+    Platform::LocalTime GetLocalTime() override;
+    void Sleep(std::uint32_t milliseconds) override;
+    std::string ModulePath() override { return m_strModulePath; }
+    void ShowMessageBox(const char* text, const char* caption, Platform::BoxKind kind) override;
+
+private:
+    struct Input {
+        std::uint32_t message;
+        Platform::WPARAM wParam;
+        Platform::LPARAM lParam;
+    };
+
+    std::unique_ptr<Platform::IBackend> m_pInner;
+    std::string m_strModulePath;
+    std::function<void()> m_Poll;
+    std::deque<Input> m_Queued;
+    Platform::WindowHandle m_Window = 0;
+};
+
+} // namespace EndToEnd

@@ -1,0 +1,319 @@
+// The program end to end: the installed root of the test build (TALMIRE_ROOT, laid out by the
+// install fixture), the program's own main loop (RunApplication) on the SDL back end with SDL's
+// offscreen video and dummy audio drivers, OpenGL on Mesa, and the scripted servers in this
+// process. The test plays through the back end's input: it finds each control by its rectangle in
+// the window registry and clicks it, types, and presses keys, one step after another as the
+// program gets there.
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "end_to_end.h"
+#include "module/driverkernel/idriverkernel.h"
+#include "module/driverkernel/quorinapp.h"
+#include "module/modelcenter/connect/command/local.h"
+#include "module/modelcenter/connect/memento.h"
+#include "module/modelcenter/scene/scenes.h"
+#include "module/system/console/console.h"
+#include "module/ui/control.h"
+#include "module/uihandler/handler/common/channelselectwnd.h"
+#include "module/uihandler/handler/common/charwnd.h"
+#include "module/uihandler/handler/login/loginwnd.h"
+#include "module/uihandler/handler/wndtools.h"
+#include "platform/audio_backend.h"
+#include "platform/input.h"
+#include "platform/socket_backend.h"
+#include "platform/window.h"
+#include "platform_fixture.h"
+#include "player_backend.h"
+#include "road_driver.h"
+#include "sampledata.h"
+#include "tools/demo/root.h"
+#include "tools/demo/servers.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace Cmd = Model::Connect::State::Command;
+using Road::Driver;
+
+using Framework::UIHandler::Handler::Common::ChannelSelectWnd;
+using Framework::UIHandler::Handler::Common::CharCreateWnd;
+using Framework::UIHandler::Handler::Common::CharSelectWnd;
+using Framework::UIHandler::Handler::Common::CharStartWnd;
+constexpr const char* kAccount = "walker";
+constexpr const char* kPassword = "e2e-s3cret";
+constexpr const char* kName = "Pathfinder";
+// The class the walk makes (its button on the creation window is btn_list_ + class + 1).
+constexpr int kClass = 2;
+// How long the game scene takes to fade in.
+constexpr std::chrono::milliseconds kFadeIn{1500};
+// The files the sample set does not hold yet: the game scene's windows and the image table, the
+// effect, sky and item-shape tables, and two renderer scripts.
+const std::set<std::string> kNotInTheSetYet = {
+    "effect/damageeffect.csv", "effect/modeleffect.csv", "effect/soundscript.csv", "effectdata.txt", "effectmodel.txt",
+    "effectscene.txt", "environment/sky.txt", "item/0101.txt", "item/0105.txt", "item/0201.txt", "motion_macro.lua",
+    "split_mesh.lua", "ui/com/imagetable.txt", "ui/game2/minihelp/ui_minihelpwnd.txt", "ui/game2/ui_chatbubble.txt",
+    "ui/game2/ui_chatwnd.txt", "ui/game2/ui_maintoolbar.txt", "ui/game2/ui_minimapwnd.txt", "ui/game2/ui_servantwnd.txt",
+    "ui/game2/ui_stackcountwnd.txt", "ui/game2/ui_statuswnd.txt", "ui/game2/ui_targetpop.txt",
+    "ui/game2/ui_testmanagewnd.txt"};
+// The longest a step may wait for the program to get there.
+constexpr std::chrono::seconds kStepLimit{30};
+
+// One step of the walk: what it waits for, then what the player does.
+struct Step {
+    std::string what;
+    std::function<bool()> ready;
+    std::function<void()> act;
+};
+
+class WalkTest : public PlatformTest {
+protected:
+    void SetUp() override
+    {
+        PlatformTest::SetUp();
+        m_Root = EndToEnd::InstalledRoot("bin/talmire");
+        if (m_Root.empty())
+            GTEST_SKIP() << "TALMIRE_ROOT names no installed root";
+        fs::remove_all(m_Root + "Data/screenshot");
+        fs::remove(m_Root + CLoginScene::kAccountFile);
+
+        Platform::InstallSocketBackend(Platform::CreateNativeSocketBackend());
+        login.log = [this](const std::string& line) { serverLines.push_back(line); };
+        game.log = [this](const std::string& line) { serverLines.push_back(line); };
+        ASSERT_TRUE(login.Listen());
+        ASSERT_TRUE(game.Listen());
+        login.Peer().SetInitialKey(Demo::SessionKeyOf(m_Root));
+        game.Peer().SetInitialKey(Demo::SessionKeyOf(m_Root));
+        std::string error;
+        ASSERT_TRUE(Demo::PointServerLists(m_Root, login.Peer().Port(), game.Peer().Port(), error)) << error;
+
+        auto sdl = Platform::CreateSdlBackend();
+        ASSERT_NE(sdl, nullptr) << "SDL's offscreen video driver did not start";
+        auto player = std::make_unique<EndToEnd::PlayerBackend>(std::move(sdl), m_Root + "bin/talmire", [this] { Poll(); });
+        m_pPlayer = player.get();
+        Platform::InstallBackend(std::move(player));
+        Platform::InstallAudioBackend(Platform::CreateSdlAudioBackend());
+    }
+    void TearDown() override
+    {
+        Platform::InstallAudioBackend(nullptr);
+        EndToEnd::KeepGlDriverLoaded();
+        m_pPlayer = nullptr;
+        PlatformTest::TearDown();
+    }
+
+    // At every input poll: the servers answer, then the current step acts once the program is
+    // there (and the input of the last step has been handed on). A step that waits too long ends
+    // the walk and the program.
+    void Poll()
+    {
+        login.Step(0);
+        game.Step(0);
+        if (m_pPlayer == nullptr || m_pPlayer->Busy() || m_nStep >= m_Steps.size())
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (m_nStep == 0 && m_StepStart == std::chrono::steady_clock::time_point{})
+            m_StepStart = now;
+        Step& step = m_Steps[m_nStep];
+        if (step.ready()) {
+            if (step.act)
+                step.act();
+            ++m_nStep;
+            m_StepStart = now;
+        } else if (now - m_StepStart > kStepLimit) {
+            stuck = step.what + " (in scene \"" + Driver::SceneName() + "\")";
+            m_nStep = m_Steps.size();
+            Platform::PostQuitMessage(0);
+        }
+    }
+
+    void Then(std::string what, std::function<bool()> ready, std::function<void()> act = {})
+    {
+        m_Steps.push_back(Step{std::move(what), std::move(ready), std::move(act)});
+    }
+
+    // The composite of the named control of the open window, when it shows.
+    static const Framework::UI::IControl::IComposite* Shown(std::int32_t windowId, const std::string& name)
+    {
+        const Framework::UI::IUIHandler* handler = Driver::OpenWindow(windowId);
+        const Framework::UI::IControl::IComposite* composite =
+            handler != nullptr ? Framework::UIHandler::Handler::FindComposite(*handler, name) : nullptr;
+        return composite != nullptr && composite->GetState().visible ? composite : nullptr;
+    }
+    static const Framework::UI::IControl::IComposite* ShownOnLogin(const std::string& name)
+    {
+        const auto* window = Driver::LoginWindow();
+        const Framework::UI::IControl::IComposite* composite =
+            window != nullptr ? Framework::UIHandler::Handler::FindComposite(*window, name) : nullptr;
+        return composite != nullptr && composite->GetState().visible ? composite : nullptr;
+    }
+    // A click in the middle of the control's visible part.
+    void ClickOn(const Framework::UI::IControl::IComposite* composite)
+    {
+        ASSERT_NE(composite, nullptr);
+        const auto& clip = composite->GetState().clip;
+        m_pPlayer->Click((clip.left + clip.right) / 2, (clip.top + clip.bottom) / 2);
+    }
+    void Capture(const std::string& as)
+    {
+        EndToEnd::KeepGlDriverLoaded();
+        IDriverKernel::ms_pInstance->ExecuteConsole("rc_capture");
+        captures.push_back(as);
+    }
+    static const CCharSelectScene2* Selection()
+    {
+        return dynamic_cast<const CCharSelectScene2*>(Driver::Connection().FindScene("SceneCharSelect"));
+    }
+    static bool InScene(const std::string& name) { return Model::IConnect::ms_pInstance != nullptr && Driver::SceneName() == name; }
+    std::vector<std::string> ConsoleLines() const
+    {
+        std::vector<std::string> lines;
+        auto* console = Framework::System::Support::IConsole::ms_pInstance;
+        for (std::uint32_t line = 0; console != nullptr && line < console->GetDisplay()->GetLineCount(); ++line)
+            lines.push_back(console->GetDisplay()->GetLine(line));
+        return lines;
+    }
+
+    std::string m_Root;
+    Demo::LoginServer login;
+    Demo::GameServer game{login};
+    std::vector<std::string> serverLines;
+    std::vector<std::string> consoleLines;
+    std::vector<std::string> captures;  // what each capture shows, in order
+    std::string stuck;                  // the step the walk stopped at; empty when it went through
+    EndToEnd::PlayerBackend* m_pPlayer = nullptr;
+    std::vector<Step> m_Steps;
+    std::size_t m_nStep = 0;
+    std::chrono::steady_clock::time_point m_StepStart{};
+    std::chrono::steady_clock::time_point m_Entered{};
+};
+
+TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutByClosingTheWindow)
+{
+    // The logo: Escape passes it.
+    Then("the logo", [] { return Model::IConnect::ms_pInstance != nullptr && dynamic_cast<Cmd::Logo*>(Driver::Connection().GetCommand()) != nullptr; },
+         [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
+    // The login window opens on the server groups; the player picks the group and logs in.
+    const std::string group = "groupbtn_" + std::to_string(SampleData::kGroup);
+    Then("the login window's groups", [group] { return ShownOnLogin(group) != nullptr; }, [this, group] { ClickOn(ShownOnLogin(group)); });
+    Then("the account panel", [] { return ShownOnLogin("edt_account") != nullptr && ShownOnLogin("pan_login") != nullptr; },
+         [this] {
+             Capture("login");
+             ClickOn(ShownOnLogin("edt_account"));
+             m_pPlayer->Type(kAccount);
+         });
+    Then("the password edit", [] { return ShownOnLogin("edt_password") != nullptr; },
+         [this] {
+             ClickOn(ShownOnLogin("edt_password"));
+             m_pPlayer->Type(kPassword);
+         });
+    Then("the login button", [] { return ShownOnLogin("btn_login") != nullptr; }, [this] { ClickOn(ShownOnLogin("btn_login")); });
+    // The selection lists the account's ready-made character; the player makes one of class 2.
+    Then("the character selection", [] { return InScene("SceneCharSelect") && Selection()->GetCharacterCount() == 1 && Shown(CharSelectWnd::kId, "btn_create_char"); },
+         [this] { ClickOn(Shown(CharSelectWnd::kId, "btn_create_char")); });
+    const std::string classButton = "btn_list_" + std::to_string(kClass + 1);
+    Then("the creation", [classButton] { return InScene("SceneCharCreate") && Shown(CharCreateWnd::kId, classButton) != nullptr; },
+         [this, classButton] { ClickOn(Shown(CharCreateWnd::kId, classButton)); });
+    Then("the class shown", [] {
+        const auto* creation = dynamic_cast<const CCharCreateScene2*>(Driver::Connection().FindScene("SceneCharCreate"));
+        return creation != nullptr && creation->GetShownClass() == kClass && Shown(CharCreateWnd::kId, "edit_text") != nullptr;
+    },
+         [this] {
+             ClickOn(Shown(CharCreateWnd::kId, "edit_text"));
+             m_pPlayer->Type(kName);
+         });
+    Then("the creation's OK", [] { return Shown(CharCreateWnd::kId, "btn_ok") != nullptr; }, [this] { ClickOn(Shown(CharCreateWnd::kId, "btn_ok")); });
+    Then("the start place", [] { return Shown(CharStartWnd::kId, "btn_loa") != nullptr; }, [this] { ClickOn(Shown(CharStartWnd::kId, "btn_loa")); });
+    // Back at the selection, the new character is listed second: the player picks it, then the
+    // channel, and starts.
+    Then("the new character listed", [] {
+        return InScene("SceneCharSelect") && Selection()->GetCharacterCount() == 2 && Shown(CharSelectWnd::kId, "character_list_btn_1") != nullptr;
+    },
+         [this] { ClickOn(Shown(CharSelectWnd::kId, "character_list_btn_1")); });
+    const std::string channel = "btn_channel_" + std::to_string(SampleData::kChannel);
+    Then("the channel window", [channel] { return Selection()->GetSelectedSlot() == 1 && Shown(ChannelSelectWnd::kId, channel) != nullptr; },
+         [this, channel] { ClickOn(Shown(ChannelSelectWnd::kId, channel)); });
+    Then("the channel chosen", [] { return Selection()->GetChannel() == SampleData::kChannel && Shown(CharSelectWnd::kId, "btn_connect") != nullptr; },
+         [this] { ClickOn(Shown(CharSelectWnd::kId, "btn_connect")); });
+    // The game: a capture once the scene has faded in, then the window's close ends the program.
+    Then("the game scene", [] {
+        const auto* scene = dynamic_cast<const CGameScene2*>(Driver::Connection().FindScene("SceneGame2"));
+        return InScene("SceneGame2") && scene != nullptr && scene->IsEntered();
+    },
+         [this] { m_Entered = std::chrono::steady_clock::now(); });
+    Then("the fade-in", [this] { return std::chrono::steady_clock::now() - m_Entered > kFadeIn; }, [this] { Capture("game"); });
+    Then("the capture", [this] { return EndToEnd::Screenshots(m_Root + "Data/screenshot").size() == captures.size(); }, [this] {
+        consoleLines = ConsoleLines();  // the console goes with the program
+        m_pPlayer->Close();
+    });
+
+    EXPECT_EQ(RunApplication(0), 0);
+    EXPECT_EQ(stuck, "") << "the walk stopped there; the servers logged:\n" << testing::PrintToString(serverLines);
+    EXPECT_EQ(m_nStep, m_Steps.size());
+
+    // Logged in, listed, made a character, listed again, checked it out; locked it and joined.
+    EXPECT_THAT(login.Requests(), testing::ElementsAre(0x03000000u, 0x02060000u, 0x03020000u, 0x02060000u, 0x03010000u));
+    EXPECT_THAT(game.Requests(), testing::ElementsAre(0x04000000u, 0x09020000u));
+
+    // No captured line (debug output, diagnostics, boxes, failed checks, the console, the
+    // servers' log, the saved account) tells of a broken file or a failed check, or holds the
+    // password or a key; a missing file is one of those the set does not hold yet.
+    std::vector<std::string> lines = debugOutput;
+    for (const auto* more : {&diagnostics, &boxes, &traps, &serverLines, &consoleLines})
+        lines.insert(lines.end(), more->begin(), more->end());
+    std::ifstream account(m_Root + CLoginScene::kAccountFile);
+    lines.emplace_back(std::istreambuf_iterator<char>(account), std::istreambuf_iterator<char>());
+    EXPECT_THAT(traps, testing::IsEmpty());
+    std::vector<std::string> secrets = {kPassword};
+    for (const std::uint32_t key : {login.LastSerialKey(), login.LastSessionServerId()}) {
+        ASSERT_NE(key, 0u) << "no login";
+        char hex[16];
+        std::snprintf(hex, sizeof(hex), "%08X", key);
+        secrets.emplace_back(hex);
+        std::snprintf(hex, sizeof(hex), "%x", key);
+        secrets.emplace_back(hex);
+        secrets.push_back(std::to_string(key));
+    }
+    constexpr const char* kMissing = "<< cannot open file >> ";
+    std::set<std::string> missing;
+    for (const std::string& line : lines) {
+        if (const std::size_t at = line.find(kMissing); at != std::string::npos)
+            missing.insert(line.substr(at + std::strlen(kMissing), line.find_first_of("\r\n", at) - at - std::strlen(kMissing)));
+        EXPECT_EQ(line.find("<< invalid file format >>"), std::string::npos) << line;
+        EXPECT_NE(line.rfind("File: ", 0), 0u) << "a failed check: " << line;
+        for (const std::string& secret : secrets)
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    }
+    EXPECT_THAT(missing, testing::IsSubsetOf(kNotInTheSetYet));
+
+    // One JPEG per capture, as the program's own decoder reads it, kept beside the test.
+    const std::vector<std::string> shots = EndToEnd::Screenshots(m_Root + "Data/screenshot");
+    ASSERT_EQ(shots.size(), captures.size()) << "one JPEG per rc_capture";
+    const char* keep = std::getenv("TALMIRE_SCREENSHOTS");
+    for (std::size_t shot = 0; shot < shots.size(); ++shot) {
+        const EndToEnd::Colours colours = EndToEnd::CountColours(shots[shot]);
+        EXPECT_GE(colours.distinct, 1u) << captures[shot] << " is no JPEG";
+        RecordProperty(captures[shot] + "_colours", static_cast<int>(colours.distinct));
+        RecordProperty(captures[shot] + "_most_common_percent", static_cast<int>(colours.mostCommonShare * 100));
+        if (keep != nullptr) {
+            fs::create_directories(keep);
+            fs::copy_file(shots[shot], fs::path(keep) / (captures[shot] + ".jpg"), fs::copy_options::overwrite_existing);
+        }
+    }
+}
+
+} // namespace
