@@ -9,8 +9,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "compare.h"
@@ -52,10 +54,47 @@ std::string RunChild(const std::vector<std::string>& arguments)
            std::to_string(status.code);
 }
 
+// The children's environment (they inherit the bench's), set for the guard's life and then put
+// back as it was: SDL's offscreen video and dummy audio drivers, and Mesa's shader cache on as a
+// player has it (another benchmark of this program turns it off for its own compiles).
+class ChildEnvironment {
+public:
+    ChildEnvironment()
+    {
+        Set("SDL_VIDEODRIVER", "offscreen");
+        Set("SDL_AUDIODRIVER", "dummy");
+        Set("MESA_SHADER_CACHE_DISABLE", nullptr);
+    }
+    ~ChildEnvironment()
+    {
+        for (const auto& [name, value] : m_saved) {
+            if (value.has_value())
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+    }
+    ChildEnvironment(const ChildEnvironment&) = delete;
+    ChildEnvironment& operator=(const ChildEnvironment&) = delete;
+
+private:
+    // Sets the variable, or removes it for a null value, keeping what it was.
+    void Set(const char* name, const char* value)
+    {
+        const char* old = std::getenv(name);
+        m_saved.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
 void BM_ClientStartAgainstBareOpenGL(benchmark::State& state)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const ChildEnvironment environment;
     // The client opens its window at the option table's size, which a fresh installation has at
     // the defaults (the warm start writes them to bin/option.txt).
     const Framework::DriverKernel::Table::OptionRecord options;
