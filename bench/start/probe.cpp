@@ -20,10 +20,6 @@
 #include "module/ui/control.h"
 #include "module/ui/window.h"
 #include "module/uihandler/handler/login/loginwnd.h"
-#include "platform/audio_backend.h"
-#include "platform/backend.h"
-#include "platform/process.h"
-#include "platform/socket_backend.h"
 
 namespace {
 
@@ -80,17 +76,4 @@ Framework::Controller::IProcess* MakeProbeLoop() { return new ProbeLoop(); }
 
 } // namespace
 
-int main()
-{
-    auto backend = Platform::CreateSdlBackend();
-    if (!backend) {
-        std::fputs("Talmire needs a display to run.\n", stderr);
-        return 1;
-    }
-    Platform::InstallBackend(std::move(backend));
-    Platform::InstallSocketBackend(Platform::CreateNativeSocketBackend());
-    Platform::InstallAudioBackend(Platform::CreateSdlAudioBackend());
-    Platform::InstallCloseSignals();
-    InstallCrashGuard();
-    return RunApplication(0, nullptr, MakeProbeLoop);
-}
+int main() { return RunProgram(MakeProbeLoop); }
