@@ -1,12 +1,18 @@
 #include "module/driverkernel/quorinapp.h"
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "module/controller/process.h"
 #include "module/renderer/gamma.h"
 #include "module/system/util/util.h"
+#include "platform/audio_backend.h"
+#include "platform/backend.h"
 #include "platform/debug.h"
+#include "platform/process.h"
+#include "platform/socket_backend.h"
 
 namespace {
 
@@ -124,4 +130,23 @@ int RunApplication(Platform::InstanceHandle instance, CDriverKernel::Parts* part
     app->Shutdown();
     delete app;
     return started ? 0 : 1;
+}
+
+int RunProgram(CQuorinApp::ProcessMaker makeProcess)
+{
+    auto backend = Platform::CreateSdlBackend();
+    if (!backend) {
+        std::fputs("Talmire needs a display to run.\n", stderr);
+        return 1;
+    }
+    Platform::InstallBackend(std::move(backend));
+    Platform::InstallSocketBackend(Platform::CreateNativeSocketBackend());
+    Platform::InstallAudioBackend(Platform::CreateSdlAudioBackend());
+    Platform::InstallCloseSignals();
+    InstallCrashGuard();
+    const int code = RunApplication(0, nullptr, makeProcess);
+    Platform::InstallAudioBackend(nullptr);
+    Platform::InstallSocketBackend(nullptr);
+    Platform::InstallBackend(nullptr);
+    return code;
 }

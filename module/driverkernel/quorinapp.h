@@ -50,3 +50,9 @@ void SetShuttingDown();
 // failed.
 int RunApplication(Platform::InstanceHandle instance, CDriverKernel::Parts* parts = nullptr,
                    CQuorinApp::ProcessMaker makeProcess = nullptr);
+
+// The program's life on the native back ends: installs SDL's window and audio back ends and the
+// native sockets, the close signals and the crash guard, runs the application with the loop maker
+// (null: the program's own) and takes the back ends down again. Returns the process exit code: that
+// of RunApplication, or 1 (with a line on standard error) when SDL has no display.
+int RunProgram(CQuorinApp::ProcessMaker makeProcess = nullptr);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -211,8 +212,12 @@ GLuint GlTextureName(const IRenderBaseTexture* texture, GLenum& target)
 }
 
 GlBuffer::GlBuffer(std::shared_ptr<GlContext> context, std::uint32_t length, D3DFORMAT format, bool dynamic)
-    : m_context(std::move(context)), m_bytes(length, 0), m_format(format), m_usage(dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW)
+    : m_context(std::move(context)), m_bytes(static_cast<std::uint8_t*>(std::calloc(length == 0 ? 1 : length, 1))),
+      m_format(format), m_usage(dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW)
 {
+    if (m_bytes == nullptr)
+        return;  // no memory: the buffer stays invalid
+    m_size = length;
     while (glGetError() != GL_NO_ERROR) {
     }
     glGenBuffers(1, &m_buffer);
@@ -235,15 +240,15 @@ GlBuffer::~GlBuffer()
 
 HRESULT GlBuffer::Lock(std::uint32_t offset, std::uint32_t size, void*& data, std::uint32_t flags)
 {
-    if (size == 0 && offset <= m_bytes.size())
-        size = static_cast<std::uint32_t>(m_bytes.size()) - offset;
-    if (m_locked || std::uint64_t{offset} + size > m_bytes.size())
+    if (size == 0 && offset <= m_size)
+        size = m_size - offset;
+    if (m_locked || std::uint64_t{offset} + size > m_size)
         return D3DERR_INVALIDCALL;
     m_locked = true;
     m_lockOffset = offset;
     m_lockSize = size;
     m_discard = (flags & D3DLOCK_DISCARD) != 0;
-    data = m_bytes.data() + offset;
+    data = m_bytes.get() + offset;
     return D3D_OK;
 }
 
@@ -256,10 +261,10 @@ HRESULT GlBuffer::Unlock()
         return D3D_OK;
     glBindBuffer(GL_COPY_WRITE_BUFFER, m_buffer);
     if (m_discard)
-        glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(m_bytes.size()), nullptr, m_usage);
+        glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(m_size), nullptr, m_usage);
     if (m_lockSize != 0)
         glBufferSubData(GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(m_lockOffset), static_cast<GLsizeiptr>(m_lockSize),
-                        m_bytes.data() + m_lockOffset);
+                        m_bytes.get() + m_lockOffset);
     glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
     return D3D_OK;
 }

@@ -12,7 +12,9 @@
 #include <epoxy/gl.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/render.h"
@@ -204,7 +206,7 @@ public:
     GlBuffer(const GlBuffer&) = delete;
     GlBuffer& operator=(const GlBuffer&) = delete;
 
-    std::uint32_t GetSize() const override { return static_cast<std::uint32_t>(m_bytes.size()); }
+    std::uint32_t GetSize() const override { return m_size; }
     D3DFORMAT GetFormat() const override { return m_format; }
     HRESULT Lock(std::uint32_t offset, std::uint32_t size, void*& data, std::uint32_t flags) override;
     HRESULT Unlock() override;
@@ -212,12 +214,20 @@ public:
     bool IsValid() const { return m_buffer != 0; }
     GLuint GetName() const { return m_buffer; }
     // The bytes as last written (indices are checked against them before a draw).
-    const std::vector<std::uint8_t>& Bytes() const { return m_bytes; }
+    std::span<const std::uint8_t> Bytes() const { return {m_bytes.get(), m_size}; }
 
 private:
+    struct FreeBytes {
+        void operator()(std::uint8_t* bytes) const { std::free(bytes); }
+    };
+
     std::shared_ptr<GlContext> m_context;
     GLuint m_buffer = 0;
-    std::vector<std::uint8_t> m_bytes;
+    // Zeroed by calloc, which leaves the pages of a large block untouched until they are written:
+    // the renderers' caches of several megabytes, written a little at a time, would otherwise fault
+    // every page in when they are made at start-up.
+    std::unique_ptr<std::uint8_t[], FreeBytes> m_bytes;
+    std::uint32_t m_size = 0;
     D3DFORMAT m_format;
     GLenum m_usage;
     bool m_locked = false;

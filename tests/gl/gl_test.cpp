@@ -204,6 +204,31 @@ TEST_F(GlTest, TheOneAdapterIsNamedByTheOpenGLRenderer)
     EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
 }
 
+TEST_F(GlTest, ABufferStartsZeroedAndLocksOnlyInsideItsLength)
+{
+    // As large as the renderers' caches, whose bytes are zero until written.
+    constexpr std::uint32_t kLength = 0x400000;
+    std::unique_ptr<IRenderVertexBuffer> buffer;
+    ASSERT_EQ(device->CreateVertexBuffer(kLength, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT, buffer),
+              D3D_OK);
+    EXPECT_EQ(buffer->GetSize(), kLength);
+    void* data = nullptr;
+    ASSERT_EQ(buffer->Lock(kLength - 16, 0, data, 0), D3D_OK) << "size 0 locks the rest";
+    const auto* tail = static_cast<const std::uint8_t*>(data);
+    EXPECT_EQ(std::count(tail, tail + 16, 0), 16);
+    void* again = nullptr;
+    EXPECT_EQ(buffer->Lock(0, 4, again, 0), D3DERR_INVALIDCALL) << "one lock at a time";
+    std::memset(data, 0x5A, 16);
+    ASSERT_EQ(buffer->Unlock(), D3D_OK);
+    EXPECT_EQ(buffer->Lock(kLength - 4, 8, data, 0), D3DERR_INVALIDCALL) << "past the end";
+    ASSERT_EQ(buffer->Lock(0, 0, data, 0), D3D_OK);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    EXPECT_EQ(bytes[0], 0);
+    EXPECT_EQ(bytes[kLength / 2], 0);
+    EXPECT_EQ(bytes[kLength - 1], 0x5A) << "the written bytes stay";
+    ASSERT_EQ(buffer->Unlock(), D3D_OK);
+}
+
 TEST_F(GlTest, AFrameClearsToTheFogColourPresentsAndKeepsIt)
 {
     SFrameDescription frame;
