@@ -267,7 +267,12 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutByClosingTheWindow)
 
     // Logged in, listed, made a character, listed again, checked it out; locked it and joined.
     EXPECT_THAT(login.Requests(), testing::ElementsAre(0x03000000u, 0x02060000u, 0x03020000u, 0x02060000u, 0x03010000u));
-    EXPECT_THAT(game.Requests(), testing::ElementsAre(0x04000000u, 0x09020000u));
+    // In the game only the NPC asks for its quest icon, once it has stood for a while.
+    const std::vector<std::uint32_t> gameRequests(game.Requests().begin(), game.Requests().end());
+    ASSERT_GE(gameRequests.size(), 2u);
+    EXPECT_THAT(std::vector<std::uint32_t>(gameRequests.begin(), gameRequests.begin() + 2),
+                testing::ElementsAre(0x04000000u, 0x09020000u));
+    EXPECT_THAT(std::vector<std::uint32_t>(gameRequests.begin() + 2, gameRequests.end()), testing::Each(0x05050005u));
 
     // No captured line (debug output, diagnostics, boxes, failed checks, the console, the
     // servers' log, the saved account) tells of a broken file or a failed check, or holds the
