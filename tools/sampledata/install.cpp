@@ -41,6 +41,7 @@ Files Build(const Ports& ports, Layout layout)
     AddModels(files);
     AddDescriptions(files);
     AddRules(files);
+    AddShares(files);
     return files;
 }
 
