@@ -44,12 +44,8 @@ std::string ActionFile(const char* creature, std::uint16_t index)
     for (const auto& [type, sub, file] :
          {std::tuple{"STAND", "0", kStandAnimation}, std::tuple{"MOVE", "0", kWalkAnimation}, std::tuple{"MOVE", "1", kRunAnimation},
           std::tuple{"STAND", "2", kStandAnimation}, std::tuple{"STAND", "3", kSpecialAnimation}}) {
-        std::vector<std::string> entry(kEntryColumns, "0");
-        entry[1] = type;
-        entry[2] = sub;
-        entry[3] = file;
-        entry[6] = "1"; // the action's speed factor
-        sheet.Row(entry);
+        // Variant 0, the type, the sub-index, the animation, and the action's speed factor 1 in column 6.
+        sheet.Row({"0", type, sub, file, "0", "0", "1", "0", "0", "0", "0", "0", "0", "0", "0"});
     }
     return sheet.Text();
 }

@@ -45,13 +45,7 @@ constexpr std::uint16_t kSkillTabCategory = 60;
 const char* const kSkillTabs[] = {"Blade",  "Guard",  "Valour", "Bow",   "Trail",  "Wild",  "Fire",
                                   "Frost",  "Storm",  "Lore",   "Beast", "Spirit", "Bond",  "Craft"};
 
-std::string Rows(const std::vector<std::vector<std::string>>& rows)
-{
-    SheetWriter sheet;
-    for (const auto& row : rows)
-        sheet.Row(row);
-    return sheet.Text();
-}
+std::string Rows(const std::vector<std::vector<std::string>>& rows) { return SheetWriter().Rows(rows).Text(); }
 
 void AddItemTables(Files& files)
 {
