@@ -207,14 +207,13 @@ TEST_F(SampleSharesTest, EveryNameARowRefersToIsInTheSet)
     // The servant's body and doll, and the patterns of the monster and the servant.
     const auto* servant = Table<Framework::Creature::Servant::IFlyweight>()->Find(SampleData::kServantIndex)->Get();
     EXPECT_EQ(std::string(servant->szText22.c_str()), SampleData::kServantModel);
-    EXPECT_TRUE(Has("Data/Property/" + SampleData::SetName(SampleData::kServantModel)));
-    for (const std::string& line : {File("Data/Property/" + SampleData::SetName(SampleData::kServantModel))}) {
-        std::vector<std::string> words;
-        Util::TokenizeLine(line, words);
-        ASSERT_EQ(words.size(), 3u);
-        EXPECT_TRUE(Has("Data/Mesh/" + words[1]));
-        EXPECT_TRUE(Has("Data/TexturePack/" + words[2]));
-    }
+    const std::string description = "Data/Property/" + SampleData::SetName(SampleData::kServantModel);
+    ASSERT_TRUE(Has(description));
+    std::vector<std::string> body;
+    Util::TokenizeLine(File(description), body);
+    ASSERT_EQ(body.size(), 3u) << "body, mesh and texture pack";
+    EXPECT_TRUE(Has("Data/Mesh/" + body[1]));
+    EXPECT_TRUE(Has("Data/TexturePack/" + body[2]));
     EXPECT_NE(Table<Article::Action::IFlyweight>()->Find({static_cast<std::int32_t>(DollCategory::SERVANT), SampleData::kServantIndex}),
               nullptr);
     const auto* monster = Table<Framework::Creature::Monster::IFlyweight>()->Find(SampleData::kMonsterIndex)->Get();
