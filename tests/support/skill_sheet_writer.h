@@ -1,51 +1,8 @@
 #pragma once
-// A writer of skill files for tests and fuzz seeds: the four-section sheet the skill loader reads,
-// every cell written, and two standard skills.
-
-#include <cstdint>
-#include <string>
-#include <utility>
-#include <vector>
+// Two standard skills for tests and fuzz seeds, written with the skill file writer.
 
 #include "item_sheets.h"
-
-// One skill file. MaxLevel is the number of levels less 1, MaxStyleCode the number of styles;
-// combo n carries index n, the skill's action type word and the time tick of comboTicks (0 beyond
-// it); level L's option j and requirement k stand in rows b + j and b + k with their indices.
-struct SkillSheet {
-    struct Level {
-        int sp = 0;
-        int pcLevel = 0;
-        std::vector<std::pair<std::string, int>> options;
-        std::vector<std::pair<int, int>> needs;
-        int cast = 0;
-        int cool = 0;
-        int firstCombo = 0;
-        int lastCombo = 0;
-        int hp = 0;
-        int mp = 0;
-        int itemCode = 0;
-        int itemCount = 0;
-    };
-
-    // The first level row and the rows per level.
-    static constexpr std::uint32_t kFirstLevelRow = 184;
-    static constexpr std::uint32_t kRowsPerLevel = 6;
-
-    int index = 1;
-    std::string name = "Skill";
-    std::string type = "ACTION";
-    std::string pcClass = "SWD";
-    std::string target = "1";
-    std::string action = "ACTION";
-    std::vector<std::string> styles{"FREE"};
-    std::vector<int> comboTicks;
-    std::vector<Level> levels{Level{}};
-
-    // The sheet, to be changed further before its Text.
-    SheetGrid Grid() const;
-    std::string Text() const { return Grid().Text(); }
-};
+#include "skill_sheet.h"
 
 namespace SkillSheets {
 // Skill 7 "Whirl", an ACTION-CAST skill of class SWD for the sword and the shield-sword styles:

@@ -43,6 +43,7 @@ Files Build(const Ports& ports, Layout layout)
     AddRules(files);
     AddMapExtras(files);
     AddToolData(files);
+    AddShares(files);
     return files;
 }
 

@@ -19,6 +19,8 @@ constexpr int kSword = 1;
 constexpr int kArrows = 15;
 constexpr int kUsable = 3;
 constexpr int kPotion = 1;
+constexpr int kGem = 1;
+constexpr int kStone = 0;
 
 // The NPC sheet's rows: index, name, body description, text, value, job count.
 constexpr std::uint32_t kNpcRows = 6;
@@ -27,28 +29,26 @@ constexpr std::uint32_t kMonsterName = 1;
 constexpr std::uint32_t kMonsterLevel = 4;
 constexpr std::uint32_t kMonsterHp = 5;
 constexpr std::uint32_t kMonsterDescription = 22;
+constexpr std::uint32_t kMonsterPatternRow = 28;
 
-// An action file: the creature word, its category index, the skeleton every entry animates, two
-// title rows, then the entries: standing, walking (MOVE 0) and running (MOVE 1), unarmed.
+} // namespace
+
 std::string ActionFile(const char* creature, std::uint16_t index)
 {
     constexpr std::uint32_t kEntryColumns = 15;
     SheetWriter sheet;
     sheet.Row({"Creature", creature}).Row({"Index", std::to_string(index)}).Row({"Name", kSkeleton});
     sheet.Row(std::vector<std::string>(kEntryColumns, "Title")).Row(std::vector<std::string>(kEntryColumns, "Title"));
-    for (const auto& [type, sub, file] : {std::tuple{"STAND", "0", kStandAnimation}, std::tuple{"MOVE", "0", kWalkAnimation},
-                                          std::tuple{"MOVE", "1", kRunAnimation}}) {
-        std::vector<std::string> entry(kEntryColumns, "0");
-        entry[1] = type;
-        entry[2] = sub;
-        entry[3] = file;
-        entry[6] = "1"; // the action's speed factor
-        sheet.Row(entry);
+    // Standing, walking (MOVE 0) and running (MOVE 1) in the game, unarmed; the character screens
+    // play STAND 2 for the stand and STAND 3 for the special stand.
+    for (const auto& [type, sub, file] :
+         {std::tuple{"STAND", "0", kStandAnimation}, std::tuple{"MOVE", "0", kWalkAnimation}, std::tuple{"MOVE", "1", kRunAnimation},
+          std::tuple{"STAND", "2", kStandAnimation}, std::tuple{"STAND", "3", kSpecialAnimation}}) {
+        // Variant 0, the type, the sub-index, the animation, and the action's speed factor 1 in column 6.
+        sheet.Row({"0", type, sub, file, "0", "0", "1", "0", "0", "0", "0", "0", "0", "0", "0"});
     }
     return sheet.Text();
 }
-
-} // namespace
 
 void AddRules(Files& files)
 {
@@ -57,6 +57,7 @@ void AddRules(Files& files)
     items.Row(ItemRow(kItemSword, kWeapon, kSword).Set(1, "Plain Sword").Size(1, 3).Cells());
     items.Row(ItemRow(kItemArrows, kWeapon, kArrows).Set(1, "Reed Arrows").Stacks(100).Cells());
     items.Row(ItemRow(kItemPotion, kUsable, kPotion).Set(1, "Mint Tonic").Stacks(20).Cells());
+    items.Row(ItemRow(kItemStone, kGem, kStone).Set(1, "Whetstone").Stacks(10).Cells());
     files["Data/share/Item/item.csv"] = items.Text();
 
     // The NPC's body description names the body meshes of the whole figure.
@@ -67,7 +68,7 @@ void AddRules(Files& files)
 
     SheetGrid monsters = CreatureSheets::Vertical(CreatureSheets::kMonsterRows, {kMonsterIndex});
     monsters.Set(kMonsterName, 1, "Bramble Hog").Set(kMonsterLevel, 1, 1).Set(kMonsterHp, 1, kMonsterHitPoints);
-    monsters.Set(kMonsterDescription, 1, kMonsterModel);
+    monsters.Set(kMonsterDescription, 1, kMonsterModel).Set(kMonsterPatternRow, 1, kMonsterPattern);
     files["Data/share/Creature/monster.csv"] = monsters.Text();
     files["Data/Property/" + SetName(kMonsterModel)] = "body monster.mesh monster.tpack\n";
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Writers {
 struct MeshPart;
@@ -73,6 +75,8 @@ inline constexpr const char* kStartSound = "greenfold.wav";
 inline constexpr std::uint16_t kItemSword = 101;
 inline constexpr std::uint16_t kItemArrows = 105;
 inline constexpr std::uint16_t kItemPotion = 201;
+// The whetstone: set into a sword's socket, and the material of a sword's upgrade.
+inline constexpr std::uint16_t kItemStone = 301;
 // The NPC and the monster near the start, and their model descriptions (property files naming the body meshes).
 inline constexpr std::uint16_t kNpcIndex = 11;
 inline constexpr const char* kNpcModel = "Creature\\npc.txt";
@@ -80,12 +84,19 @@ inline constexpr std::uint16_t kMonsterIndex = 21;
 // The monster's maximum HP, as its row gives it and the game server reports it.
 inline constexpr std::int32_t kMonsterHitPoints = 40;
 inline constexpr const char* kMonsterModel = "Creature\\monster.txt";
+// The servant a player may call, and its model description.
+inline constexpr std::uint16_t kServantIndex = 31;
+inline constexpr const char* kServantModel = "Creature\\servant.txt";
+// The AI patterns of the monster and the servant (AI\PatternInfo.csv).
+inline constexpr std::uint16_t kMonsterPattern = 1;
+inline constexpr std::uint16_t kServantPattern = 2;
 
 // The skeleton of every doll and the animations its action files name.
 inline constexpr const char* kSkeleton = "body.bone";
 inline constexpr const char* kStandAnimation = "stand.anim";
 inline constexpr const char* kWalkAnimation = "walk.anim";
 inline constexpr const char* kRunAnimation = "run.anim";
+inline constexpr const char* kSpecialAnimation = "special.anim";
 
 // The files of the set by their names under the root ("/" separators, "bin/" and "Data/"), with
 // their bytes.
@@ -136,5 +147,15 @@ void AddToolData(Files& files);
 // objects, the water descriptions, the map tiles, the map descriptions, the armour meshes and
 // texture packs, and the workshop map's files.
 bool InToolFolder(const std::string& name);
+
+void AddShares(Files& files);
+
+// A text file of the text table: one category with its texts by code.
+std::string StringCategory(std::uint16_t category, const std::vector<std::pair<std::uint16_t, std::string>>& texts);
+
+// An action file (under Data/share/Action/): the creature kind's word, its category index, the
+// skeleton every entry animates, and the entries of standing, walking, running and the character
+// screens' stand and special stand.
+std::string ActionFile(const char* creature, std::uint16_t index);
 
 } // namespace SampleData

@@ -64,15 +64,6 @@ const std::pair<const char*, const char*> kConstants[] = {
     {"wSixPartyExpRate", "100"},
 };
 
-// A string file of the text table: one category with its texts by code.
-std::string StringCategory(std::uint16_t category, const std::vector<std::pair<std::uint16_t, std::string>>& texts)
-{
-    std::string file = "<cate> " + std::to_string(category) + "\n";
-    for (const auto& [code, text] : texts)
-        file += "code " + std::to_string(code) + "\n{\n" + text + "\n}\n";
-    return file + "</cate>\n";
-}
-
 // A map-list row: its index, its name, its map file with the map's side files (objects, effects,
 // keep-out, light and pre-load list), the length of its day, its environment map and its far plane.
 std::vector<std::string> MapRow(std::uint16_t index, const char* name, const char* file)
@@ -95,6 +86,14 @@ std::vector<std::string> MapRow(std::uint16_t index, const char* name, const cha
 }
 
 } // namespace
+
+std::string StringCategory(std::uint16_t category, const std::vector<std::pair<std::uint16_t, std::string>>& texts)
+{
+    std::string file = "<cate> " + std::to_string(category) + "\n";
+    for (const auto& [code, text] : texts)
+        file += "code " + std::to_string(code) + "\n{\n" + text + "\n}\n";
+    return file + "</cate>\n";
+}
 
 void AddTables(Files& files, const Ports& ports, Layout layout)
 {

@@ -11,6 +11,13 @@ SheetWriter& SheetWriter::Row(const std::vector<std::string>& cells)
     return *this;
 }
 
+SheetWriter& SheetWriter::Rows(const std::vector<std::vector<std::string>>& rows)
+{
+    for (const std::vector<std::string>& cells : rows)
+        Row(cells);
+    return *this;
+}
+
 SheetWriter& SheetWriter::Sparse(std::uint32_t count, const std::vector<std::pair<std::uint32_t, std::string>>& cells)
 {
     std::vector<std::string> row(count);

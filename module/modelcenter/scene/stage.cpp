@@ -27,6 +27,7 @@
 #include "platform/math/math3d.h"
 #include "share/logicobject/article/class/iflyweight.h"
 #include "share/logicobject/support/map/list/iflyweight.h"
+#include "share/packet/actionrecord.h"
 
 namespace SceneStage {
 
@@ -242,8 +243,9 @@ void Show::Play(const Entry& entry, float facing, bool special)
     place->factor = entry.scale;
     m_pDoll->SendCommand(std::move(place));
     auto animation = std::make_unique<TDoll::CAnimationCmd>();
+    // The key {0, STAND, type}: the stand or the special stand of the class's action row.
     m_dwLastAnimation = special ? kSpecialAnimation : kStandAnimation;
-    animation->key.kind = m_dwLastAnimation;
+    animation->key = {0, static_cast<std::uint32_t>(Packet::ActionType::STAND), m_dwLastAnimation};
     animation->seconds = special ? entry.special : entry.stand;
     m_pDoll->SendCommand(std::move(animation));
 }

@@ -40,7 +40,7 @@ struct Entry {
 };
 using Table = std::map<std::uint8_t, Entry>;
 
-// The animation types the doll plays.
+// The animation types the doll plays: the sub-index of the STAND entry of the class's action row.
 constexpr std::uint32_t kStandAnimation = 2;
 constexpr std::uint32_t kSpecialAnimation = 3;
 

@@ -95,13 +95,7 @@ public:
     bool pack = false;
 };
 
-std::string Rows(const std::vector<std::vector<std::string>>& rows)
-{
-    SheetWriter sheet;
-    for (const auto& row : rows)
-        sheet.Row(row);
-    return sheet.Text();
-}
+std::string Rows(const std::vector<std::vector<std::string>>& rows) { return SheetWriter().Rows(rows).Text(); }
 
 // A minimal complete share folder: one row or more in every table the client loads; the action
 // list also names a file outside its folder.

@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include "module/dollstage/message/dollcommand.h"
+#include "module/dollstage/message/dollmsg.h"
 #include "module/dollstage/message/notifymsg.h"
 #include "module/gamehandler/message.h"
 #include "module/modelcenter/message/statemsg.h"
@@ -239,12 +241,21 @@ TEST_F(CharSelectSceneTest, TheIdlePlaysTheSpecialStandFirstAfterAResetAndCounts
     EnterAndLoad();
     List({{"Keeper", 1, 5}});
     std::vector<std::uint32_t> played;
+    std::vector<TDoll::AnimationKey> keys;
     for (int end = 0; end < 7; ++end) {
         CNotifyDollEventMsg ended(0, 0, CNotifyDollEventMsg::kAnimationEnd);
         EXPECT_FALSE(Offer(ended));
         played.push_back(scene->GetStage().GetLastAnimation());
+        const std::vector<const CDollCommandMsg*> batches = windows->kernel.PostedOf<CDollCommandMsg>();
+        ASSERT_FALSE(batches.empty());
+        for (const auto& command : batches.back()->GetCommands())
+            if (command->GetType() == TDoll::kAnimation)
+                keys.push_back(static_cast<const TDoll::CAnimationCmd&>(*command).key);
     }
     EXPECT_THAT(played, testing::ElementsAre(3u, 2u, 2u, 2u, 2u, 2u, 3u));
+    // The doll plays the STAND entry (action type 1) of the stand (2) or the special stand (3).
+    const TDoll::AnimationKey stand{0, 1, 2}, special{0, 1, 3};
+    EXPECT_THAT(keys, testing::ElementsAre(special, stand, stand, stand, stand, stand, special));
     EXPECT_EQ(scene->GetIdleCount(), 1u);
 }
 

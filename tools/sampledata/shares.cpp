@@ -1,0 +1,300 @@
+// The set's remaining share tables: item options, the item and shop sets, the socket stone, the
+// shop; a quest with its dialogue; a status; the servant and a remote; the places of the two maps
+// with their warps and a teleport; the level-difference colours and a sword's upgrade; a few
+// skills of every class; and the AI tables of the monster and the servant. The texts they name go
+// into text files of their own, listed in the text table's list.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sampledata.h"
+#include "sheet_grid.h"
+#include "skill_sheet.h"
+
+namespace SampleData {
+
+namespace {
+
+// The sets, the shop, the quest, the status, the remote, the teleport and the AI patterns.
+constexpr std::uint16_t kSupplies = 1;      // item set and shop set: the potion and the arrows
+constexpr std::uint16_t kShop = 1;
+constexpr std::uint16_t kQuest = 1;
+constexpr std::uint16_t kStatus = 1;
+constexpr std::uint16_t kRemote = 1;
+constexpr std::uint16_t kTeleport = 1;
+// The pattern a called servant runs (the servant handler's own number).
+constexpr std::uint16_t kCallPattern = 1000;
+
+// The places: the start map's square and gate, the stage map's field.
+struct Place {
+    std::uint16_t index;
+    const char* name;
+    std::uint16_t map;
+    std::uint16_t x, y;
+};
+constexpr Place kPlaces[] = {
+    {1, "Greenfold Square", kStartMap, 32, 32},
+    {2, "Greenfold Gate", kStartMap, 60, 32},
+    {3, "Stagefield", kStageMap, 8, 8},
+};
+
+// The text categories of the skill window's tabs (type NORMAL), by class: 3, 3, 4 and 4 tabs.
+constexpr std::uint16_t kSkillTabCategory = 60;
+const char* const kSkillTabs[] = {"Blade",  "Guard",  "Valour", "Bow",   "Trail",  "Wild",  "Fire",
+                                  "Frost",  "Storm",  "Lore",   "Beast", "Spirit", "Bond",  "Craft"};
+
+std::string Rows(const std::vector<std::vector<std::string>>& rows) { return SheetWriter().Rows(rows).Text(); }
+
+void AddItemTables(Files& files)
+{
+    // Two title rows, then level, id, option word, name, lowest and highest value.
+    files["Data/share/Item/itemoption.csv"] = Rows({{"Level", "Id", "Option", "Name", "Min", "Max"},
+                                                    {"", "", "", "", "", ""},
+                                                    {"1", "11", "HP_MAX_ADD", "Vigour", "10", "20"},
+                                                    {"1", "12", "STAT_STR_ADD", "Might", "1", "3"},
+                                                    {"2", "21", "MP_MAX_ADD", "Insight", "10", "20"}});
+
+    // One set a column: index, name, drop chance, token count, then five rows a token (item,
+    // weight, three grade chances).
+    SheetGrid sets(4 + 5 * 50, 2);
+    sets.Set(0, 0, "Index").Set(1, 0, "Name").Set(2, 0, "Chance").Set(3, 0, "Count");
+    sets.Set(0, 1, kSupplies).Set(1, 1, "Field supplies").Set(2, 1, 100000).Set(3, 1, 2);
+    sets.Set(4, 1, kItemPotion).Set(5, 1, 70000).Set(9, 1, kItemArrows).Set(10, 1, 30000);
+    files["Data/share/Item/itemset.csv"] = sets.Text();
+
+    // Rows from 2: the stone, its description, then one column a type code; it goes into swords.
+    constexpr std::uint32_t kSwordColumn = 2 + 1; // the second type code, SWORD
+    SheetGrid sockets(3, 23);
+    sockets.Set(0, 0, "Index").Set(0, 1, "Description").Set(1, 0, "").Set(1, 1, "");
+    sockets.Set(2, 0, kItemStone).Set(2, 1, "Sharpens a sword").Set(2, kSwordColumn, 1);
+    files["Data/share/Item/itemsocket.csv"] = sockets.Text();
+
+    // One shop set a column: index, name, token count, then item and count.
+    SheetGrid shopSets(3 + 2 * 50, 2);
+    shopSets.Set(0, 0, "Index").Set(1, 0, "Name").Set(2, 0, "Count");
+    shopSets.Set(0, 1, kSupplies).Set(1, 1, "Field supplies").Set(2, 1, 2);
+    shopSets.Set(3, 1, kItemPotion).Set(4, 1, 1).Set(5, 1, kItemArrows).Set(6, 1, 1);
+    files["Data/share/Item/shopset.csv"] = shopSets.Text();
+
+    // One shop a column: index, sell rate, highest sell price, tab count, then the tab: name, buy
+    // rate, token count and the token (shop set, "ALL", value).
+    SheetGrid shops(4 + 18, 2);
+    shops.Set(0, 0, "Index").Set(1, 0, "SellRate").Set(2, 0, "MaxSellPrice").Set(3, 0, "Tabs");
+    shops.Set(0, 1, kShop).Set(1, 1, 500).Set(2, 1, 100000).Set(3, 1, 1);
+    shops.Set(4, 1, "Supplies").Set(5, 1, 1000).Set(6, 1, 1).Set(7, 1, kSupplies).Set(8, 1, "ALL").Set(9, 1, 1);
+    files["Data/share/Item/Shop.csv"] = shops.Text();
+
+    // A sword's first two upgrade steps, each taking a whetstone.
+    files["Data/share/Item/ItemUpgrade.csv"] =
+        Rows({{"Class", "Step", "Material", "Value", "A", "B"},
+              {"SWORD", "0", std::to_string(kItemStone), "100", "0", "0"},
+              {"SWORD", "1", std::to_string(kItemStone), "200", "0", "0"}});
+}
+
+void AddQuestTables(Files& files)
+{
+    const std::string quest = std::to_string(kQuest);
+    files["Data/share/Quest/questtable.csv"] = Rows({{"Index", "Group", "A", "B", "C"}, {quest, "1", "0", "0", "0"}});
+    files["Data/share/Quest/QuestFileList.csv"] = Rows({{"Number", "File"}, {quest, "hogs.csv"}});
+    // Text 1 asks and links text 2, the answer.
+    files["Data/share/Quest/hogs.csv"] = Rows({{"QuestIndex", quest},
+                                               {"Text", "Message", "Link1", "Link2", "Link3", "Link4", "Link5"},
+                                               {"", "", "", "", "", "", ""},
+                                               {"1", "1", "2", "0", "0", "0", "0"},
+                                               {"2", "2", "0", "0", "0", "0", "0"}});
+    files["Data/string/quest.txt"] = StringCategory(kQuest, {{1, "Bramble hogs trample the fields. Will you drive them off?"},
+                                                           {2, "I will."}});
+}
+
+void AddStatusTables(Files& files)
+{
+    files["Data/share/Skill/status.csv"] =
+        Rows({{"Code", "Name", "Icon", "Count", "Option0", "Value0", "Option1", "Value1", "Option2", "Value2", "Show"},
+              {std::to_string(kStatus), "Vigour", "1", "1", "HP_MAX_ADD", "20", "NONE", "0", "NONE", "0", "1"}});
+    files["Data/share/Skill/statuseffect.csv"] = Rows({{"Code", "A", "B", "C", "D", "E", "F", "G", "H", "I"},
+                                                       {std::to_string(kStatus), "1", "0", "0", "0", "0", "0", "0", "0", "0"}});
+}
+
+void AddCreatureTables(Files& files)
+{
+    // The servant: a tame hog on the monster's body, with its AI pattern.
+    constexpr std::uint32_t kName = 1, kLevel = 4, kHp = 5, kWalk = 18, kRun = 19, kDescription = 22, kPattern = 24;
+    SheetGrid servants = CreatureSheets::Vertical(CreatureSheets::kServantRows, {kServantIndex});
+    servants.Set(kName, 1, "Tame Hog").Set(kLevel, 1, 1).Set(kHp, 1, 60).Set(kWalk, 1, "1.5").Set(kRun, 1, "3");
+    servants.Set(kDescription, 1, kServantModel).Set(kPattern, 1, kServantPattern);
+    files["Data/share/Creature/Servant.csv"] = servants.Text();
+    files["Data/Property/" + SetName(kServantModel)] = "body monster.mesh monster.tpack\n";
+    files["Data/share/Action/servant.csv"] = ActionFile("SERVANT", kServantIndex);
+    files["Data/share/Action/list.csv"] += "servant.csv\n";
+
+    // A remote: a trap of three charges that burns for 3 s within 6 cells.
+    std::vector<std::string> titles(18, "Value");
+    titles[0] = "Index";
+    titles[4] = "Name";
+    titles[9] = "MaxCharge";
+    files["Data/share/Creature/remote.csv"] =
+        Rows({titles, {std::to_string(kRemote), "1", "0", "0", "Ember Trap", "0", "0", "0", "0", "3", "0", "0", "0", "3000", "6",
+                       "1", "500", "0"}});
+}
+
+void AddPlaces(Files& files)
+{
+    SheetWriter places;
+    places.Row({"Index", "Name", "Map", "X", "Y", "Value"});
+    for (const Place& place : kPlaces)
+        places.Row({std::to_string(place.index), place.name, std::to_string(place.map), std::to_string(place.x),
+                    std::to_string(place.y), "0"});
+    files["Data/share/Arrange/Location.csv"] = places.Text();
+
+    // The warps: index, place, width, height and the warp it leads to.
+    files["Data/share/Arrange/warp.csv"] =
+        Rows({{"Index", "Location", "Width", "Height", "Value"}, {"1", "2", "2", "2", "2"}, {"2", "3", "2", "2", "1"}});
+
+    // The teleport: index, title text, one destination (the stage field's place, its line text,
+    // cost and level).
+    const std::string teleport = std::to_string(kTeleport);
+    files["Data/share/Arrange/Teleport.csv"] =
+        Rows({{"Index", "Title", "Count", "Destination", "Location", "Text", "Cost", "Level"}, {teleport, "1", "1", "3", "3", "2", "100", "1"}});
+    files["Data/string/teleport.txt"] =
+        StringCategory(kTeleport, {{1, "Where shall I take you?"}, {2, "<MAPNAME> (level <LEVEL>, <COST> coins)"}});
+
+    // The colours of a monster's level over the player's: grey below -5, white to 3, red above.
+    files["Data/share/PC/LevelCap.csv"] = Rows({{"Index", "Low", "High", "Value", "Flag1", "Flag2", "Red", "Green", "Blue"},
+                                                {"1", "-200", "-5", "0", "0", "0", "150", "150", "150"},
+                                                {"2", "-5", "4", "0", "0", "0", "255", "255", "255"},
+                                                {"3", "4", "200", "0", "0", "0", "255", "80", "64"}});
+}
+
+// One skill of a class: an attack of one combo step that costs MP, or a passive option.
+struct Skill {
+    const char* file;
+    int index;
+    const char* name;
+    const char* pcClass;
+    const char* description;
+    const char* option; // a passive skill's option word; null for an attack
+    int value;
+};
+constexpr Skill kSkills[] = {
+    {"cleave.csv", 1, "Cleave", "SWD", "Strikes with the full edge of the blade.", nullptr, 0},
+    {"ironskin.csv", 2, "Iron Skin", "SWD", "Hardens the body against blows.", "HP_MAX_ADD", 20},
+    {"quickshot.csv", 3, "Quick Shot", "ARC", "Looses an arrow in a heartbeat.", nullptr, 0},
+    {"keeneye.csv", 4, "Keen Eye", "ARC", "Sharpens the aim.", "STAT_DEX_ADD", 3},
+    {"spark.csv", 5, "Spark", "SOR", "Throws a spark at the foe.", nullptr, 0},
+    {"deepwell.csv", 6, "Deep Well", "SOR", "Widens the well of mana.", "MP_MAX_ADD", 20},
+    {"goad.csv", 7, "Goad", "SUM", "Sends the companion at the foe.", nullptr, 0},
+    {"bond.csv", 8, "Bond", "SUM", "Binds the companion closer.", "STAT_SPR_ADD", 3},
+};
+
+void AddSkills(Files& files)
+{
+    // The files of each class in a column of their own (columns 3, 6, ... from row 2).
+    constexpr std::uint32_t kListColumns = 3 + 3 * kClasses;
+    SheetWriter list;
+    list.Sparse(kListColumns, {{3, "SWD"}, {6, "ARC"}, {9, "SOR"}, {12, "SUM"}}).Sparse(kListColumns, {});
+    for (std::uint32_t place = 0; place < 2; ++place) {
+        std::vector<std::pair<std::uint32_t, std::string>> cells;
+        for (std::uint32_t classId = 0; classId < kClasses; ++classId)
+            cells.push_back({3 + 3 * classId, kSkills[2 * classId + place].file});
+        list.Sparse(kListColumns, cells);
+    }
+    files["Data/share/Skill/SkillTable.csv"] = list.Text();
+
+    for (std::uint32_t i = 0; i < std::size(kSkills); ++i) {
+        const Skill& skill = kSkills[i];
+        SkillSheet sheet;
+        sheet.index = skill.index;
+        sheet.name = skill.name;
+        sheet.pcClass = skill.pcClass;
+        SkillSheet::Level first;
+        first.sp = 1;
+        if (skill.option != nullptr) {
+            sheet.type = "PASSIVE";
+            sheet.target = "0";
+            sheet.action = "PREPARE";
+            first.options = {{skill.option, skill.value}};
+        } else {
+            sheet.comboTicks = {600};
+            first.cool = 3000;
+            first.mp = 5;
+        }
+        sheet.levels = {SkillSheet::Level{}, first};
+        // The icon (one a skill, in skill order) and its place on the class's first tab.
+        SheetGrid grid = sheet.Grid();
+        grid.Set(SkillSheet::kDistanceRow, 1, skill.option != nullptr ? 0 : 3)
+            .Set(SkillSheet::kIconIndexRow, 1, static_cast<long long>(i))
+            .Set(SkillSheet::kIconXRow, 1, static_cast<long long>(i % 2))
+            .Set(SkillSheet::kIconYRow, 1, 0)
+            .Set(SkillSheet::kIconTabRow, 1, 1)
+            .Set(SkillSheet::kDescriptionRow, 1, skill.description);
+        files[std::string("Data/share/Skill/") + skill.file] = grid.Text();
+    }
+
+    std::vector<std::pair<std::uint16_t, std::string>> tabs;
+    for (std::uint16_t code = 1; code <= std::size(kSkillTabs); ++code)
+        tabs.push_back({code, kSkillTabs[code - 1]});
+    files["Data/string/skilltabs.txt"] = StringCategory(kSkillTabCategory, tabs);
+}
+
+void AddAI(Files& files)
+{
+    files["Data/share/AI/PatternInfo.csv"] = Rows({{"Id", "File"},
+                                                   {std::to_string(kMonsterPattern), "hog.csv"},
+                                                   {std::to_string(kServantPattern), "servant.csv"},
+                                                   {std::to_string(kCallPattern), "call.csv"}});
+    // The rules: on the event in the mood, the next mood and what to do.
+    const std::vector<std::string> titles = {"Event", "Mood", "NextMood", "Action"};
+    files["Data/share/AI/hog.csv"] = Rows({titles,
+                                           {"SIGHT_IN", "REST", "REST", "EXPLORE"},
+                                           {"UNDER_ATTACK", "REST", "ANNOYED", "MELEE_ATTACK"},
+                                           {"UNDER_ATTACK", "ANNOYED", "RAGE", "MELEE_ATTACK"},
+                                           {"PERSUIT_OUT", "ANNOYED", "REST", "COMEBACK"},
+                                           {"PERSUIT_OUT", "RAGE", "REST", "COMEBACK"}});
+    files["Data/share/AI/servant.csv"] = Rows({titles,
+                                               {"MASTER_UNDER_ATTACK", "REST", "ANNOYED", "PERSUIT"},
+                                               {"MELEE_ATTACK_IN", "ANNOYED", "ANNOYED", "MELEE_ATTACK"},
+                                               {"MASTER_FOLLOW_RANGE", "REST", "REST", "COMEBACK"},
+                                               {"MASTER_WARP_RANGE", "ANNOYED", "REST", "COMEBACK"}});
+    files["Data/share/AI/call.csv"] = Rows({titles,
+                                            {"UNDER_ATTACK", "REST", "REST", "COMEBACK"},
+                                            {"COMPULSION_STOP", "ANNOYED", "REST", "COMEBACK"}});
+
+    // The ranges and times of the monster and the servant by creature index: explore range,
+    // sight, pursuit range (not below the sight), avoid range, rest, wander delay, stand and move
+    // times, assist, follow and warp ranges; the other columns 0.
+    constexpr std::uint32_t kInfoColumns = 40;
+    std::vector<std::string> header(kInfoColumns, "Value");
+    header[0] = "Id";
+    SheetWriter info;
+    info.Row(header);
+    for (const auto& [index, ranges] : {std::pair{kMonsterIndex, std::vector<int>{6, 8, 12, 0, 3000, 5000, 2000, 3000, 6, 0, 0}},
+                                        std::pair{kServantIndex, std::vector<int>{6, 8, 12, 0, 1000, 2000, 1000, 2000, 8, 3, 20}}}) {
+        std::vector<std::string> row(kInfoColumns, "0");
+        row[0] = std::to_string(index);
+        for (std::size_t k = 0; k < ranges.size(); ++k)
+            row[1 + k] = std::to_string(ranges[k]);
+        info.Row(row);
+    }
+    files["Data/share/AI/Info.csv"] = info.Text();
+    // The pursuit range shrinks by 1 cell every 3 s.
+    files["Data/share/AI/AISetting.csv"] = Rows({{"Setting0", "Setting1", "ShrinkStep", "ShrinkInterval"}, {"0", "0", "1", "3000"}});
+}
+
+} // namespace
+
+void AddShares(Files& files)
+{
+    AddItemTables(files);
+    AddQuestTables(files);
+    AddStatusTables(files);
+    AddCreatureTables(files);
+    AddPlaces(files);
+    AddSkills(files);
+    AddAI(files);
+    // The texts of the quest, the teleport and the skill window's tabs.
+    files["Data/string/list.txt"] += "QUEST,string/quest.txt\nTELEPORT,string/teleport.txt\nNORMAL,string/skilltabs.txt\n";
+}
+
+} // namespace SampleData
