@@ -140,7 +140,7 @@ void AddMapSides(Files& files, const MapSides& sides)
 }
 
 // The start map's placed objects (simple objects in their folder), each a box of its texture.
-constexpr const char* kStone = "greenfold\\stone.txt";
+constexpr const char* kStoneObject = "greenfold\\stone.txt";
 constexpr const char* kFence = "greenfold\\fence.txt";
 
 // An object standing on the ground at the position (column, row), turned about the upright axis
@@ -160,7 +160,7 @@ Data::MapObjectRecord PlacedObject(const char* object, float column, float row, 
 void AddPlacedObjects(Files& files)
 {
     // The object, the name of its mesh, texture pack and texture, and its kind.
-    const std::tuple<const char*, std::string, const char*> descriptions[] = {{kStone, "stone", "rock"},
+    const std::tuple<const char*, std::string, const char*> descriptions[] = {{kStoneObject, "stone", "rock"},
                                                                               {kFence, "fence", "building_extra"}};
     for (const auto& [object, name, kind] : descriptions) {
         files["Data/Object/Static/" + SetName(object)] =
@@ -178,10 +178,10 @@ std::vector<Data::MapObjectRecord> StartMapObjects(const CellBlock& rock, const 
 {
     const auto x = [](std::uint32_t cell) { return static_cast<float>(cell); };
     std::vector<Data::MapObjectRecord> objects = {
-        PlacedObject(kStone, x(rock.firstColumn) + 0.9f, x(rock.firstRow) + 0.8f, 0.1f, 1.8f),
-        PlacedObject(kStone, x(rock.lastColumn) - 0.1f, x(rock.firstRow) + 1.1f, 0.35f, 1.5f),
-        PlacedObject(kStone, x(rock.firstColumn) + 1.2f, x(rock.lastRow) - 0.1f, 0.6f, 1.6f),
-        PlacedObject(kStone, x(rock.lastColumn), x(rock.lastRow) + 0.2f, 0.8f, 1.2f),
+        PlacedObject(kStoneObject, x(rock.firstColumn) + 0.9f, x(rock.firstRow) + 0.8f, 0.1f, 1.8f),
+        PlacedObject(kStoneObject, x(rock.lastColumn) - 0.1f, x(rock.firstRow) + 1.1f, 0.35f, 1.5f),
+        PlacedObject(kStoneObject, x(rock.firstColumn) + 1.2f, x(rock.lastRow) - 0.1f, 0.6f, 1.6f),
+        PlacedObject(kStoneObject, x(rock.lastColumn), x(rock.lastRow) + 0.2f, 0.8f, 1.2f),
     };
     // Segments two cells long from the fence's first row to its last.
     for (std::uint32_t row = fence.firstRow; row + 1 <= fence.lastRow; row += 2)
