@@ -41,6 +41,8 @@ Files Build(const Ports& ports, Layout layout)
     AddModels(files);
     AddDescriptions(files);
     AddRules(files);
+    AddGameWindows(files);
+    AddImageTable(files);
     return files;
 }
 

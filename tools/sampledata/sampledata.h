@@ -85,5 +85,8 @@ void AddInterface(Files& files);
 void AddModels(Files& files);
 void AddDescriptions(Files& files);
 void AddRules(Files& files);
+// The game scene's window layouts and question boxes; the image table with its atlases.
+void AddGameWindows(Files& files);
+void AddImageTable(Files& files);
 
 } // namespace SampleData
