@@ -160,10 +160,22 @@ TEST_F(GameWindowsTest, TheInventoryKeyShowsTheBagAndTheSystemMenuAsksBeforeLeav
     road->Pass();
     EXPECT_EQ(Driver::OpenWindow(kInventory), nullptr) << "and hides it again";
 
-    // Escape opens the system menu; its exit asks with the waiting box.
+    // The keys of the character, skill, party, quest, help and big-map windows show them.
+    for (const auto& [key, window] : {std::pair{'C', 15}, std::pair{'K', 14}, std::pair{'P', 3}, std::pair{'Q', 4},
+                                      std::pair{'H', 21}, std::pair{'M', 29}}) {
+        PressKey(static_cast<std::uint32_t>(key));
+        road->Pass();
+        EXPECT_NE(Driver::OpenWindow(window), nullptr) << key;
+    }
+
+    // Escape closes them one by one, then opens the system menu; its exit asks with the waiting box.
     constexpr std::uint32_t kEscape = 27;
-    PressKey(kEscape);
-    road->Pass();
+    for (int press = 0; press < 10 && Driver::OpenWindow(Framework::UIHandler::IRegistry::kSystemWindow) == nullptr; ++press) {
+        PressKey(kEscape);
+        road->Pass();
+    }
+    for (std::int32_t window : {15, 14, 3, 4, 21, 29})
+        EXPECT_EQ(Driver::OpenWindow(window), nullptr) << window;
     Framework::UI::IUIHandler* menu = Driver::OpenWindow(Framework::UIHandler::IRegistry::kSystemWindow);
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(Driver::Click(menu, "btn_exit"));
@@ -180,12 +192,14 @@ TEST_F(GameWindowsTest, TheInventoryKeyShowsTheBagAndTheSystemMenuAsksBeforeLeav
 TEST_F(GameWindowsTest, EveryOtherGameWindowBuildsFromItsLayoutWithoutAReport)
 {
     EnterTheGame();
-    // The party windows, quests, tool-tip, player pop-up, character pages, help, target, big map,
-    // system menu, servant, waiting window, death and options: each made as the window manager
-    // makes it (unless the scene opened it already), then taken down again.
+    // The NPC dialog, the party windows, quests, the item windows, tool-tip, player pop-up,
+    // character pages, help, target, big map, game master's tool, system menu, servant, waiting
+    // window, death, options, stall, skill reset and the guild's windows: each made as the window
+    // manager makes it (unless the scene opened it already), then taken down again.
     auto* factory = Framework::UIHandler::IFactory::ms_pInstance;
     ASSERT_NE(factory, nullptr);
-    for (std::int32_t id : {2, 3, 4, 11, 13, 14, 15, 21, 24, 27, 29, 35, 36, 37, 38, 40}) {
+    for (std::int32_t id : {1,  2,  3,  4,  8,  9,  10, 11, 12, 13, 14, 15, 21, 24, 27, 29, 33, 35,
+                            36, 37, 38, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52}) {
         SCOPED_TRACE(id);
         const bool open = Driver::OpenWindow(id) != nullptr;
         Framework::UI::IUIHandler* handler = open ? Driver::OpenWindow(id) : factory->Create(id);

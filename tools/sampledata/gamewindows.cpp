@@ -295,23 +295,141 @@ std::string MiniHelpWindow()
     return help.Text();
 }
 
-// The bag of two pages, the thirteen worn places, the weapon-set and page tabs and the money.
-std::string InventoryWindow()
+// The part the item windows share at their left: the thirteen worn places, the weapon-set and
+// page tabs, the bag of two pages, the money and the drop button; with the window's frame of the
+// width, its title and its close button.
+LayoutText& AddBag(LayoutText& layout, const std::string& title, int width)
 {
-    LayoutText inventory("inventory", 0, 0, 340, 430);
-    inventory.Back(340, 430).Caption("lbl_title", 12, 6, 200, "Inventory").Button("btn_exit", 306, 4, 26, 18, "X");
+    layout.Back(width, 430).Caption("lbl_title", 12, 6, 200, title).Button("btn_exit", width - 34, 4, 26, 18, "X");
     // The worn places: head, body, legs, hands, the two weapons, and the rings, amulet and the rest.
     for (int place = 0; place < 13; ++place)
-        inventory.Add("item", "suititem_" + std::to_string(place), 12 + (place % 7) * 46, 30 + (place / 7) * 64, 42, 58,
-                      "cellsize 21 29 type suit " + LayoutText::Picture("slot", 0));
-    inventory.Add("tab", "tab_chang_weapon", 12, 162, 70, 20, LayoutText::Looks("btn") + " " + LayoutText::ButtonTitle("Set 1"))
+        layout.Add("item", "suititem_" + std::to_string(place), 12 + (place % 7) * 46, 30 + (place / 7) * 64, 42, 58,
+                   "cellsize 21 29 type suit " + LayoutText::Picture("slot", 0));
+    return layout.Add("tab", "tab_chang_weapon", 12, 162, 70, 20, LayoutText::Looks("btn") + " " + LayoutText::ButtonTitle("Set 1"))
         .Add("tab", "tab_chang_shield", 84, 162, 70, 20, LayoutText::Looks("btn") + " " + LayoutText::ButtonTitle("Set 2"))
         .Add("tab", "tab_chang_bag", 200, 162, 128, 20, LayoutText::Looks("btn") + " " + LayoutText::ButtonTitle("Pages"))
         .Add("itemslot", "slotbag", 10, 190, 320, 192, "cellsize 32 32 " + LayoutText::Picture("slot", 1))
         .Caption("lbl_coins", 12, 396, 60, "Coins")
         .Add("label", "lbl_money", 70, 396, 160, 16, "align right")
         .Button("btn_drop", 250, 392, 80, 22, "Drop");
-    return inventory.Text();
+}
+
+// The bag on its own.
+std::string InventoryWindow()
+{
+    LayoutText inventory("inventory", 0, 0, 340, 430);
+    return AddBag(inventory, "Inventory", 340).Text();
+}
+
+// The trade: the bag, both offers with the partner's name and both sums, the offer, cancel and
+// the two confirmations.
+std::string TradeWindow()
+{
+    LayoutText trade("trade", 0, 0, 680, 430);
+    AddBag(trade, "Trade", 680)
+        .Add("label", "lbl_tradername", 350, 30, 200, 16)
+        .Add("itemslot", "slottrader", 350, 50, 320, 128, "cellsize 32 32 " + LayoutText::Picture("slot", 1))
+        .Add("label", "lbl_tradermoney", 350, 182, 200, 16, "align right")
+        .Button("btn_confirm", 560, 180, 110, 20, "Partner ready")
+        .Caption("lbl_mine", 350, 210, 200, "Your offer")
+        .Add("itemslot", "slotme", 350, 230, 320, 128, "cellsize 32 32 " + LayoutText::Picture("slot", 1))
+        .Add("label", "lbl_mymoney", 350, 362, 200, 16, "align right")
+        .Button("btn_myConfirm", 560, 360, 110, 20, "You are ready")
+        .Button("btn_ok", 480, 392, 90, 24, "Agree")
+        .Button("btn_cancel", 576, 392, 90, 24, "Cancel");
+    return trade.Text();
+}
+
+// The repair: the bag, the items to repair, the cost and the repair button.
+std::string RepairWindow()
+{
+    LayoutText repair("repair", 0, 0, 680, 430);
+    AddBag(repair, "Repair", 680)
+        .Add("itemslot", "slotRepair", 350, 30, 320, 320, "cellsize 32 32 " + LayoutText::Picture("slot", 1))
+        .Caption("lbl_costs", 350, 362, 60, "Cost")
+        .Add("label", "lbl_repairCost", 410, 362, 120, 16, "align right")
+        .Button("btn_slotRepair", 560, 392, 110, 24, "Repair all");
+    return repair.Text();
+}
+
+// The improvement: the bag, the item and the stone, the cost, the button and its effect.
+std::string UpgradeWindow()
+{
+    LayoutText upgrade("upgrade", 0, 0, 560, 430);
+    AddBag(upgrade, "Improve", 560)
+        .Add("item", "upgrade_item", 360, 40, 64, 96, "cellsize 32 32 " + LayoutText::Picture("slot", 0))
+        .Add("item", "stone_item", 450, 72, 32, 32, "cellsize 32 32 " + LayoutText::Picture("slot", 0))
+        .Add("panel", "pan_effect", 360, 150, 180, 150)
+        .Caption("lbl_costs", 360, 320, 60, "Cost")
+        .Add("label", "lbl_cost", 420, 320, 120, 16, "align right")
+        .Button("btn_strength", 420, 392, 120, 24, "Improve");
+    return upgrade.Text();
+}
+
+// A dealer's goods on five pages.
+std::string StoreWindow()
+{
+    LayoutText store("store", 0, 0, 340, 420);
+    store.Back(340, 420).Caption("lbl_title", 12, 6, 200, "Shop").Button("btn_exit", 306, 4, 26, 18, "X");
+    for (int tab = 0; tab < 5; ++tab)
+        store.Button("btn_tab" + std::to_string(tab), 10 + tab * 64, 28, 62, 20, "Page " + std::to_string(tab + 1));
+    store.Add("itemslot", "slotitemlist", 10, 54, 320, 320, "cellsize 32 32 " + LayoutText::Picture("slot", 1))
+        .Button("btn_close", 250, 386, 80, 24, "Close");
+    return store.Text();
+}
+
+// The storage on two pages with its money.
+std::string StorageWindow()
+{
+    LayoutText storage("storage", 0, 0, 340, 420);
+    storage.Back(340, 420).Caption("lbl_title", 12, 6, 200, "Storage").Button("btn_exit", 306, 4, 26, 18, "X");
+    for (int tab = 0; tab < 2; ++tab)
+        storage.Button("btn_tab" + std::to_string(tab), 10 + tab * 64, 28, 62, 20, "Page " + std::to_string(tab + 1));
+    storage.Add("itemslot", "slotitem", 10, 54, 320, 320, "cellsize 32 32 " + LayoutText::Picture("slot", 1))
+        .Add("label", "lbl_money", 10, 390, 150, 16, "align right")
+        .Button("btn_payment", 200, 386, 130, 24, "Take coins");
+    return storage.Text();
+}
+
+// A player's stall: its goods, the owner, the takings, the name and the open, close and take
+// buttons.
+std::string StallWindow()
+{
+    LayoutText stall("stall", 0, 0, 340, 330);
+    stall.Back(340, 330)
+        .Add("label", "lbl_pcname", 12, 6, 200, 16)
+        .Button("btn_exit", 306, 4, 26, 18, "X")
+        .Add("edit", "edt_storename", 12, 28, 316, 18, "maxlength 30 color ffffffff " + LayoutText::Picture("wnd", 0))
+        .Add("itemslot", "itemlist", 10, 52, 320, 160, "cellsize 32 32 " + LayoutText::Picture("slot", 1))
+        .Open("panel", "pan_store_2", 10, 220, 320, 40)
+        .Caption("lbl_takings", 2, 2, 80, "Takings")
+        .Add("label", "lbl_imcome", 90, 2, 120, 16, "align right")
+        .Button("btn_get", 220, 0, 100, 22, "Take")
+        .Close()
+        .Button("btn_open", 90, 290, 110, 24, "Open stall")
+        .Button("btn_close", 210, 290, 110, 24, "Close stall");
+    return stall.Text();
+}
+
+// An NPC's words with their choices.
+std::string DialogWindow()
+{
+    LayoutText dialog("dialog", 0, 0, 360, 260);
+    dialog.Back(360, 260)
+        .Add("textbox", "textbox", 10, 10, 340, 210, "buttonwidth 300 margin 6 6 color ffe8e8e8")
+        .Button("btn_exit", 270, 228, 80, 24, "Farewell");
+    return dialog.Text();
+}
+
+// The question before the skills are unlearnt.
+std::string SkillResetWindow()
+{
+    LayoutText reset("skillreset", -160, -90, 160, 90, "center center");
+    reset.Back(320, 180)
+        .Add("textbox", "textbox", 12, 12, 296, 120, "margin 4 4 color ffe8e8e8")
+        .Button("btn_yes", 70, 144, 80, 24, "Unlearn")
+        .Button("btn_no", 170, 144, 80, 24, "Keep");
+    return reset.Text();
 }
 
 // The system menu in the middle of the screen.
@@ -565,6 +683,173 @@ std::string PartyStateWindow()
     return state.Text();
 }
 
+// The guild: its name, count, level and honour, the mark, the notice, nine member rows with their
+// sortable columns, and the pop-ups of a member, of the management and of the functions.
+std::string GuildWindow()
+{
+    LayoutText guild("guild", 0, 0, 440, 440);
+    guild.Back(440, 440)
+        .Add("panel", "pan_markback", 12, 8, 32, 32, LayoutText::Picture("guildbg", 0))
+        .Add("panel", "pan_markfront", 12, 8, 32, 32, LayoutText::Picture("guildicon", 0))
+        .Add("label", "lbl_guildName", 52, 8, 200, 16)
+        .Add("label", "lbl_memberCnt", 52, 24, 90, 16)
+        .Add("label", "lbl_guildLevel", 150, 24, 90, 16)
+        .Add("label", "lbl_advanNum", 250, 24, 90, 16)
+        .Button("btn_exit", 406, 4, 26, 18, "X")
+        .Add("textbox", "textbox", 12, 46, 416, 60, "margin 4 4 color ffe8e8e8 " + LayoutText::Picture("wnd", 0));
+    const char* const columns[][2] = {{"name", "Name"}, {"class", "Class"}, {"rank", "Rank"}, {"conn", "Online"}};
+    for (int i = 0; i < 4; ++i) {
+        const std::string column = std::string("btn_col_") + columns[i][0];
+        for (const char* suffix : {"", "_asc", "_desc"})
+            guild.Button(column + suffix, 12 + i * 100, 112, 98, 18, columns[i][1], *suffix == '\0' ? "" : "visible false");
+    }
+    for (int row = 0; row < 9; ++row) {
+        const std::string n = std::to_string(row);
+        const int y = 132 + row * 24;
+        guild.Add("button", "btn_record_" + n, 12, y, 400, 22, LayoutText::Looks("btn"))
+            .Add("label", "lbl_recName_" + n, 16, y + 3, 96, 16)
+            .Add("label", "lbl_recClass_" + n, 116, y + 3, 96, 16)
+            .Add("label", "lbl_recGrade_" + n, 216, y + 3, 96, 16)
+            .Add("label", "lbl_recConn_" + n, 316, y + 3, 96, 16);
+    }
+    AddScroll(guild, "memList", 414, 216);
+    guild.Button("btn_manage", 12, 354, 90, 22, "Manage")
+        .Button("btn_func", 106, 354, 90, 22, "More")
+        .Button("tab_party", 340, 354, 90, 22, "Party")
+        .Open("panel", "pan_memberPop", 0, 0, 101, 120, "visible false " + LayoutText::Picture("wnd", 0))
+        .Add("panel", "pan_memberPop_bgM", 0, 12, 101, 96)
+        .Add("panel", "pan_memberPop_bgB", 0, 108, 101, 12);
+    const char* const member[][2] = {{"btn_chgGrade", "Grade"}, {"btn_kick", "Expel"},   {"btn_whisper", "Whisper"},
+                                     {"btn_curPos", "Where"},   {"btn_desc", "Details"}, {"btn_delegate", "Hand over"}};
+    for (int i = 0; i < 6; ++i)
+        guild.Button(member[i][0], 13, 12 + i * 16, 75, 16, member[i][1]);
+    guild.Add("panel", "pan_seperator_0", 4, 46, 93, 2, LayoutText::Picture("bar", 0))
+        .Add("panel", "pan_seperator_1", 4, 94, 93, 2, LayoutText::Picture("bar", 0))
+        .Close()
+        .Open("panel", "pan_managePop", 12, 300, 100, 50, "visible false " + LayoutText::Picture("wnd", 0))
+        .Button("btn_power", 4, 4, 92, 20, "Grades")
+        .Button("btn_notice", 4, 26, 92, 20, "Notice")
+        .Close()
+        .Open("panel", "pan_funcPop", 106, 260, 100, 92, "visible false " + LayoutText::Picture("wnd", 0))
+        .Button("btn_minilist", 4, 4, 92, 20, "Short list")
+        .Button("btn_state", 4, 26, 92, 20, "State")
+        .Button("btn_advanture", 4, 48, 92, 20, "Honour")
+        .Button("btn_secede", 4, 70, 92, 20, "Leave")
+        .Close();
+    return guild.Text();
+}
+
+// The guild's small windows: the name of a new guild, the notice, a member's grade, a member's
+// details, the mark choice and its confirmation, and the grades' rights.
+void AddGuildChildren(Files& files, const std::string& folder)
+{
+    LayoutText name("guildname", -150, -60, 150, 60, "center center");
+    name.Back(300, 120)
+        .Caption("lbl_message", 16, 12, 268, "The name of the new guild:")
+        .Add("edit", "edit_text", 30, 40, 240, 20, "maxlength 16 color ffffffff " + LayoutText::Picture("wnd", 0))
+        .Button("btn_yes", 60, 84, 80, 24, "Found")
+        .Button("btn_no", 160, 84, 80, 24, "Cancel");
+    files[folder + "ui_nameInputWnd.txt"] = name.Text();
+
+    LayoutText notice("guildnotice", 0, 0, 320, 220);
+    notice.Back(320, 220)
+        .Add("textbox", "textbox", 10, 10, 300, 160, "inputmode true maxlength 200 margin 4 4 color ffe8e8e8 " + LayoutText::Picture("wnd", 0))
+        .Button("btn_regist", 10, 184, 90, 24, "Post")
+        .Button("btn_deleteAll", 110, 184, 90, 24, "Clear")
+        .Button("btn_exit", 220, 184, 90, 24, "Close");
+    files[folder + "ui_noticewnd.txt"] = notice.Text();
+
+    LayoutText grade("guildgrade", 0, 0, 260, 120);
+    grade.Back(260, 120)
+        .Add("label", "lbl_memberName", 12, 10, 236, 16)
+        .Add("combobox", "combo_grade", 12, 36, 160, 20,
+             "<nodeinfo> btnrect 140 0 20 20 selrect 0 0 140 20 " + LayoutText::Picture("btn", 1) +
+                 " </nodeinfo> <iteminfo> rect 0 20 160 18 </iteminfo>")
+        .Button("btn_ok", 40, 84, 80, 24, "Set")
+        .Button("btn_exit", 140, 84, 80, 24, "Cancel");
+    files[folder + "ui_chgGradewnd.txt"] = grade.Text();
+
+    LayoutText info("guildmember", 0, 0, 260, 150);
+    info.Back(260, 150);
+    const char* const details[][2] = {{"lbl_memberName", "Name"}, {"lbl_class", "Class"}, {"lbl_grade", "Grade"},
+                                      {"lbl_peerage", "Rank"},    {"lbl_level", "Level"}};
+    for (int i = 0; i < 5; ++i) {
+        const std::string label = details[i][0];
+        info.Caption("cap_" + label.substr(4), 12, 10 + i * 20, 80, details[i][1]).Add("label", label, 96, 10 + i * 20, 150, 16);
+    }
+    info.Button("btn_exit", 170, 116, 80, 24, "Close");
+    files[folder + "ui_memberInfownd.txt"] = info.Text();
+
+    LayoutText marks("guildmarks", 0, 0, 520, 300);
+    marks.Back(520, 300)
+        .Caption("lbl_backs", 20, 8, 200, "Backgrounds")
+        .Open("panel", "pan_markbg", 20, 26, 480, 72)
+        .Add("panel", "pan_bgCursor", 0, 0, 24, 24, LayoutText::Picture("slot", 3))
+        .Close()
+        .Button("btn_bgLeft", 20, 102, 30, 20, "<")
+        .Button("btn_bgRight", 470, 102, 30, 20, ">")
+        .Caption("lbl_icons", 20, 128, 200, "Signs")
+        .Open("panel", "pan_mark", 20, 146, 480, 72)
+        .Add("panel", "pan_iconCursor", 0, 0, 24, 24, LayoutText::Picture("slot", 3))
+        .Close()
+        .Button("btn_iconLeft", 20, 222, 30, 20, "<")
+        .Button("btn_iconRight", 470, 222, 30, 20, ">")
+        .Add("panel", "pan_guildMarkBg", 20, 252, 32, 32, LayoutText::Picture("guildbg", 0))
+        .Add("panel", "pan_guildMark", 20, 252, 32, 32, LayoutText::Picture("guildicon", 0))
+        .Button("btn_regist", 320, 260, 90, 24, "Choose")
+        .Button("btn_exit", 416, 260, 90, 24, "Cancel");
+    files[folder + "ui_markselectwnd.txt"] = marks.Text();
+
+    LayoutText confirm("guildmarkconfirm", -130, -60, 130, 60, "center center");
+    confirm.Back(260, 120)
+        .Add("panel", "pan_markBg", 114, 12, 32, 32, LayoutText::Picture("guildbg", 0))
+        .Add("panel", "pan_markIcon", 114, 12, 32, 32, LayoutText::Picture("guildicon", 0))
+        .Caption("lbl_message", 16, 50, 228, "Take this mark?")
+        .Button("btn_yes", 40, 84, 80, 24, "Yes")
+        .Button("btn_no", 140, 84, 80, 24, "No")
+        .Button("btn_exit", 230, 4, 24, 18, "X");
+    files[folder + "ui_markconfirmwnd.txt"] = confirm.Text();
+
+    LayoutText grades("guildgrades", 0, 0, 360, 320);
+    grades.Back(360, 320);
+    for (int i = 0; i < 10; ++i)
+        grades.Button("btn_list_" + std::to_string(i), 12, 12 + i * 24, 110, 22, "Grade " + std::to_string(i + 1));
+    const char* const rights[] = {"Invite",    "Expel",  "Grades",   "Notice",    "Officer chat", "Marks",
+                                  "Storage",   "Levels", "Alliance", "War",       "Funds",        "Disband"};
+    for (int i = 0; i < 12; ++i)
+        grades.Add("button", "btn_check_" + std::to_string(i), 140, 12 + i * 20, 16, 16,
+                   LayoutText::Picture("check", 0, "none") + " " + LayoutText::Picture("check", 1, "check"))
+            .Caption("lbl_right_" + std::to_string(i), 162, 12 + i * 20, 180, rights[i]);
+    grades.Add("edit", "edit_gradeName", 140, 260, 140, 20, "maxlength 16 color ffffffff " + LayoutText::Picture("wnd", 0))
+        .Button("btn_apply", 140, 288, 90, 24, "Apply")
+        .Button("btn_exit", 250, 288, 90, 24, "Close");
+    files[folder + "ui_gradewnd.txt"] = grades.Text();
+}
+
+// The game master's tool and its message lines.
+void AddMasterTools(Files& files, const std::string& folder)
+{
+    LayoutText tool("gmtool", 0, 0, 420, 420);
+    tool.Back(420, 420).Add("label", "lbl_userinfo", 12, 8, 300, 16).Button("btn_view", 320, 6, 90, 20, "Tools");
+    tool.Open("panel", "pan_bg", 0, 30, 420, 390, "visible false");
+    const char* const edits[] = {"edit_text1", "edit_text2", "edit_text3", "edit_count", "edit_kickmin", "edit_exit", "edit_exitmin", "edit_posname"};
+    for (int i = 0; i < 8; ++i)
+        tool.Add("edit", edits[i], 12, 8 + i * 30, 200, 20, "maxlength 64 color ffffffff " + LayoutText::Picture("wnd", 0));
+    const char* const buttons[][2] = {{"btn_send", "Notice"},        {"btn_clear", "Clear"},          {"btn_setpos", "Summon"},
+                                      {"btn_return", "Return"},      {"btn_userinfo", "Count"},       {"btn_regencycle", "Regen"},
+                                      {"btn_playercount", "Players"}, {"btn_resetmaxplayer", "Max players"},
+                                      {"btn_resetmaxpc", "Max chars"}, {"btn_finishgame", "Finish"}, {"btn_exit", "Hide"}};
+    for (int i = 0; i < 11; ++i)
+        tool.Button(buttons[i][0], 230, 8 + i * 30, 170, 24, buttons[i][1]);
+    tool.Close();
+    files[folder + "ui_gmtoolwnd.txt"] = tool.Text();
+
+    LayoutText message("gmmessage", -200, 110, 200, 190, "center top");
+    for (int i = 0; i < 4; ++i)
+        message.Add("label", "lbl_text" + std::to_string(i), 0, i * 20, 400, 18, "align center");
+    files[folder + "ui_gmmessagewnd.txt"] = message.Text();
+}
+
 // The tool-tip frame of nine parts around its text.
 std::string ToolTipWindow()
 {
@@ -679,6 +964,14 @@ void AddGameWindows(Files& files)
     files[folder + "ui_servantwnd.txt"] = ServantWindow();
     files[folder + "MiniHelp/ui_minihelpwnd.txt"] = MiniHelpWindow();
     files[folder + "ui_invenwnd.txt"] = InventoryWindow();
+    files[folder + "ui_tradewnd.txt"] = TradeWindow();
+    files[folder + "ui_repairwnd.txt"] = RepairWindow();
+    files[folder + "ui_upgradewnd.txt"] = UpgradeWindow();
+    files[folder + "ui_storewnd.txt"] = StoreWindow();
+    files[folder + "ui_storagewnd.txt"] = StorageWindow();
+    files[folder + "Auction/ui_auctionwnd.txt"] = StallWindow();
+    files[folder + "ui_dialog.txt"] = DialogWindow();
+    files[folder + "MsgBox/ui_skillreset.txt"] = SkillResetWindow();
     files[folder + "SystemWnd/ui_systemwnd.txt"] = SystemWindow();
     files[folder + "Option/ui_optionwnd.txt"] = OptionWindow();
     files[folder + "ui_deathwnd.txt"] = DeathWindow();
@@ -692,6 +985,9 @@ void AddGameWindows(Files& files)
     files[folder + "ui_tooltip.txt"] = ToolTipWindow();
     files[folder + "ui_stackcountwnd.txt"] = StackCountWindow();
     files[folder + "ui_testManagewnd.txt"] = WaitingWindow();
+    files[folder + "Guild/ui_guildwnd.txt"] = GuildWindow();
+    AddGuildChildren(files, folder + "Guild/");
+    AddMasterTools(files, folder + "GMTool/");
     for (const Box& box : kBoxes)
         files[folder + "MsgBox/" + box.file] = BoxLayout(box);
 }
