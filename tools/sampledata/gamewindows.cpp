@@ -1,6 +1,8 @@
 // The set's game windows: the layouts of every window the game scene and its handlers open, with
-// the names and kinds each handler looks for, placed around an 800 x 600 screen and drawn with the
-// pictures of the image table (uiimages.cpp); and the layouts of the question boxes.
+// the names and kinds each handler looks for, drawn with the pictures of the image table
+// (uiimages.cpp); and the layouts of the question boxes. The windows that stay where their layout
+// puts them cling to the screen's edges and fit an 800 x 600 screen; those the window manager
+// places (at remembered places or in the middle) are laid out from the top left.
 
 #include <cstddef>
 #include <string>
@@ -424,7 +426,7 @@ std::string DialogWindow()
 // The question before the skills are unlearnt.
 std::string SkillResetWindow()
 {
-    LayoutText reset("skillreset", -160, -90, 160, 90, "center center");
+    LayoutText reset("skillreset", 0, 0, 320, 180);
     reset.Back(320, 180)
         .Add("textbox", "textbox", 12, 12, 296, 120, "margin 4 4 color ffe8e8e8")
         .Button("btn_yes", 70, 144, 80, 24, "Unlearn")
@@ -743,7 +745,7 @@ std::string GuildWindow()
 // details, the mark choice and its confirmation, and the grades' rights.
 void AddGuildChildren(Files& files, const std::string& folder)
 {
-    LayoutText name("guildname", -150, -60, 150, 60, "center center");
+    LayoutText name("guildname", 0, 0, 300, 120);
     name.Back(300, 120)
         .Caption("lbl_message", 16, 12, 268, "The name of the new guild:")
         .Add("edit", "edit_text", 30, 40, 240, 20, "maxlength 16 color ffffffff " + LayoutText::Picture("wnd", 0))
@@ -800,7 +802,7 @@ void AddGuildChildren(Files& files, const std::string& folder)
         .Button("btn_exit", 416, 260, 90, 24, "Cancel");
     files[folder + "ui_markselectwnd.txt"] = marks.Text();
 
-    LayoutText confirm("guildmarkconfirm", -130, -60, 130, 60, "center center");
+    LayoutText confirm("guildmarkconfirm", 0, 0, 260, 120);
     confirm.Back(260, 120)
         .Add("panel", "pan_markBg", 114, 12, 32, 32, LayoutText::Picture("guildbg", 0))
         .Add("panel", "pan_markIcon", 114, 12, 32, 32, LayoutText::Picture("guildicon", 0))
@@ -868,7 +870,7 @@ std::string ToolTipWindow()
 // The queue before entering the game, with its way out.
 std::string WaitingWindow()
 {
-    LayoutText wait("waiting", -150, -50, 150, 50, "center center");
+    LayoutText wait("waiting", 0, 0, 300, 100);
     wait.Back(300, 100)
         .Add("label", "lbl_text", 16, 16, 268, 36, "multiline true align center")
         .Button("btn_cancel", 110, 64, 80, 24, "Cancel");
@@ -896,7 +898,7 @@ struct Box {
 
 std::string BoxLayout(const Box& box)
 {
-    LayoutText layout("box", -160, -70, 160, 70, "center center", "modal true");
+    LayoutText layout("box", 0, 0, 320, 140, "left top", "modal true");
     layout.Back(320, 140);
     if (box.caption != nullptr)
         layout.Caption("lbl_message", 16, 14, 288, box.caption, "multiline true");
