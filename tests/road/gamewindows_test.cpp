@@ -194,12 +194,12 @@ TEST_F(GameWindowsTest, EveryOtherGameWindowBuildsFromItsLayoutWithoutAReport)
     EnterTheGame();
     // The NPC dialog, the party windows, quests, the item windows, tool-tip, player pop-up,
     // character pages, help, target, big map, game master's tool, system menu, servant, waiting
-    // window, death, options, stall, skill reset and the guild's windows: each made as the window
-    // manager makes it (unless the scene opened it already), then taken down again.
+    // window, death, options, stall, skill reset, the guild's windows and the console: each made
+    // as the window manager makes it (unless the scene opened it already), then taken down again.
     auto* factory = Framework::UIHandler::IFactory::ms_pInstance;
     ASSERT_NE(factory, nullptr);
     for (std::int32_t id : {1,  2,  3,  4,  8,  9,  10, 11, 12, 13, 14, 15, 21, 24, 27, 29, 33, 35,
-                            36, 37, 38, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52}) {
+                            36, 37, 38, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 54}) {
         SCOPED_TRACE(id);
         const bool open = Driver::OpenWindow(id) != nullptr;
         Framework::UI::IUIHandler* handler = open ? Driver::OpenWindow(id) : factory->Create(id);

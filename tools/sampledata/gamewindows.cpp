@@ -852,6 +852,16 @@ void AddMasterTools(Files& files, const std::string& folder)
     files[folder + "ui_gmmessagewnd.txt"] = message.Text();
 }
 
+// The developer console: its output lines over the command line.
+std::string ConsoleWindow()
+{
+    LayoutText console("console", 0, 0, 640, 300);
+    console.Back(640, 300)
+        .Add("textbox", "text_out", 6, 6, 628, 260, "lineheight 16 margin 2 2 maxlength 2000 color ffd0ffd0")
+        .Add("edit", "edit_command", 6, 274, 628, 20, "maxlength 200 color ffffffff " + LayoutText::Picture("wnd", 0));
+    return console.Text();
+}
+
 // The tool-tip frame of nine parts around its text.
 std::string ToolTipWindow()
 {
@@ -990,6 +1000,7 @@ void AddGameWindows(Files& files)
     files[folder + "Guild/ui_guildwnd.txt"] = GuildWindow();
     AddGuildChildren(files, folder + "Guild/");
     AddMasterTools(files, folder + "GMTool/");
+    files["Data/UI/Console/UI_Main.txt"] = ConsoleWindow();
     for (const Box& box : kBoxes)
         files[folder + "MsgBox/" + box.file] = BoxLayout(box);
 }
