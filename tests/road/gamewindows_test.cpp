@@ -15,6 +15,7 @@
 #include "module/dollstage/imagetable.h"
 #include "module/modelcenter/connect/command/local.h"
 #include "module/modelcenter/connect/memento.h"
+#include "module/ui/control/button.h"
 #include "module/ui/window.h"
 #include "module/uihandler/handler/common/msgboxwnd.h"
 #include "module/uihandler/handler/login/loginwnd.h"
@@ -128,6 +129,10 @@ TEST_F(GameWindowsTest, EnteringTheGameOpensThePermanentWindowsWithTheirControls
             EXPECT_NE(Framework::UIHandler::Handler::FindComposite(*handler, control), nullptr) << control;
     }
     EXPECT_NE(Driver::OpenWindow(32), nullptr) << "the chat bubbles";
+    // The bar's tool-tips are texts of the set's text table.
+    const auto* bag = Framework::UIHandler::Handler::FindControl<Framework::UI::Control::Button>(*Driver::OpenWindow(7), "btn_inv");
+    ASSERT_NE(bag, nullptr);
+    EXPECT_THAT(bag->GetProperty().tooltip, testing::HasSubstr("Bag (I)"));
 
     // The layouts' pictures are images of the table.
     auto* images = Framework::DollStage::IImageTable::ms_pInstance;

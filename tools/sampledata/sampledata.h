@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace SampleData {
 
@@ -78,6 +80,9 @@ bool Install(const Files& files, const std::string& root, Layout layout, std::st
 
 // A name the program writes with '\' in the set's form, with '/'.
 std::string SetName(std::string name);
+
+// A string file of the text table: one category with its texts by code.
+std::string StringCategory(std::uint16_t category, const std::vector<std::pair<std::uint16_t, std::string>>& texts);
 
 // The parts of Build, each adding its files.
 void AddTables(Files& files, const Ports& ports, Layout layout);

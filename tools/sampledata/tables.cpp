@@ -63,7 +63,8 @@ const std::pair<const char*, const char*> kConstants[] = {
     {"wSixPartyExpRate", "100"},
 };
 
-// A string file of the text table: one category with its texts by code.
+} // namespace
+
 std::string StringCategory(std::uint16_t category, const std::vector<std::pair<std::uint16_t, std::string>>& texts)
 {
     std::string file = "<cate> " + std::to_string(category) + "\n";
@@ -71,6 +72,8 @@ std::string StringCategory(std::uint16_t category, const std::vector<std::pair<s
         file += "code " + std::to_string(code) + "\n{\n" + text + "\n}\n";
     return file + "</cate>\n";
 }
+
+namespace {
 
 // A map-list row: its index, its name and its map file; no other resources to pre-load.
 std::vector<std::string> MapRow(std::uint16_t index, const char* name, const char* file)
