@@ -13,6 +13,8 @@
 namespace SampleData {
 
 namespace {
+// Inside a name of their own: the set's files are built as one unit.
+namespace GameLayouts {
 
 // A layout written block by block: the window block, then control blocks, nested by Open and
 // Close. A rectangle is (x, y, width, height) for a control and (left, top, right, bottom) for the
@@ -1002,10 +1004,12 @@ std::string WindowTexts()
            StringCategory(400, {{1, "Attack"}, {2, "Free"}, {4, "Come back"}, {5, "Stop"}, {6, "Dismiss"}});
 }
 
+} // namespace GameLayouts
 } // namespace
 
 void AddGameWindows(Files& files)
 {
+    using namespace GameLayouts;
     // After the text table's own texts.
     files["Data/string/normal.txt"] += WindowTexts();
     const std::string folder = "Data/UI/Game2/";

@@ -13,6 +13,8 @@
 namespace SampleData {
 
 namespace {
+// Inside a name of their own: the set's files are built as one unit.
+namespace UiPictures {
 
 constexpr std::uint32_t kAtlasEdge = 256;
 constexpr const char* kPartsAtlas = "ui_game.dds";
@@ -246,10 +248,12 @@ std::string MapAtlas(std::vector<Picture>& pictures)
     return canvas.Dds();
 }
 
+} // namespace UiPictures
 } // namespace
 
 void AddImageTable(Files& files)
 {
+    using namespace UiPictures;
     std::vector<Picture> pictures;
     files[std::string("Data/Texture/") + kPartsAtlas] = PartsAtlas(pictures);
     files[std::string("Data/Texture/") + kMapAtlas] = MapAtlas(pictures);
