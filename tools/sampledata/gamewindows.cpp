@@ -59,7 +59,8 @@ public:
     // A button of the button pictures with the caption.
     LayoutText& Button(const std::string& name, int x, int y, int w, int h, const std::string& text, const std::string& more = "")
     {
-        return Add("button", name, x, y, w, h, Looks("btn") + " " + ButtonTitle(text) + (more.empty() ? "" : " " + more));
+        const std::string title = text.empty() ? std::string() : " " + ButtonTitle(text);
+        return Add("button", name, x, y, w, h, Looks("btn") + title + (more.empty() ? "" : " " + more));
     }
 
     const std::string& Text() const { return m_Text; }
@@ -83,15 +84,22 @@ public:
         return Picture(image, first, "none") + " " + Picture(image, first + 1, "over") + " " + Picture(image, first + 2, "down") +
                " " + Picture(image, first + 3, "disable") + " " + Picture(image, first + 4, "check");
     }
-    static std::string Title(const std::string& text) { return "<title> color ffe8e8e8 text \"" + text + "\" </title>"; }
+    // A caption in the light text colour; without a text, the colour of what the handler writes.
+    static std::string Title(const std::string& text = "")
+    {
+        return "<title> color ffe8e8e8" + (text.empty() ? std::string() : " text \"" + text + "\"") + " </title>";
+    }
     static std::string ButtonTitle(const std::string& text)
     {
         return text.empty() ? std::string() : "<title> state none position 6 4 color fff0f0f0 text \"" + text + "\" </title>";
     }
 
 private:
-    void Line(const std::string& kind, const std::string& name, int x, int y, int w, int h, const std::string& more)
+    // A label always has a title, so that the texts its handler writes show in the text colour.
+    void Line(const std::string& kind, const std::string& name, int x, int y, int w, int h, std::string more)
     {
+        if (kind == "label" && more.find("<title>") == std::string::npos)
+            more += (more.empty() ? "" : " ") + Title();
         m_Text += std::string(m_Open.size(), ' ') + "<" + kind + "> id " + name + " rect " + Numbers({x, y, w, h}) +
                   (more.empty() ? "" : " " + more);
     }
@@ -119,9 +127,9 @@ std::string MainToolBar()
 {
     LayoutText bar("maintoolbar", -400, -92, 400, 0, "center bottom");
     bar.Back(800, 92)
-        .Add("panel", "pan_pcname", 10, 8, 130, 16)
+        .Add("panel", "pan_pcname", 10, 8, 130, 16, LayoutText::Title())
         .Add("panel", "pan_class", 144, 6, 20, 20, LayoutText::Picture("cls", 80))
-        .Add("panel", "pan_pclevel", 168, 8, 60, 16);
+        .Add("panel", "pan_pclevel", 168, 8, 60, 16, LayoutText::Title());
     const char* const bars[] = {"hp", "mp"};
     for (int i = 0; i < 2; ++i) {
         bar.Add("label", std::string("lbl_") + bars[i], 10, 30 + i * 26, 200, 14)
@@ -192,7 +200,8 @@ std::string StatusWindow()
 void AddPartyMarkers(LayoutText& layout, bool indicators)
 {
     for (int i = 0; i < 6; ++i)
-        layout.Add("panel", "pan_party_" + std::to_string(i), 0, 0, 8, 8, "visible false " + LayoutText::Picture("mainbar_minimap", 121));
+        layout.Add("panel", "pan_party_" + std::to_string(i), 0, 0, 8, 8,
+                   "visible false " + LayoutText::Picture("mainbar_minimap", 121));
     if (indicators)
         for (int i = 0; i < 6; ++i)
             layout.Add("panel", "pan_partyindicate_" + std::to_string(i), 0, 0, 12, 10,
@@ -492,7 +501,8 @@ std::string OptionWindow()
     const char* const traces[] = {"Trace all", "Trace alone", "Trace none"};
     const char* const controls[] = {"Keys", "Mouse", "Both"};
     for (int n = 0; n < 3; ++n) {
-        option.Add("panel", "pan_trace_" + std::to_string(n), 20 + n * 120, 120, 16, 16, "intersect true " + LayoutText::Picture("check", 0))
+        option.Add("panel", "pan_trace_" + std::to_string(n), 20 + n * 120, 120, 16, 16,
+                   "intersect true " + LayoutText::Picture("check", 0))
             .Caption("lbl_trace_" + std::to_string(n), 40 + n * 120, 120, 96, traces[n])
             .Add("panel", "pan_control_" + std::to_string(n), 20 + n * 120, 150, 16, 16,
                  "intersect true " + LayoutText::Picture("check", 0))
@@ -607,7 +617,7 @@ std::string HelpWindow()
             help.Button("btn_sub_1_1", 0, 0, 150, 22, "Getting started");
         help.Close();
     }
-    help.Add("panel", "pan_title", 170, 26, 340, 40, LayoutText::Picture("wnd", 0))
+    help.Add("panel", "pan_title", 170, 26, 340, 40, LayoutText::Picture("wnd", 0) + " " + LayoutText::Title())
         .Add("textbox", "textbox", 170, 72, 340, 280, "margin 6 6 color ffe8e8e8")
         .Button("btn_leftArrow", 300, 362, 30, 22, "<")
         .Add("label", "lbl_pageNum", 336, 366, 60, 16, "align center")
@@ -643,21 +653,21 @@ std::string PartyWindow()
                   "</classimage> <classimage> key sorceress screen cls index 82 </classimage> <classimage> key summoner "
                   "screen cls index 83 </classimage>")
         .Add("panel", "pcinfoslot_0_classtype_panel", 4, 4, 20, 20)
-        .Add("panel", "pcinfoslot_0_level_panel", 28, 4, 40, 16)
-        .Add("panel", "pcinfoslot_0_pcname_panel", 72, 4, 120, 16)
-        .Add("panel", "pcinfoslot_0_mapname_panel", 72, 22, 120, 16)
+        .Add("panel", "pcinfoslot_0_level_panel", 28, 4, 40, 16, LayoutText::Title())
+        .Add("panel", "pcinfoslot_0_pcname_panel", 72, 4, 120, 16, LayoutText::Title())
+        .Add("panel", "pcinfoslot_0_mapname_panel", 72, 22, 120, 16, LayoutText::Title())
         .Button("pcinfoslot_0_forceleave_btn", 250, 4, 24, 18, "X")
         .Add("processbar", "pcinfoslot_0_hp_processbar", 4, 36, 270, 4, "maxsize 270 " + LayoutText::Picture("bar", 1))
         .Close()
         .Open("slotctrl", "emptyslot_0", 10, 30, 280, 44, "visible false " + LayoutText::Picture("slot", 2, "none"))
         .Add("panel", "emptyslot_0_classtype_panel", 4, 4, 20, 20)
-        .Add("panel", "emptyslot_0_level_panel", 28, 4, 40, 16)
-        .Add("panel", "emptyslot_0_pcname_panel", 72, 4, 120, 16)
-        .Add("panel", "emptyslot_0_mapname_panel", 72, 22, 120, 16)
+        .Add("panel", "emptyslot_0_level_panel", 28, 4, 40, 16, LayoutText::Title())
+        .Add("panel", "emptyslot_0_pcname_panel", 72, 4, 120, 16, LayoutText::Title())
+        .Add("panel", "emptyslot_0_mapname_panel", 72, 22, 120, 16, LayoutText::Title())
         .Add("button", "emptyslot_0_forceleave_btn", 250, 4, 24, 18, "visible false")
         .Add("processbar", "emptyslot_0_hp_processbar", 4, 36, 270, 4, "maxsize 270 visible false")
         .Close()
-        .Add("panel", "panel_partyname", 12, 6, 200, 18)
+        .Add("panel", "panel_partyname", 12, 6, 200, 18, LayoutText::Title())
         .Add("combobox", "combo_partyitemway", 12, 300, 140, 20,
              "<nodeinfo> btnrect 120 0 20 20 selrect 0 0 120 20 " + LayoutText::Picture("btn", 1) +
                  " </nodeinfo> <iteminfo> rect 0 20 140 18 <item> index 0 data 0 text \"Free for all\" </item> <item> index 1 "
@@ -677,8 +687,8 @@ std::string PartyStateWindow()
     LayoutText state("partystate", 4, 140, 130, 460);
     state.Open("partystate", "state0", 0, 0, 120, 40, "maxstate 3 visible false")
         .Add("panel", "state0_bg", 0, 0, 120, 40, LayoutText::Picture("wnd", 0))
-        .Add("panel", "state0_pcname", 24, 2, 92, 16)
-        .Add("panel", "state0_level", 24, 18, 40, 14)
+        .Add("panel", "state0_pcname", 24, 2, 92, 16, LayoutText::Title())
+        .Add("panel", "state0_level", 24, 18, 40, 14, LayoutText::Title())
         .Add("panel", "state0_class", 2, 2, 20, 20)
         .Add("processbar", "state0_hp", 4, 34, 112, 4, "maxsize 112 " + LayoutText::Picture("bar", 1))
         .Close();
@@ -757,7 +767,8 @@ void AddGuildChildren(Files& files, const std::string& folder)
 
     LayoutText notice("guildnotice", 0, 0, 320, 220);
     notice.Back(320, 220)
-        .Add("textbox", "textbox", 10, 10, 300, 160, "inputmode true maxlength 200 margin 4 4 color ffe8e8e8 " + LayoutText::Picture("wnd", 0))
+        .Add("textbox", "textbox", 10, 10, 300, 160,
+             "inputmode true maxlength 200 margin 4 4 color ffe8e8e8 " + LayoutText::Picture("wnd", 0))
         .Button("btn_regist", 10, 184, 90, 24, "Post")
         .Button("btn_deleteAll", 110, 184, 90, 24, "Clear")
         .Button("btn_exit", 220, 184, 90, 24, "Close");
@@ -836,7 +847,8 @@ void AddMasterTools(Files& files, const std::string& folder)
     LayoutText tool("gmtool", 0, 0, 420, 420);
     tool.Back(420, 420).Add("label", "lbl_userinfo", 12, 8, 300, 16).Button("btn_view", 320, 6, 90, 20, "Tools");
     tool.Open("panel", "pan_bg", 0, 30, 420, 390, "visible false");
-    const char* const edits[] = {"edit_text1", "edit_text2", "edit_text3", "edit_count", "edit_kickmin", "edit_exit", "edit_exitmin", "edit_posname"};
+    const char* const edits[] = {"edit_text1",   "edit_text2", "edit_text3",   "edit_count",
+                                 "edit_kickmin", "edit_exit",  "edit_exitmin", "edit_posname"};
     for (int i = 0; i < 8; ++i)
         tool.Add("edit", edits[i], 12, 8 + i * 30, 200, 20, "maxlength 64 color ffffffff " + LayoutText::Picture("wnd", 0));
     const char* const buttons[][2] = {{"btn_send", "Notice"},        {"btn_clear", "Clear"},          {"btn_setpos", "Summon"},
@@ -915,7 +927,7 @@ std::string BoxLayout(const Box& box)
     if (box.caption != nullptr)
         layout.Caption("lbl_message", 16, 14, 288, box.caption, "multiline true");
     else
-        layout.Add("panel", "pan_text", 16, 14, 288, 40);
+        layout.Add("panel", "pan_text", 16, 14, 288, 40, LayoutText::Title());
     if (box.edit)
         layout.Add("edit", "edit_text", 40, 62, 240, 20, "maxlength 12 color ffffffff " + LayoutText::Picture("wnd", 0));
     if (box.time)
