@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -189,8 +190,13 @@ TEST_F(GameWindowsTest, TheInventoryKeyShowsTheBagAndTheSystemMenuAsksBeforeLeav
         Driver::OpenWindow(Framework::UIHandler::Handler::Common::MsgBoxWnd::kId));
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(road->RunUntil([box] { return box->IsOpen(); }));
-    EXPECT_NE(box->GetWindow()->FindByName("btn_yes"), nullptr);
     EXPECT_NE(box->GetWindow()->FindByName("processbar"), nullptr);
+    // Its yes leaves at once: the game server hears the leave.
+    ASSERT_TRUE(Driver::Click(box, "btn_yes"));
+    EXPECT_TRUE(road->RunUntil([this] {
+        const std::vector<std::uint32_t>& requests = road->game.Requests();
+        return std::find(requests.begin(), requests.end(), 0x04000006u) != requests.end();
+    }));
     ExpectNoReport();
 }
 
