@@ -974,9 +974,9 @@ constexpr Box kBoxes[] = {
     {"ui_login_passwd_error.txt", "Please enter the password.", false, false, "OK", nullptr},
 };
 
-// The texts the game windows read from the text table: the heads-up bar's tool-tips (category
-// 40, codes 7 to 14), the action names (50), the skill tabs of each class in turn (60) and the
-// servant's commands (400).
+// The texts the game windows read from the text table, in a file of their own: the heads-up
+// bar's tool-tips (category 40, codes 7 to 14), the action names (50) and the servant's commands
+// (400).
 std::string WindowTexts()
 {
     return StringCategory(40, {{7, "Character (C)"},
@@ -999,20 +999,6 @@ std::string WindowTexts()
                                {10, "Dance"},
                                {11, "Point"},
                                {12, "Salute"}}) +
-           StringCategory(60, {{1, "Blade"},
-                               {2, "Guard"},
-                               {3, "Fury"},
-                               {4, "Bow"},
-                               {5, "Traps"},
-                               {6, "Wild"},
-                               {7, "Fire"},
-                               {8, "Frost"},
-                               {9, "Storm"},
-                               {10, "Spirit"},
-                               {11, "Gears"},
-                               {12, "Golems"},
-                               {13, "Tools"},
-                               {14, "Charms"}}) +
            StringCategory(400, {{1, "Attack"}, {2, "Free"}, {4, "Come back"}, {5, "Stop"}, {6, "Dismiss"}});
 }
 
@@ -1022,8 +1008,9 @@ std::string WindowTexts()
 void AddGameWindows(Files& files)
 {
     using namespace GameLayouts;
-    // After the text table's own texts.
-    files["Data/string/normal.txt"] += WindowTexts();
+    // The windows' texts join the text table's list (written before).
+    files["Data/string/windows.txt"] = WindowTexts();
+    files["Data/string/list.txt"] += "NORMAL,string/windows.txt\n";
     const std::string folder = "Data/UI/Game2/";
     files[folder + "ui_maintoolbar.txt"] = MainToolBar();
     files[folder + "ui_chatwnd.txt"] = ChatWindow();
