@@ -44,6 +44,7 @@ Files Build(const Ports& ports, Layout layout)
     AddMapExtras(files);
     AddToolData(files);
     AddShares(files);
+    AddEffects(files);
     return files;
 }
 
