@@ -61,11 +61,8 @@ constexpr const char* kName = "Pathfinder";
 constexpr int kClass = 2;
 // How long the game scene takes to fade in.
 constexpr std::chrono::milliseconds kFadeIn{1500};
-// The files the sample set does not hold yet: the game scene's windows and the image table, the
-// effect, sky and item-shape tables.
+// The files the sample set does not hold yet: the game scene's windows and the image table.
 const std::set<std::string> kNotInTheSetYet = {
-    "effect/damageeffect.csv", "effect/modeleffect.csv", "effect/soundscript.csv", "effectdata.txt", "effectmodel.txt",
-    "effectscene.txt", "environment/sky.txt", "item/0101.txt", "item/0105.txt", "item/0201.txt", "item/0301.txt",
     "ui/com/imagetable.txt", "ui/game2/minihelp/ui_minihelpwnd.txt", "ui/game2/ui_chatbubble.txt",
     "ui/game2/ui_chatwnd.txt", "ui/game2/ui_maintoolbar.txt", "ui/game2/ui_minimapwnd.txt", "ui/game2/ui_servantwnd.txt",
     "ui/game2/ui_stackcountwnd.txt", "ui/game2/ui_statuswnd.txt", "ui/game2/ui_targetpop.txt",

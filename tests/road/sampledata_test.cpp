@@ -177,7 +177,7 @@ TEST_F(SampleDataTest, EveryBinaryFileReadsThroughItsReader)
     EXPECT_EQ(maps, 3) << "the start map, the stage map and the map editor's workshop";
     EXPECT_GE(meshes, SampleData::kClasses + 2) << "the classes, the NPC and the monster";
     EXPECT_GT(images, 0);
-    EXPECT_EQ(sounds, 3);
+    EXPECT_EQ(sounds, 4) << "the three background sounds and the click";
     Data::Map start;
     ASSERT_TRUE(Reads(files.at(std::string("Data/Map/") + SampleData::kStartMapFile), start));
     EXPECT_EQ(start.GetStock().dwWidth, SampleData::kStartMapSize);

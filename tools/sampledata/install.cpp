@@ -46,6 +46,7 @@ Files Build(const Ports& ports, Layout layout)
     AddShares(files);
     AddGameWindows(files);
     AddImageTable(files);
+    AddEffects(files);
     return files;
 }
 

@@ -109,16 +109,10 @@ std::string GroundAtlas(std::uint32_t edge, const std::uint32_t (&bases)[4], std
 // A soft round mask: opaque black in the middle fading out at the rim.
 std::string RoundMask(std::uint32_t edge)
 {
-    std::vector<std::uint32_t> texels(edge * edge);
-    const float middle = (static_cast<float>(edge) - 1.0f) / 2.0f;
-    for (std::uint32_t y = 0; y < edge; ++y)
-        for (std::uint32_t x = 0; x < edge; ++x) {
-            const float dx = static_cast<float>(x) - middle, dy = static_cast<float>(y) - middle;
-            const float reach = std::sqrt(dx * dx + dy * dy) / middle;
-            const auto alpha = static_cast<std::uint32_t>(reach >= 1.0f ? 0.0f : (1.0f - reach) * 255.0f);
-            texels[y * edge + x] = alpha << 24;
-        }
-    return Writers::DdsOf(Platform::D3DFMT_A8R8G8B8, edge, edge, texels);
+    return RoundTexture(edge, [](float reach) {
+        const auto alpha = static_cast<std::uint32_t>(reach >= 1.0f ? 0.0f : (1.0f - reach) * 255.0f);
+        return alpha << 24;
+    });
 }
 
 // A mono tone of the pitches (Hz) one after the other, each of the milliseconds, at 22050 Hz,
@@ -147,6 +141,18 @@ std::string Checks(std::uint32_t edge, std::uint32_t first, std::uint32_t second
     for (std::uint32_t y = 0; y < edge; ++y)
         for (std::uint32_t x = 0; x < edge; ++x)
             texels[y * edge + x] = ((x / 8 + y / 8) % 2 == 0) ? first : second;
+    return Writers::DdsOf(Platform::D3DFMT_A8R8G8B8, edge, edge, texels);
+}
+
+std::string RoundTexture(std::uint32_t edge, std::uint32_t (*colour)(float reach))
+{
+    std::vector<std::uint32_t> texels(edge * edge);
+    const float middle = (static_cast<float>(edge) - 1.0f) / 2.0f;
+    for (std::uint32_t y = 0; y < edge; ++y)
+        for (std::uint32_t x = 0; x < edge; ++x) {
+            const float dx = static_cast<float>(x) - middle, dy = static_cast<float>(y) - middle;
+            texels[y * edge + x] = colour(std::sqrt(dx * dx + dy * dy) / middle);
+        }
     return Writers::DdsOf(Platform::D3DFMT_A8R8G8B8, edge, edge, texels);
 }
 

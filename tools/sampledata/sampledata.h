@@ -77,6 +77,21 @@ inline constexpr std::uint16_t kItemArrows = 105;
 inline constexpr std::uint16_t kItemPotion = 201;
 // The whetstone: set into a sword's socket, and the material of a sword's upgrade.
 inline constexpr std::uint16_t kItemStone = 301;
+// The effects: the flare texture of the sky and the glow, the click sound; the effect units of the
+// glow and the click (their first two letters give their category in the effect data); the
+// composed effects by category and id: the quest mark above an NPC, the click (the sound events'
+// category) and the glow of an item on the ground (the item shapes' category, the id an item
+// shows without one of its own).
+inline constexpr const char* kFlareTexture = "flare.dds";
+inline constexpr const char* kClickSound = "click.wav";
+inline constexpr const char* kGlowUnit = "sp_glow";
+inline constexpr const char* kClickUnit = "sn_click";
+inline constexpr std::uint16_t kMarkCategory = 2;
+inline constexpr std::uint16_t kQuestMarkEffect = 1;
+inline constexpr std::uint16_t kSoundCategory = 4;
+inline constexpr std::uint16_t kClickEffect = 1;
+inline constexpr std::uint16_t kItemCategory = 5;
+inline constexpr std::uint16_t kItemGlowEffect = 10001;
 // The NPC and the monster near the start, and their model descriptions (property files naming the body meshes).
 inline constexpr std::uint16_t kNpcIndex = 11;
 inline constexpr const char* kNpcModel = "Creature\\npc.txt";
@@ -127,6 +142,10 @@ std::string MapSideFile(const std::string& mapFile, const char* ending);
 // A texture of edge x edge texels of the two colours (A8R8G8B8) in checks of eight texels.
 std::string Checks(std::uint32_t edge, std::uint32_t first, std::uint32_t second);
 
+// A round texture of edge x edge texels (A8R8G8B8): each texel's colour from its reach, its
+// distance from the middle over half the edge (0 in the middle, 1 at the rim and beyond it).
+std::string RoundTexture(std::uint32_t edge, std::uint32_t (*colour)(float reach));
+
 // A box of the width, height and depth whose bottom stands at the base height: one render part
 // with texture 0.
 Writers::MeshPart BoxPart(float width, float height, float depth, float base = 0.0f);
@@ -149,6 +168,7 @@ void AddToolData(Files& files);
 bool InToolFolder(const std::string& name);
 
 void AddShares(Files& files);
+void AddEffects(Files& files);
 
 // A text file of the text table: one category with its texts by code.
 std::string StringCategory(std::uint16_t category, const std::vector<std::pair<std::uint16_t, std::string>>& texts);
