@@ -11,10 +11,6 @@
 
 namespace {
 
-// The columns of the digits 0 to 9 on the number texture.
-constexpr float kDigitColumns[10][2] = {{1, 29},    {37, 57},   {65, 95},   {99, 127},  {133, 161},
-                                        {165, 197}, {201, 229}, {237, 265}, {269, 295}, {303, 331}};
-
 // Appends the quad (view space, x to the right and y up) with the glyph's left and top texel
 // edges at its left and top, as two triangles.
 void AppendNumberQuad(std::vector<BillboardVertex>& out, float left, float right, float bottom, float top, float z,
@@ -42,24 +38,23 @@ CTextureNumberRenderer::~CTextureNumberRenderer()
 
 bool CTextureNumberRenderer::GlyphRows(std::int32_t kind, float& top, float& bottom)
 {
-    static constexpr float kRows[10][2] = {{45, 89},   {-1, 43},   {305, 345}, {-1, 39}, {137, 181},
-                                           {199, 239}, {149, 189}, {253, 293}, {99, 139}, {49, 89}};
     if (kind < 0 || kind > 9)
         return false;
-    top = kRows[kind][0];
-    bottom = kRows[kind][1];
+    top = kGlyphRows[kind][0];
+    bottom = kGlyphRows[kind][1];
     return true;
 }
 
 bool CTextureNumberRenderer::FixedImage(std::int32_t kind, float& left, float& right)
 {
-    left = 349.0f;
-    switch (kind) {
-    case 0: right = 439.0f; return true;
-    case 1: right = 461.0f; return true;
-    case 4: right = 481.0f; return true;
-    default: return false;
+    left = kFixedLeft;
+    for (const auto& [fixed, edge] : kFixedImages) {
+        if (static_cast<float>(kind) == fixed) {
+            right = edge;
+            return true;
+        }
     }
+    return false;
 }
 
 bool CTextureNumberRenderer::DigitColumns(std::int32_t digit, float& left, float& right)

@@ -16,6 +16,15 @@ public:
     // The size of the number texture, in texels, and its file.
     static constexpr float kSheetSize = 512.0f;
     static constexpr const char* kSheetName = "ui/default/damage.dds";
+    // The glyph rows (top, bottom) of the kinds 0 to 9, in texels.
+    static constexpr float kGlyphRows[10][2] = {{45, 89},   {-1, 43},   {305, 345}, {-1, 39}, {137, 181},
+                                                {199, 239}, {149, 189}, {253, 293}, {99, 139}, {49, 89}};
+    // The columns (left, right) of the digits 0 to 9.
+    static constexpr float kDigitColumns[10][2] = {{1, 29},    {37, 57},   {65, 95},   {99, 127},  {133, 161},
+                                                   {165, 197}, {201, 229}, {237, 265}, {269, 295}, {303, 331}};
+    // The kinds that draw one fixed image, with its right edge; every image starts at kFixedLeft.
+    static constexpr float kFixedLeft = 349.0f;
+    static constexpr float kFixedImages[3][2] = {{0, 439}, {1, 461}, {4, 481}};
 
     // A glyph's texel rectangle.
     struct Glyph {
