@@ -60,15 +60,15 @@ void AddDescriptions(Files& files)
     files["Data/UI/Com/ui_command.txt"] = Writers::CommandTable();
 
     // The item shapes (property files in the property folder): each class's bare body in its
-    // coat part, money on the ground as a small box of three sizes, and the shape of an item
-    // without a file of its own.
+    // coat part, money on the ground as a small box of three sizes (glowing as an item does), and
+    // the shape of an item without a file of its own.
     const char* const classNames[kClasses] = {"SWD", "ARC", "SOR", "SUM"};
     std::string bare;
     for (std::uint8_t classId = 0; classId < kClasses; ++classId)
         bare += std::string("[") + classNames[classId] + "_COT]\ngame_mesh body" + std::to_string(classId) + ".mesh\n[/" +
                 classNames[classId] + "_COT]\n";
     files["Data/Property/Item/default.txt"] = bare;
-    std::string money = "effectid 0\n";
+    std::string money = "effectid " + std::to_string(kItemGlowEffect) + "\n";
     for (int size = 0; size < 3; ++size)
         money += "[" + std::to_string(size) + "]\nmesh coin.mesh\ntpack coin.tpack\npos 0 0.1 0\nrot 0 0 0 1\nscale " +
                  std::to_string(1 + size) + "\n[/" + std::to_string(size) + "]\n";

@@ -47,6 +47,7 @@ Files Build(const Ports& ports, Layout layout)
     AddGameWindows(files);
     AddImageTable(files);
     AddEffects(files);
+    AddExtras(files);
     return files;
 }
 

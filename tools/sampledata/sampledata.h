@@ -182,4 +182,7 @@ std::string ActionFile(const char* creature, std::uint16_t index);
 void AddGameWindows(Files& files);
 void AddImageTable(Files& files);
 
+// The number sheet of the damage numbers and the environment editor's window layout.
+void AddExtras(Files& files);
+
 } // namespace SampleData
