@@ -30,12 +30,13 @@
 #include "share/logicobject/support/config/provider.h"
 #include "share/logicprocess/parser/converter/provider.h"
 #include "share/logicprocess/parser/provider.h"
-#include "tests/support/record_part.h"
+#include "tools/demo/record_part.h"
 
 namespace {
 
 namespace Article = Framework::Article;
 using Framework::Parser::Part;
+using Demo::RecordPart;
 using Bytes = RecordPart::Bytes;
 
 constexpr std::uint16_t kGem = 1;   // 1 x 1, stacks to 100

@@ -29,6 +29,7 @@
 #include "module/driverkernel/data/text2.h"
 #include "module/dollstage/doll/human/splitscript.h"
 #include "module/gamehandler/chat/provider.h"
+#include "module/dollstage/imagetable/imagetable.h"
 #include "module/gamehandler/fillter.h"
 #include "module/gamehandler/help/provider.h"
 #include "module/gamehandler/operation/provider.h"
@@ -41,7 +42,9 @@
 #include "platform/audio/audio_decode.h"
 #include "platform/image.h"
 #include "creature_tables.h"
+#include "data_installation.h"
 #include "platform_fixture.h"
+#include "recording_kernel.h"
 #include "sampledata.h"
 #include "share/logicobject/article/action/flyweight/container.h"
 #include "share/navigator/pathfind/map.h"
@@ -428,6 +431,95 @@ TEST_F(SampleRulesTest, ActionFilesGiveEveryDollTheSkeletonAndItsAnimations)
             EXPECT_EQ(files.count(std::string("Data/Anim/") + entry->strName.c_str()), 1u) << entry->strName.c_str();
         }
     }
+}
+
+
+// The image table of the set reads through its reader without a report; every picture lies inside
+// its atlas, which loads; and every picture a layout or the program names is in the table.
+class SampleImagesTest : public PlatformTest {
+protected:
+    void SetUp() override
+    {
+        PlatformTest::SetUp();
+        kernel = std::make_unique<RecordingKernel>();
+        data = std::make_unique<DataInstallation>(testing::TempDir());
+        backend->SetModulePath(data->Root() + "bin/talmire");
+        for (const auto& [name, bytes] : files)
+            if (name.starts_with("Data/UI/") || name.starts_with("Data/Texture/ui_"))
+                data->Write(name.substr(5), bytes);
+        names = std::make_unique<Framework::DollStage::ImageTable::ImageString>();
+        table = std::make_unique<Framework::DollStage::ImageTable::Provider>();
+    }
+    void TearDown() override
+    {
+        table.reset();
+        names.reset();
+        data.reset();
+        kernel.reset();
+        PlatformTest::TearDown();
+    }
+
+    const SampleData::Files files = SampleData::Build({}, SampleData::Layout::Packed);
+    std::unique_ptr<RecordingKernel> kernel;
+    std::unique_ptr<DataInstallation> data;
+    std::unique_ptr<Framework::DollStage::ImageTable::ImageString> names;
+    std::unique_ptr<Framework::DollStage::ImageTable::Provider> table;
+};
+
+TEST_F(SampleImagesTest, TheImageTableReadsAndEveryPictureItNamesLiesInALoadedAtlas)
+{
+    using Framework::DollStage::IImageTable;
+    std::map<std::string, Platform::ImageInfo> atlases;
+    int pictures = 0;
+    for (const std::string& line : Lines(files.at("Data/UI/Com/ImageTable.txt"))) {
+        if (line.empty())
+            continue;
+        SCOPED_TRACE(line);
+        const std::vector<std::string> fields = Cells(line);
+        ASSERT_EQ(fields.size(), 11u);
+        const std::string atlas = "Data/Texture/" + SampleData::SetName(fields[2]);
+        ASSERT_TRUE(files.count(atlas) != 0) << atlas;
+        if (atlases.count(atlas) == 0) {
+            Platform::Image image;
+            ASSERT_TRUE(Platform::DecodeImage(files.at(atlas).data(), files.at(atlas).size(), image, atlases[atlas]));
+        }
+        const IImageTable::Key key{names->FindId(fields[0]), static_cast<std::uint32_t>(Util::ToInt(fields[1]))};
+        const IImageTable::Rect rect = table->GetRect(key);
+        EXPECT_GT(rect.right, rect.left);
+        EXPECT_GT(rect.bottom, rect.top);
+        EXPECT_GE(rect.left, 0);
+        EXPECT_GE(rect.top, 0);
+        EXPECT_LE(rect.right, static_cast<std::int32_t>(atlases[atlas].width));
+        EXPECT_LE(rect.bottom, static_cast<std::int32_t>(atlases[atlas].height));
+        const IImageTable::Entry* entry = table->Acquire(key);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_NE(entry->texture, nullptr) << "the atlas loads";
+        table->Release(key);
+        ++pictures;
+    }
+    EXPECT_GT(pictures, 0);
+
+    // The layouts' pictures, and those the program picks by name.
+    for (const auto& [name, bytes] : files) {
+        if (!name.starts_with("Data/UI/") || name == "Data/UI/Com/ImageTable.txt")
+            continue;
+        for (const std::string& line : Lines(bytes)) {
+            std::vector<std::string> words;
+            Util::TokenizeLine(line, words);
+            for (std::size_t i = 0; i + 3 < words.size(); ++i) {
+                if (words[i] != "screen" || words[i + 2] != "index")
+                    continue;
+                const IImageTable::Rect rect =
+                    table->GetRect({names->FindId(words[i + 1]), static_cast<std::uint32_t>(Util::ToInt(words[i + 3]))});
+                EXPECT_GT(rect.right, rect.left) << name << ": " << words[i + 1] << " " << words[i + 3];
+            }
+        }
+    }
+    for (const char* image : {"cooltime", "skill_line", "skill_icon", "Skill", "Socket", "mainbar_minimap", "minimap", "servant",
+                              "guildbg", "guildicon", "guildbg_s", "guildicon_s"})
+        EXPECT_NE(names->FindId(image), 0u) << image;
+    EXPECT_THAT(debugOutput, testing::IsEmpty());
+    EXPECT_THAT(diagnostics, testing::IsEmpty());
 }
 
 } // namespace

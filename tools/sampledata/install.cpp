@@ -44,6 +44,8 @@ Files Build(const Ports& ports, Layout layout)
     AddMapExtras(files);
     AddToolData(files);
     AddShares(files);
+    AddGameWindows(files);
+    AddImageTable(files);
     return files;
 }
 

@@ -158,4 +158,8 @@ std::string StringCategory(std::uint16_t category, const std::vector<std::pair<s
 // screens' stand and special stand.
 std::string ActionFile(const char* creature, std::uint16_t index);
 
+// The game scene's window layouts and question boxes; the image table with its atlases.
+void AddGameWindows(Files& files);
+void AddImageTable(Files& files);
+
 } // namespace SampleData

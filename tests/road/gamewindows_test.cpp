@@ -1,0 +1,227 @@
+// The game scene's windows on the sample data set: entering the game opens the permanent windows
+// with every control their handlers look for, the inventory key shows the bag, the system menu's
+// exit asks with its box, every other window of the game builds from its layout without a report,
+// and the pictures the layouts name come from the image table.
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "module/controller/message/inputmsg.h"
+#include "module/dollstage/imagetable.h"
+#include "module/modelcenter/connect/command/local.h"
+#include "module/modelcenter/connect/memento.h"
+#include "module/ui/control/button.h"
+#include "module/ui/window.h"
+#include "module/uihandler/handler/common/msgboxwnd.h"
+#include "module/uihandler/handler/login/loginwnd.h"
+#include "module/uihandler/handler/wndtools.h"
+#include "module/uihandler/handlers.h"
+#include "platform_fixture.h"
+#include "road_driver.h"
+
+namespace {
+
+using Road::Driver;
+namespace Cmd = Model::Connect::State::Command;
+
+// The windows the game scene opens on entry, with the controls their handlers need.
+struct Opened {
+    std::int32_t id;
+    std::vector<std::string> controls;
+};
+
+const std::vector<Opened>& EntryWindows()
+{
+    static const std::vector<Opened> windows = {
+        {6, {"btn_normal", "btn_guildmember", "textview", "textview_scroll_endbtn", "pan_text", "edit_text"}},
+        {7, {"pan_pcname", "pan_class", "hp", "lbl_exp", "slot_0", "slot_5_grd", "item2", "lbl_item2", "btn_inv", "btn_system"}},
+        {26, {"pan_status_0", "pan_status_38"}},
+        {28, {"lbl_mapName", "pan_map", "pan_minimap_bg", "pan_pointArrow", "pan_timebar2", "pan_partyindicate_5"}},
+        {27, {"lbl_name", "processbar_hp", "pan_showpcpop", "btn_showpcpop", "btn_closepcpop"}},
+        {39, {"lbl_help"}},
+    };
+    return windows;
+}
+
+class GameWindowsTest : public PlatformTest {
+protected:
+    void SetUp() override
+    {
+        PlatformTest::SetUp();
+        road = std::make_unique<Driver>(*backend, testing::TempDir());
+        ASSERT_TRUE(road->Start());
+        road->login.startCharacters = {{"Wanderer", Demo::InfoPart(1, 4, Road::Installation::kMap)}};
+    }
+    void TearDown() override
+    {
+        road.reset();
+        PlatformTest::TearDown();
+    }
+
+    // From the start through the login, the selection and the channel into the game scene.
+    void EnterTheGame()
+    {
+        ASSERT_TRUE(road->RunUntil([this] { return road->LoginWindow() != nullptr; })) << road->SceneName();
+        auto* login = road->LoginWindow();
+        ASSERT_TRUE(Driver::Click(login, "groupbtn_" + std::to_string(Road::Installation::kGroup)));
+        ASSERT_TRUE(Driver::Type(login, "edt_account", "visitor"));
+        ASSERT_TRUE(Driver::Type(login, "edt_password", "any"));
+        ASSERT_TRUE(Driver::Click(login, "btn_login"));
+        ASSERT_TRUE(road->RunUntil([] { return Driver::OpenWindow(kChannelWindow) != nullptr; })) << road->SceneName();
+        ASSERT_TRUE(Driver::Click(Driver::OpenWindow(kChannelWindow), "btn_channel_" + std::to_string(Road::Installation::kChannel)));
+        for (int pass = 0; pass < 5; ++pass)
+            road->Pass();
+        ASSERT_TRUE(Driver::Click(Driver::OpenWindow(kSelectWindow), "btn_connect"));
+        ASSERT_TRUE(road->RunUntil([this] { return dynamic_cast<Cmd::WaitEnter*>(road->Connection().GetCommand()) != nullptr; }))
+            << road->SceneName();
+        road->game.Send(0x050D0007);
+        ASSERT_TRUE(road->RunUntil([this] { return road->SceneName() == "SceneGame2"; })) << road->SceneName();
+        // A few ticks: the handlers look for their controls on the ticks too.
+        for (int pass = 0; pass < 20; ++pass)
+            road->Pass();
+    }
+
+    // The key goes in as the window key handler gets it.
+    static void PressKey(std::uint32_t key)
+    {
+        CKeyDownMsg down(key);
+        Framework::UI::IWindow::IHandler::ms_pInstance->OnMessage(&down);
+        CKeyUpMsg up(key);
+        Framework::UI::IWindow::IHandler::ms_pInstance->OnMessage(&up);
+    }
+
+    // No captured line reports a missing control, a window or box that cannot be built, or a
+    // layout, the image table or a texture that cannot be read.
+    void ExpectNoReport() const
+    {
+        EXPECT_THAT(traps, testing::IsEmpty());
+        std::vector<std::string> lines = diagnostics;
+        lines.insert(lines.end(), debugOutput.begin(), debugOutput.end());
+        for (const std::string& line : lines) {
+            for (const char* report : {" has no ", " lacks ", " is missing", "no box layout", "cannot be built", "not a control",
+                                       "Empty File", "Image table line"})
+                EXPECT_EQ(line.find(report), std::string::npos) << line;
+            const bool unread = line.find("<< cannot open file >>") != std::string::npos ||
+                                line.find("<< invalid file format >>") != std::string::npos;
+            EXPECT_FALSE(unread && (line.find(" ui/") != std::string::npos || line.find(".dds") != std::string::npos)) << line;
+        }
+    }
+
+    static constexpr std::int32_t kSelectWindow = 17;
+    static constexpr std::int32_t kChannelWindow = 19;
+    std::unique_ptr<Driver> road;
+};
+
+TEST_F(GameWindowsTest, EnteringTheGameOpensThePermanentWindowsWithTheirControls)
+{
+    EnterTheGame();
+    for (const Opened& window : EntryWindows()) {
+        SCOPED_TRACE(window.id);
+        Framework::UI::IUIHandler* handler = Driver::OpenWindow(window.id);
+        ASSERT_NE(handler, nullptr);
+        ASSERT_NE(handler->GetWindow(), nullptr) << "built from its layout";
+        for (const std::string& control : window.controls)
+            EXPECT_NE(Framework::UIHandler::Handler::FindComposite(*handler, control), nullptr) << control;
+    }
+    EXPECT_NE(Driver::OpenWindow(32), nullptr) << "the chat bubbles";
+    // The bar's tool-tips are texts of the set's text table.
+    const auto* bag = Framework::UIHandler::Handler::FindControl<Framework::UI::Control::Button>(*Driver::OpenWindow(7), "btn_inv");
+    ASSERT_NE(bag, nullptr);
+    EXPECT_THAT(bag->GetProperty().tooltip, testing::HasSubstr("Bag (I)"));
+
+    // The layouts' pictures are images of the table.
+    auto* images = Framework::DollStage::IImageTable::ms_pInstance;
+    auto* names = Framework::DollStage::IImageTable::IImageString::ms_pInstance;
+    ASSERT_NE(images, nullptr);
+    ASSERT_NE(names, nullptr);
+    for (const auto& [image, index] : {std::pair{"wnd", 0u}, std::pair{"btn", 1u}, std::pair{"bar", 1u},
+                                       std::pair{"minimap", std::uint32_t{Road::Installation::kMap}}}) {
+        const std::uint32_t id = names->FindId(image);
+        EXPECT_NE(id, 0u) << image;
+        const auto rect = images->GetRect({id, index});
+        EXPECT_GT(rect.right, rect.left) << image;
+    }
+    ExpectNoReport();
+}
+
+TEST_F(GameWindowsTest, TheInventoryKeyShowsTheBagAndTheSystemMenuAsksBeforeLeaving)
+{
+    EnterTheGame();
+    constexpr std::uint32_t kKeyI = 'I';
+    constexpr std::int32_t kInventory = 8;
+    ASSERT_EQ(Driver::OpenWindow(kInventory), nullptr);
+    PressKey(kKeyI);
+    road->Pass();
+    Framework::UI::IUIHandler* bag = Driver::OpenWindow(kInventory);
+    ASSERT_NE(bag, nullptr) << "the inventory key shows the bag";
+    for (const char* control : {"slotbag", "suititem_0", "suititem_12", "tab_chang_bag", "lbl_money", "btn_exit", "btn_drop"})
+        EXPECT_NE(Framework::UIHandler::Handler::FindComposite(*bag, control), nullptr) << control;
+    PressKey(kKeyI);
+    road->Pass();
+    EXPECT_EQ(Driver::OpenWindow(kInventory), nullptr) << "and hides it again";
+
+    // The keys of the character, skill, party, quest, help and big-map windows show them.
+    for (const auto& [key, window] : {std::pair{'C', 15}, std::pair{'K', 14}, std::pair{'P', 3}, std::pair{'Q', 4},
+                                      std::pair{'H', 21}, std::pair{'M', 29}}) {
+        PressKey(static_cast<std::uint32_t>(key));
+        road->Pass();
+        EXPECT_NE(Driver::OpenWindow(window), nullptr) << key;
+    }
+
+    // Escape closes them one by one, then opens the system menu; its exit asks with the waiting box.
+    constexpr std::uint32_t kEscape = 27;
+    for (int press = 0; press < 10 && Driver::OpenWindow(Framework::UIHandler::IRegistry::kSystemWindow) == nullptr; ++press) {
+        PressKey(kEscape);
+        road->Pass();
+    }
+    for (std::int32_t window : {15, 14, 3, 4, 21, 29})
+        EXPECT_EQ(Driver::OpenWindow(window), nullptr) << window;
+    Framework::UI::IUIHandler* menu = Driver::OpenWindow(Framework::UIHandler::IRegistry::kSystemWindow);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(Driver::Click(menu, "btn_exit"));
+    ASSERT_TRUE(road->RunUntil([] { return Driver::OpenWindow(Framework::UIHandler::Handler::Common::MsgBoxWnd::kId) != nullptr; }));
+    auto* box = dynamic_cast<Framework::UIHandler::Handler::Common::MsgBoxWnd*>(
+        Driver::OpenWindow(Framework::UIHandler::Handler::Common::MsgBoxWnd::kId));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(road->RunUntil([box] { return box->IsOpen(); }));
+    EXPECT_NE(box->GetWindow()->FindByName("processbar"), nullptr);
+    // Its yes leaves at once: the game server hears the leave.
+    ASSERT_TRUE(Driver::Click(box, "btn_yes"));
+    EXPECT_TRUE(road->RunUntil([this] {
+        const std::vector<std::uint32_t>& requests = road->game.Requests();
+        return std::find(requests.begin(), requests.end(), 0x04000006u) != requests.end();
+    }));
+    ExpectNoReport();
+}
+
+TEST_F(GameWindowsTest, EveryOtherGameWindowBuildsFromItsLayoutWithoutAReport)
+{
+    EnterTheGame();
+    // The NPC dialog, the party windows, quests, the item windows, tool-tip, player pop-up,
+    // character pages, help, target, big map, game master's tool, system menu, servant, waiting
+    // window, death, options, stall, skill reset, the guild's windows and the console: each made
+    // as the window manager makes it (unless the scene opened it already), then taken down again.
+    auto* factory = Framework::UIHandler::IFactory::ms_pInstance;
+    ASSERT_NE(factory, nullptr);
+    for (std::int32_t id : {1,  2,  3,  4,  8,  9,  10, 11, 12, 13, 14, 15, 21, 24, 27, 29, 33, 35,
+                            36, 37, 38, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 54}) {
+        SCOPED_TRACE(id);
+        const bool open = Driver::OpenWindow(id) != nullptr;
+        Framework::UI::IUIHandler* handler = open ? Driver::OpenWindow(id) : factory->Create(id);
+        ASSERT_NE(handler, nullptr);
+        EXPECT_NE(handler->GetWindow(), nullptr) << "built from its layout";
+        for (int pass = 0; pass < 3; ++pass)
+            road->Pass();
+        if (!open)
+            factory->Destroy(id);
+    }
+    ExpectNoReport();
+}
+
+} // namespace

@@ -1,0 +1,270 @@
+// The set's interface pictures: the image table "UI\Com\ImageTable.txt" (name, index, atlas,
+// left, top, width, height and the four border widths of a nine-part picture, a line each) and
+// the two procedural atlases it names: the window parts and icons, and the start map's picture.
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dds_file.h"
+#include "sampledata.h"
+
+namespace SampleData {
+
+namespace {
+// Inside a name of their own: the set's files are built as one unit.
+namespace UiPictures {
+
+constexpr std::uint32_t kAtlasEdge = 256;
+constexpr const char* kPartsAtlas = "ui_game.dds";
+constexpr const char* kMapAtlas = "ui_minimap.dds";
+
+// A rectangle of atlas texels: left, top, width, height.
+struct Part {
+    std::uint32_t x, y, w, h;
+};
+
+// A picture of the table: its name and index, the atlas part and its border widths (all four the
+// same; 0 stretches it whole).
+struct Picture {
+    std::string name;
+    int index;
+    const char* atlas;
+    Part part;
+    int border = 0;
+};
+
+// A 256 x 256 atlas being painted.
+class Canvas {
+public:
+    Canvas() : m_Texels(kAtlasEdge * kAtlasEdge, 0u) {}
+
+    void Put(std::uint32_t x, std::uint32_t y, std::uint32_t color)
+    {
+        if (x < kAtlasEdge && y < kAtlasEdge)
+            m_Texels[y * kAtlasEdge + x] = color;
+    }
+    // The part filled, with a rim of the width in the rim colour.
+    void Frame(const Part& part, std::uint32_t fill, std::uint32_t rim, std::uint32_t width)
+    {
+        for (std::uint32_t y = 0; y < part.h; ++y)
+            for (std::uint32_t x = 0; x < part.w; ++x) {
+                const bool edge = x < width || y < width || x + width >= part.w || y + width >= part.h;
+                Put(part.x + x, part.y + y, edge ? rim : fill);
+            }
+    }
+    // A disc of the colour in the part, or only its ring of the width when width is not 0.
+    void Disc(const Part& part, std::uint32_t color, float width = 0.0f)
+    {
+        const float cx = static_cast<float>(part.w) / 2.0f, cy = static_cast<float>(part.h) / 2.0f;
+        const float outer = std::fmin(cx, cy) - 0.5f;
+        for (std::uint32_t y = 0; y < part.h; ++y)
+            for (std::uint32_t x = 0; x < part.w; ++x) {
+                const float d = std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
+                if (d <= outer && (width == 0.0f || d >= outer - width))
+                    Put(part.x + x, part.y + y, color);
+            }
+    }
+    // An arrow pointing up.
+    void Arrow(const Part& part, std::uint32_t color)
+    {
+        for (std::uint32_t y = 0; y < part.h; ++y) {
+            const std::uint32_t half = (y * part.w) / (2 * part.h);
+            for (std::uint32_t x = part.w / 2 - half; x <= part.w / 2 + half && x < part.w; ++x)
+                Put(part.x + x, part.y + y, color);
+        }
+    }
+    // A day strip: dark blue at the ends, bright in the middle.
+    void Sky(const Part& part)
+    {
+        for (std::uint32_t x = 0; x < part.w; ++x) {
+            const float day = std::sin(3.14159265f * static_cast<float>(x) / static_cast<float>(part.w));
+            const auto channel = [day](float night, float noon) { return static_cast<std::uint32_t>(night + (noon - night) * day); };
+            const std::uint32_t color = 0xFF000000u | channel(20, 120) << 16 | channel(30, 180) << 8 | channel(80, 240);
+            for (std::uint32_t y = 0; y < part.h; ++y)
+                Put(part.x + x, part.y + y, color);
+        }
+    }
+
+    std::string Dds() const { return Writers::DdsOf(Platform::D3DFMT_A8R8G8B8, kAtlasEdge, kAtlasEdge, m_Texels); }
+
+private:
+    std::vector<std::uint32_t> m_Texels;
+};
+
+// A colour of the hue (0..5, fractions between) at full brightness.
+std::uint32_t HueColor(float hue)
+{
+    const auto channel = [hue](float offset) {
+        const float h = std::fmod(hue + offset, 6.0f);
+        const float v = h < 1.0f ? h : h < 3.0f ? 1.0f : h < 4.0f ? 4.0f - h : 0.0f;
+        return static_cast<std::uint32_t>(60.0f + 195.0f * v);
+    };
+    return 0xFF000000u | channel(2.0f) << 16 | channel(0.0f) << 8 | channel(4.0f);
+}
+
+// The parts atlas with the pictures it holds.
+std::string PartsAtlas(std::vector<Picture>& pictures)
+{
+    Canvas canvas;
+    const auto add = [&pictures](const std::string& name, int index, const Part& part, int border = 0) {
+        pictures.push_back({name, index, kPartsAtlas, part, border});
+    };
+    // The window frame, the minimap ring, the check box and the tool-tip frame.
+    canvas.Frame({0, 0, 64, 64}, 0xD8182430u, 0xFF8CA0B8u, 2);
+    add("wnd", 0, {0, 0, 64, 64}, 8);
+    canvas.Disc({64, 0, 64, 64}, 0xFF9AB0C8u, 3.0f);
+    add("mainbar_minimap", 110, {64, 0, 64, 64});
+    add("mainbar_minimap", 111, {64, 0, 64, 64});
+    canvas.Frame({128, 0, 16, 16}, 0xFF202830u, 0xFFB0C0D0u, 1);
+    canvas.Frame({144, 0, 16, 16}, 0xFF202830u, 0xFFB0C0D0u, 1);
+    canvas.Frame({148, 4, 8, 8}, 0xFF70E070u, 0xFF40A040u, 1);
+    add("check", 0, {128, 0, 16, 16});
+    add("check", 1, {144, 0, 16, 16});
+    canvas.Frame({160, 0, 16, 16}, 0xE8101820u, 0xFFD0C080u, 1);
+    add("tip", 0, {160, 0, 16, 16}, 2);
+    canvas.Arrow({176, 0, 14, 21}, 0xFFF0E040u);
+    add("arrow", 0, {176, 0, 14, 21});
+    // The clock strip: the sky, the sun and the moon.
+    canvas.Sky({192, 0, 64, 8});
+    add("timebar", 0, {192, 0, 64, 8});
+    canvas.Disc({192, 8, 16, 16}, 0xFFFFD040u);
+    add("timebar", 1, {192, 8, 16, 16});
+    canvas.Disc({208, 8, 16, 16}, 0xFFD8E0F0u);
+    add("timebar", 2, {208, 8, 16, 16});
+
+    // The button states: none, over, down, disabled and checked.
+    const std::uint32_t fills[] = {0xFF2E4660u, 0xFF3E6080u, 0xFF1C2C3Cu, 0xFF3A3A3Au, 0xFF2E6048u};
+    const std::uint32_t rims[] = {0xFF90A8C0u, 0xFFC0D8F0u, 0xFF6080A0u, 0xFF686868u, 0xFF90D0A0u};
+    for (std::uint32_t i = 0; i < 5; ++i) {
+        const Part part{i * 48, 64, 48, 24};
+        canvas.Frame(part, fills[i], rims[i], 2);
+        add("btn", static_cast<int>(i) + 1, part, 4);
+        add("emotion", static_cast<int>(i) + 1, part, 4);
+    }
+    // The Skill tree's buttons (150 on), caption (160) and level-up buttons (170 on).
+    for (int i = 0; i < 5; ++i) {
+        add("Skill", 150 + i, {static_cast<std::uint32_t>(i) * 48, 64, 48, 24}, 4);
+        add("Skill", 170 + i, {static_cast<std::uint32_t>(i) * 48, 64, 48, 24}, 4);
+    }
+    add("Skill", 160, {0, 0, 64, 64}, 8);
+
+    // The bars: the track, hit points, mana, experience and the rest.
+    const std::uint32_t bars[] = {0xFF101418u, 0xFFC83030u, 0xFF3050D0u, 0xFFD8B030u, 0xFF40B050u};
+    for (std::uint32_t i = 0; i < 5; ++i) {
+        const Part part{i * 48, 88, 48, 8};
+        canvas.Frame(part, bars[i], 0xFF000000u | (bars[i] & 0xFFFFFFu) / 2, 1);
+        add("bar", static_cast<int>(i), part);
+    }
+    // The item cells, the party slots, the class pictures and the map markers.
+    canvas.Frame({0, 96, 32, 32}, 0xC0101820u, 0xFF708090u, 1);
+    add("slot", 0, {0, 96, 32, 32});
+    canvas.Frame({32, 96, 32, 32}, 0xA0101820u, 0xFF506070u, 1);
+    add("slot", 1, {32, 96, 32, 32});
+    canvas.Frame({64, 96, 32, 32}, 0xC0182430u, 0xFF708090u, 1);
+    add("slot", 2, {64, 96, 32, 32}, 4);
+    canvas.Frame({96, 96, 32, 32}, 0xC0304860u, 0xFFB0C8E0u, 1);
+    add("slot", 3, {96, 96, 32, 32}, 4);
+    for (std::uint32_t i = 0; i < kClasses; ++i) {
+        const Part part{128 + i * 16, 96, 16, 16};
+        canvas.Disc(part, HueColor(static_cast<float>(i) * 1.5f));
+        add("cls", 80 + static_cast<int>(i), part);
+    }
+    const int markers[] = {120, 121, 122, 123, 130, 131, 132, 133};
+    for (std::uint32_t i = 0; i < 8; ++i) {
+        const Part part{192 + (i % 4) * 8, 96 + (i / 4) * 8, 8, 8};
+        canvas.Disc(part, HueColor(static_cast<float>(i) * 0.75f));
+        add("mainbar_minimap", markers[i], part);
+    }
+    // The cool-time shade and the socket stone.
+    canvas.Frame({224, 96, 32, 32}, 0x90000000u, 0x90000000u, 0);
+    for (int i = 0; i < 36; ++i)
+        add("cooltime", i, {224, 96, 32, 32});
+    canvas.Disc({128, 112, 16, 16}, 0xFF60D0E0u);
+    for (int i = 0; i < 6; ++i)
+        add("Socket", i, {128, 112, 16, 16});
+
+    // Sixty-four icons of sixteen texels in four rows: the statuses, the skills (also greyed, from
+    // 1000), the guild marks and the servants' portraits and commands.
+    for (std::uint32_t i = 0; i < 64; ++i) {
+        const Part part{(i % 16) * 16, 128 + (i / 16) * 16, 16, 16};
+        canvas.Frame(part, HueColor(static_cast<float>(i) * 0.37f), 0xFF202020u, 1);
+        canvas.Disc({part.x + 4, part.y + 4, 8, 8}, 0xFFF8F8F8u);
+        add("icon", static_cast<int>(i), part);
+        if (i < 32) {
+            add("skill_icon", static_cast<int>(i), part);
+            add("skill_icon", 1000 + static_cast<int>(i), part);
+        }
+        if (i < 8) {
+            for (const char* mark : {"guildbg", "guildicon", "guildbg_s", "guildicon_s"})
+                add(mark, static_cast<int>(i), part);
+        }
+    }
+    for (std::uint32_t i = 0; i < 5; ++i) {
+        const Part part{i * 24, 192, 24, 24};
+        canvas.Frame(part, HueColor(static_cast<float>(i) + 0.5f), 0xFF101010u, 2);
+        add("servant", 10 + static_cast<int>(i), part);
+    }
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        const Part part{128 + i * 32, 192, 32, 32};
+        canvas.Frame(part, 0xFF303840u, 0xFF101010u, 1);
+        canvas.Disc({part.x + 4, part.y + 4, 24, 24}, HueColor(static_cast<float>(i) * 1.2f + 0.3f));
+        add("servant", static_cast<int>(i), part);
+    }
+    // The quick slot's frames.
+    canvas.Frame({0, 224, 32, 32}, 0x00000000u, 0xFFB0C0D0u, 2);
+    for (int i = 0; i < 6; ++i)
+        add("skill_line", 100 + i, {0, 224, 32, 32});
+    return canvas.Dds();
+}
+
+// A small hash of a texel, so that the picture is the same every run.
+std::uint32_t Speckle(std::uint32_t x, std::uint32_t y)
+{
+    std::uint32_t h = x * 2654435761u ^ (y + 0x9E3779B9u) * 40503u;
+    h = (h ^ (h >> 15)) * 2246822519u;
+    return h ^ (h >> 13);
+}
+
+// The map picture: meadow in spots, a winding road and a pond.
+std::string MapAtlas(std::vector<Picture>& pictures)
+{
+    Canvas canvas;
+    for (std::uint32_t y = 0; y < kAtlasEdge; ++y)
+        for (std::uint32_t x = 0; x < kAtlasEdge; ++x) {
+            const std::uint32_t shade = Speckle(x / 4, y / 4) % 40;
+            const float road = static_cast<float>(x) - (128.0f + 40.0f * std::sin(static_cast<float>(y) / 40.0f));
+            const float pond = std::hypot(static_cast<float>(x) - 64.0f, static_cast<float>(y) - 190.0f);
+            std::uint32_t color = 0xFF000000u | (50 + shade) << 16 | (110 + shade) << 8 | (40 + shade / 2);
+            if (std::fabs(road) < 6.0f)
+                color = 0xFFB09060u - (shade / 4) * 0x010101u;
+            if (pond < 26.0f)
+                color = 0xFF3060B0u + (shade / 8) * 0x000101u;
+            canvas.Put(x, y, color);
+        }
+    for (std::uint16_t map : {kStartMap, kStageMap})
+        pictures.push_back({"minimap", map, kMapAtlas, {0, 0, kAtlasEdge, kAtlasEdge}});
+    return canvas.Dds();
+}
+
+} // namespace UiPictures
+} // namespace
+
+void AddImageTable(Files& files)
+{
+    using namespace UiPictures;
+    std::vector<Picture> pictures;
+    files[std::string("Data/Texture/") + kPartsAtlas] = PartsAtlas(pictures);
+    files[std::string("Data/Texture/") + kMapAtlas] = MapAtlas(pictures);
+    std::string table;
+    for (const Picture& picture : pictures) {
+        const std::string border = std::to_string(picture.border);
+        table += picture.name + "," + std::to_string(picture.index) + "," + picture.atlas + "," + std::to_string(picture.part.x) + "," +
+                 std::to_string(picture.part.y) + "," + std::to_string(picture.part.w) + "," + std::to_string(picture.part.h) + "," +
+                 border + "," + border + "," + border + "," + border + "\n";
+    }
+    files["Data/UI/Com/ImageTable.txt"] = table;
+}
+
+} // namespace SampleData
