@@ -311,7 +311,9 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutByClosingTheWindow)
     const char* keep = std::getenv("TALMIRE_SCREENSHOTS");
     for (std::size_t shot = 0; shot < shots.size(); ++shot) {
         const EndToEnd::Colours colours = EndToEnd::CountColours(shots[shot]);
-        EXPECT_GE(colours.distinct, 1u) << captures[shot] << " is no JPEG";
+        // A picture, not one flat colour.
+        EXPECT_GE(colours.distinct, 64u) << captures[shot];
+        EXPECT_LT(colours.mostCommonShare, 0.9) << captures[shot];
         RecordProperty(captures[shot] + "_colours", static_cast<int>(colours.distinct));
         RecordProperty(captures[shot] + "_most_common_percent", static_cast<int>(colours.mostCommonShare * 100));
         if (keep != nullptr) {

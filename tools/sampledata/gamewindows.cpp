@@ -72,23 +72,12 @@ public:
             text += (text.empty() ? "" : " ") + std::to_string(value);
         return text;
     }
-    // The picture block of an image of the image table.
     static std::string Picture(const std::string& image, int index, const std::string& state = "")
     {
-        return "<image>" + (state.empty() ? "" : " key " + state) + " screen " + image + " index " + std::to_string(index) +
-               " </image>";
+        return PictureBlock(image, index, state);
     }
-    // The four states of a button drawn from the image's pictures 1 to 4, and its checked picture 5.
-    static std::string Looks(const std::string& image, int first = 1)
-    {
-        return Picture(image, first, "none") + " " + Picture(image, first + 1, "over") + " " + Picture(image, first + 2, "down") +
-               " " + Picture(image, first + 3, "disable") + " " + Picture(image, first + 4, "check");
-    }
-    // A caption in the light text colour; without a text, the colour of what the handler writes.
-    static std::string Title(const std::string& text = "")
-    {
-        return "<title> color ffe8e8e8" + (text.empty() ? std::string() : " text \"" + text + "\"") + " </title>";
-    }
+    static std::string Looks(const std::string& image, int first = 1) { return ButtonLooks(image, first); }
+    static std::string Title(const std::string& text = "") { return TitleBlock(text); }
     static std::string ButtonTitle(const std::string& text)
     {
         return text.empty() ? std::string() : "<title> state none position 6 4 color fff0f0f0 text \"" + text + "\" </title>";
