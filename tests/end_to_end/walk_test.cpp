@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -70,6 +71,10 @@ const std::set<std::string> kNotInTheSetYet = {
     "ui/game2/ui_chatwnd.txt", "ui/game2/ui_maintoolbar.txt", "ui/game2/ui_minimapwnd.txt", "ui/game2/ui_servantwnd.txt",
     "ui/game2/ui_stackcountwnd.txt", "ui/game2/ui_statuswnd.txt", "ui/game2/ui_targetpop.txt",
     "ui/game2/ui_testmanagewnd.txt"};
+// A point of the ground ahead of the character, clear of the game scene's windows.
+constexpr int kGround[2] = {560, 300};
+// The action packet (a move, among others).
+constexpr std::uint32_t kAction = 0x050D0000u;
 // The longest a step may wait for the program to get there.
 constexpr std::chrono::seconds kStepLimit{30};
 
@@ -178,6 +183,12 @@ protected:
     {
         return dynamic_cast<const CCharSelectScene2*>(Driver::Connection().FindScene("SceneCharSelect"));
     }
+    // Whether the server had a request of the opcode.
+    template <class Server>
+    static bool Sent(const Server& server, std::uint32_t opcode)
+    {
+        return std::find(server.Requests().begin(), server.Requests().end(), opcode) != server.Requests().end();
+    }
     static bool InScene(const std::string& name) { return Model::IConnect::ms_pInstance != nullptr && Driver::SceneName() == name; }
     std::vector<std::string> ConsoleLines() const
     {
@@ -256,7 +267,10 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutByClosingTheWindow)
     },
          [this] { m_Entered = std::chrono::steady_clock::now(); });
     Then("the fade-in", [this] { return std::chrono::steady_clock::now() - m_Entered > kFadeIn; }, [this] { Capture("game"); });
-    Then("the capture", [this] { return EndToEnd::Screenshots(m_Root + "Data/screenshot").size() == captures.size(); }, [this] {
+    Then("the capture", [this] { return EndToEnd::Screenshots(m_Root + "Data/screenshot").size() == captures.size(); },
+         [this] { m_pPlayer->Click(kGround[0], kGround[1]); });
+    // A click on the ground ahead walks the character there: the client sends the move.
+    Then("the move", [this] { return Sent(game, kAction); }, [this] {
         consoleLines = ConsoleLines();  // the console goes with the program
         m_pPlayer->Close();
     });
@@ -267,12 +281,15 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutByClosingTheWindow)
 
     // Logged in, listed, made a character, listed again, checked it out; locked it and joined.
     EXPECT_THAT(login.Requests(), testing::ElementsAre(0x03000000u, 0x02060000u, 0x03020000u, 0x02060000u, 0x03010000u));
-    // In the game only the NPC asks for its quest icon, once it has stood for a while.
+    // In the game the NPC asks for its quest icon once it has stood for a while, and the click on
+    // the ground sends the walk's moves.
     const std::vector<std::uint32_t> gameRequests(game.Requests().begin(), game.Requests().end());
     ASSERT_GE(gameRequests.size(), 2u);
     EXPECT_THAT(std::vector<std::uint32_t>(gameRequests.begin(), gameRequests.begin() + 2),
                 testing::ElementsAre(0x04000000u, 0x09020000u));
-    EXPECT_THAT(std::vector<std::uint32_t>(gameRequests.begin() + 2, gameRequests.end()), testing::Each(0x05050005u));
+    const std::vector<std::uint32_t> played(gameRequests.begin() + 2, gameRequests.end());
+    EXPECT_THAT(played, testing::Each(testing::AnyOf(0x05050005u, kAction)));
+    EXPECT_THAT(played, testing::Contains(kAction));
 
     // No captured line (debug output, diagnostics, boxes, failed checks, the console, the
     // servers' log, the saved account) tells of a broken file or a failed check, or holds the

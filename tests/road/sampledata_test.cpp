@@ -47,6 +47,7 @@
 #include "recording_kernel.h"
 #include "sampledata.h"
 #include "share/logicobject/article/action/flyweight/container.h"
+#include "share/logicobject/article/istyle.h"
 #include "share/navigator/pathfind/map.h"
 #include "share/navigator/pathfind/provider.h"
 
@@ -417,15 +418,18 @@ TEST_F(SampleRulesTest, ActionFilesGiveEveryDollTheSkeletonAndItsAnimations)
     categories.push_back({2, SampleData::kNpcIndex});
     categories.push_back({1, SampleData::kMonsterIndex});
     constexpr std::int32_t kStand = 1, kMove = 2;
+    constexpr std::uint8_t kBareHanded = Framework::Article::IStyle::BAREHANDS;
     for (const ActionTable::Category& category : categories) {
         SCOPED_TRACE(testing::Message() << category.nKind << "/" << category.wIndex);
         const ActionTable::IFlyweight* row = actions.Find(category);
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(files.count(std::string("Data/Bone/") + row->Get()->strName.c_str()), 1u) << "the skeleton";
-        // Standing, walking and running, unarmed, each with an animation of the set.
-        for (const ActionTable::IFlyweight::Action::Key key : {ActionTable::IFlyweight::Action::Key{0, kStand, 0},
-                                                               ActionTable::IFlyweight::Action::Key{0, kMove, 0},
-                                                               ActionTable::IFlyweight::Action::Key{0, kMove, 1}}) {
+        // Standing, walking and running, in no style and bare handed (the style of a character
+        // without a weapon), each with an animation of the set.
+        for (const ActionTable::IFlyweight::Action::Key key :
+             {ActionTable::IFlyweight::Action::Key{0, kStand, 0}, ActionTable::IFlyweight::Action::Key{0, kMove, 0},
+              ActionTable::IFlyweight::Action::Key{0, kMove, 1}, ActionTable::IFlyweight::Action::Key{kBareHanded, kStand, 0},
+              ActionTable::IFlyweight::Action::Key{kBareHanded, kMove, 0}, ActionTable::IFlyweight::Action::Key{kBareHanded, kMove, 1}}) {
             const ActionTable::IFlyweight::Action* entry = row->Find(key);
             ASSERT_NE(entry, nullptr) << key.nType << " " << key.dwSubIndex;
             EXPECT_EQ(files.count(std::string("Data/Anim/") + entry->strName.c_str()), 1u) << entry->strName.c_str();
