@@ -62,17 +62,15 @@ constexpr const char* kName = "Pathfinder";
 constexpr int kClass = 2;
 // How long the game scene takes to fade in.
 constexpr std::chrono::milliseconds kFadeIn{1500};
-// The files the sample set does not hold yet: the game scene's windows and the image table, the
-// effect, sky and item-shape tables.
+// The files the sample set does not hold yet: the effect, sky and item-shape tables.
 const std::set<std::string> kNotInTheSetYet = {
     "effect/damageeffect.csv", "effect/modeleffect.csv", "effect/soundscript.csv", "effectdata.txt", "effectmodel.txt",
-    "effectscene.txt", "environment/sky.txt", "item/0101.txt", "item/0105.txt", "item/0201.txt", "item/0301.txt",
-    "ui/com/imagetable.txt", "ui/game2/minihelp/ui_minihelpwnd.txt", "ui/game2/ui_chatbubble.txt",
-    "ui/game2/ui_chatwnd.txt", "ui/game2/ui_maintoolbar.txt", "ui/game2/ui_minimapwnd.txt", "ui/game2/ui_servantwnd.txt",
-    "ui/game2/ui_stackcountwnd.txt", "ui/game2/ui_statuswnd.txt", "ui/game2/ui_targetpop.txt",
-    "ui/game2/ui_testmanagewnd.txt"};
+    "effectscene.txt", "environment/sky.txt", "item/0101.txt", "item/0105.txt", "item/0201.txt", "item/0301.txt"};
 // A point of the ground ahead of the character, clear of the game scene's windows.
 constexpr int kGround[2] = {560, 300};
+// The inventory key and the bag's window.
+constexpr int kInventoryKey = 'I';
+constexpr std::int32_t kInventory = 8;
 // The action packet (a move, among others).
 constexpr std::uint32_t kAction = 0x050D0000u;
 // The longest a step may wait for the program to get there.
@@ -269,8 +267,10 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutByClosingTheWindow)
     Then("the fade-in", [this] { return std::chrono::steady_clock::now() - m_Entered > kFadeIn; }, [this] { Capture("game"); });
     Then("the capture", [this] { return EndToEnd::Screenshots(m_Root + "Data/screenshot").size() == captures.size(); },
          [this] { m_pPlayer->Click(kGround[0], kGround[1]); });
-    // A click on the ground ahead walks the character there: the client sends the move.
-    Then("the move", [this] { return Sent(game, kAction); }, [this] {
+    // A click on the ground ahead walks the character there: the client sends the move. Then the
+    // inventory key shows the bag.
+    Then("the move", [this] { return Sent(game, kAction); }, [this] { m_pPlayer->Key(kInventoryKey); });
+    Then("the bag", [] { return Driver::OpenWindow(kInventory) != nullptr; }, [this] {
         consoleLines = ConsoleLines();  // the console goes with the program
         m_pPlayer->Close();
     });
@@ -288,8 +288,8 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutByClosingTheWindow)
     EXPECT_THAT(std::vector<std::uint32_t>(gameRequests.begin(), gameRequests.begin() + 2),
                 testing::ElementsAre(0x04000000u, 0x09020000u));
     const std::vector<std::uint32_t> played(gameRequests.begin() + 2, gameRequests.end());
-    EXPECT_THAT(played, testing::Each(testing::AnyOf(0x05050005u, kAction)));
     EXPECT_THAT(played, testing::Contains(kAction));
+    EXPECT_THAT(played, testing::Each(testing::AnyOf(0x05050005u, kAction)));
 
     // No captured line (debug output, diagnostics, boxes, failed checks, the console, the
     // servers' log, the saved account) tells of a broken file or a failed check, or holds the
