@@ -32,8 +32,10 @@
 #include "module/ui/control.h"
 #include "module/uihandler/handler/common/channelselectwnd.h"
 #include "module/uihandler/handler/common/charwnd.h"
+#include "module/uihandler/handler/common/msgboxwnd.h"
 #include "module/uihandler/handler/login/loginwnd.h"
 #include "module/uihandler/handler/wndtools.h"
+#include "module/uihandler/handlers.h"
 #include "platform/audio_backend.h"
 #include "platform/input.h"
 #include "platform/socket_backend.h"
@@ -55,6 +57,7 @@ using Framework::UIHandler::Handler::Common::ChannelSelectWnd;
 using Framework::UIHandler::Handler::Common::CharCreateWnd;
 using Framework::UIHandler::Handler::Common::CharSelectWnd;
 using Framework::UIHandler::Handler::Common::CharStartWnd;
+using Framework::UIHandler::Handler::Common::MsgBoxWnd;
 constexpr const char* kAccount = "walker";
 constexpr const char* kPassword = "e2e-s3cret";
 constexpr const char* kName = "Pathfinder";
@@ -211,7 +214,7 @@ protected:
     std::chrono::steady_clock::time_point m_Entered{};
 };
 
-TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutByClosingTheWindow)
+TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
 {
     // The logo: Escape passes it.
     Then("the logo", [] { return Model::IConnect::ms_pInstance != nullptr && dynamic_cast<Cmd::Logo*>(Driver::Connection().GetCommand()) != nullptr; },
@@ -270,17 +273,31 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutByClosingTheWindow)
     // A click on the ground ahead walks the character there: the client sends the move. Then the
     // inventory key shows the bag.
     Then("the move", [this] { return Sent(game, kAction); }, [this] { m_pPlayer->Key(kInventoryKey); });
-    Then("the bag", [] { return Driver::OpenWindow(kInventory) != nullptr; }, [this] {
-        consoleLines = ConsoleLines();  // the console goes with the program
-        m_pPlayer->Close();
-    });
+    // Escape closes the bag, the next opens the system menu; its exit asks with the box, whose yes
+    // leaves the game and ends the program.
+    Then("the bag", [] { return Driver::OpenWindow(kInventory) != nullptr; }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
+    Then("the bag closed", [] { return Driver::OpenWindow(kInventory) == nullptr; }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
+    Then("the system menu", [] { return Shown(Framework::UIHandler::IRegistry::kSystemWindow, "btn_exit") != nullptr; },
+         [this] { ClickOn(Shown(Framework::UIHandler::IRegistry::kSystemWindow, "btn_exit")); });
+    Then("the exit box", [] {
+        const auto* box = dynamic_cast<const MsgBoxWnd*>(Driver::OpenWindow(MsgBoxWnd::kId));
+        return box != nullptr && box->IsOpen() && Shown(MsgBoxWnd::kId, "btn_yes") != nullptr;
+    },
+         [this] {
+             consoleLines = ConsoleLines();  // the console goes with the program
+             ClickOn(Shown(MsgBoxWnd::kId, "btn_yes"));
+         });
+    // Nothing is left to do: the program ends by itself, or this step runs out of time.
+    Then("the program's end", [] { return false; });
 
     EXPECT_EQ(RunApplication(0), 0);
     EXPECT_EQ(stuck, "") << "the walk stopped there; the servers logged:\n" << testing::PrintToString(serverLines);
-    EXPECT_EQ(m_nStep, m_Steps.size());
+    EXPECT_EQ(m_nStep + 1, m_Steps.size()) << "the program ends at the exit box's yes, by itself";
 
     // Logged in, listed, made a character, listed again, checked it out; locked it and joined.
-    EXPECT_THAT(login.Requests(), testing::ElementsAre(0x03000000u, 0x02060000u, 0x03020000u, 0x02060000u, 0x03010000u));
+    // At the exit, the character is let go and the account logs out.
+    EXPECT_THAT(login.Requests(),
+                testing::ElementsAre(0x03000000u, 0x02060000u, 0x03020000u, 0x02060000u, 0x03010000u, 0x03010002u, 0x03000002u));
     // In the game the NPC asks for its quest icon once it has stood for a while, and the click on
     // the ground sends the walk's moves.
     const std::vector<std::uint32_t> gameRequests(game.Requests().begin(), game.Requests().end());
@@ -289,7 +306,9 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutByClosingTheWindow)
                 testing::ElementsAre(0x04000000u, 0x09020000u));
     const std::vector<std::uint32_t> played(gameRequests.begin() + 2, gameRequests.end());
     EXPECT_THAT(played, testing::Contains(kAction));
-    EXPECT_THAT(played, testing::Each(testing::AnyOf(0x05050005u, kAction)));
+    // The last is the leave at the exit.
+    EXPECT_EQ(played.back(), 0x04000006u);
+    EXPECT_THAT(std::vector<std::uint32_t>(played.begin(), played.end() - 1), testing::Each(testing::AnyOf(0x05050005u, kAction)));
 
     // No captured line (debug output, diagnostics, boxes, failed checks, the console, the
     // servers' log, the saved account) tells of a broken file or a failed check, or holds the

@@ -50,7 +50,7 @@ public:
         return *this;
     }
     // The window's background: a framed panel over the whole window of the size.
-    LayoutText& Back(int w, int h) { return Add("panel", "pan_back", 0, 0, w, h, Picture("wnd", 0)); }
+    LayoutText& Back(int w, int h) { return Add("panel", "pan_back", 0, 0, w, h, "intersect false " + Picture("wnd", 0)); }
     // A label showing the text.
     LayoutText& Caption(const std::string& name, int x, int y, int w, const std::string& text, const std::string& more = "")
     {
