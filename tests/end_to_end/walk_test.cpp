@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "end_to_end.h"
+#include "module/dollstage/doll.h"
 #include "module/driverkernel/idriverkernel.h"
 #include "module/driverkernel/quorinapp.h"
 #include "module/modelcenter/connect/command/local.h"
@@ -267,6 +268,11 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
         return InScene("SceneGame2") && scene != nullptr && scene->IsEntered();
     },
          [this] { m_Entered = std::chrono::steady_clock::now(); });
+    // The NPC and the monster the server lets in with the character stand on the stage.
+    Then("the NPC's and the monster's dolls", [this] {
+        const auto* dolls = Framework::DollStage::IDoll::IReference::ms_pInstance;
+        return dolls != nullptr && dolls->Find(game.npcId) != nullptr && dolls->Find(game.monsterId) != nullptr;
+    });
     Then("the fade-in", [this] { return std::chrono::steady_clock::now() - m_Entered > kFadeIn; }, [this] { Capture("game"); });
     Then("the capture", [this] { return EndToEnd::Screenshots(m_Root + "Data/screenshot").size() == captures.size(); },
          [this] { m_pPlayer->Click(kGround[0], kGround[1]); });
