@@ -31,8 +31,10 @@
 #include "module/modelcenter/scene/scenes.h"
 #include "module/system/console/console.h"
 #include "module/ui/control.h"
+#include "module/ui/control/textbox.h"
 #include "module/uihandler/handler/common/channelselectwnd.h"
 #include "module/uihandler/handler/common/charwnd.h"
+#include "module/uihandler/handler/common/chatwnd.h"
 #include "module/uihandler/handler/common/msgboxwnd.h"
 #include "module/uihandler/handler/login/loginwnd.h"
 #include "module/uihandler/handler/wndtools.h"
@@ -58,10 +60,12 @@ using Framework::UIHandler::Handler::Common::ChannelSelectWnd;
 using Framework::UIHandler::Handler::Common::CharCreateWnd;
 using Framework::UIHandler::Handler::Common::CharSelectWnd;
 using Framework::UIHandler::Handler::Common::CharStartWnd;
+using Framework::UIHandler::Handler::Common::ChatWnd;
 using Framework::UIHandler::Handler::Common::MsgBoxWnd;
 constexpr const char* kAccount = "walker";
 constexpr const char* kPassword = "e2e-s3cret";
 constexpr const char* kName = "Pathfinder";
+constexpr const char* kChatLine = "Fair winds over Greenfold";
 // The class the walk makes (its button on the creation window is btn_list_ + class + 1).
 constexpr int kClass = 2;
 // How long the game scene takes to fade in.
@@ -77,6 +81,8 @@ constexpr int kInventoryKey = 'I';
 constexpr std::int32_t kInventory = 8;
 // The action packet (a move, among others).
 constexpr std::uint32_t kAction = 0x050D0000u;
+// The chat line.
+constexpr std::uint32_t kChat = 0x050D0003u;
 // The longest a step may wait for the program to get there.
 constexpr std::chrono::seconds kStepLimit{30};
 
@@ -278,7 +284,19 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
          [this] { m_pPlayer->Click(kGround[0], kGround[1]); });
     // A click on the ground ahead walks the character there: the client sends the move. Then the
     // inventory key shows the bag.
-    Then("the move", [this] { return Sent(game, kAction); }, [this] { m_pPlayer->Key(kInventoryKey); });
+    // Enter opens the chat's input line, the line typed and Enter send it; the server sends it
+    // back and the chat window shows it under the character's name.
+    Then("the move", [this] { return Sent(game, kAction); }, [this] {
+        m_pPlayer->Key(Platform::VK_RETURN);
+        m_pPlayer->Type(kChatLine);
+        m_pPlayer->Key(Platform::VK_RETURN);
+    });
+    Then("the chat line", [] {
+        const auto* view = Shown(ChatWnd::kId, "textview");
+        const auto* box = view != nullptr ? dynamic_cast<const Framework::UI::Control::TextBox*>(view->GetControl()) : nullptr;
+        return box != nullptr && box->GetText().find(std::string(kName) + " : " + kChatLine) != std::string::npos;
+    },
+         [this] { m_pPlayer->Key(kInventoryKey); });
     // Escape closes the bag, the next opens the system menu; its exit asks with the box, whose yes
     // leaves the game and ends the program.
     Then("the bag", [] { return Driver::OpenWindow(kInventory) != nullptr; }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
@@ -314,7 +332,9 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
     EXPECT_THAT(played, testing::Contains(kAction));
     // The last is the leave at the exit.
     EXPECT_EQ(played.back(), 0x04000006u);
-    EXPECT_THAT(std::vector<std::uint32_t>(played.begin(), played.end() - 1), testing::Each(testing::AnyOf(0x05050005u, kAction)));
+    EXPECT_THAT(played, testing::Contains(kChat));
+    EXPECT_THAT(std::vector<std::uint32_t>(played.begin(), played.end() - 1),
+                testing::Each(testing::AnyOf(0x05050005u, kAction, kChat)));
 
     // No captured line (debug output, diagnostics, boxes, failed checks, the console, the
     // servers' log, the saved account) tells of a broken file or a failed check, or holds the
