@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "end_to_end.h"
+#include "module/dollstage/doll.h"
 #include "module/driverkernel/idriverkernel.h"
 #include "module/driverkernel/quorinapp.h"
 #include "module/modelcenter/connect/command/local.h"
@@ -29,10 +31,14 @@
 #include "module/modelcenter/scene/scenes.h"
 #include "module/system/console/console.h"
 #include "module/ui/control.h"
+#include "module/ui/control/textbox.h"
 #include "module/uihandler/handler/common/channelselectwnd.h"
 #include "module/uihandler/handler/common/charwnd.h"
+#include "module/uihandler/handler/common/chatwnd.h"
+#include "module/uihandler/handler/common/msgboxwnd.h"
 #include "module/uihandler/handler/login/loginwnd.h"
 #include "module/uihandler/handler/wndtools.h"
+#include "module/uihandler/handlers.h"
 #include "platform/audio_backend.h"
 #include "platform/input.h"
 #include "platform/socket_backend.h"
@@ -54,19 +60,25 @@ using Framework::UIHandler::Handler::Common::ChannelSelectWnd;
 using Framework::UIHandler::Handler::Common::CharCreateWnd;
 using Framework::UIHandler::Handler::Common::CharSelectWnd;
 using Framework::UIHandler::Handler::Common::CharStartWnd;
+using Framework::UIHandler::Handler::Common::ChatWnd;
+using Framework::UIHandler::Handler::Common::MsgBoxWnd;
 constexpr const char* kAccount = "walker";
 constexpr const char* kPassword = "e2e-s3cret";
 constexpr const char* kName = "Pathfinder";
+constexpr const char* kChatLine = "Fair winds over Greenfold";
 // The class the walk makes (its button on the creation window is btn_list_ + class + 1).
 constexpr int kClass = 2;
 // How long the game scene takes to fade in.
 constexpr std::chrono::milliseconds kFadeIn{1500};
-// The files the sample set does not hold yet: the game scene's windows and the image table.
-const std::set<std::string> kNotInTheSetYet = {
-    "ui/com/imagetable.txt", "ui/game2/minihelp/ui_minihelpwnd.txt", "ui/game2/ui_chatbubble.txt",
-    "ui/game2/ui_chatwnd.txt", "ui/game2/ui_maintoolbar.txt", "ui/game2/ui_minimapwnd.txt", "ui/game2/ui_servantwnd.txt",
-    "ui/game2/ui_stackcountwnd.txt", "ui/game2/ui_statuswnd.txt", "ui/game2/ui_targetpop.txt",
-    "ui/game2/ui_testmanagewnd.txt"};
+// A point of the ground ahead of the character, clear of the game scene's windows.
+constexpr int kGround[2] = {560, 300};
+// The inventory key and the bag's window.
+constexpr int kInventoryKey = 'I';
+constexpr std::int32_t kInventory = 8;
+// The action packet (a move, among others).
+constexpr std::uint32_t kAction = 0x050D0000u;
+// The chat line.
+constexpr std::uint32_t kChat = 0x050D0003u;
 // The longest a step may wait for the program to get there.
 constexpr std::chrono::seconds kStepLimit{30};
 
@@ -175,6 +187,12 @@ protected:
     {
         return dynamic_cast<const CCharSelectScene2*>(Driver::Connection().FindScene("SceneCharSelect"));
     }
+    // Whether the server had a request of the opcode.
+    template <class Server>
+    static bool Sent(const Server& server, std::uint32_t opcode)
+    {
+        return std::find(server.Requests().begin(), server.Requests().end(), opcode) != server.Requests().end();
+    }
     static bool InScene(const std::string& name) { return Model::IConnect::ms_pInstance != nullptr && Driver::SceneName() == name; }
     std::vector<std::string> ConsoleLines() const
     {
@@ -199,7 +217,7 @@ protected:
     std::chrono::steady_clock::time_point m_Entered{};
 };
 
-TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutByClosingTheWindow)
+TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
 {
     // The logo: Escape passes it.
     Then("the logo", [] { return Model::IConnect::ms_pInstance != nullptr && dynamic_cast<Cmd::Logo*>(Driver::Connection().GetCommand()) != nullptr; },
@@ -252,28 +270,71 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutByClosingTheWindow)
         return InScene("SceneGame2") && scene != nullptr && scene->IsEntered();
     },
          [this] { m_Entered = std::chrono::steady_clock::now(); });
-    Then("the fade-in", [this] { return std::chrono::steady_clock::now() - m_Entered > kFadeIn; }, [this] { Capture("game"); });
-    Then("the capture", [this] { return EndToEnd::Screenshots(m_Root + "Data/screenshot").size() == captures.size(); }, [this] {
-        consoleLines = ConsoleLines();  // the console goes with the program
-        m_pPlayer->Close();
+    // The NPC and the monster the server lets in with the character stand on the stage.
+    Then("the NPC's and the monster's dolls", [this] {
+        const auto* dolls = Framework::DollStage::IDoll::IReference::ms_pInstance;
+        return dolls != nullptr && dolls->Find(game.npcId) != nullptr && dolls->Find(game.monsterId) != nullptr;
     });
+    Then("the fade-in", [this] { return std::chrono::steady_clock::now() - m_Entered > kFadeIn; }, [this] { Capture("game"); });
+    Then("the capture", [this] { return EndToEnd::Screenshots(m_Root + "Data/screenshot").size() == captures.size(); },
+         [this] { m_pPlayer->Click(kGround[0], kGround[1]); });
+    // A click on the ground ahead walks the character there: the client sends the move. Then the
+    // inventory key shows the bag.
+    // Enter opens the chat's input line, the line typed and Enter send it; the server sends it
+    // back and the chat window shows it under the character's name.
+    Then("the move", [this] { return Sent(game, kAction); }, [this] {
+        m_pPlayer->Key(Platform::VK_RETURN);
+        m_pPlayer->Type(kChatLine);
+        m_pPlayer->Key(Platform::VK_RETURN);
+    });
+    Then("the chat line", [] {
+        const auto* view = Shown(ChatWnd::kId, "textview");
+        const auto* box = view != nullptr ? dynamic_cast<const Framework::UI::Control::TextBox*>(view->GetControl()) : nullptr;
+        return box != nullptr && box->GetText().find(std::string(kName) + " : " + kChatLine) != std::string::npos;
+    },
+         [this] { m_pPlayer->Key(kInventoryKey); });
+    // Escape closes the bag, the next opens the system menu; its exit asks with the box, whose yes
+    // leaves the game and ends the program.
+    Then("the bag", [] { return Driver::OpenWindow(kInventory) != nullptr; }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
+    Then("the bag closed", [] { return Driver::OpenWindow(kInventory) == nullptr; }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
+    Then("the system menu", [] { return Shown(Framework::UIHandler::IRegistry::kSystemWindow, "btn_exit") != nullptr; },
+         [this] { ClickOn(Shown(Framework::UIHandler::IRegistry::kSystemWindow, "btn_exit")); });
+    Then("the exit box", [] {
+        const auto* box = dynamic_cast<const MsgBoxWnd*>(Driver::OpenWindow(MsgBoxWnd::kId));
+        return box != nullptr && box->IsOpen() && Shown(MsgBoxWnd::kId, "btn_yes") != nullptr;
+    },
+         [this] {
+             consoleLines = ConsoleLines();  // the console goes with the program
+             ClickOn(Shown(MsgBoxWnd::kId, "btn_yes"));
+         });
+    // Nothing is left to do: the program ends by itself, or this step runs out of time.
+    Then("the program's end", [] { return false; });
 
     EXPECT_EQ(RunApplication(0), 0);
     EXPECT_EQ(stuck, "") << "the walk stopped there; the servers logged:\n" << testing::PrintToString(serverLines);
-    EXPECT_EQ(m_nStep, m_Steps.size());
+    EXPECT_EQ(m_nStep + 1, m_Steps.size()) << "the program ends at the exit box's yes, by itself";
 
     // Logged in, listed, made a character, listed again, checked it out; locked it and joined.
-    EXPECT_THAT(login.Requests(), testing::ElementsAre(0x03000000u, 0x02060000u, 0x03020000u, 0x02060000u, 0x03010000u));
-    // In the game only the NPC asks for its quest icon, once it has stood for a while.
+    // At the exit, the character is let go and the account logs out.
+    EXPECT_THAT(login.Requests(),
+                testing::ElementsAre(0x03000000u, 0x02060000u, 0x03020000u, 0x02060000u, 0x03010000u, 0x03010002u, 0x03000002u));
+    // In the game the NPC asks for its quest icon once it has stood for a while, and the click on
+    // the ground sends the walk's moves.
     const std::vector<std::uint32_t> gameRequests(game.Requests().begin(), game.Requests().end());
     ASSERT_GE(gameRequests.size(), 2u);
     EXPECT_THAT(std::vector<std::uint32_t>(gameRequests.begin(), gameRequests.begin() + 2),
                 testing::ElementsAre(0x04000000u, 0x09020000u));
-    EXPECT_THAT(std::vector<std::uint32_t>(gameRequests.begin() + 2, gameRequests.end()), testing::Each(0x05050005u));
+    const std::vector<std::uint32_t> played(gameRequests.begin() + 2, gameRequests.end());
+    EXPECT_THAT(played, testing::Contains(kAction));
+    // The last is the leave at the exit.
+    EXPECT_EQ(played.back(), 0x04000006u);
+    EXPECT_THAT(played, testing::Contains(kChat));
+    EXPECT_THAT(std::vector<std::uint32_t>(played.begin(), played.end() - 1),
+                testing::Each(testing::AnyOf(0x05050005u, kAction, kChat)));
 
     // No captured line (debug output, diagnostics, boxes, failed checks, the console, the
     // servers' log, the saved account) tells of a broken file or a failed check, or holds the
-    // password or a key; a missing file is one of those the set does not hold yet.
+    // password or a key, and no file is missing.
     std::vector<std::string> lines = debugOutput;
     for (const auto* more : {&diagnostics, &boxes, &traps, &serverLines, &consoleLines})
         lines.insert(lines.end(), more->begin(), more->end());
@@ -300,7 +361,7 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutByClosingTheWindow)
         for (const std::string& secret : secrets)
             EXPECT_EQ(line.find(secret), std::string::npos) << line;
     }
-    EXPECT_THAT(missing, testing::IsSubsetOf(kNotInTheSetYet));
+    EXPECT_THAT(missing, testing::IsEmpty()) << "files the walk could not open";
 
     // One JPEG per capture, as the program's own decoder reads it, kept beside the test.
     const std::vector<std::string> shots = EndToEnd::Screenshots(m_Root + "Data/screenshot");
@@ -308,7 +369,9 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutByClosingTheWindow)
     const char* keep = std::getenv("TALMIRE_SCREENSHOTS");
     for (std::size_t shot = 0; shot < shots.size(); ++shot) {
         const EndToEnd::Colours colours = EndToEnd::CountColours(shots[shot]);
-        EXPECT_GE(colours.distinct, 1u) << captures[shot] << " is no JPEG";
+        // A picture, not one flat colour.
+        EXPECT_GE(colours.distinct, 64u) << captures[shot];
+        EXPECT_LT(colours.mostCommonShare, 0.9) << captures[shot];
         RecordProperty(captures[shot] + "_colours", static_cast<int>(colours.distinct));
         RecordProperty(captures[shot] + "_most_common_percent", static_cast<int>(colours.mostCommonShare * 100));
         if (keep != nullptr) {

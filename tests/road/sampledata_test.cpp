@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "module/driverkernel/data/bone.h"
@@ -46,6 +47,7 @@
 #include "recording_kernel.h"
 #include "sampledata.h"
 #include "share/logicobject/article/action/flyweight/container.h"
+#include "share/logicobject/article/istyle.h"
 #include "share/navigator/pathfind/map.h"
 #include "share/navigator/pathfind/provider.h"
 
@@ -416,15 +418,18 @@ TEST_F(SampleRulesTest, ActionFilesGiveEveryDollTheSkeletonAndItsAnimations)
     categories.push_back({2, SampleData::kNpcIndex});
     categories.push_back({1, SampleData::kMonsterIndex});
     constexpr std::int32_t kStand = 1, kMove = 2;
+    constexpr std::uint8_t kBareHanded = Framework::Article::IStyle::BAREHANDS;
     for (const ActionTable::Category& category : categories) {
         SCOPED_TRACE(testing::Message() << category.nKind << "/" << category.wIndex);
         const ActionTable::IFlyweight* row = actions.Find(category);
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(files.count(std::string("Data/Bone/") + row->Get()->strName.c_str()), 1u) << "the skeleton";
-        // Standing, walking and running, unarmed, each with an animation of the set.
-        for (const ActionTable::IFlyweight::Action::Key key : {ActionTable::IFlyweight::Action::Key{0, kStand, 0},
-                                                               ActionTable::IFlyweight::Action::Key{0, kMove, 0},
-                                                               ActionTable::IFlyweight::Action::Key{0, kMove, 1}}) {
+        // Standing, walking and running, in no style and bare handed (the style of a character
+        // without a weapon), each with an animation of the set.
+        for (const ActionTable::IFlyweight::Action::Key key :
+             {ActionTable::IFlyweight::Action::Key{0, kStand, 0}, ActionTable::IFlyweight::Action::Key{0, kMove, 0},
+              ActionTable::IFlyweight::Action::Key{0, kMove, 1}, ActionTable::IFlyweight::Action::Key{kBareHanded, kStand, 0},
+              ActionTable::IFlyweight::Action::Key{kBareHanded, kMove, 0}, ActionTable::IFlyweight::Action::Key{kBareHanded, kMove, 1}}) {
             const ActionTable::IFlyweight::Action* entry = row->Find(key);
             ASSERT_NE(entry, nullptr) << key.nType << " " << key.dwSubIndex;
             EXPECT_EQ(files.count(std::string("Data/Anim/") + entry->strName.c_str()), 1u) << entry->strName.c_str();
@@ -713,3 +718,35 @@ TEST_F(MapExtrasTest, TheSplitScriptCutsTheMonsterIntoPiecesOfTheSetOnHardBlowsO
 }
 
 } // namespace
+
+// The camera of every map row (columns 7 to 17, read as the map-list loader reads them, and the
+// cull distance of column 23) frames the ground: a camera on its own target or a cull distance of
+// nothing draws no ground at all.
+TEST_F(MapExtrasTest, EveryMapRowsCameraStandsBackFromItsTargetAndLooksDownOnTheGround)
+{
+    const std::vector<std::string> rows = Lines(files.at("Data/share/maplist.csv"));
+    int maps = 0;
+    for (std::size_t row = 1; row < rows.size(); ++row) {
+        const std::vector<std::string> cells = Cells(rows[row]);
+        if (cells.size() < 24)
+            continue;
+        ++maps;
+        SCOPED_TRACE(cells[1]);
+        const auto at = [&cells](std::size_t column) { return std::stof(cells[column]); };
+        const float nearDistance = at(7), farDistance = at(11), distance = at(15), cull = at(23);
+        EXPECT_GT(nearDistance, 1.0f) << "nearer than the near plane";
+        EXPECT_GT(farDistance, nearDistance);
+        EXPECT_LT(farDistance, std::stof(cells[21])) << "the far end lies within the view";
+        for (const auto& [lowest, highest] : {std::pair{at(9), at(10)}, std::pair{at(13), at(14)}}) {
+            EXPECT_GT(lowest, 0.0f);
+            EXPECT_LT(lowest, highest);
+            EXPECT_LT(highest, 90.0f);
+        }
+        EXPECT_GE(distance, nearDistance);
+        EXPECT_LE(distance, farDistance);
+        EXPECT_GE(at(17), std::min(at(9), at(13))) << "the camera looks down";
+        EXPECT_LE(at(17), std::max(at(10), at(14)));
+        EXPECT_GE(cull, farDistance) << "the ground around the target is drawn";
+    }
+    EXPECT_EQ(maps, 3);
+}

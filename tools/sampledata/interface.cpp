@@ -15,16 +15,35 @@ namespace {
 
 using Controls = std::vector<std::pair<std::string, std::string>>;
 
+// How a control of the kind is drawn: buttons, panels and edits framed by the image table's
+// pictures, texts in the light text colour.
+std::string Looks(const std::string& kind)
+{
+    if (kind == "button")
+        return " " + ButtonLooks("btn");
+    if (kind == "panel")
+        return " " + PictureBlock("wnd", 0);
+    if (kind == "edit")
+        return " color ffffffff " + PictureBlock("wnd", 0);
+    if (kind == "label")
+        return " " + TitleBlock();
+    return "";
+}
+
 // The layout of an 800 x 600 window with one control line per entry {kind, name}, stacked; the
-// controls named in hidden start hidden.
-std::string WindowLayout(const std::string& window, const Controls& controls, const std::vector<std::string>& hidden = {})
+// controls named in hidden start hidden. A window with a backdrop lies on a framed panel over the
+// whole of it (for the windows with no stage behind them).
+std::string WindowLayout(const std::string& window, const Controls& controls, const std::vector<std::string>& hidden = {},
+                         bool backdrop = false)
 {
     std::string text = "<window> name " + window + " rect 0 0 800 600 </window>\n";
+    if (backdrop)
+        text += "<panel> id pan_backdrop rect 0 0 800 600 intersect false" + Looks("panel") + " </panel>\n";
     int top = 0;
     for (const auto& [kind, name] : controls) {
         const bool shown = std::find(hidden.begin(), hidden.end(), name) == hidden.end();
         text += "<" + kind + "> id " + name + " rect 0 " + std::to_string(top) + " 100 20" + (shown ? "" : " visible false") +
-                " </" + kind + ">\n";
+                Looks(kind) + " </" + kind + ">\n";
         top += 22;
     }
     return text;
@@ -62,7 +81,7 @@ void AddLayouts(Files& files)
                                                                   {"panel", "pan_msg"},
                                                                   {"label", "lbl_warningMsg"}},
                                                                  Numbered("button", "groupbtn_", 4)),
-                                                          {"pan_login"});
+                                                          {"pan_login"}, true);
     files["Data/UI/Game2/ui_loginmessage.txt"] = WindowLayout("message", {{"label", "lbl_message"}});
     files["Data/UI/Game2/ui_loadwnd.txt"] =
         WindowLayout("loading", {{"processbar", "pro_loading"}, {"panel", "pan_barend"}, {"panel", "pan_map"}});
@@ -110,6 +129,22 @@ void AddScripts(Files& files)
 }
 
 } // namespace
+
+std::string PictureBlock(const std::string& image, int index, const std::string& state)
+{
+    return "<image>" + (state.empty() ? "" : " key " + state) + " screen " + image + " index " + std::to_string(index) + " </image>";
+}
+
+std::string ButtonLooks(const std::string& image, int first)
+{
+    return PictureBlock(image, first, "none") + " " + PictureBlock(image, first + 1, "over") + " " + PictureBlock(image, first + 2, "down") +
+           " " + PictureBlock(image, first + 3, "disable") + " " + PictureBlock(image, first + 4, "check");
+}
+
+std::string TitleBlock(const std::string& text)
+{
+    return "<title> color ffe8e8e8" + (text.empty() ? std::string() : " text \"" + text + "\"") + " </title>";
+}
 
 void AddInterface(Files& files)
 {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "sampledata.h"
+
 namespace SampleData {
 
 // A layout written block by block: the window block, then control blocks, nested by Open and
@@ -41,7 +43,7 @@ public:
         return *this;
     }
     // The window's background: a framed panel over the whole window of the size.
-    LayoutText& Back(int w, int h) { return Add("panel", "pan_back", 0, 0, w, h, Picture("wnd", 0)); }
+    LayoutText& Back(int w, int h) { return Add("panel", "pan_back", 0, 0, w, h, "intersect false " + Picture("wnd", 0)); }
     // A label showing the text.
     LayoutText& Caption(const std::string& name, int x, int y, int w, const std::string& text, const std::string& more = "")
     {
@@ -63,23 +65,12 @@ public:
             text += (text.empty() ? "" : " ") + std::to_string(value);
         return text;
     }
-    // The picture block of an image of the image table.
     static std::string Picture(const std::string& image, int index, const std::string& state = "")
     {
-        return "<image>" + (state.empty() ? "" : " key " + state) + " screen " + image + " index " + std::to_string(index) +
-               " </image>";
+        return PictureBlock(image, index, state);
     }
-    // The four states of a button drawn from the image's pictures 1 to 4, and its checked picture 5.
-    static std::string Looks(const std::string& image, int first = 1)
-    {
-        return Picture(image, first, "none") + " " + Picture(image, first + 1, "over") + " " + Picture(image, first + 2, "down") +
-               " " + Picture(image, first + 3, "disable") + " " + Picture(image, first + 4, "check");
-    }
-    // A caption in the light text colour; without a text, the colour of what the handler writes.
-    static std::string Title(const std::string& text = "")
-    {
-        return "<title> color ffe8e8e8" + (text.empty() ? std::string() : " text \"" + text + "\"") + " </title>";
-    }
+    static std::string Looks(const std::string& image, int first = 1) { return ButtonLooks(image, first); }
+    static std::string Title(const std::string& text = "") { return TitleBlock(text); }
     static std::string ButtonTitle(const std::string& text)
     {
         return text.empty() ? std::string() : "<title> state none position 6 4 color fff0f0f0 text \"" + text + "\" </title>";

@@ -39,13 +39,16 @@ std::string ActionFile(const char* creature, std::uint16_t index)
     SheetWriter sheet;
     sheet.Row({"Creature", creature}).Row({"Index", std::to_string(index)}).Row({"Name", kSkeleton});
     sheet.Row(std::vector<std::string>(kEntryColumns, "Title")).Row(std::vector<std::string>(kEntryColumns, "Title"));
-    // Standing, walking (MOVE 0) and running (MOVE 1) in the game, unarmed; the character screens
-    // play STAND 2 for the stand and STAND 3 for the special stand.
-    for (const auto& [type, sub, file] :
-         {std::tuple{"STAND", "0", kStandAnimation}, std::tuple{"MOVE", "0", kWalkAnimation}, std::tuple{"MOVE", "1", kRunAnimation},
-          std::tuple{"STAND", "2", kStandAnimation}, std::tuple{"STAND", "3", kSpecialAnimation}}) {
-        // Variant 0, the type, the sub-index, the animation, and the action's speed factor 1 in column 6.
-        sheet.Row({"0", type, sub, file, "0", "0", "1", "0", "0", "0", "0", "0", "0", "0", "0"});
+    // Standing, walking (MOVE 0) and running (MOVE 1) in the game, in no style (variant 0) and bare
+    // handed (variant 1, the style of a character without a weapon); the character screens play
+    // STAND 2 for the stand and STAND 3 for the special stand.
+    for (const auto& [variant, type, sub, file] :
+         {std::tuple{"0", "STAND", "0", kStandAnimation}, std::tuple{"0", "MOVE", "0", kWalkAnimation},
+          std::tuple{"0", "MOVE", "1", kRunAnimation}, std::tuple{"0", "STAND", "2", kStandAnimation},
+          std::tuple{"0", "STAND", "3", kSpecialAnimation}, std::tuple{"1", "STAND", "0", kStandAnimation},
+          std::tuple{"1", "MOVE", "0", kWalkAnimation}, std::tuple{"1", "MOVE", "1", kRunAnimation}}) {
+        // The variant, the type, the sub-index, the animation, and the action's speed factor 1 in column 6.
+        sheet.Row({variant, type, sub, file, "0", "0", "1", "0", "0", "0", "0", "0", "0", "0", "0"});
     }
     return sheet.Text();
 }

@@ -1,6 +1,7 @@
 // The set's texts: the property file, the server lists, the rule tables, the background sounds and
 // the text table.
 
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,11 +78,19 @@ std::vector<std::string> MapRow(std::uint16_t index, const char* name, const cha
     row[3] = MapSideFile(file, kObjectsEnding);
     row[4] = MapSideFile(file, kEffectsEnding);
     row[5] = MapSideFile(file, kKeepoutEnding);
+    // The camera: at its nearest 3 from its target, looking at a point 1.2 above it, tilted 5 to 60
+    // degrees; at its farthest 40 away, 1.6 above it, 15 to 80 degrees; it starts 12 away, facing
+    // north, tilted 30 degrees down.
+    const char* camera[] = {"3", "1.2", "5", "60", "40", "1.6", "15", "80", "12", "0", "30"};
+    for (std::size_t i = 0; i < std::size(camera); ++i)
+        row[7 + i] = camera[i];
     row[18] = std::to_string(kDayMinutes);
     row[19] = MapSideFile(file, kLightEnding);
     row[20] = kSkyCube;
     row[21] = std::to_string(kFarPlane);
     row[22] = MapSideFile(file, kPreloadEnding);
+    // How far from the camera's target the ground and the objects are drawn: as far as the view reaches.
+    row[23] = std::to_string(kFarPlane);
     return row;
 }
 
