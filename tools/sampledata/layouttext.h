@@ -62,7 +62,7 @@ public:
     {
         std::string text;
         for (int value : values)
-            text += (text.empty() ? "" : " ") + std::to_string(value);
+            text.append(text.empty() ? "" : " ").append(std::to_string(value));
         return text;
     }
     static std::string Picture(const std::string& image, int index, const std::string& state = "")
