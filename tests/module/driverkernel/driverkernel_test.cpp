@@ -1,7 +1,10 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "kernel_parts.h"
 #include "module/driverkernel/data/loader.h"
@@ -51,7 +54,7 @@ protected:
     {
         PlatformTest::SetUp();
         // The executable seems to live in a folder of its own, with the font beside it.
-        root = testing::TempDir() + "kernel_test_root/";
+        root = testing::TempDir() + "kernel_test_root_" + std::to_string(getpid()) + "/";
         mkdir(root.c_str(), 0755);
         mkdir((root + "bin").c_str(), 0755);
         std::FILE* font = std::fopen((root + "bin/ZozOroz10.eru").c_str(), "wb");
@@ -65,6 +68,8 @@ protected:
     void TearDown() override
     {
         kernel.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
         PlatformTest::TearDown();
     }
 
