@@ -146,11 +146,24 @@ void BM_EffectFilesAgainstBarePrograms(benchmark::State& state)
                 programs.emplace_back(pass.vertex, pass.fragment);
         }
     }
+    // An effect builds a pass's program when the pass is first begun: every pass is begun once.
     const auto effects = [&] {
         for (const auto& [name, text] : EffectTable()) {
             std::unique_ptr<Platform::IRenderEffect> effect;
             if (!Platform::Succeeded(device.CreateEffect(text.data(), text.size(), effect, nullptr)))
                 std::abort();
+            for (std::uint32_t index = 0; Platform::D3DXHANDLE technique = effect->GetTechnique(index); ++index) {
+                std::uint32_t passes = 0;
+                if (!Platform::Succeeded(effect->SetTechnique(technique)) ||
+                    !Platform::Succeeded(effect->Begin(&passes, 0)))
+                    std::abort();
+                for (std::uint32_t pass = 0; pass < passes; ++pass) {
+                    if (!Platform::Succeeded(effect->BeginPass(pass)))
+                        std::abort();
+                    effect->EndPass();
+                }
+                effect->End();
+            }
         }
         glFinish();
     };

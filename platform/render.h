@@ -499,8 +499,9 @@ public:
     // another stream, type or usage than those named above, or a usage given twice.
     virtual HRESULT CreateVertexDeclaration(const VertexElement* elements,
                                             std::unique_ptr<IRenderVertexDeclaration>& declaration) = 0;
-    // An effect from the bytes of an effect file (platform/render_effect.h). On failure errors
-    // (when given) receives the reasons as text, one line each.
+    // An effect from the bytes of an effect file (platform/render_effect.h). On failure (a file
+    // that does not read) errors (when given) receives the reasons as text, one line each; a pass
+    // whose program the device cannot build is refused when it is begun.
     virtual HRESULT CreateEffect(const void* bytes, std::size_t size, std::unique_ptr<IRenderEffect>& effect,
                                  std::string* errors) = 0;
 

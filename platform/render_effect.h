@@ -92,7 +92,8 @@ public:
     virtual D3DXHANDLE GetCurrentTechnique() = 0;
     // Begins the technique and gives its pass count (passes may be null); flags are accepted.
     virtual HRESULT Begin(std::uint32_t* passes, std::uint32_t flags) = 0;
-    // Makes pass index the one that draws, with the parameter values as they are now.
+    // Makes pass index the one that draws, with the parameter values as they are now; refused when
+    // the device cannot build the pass's program (the reasons go to the debug output).
     virtual HRESULT BeginPass(std::uint32_t pass) = 0;
     // Hands the values changed since to the pass that draws.
     virtual HRESULT CommitChanges() = 0;

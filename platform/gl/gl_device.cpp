@@ -497,15 +497,12 @@ public:
     {
         EffectSource source;
         std::string faults;
-        std::unique_ptr<GlEffect> made;
-        if (ParseEffect(bytes, size, source, faults))
-            made = GlEffect::Create(m_context, std::move(source), "effect" + std::to_string(m_nextEffect++), faults);
-        if (made == nullptr) {
+        if (!ParseEffect(bytes, size, source, faults)) {
             if (errors != nullptr)
                 *errors = faults;
             return D3DERR_INVALIDCALL;
         }
-        effect = std::move(made);
+        effect = GlEffect::Create(m_context, std::move(source), "effect" + std::to_string(m_nextEffect++));
         return D3D_OK;
     }
 
@@ -616,6 +613,8 @@ public:
         const std::size_t count = PrimitiveVertexCount(type, primitiveCount);
         if (count == 0 || !StreamHolds(Stream(), m_layout, startVertex, count))
             return D3DERR_INVALIDCALL;
+        if (!m_vertexBuffer->MakeStorage())
+            return D3DERR_OUTOFVIDEOMEMORY;
         GlDrawCall call;
         call.mode = GlPrimitive(type);
         call.elements = &m_layout;
@@ -638,6 +637,8 @@ public:
             lowest < minIndex || highest - minIndex >= vertexCount ||
             !StreamHolds(Stream(), m_layout, std::int64_t{baseVertex} + lowest, std::uint64_t{highest} - lowest + 1))
             return D3DERR_INVALIDCALL;
+        if (!m_vertexBuffer->MakeStorage() || !m_indexBuffer->MakeStorage())
+            return D3DERR_OUTOFVIDEOMEMORY;
         const std::size_t width = m_indexBuffer->GetFormat() == D3DFMT_INDEX16 ? 2 : 4;
         GlDrawCall call;
         call.mode = GlPrimitive(type);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/debug.h"
+
 namespace Platform {
 
 namespace {
@@ -31,6 +33,17 @@ const char* const kFragmentMain =
 
 } // namespace
 
+namespace {
+
+// The program texts of one pass, with the effect's declarations made once by the caller.
+GlPassSources PassSources(const EffectSource& source, const std::string& declarations, const EffectPassSource& code)
+{
+    return {StageSource(kVertexPreamble, declarations, source, code.vertex, kVertexMain),
+            StageSource(kFragmentPreamble, declarations, source, code.fragment, kFragmentMain)};
+}
+
+} // namespace
+
 std::vector<std::vector<GlPassSources>> GlEffectPassSources(const EffectSource& source)
 {
     const std::string declarations = EffectDeclarations(source);
@@ -38,8 +51,7 @@ std::vector<std::vector<GlPassSources>> GlEffectPassSources(const EffectSource& 
     for (const EffectTechniqueSource& technique : source.techniques) {
         std::vector<GlPassSources>& passes = techniques.emplace_back();
         for (const EffectPassSource& code : technique.passes)
-            passes.push_back({StageSource(kVertexPreamble, declarations, source, code.vertex, kVertexMain),
-                              StageSource(kFragmentPreamble, declarations, source, code.fragment, kFragmentMain)});
+            passes.push_back(PassSources(source, declarations, code));
     }
     return techniques;
 }
@@ -50,12 +62,21 @@ GlEffect::GlEffect(std::shared_ptr<GlContext> context, EffectSource source, std:
     m_context->effects.push_back(this);
 }
 
-std::unique_ptr<GlEffect> GlEffect::Create(std::shared_ptr<GlContext> context, EffectSource source, std::string name,
-                                           std::string& errors)
+std::unique_ptr<GlEffect> GlEffect::Create(std::shared_ptr<GlContext> context, EffectSource source, std::string name)
 {
     std::unique_ptr<GlEffect> effect(new GlEffect(std::move(context), std::move(source), std::move(name)));
-    if (!effect->Build(errors))
-        return nullptr;
+    for (const EffectParameter& parameter : effect->Source().parameters) {
+        if (parameter.type != EffectType::Texture2D && parameter.type != EffectType::TextureCube)
+            continue;
+        effect->m_unitTargets[parameter.unit] =
+            parameter.type == EffectType::Texture2D ? GL_TEXTURE_2D : GL_TEXTURE_CUBE_MAP;
+        for (std::uint32_t leaf : effect->Leaves()) {
+            if (effect->Nodes()[leaf].name == parameter.name)
+                effect->m_unitSlots[parameter.unit] = effect->Nodes()[leaf].texture;
+        }
+    }
+    for (const EffectTechniqueSource& technique : effect->Source().techniques)
+        effect->m_passes.emplace_back(technique.passes.size());
     return effect;
 }
 
@@ -67,52 +88,39 @@ GlEffect::~GlEffect()
     if (!m_context->IsCurrent())
         return;
     for (const std::vector<Pass>& passes : m_passes) {
-        for (const Pass& pass : passes)
-            glDeleteProgram(pass.program);
+        for (const Pass& pass : passes) {
+            if (pass.program != 0)
+                glDeleteProgram(pass.program);
+        }
     }
 }
 
-bool GlEffect::Build(std::string& errors)
+bool GlEffect::Build(std::uint32_t technique, std::uint32_t index, Pass& pass)
 {
+    pass.tried = true;
     const EffectSource& source = Source();
-    for (const EffectParameter& parameter : source.parameters) {
-        if (parameter.type == EffectType::Texture2D || parameter.type == EffectType::TextureCube) {
-            m_unitTargets[parameter.unit] = parameter.type == EffectType::Texture2D ? GL_TEXTURE_2D : GL_TEXTURE_CUBE_MAP;
-            for (std::uint32_t leaf : Leaves()) {
-                if (Nodes()[leaf].name == parameter.name)
-                    m_unitSlots[parameter.unit] = Nodes()[leaf].texture;
-            }
+    const GlPassSources texts =
+        PassSources(source, EffectDeclarations(source), source.techniques[technique].passes[index]);
+    std::string faults;
+    pass.program = BuildProgram(texts.vertex, texts.fragment, &faults);
+    if (pass.program == 0) {
+        DebugOutput((Name() + ": technique " + source.techniques[technique].name + " pass " + std::to_string(index) +
+                     " does not build:\n" + faults + "\n")
+                        .c_str());
+        return false;
+    }
+    glUseProgram(pass.program);
+    pass.deviceUniforms.Find(pass.program);
+    for (std::uint32_t leaf : Leaves()) {
+        const Node& node = Nodes()[leaf];
+        const GLint location = glGetUniformLocation(pass.program, node.name.c_str());
+        if (node.type == EffectType::Texture2D || node.type == EffectType::TextureCube) {
+            glUniform1i(location, static_cast<GLint>(node.unit));
+            pass.leafLocations.push_back(-1);
+        } else {
+            pass.leafLocations.push_back(location);
         }
     }
-    const std::vector<std::vector<GlPassSources>> programs = GlEffectPassSources(source);
-    for (std::size_t techniqueIndex = 0; techniqueIndex < programs.size(); ++techniqueIndex) {
-        std::vector<Pass>& passes = m_passes.emplace_back();
-        for (std::size_t index = 0; index < programs[techniqueIndex].size(); ++index) {
-            const GlPassSources& texts = programs[techniqueIndex][index];
-            std::string faults;
-            Pass pass;
-            pass.program = BuildProgram(texts.vertex, texts.fragment, &faults);
-            if (pass.program == 0) {
-                errors += "technique " + source.techniques[techniqueIndex].name + " pass " + std::to_string(index) +
-                          ":\n" + faults;
-                return false;
-            }
-            glUseProgram(pass.program);
-            pass.deviceUniforms.Find(pass.program);
-            for (std::uint32_t leaf : Leaves()) {
-                const Node& node = Nodes()[leaf];
-                const GLint location = glGetUniformLocation(pass.program, node.name.c_str());
-                if (node.type == EffectType::Texture2D || node.type == EffectType::TextureCube) {
-                    glUniform1i(location, static_cast<GLint>(node.unit));
-                    pass.leafLocations.push_back(-1);
-                } else {
-                    pass.leafLocations.push_back(location);
-                }
-            }
-            passes.push_back(std::move(pass));
-        }
-    }
-    glUseProgram(0);
     return true;
 }
 
@@ -149,7 +157,12 @@ HRESULT GlEffect::OnBeginPass(std::uint32_t technique, std::uint32_t pass)
 {
     if (!m_context->IsCurrent())
         return D3DERR_INVALIDCALL;
-    m_open = &m_passes[technique][pass];
+    Pass& opened = m_passes[technique][pass];
+    if (!opened.tried)
+        Build(technique, pass, opened);
+    if (opened.program == 0)
+        return D3DERR_INVALIDCALL;
+    m_open = &opened;
     Upload(*m_open);
     if (m_context->device != nullptr)
         m_context->device->SetEffectPass(this);

@@ -1,7 +1,9 @@
 #pragma once
 // The OpenGL effect (internal to the OpenGL back end): one program per pass, built from the shared
-// preamble, the effect's declarations and its code; parameter values reach a pass's program at
-// BeginPass and CommitChanges, and its textures are bound to their sampler units at every draw.
+// preamble, the effect's declarations and its code the first time the pass is begun (a program
+// costs the driver milliseconds and megabytes, and most passes are not drawn at start-up);
+// parameter values reach a pass's program at BeginPass and CommitChanges, and its textures are
+// bound to their sampler units at every draw.
 
 #include <epoxy/gl.h>
 
@@ -27,16 +29,17 @@ std::vector<std::vector<GlPassSources>> GlEffectPassSources(const EffectSource& 
 class GlEffect final : public EffectCore {
 public:
     struct Pass {
-        GLuint program = 0;
+        GLuint program = 0;  // 0 until the pass is first begun, and for good when it did not build
+        bool tried = false;  // whether its program was built (or failed to build)
         GlDeviceUniforms deviceUniforms;
         std::vector<GLint> leafLocations;  // per leaf of the effect; -1 where the program reads none
         std::uint64_t uploaded = 0;        // the change count its values were last handed at
     };
 
-    // Builds the programs of every pass on the current context; null, with the faults of the
-    // compiler and linker in errors, when one cannot be built.
-    static std::unique_ptr<GlEffect> Create(std::shared_ptr<GlContext> context, EffectSource source, std::string name,
-                                            std::string& errors);
+    // The effect of the parsed source; its pass programs are built on the current context when
+    // each pass is first begun. A pass whose program does not build refuses BeginPass and reports
+    // the compiler's and linker's faults once on the debug output.
+    static std::unique_ptr<GlEffect> Create(std::shared_ptr<GlContext> context, EffectSource source, std::string name);
     ~GlEffect() override;
     GlEffect(const GlEffect&) = delete;
     GlEffect& operator=(const GlEffect&) = delete;
@@ -57,8 +60,9 @@ protected:
 
 private:
     GlEffect(std::shared_ptr<GlContext> context, EffectSource source, std::string name);
-    // Builds every pass; false with the faults in errors.
-    bool Build(std::string& errors);
+    // Builds the pass's program on the current context; false, with the faults reported, when it
+    // does not build.
+    bool Build(std::uint32_t technique, std::uint32_t index, Pass& pass);
     // Hands the values changed since the pass last took them to its program, and takes the textures.
     void Upload(Pass& pass);
 

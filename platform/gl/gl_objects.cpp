@@ -218,16 +218,7 @@ GlBuffer::GlBuffer(std::shared_ptr<GlContext> context, std::uint32_t length, D3D
     if (m_bytes == nullptr)
         return;  // no memory: the buffer stays invalid
     m_size = length;
-    while (glGetError() != GL_NO_ERROR) {
-    }
     glGenBuffers(1, &m_buffer);
-    glBindBuffer(GL_COPY_WRITE_BUFFER, m_buffer);
-    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(length), nullptr, m_usage);
-    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
-    if (glGetError() != GL_NO_ERROR) {
-        glDeleteBuffers(1, &m_buffer);
-        m_buffer = 0;
-    }
 }
 
 GlBuffer::~GlBuffer()
@@ -236,6 +227,21 @@ GlBuffer::~GlBuffer()
         m_context->device->OnObjectGone(this);
     if (m_buffer != 0 && m_context->IsCurrent())
         glDeleteBuffers(1, &m_buffer);
+}
+
+bool GlBuffer::MakeStorage()
+{
+    if (m_stored)
+        return true;
+    if (m_buffer == 0 || !m_context->IsCurrent())
+        return false;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindBuffer(GL_COPY_WRITE_BUFFER, m_buffer);
+    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(m_size), nullptr, m_usage);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    m_stored = glGetError() == GL_NO_ERROR;
+    return m_stored;
 }
 
 HRESULT GlBuffer::Lock(std::uint32_t offset, std::uint32_t size, void*& data, std::uint32_t flags)
@@ -259,8 +265,12 @@ HRESULT GlBuffer::Unlock()
     m_locked = false;
     if (!m_context->IsCurrent())
         return D3D_OK;
+    // Fresh storage is orphaned storage already: a discard then costs nothing more.
+    const bool fresh = !m_stored;
+    if (!MakeStorage())
+        return D3DERR_OUTOFVIDEOMEMORY;
     glBindBuffer(GL_COPY_WRITE_BUFFER, m_buffer);
-    if (m_discard)
+    if (m_discard && !fresh)
         glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(m_size), nullptr, m_usage);
     if (m_lockSize != 0)
         glBufferSubData(GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(m_lockOffset), static_cast<GLsizeiptr>(m_lockSize),

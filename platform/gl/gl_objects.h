@@ -213,6 +213,10 @@ public:
 
     bool IsValid() const { return m_buffer != 0; }
     GLuint GetName() const { return m_buffer; }
+    // Gives the buffer its GL storage, zeroed, unless it has it: storage is made at the first write
+    // or draw, so that the renderers' caches of several megabytes cost nothing until they are used.
+    // False when the driver cannot make it.
+    bool MakeStorage();
     // The bytes as last written (indices are checked against them before a draw).
     std::span<const std::uint8_t> Bytes() const { return {m_bytes.get(), m_size}; }
 
@@ -234,6 +238,7 @@ private:
     std::uint32_t m_lockOffset = 0;
     std::uint32_t m_lockSize = 0;
     bool m_discard = false;
+    bool m_stored = false;
 };
 
 // A vertex buffer is a GlBuffer without index format.

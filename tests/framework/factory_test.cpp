@@ -76,11 +76,12 @@ protected:
         pool = std::make_unique<Pool>();
     }
 
-    bool InBlock(const Item* object) const
+    // Whether the object lies in the block that starts with the first object handed out.
+    static bool InBlock(const Item* first, const Item* object)
     {
-        const auto* begin = reinterpret_cast<const char*>(pool.get());
+        const auto* begin = reinterpret_cast<const char*>(first);
         const auto* at = reinterpret_cast<const char*>(object);
-        return at >= begin && at < begin + sizeof(Pool);
+        return at >= begin && at < begin + kBlock * sizeof(typename Pool::node);
     }
 
     // The report lines written so far, each checked to name the pool's own header.
@@ -120,14 +121,13 @@ TYPED_TEST(PoolTest, HandsOutTheBlockInOrderThenHeapObjects)
     for (std::uint32_t i = 0; i < kBlock; ++i)
         objects.push_back(pool.Create(1, nullptr));
     for (std::uint32_t i = 0; i < kBlock; ++i) {
-        EXPECT_TRUE(this->InBlock(objects[i]));
         EXPECT_EQ(reinterpret_cast<char*>(objects[i]) - reinterpret_cast<char*>(objects[0]),
                   static_cast<std::ptrdiff_t>(i * sizeof(typename TypeParam::node)));
     }
 
     Item* heapObject = pool.Create(1, nullptr);
     ASSERT_NE(heapObject, nullptr);
-    EXPECT_FALSE(this->InBlock(heapObject));
+    EXPECT_FALSE(this->InBlock(objects[0], heapObject));
     EXPECT_EQ(pool.Count(), kBlock + 1);
     EXPECT_EQ(pool.Capacity(), kBlock);
 
@@ -209,6 +209,27 @@ TYPED_TEST(PoolTest, ReferencingAnObjectInThePoolReportsAndTakesItOffTheFreeList
     this->pool.reset();
 }
 
+TYPED_TEST(PoolTest, ReferencingABlockObjectNotYetHandedOutKeepsTheOrderOfTheOthers)
+{
+    using Node = typename TypeParam::node;
+    auto& pool = *this->pool;
+    Item* first = pool.Create(1, nullptr);
+    Item* third = reinterpret_cast<Item*>(reinterpret_cast<Node*>(first) + 2);
+
+    EXPECT_EQ(pool.Create(1, third), third);
+    EXPECT_THAT(this->ReportLines(), ElementsAre(129));
+    EXPECT_EQ(pool.Count(), 2u);
+    // The others follow in block order, the one taken skipped, then the heap.
+    Item* second = pool.Create(1, nullptr);
+    Item* fourth = pool.Create(1, nullptr);
+    EXPECT_EQ(second, reinterpret_cast<Item*>(reinterpret_cast<Node*>(first) + 1));
+    EXPECT_EQ(fourth, reinterpret_cast<Item*>(reinterpret_cast<Node*>(first) + 3));
+    Item* heapObject = pool.Create(1, nullptr);
+    EXPECT_FALSE(this->InBlock(first, heapObject));
+    this->ReleaseAll({first, second, third, fourth, heapObject});
+    EXPECT_EQ(pool.Count(), 0u);
+}
+
 TYPED_TEST(PoolTest, DestructionReportsWhatIsStillHandedOut)
 {
     auto& pool = *this->pool;
@@ -227,6 +248,35 @@ TYPED_TEST(PoolTest, DestructionReportsWhatIsStillHandedOut)
 }
 
 // What each pool does to its objects.
+
+TEST(PlainRecordPoolTest, HandsOutZeroedRecordsInBlockOrderAndKeepsWhatTheirUsersLeft)
+{
+    struct Record {
+        char bytes[600];
+        int number;
+    };
+    auto pool = std::make_unique<Segment<1000, Record>>();
+    Record* first = pool->Create(1, nullptr);
+    Record* second = pool->Create(1, nullptr);
+    EXPECT_EQ(reinterpret_cast<char*>(second) - reinterpret_cast<char*>(first),
+              static_cast<std::ptrdiff_t>(sizeof(Segment<1000, Record>::node)));
+    EXPECT_EQ(second->number, 0);
+    EXPECT_EQ(second->bytes[599], 0);
+    first->number = 7;
+    pool->Release(1, first);
+    EXPECT_EQ(pool->Create(1, nullptr)->number, 7);
+    using Node = Segment<1000, Record>::node;
+    std::vector<Record*> rest;
+    for (int i = 2; i <= 1000; ++i)
+        rest.push_back(pool->Create(1, nullptr));
+    for (std::size_t i = 0; i + 1 < rest.size(); ++i)
+        ASSERT_EQ(rest[i], reinterpret_cast<Record*>(reinterpret_cast<Node*>(first) + 2 + i)) << i;
+    const auto* end = reinterpret_cast<const char*>(reinterpret_cast<Node*>(first) + 1000);
+    const auto* heap = reinterpret_cast<const char*>(rest.back());  // the 1001st
+    EXPECT_TRUE(heap < reinterpret_cast<const char*>(first) || heap >= end);
+    EXPECT_EQ(rest.back()->number, 0);
+    EXPECT_EQ(pool->Count(), 1001u);
+}
 
 using SegmentPool = Segment<kBlock, Item>;
 using ContextPool = Context<kBlock, Item>;

@@ -54,7 +54,10 @@
 namespace GlTesting {
 
 using namespace Platform;
+using ::testing::Each;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 
 constexpr std::uint32_t kWidth = 320;
 constexpr std::uint32_t kHeight = 240;
@@ -706,6 +709,79 @@ TEST_F(GlEffectTest, EveryEffectFileBuildsAndEachOfItsTechniquesDraws)
         target.reset();
     }
     EXPECT_EQ(files, EffectTable().size());
+}
+
+TEST_F(GlEffectTest, APassWhoseProgramDoesNotBuildIsRefusedWhenBegunAndReportedOnce)
+{
+    std::vector<std::string> reports;
+    Platform::SetDebugOutputHook([&](const char* text) { reports.emplace_back(text); });
+    std::unique_ptr<IRenderEffect> effect = Effect(R"(
+float4 tint;
+technique Good
+{
+    pass p0
+    {
+        vertex %{ void main() { gl_Position = vec4(inPosition.xyz, 1.0); } %}
+        fragment %{ void main() { oColor = tint; } %}
+    }
+}
+technique Broken
+{
+    pass p0
+    {
+        vertex %{ void main() { gl_Position = vec4(inPosition.xyz, 1.0); } %}
+        fragment %{ void main() { oColor = undeclaredColour; } %}
+    }
+}
+)");
+    ASSERT_NE(effect, nullptr);  // the file reads: programs are built when their pass is begun
+    const VertexElement layout[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0}, D3DDECL_END};
+    MakeTarget(2, 2, 0xFF000000u);
+    CopyStates(nullptr);
+    BindQuad(layout, 2, 2);
+    effect->SetVector(effect->GetParameterByName(0, "tint"), {0.0f, 1.0f, 0.0f, 1.0f});
+    DrawPasses(*effect);
+    EXPECT_THAT(Read(2, 2), Each(0xFF00FF00u));
+    EXPECT_THAT(reports, IsEmpty());
+
+    ASSERT_EQ(effect->SetTechnique(effect->GetTechniqueByName("Broken")), D3D_OK);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ASSERT_EQ(effect->Begin(nullptr, 0), D3D_OK);
+        EXPECT_EQ(effect->BeginPass(0), D3DERR_INVALIDCALL);
+        EXPECT_EQ(effect->EndPass(), D3DERR_INVALIDCALL);  // no pass is open
+        EXPECT_EQ(effect->End(), D3D_OK);
+    }
+    Platform::SetDebugOutputHook(nullptr);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_THAT(reports[0], HasSubstr("technique Broken pass 0 does not build"));
+    EXPECT_THAT(reports[0], HasSubstr("undeclaredColour"));
+}
+
+TEST_F(GlEffectTest, ABufferNeverWrittenDrawsAsZeros)
+{
+    std::unique_ptr<IRenderEffect> effect = Effect(R"(
+technique T
+{
+    pass p0
+    {
+        vertex %{ void main() { gl_Position = vec4(inPosition.xyz, 1.0); } %}
+        fragment %{ void main() { oColor = vec4(1.0, 1.0, 1.0, 1.0); } %}
+    }
+}
+)");
+    ASSERT_NE(effect, nullptr);
+    MakeTarget(2, 2, 0xFF000000u);
+    CopyStates(nullptr);
+    const VertexElement layout[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0}, D3DDECL_END};
+    BindQuad(layout, 2, 2);
+    // A second vertex buffer, never written, drawn in the quad's place: every vertex is the
+    // origin, so the triangles have no area and nothing is drawn.
+    std::unique_ptr<IRenderVertexBuffer> unwritten;
+    ASSERT_EQ(device->CreateVertexBuffer(48, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, unwritten), D3D_OK);
+    ASSERT_EQ(device->SetStreamSource(0, unwritten.get(), 0, 12), D3D_OK);
+    DrawPasses(*effect);
+    EXPECT_THAT(Read(2, 2), Each(0xFF000000u));
+    device->SetStreamSource(0, nullptr, 0, 0);
 }
 
 TEST_F(GlEffectTest, ARowVectorTimesTheMatrixIsTheProductOfTheProgramsMatrices)

@@ -1,16 +1,18 @@
 #pragma once
-// What the three pool templates (Segment, Context, Element) share: a block of N nodes inside the
-// pool object, a last-in first-out free list, nodes taken from the heap once the block is used up
+// What the three pool templates (Segment, Context, Element) share: a block of N nodes in one
+// allocation, a last-in first-out free list, nodes taken from the heap once the block is used up
 // (kept until the pool goes), reference counts and the check reports. Each template supplies a
 // kind that says what a node holds, what happens when an object is handed out fresh and taken
 // back for good, which checks its destruction makes, and the header named in its reports.
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <new>
+#include <type_traits>
 
 #include "framework/common/check.h"
 #include "framework/common/factory/ifactory.h"
-#include "framework/common/vector.h"
 
 namespace Framework::Common::Factory::Detail {
 
@@ -44,13 +46,19 @@ class Pool : public Framework::Basis::IFactory<T> {
 public:
     using node = Node<typename Kind::Object>;
 
-    // Builds the block and chains its nodes into the free list in block order.
-    Pool()
+    // Makes the block. Its nodes go out in block order after the objects given back (last given
+    // back first). Objects of a kind that a zeroed node already holds (plain records, raw rooms)
+    // are built when their node is first handed out, so that a large block costs no memory until
+    // it is used; all others are built with the pool.
+    Pool() : m_pBlock(static_cast<node*>(std::calloc(N, sizeof(node))))
     {
-        m_Block.SetSize(N);
-        for (std::uint32_t i = 0; i + 1 < N; ++i)
-            m_Block[i].m_pNextFree = &m_Block[i + 1];
-        m_pFree = &m_Block[0];
+        static_assert(alignof(node) <= alignof(std::max_align_t), "the block's allocation aligns its nodes");
+        if (m_pBlock == nullptr)
+            throw std::bad_alloc();
+        if constexpr (!kBuiltOnHandOut) {
+            for (std::uint32_t i = 0; i < N; ++i)
+                ::new (static_cast<void*>(m_pBlock + i)) node();
+        }
     }
 
     // Reports what is still handed out (as the kind asks), frees the heap nodes, then the block.
@@ -59,8 +67,8 @@ public:
         if constexpr (Kind::kChecksHandedOut) {
             if (m_dwCount != 0)
                 Report(kLineHandedOutAtDestruction);
-            for (std::uint32_t i = 0; i < N; ++i) {
-                if (m_Block[i].m_dwRefCount != 0)
+            for (std::uint32_t i = 0; i < m_dwUsed; ++i) {
+                if (m_pBlock[i].m_dwRefCount != 0)
                     Report(kLineBlockObjectAtDestruction);
             }
         }
@@ -71,6 +79,9 @@ public:
                 Report(kLineHeapObjectAtDestruction);
             delete heapNode;
         }
+        for (std::uint32_t i = kBuiltOnHandOut ? m_dwUsed : N; i > 0; --i)
+            m_pBlock[i - 1].~node();  // the last first, as an array goes
+        std::free(m_pBlock);
     }
 
     Pool(const Pool&) = delete;
@@ -84,6 +95,7 @@ public:
     {
         if (existing != nullptr) {
             node* objectNode = NodeOf(existing);
+            UseUpTo(objectNode);
             if (objectNode->m_dwRefCount == 0) {
                 Report(kLineReferenceToFreeObject);
                 // An object back in the pool is handed out afresh, so that the free list never
@@ -98,12 +110,12 @@ public:
         node* freeNode = m_pFree;
         if (freeNode != nullptr) {
             m_pFree = freeNode->m_pNextFree;
-            // The next hand-out is usually near: fetch its node now, so that pools handing out
+        } else if (m_dwUsed < N) {
+            freeNode = Use(m_dwUsed++);
+            // The next hand-out is usually the next node: fetch it now, so that pools handing out
             // many objects in a row (a table's cells) do not wait for memory on each.
-            if (m_pFree != nullptr) {
-                __builtin_prefetch(m_pFree, 1);
-                __builtin_prefetch(&m_pFree->m_pNextFree, 1);
-            }
+            if (m_dwUsed < N)
+                __builtin_prefetch(m_pBlock + m_dwUsed, 1);
         } else {
             freeNode = new (std::nothrow) node();
             if (freeNode == nullptr)
@@ -119,6 +131,7 @@ public:
         if (object == nullptr)
             return 0;
         node* objectNode = NodeOf(object);
+        UseUpTo(objectNode);
         const std::uint32_t held = objectNode->m_dwRefCount;
         if (held < count)
             Report(Kind::kLineOverRelease);
@@ -136,7 +149,40 @@ public:
     }
 
 private:
+    // Whether a zeroed node already holds a built object of the kind.
+    static constexpr bool kBuiltOnHandOut = std::is_trivially_default_constructible_v<typename Kind::Object> &&
+                                            std::is_trivially_destructible_v<typename Kind::Object>;
+
     static node* NodeOf(T* object) { return reinterpret_cast<node*>(object); }
+
+    // The block node at the index, taken into use (built now when its kind is built on hand-out).
+    node* Use(std::uint32_t index)
+    {
+        if constexpr (kBuiltOnHandOut)
+            return ::new (static_cast<void*>(m_pBlock + index)) node();
+        else
+            return m_pBlock + index;
+    }
+
+    // A block node not yet used that a caller names (a reference to an object lying in the pool):
+    // it and the unused nodes before it go to the end of the free list in block order, as they
+    // would lie there had the whole block been chained at the start.
+    void UseUpTo(node* target)
+    {
+        const auto address = reinterpret_cast<std::uintptr_t>(target);
+        const auto first = reinterpret_cast<std::uintptr_t>(m_pBlock + m_dwUsed);
+        const auto end = reinterpret_cast<std::uintptr_t>(m_pBlock + N);
+        if (address < first || address >= end)
+            return;
+        node** tail = &m_pFree;
+        while (*tail != nullptr)
+            tail = &(*tail)->m_pNextFree;
+        while (m_pBlock + m_dwUsed <= target) {
+            node* used = Use(m_dwUsed++);
+            *tail = used;
+            tail = &used->m_pNextFree;
+        }
+    }
 
     static void Report(int line) { Framework::Common::ReportCheck(Kind::kFile, line); }
 
@@ -170,7 +216,8 @@ private:
         return false;
     }
 
-    Framework::Common::Vector<N, node> m_Block;
+    node* m_pBlock;               // N nodes
+    std::uint32_t m_dwUsed = 0;  // block nodes handed out at least once; the rest follow in order
     std::uint32_t m_dwCount = 0;
     node* m_pOverflow = nullptr;
     node* m_pFree = nullptr;

@@ -40,6 +40,13 @@ protected:
         PlatformTest::SetUp();
         g_destroyed = 0;
         pool = std::make_unique<Allocator>();
+        // The block's first two blocks, given back in the order that hands them out again first.
+        void* first = pool->Allocate();
+        void* second = pool->Allocate();
+        pool->Free(second);
+        pool->Free(first);
+        m_pBlock = static_cast<const char*>(first);
+        m_Stride = static_cast<const char*>(second) - m_pBlock;
     }
     void TearDown() override
     {
@@ -47,13 +54,15 @@ protected:
         PlatformTest::TearDown();
     }
 
+    // Whether the block lies in the pool's block of 10000.
     bool InBlock(const void* block) const
     {
-        const auto* begin = reinterpret_cast<const char*>(pool.get());
         const auto* at = static_cast<const char*>(block);
-        return at >= begin && at < begin + sizeof(Allocator);
+        return at >= m_pBlock && at < m_pBlock + Allocator::kBlockCount * m_Stride;
     }
 
+    const char* m_pBlock = nullptr;
+    std::ptrdiff_t m_Stride = 0;
     std::unique_ptr<Allocator> pool;
 };
 
