@@ -40,7 +40,8 @@ void KeepGlDriverLoaded();
 // The program's main loop (RunApplication) on the SDL back end with the test as the player. At
 // every input poll the servers step (Serve), then the current step acts once the program is there
 // and the input of the last step has been handed on. A step that waits too long ends the play and
-// the program, and is named in stuck.
+// the program, and is named in stuck. The GL driver is kept loaded from the first poll on (see
+// KeepGlDriverLoaded), so that a play may run the program more than once in a process.
 class PlayerTest : public PlatformTest {
 protected:
     // The longest a step may wait for the program to get there.
