@@ -297,15 +297,21 @@ public:
     void SetEffectPass(GlEffect* effect) override { m_effectPass = effect; }
     GlEffect* GetEffectPass() const override { return m_effectPass; }
 
-    HRESULT TestCooperativeLevel() override { return D3D_OK; }
+    // Once the program has closed the window the device is lost for good: it still draws into its
+    // own targets, but shows nothing and makes no buffers again.
+    HRESULT TestCooperativeLevel() override { return m_context->IsClosed() ? D3DERR_DEVICELOST : D3D_OK; }
 
     HRESULT Reset(PresentParameters& parameters) override
     {
+        if (m_context->IsClosed())
+            return D3DERR_DEVICELOST;
         return MakeBuffers(parameters) ? D3D_OK : D3DERR_INVALIDCALL;
     }
 
     HRESULT Present() override
     {
+        if (m_context->IsClosed())
+            return D3DERR_DEVICELOST;
         if (m_backBuffer == nullptr)
             return D3DERR_INVALIDCALL;
         int width = 0, height = 0;

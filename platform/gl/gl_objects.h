@@ -15,9 +15,11 @@
 #include <cstdlib>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/render.h"
+#include "platform/sdl/sdl_window.h"
 
 namespace Platform {
 
@@ -45,19 +47,26 @@ protected:
     ~GlObjectUser() = default;
 };
 
-// The one GL context of the window; every object keeps it alive, and it goes with the last.
+// The one GL context of the window; every object keeps it alive, and it goes with the last. It
+// keeps its window too, so that it stays current and whole after the program closes the window.
 struct GlContext {
-    GlContext(SDL_Window* sdlWindow, SDL_GLContext glContext) : window(sdlWindow), context(glContext) {}
+    GlContext(std::shared_ptr<SdlWindow> sdlWindow, SDL_GLContext glContext)
+        : native(std::move(sdlWindow)), window(native->Get()), context(glContext)
+    {
+    }
     ~GlContext();
     GlContext(const GlContext&) = delete;
     GlContext& operator=(const GlContext&) = delete;
 
     // The framebuffer object that reads a surface's pixels; made on first use.
     GLuint ReadFramebuffer();
-    // Whether the context is current. It stops being so when its window is destroyed (the program
-    // ends); GL objects are then not deleted one by one but go with the context.
+    // Whether the context is current. It stops being so when another context is made current or
+    // SDL quits; GL objects are then not deleted one by one but go with the context.
     bool IsCurrent() const { return SDL_GL_GetCurrentContext() == context; }
+    // Whether the program has closed the window: the device is lost for good.
+    bool IsClosed() const { return native->IsClosed(); }
 
+    std::shared_ptr<SdlWindow> native;  // goes after the context
     SDL_Window* window;
     SDL_GLContext context;
     GLuint readFramebuffer = 0;

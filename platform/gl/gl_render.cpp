@@ -154,7 +154,7 @@ public:
     HRESULT CreateDevice(std::uint32_t adapter, std::uint32_t, WindowHandle window, std::uint32_t,
                          PresentParameters& parameters, std::unique_ptr<IRenderDevice>& device) override
     {
-        if (adapter != 0 || window != m_handle)
+        if (adapter != 0 || window != m_handle || m_context->IsClosed())
             return D3DERR_INVALIDCALL;
         if (parameters.enableAutoDepthStencil && GlDepthFormat(parameters.autoDepthStencilFormat) == 0)
             return D3DERR_NOTAVAILABLE;
@@ -205,17 +205,17 @@ private:
 
 } // namespace
 
-std::unique_ptr<IRenderSystem> CreateGlRenderSystem(SDL_Window* window, WindowHandle handle)
+std::unique_ptr<IRenderSystem> CreateGlRenderSystem(std::shared_ptr<SdlWindow> window, WindowHandle handle)
 {
-    if (window == nullptr || (SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) == 0)
+    if (window == nullptr || window->IsClosed() || (SDL_GetWindowFlags(window->Get()) & SDL_WINDOW_OPENGL) == 0)
         return nullptr;
-    SDL_GLContext context = SDL_GL_CreateContext(window);
+    SDL_GLContext context = SDL_GL_CreateContext(window->Get());
     if (context == nullptr) {
         std::fprintf(stderr, "OpenGL context: %s\n", SDL_GetError());
         return nullptr;
     }
-    auto shared = std::make_shared<GlContext>(window, context);
-    if (SDL_GL_MakeCurrent(window, context) != 0 || epoxy_gl_version() < 33)
+    auto shared = std::make_shared<GlContext>(std::move(window), context);
+    if (SDL_GL_MakeCurrent(shared->window, context) != 0 || epoxy_gl_version() < 33)
         return nullptr;
     shared->s3tc = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
     return std::make_unique<GlSystem>(std::move(shared), handle);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/backend.h"
@@ -12,6 +13,7 @@
 #include "platform/native_clock.h"
 #include "platform/render.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_window.h"
 
 namespace Platform {
 
@@ -19,10 +21,9 @@ namespace {
 
 class SdlBackend final : public IBackend {
 public:
+    // Every render system and what is made on it go before the back end.
     ~SdlBackend() override
     {
-        for (auto& [handle, window] : m_windows)
-            SDL_DestroyWindow(window);
         m_windows.clear();
         SDL_Quit();
     }
@@ -43,7 +44,7 @@ public:
         }
         if (native == nullptr)
             return false;
-        m_windows[window] = native;
+        m_windows[window] = std::make_shared<SdlWindow>(native);
         SDL_StartTextInput();
         return true;
     }
@@ -53,7 +54,8 @@ public:
         auto it = m_windows.find(window);
         if (it == m_windows.end())
             return;
-        SDL_DestroyWindow(it->second);
+        // A context made on the window keeps it, hidden, until the context goes.
+        it->second->Close();
         m_windows.erase(it);
     }
 
@@ -62,11 +64,12 @@ public:
         auto it = m_windows.find(window);
         if (it == m_windows.end())
             return;
-        SDL_SetWindowBordered(it->second, (style & WS_CAPTION) == WS_CAPTION ? SDL_TRUE : SDL_FALSE);
+        SDL_Window* native = it->second->Get();
+        SDL_SetWindowBordered(native, (style & WS_CAPTION) == WS_CAPTION ? SDL_TRUE : SDL_FALSE);
         if (style & WS_VISIBLE)
-            SDL_ShowWindow(it->second);
+            SDL_ShowWindow(native);
         else
-            SDL_HideWindow(it->second);
+            SDL_HideWindow(native);
     }
 
     void SetNativeRect(WindowHandle window, const Rect& client) override
@@ -74,8 +77,8 @@ public:
         auto it = m_windows.find(window);
         if (it == m_windows.end())
             return;
-        SDL_SetWindowPosition(it->second, client.left, client.top);
-        SDL_SetWindowSize(it->second, client.right - client.left, client.bottom - client.top);
+        SDL_SetWindowPosition(it->second->Get(), client.left, client.top);
+        SDL_SetWindowSize(it->second->Get(), client.right - client.left, client.bottom - client.top);
     }
 
     std::unique_ptr<IRenderSystem> CreateRenderSystem(WindowHandle window) override
@@ -87,13 +90,13 @@ public:
     bool GetGammaRamp(WindowHandle window, GammaRamp& ramp) override
     {
         auto it = m_windows.find(window);
-        return it != m_windows.end() && SDL_GetWindowGammaRamp(it->second, ramp.red, ramp.green, ramp.blue) == 0;
+        return it != m_windows.end() && SDL_GetWindowGammaRamp(it->second->Get(), ramp.red, ramp.green, ramp.blue) == 0;
     }
 
     bool SetGammaRamp(WindowHandle window, const GammaRamp& ramp) override
     {
         auto it = m_windows.find(window);
-        return it != m_windows.end() && SDL_SetWindowGammaRamp(it->second, ramp.red, ramp.green, ramp.blue) == 0;
+        return it != m_windows.end() && SDL_SetWindowGammaRamp(it->second->Get(), ramp.red, ramp.green, ramp.blue) == 0;
     }
 
     void SetCursorVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
@@ -279,7 +282,7 @@ private:
     WindowHandle HandleOf(Uint32 windowId) const
     {
         for (const auto& [handle, window] : m_windows) {
-            if (SDL_GetWindowID(window) == windowId)
+            if (SDL_GetWindowID(window->Get()) == windowId)
                 return handle;
         }
         return 0;
@@ -295,7 +298,7 @@ private:
         return mode;
     }
 
-    std::map<WindowHandle, SDL_Window*> m_windows;
+    std::map<WindowHandle, std::shared_ptr<SdlWindow>> m_windows;
     bool m_composing = false;
 };
 

@@ -3,15 +3,30 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <gmock/gmock.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <set>
 #include <unordered_map>
+#include <utility>
 
+#include "module/driverkernel/idriverkernel.h"
+#include "module/modelcenter/connect/memento.h"
+#include "module/system/console/console.h"
+#include "module/uihandler/handler/wndtools.h"
+#include "module/uihandler/handlers.h"
+#include "platform/audio_backend.h"
 #include "platform/image.h"
+#include "platform/window.h"
+#include "player_backend.h"
+#include "road_driver.h"
 
 namespace EndToEnd {
 
@@ -67,6 +82,112 @@ void KeepGlDriverLoaded()
             return 0;
         },
         nullptr);
+}
+
+void PlayerTest::InstallPlayer(const std::string& root)
+{
+    auto sdl = Platform::CreateSdlBackend();
+    ASSERT_NE(sdl, nullptr) << "SDL's offscreen video driver did not start";
+    auto player = std::make_unique<PlayerBackend>(std::move(sdl), root + "bin/talmire", [this] { Poll(); });
+    m_pPlayer = player.get();
+    Platform::InstallBackend(std::move(player));
+    Platform::InstallAudioBackend(Platform::CreateSdlAudioBackend());
+}
+
+void PlayerTest::TearDown()
+{
+    Platform::InstallAudioBackend(nullptr);
+    KeepGlDriverLoaded();
+    m_pPlayer = nullptr;
+    PlatformTest::TearDown();
+}
+
+void PlayerTest::Poll()
+{
+    Serve();
+    if (m_pPlayer == nullptr || m_pPlayer->Busy() || m_nStep >= m_Steps.size())
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (m_nStep == 0 && m_StepStart == std::chrono::steady_clock::time_point{}) {
+        m_StepStart = now;
+        KeepGlDriverLoaded();  // the window and its GL context stand by the first poll
+    }
+    Step& step = m_Steps[m_nStep];
+    if (step.ready()) {
+        if (step.act)
+            step.act();
+        ++m_nStep;
+        m_StepStart = now;
+    } else if (now - m_StepStart > kStepLimit) {
+        stuck = step.what + " (in scene \"" + Road::Driver::SceneName() + "\")";
+        m_nStep = m_Steps.size();
+        Platform::PostQuitMessage(0);
+    }
+}
+
+void PlayerTest::Then(std::string what, std::function<bool()> ready, std::function<void()> act)
+{
+    m_Steps.push_back(Step{std::move(what), std::move(ready), std::move(act)});
+}
+
+const Framework::UI::IControl::IComposite* PlayerTest::Shown(std::int32_t windowId, const std::string& name)
+{
+    const Framework::UI::IUIHandler* handler = Road::Driver::OpenWindow(windowId);
+    const Framework::UI::IControl::IComposite* composite =
+        handler != nullptr ? Framework::UIHandler::Handler::FindComposite(*handler, name) : nullptr;
+    return composite != nullptr && composite->GetState().visible ? composite : nullptr;
+}
+
+void PlayerTest::ClickOn(const Framework::UI::IControl::IComposite* composite)
+{
+    ASSERT_NE(composite, nullptr);
+    const auto& clip = composite->GetState().clip;
+    m_pPlayer->Click((clip.left + clip.right) / 2, (clip.top + clip.bottom) / 2);
+}
+
+void PlayerTest::Capture(const std::string& as)
+{
+    KeepGlDriverLoaded();
+    IDriverKernel::ms_pInstance->ExecuteConsole("rc_capture");
+    captures.push_back(as);
+}
+
+bool PlayerTest::InScene(const std::string& name)
+{
+    return Model::IConnect::ms_pInstance != nullptr && Road::Driver::SceneName() == name;
+}
+
+std::vector<std::string> PlayerTest::ConsoleLines()
+{
+    std::vector<std::string> lines;
+    auto* console = Framework::System::Support::IConsole::ms_pInstance;
+    for (std::uint32_t line = 0; console != nullptr && line < console->GetDisplay()->GetLineCount(); ++line)
+        lines.push_back(console->GetDisplay()->GetLine(line));
+    return lines;
+}
+
+std::vector<std::string> PlayerTest::CapturedLines(const std::vector<std::vector<std::string>>& more) const
+{
+    std::vector<std::string> lines = debugOutput;
+    for (const auto* captured : {&diagnostics, &boxes, &traps})
+        lines.insert(lines.end(), captured->begin(), captured->end());
+    for (const std::vector<std::string>& other : more)
+        lines.insert(lines.end(), other.begin(), other.end());
+    return lines;
+}
+
+void PlayerTest::ExpectNoReports(const std::vector<std::string>& lines) const
+{
+    EXPECT_THAT(traps, testing::IsEmpty());
+    constexpr const char* kMissing = "<< cannot open file >> ";
+    std::set<std::string> missing;
+    for (const std::string& line : lines) {
+        if (const std::size_t at = line.find(kMissing); at != std::string::npos)
+            missing.insert(line.substr(at + std::strlen(kMissing), line.find_first_of("\r\n", at) - at - std::strlen(kMissing)));
+        EXPECT_EQ(line.find("<< invalid file format >>"), std::string::npos) << line;
+        EXPECT_NE(line.rfind("File: ", 0), 0u) << "a failed check: " << line;
+    }
+    EXPECT_THAT(missing, testing::IsEmpty()) << "files the program could not open";
 }
 
 } // namespace EndToEnd

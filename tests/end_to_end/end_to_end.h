@@ -1,11 +1,20 @@
 #pragma once
-// What the end-to-end tests share: the look at the screenshots and the GL driver's lifetime.
+// What the end-to-end tests share: the look at the screenshots, the GL driver's lifetime, and the
+// fixture that plays the program through its input, one step after another.
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "module/ui/control.h"
+#include "platform_fixture.h"
+
 namespace EndToEnd {
+
+class PlayerBackend;
 
 // The installed root the fixture laid out (TALMIRE_ROOT), ending in '/', when it holds the program
 // of the name (under the root); empty otherwise.
@@ -27,5 +36,60 @@ Colours CountColours(const std::string& path);
 // that the leak check can still name them once SDL has let them go (their own allocations are
 // not the program's; the test's leak suppressions name them).
 void KeepGlDriverLoaded();
+
+// The program's main loop (RunApplication) on the SDL back end with the test as the player. At
+// every input poll the servers step (Serve), then the current step acts once the program is there
+// and the input of the last step has been handed on. A step that waits too long ends the play and
+// the program, and is named in stuck. The GL driver is kept loaded from the first poll on (see
+// KeepGlDriverLoaded), so that a play may run the program more than once in a process.
+class PlayerTest : public PlatformTest {
+protected:
+    // The longest a step may wait for the program to get there.
+    static constexpr std::chrono::seconds kStepLimit{30};
+
+    // Installs the SDL back end behind the player, who reports the root's bin/talmire as the
+    // module path, and SDL's audio back end. A back end that does not start is a test failure.
+    void InstallPlayer(const std::string& root);
+    // Takes the audio back end away and keeps the GL driver loaded for the leak check.
+    void TearDown() override;
+    // What the servers do at every input poll; nothing here.
+    virtual void Serve() {}
+
+    // Queues a step: what it waits for (ready), then what the player does (act, may be empty).
+    void Then(std::string what, std::function<bool()> ready, std::function<void()> act = {});
+    // The steps queued.
+    std::size_t StepCount() const { return m_Steps.size(); }
+    // The composite of the named control of the open window of the registry, when it shows.
+    static const Framework::UI::IControl::IComposite* Shown(std::int32_t windowId, const std::string& name);
+    // Queues a click in the middle of the control's visible part.
+    void ClickOn(const Framework::UI::IControl::IComposite* composite);
+    // Takes a screenshot through the console's "rc_capture"; what it shows goes to captures.
+    void Capture(const std::string& as);
+    // Whether the connection model stands in the scene of the name.
+    static bool InScene(const std::string& name);
+    // The console's lines (the console goes with the program: read them before its end).
+    static std::vector<std::string> ConsoleLines();
+
+    // What the fixture captured (debug output, diagnostics, boxes, failed checks), then the more.
+    std::vector<std::string> CapturedLines(const std::vector<std::vector<std::string>>& more = {}) const;
+    // No line tells of a broken file or a failed check, no file is missing, and no check failed.
+    void ExpectNoReports(const std::vector<std::string>& lines) const;
+
+    std::vector<std::string> captures;  // what each capture shows, in order
+    std::string stuck;                  // the step the play stopped at; empty when it went through
+    PlayerBackend* m_pPlayer = nullptr;
+    std::size_t m_nStep = 0;            // the step the play waits at
+
+private:
+    struct Step {
+        std::string what;
+        std::function<bool()> ready;
+        std::function<void()> act;
+    };
+    void Poll();
+
+    std::vector<Step> m_Steps;
+    std::chrono::steady_clock::time_point m_StepStart{};
+};
 
 } // namespace EndToEnd

@@ -1,6 +1,8 @@
 // The installed demo as a process: the root's bin/talmire-demo starts the root's real client under
 // SDL's offscreen video and dummy audio drivers; the test reads the ports the demo logs, finds them
-// in the server lists, logs in straight to the login port, and ends both with SIGTERM.
+// in the server lists, logs in straight to the login port, and ends both with SIGTERM. The client's
+// crash handler ends it with status 0 after writing its dump, so a clean end also means no dump
+// in the root and no failed assertion in the log.
 
 #include <gmock/gmock.h>
 
@@ -66,6 +68,8 @@ protected:
             GTEST_SKIP() << "TALMIRE_ROOT names no installed root";
         m_Log = m_Root + "../demo.log";
         fs::remove(m_Log);
+        m_Dump = m_Root + "bin/userdump.dmp";
+        fs::remove(m_Dump);
     }
     void TearDown() override
     {
@@ -99,6 +103,7 @@ protected:
 
     std::string m_Root;
     std::string m_Log;
+    std::string m_Dump;  // where the client's crash handler writes
     Platform::ChildProcess m_Demo = 0;
 };
 
@@ -146,7 +151,10 @@ TEST_F(InstalledDemoTest, TheDemoRunsTheInstalledClientOnItsPortsAndBothEndOnSig
     const Platform::ChildStatus status = Await();
     EXPECT_EQ(status.state, Platform::ChildState::Exited);
     EXPECT_EQ(status.code, 0) << FileText(m_Log);
-    EXPECT_THAT(FileText(m_Log), testing::HasSubstr("the client ended with status 0"));
+    const std::string ended = FileText(m_Log);
+    EXPECT_THAT(ended, testing::HasSubstr("the client ended with status 0"));
+    EXPECT_THAT(ended, testing::Not(testing::HasSubstr("Assertion"))) << "an assertion failed on the way out";
+    EXPECT_FALSE(fs::exists(m_Dump)) << "the client crashed on the way out:\n" << FileText(m_Dump);
 }
 
 } // namespace

@@ -12,13 +12,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -79,21 +77,12 @@ constexpr std::int32_t kInventory = 8;
 constexpr std::uint32_t kAction = 0x050D0000u;
 // The chat line.
 constexpr std::uint32_t kChat = 0x050D0003u;
-// The longest a step may wait for the program to get there.
-constexpr std::chrono::seconds kStepLimit{30};
 
-// One step of the walk: what it waits for, then what the player does.
-struct Step {
-    std::string what;
-    std::function<bool()> ready;
-    std::function<void()> act;
-};
-
-class WalkTest : public PlatformTest {
+class WalkTest : public EndToEnd::PlayerTest {
 protected:
     void SetUp() override
     {
-        PlatformTest::SetUp();
+        PlayerTest::SetUp();
         m_Root = EndToEnd::InstalledRoot("bin/talmire");
         if (m_Root.empty())
             GTEST_SKIP() << "TALMIRE_ROOT names no installed root";
@@ -109,79 +98,21 @@ protected:
         game.Peer().SetInitialKey(Demo::SessionKeyOf(m_Root));
         std::string error;
         ASSERT_TRUE(Demo::PointServerLists(m_Root, login.Peer().Port(), game.Peer().Port(), error)) << error;
-
-        auto sdl = Platform::CreateSdlBackend();
-        ASSERT_NE(sdl, nullptr) << "SDL's offscreen video driver did not start";
-        auto player = std::make_unique<EndToEnd::PlayerBackend>(std::move(sdl), m_Root + "bin/talmire", [this] { Poll(); });
-        m_pPlayer = player.get();
-        Platform::InstallBackend(std::move(player));
-        Platform::InstallAudioBackend(Platform::CreateSdlAudioBackend());
+        InstallPlayer(m_Root);
     }
-    void TearDown() override
-    {
-        Platform::InstallAudioBackend(nullptr);
-        EndToEnd::KeepGlDriverLoaded();
-        m_pPlayer = nullptr;
-        PlatformTest::TearDown();
-    }
-
-    // At every input poll: the servers answer, then the current step acts once the program is
-    // there (and the input of the last step has been handed on). A step that waits too long ends
-    // the walk and the program.
-    void Poll()
+    // The servers answer at every input poll.
+    void Serve() override
     {
         login.Step(0);
         game.Step(0);
-        if (m_pPlayer == nullptr || m_pPlayer->Busy() || m_nStep >= m_Steps.size())
-            return;
-        const auto now = std::chrono::steady_clock::now();
-        if (m_nStep == 0 && m_StepStart == std::chrono::steady_clock::time_point{})
-            m_StepStart = now;
-        Step& step = m_Steps[m_nStep];
-        if (step.ready()) {
-            if (step.act)
-                step.act();
-            ++m_nStep;
-            m_StepStart = now;
-        } else if (now - m_StepStart > kStepLimit) {
-            stuck = step.what + " (in scene \"" + Driver::SceneName() + "\")";
-            m_nStep = m_Steps.size();
-            Platform::PostQuitMessage(0);
-        }
     }
 
-    void Then(std::string what, std::function<bool()> ready, std::function<void()> act = {})
-    {
-        m_Steps.push_back(Step{std::move(what), std::move(ready), std::move(act)});
-    }
-
-    // The composite of the named control of the open window, when it shows.
-    static const Framework::UI::IControl::IComposite* Shown(std::int32_t windowId, const std::string& name)
-    {
-        const Framework::UI::IUIHandler* handler = Driver::OpenWindow(windowId);
-        const Framework::UI::IControl::IComposite* composite =
-            handler != nullptr ? Framework::UIHandler::Handler::FindComposite(*handler, name) : nullptr;
-        return composite != nullptr && composite->GetState().visible ? composite : nullptr;
-    }
     static const Framework::UI::IControl::IComposite* ShownOnLogin(const std::string& name)
     {
         const auto* window = Driver::LoginWindow();
         const Framework::UI::IControl::IComposite* composite =
             window != nullptr ? Framework::UIHandler::Handler::FindComposite(*window, name) : nullptr;
         return composite != nullptr && composite->GetState().visible ? composite : nullptr;
-    }
-    // A click in the middle of the control's visible part.
-    void ClickOn(const Framework::UI::IControl::IComposite* composite)
-    {
-        ASSERT_NE(composite, nullptr);
-        const auto& clip = composite->GetState().clip;
-        m_pPlayer->Click((clip.left + clip.right) / 2, (clip.top + clip.bottom) / 2);
-    }
-    void Capture(const std::string& as)
-    {
-        EndToEnd::KeepGlDriverLoaded();
-        IDriverKernel::ms_pInstance->ExecuteConsole("rc_capture");
-        captures.push_back(as);
     }
     static const CCharSelectScene2* Selection()
     {
@@ -193,27 +124,12 @@ protected:
     {
         return std::find(server.Requests().begin(), server.Requests().end(), opcode) != server.Requests().end();
     }
-    static bool InScene(const std::string& name) { return Model::IConnect::ms_pInstance != nullptr && Driver::SceneName() == name; }
-    std::vector<std::string> ConsoleLines() const
-    {
-        std::vector<std::string> lines;
-        auto* console = Framework::System::Support::IConsole::ms_pInstance;
-        for (std::uint32_t line = 0; console != nullptr && line < console->GetDisplay()->GetLineCount(); ++line)
-            lines.push_back(console->GetDisplay()->GetLine(line));
-        return lines;
-    }
 
     std::string m_Root;
     Demo::LoginServer login;
     Demo::GameServer game{login};
     std::vector<std::string> serverLines;
     std::vector<std::string> consoleLines;
-    std::vector<std::string> captures;  // what each capture shows, in order
-    std::string stuck;                  // the step the walk stopped at; empty when it went through
-    EndToEnd::PlayerBackend* m_pPlayer = nullptr;
-    std::vector<Step> m_Steps;
-    std::size_t m_nStep = 0;
-    std::chrono::steady_clock::time_point m_StepStart{};
     std::chrono::steady_clock::time_point m_Entered{};
 };
 
@@ -312,7 +228,7 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
 
     EXPECT_EQ(RunApplication(0), 0);
     EXPECT_EQ(stuck, "") << "the walk stopped there; the servers logged:\n" << testing::PrintToString(serverLines);
-    EXPECT_EQ(m_nStep + 1, m_Steps.size()) << "the program ends at the exit box's yes, by itself";
+    EXPECT_EQ(m_nStep + 1, StepCount()) << "the program ends at the exit box's yes, by itself";
 
     // Logged in, listed, made a character, listed again, checked it out; locked it and joined.
     // At the exit, the character is let go and the account logs out.
@@ -335,12 +251,10 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
     // No captured line (debug output, diagnostics, boxes, failed checks, the console, the
     // servers' log, the saved account) tells of a broken file or a failed check, or holds the
     // password or a key, and no file is missing.
-    std::vector<std::string> lines = debugOutput;
-    for (const auto* more : {&diagnostics, &boxes, &traps, &serverLines, &consoleLines})
-        lines.insert(lines.end(), more->begin(), more->end());
     std::ifstream account(m_Root + CLoginScene::kAccountFile);
-    lines.emplace_back(std::istreambuf_iterator<char>(account), std::istreambuf_iterator<char>());
-    EXPECT_THAT(traps, testing::IsEmpty());
+    std::vector<std::string> lines =
+        CapturedLines({serverLines, consoleLines, {std::string(std::istreambuf_iterator<char>(account), std::istreambuf_iterator<char>())}});
+    ExpectNoReports(lines);
     std::vector<std::string> secrets = {kPassword};
     for (const std::uint32_t key : {login.LastSerialKey(), login.LastSessionServerId()}) {
         ASSERT_NE(key, 0u) << "no login";
@@ -351,17 +265,10 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
         secrets.emplace_back(hex);
         secrets.push_back(std::to_string(key));
     }
-    constexpr const char* kMissing = "<< cannot open file >> ";
-    std::set<std::string> missing;
     for (const std::string& line : lines) {
-        if (const std::size_t at = line.find(kMissing); at != std::string::npos)
-            missing.insert(line.substr(at + std::strlen(kMissing), line.find_first_of("\r\n", at) - at - std::strlen(kMissing)));
-        EXPECT_EQ(line.find("<< invalid file format >>"), std::string::npos) << line;
-        EXPECT_NE(line.rfind("File: ", 0), 0u) << "a failed check: " << line;
         for (const std::string& secret : secrets)
             EXPECT_EQ(line.find(secret), std::string::npos) << line;
     }
-    EXPECT_THAT(missing, testing::IsEmpty()) << "files the walk could not open";
 
     // One JPEG per capture, as the program's own decoder reads it, kept beside the test.
     const std::vector<std::string> shots = EndToEnd::Screenshots(m_Root + "Data/screenshot");

@@ -126,8 +126,8 @@ public:
 
     void TearDown() override
     {
-        // As the program ends: the window goes first (its GL context is no longer current), then
-        // the renderer with everything on the device.
+        // As the program ends: the window goes first (the device is lost; its GL context keeps the
+        // window, hidden), then the renderer with everything on the device, and the window with it.
         DestroyWindow(window);
         core.reset();
         data.reset();

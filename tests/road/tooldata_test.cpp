@@ -8,14 +8,13 @@
 
 #include <algorithm>
 #include <deque>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "load_through.h"
 #include "module/dollstage/message/mousemsg.h"
 #include "module/driverkernel/data/buffer.h"
 #include "module/driverkernel/data/map.h"
@@ -48,20 +47,6 @@ namespace Data = Framework::DriverKernel::Data;
 using Road::Driver;
 
 constexpr std::int32_t kStartMenu = Framework::UIHandler::Handler::Common::ModeMenuWnd::kId;
-
-// Loads the bytes (the file of the path instead when a path is given) through the format's reader;
-// whether there was something and it read whole.
-template <typename Format>
-bool LoadThrough(Format& data, std::string bytes, const std::string& path = "")
-{
-    if (!path.empty()) {
-        std::ifstream file(path, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
-    Data::Buffer buffer(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-    data.Load(buffer);
-    return !bytes.empty() && !buffer.IsFailed();
-}
 
 class ToolDataTest : public PlatformTest {
 protected:

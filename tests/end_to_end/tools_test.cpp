@@ -1,0 +1,272 @@
+// The developer tools end to end: the program's own main loop on the SDL back end over a copy of
+// the installed root, the player opening each tool from the start menu. The map editor opens the
+// workshop through its file dialog, blocks one cell and saves it where it saves its maps; the
+// character viewer picks an armour mesh and its texture pack through its file dialogs. Then the
+// tool is left and the window's close ends the program.
+//
+// The tool windows are found by their controls' rectangles in the tool UI manager and clicked
+// there, as the start menu's buttons are in the window registry. Leaving a tool has no control:
+// nothing in the program sends the leave message (a tool's own exit asks to quit the program,
+// which the tool mode does not take), so the test posts it, as the console word for the
+// screenshots is run in the walk.
+
+#include <gmock/gmock.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "end_to_end.h"
+#include "load_through.h"
+#include "module/driverkernel/data/map.h"
+#include "module/driverkernel/data/mapkeepout.h"
+#include "module/driverkernel/idriverkernel.h"
+#include "module/driverkernel/quorinapp.h"
+#include "module/modelcenter/connect/memento.h"
+#include "module/modelcenter/message/statemsg.h"
+#include "module/modelcenter/scene/scenes.h"
+#include "module/modelcenter/toolmodel/charviewer.h"
+#include "module/modelcenter/toolmodel/charviewerui.h"
+#include "module/modelcenter/toolmodel/tooldialog.h"
+#include "module/modelcenter/toolmodel/toolmodel_implement/maptool/maptool.h"
+#include "module/modelcenter/toolmodel/toolmodel_implement/maptool/maptoolattribute.h"
+#include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/edit.h"
+#include "module/system/util/util.h"
+#include "module/tools/uimanager.h"
+#include "module/uihandler/handler/common/modemenuwnd.h"
+#include "player_backend.h"
+#include "road_driver.h"
+#include "sampledata.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace Data = Framework::DriverKernel::Data;
+using Road::Driver;
+
+constexpr std::int32_t kStartMenu = Framework::UIHandler::Handler::Common::ModeMenuWnd::kId;
+// The map editor's keep-out tool.
+constexpr std::uint32_t kKeepOutMode = 22;
+// A point of the workshop's ground below the map editor's tool bar, in the middle of the screen.
+constexpr int kWorkshopGround[2] = {512, 450};
+
+class ToolsTest : public EndToEnd::PlayerTest {
+protected:
+    void SetUp() override
+    {
+        PlayerTest::SetUp();
+        const std::string installed = EndToEnd::InstalledRoot("bin/talmire");
+        if (installed.empty())
+            GTEST_SKIP() << "TALMIRE_ROOT names no installed root";
+        m_Root = CopyOf(installed);
+        ASSERT_FALSE(m_Root.empty());
+        InstallPlayer(m_Root);
+    }
+    void TearDown() override
+    {
+        PlayerTest::TearDown();
+        if (!m_Root.empty()) {
+            std::error_code ignored;
+            fs::remove_all(m_Root, ignored);
+        }
+    }
+
+    // A copy of the installed root for this process, in a folder of its own beside it, so that
+    // what the tools save changes nothing another test reads. The programs are linked: the test
+    // only names bin/talmire as the module path. Empty (and a test failure) when it cannot be made.
+    static std::string CopyOf(const std::string& installed)
+    {
+        const fs::path from(installed);
+        const fs::path to = from.parent_path().parent_path() / ("tools-root-" + std::to_string(::getpid()));
+        std::error_code failed;
+        fs::remove_all(to, failed);
+        fs::create_directories(to, failed);
+        for (auto entry = fs::recursive_directory_iterator(from, failed); !failed && entry != fs::recursive_directory_iterator();
+             entry.increment(failed)) {
+            const fs::path target = to / fs::relative(entry->path(), from);
+            if (entry->is_directory())
+                fs::create_directories(target, failed);
+            else if ((entry->status().permissions() & fs::perms::owner_exec) != fs::perms::none)
+                fs::create_symlink(entry->path(), target, failed);
+            else
+                fs::copy_file(entry->path(), target, failed);
+        }
+        EXPECT_FALSE(failed) << "no copy of " << installed << ": " << failed.message();
+        return failed ? "" : to.string() + "/";
+    }
+
+    // The tool window's control of the name, when it shows.
+    static CUIControl* ToolControl(const std::string& window, const std::string& name)
+    {
+        CUIWindow* found = IUIManager::ms_pInstance != nullptr ? IUIManager::ms_pInstance->FindWindowByName(window) : nullptr;
+        CUIControl* control = found != nullptr && found->IsVisible() ? found->FindControlByName(name) : nullptr;
+        return control != nullptr && control->IsShown() ? control : nullptr;
+    }
+    // The file dialog, when it stands as the modal window.
+    static CFileDialogWnd* FileDialog()
+    {
+        return IUIManager::ms_pInstance != nullptr ? dynamic_cast<CFileDialogWnd*>(IUIManager::ms_pInstance->GetModalWindow()) : nullptr;
+    }
+    // Queues a click in the middle of the tool control's rectangle.
+    void ClickOnTool(const CUIControl* control)
+    {
+        ASSERT_NE(control, nullptr);
+        const CUICtrlDrawInfo& at = control->GetDrawInfo();
+        m_pPlayer->Click(at.x + at.width / 2, at.y + at.height / 2);
+    }
+    // The click on the line of the file dialog's list ("lst_folder" or "lst_file") that shows the
+    // text; a failure when no such line shows.
+    void ClickOnLine(const std::string& list, const std::string& text)
+    {
+        const CFileDialogWnd* dialog = FileDialog();
+        ASSERT_NE(dialog, nullptr);
+        const std::vector<std::string>& lines = list == "lst_folder" ? dialog->GetFolderLines() : dialog->GetFileLines();
+        const auto at = std::find(lines.begin(), lines.end(), text);
+        ASSERT_NE(at, lines.end()) << text << " in " << list;
+        ClickOnTool(dialog->FindControlByName(Util::Format("%s_select_area%.2d", list.c_str(), static_cast<int>(at - lines.begin()))));
+    }
+    // The steps through the file dialog: down the folders below the one it opens in, the file's
+    // line, then OK once the name stands in the name edit.
+    void ThenChoose(const std::string& what, const std::string& opensIn, const std::vector<std::string>& folders, const std::string& file)
+    {
+        std::string folder = opensIn;
+        for (const std::string& down : folders) {
+            Then(what + ": the folder " + down + " in " + folder, [folder, down] {
+                const CFileDialogWnd* dialog = FileDialog();
+                return dialog != nullptr && dialog->GetFolder() == folder &&
+                       std::count(dialog->GetFolderLines().begin(), dialog->GetFolderLines().end(), down) == 1;
+            },
+                 [this, down] { ClickOnLine("lst_folder", down); });
+            folder += down + "/";
+        }
+        Then(what + ": the file " + file + " in " + folder, [folder, file] {
+            const CFileDialogWnd* dialog = FileDialog();
+            return dialog != nullptr && dialog->GetFolder() == folder &&
+                   std::count(dialog->GetFileLines().begin(), dialog->GetFileLines().end(), file) == 1;
+        },
+             [this, file] { ClickOnLine("lst_file", file); });
+        Then(what + ": the name " + file, [file] {
+            CFileDialogWnd* dialog = FileDialog();
+            const auto* name = dialog != nullptr ? dynamic_cast<const CUIEdit*>(dialog->FindControlByName("edt_name")) : nullptr;
+            return name != nullptr && name->GetText() == file;
+        },
+             [this] { ClickOnTool(FileDialog()->FindControlByName("btn_ok")); });
+    }
+    // The steps from the start menu's button into the tool's scene, where the player clicks the
+    // window's control.
+    void ThenOpen(const std::string& button, const std::string& scene, const std::string& window, const std::string& control)
+    {
+        Then("the start menu's " + button, [button] { return Shown(kStartMenu, button) != nullptr; },
+             [this, button] { ClickOn(Shown(kStartMenu, button)); });
+        Then("the scene " + scene + " with " + window + "'s " + control,
+             [scene, window, control] { return InScene(scene) && ToolControl(window, control) != nullptr; },
+             [this, window, control] { ClickOnTool(ToolControl(window, control)); });
+    }
+    // The steps out: once the edit is done (ready, then done), the leave message, which has no
+    // sender in the program; the window's close once the login shows.
+    void ThenLeave(const std::string& what, std::function<bool()> ready, std::function<void()> done = {})
+    {
+        Then(what, std::move(ready), [done] {
+            if (done)
+                done();
+            PostMessageToKernel(new Model::Message::State::LeaveTool());
+        });
+        Then("the login after the tool", [] { return InScene("SceneLogin") && Driver::LoginWindow() != nullptr; },
+             [this] {
+                 m_ConsoleLines = ConsoleLines();  // the console goes with the program
+                 m_pPlayer->Close();
+             });
+        Then("the program's end", [] { return false; });
+    }
+    // Runs the program through the steps: it ends with status 0 at the window's close, by itself,
+    // and nothing it wrote tells of a missing or broken file, a broken tool window or a failed
+    // check.
+    void Play()
+    {
+        EXPECT_EQ(RunApplication(0), 0);
+        EXPECT_EQ(stuck, "") << "the play stopped there";
+        EXPECT_EQ(m_nStep + 1, StepCount()) << "the program ends at the window's close, by itself";
+        const std::vector<std::string> lines = CapturedLines({m_ConsoleLines});
+        ExpectNoReports(lines);
+        for (const std::string& line : lines) {
+            EXPECT_FALSE(line.starts_with("Tool ")) << line;  // the tool windows' script reports
+            EXPECT_EQ(line.find("Dialog script missing"), std::string::npos) << line;
+        }
+    }
+
+    std::string m_Root;
+    std::vector<std::string> m_ConsoleLines;
+};
+
+TEST_F(ToolsTest, TheMapEditorOpensTheWorkshopBlocksOneCellAndSavesIt)
+{
+    // The tool bar's open: the file dialog opens among the map descriptions.
+    ThenOpen("btn_maptool", "SceneMapTool", "maptoolbar", "btn_open");
+    ThenChoose("the map description", "Script/MapDescription/", {}, SampleData::kWorkshopDescription);
+    Then("the workshop", [] {
+        CMaptool* maptool = CMaptool::ms_pInstance;
+        return maptool != nullptr && FileDialog() == nullptr && maptool->GetResMessenger().GetMap() != nullptr &&
+               maptool->GetAttribute() != nullptr;
+    },
+         [this] { ClickOnTool(ToolControl("maptoolbar", "btn_attr01")); });
+    // The keep-out tool blocks the cell under a click on the ground.
+    std::vector<std::int32_t> blocked;
+    Then("the keep-out tool", [] { return CMaptool::ms_pInstance->GetMode() == kKeepOutMode; },
+         [this] { m_pPlayer->Click(kWorkshopGround[0], kWorkshopGround[1]); });
+    Then("the blocked cell", [] { return !CMaptool::ms_pInstance->GetAttribute()->GetCells().empty(); },
+         [this, &blocked] {
+             blocked = CMaptool::ms_pInstance->GetAttribute()->GetCells();
+             ClickOnTool(ToolControl("maptoolbar", "btn_save"));
+         });
+    // The map and its keep-out cells are saved beside it, each confirmed in a box.
+    const std::string saved = std::string(SampleData::kWorkshopBaseName) + ".mal File Save Success.";
+    ThenLeave("the save", [this, saved] {
+        return std::any_of(boxes.begin(), boxes.end(), [&saved](const std::string& box) { return box.find(saved) != std::string::npos; });
+    });
+    Play();
+
+    EXPECT_THAT(boxes, testing::Contains(testing::HasSubstr(std::string(SampleData::kWorkshopMapFile) + " File Save Success.")));
+    const std::string folder = m_Root + "Data/Map/";
+    Data::Map map;
+    ASSERT_TRUE(LoadThrough(map, "", folder + SampleData::kWorkshopMapFile));
+    EXPECT_EQ(map.GetStock().dwWidth, SampleData::kWorkshopMapSize);
+    Data::MapKeepout keepout;
+    ASSERT_TRUE(LoadThrough(keepout, "", folder + SampleData::kWorkshopBaseName + ".mal"));
+    ASSERT_EQ(keepout.GetWidth(), SampleData::kWorkshopMapSize);
+    ASSERT_EQ(keepout.GetHeight(), SampleData::kWorkshopMapSize);
+    ASSERT_EQ(blocked.size(), 1u) << "the brush blocks one cell";
+    std::vector<std::int32_t> read;
+    for (std::size_t cell = 0; cell < keepout.GetCells().size(); ++cell)
+        if (keepout.GetCells()[cell] != 0)
+            read.push_back(static_cast<std::int32_t>(cell));
+    EXPECT_EQ(read, blocked);
+}
+
+TEST_F(ToolsTest, TheViewerPicksAnArmourMeshWithItsTexturePack)
+{
+    // The viewer's mesh button: the mesh's dialog, then the texture pack's, each opening at the
+    // top of the data folder.
+    ThenOpen("btn_ceviewer", "SceneCharView", CCharViewerUIMgr::kWindowName, "btn_mesh");
+    ThenChoose("the mesh", "Mesh/", {"Item", "Armor", "Coat"}, "SWD_EQU_COT_00.mesh");
+    ThenChoose("the texture pack", "TexturePack/", {"Item", "Armor", "Coat"}, "SWD_EQU_COT_00.tpack");
+    const auto viewer = [] {
+        const auto* scene = dynamic_cast<const CCharViewScene*>(Driver::Connection().FindScene("SceneCharView"));
+        return scene != nullptr ? scene->GetViewer() : nullptr;
+    };
+    std::vector<MeshPartDesc> meshes;
+    ThenLeave("the armour on the viewer", [viewer] { return viewer() != nullptr && !viewer()->GetMeshes().empty(); },
+              [viewer, &meshes] { meshes = viewer()->GetMeshes(); });
+    Play();
+
+    ASSERT_EQ(meshes.size(), 1u);
+    EXPECT_EQ(meshes.front().mesh, "Item/Armor/Coat/SWD_EQU_COT_00.mesh");
+    EXPECT_EQ(meshes.front().texturePack, "Item/Armor/Coat/SWD_EQU_COT_00.tpack");
+}
+
+} // namespace
