@@ -106,9 +106,11 @@ void AddLayouts(Files& files)
 
 void AddScripts(Files& files)
 {
-    // Quick fades.
+    // Quick fades: a scene comes in from black in half a second, and goes out in a tenth of one,
+    // so that a player who skips the start-up credit or picks a character waits no longer than
+    // the eye needs.
     files["Data/Producer/SceneFadeIn.txt"] = "fade_in 255 0 500 0\n";
-    files["Data/Producer/SceneFadeOut.txt"] = "fade_out 0 255 500 0\n";
+    files["Data/Producer/SceneFadeOut.txt"] = "fade_out 0 255 2550 0\n";
     files["Data/Producer/shortkey.txt"] = "ds_zfar 60\n";
     files["Data/Scene/InitScene.txt"] = "rc_windowmouse 0\n";
     // Every class stands on the stage map.
