@@ -589,8 +589,9 @@ TEST_F(MapExtrasTest, EveryMapRowNamesSideFilesThatReadWithoutAReport)
             for (std::uint32_t x = 0; x < width; ++x) {
                 const bool closed = keepout.GetCells()[z * width + x] == SampleData::kBlockedCell;
                 blocked += closed ? 1 : 0;
-                if (x == 0 || z == 0 || x == width - 1 || z == height - 1)
+                if (x == 0 || z == 0 || x == width - 1 || z == height - 1) {
                     EXPECT_TRUE(closed) << x << ", " << z;
+                }
             }
         EXPECT_LT(blocked, width * height / 4);
 
@@ -717,8 +718,6 @@ TEST_F(MapExtrasTest, TheSplitScriptCutsTheMonsterIntoPiecesOfTheSetOnHardBlowsO
     EXPECT_THAT(traps, testing::IsEmpty());
 }
 
-} // namespace
-
 // The camera of every map row (columns 7 to 17, read as the map-list loader reads them, and the
 // cull distance of column 23) frames the ground: a camera on its own target or a cull distance of
 // nothing draws no ground at all.
@@ -750,3 +749,5 @@ TEST_F(MapExtrasTest, EveryMapRowsCameraStandsBackFromItsTargetAndLooksDownOnThe
     }
     EXPECT_EQ(maps, 3);
 }
+
+} // namespace

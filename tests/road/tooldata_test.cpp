@@ -380,10 +380,12 @@ TEST_F(ToolSetTest, EveryNameAToolFileGivesIsInTheSet)
     for (const std::string& script : scripts) {
         ASSERT_TRUE(Has(script)) << script;
         for (const std::vector<std::string>& tokens : Lines(script)) {
-            if (tokens.size() >= 7 && tokens[0] == "control_image")
+            if (tokens.size() >= 7 && tokens[0] == "control_image") {
                 EXPECT_TRUE(Has(In("Data/Texture/", tokens[2]))) << script << ": " << tokens[2];
-            if (tokens.size() >= 7 && tokens[0] == "addcontrol_image")
+            }
+            if (tokens.size() >= 7 && tokens[0] == "addcontrol_image") {
                 EXPECT_TRUE(Has(In("Data/Texture/", tokens[2]))) << script << ": " << tokens[2];
+            }
         }
     }
     // The map descriptions, listed below Script\ and run below the script folder, and their maps.
@@ -411,24 +413,28 @@ TEST_F(ToolSetTest, EveryNameAToolFileGivesIsInTheSet)
         if (name.starts_with("Data/Object/Static/")) {
             ++objects;
             for (const std::vector<std::string>& tokens : Lines(name)) {
-                if (tokens.size() >= 2 && tokens[0] == "mesh")
+                if (tokens.size() >= 2 && tokens[0] == "mesh") {
                     EXPECT_TRUE(Has(In("Data/Mesh/", tokens[1])));
-                if (tokens.size() >= 2 && tokens[0] == "texpack")
+                }
+                if (tokens.size() >= 2 && tokens[0] == "texpack") {
                     EXPECT_TRUE(Has(In("Data/TexturePack/", tokens[1])));
+                }
             }
         }
         if (name.starts_with("Data/Property/Effect/Water/")) {
             ++waters;
             for (const std::vector<std::string>& tokens : Lines(name))
-                if (tokens.size() >= 3 && tokens[0] == "texture")
+                if (tokens.size() >= 3 && tokens[0] == "texture") {
                     EXPECT_TRUE(Has(In("Data/Texture/", tokens[2])));
+                }
         }
         if (name.starts_with(tileFolder + "s"))
             ++tiles;
         if (name.starts_with("Data/TexturePack/"))
             for (const std::vector<std::string>& tokens : Lines(name))
-                if (tokens.size() == 2)
+                if (tokens.size() == 2) {
                     EXPECT_TRUE(Has(In("Data/Texture/", tokens[1])));
+                }
     }
     EXPECT_GT(objects, 0);
     EXPECT_GT(waters, 0);
