@@ -213,7 +213,7 @@ public:
             return false;
         if (parameters.backBufferWidth == 0 || parameters.backBufferHeight == 0) {
             int width = 0, height = 0;
-            SDL_GL_GetDrawableSize(m_context->window, &width, &height);
+            SDL_GL_GetDrawableSize(m_context->Window(), &width, &height);
             parameters.backBufferWidth = static_cast<std::uint32_t>(std::max(width, 1));
             parameters.backBufferHeight = static_cast<std::uint32_t>(std::max(height, 1));
         }
@@ -258,7 +258,7 @@ public:
         }
         ApplyAllRenderStates();
         SDL_GL_SetSwapInterval(parameters.presentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
-        ApplyWindowMode(m_context->window, parameters);
+        ApplyWindowMode(m_context->Window(), parameters);
         return true;
     }
 
@@ -315,7 +315,7 @@ public:
         if (m_backBuffer == nullptr)
             return D3DERR_INVALIDCALL;
         int width = 0, height = 0;
-        SDL_GL_GetDrawableSize(m_context->window, &width, &height);
+        SDL_GL_GetDrawableSize(m_context->Window(), &width, &height);
         const auto backWidth = static_cast<GLint>(m_parameters.backBufferWidth);
         const auto backHeight = static_cast<GLint>(m_parameters.backBufferHeight);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_presentFramebuffer);
@@ -323,7 +323,7 @@ public:
         // The back buffer keeps its top row in GL's row 0; the window wants it at the top.
         glBlitFramebuffer(0, 0, backWidth, backHeight, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
                           width == backWidth && height == backHeight ? GL_NEAREST : GL_LINEAR);
-        SDL_GL_SwapWindow(m_context->window);
+        SDL_GL_SwapWindow(m_context->Window());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_framebuffer);
         return D3D_OK;
     }
@@ -756,7 +756,7 @@ public:
 
     void SetCursorPosition(std::int32_t x, std::int32_t y, std::uint32_t) override
     {
-        SDL_WarpMouseInWindow(m_context->window, x, y);
+        SDL_WarpMouseInWindow(m_context->Window(), x, y);
     }
 
     bool ShowCursor(bool show) override
@@ -772,7 +772,7 @@ public:
 
     HRESULT SetGammaRamp(std::uint32_t, std::uint32_t, const GammaRamp& ramp) override
     {
-        return SDL_SetWindowGammaRamp(m_context->window, ramp.red, ramp.green, ramp.blue) == 0 ? D3D_OK
+        return SDL_SetWindowGammaRamp(m_context->Window(), ramp.red, ramp.green, ramp.blue) == 0 ? D3D_OK
                                                                                                : D3DERR_NOTAVAILABLE;
     }
 

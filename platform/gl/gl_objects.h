@@ -51,7 +51,7 @@ protected:
 // keeps its window too, so that it stays current and whole after the program closes the window.
 struct GlContext {
     GlContext(std::shared_ptr<SdlWindow> sdlWindow, SDL_GLContext glContext)
-        : native(std::move(sdlWindow)), window(native->Get()), context(glContext)
+        : native(std::move(sdlWindow)), context(glContext)
     {
     }
     ~GlContext();
@@ -65,9 +65,10 @@ struct GlContext {
     bool IsCurrent() const { return SDL_GL_GetCurrentContext() == context; }
     // Whether the program has closed the window: the device is lost for good.
     bool IsClosed() const { return native->IsClosed(); }
+    // The SDL window, closed or not.
+    SDL_Window* Window() const { return native->Get(); }
 
     std::shared_ptr<SdlWindow> native;  // goes after the context
-    SDL_Window* window;
     SDL_GLContext context;
     GLuint readFramebuffer = 0;
     GlObjectUser* device = nullptr;  // the device alive now

@@ -195,7 +195,7 @@ private:
         return modes;
     }
 
-    int Display() const { return std::max(SDL_GetWindowDisplayIndex(m_context->window), 0); }
+    int Display() const { return std::max(SDL_GetWindowDisplayIndex(m_context->Window()), 0); }
 
     std::shared_ptr<GlContext> m_context;
     WindowHandle m_handle;
@@ -215,7 +215,7 @@ std::unique_ptr<IRenderSystem> CreateGlRenderSystem(std::shared_ptr<SdlWindow> w
         return nullptr;
     }
     auto shared = std::make_shared<GlContext>(std::move(window), context);
-    if (SDL_GL_MakeCurrent(shared->window, context) != 0 || epoxy_gl_version() < 33)
+    if (SDL_GL_MakeCurrent(shared->Window(), context) != 0 || epoxy_gl_version() < 33)
         return nullptr;
     shared->s3tc = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
     return std::make_unique<GlSystem>(std::move(shared), handle);
