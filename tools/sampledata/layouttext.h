@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "sampledata.h"
-
 namespace SampleData {
 
 // A layout written block by block: the window block, then control blocks, nested by Open and
@@ -65,12 +63,23 @@ public:
             text.append(text.empty() ? "" : " ").append(std::to_string(value));
         return text;
     }
+    // Blocks of a control line: the picture of an image of the image table (for the control's
+    // state, or for every state when none is given); the four states of a button drawn from the
+    // image's pictures first to first + 3 and its checked picture first + 4; a caption in the light
+    // text colour (without a text, the colour of what the handler writes).
     static std::string Picture(const std::string& image, int index, const std::string& state = "")
     {
-        return PictureBlock(image, index, state);
+        return "<image>" + (state.empty() ? "" : " key " + state) + " screen " + image + " index " + std::to_string(index) + " </image>";
     }
-    static std::string Looks(const std::string& image, int first = 1) { return ButtonLooks(image, first); }
-    static std::string Title(const std::string& text = "") { return TitleBlock(text); }
+    static std::string Looks(const std::string& image, int first = 1)
+    {
+        return Picture(image, first, "none") + " " + Picture(image, first + 1, "over") + " " + Picture(image, first + 2, "down") + " " +
+               Picture(image, first + 3, "disable") + " " + Picture(image, first + 4, "check");
+    }
+    static std::string Title(const std::string& text = "")
+    {
+        return "<title> color ffe8e8e8" + (text.empty() ? std::string() : " text \"" + text + "\"") + " </title>";
+    }
     static std::string ButtonTitle(const std::string& text)
     {
         return text.empty() ? std::string() : "<title> state none position 6 4 color fff0f0f0 text \"" + text + "\" </title>";

@@ -185,12 +185,4 @@ void AddImageTable(Files& files);
 // The number sheet of the damage numbers and the environment editor's window layout.
 void AddExtras(Files& files);
 
-// Blocks of a window layout's control line: the picture of an image of the image table (for the
-// control's state, or for every state when none is given); the four states of a button drawn from
-// the image's pictures first to first + 3 and its checked picture first + 4; a caption in the
-// light text colour (without a text, the colour of what the handler writes).
-std::string PictureBlock(const std::string& image, int index, const std::string& state = "");
-std::string ButtonLooks(const std::string& image, int first = 1);
-std::string TitleBlock(const std::string& text = "");
-
 } // namespace SampleData
