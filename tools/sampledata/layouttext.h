@@ -1,6 +1,7 @@
 #pragma once
 // The window layouts' text, written block by block for the set's windows.
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -52,6 +53,28 @@ public:
     {
         const std::string title = text.empty() ? std::string() : " " + ButtonTitle(text);
         return Add("button", name, x, y, w, h, Looks("btn") + title + (more.empty() ? "" : " " + more));
+    }
+
+    // A combo box of the width, its drop button at the right, with its items (index from 0, data
+    // from first up).
+    LayoutText& Combo(const std::string& name, int x, int y, int w, const std::vector<std::string>& items = {}, int first = 1)
+    {
+        std::string list;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            list += " <item> index " + std::to_string(i) + " data " + std::to_string(static_cast<int>(i) + first) + " text \"" +
+                    items[i] + "\" </item>";
+        return Add("combobox", name, x, y, w, 20,
+                   "<nodeinfo> btnrect " + std::to_string(w - 20) + " 0 20 20 selrect 0 0 " + std::to_string(w - 20) + " 20 " +
+                       Picture("btn", 1) + " </nodeinfo> <iteminfo> rect 0 20 " + std::to_string(w) + " 18" + list + " </iteminfo>");
+    }
+    // A slide bar of the range with its bar ("<name>_bar", barWidth wide) moving across it.
+    LayoutText& SlideBar(const std::string& name, int x, int y, int w, int h, int min, int max, int barWidth)
+    {
+        return Open("slidebar", name, x, y, w, h,
+                    "min " + std::to_string(min) + " max " + std::to_string(max) + " minmaxpos 0 " + std::to_string(w - barWidth) + " " +
+                        Picture("bar", 0))
+            .Add("panel", name + "_bar", 0, 0, barWidth, h, "moveable true intersect true " + Picture("btn", 1))
+            .Close();
     }
 
     const std::string& Text() const { return m_Text; }
