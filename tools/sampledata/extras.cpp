@@ -70,21 +70,16 @@ public:
         const int tall = std::max(1, (height - 2 * kRim) / 7);
         const int used = block * (count * 6 - 1);
         const int startX = x0 + (width - used) / 2, startY = y0 + (height - tall * 7) / 2;
-        for (int g = 0; g < count; ++g)
-            for (int row = 0; row < 7; ++row)
-                for (int column = 0; column < 5; ++column) {
-                    if ((glyphs[static_cast<std::size_t>(g)][static_cast<std::size_t>(row)] >> (4 - column) & 1) == 0)
-                        continue;
-                    const int bx = startX + (g * 6 + column) * block, by = startY + row * tall;
-                    Fill(bx - kRim, by - kRim, block + 2 * kRim, tall + 2 * kRim, kRimColour, false);
-                }
-        for (int g = 0; g < count; ++g)
-            for (int row = 0; row < 7; ++row)
-                for (int column = 0; column < 5; ++column) {
-                    if ((glyphs[static_cast<std::size_t>(g)][static_cast<std::size_t>(row)] >> (4 - column) & 1) == 0)
-                        continue;
-                    Fill(startX + (g * 6 + column) * block, startY + row * tall, block, tall, colour, true);
-                }
+        // Every lit block's top left corner, handed to the painter: the rims first, then the blocks.
+        const auto eachBlock = [&](const auto& paint) {
+            for (int g = 0; g < count; ++g)
+                for (int row = 0; row < 7; ++row)
+                    for (int column = 0; column < 5; ++column)
+                        if ((glyphs[static_cast<std::size_t>(g)][static_cast<std::size_t>(row)] >> (4 - column) & 1) != 0)
+                            paint(startX + (g * 6 + column) * block, startY + row * tall);
+        };
+        eachBlock([&](int bx, int by) { Fill(bx - kRim, by - kRim, block + 2 * kRim, tall + 2 * kRim, kRimColour, false); });
+        eachBlock([&](int bx, int by) { Fill(bx, by, block, tall, colour, true); });
     }
 
     std::string Dds() const { return Writers::DdsOf(Platform::D3DFMT_A8R8G8B8, kSheetEdge, kSheetEdge, m_Texels); }
