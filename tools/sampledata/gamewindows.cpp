@@ -5,6 +5,7 @@
 // places (at remembered places or in the middle) are laid out from the top left.
 
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <vector>
 
