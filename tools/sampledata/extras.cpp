@@ -70,21 +70,16 @@ public:
         const int tall = std::max(1, (height - 2 * kRim) / 7);
         const int used = block * (count * 6 - 1);
         const int startX = x0 + (width - used) / 2, startY = y0 + (height - tall * 7) / 2;
-        for (int g = 0; g < count; ++g)
-            for (int row = 0; row < 7; ++row)
-                for (int column = 0; column < 5; ++column) {
-                    if ((glyphs[static_cast<std::size_t>(g)][static_cast<std::size_t>(row)] >> (4 - column) & 1) == 0)
-                        continue;
-                    const int bx = startX + (g * 6 + column) * block, by = startY + row * tall;
-                    Fill(bx - kRim, by - kRim, block + 2 * kRim, tall + 2 * kRim, kRimColour, false);
-                }
-        for (int g = 0; g < count; ++g)
-            for (int row = 0; row < 7; ++row)
-                for (int column = 0; column < 5; ++column) {
-                    if ((glyphs[static_cast<std::size_t>(g)][static_cast<std::size_t>(row)] >> (4 - column) & 1) == 0)
-                        continue;
-                    Fill(startX + (g * 6 + column) * block, startY + row * tall, block, tall, colour, true);
-                }
+        // Every lit block's top left corner, handed to the painter: the rims first, then the blocks.
+        const auto eachBlock = [&](const auto& paint) {
+            for (int g = 0; g < count; ++g)
+                for (int row = 0; row < 7; ++row)
+                    for (int column = 0; column < 5; ++column)
+                        if ((glyphs[static_cast<std::size_t>(g)][static_cast<std::size_t>(row)] >> (4 - column) & 1) != 0)
+                            paint(startX + (g * 6 + column) * block, startY + row * tall);
+        };
+        eachBlock([&](int bx, int by) { Fill(bx - kRim, by - kRim, block + 2 * kRim, tall + 2 * kRim, kRimColour, false); });
+        eachBlock([&](int bx, int by) { Fill(bx, by, block, tall, colour, true); });
     }
 
     std::string Dds() const { return Writers::DdsOf(Platform::D3DFMT_A8R8G8B8, kSheetEdge, kSheetEdge, m_Texels); }
@@ -153,10 +148,7 @@ constexpr int kWidth = 560, kHeight = 420, kPagesTop = 56;
 void Slider(LayoutText& layout, const std::string& name, const std::string& caption, int y, int min, int max)
 {
     layout.Caption(name + "_cap", 8, y + 2, 70, caption)
-        .Open("slidebar", name, 80, y + 2, 150, 14,
-              "min " + std::to_string(min) + " max " + std::to_string(max) + " minmaxpos 0 140 " + LayoutText::Picture("bar", 0))
-        .Add("panel", name + "_bar", 0, 0, 10, 14, "moveable true intersect true " + LayoutText::Picture("btn", 1))
-        .Close()
+        .SlideBar(name, 80, y + 2, 150, 14, min, max, 10)
         .Caption(name + "_lbl", 236, y + 2, 60, "0.000");
 }
 
@@ -185,25 +177,12 @@ void Switch(LayoutText& layout, const std::string& name, const std::string& capt
         .Caption(name + "_cap", x + 20, y, 90, caption);
 }
 
-// A combo box of the width with its items (index and data from 1 up).
-void Combo(LayoutText& layout, const std::string& name, int x, int y, int w, const std::vector<std::string>& items, int first = 1)
-{
-    std::string list;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        list += " <item> index " + std::to_string(i) + " data " + std::to_string(static_cast<int>(i) + first) + " text \"" +
-                items[i] + "\" </item>";
-    layout.Add("combobox", name, x, y, w, 20,
-               "<nodeinfo> btnrect " + std::to_string(w - 20) + " 0 20 20 selrect 0 0 " + std::to_string(w - 20) + " 20 " +
-                   LayoutText::Picture("btn", 1) + " </nodeinfo> <iteminfo> rect 0 20 " + std::to_string(w) + " 18" + list +
-                   " </iteminfo>");
-}
-
 std::string EnvironmentWindow()
 {
     LayoutText env("envwnd", 20, 20, 20 + kWidth, 20 + kHeight);
     env.Add("panel", "pan_bg", 0, 0, kWidth, kHeight, LayoutText::Picture("wnd", 0))
         .Caption("lbl_title", 10, 6, 160, "Environment");
-    Combo(env, "combo_select_type", 10, 26, 140, {"Light", "Camera", "Time and glow"}, 0);
+    env.Combo("combo_select_type", 10, 26, 140, {"Light", "Camera", "Time and glow"}, 0);
     const char* const buttons[][2] = {{"btn_open", "Open"}, {"btn_save", "Save"}, {"btn_plus", "+"}, {"btn_minus", "-"}};
     for (int i = 0; i < 4; ++i)
         env.Button(buttons[i][0], 170 + i * 62, 26, 58, 20, buttons[i][1]);
@@ -227,9 +206,9 @@ std::string EnvironmentWindow()
     Switch(env, "pan_anim_enable", "Day runs", 4, 4);
     Switch(env, "pan_night_enable", "Night", 124, 4);
     Switch(env, "pan_skybox_enable", "Sky", 4, 26);
-    Combo(env, "combo_skybox_type", 124, 24, 100, {"Sky 1", "Sky 2", "Sky 3"});
+    env.Combo("combo_skybox_type", 124, 24, 100, {"Sky 1", "Sky 2", "Sky 3"});
     Switch(env, "pan_weather_enable", "Weather", 4, 50);
-    Combo(env, "combo_weather_s", 124, 48, 100, {"Rain", "Snow"});
+    env.Combo("combo_weather_s", 124, 48, 100, {"Rain", "Snow"});
     env.Add("edit", "edit_weather_s", 4, 74, 110, 18, "maxlength 8 color ffffffff " + LayoutText::Picture("wnd", 0))
         .Button("btn_weather_s", 124, 72, 70, 20, "Weather");
     env.Caption("lbl_time", 4, 100, 40, "Time")
@@ -239,9 +218,7 @@ std::string EnvironmentWindow()
         .Add("listbox", "list_time", 4, 124, 230, 150,
              "nodewidth 220 nodeheight 18 offset 2 " + LayoutText::Picture("wnd", 0) + " " + LayoutText::Title());
     env.Caption("sld_time_cap", 4, 284, 40, "Day")
-        .Open("slidebar", "sld_time", 48, 284, 130, 14, "min 0 max 86 minmaxpos 0 120 " + LayoutText::Picture("bar", 0))
-        .Add("panel", "sld_time_bar", 0, 0, 10, 14, "moveable true intersect true " + LayoutText::Picture("btn", 1))
-        .Close()
+        .SlideBar("sld_time", 48, 284, 130, 14, 0, 86, 10)
         .Caption("sld_time_lbl", 182, 284, 60, "0");
     env.Close();
 
@@ -262,7 +239,7 @@ std::string EnvironmentWindow()
                                         {"sld_bloom_f", "Glow fade", 0, 4}});
     Switch(env, "pan_bloom_enable", "Glow", 8, y);
     env.Caption("lbl_size", 124, y, 40, "Size");
-    Combo(env, "combo_size", 168, y - 2, 100, {"Small", "Medium", "Large"});
+    env.Combo("combo_size", 168, y - 2, 100, {"Small", "Medium", "Large"});
     env.Close();
     return env.Text();
 }

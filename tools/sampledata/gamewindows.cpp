@@ -5,6 +5,7 @@
 // places (at remembered places or in the middle) are laid out from the top left.
 
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -384,15 +385,11 @@ std::string OptionWindow()
     // A slider with its bar.
     const auto slider = [&option](const std::string& name, int y, const std::string& text) {
         option.Caption("lbl_" + name.substr(4), 20, y, 120, text)
-            .Open("slidebar", name, 140, y, 220, 16, "min 0 max 100 minmaxpos 0 208 " + LayoutText::Picture("bar", 0))
-            .Add("panel", name + "_bar", 0, 0, 12, 16, "moveable true intersect true " + LayoutText::Picture("btn", 1))
-            .Close();
+            .SlideBar(name, 140, y, 220, 16, 0, 100, 12);
     };
     option.Open("panel", "pan_screen", 0, 60, 400, 250);
     option.Caption("lbl_display", 20, 10, 110, "Display")
-        .Add("combobox", "com_display", 140, 8, 160, 20,
-             "<nodeinfo> btnrect 140 0 20 20 selrect 0 0 140 20 " + LayoutText::Picture("btn", 1) +
-                 " </nodeinfo> <iteminfo> rect 0 20 160 18 </iteminfo>");
+        .Combo("com_display", 140, 8, 160);
     check("pan_winmode", 40, "In a window");
     check("pan_shadow", 64, "Shadows");
     check("pan_bloom", 88, "Glow");
@@ -577,10 +574,7 @@ std::string PartyWindow()
         .Add("processbar", "emptyslot_0_hp_processbar", 4, 36, 270, 4, "maxsize 270 visible false")
         .Close()
         .Add("panel", "panel_partyname", 12, 6, 200, 18, LayoutText::Title())
-        .Add("combobox", "combo_partyitemway", 12, 300, 140, 20,
-             "<nodeinfo> btnrect 120 0 20 20 selrect 0 0 120 20 " + LayoutText::Picture("btn", 1) +
-                 " </nodeinfo> <iteminfo> rect 0 20 140 18 <item> index 0 data 0 text \"Free for all\" </item> <item> index 1 "
-                 "data 1 text \"In turns\" </item> </iteminfo>")
+        .Combo("combo_partyitemway", 12, 300, 140, {"Free for all", "In turns"}, 0)
         .Add("label", "lbl_partyitemway", 160, 302, 130, 16);
     const char* const buttons[][2] = {{"btn_partyname", "Name"},      {"btn_partyleadertrust", "Lead"}, {"btn_partyunion", "Form"},
                                       {"btn_partydisband", "Disband"}, {"btn_partysecession", "Leave"}, {"tab_guild", "Guild"}};
@@ -686,9 +680,7 @@ void AddGuildChildren(Files& files, const std::string& folder)
     LayoutText grade("guildgrade", 0, 0, 260, 120);
     grade.Back(260, 120)
         .Add("label", "lbl_memberName", 12, 10, 236, 16)
-        .Add("combobox", "combo_grade", 12, 36, 160, 20,
-             "<nodeinfo> btnrect 140 0 20 20 selrect 0 0 140 20 " + LayoutText::Picture("btn", 1) +
-                 " </nodeinfo> <iteminfo> rect 0 20 160 18 </iteminfo>")
+        .Combo("combo_grade", 12, 36, 160)
         .Button("btn_ok", 40, 84, 80, 24, "Set")
         .Button("btn_exit", 140, 84, 80, 24, "Cancel");
     files[folder + "ui_chgGradewnd.txt"] = grade.Text();

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "layouttext.h"
 #include "module/modelcenter/scene/scenes.h"
 #include "sampledata.h"
 
@@ -20,13 +21,13 @@ using Controls = std::vector<std::pair<std::string, std::string>>;
 std::string Looks(const std::string& kind)
 {
     if (kind == "button")
-        return " " + ButtonLooks("btn");
+        return " " + LayoutText::Looks("btn");
     if (kind == "panel")
-        return " " + PictureBlock("wnd", 0);
+        return " " + LayoutText::Picture("wnd", 0);
     if (kind == "edit")
-        return " color ffffffff " + PictureBlock("wnd", 0);
+        return " color ffffffff " + LayoutText::Picture("wnd", 0);
     if (kind == "label")
-        return " " + TitleBlock();
+        return " " + LayoutText::Title();
     return "";
 }
 
@@ -131,22 +132,6 @@ void AddScripts(Files& files)
 }
 
 } // namespace
-
-std::string PictureBlock(const std::string& image, int index, const std::string& state)
-{
-    return "<image>" + (state.empty() ? "" : " key " + state) + " screen " + image + " index " + std::to_string(index) + " </image>";
-}
-
-std::string ButtonLooks(const std::string& image, int first)
-{
-    return PictureBlock(image, first, "none") + " " + PictureBlock(image, first + 1, "over") + " " + PictureBlock(image, first + 2, "down") +
-           " " + PictureBlock(image, first + 3, "disable") + " " + PictureBlock(image, first + 4, "check");
-}
-
-std::string TitleBlock(const std::string& text)
-{
-    return "<title> color ffe8e8e8" + (text.empty() ? std::string() : " text \"" + text + "\"") + " </title>";
-}
 
 void AddInterface(Files& files)
 {

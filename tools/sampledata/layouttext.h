@@ -1,11 +1,10 @@
 #pragma once
 // The window layouts' text, written block by block for the set's windows.
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <vector>
-
-#include "sampledata.h"
 
 namespace SampleData {
 
@@ -56,6 +55,28 @@ public:
         return Add("button", name, x, y, w, h, Looks("btn") + title + (more.empty() ? "" : " " + more));
     }
 
+    // A combo box of the width, its drop button at the right, with its items (index from 0, data
+    // from first up).
+    LayoutText& Combo(const std::string& name, int x, int y, int w, const std::vector<std::string>& items = {}, int first = 1)
+    {
+        std::string list;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            list += " <item> index " + std::to_string(i) + " data " + std::to_string(static_cast<int>(i) + first) + " text \"" +
+                    items[i] + "\" </item>";
+        return Add("combobox", name, x, y, w, 20,
+                   "<nodeinfo> btnrect " + std::to_string(w - 20) + " 0 20 20 selrect 0 0 " + std::to_string(w - 20) + " 20 " +
+                       Picture("btn", 1) + " </nodeinfo> <iteminfo> rect 0 20 " + std::to_string(w) + " 18" + list + " </iteminfo>");
+    }
+    // A slide bar of the range with its bar ("<name>_bar", barWidth wide) moving across it.
+    LayoutText& SlideBar(const std::string& name, int x, int y, int w, int h, int min, int max, int barWidth)
+    {
+        return Open("slidebar", name, x, y, w, h,
+                    "min " + std::to_string(min) + " max " + std::to_string(max) + " minmaxpos 0 " + std::to_string(w - barWidth) + " " +
+                        Picture("bar", 0))
+            .Add("panel", name + "_bar", 0, 0, barWidth, h, "moveable true intersect true " + Picture("btn", 1))
+            .Close();
+    }
+
     const std::string& Text() const { return m_Text; }
 
     static std::string Numbers(std::initializer_list<int> values)
@@ -65,12 +86,23 @@ public:
             text.append(text.empty() ? "" : " ").append(std::to_string(value));
         return text;
     }
+    // Blocks of a control line: the picture of an image of the image table (for the control's
+    // state, or for every state when none is given); the four states of a button drawn from the
+    // image's pictures first to first + 3 and its checked picture first + 4; a caption in the light
+    // text colour (without a text, the colour of what the handler writes).
     static std::string Picture(const std::string& image, int index, const std::string& state = "")
     {
-        return PictureBlock(image, index, state);
+        return "<image>" + (state.empty() ? "" : " key " + state) + " screen " + image + " index " + std::to_string(index) + " </image>";
     }
-    static std::string Looks(const std::string& image, int first = 1) { return ButtonLooks(image, first); }
-    static std::string Title(const std::string& text = "") { return TitleBlock(text); }
+    static std::string Looks(const std::string& image, int first = 1)
+    {
+        return Picture(image, first, "none") + " " + Picture(image, first + 1, "over") + " " + Picture(image, first + 2, "down") + " " +
+               Picture(image, first + 3, "disable") + " " + Picture(image, first + 4, "check");
+    }
+    static std::string Title(const std::string& text = "")
+    {
+        return "<title> color ffe8e8e8" + (text.empty() ? std::string() : " text \"" + text + "\"") + " </title>";
+    }
     static std::string ButtonTitle(const std::string& text)
     {
         return text.empty() ? std::string() : "<title> state none position 6 4 color fff0f0f0 text \"" + text + "\" </title>";

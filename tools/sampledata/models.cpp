@@ -91,19 +91,16 @@ std::string BoxMesh(float width, float height, float depth) { return Writers::Me
 // hash in its own way.
 std::string GroundAtlas(std::uint32_t edge, const std::uint32_t (&bases)[4], std::uint32_t seed)
 {
-    std::vector<std::uint32_t> texels(edge * edge);
     const std::uint32_t half = edge / 2;
-    for (std::uint32_t y = 0; y < edge; ++y)
-        for (std::uint32_t x = 0; x < edge; ++x) {
-            const std::uint32_t base = bases[(y / half) * 2 + x / half];
-            const std::uint32_t shade = Hash(x / 2, y / 2, seed) % 48;
-            const auto channel = [&](int shift) {
-                const std::uint32_t value = (base >> shift) & 0xFF;
-                return (value > shade / 2 ? value - shade / 2 + shade / 4 : value) << shift;
-            };
-            texels[y * edge + x] = 0xFF000000u | channel(16) | channel(8) | channel(0);
-        }
-    return Writers::DdsOf(Platform::D3DFMT_A8R8G8B8, edge, edge, texels);
+    return PaintedTexture(edge, edge, [&](std::uint32_t x, std::uint32_t y) {
+        const std::uint32_t base = bases[(y / half) * 2 + x / half];
+        const std::uint32_t shade = Hash(x / 2, y / 2, seed) % 48;
+        const auto channel = [&](int shift) {
+            const std::uint32_t value = (base >> shift) & 0xFF;
+            return (value > shade / 2 ? value - shade / 2 + shade / 4 : value) << shift;
+        };
+        return 0xFF000000u | channel(16) | channel(8) | channel(0);
+    });
 }
 
 // A soft round mask: opaque black in the middle fading out at the rim.
@@ -135,25 +132,27 @@ std::string Tune(const std::vector<float>& pitches, std::uint32_t milliseconds, 
 
 } // namespace
 
+std::string PaintedTexture(std::uint32_t width, std::uint32_t height, const std::function<std::uint32_t(std::uint32_t x, std::uint32_t y)>& colour)
+{
+    std::vector<std::uint32_t> texels(width * height);
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x)
+            texels[y * width + x] = colour(x, y);
+    return Writers::DdsOf(Platform::D3DFMT_A8R8G8B8, width, height, texels);
+}
+
 std::string Checks(std::uint32_t edge, std::uint32_t first, std::uint32_t second)
 {
-    std::vector<std::uint32_t> texels(edge * edge);
-    for (std::uint32_t y = 0; y < edge; ++y)
-        for (std::uint32_t x = 0; x < edge; ++x)
-            texels[y * edge + x] = ((x / 8 + y / 8) % 2 == 0) ? first : second;
-    return Writers::DdsOf(Platform::D3DFMT_A8R8G8B8, edge, edge, texels);
+    return PaintedTexture(edge, edge, [=](std::uint32_t x, std::uint32_t y) { return ((x / 8 + y / 8) % 2 == 0) ? first : second; });
 }
 
 std::string RoundTexture(std::uint32_t edge, std::uint32_t (*colour)(float reach))
 {
-    std::vector<std::uint32_t> texels(edge * edge);
     const float middle = (static_cast<float>(edge) - 1.0f) / 2.0f;
-    for (std::uint32_t y = 0; y < edge; ++y)
-        for (std::uint32_t x = 0; x < edge; ++x) {
-            const float dx = static_cast<float>(x) - middle, dy = static_cast<float>(y) - middle;
-            texels[y * edge + x] = colour(std::sqrt(dx * dx + dy * dy) / middle);
-        }
-    return Writers::DdsOf(Platform::D3DFMT_A8R8G8B8, edge, edge, texels);
+    return PaintedTexture(edge, edge, [=](std::uint32_t x, std::uint32_t y) {
+        const float dx = static_cast<float>(x) - middle, dy = static_cast<float>(y) - middle;
+        return colour(std::sqrt(dx * dx + dy * dy) / middle);
+    });
 }
 
 Writers::MeshPart BoxPart(float width, float height, float depth, float base)

@@ -5,6 +5,7 @@
 // road test lays out the same set for its scripted servers.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -139,6 +140,9 @@ std::string SetName(std::string name);
 // The name of a map's side file: the map file's name with its ending replaced by the side file's.
 std::string MapSideFile(const std::string& mapFile, const char* ending);
 
+// A texture of width x height texels (A8R8G8B8), each texel of the colour for its column and row.
+std::string PaintedTexture(std::uint32_t width, std::uint32_t height, const std::function<std::uint32_t(std::uint32_t x, std::uint32_t y)>& colour);
+
 // A texture of edge x edge texels of the two colours (A8R8G8B8) in checks of eight texels.
 std::string Checks(std::uint32_t edge, std::uint32_t first, std::uint32_t second);
 
@@ -184,13 +188,5 @@ void AddImageTable(Files& files);
 
 // The number sheet of the damage numbers and the environment editor's window layout.
 void AddExtras(Files& files);
-
-// Blocks of a window layout's control line: the picture of an image of the image table (for the
-// control's state, or for every state when none is given); the four states of a button drawn from
-// the image's pictures first to first + 3 and its checked picture first + 4; a caption in the
-// light text colour (without a text, the colour of what the handler writes).
-std::string PictureBlock(const std::string& image, int index, const std::string& state = "");
-std::string ButtonLooks(const std::string& image, int first = 1);
-std::string TitleBlock(const std::string& text = "");
 
 } // namespace SampleData

@@ -5,6 +5,7 @@
 // into text files of their own, listed in the text table's list.
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>

@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "dds_file.h"
 #include "mesh_file.h"
 #include "module/driverkernel/data/maphelper.h"
 #include "module/modelcenter/toolmodel/charviewerui.h"
@@ -271,17 +270,6 @@ std::string ColorDialogScript()
 }
 
 // ---- Textures, meshes and the map -------------------------------------------------------------
-
-// A texture of edge x edge texels of the colour function.
-template <typename Colour>
-std::string PaintedTexture(std::uint32_t width, std::uint32_t height, Colour colour)
-{
-    std::vector<std::uint32_t> texels(width * height);
-    for (std::uint32_t y = 0; y < height; ++y)
-        for (std::uint32_t x = 0; x < width; ++x)
-            texels[y * width + x] = colour(x, y);
-    return Writers::DdsOf(Platform::D3DFMT_A8R8G8B8, width, height, texels);
-}
 
 // The tool texture: four framed button states, then a plain frame, a knob and the list parts.
 std::string ToolUITexture()

@@ -9,6 +9,7 @@
 
 #include "dds_file.h"
 #include "sampledata.h"
+#include "sheet_writer.h"
 
 namespace SampleData {
 
@@ -257,14 +258,13 @@ void AddImageTable(Files& files)
     std::vector<Picture> pictures;
     files[std::string("Data/Texture/") + kPartsAtlas] = PartsAtlas(pictures);
     files[std::string("Data/Texture/") + kMapAtlas] = MapAtlas(pictures);
-    std::string table;
+    SheetWriter table;
     for (const Picture& picture : pictures) {
         const std::string border = std::to_string(picture.border);
-        table += picture.name + "," + std::to_string(picture.index) + "," + picture.atlas + "," + std::to_string(picture.part.x) + "," +
-                 std::to_string(picture.part.y) + "," + std::to_string(picture.part.w) + "," + std::to_string(picture.part.h) + "," +
-                 border + "," + border + "," + border + "," + border + "\n";
+        table.Row({picture.name, std::to_string(picture.index), picture.atlas, std::to_string(picture.part.x), std::to_string(picture.part.y),
+                   std::to_string(picture.part.w), std::to_string(picture.part.h), border, border, border, border});
     }
-    files["Data/UI/Com/ImageTable.txt"] = table;
+    files["Data/UI/Com/ImageTable.txt"] = table.Text();
 }
 
 } // namespace SampleData
