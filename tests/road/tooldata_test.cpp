@@ -39,6 +39,7 @@
 #include "platform/dialog.h"
 #include "platform_fixture.h"
 #include "road_driver.h"
+#include "sample_set.h"
 #include "tool_mouse.h"
 
 namespace {
@@ -350,11 +351,8 @@ TEST_F(ToolDataTest, TheViewerPicksAnArmourMeshWithItsTexturePackAndLeaves)
 
 // The names the tool files of the set give are files of the set, and the files the tools list from
 // the disk are loose.
-class ToolSetTest : public PlatformTest {
+class ToolSetTest : public PlatformTest, protected SampleSet {
 protected:
-    const SampleData::Files files = SampleData::Build({}, SampleData::Layout::Packed);
-
-    bool Has(const std::string& name) const { return files.count(name) != 0; }
     // The set's name of a name the program asks for below the folder, '\' and all.
     static std::string In(const std::string& folder, const std::string& name) { return folder + SampleData::SetName(name); }
     std::vector<std::vector<std::string>> Lines(const std::string& name) const
@@ -362,10 +360,8 @@ protected:
         std::vector<std::string> lines;
         Util::Split(files.at(name), lines, "\n");
         std::vector<std::vector<std::string>> tokens;
-        for (const std::string& line : lines) {
-            tokens.emplace_back();
-            Util::TokenizeLine(line, tokens.back());
-        }
+        for (const std::string& line : lines)
+            tokens.push_back(SampleText::Words(line));
         return tokens;
     }
 };
