@@ -22,6 +22,7 @@
 #include "platform/image.h"
 #include "platform_fixture.h"
 #include "road_driver.h"
+#include "road_fixture.h"
 #include "sample_set.h"
 #include "sampledata.h"
 
@@ -109,21 +110,7 @@ TEST_F(SampleExtrasTest, MoneyOnTheGroundGlowsWithAnEffectOfTheTable)
     EXPECT_THAT(debugOutput, testing::IsEmpty());
 }
 
-class EnvironmentWindowTest : public PlatformTest {
-protected:
-    void SetUp() override
-    {
-        PlatformTest::SetUp();
-        road = std::make_unique<Road::Driver>(*backend, testing::TempDir());
-        ASSERT_TRUE(road->Start());
-    }
-    void TearDown() override
-    {
-        road.reset();
-        PlatformTest::TearDown();
-    }
-    std::unique_ptr<Road::Driver> road;
-};
+class EnvironmentWindowTest : public RoadDriverTest {};
 
 TEST_F(EnvironmentWindowTest, BuildsWithEveryControlItsPagesLookFor)
 {

@@ -22,8 +22,8 @@
 #include "module/uihandler/handler/login/loginwnd.h"
 #include "module/uihandler/handler/wndtools.h"
 #include "module/uihandler/handlers.h"
-#include "platform_fixture.h"
 #include "road_driver.h"
+#include "road_fixture.h"
 
 namespace {
 
@@ -49,19 +49,14 @@ const std::vector<Opened>& EntryWindows()
     return windows;
 }
 
-class GameWindowsTest : public PlatformTest {
+class GameWindowsTest : public RoadDriverTest {
 protected:
     void SetUp() override
     {
-        PlatformTest::SetUp();
-        road = std::make_unique<Driver>(*backend, testing::TempDir());
-        ASSERT_TRUE(road->Start());
+        RoadDriverTest::SetUp();
+        if (HasFatalFailure())
+            return;
         road->login.startCharacters = {{"Wanderer", Demo::InfoPart(1, 4, Road::Installation::kMap)}};
-    }
-    void TearDown() override
-    {
-        road.reset();
-        PlatformTest::TearDown();
     }
 
     // From the start through the login, the selection and the channel into the game scene.
@@ -115,7 +110,6 @@ protected:
 
     static constexpr std::int32_t kSelectWindow = 17;
     static constexpr std::int32_t kChannelWindow = 19;
-    std::unique_ptr<Driver> road;
 };
 
 TEST_F(GameWindowsTest, EnteringTheGameOpensThePermanentWindowsWithTheirControls)

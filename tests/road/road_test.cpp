@@ -32,8 +32,8 @@
 #include "module/uihandler/handler/common/charwnd.h"
 #include "module/uihandler/handler/login/loginwnd.h"
 #include "module/uihandler/handler/wndtools.h"
-#include "platform_fixture.h"
 #include "road_driver.h"
+#include "road_fixture.h"
 #include "share/logicobject/article/iitem.h"
 #include "share/logicobject/creature/ipc.h"
 #include "share/navigator/pathfinder.h"
@@ -53,21 +53,16 @@ constexpr std::int32_t kChannelWindow = Framework::UIHandler::Handler::Common::C
 constexpr const char* kPassword = "s3cret-road";
 constexpr const char* kLostServer = "The server closed the connection.";
 
-class RoadTest : public PlatformTest {
+class RoadTest : public RoadDriverTest {
 protected:
     void SetUp() override
     {
-        PlatformTest::SetUp();
-        road = std::make_unique<Driver>(*backend, testing::TempDir());
+        RoadDriverTest::SetUp();  // the record parser lives from here
+        if (HasFatalFailure())
+            return;
         // Two characters: the last one listed is the one selected.
-        ASSERT_TRUE(road->Start());  // the record parser lives from here
         road->login.startCharacters = {{"Scout", Demo::InfoPart(2, 3, Installation::kMap)},
                                        {"Keeper", Demo::InfoPart(1, 5, Installation::kMap)}};
-    }
-    void TearDown() override
-    {
-        road.reset();
-        PlatformTest::TearDown();
     }
 
     static bool Visible(const Framework::UI::IUIHandler* handler, const std::string& name)
@@ -144,8 +139,6 @@ protected:
         ASSERT_TRUE(road->RunUntil([this] { return road->SceneName() == "SceneCharSelect"; })) << road->SceneName();
         ASSERT_TRUE(road->RunUntil([this] { return Selection()->GetCharacterCount() == 2; }));
     }
-
-    std::unique_ptr<Driver> road;
 };
 
 TEST_F(RoadTest, FromTheStartMenuIntoTheGameUntilTheGameServerCloses)

@@ -39,6 +39,7 @@
 #include "platform/dialog.h"
 #include "platform_fixture.h"
 #include "road_driver.h"
+#include "road_fixture.h"
 #include "sample_set.h"
 #include "tool_mouse.h"
 
@@ -49,21 +50,20 @@ using Road::Driver;
 
 constexpr std::int32_t kStartMenu = Framework::UIHandler::Handler::Common::ModeMenuWnd::kId;
 
-class ToolDataTest : public PlatformTest {
+class ToolDataTest : public RoadDriverTest {
 protected:
     void SetUp() override
     {
-        PlatformTest::SetUp();
-        road = std::make_unique<Driver>(*backend, testing::TempDir());
-        ASSERT_TRUE(road->Start());
+        RoadDriverTest::SetUp();
+        if (HasFatalFailure())
+            return;
         // The program lends its loop to a modal dialog; here each pass first plays the next action.
         Platform::LendDialogPump([this] { return DialogPass(); });
     }
     void TearDown() override
     {
         Platform::LendDialogPump({});
-        road.reset();
-        PlatformTest::TearDown();
+        RoadDriverTest::TearDown();
     }
 
     static CUIManager* Manager() { return dynamic_cast<CUIManager*>(IUIManager::ms_pInstance); }
@@ -195,7 +195,6 @@ protected:
         EXPECT_THAT(road->Scenes(), testing::ElementsAre("SceneInit", tool, "SceneLogin"));
     }
 
-    std::unique_ptr<Driver> road;
     std::deque<std::function<void(CUIWindow&)>> actions;
     std::map<std::string, std::vector<std::string>> listed;
     int idlePasses = 0;
