@@ -96,15 +96,12 @@ protected:
     void ExpectNoReport() const
     {
         EXPECT_THAT(traps, testing::IsEmpty());
-        std::vector<std::string> lines = diagnostics;
-        lines.insert(lines.end(), debugOutput.begin(), debugOutput.end());
-        for (const std::string& line : lines) {
+        for (const std::string& line : Captured()) {
             for (const char* report : {" has no ", " lacks ", " is missing", "no box layout", "cannot be built", "not a control",
                                        "Empty File", "Image table line"})
                 EXPECT_EQ(line.find(report), std::string::npos) << line;
-            const bool unread = line.find("<< cannot open file >>") != std::string::npos ||
-                                line.find("<< invalid file format >>") != std::string::npos;
-            EXPECT_FALSE(unread && (line.find(" ui/") != std::string::npos || line.find(".dds") != std::string::npos)) << line;
+            const bool layoutOrTexture = line.find(" ui/") != std::string::npos || line.find(".dds") != std::string::npos;
+            EXPECT_FALSE(TellsOfAnUnreadFile(line) && layoutOrTexture) << line;
         }
     }
 

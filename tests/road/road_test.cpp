@@ -111,8 +111,7 @@ protected:
     // No captured line, console line or file of the installation holds the password.
     void ExpectNoPassword() const
     {
-        std::vector<std::string> lines = debugOutput;
-        lines.insert(lines.end(), diagnostics.begin(), diagnostics.end());
+        std::vector<std::string> lines = Captured();
         lines.insert(lines.end(), boxes.begin(), boxes.end());
         const std::vector<std::string> console = ConsoleLines();
         lines.insert(lines.end(), console.begin(), console.end());
@@ -345,12 +344,8 @@ TEST_F(RoadTest, EnteringTheStartMapReadsItsSideFilesAndOpensTheGroundAroundTheS
         for (const char* ending : {SampleData::kObjectsEnding, SampleData::kEffectsEnding, SampleData::kKeepoutEnding,
                                    SampleData::kLightEnding, SampleData::kPreloadEnding})
             names.push_back(SampleData::MapSideFile(map, ending));
-    std::vector<std::string> lines = debugOutput;
-    lines.insert(lines.end(), diagnostics.begin(), diagnostics.end());
-    for (const std::string& line : lines) {
-        const bool refused = line.find("<< cannot open file >>") != std::string::npos ||
-                             line.find("<< invalid file format >>") != std::string::npos;
-        if (!refused)
+    for (const std::string& line : Captured()) {
+        if (!TellsOfAnUnreadFile(line))
             continue;
         for (const std::string& name : names)
             EXPECT_FALSE(line.ends_with("/" + name) || line.ends_with(" " + name)) << line;

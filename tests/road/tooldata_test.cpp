@@ -156,11 +156,8 @@ protected:
     // Nothing the passes captured tells of a missing or malformed file or a broken check.
     void ExpectNoReports() const
     {
-        std::vector<std::string> lines = debugOutput;
-        lines.insert(lines.end(), diagnostics.begin(), diagnostics.end());
-        for (const std::string& line : lines) {
-            EXPECT_EQ(line.find("<< cannot open file >>"), std::string::npos) << line;
-            EXPECT_EQ(line.find("<< invalid file format >>"), std::string::npos) << line;
+        for (const std::string& line : Captured()) {
+            EXPECT_FALSE(TellsOfAnUnreadFile(line)) << line;
             EXPECT_FALSE(line.starts_with("Tool ")) << line;  // the tool windows' script reports
             EXPECT_EQ(line.find("Dialog script missing"), std::string::npos) << line;
         }

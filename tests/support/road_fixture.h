@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform_fixture.h"
 #include "road_driver.h"
@@ -21,6 +23,19 @@ protected:
     {
         road.reset();
         PlatformTest::TearDown();
+    }
+
+    // The debug output, then the diagnostic texts, the test captured.
+    std::vector<std::string> Captured() const
+    {
+        std::vector<std::string> lines = debugOutput;
+        lines.insert(lines.end(), diagnostics.begin(), diagnostics.end());
+        return lines;
+    }
+    // Whether the captured line reports a file that could not be opened or is malformed.
+    static bool TellsOfAnUnreadFile(const std::string& line)
+    {
+        return line.find("<< cannot open file >>") != std::string::npos || line.find("<< invalid file format >>") != std::string::npos;
     }
 
     std::unique_ptr<Road::Driver> road;
