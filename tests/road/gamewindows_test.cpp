@@ -18,6 +18,8 @@
 #include "module/modelcenter/connect/memento.h"
 #include "module/ui/control/button.h"
 #include "module/ui/window.h"
+#include "module/uihandler/handler/common/channelselectwnd.h"
+#include "module/uihandler/handler/common/charwnd.h"
 #include "module/uihandler/handler/common/msgboxwnd.h"
 #include "module/uihandler/handler/login/loginwnd.h"
 #include "module/uihandler/handler/wndtools.h"
@@ -105,8 +107,8 @@ protected:
         }
     }
 
-    static constexpr std::int32_t kSelectWindow = 17;
-    static constexpr std::int32_t kChannelWindow = 19;
+    static constexpr std::int32_t kSelectWindow = Framework::UIHandler::Handler::Common::CharSelectWnd::kId;
+    static constexpr std::int32_t kChannelWindow = Framework::UIHandler::Handler::Common::ChannelSelectWnd::kId;
 };
 
 TEST_F(GameWindowsTest, EnteringTheGameOpensThePermanentWindowsWithTheirControls)

@@ -46,7 +46,7 @@ using Road::Driver;
 using Road::Installation;
 
 constexpr std::int32_t kModeMenu = 0;
-constexpr std::int32_t kSelectWindow = 17;
+constexpr std::int32_t kSelectWindow = Framework::UIHandler::Handler::Common::CharSelectWnd::kId;
 constexpr std::int32_t kCreateWindow = Framework::UIHandler::Handler::Common::CharCreateWnd::kId;
 constexpr std::int32_t kStartWindow = Framework::UIHandler::Handler::Common::CharStartWnd::kId;
 constexpr std::int32_t kChannelWindow = Framework::UIHandler::Handler::Common::ChannelSelectWnd::kId;
