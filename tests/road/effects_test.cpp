@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "module/dollstage/doll/factory.h"
-#include "module/driverkernel/data/buffer.h"
 #include "module/driverkernel/data/text2.h"
 #include "module/driverkernel/table/effectunit.h"
 #include "module/modelcenter/eventeffect/provider.h"
@@ -22,6 +21,7 @@
 #include "module/resmanager/resource/units/property.h"
 #include "module/system/util/util.h"
 #include "platform_fixture.h"
+#include "sample_set.h"
 #include "sampledata.h"
 
 namespace {
@@ -29,42 +29,22 @@ namespace {
 namespace Data = Framework::DriverKernel::Data;
 namespace Units = Framework::ResManager::Resource::Units;
 
-class SampleEffectsTest : public PlatformTest {
+class SampleEffectsTest : public PlatformTest, protected SampleSet {
 protected:
-    const SampleData::Files files = SampleData::Build({}, SampleData::Layout::Packed);
-
-    bool Has(const std::string& name) const { return files.count(name) != 0; }
-
-    // The file as the text reader reads it.
-    std::unique_ptr<Framework::DriverKernel::IData> TextOf(const std::string& name) const
-    {
-        auto text = std::make_unique<Data::Text2>();
-        const std::string& bytes = files.at(name);
-        Data::Buffer buffer(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-        text->Load(buffer);
-        EXPECT_FALSE(buffer.IsFailed()) << name;
-        return text;
-    }
     // The lines of the file as the text reader reads them.
     std::vector<std::string> LinesOf(const std::string& name) const
     {
-        const std::unique_ptr<Framework::DriverKernel::IData> text = TextOf(name);
+        SCOPED_TRACE(name);
+        const std::unique_ptr<Framework::DriverKernel::IData> text = SampleText::TextOf(files.at(name));
         return static_cast<const Data::Text2&>(*text).GetLines();
-    }
-    // The file loaded into the unit; whether the unit took it.
-    template <typename Unit>
-    bool Load(const std::string& name, Unit& unit) const
-    {
-        std::unique_ptr<Framework::DriverKernel::IData> text = TextOf(name);
-        return unit.Load(text);
     }
 
     // The effect tables as the set holds them.
     void LoadEffects()
     {
-        ASSERT_TRUE(Load("Data/Effect/PD/effectdata.txt", units));
-        ASSERT_TRUE(Load("Data/Effect/PD/effectscene.txt", scenes));
-        ASSERT_TRUE(Load("Data/Effect/PD/effectmodel.txt", models));
+        ASSERT_TRUE(LoadFile("Data/Effect/PD/effectdata.txt", units));
+        ASSERT_TRUE(LoadFile("Data/Effect/PD/effectscene.txt", scenes));
+        ASSERT_TRUE(LoadFile("Data/Effect/PD/effectmodel.txt", models));
     }
     // The composed effect of the number (category << 16 | id), or null.
     const Units::EffectDesc* Effect(std::uint32_t number) const
@@ -188,7 +168,7 @@ TEST_F(SampleEffectsTest, DamageNumbersPopRiseAndFade)
 TEST_F(SampleEffectsTest, SkyGivesEveryMapALensFlareOfTexturesOfTheSet)
 {
     Units::SSky sky("Environment/sky.txt");
-    ASSERT_TRUE(Load("Data/Environment/sky.txt", sky));
+    ASSERT_TRUE(LoadFile("Data/Environment/sky.txt", sky));
     // The maps' light key frames keep sky type 0.
     const Units::SSky::Stock::SKYEFFECT* flare = sky.Find(0);
     ASSERT_NE(flare, nullptr);
@@ -206,12 +186,10 @@ TEST_F(SampleEffectsTest, SkyGivesEveryMapALensFlareOfTexturesOfTheSet)
 TEST_F(SampleEffectsTest, EveryItemOfTheItemTableHasAShapeOfMeshesAndTexturePacksOfTheSet)
 {
     LoadEffects();
-    std::vector<std::string> rows;
-    Util::Split(files.at("Data/share/Item/item.csv"), rows, "\n");
+    const std::vector<std::string> rows = SampleText::Lines(files.at("Data/share/Item/item.csv"));
     int shapes = 0;
     for (std::size_t row = 1; row < rows.size(); ++row) {
-        std::vector<std::string> cells;
-        Util::Split(rows[row], cells, ",");
+        const std::vector<std::string> cells = SampleText::Cells(rows[row]);
         if (cells.empty() || Util::ToInt(cells[0]) == 0)
             continue;
         char file[32];
@@ -219,7 +197,7 @@ TEST_F(SampleEffectsTest, EveryItemOfTheItemTableHasAShapeOfMeshesAndTexturePack
         SCOPED_TRACE(file);
         ASSERT_TRUE(Has(std::string("Data/Property/") + file));
         Units::Property shape(file);
-        ASSERT_TRUE(Load(std::string("Data/Property/") + file, shape));
+        ASSERT_TRUE(LoadFile(std::string("Data/Property/") + file, shape));
         ++shapes;
         for (const char* key : {"inv_mesh", "inv_tpack", "game_mesh", "game_tpack", "field_mesh", "field_tpack"}) {
             const Units::Property::Item* item = shape.FindItem(key);
@@ -233,8 +211,7 @@ TEST_F(SampleEffectsTest, EveryItemOfTheItemTableHasAShapeOfMeshesAndTexturePack
             }
             ASSERT_TRUE(Has("Data/TexturePack/" + name)) << name;
             for (const std::string& line : LinesOf("Data/TexturePack/" + name)) {
-                std::vector<std::string> words;
-                Util::TokenizeLine(line, words);
+                const std::vector<std::string> words = SampleText::Words(line);
                 if (words.size() == 2) {
                     EXPECT_TRUE(Has("Data/Texture/" + words[1])) << name << ": " << words[1];
                 }

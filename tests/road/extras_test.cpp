@@ -5,13 +5,12 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "module/driverkernel/data/buffer.h"
-#include "module/driverkernel/data/text2.h"
 #include "module/renderer/rendercontext/texturenumberrenderer.h"
 #include "module/resmanager/resource/units/effectscene.h"
 #include "module/resmanager/resource/units/property.h"
@@ -23,30 +22,16 @@
 #include "platform/image.h"
 #include "platform_fixture.h"
 #include "road_driver.h"
+#include "road_fixture.h"
+#include "sample_set.h"
 #include "sampledata.h"
 
 namespace {
 
-namespace Data = Framework::DriverKernel::Data;
 namespace Units = Framework::ResManager::Resource::Units;
 using Framework::UIHandler::Handler::Environment::EnvWnd;
 
-class SampleExtrasTest : public PlatformTest {
-protected:
-    const SampleData::Files files = SampleData::Build({}, SampleData::Layout::Packed);
-
-    // The file loaded into the unit through the text reader; whether the unit took it.
-    template <typename Unit>
-    bool Load(const std::string& name, Unit& unit) const
-    {
-        std::unique_ptr<Framework::DriverKernel::IData> text = std::make_unique<Data::Text2>();
-        const std::string& bytes = files.at(name);
-        Data::Buffer buffer(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-        text->Load(buffer);
-        EXPECT_FALSE(buffer.IsFailed()) << name;
-        return unit.Load(text);
-    }
-};
+class SampleExtrasTest : public PlatformTest, protected SampleSet {};
 
 // Whether any texel of the rectangle (left and top inside, right and bottom outside) is opaque.
 bool Inked(const std::vector<std::uint32_t>& texels, std::uint32_t edge, float left, float top, float right, float bottom)
@@ -62,7 +47,7 @@ bool Inked(const std::vector<std::uint32_t>& texels, std::uint32_t edge, float l
 TEST_F(SampleExtrasTest, DamageSheetHoldsEveryGlyphTheNumberRendererDraws)
 {
     const std::string name = std::string("Data/Texture/") + CTextureNumberRenderer::kSheetName;
-    ASSERT_TRUE(files.count(name)) << name;
+    ASSERT_TRUE(Has(name)) << name;
     EXPECT_FALSE(SampleData::StaysLoose(name)) << "it lies in the pack";
     const std::string& bytes = files.at(name);
     Platform::Image image;
@@ -111,9 +96,9 @@ TEST_F(SampleExtrasTest, DamageSheetHoldsEveryGlyphTheNumberRendererDraws)
 TEST_F(SampleExtrasTest, MoneyOnTheGroundGlowsWithAnEffectOfTheTable)
 {
     Units::EffectScene scenes{"effectscene.txt"};
-    ASSERT_TRUE(Load("Data/Effect/PD/effectscene.txt", scenes));
+    ASSERT_TRUE(LoadFile("Data/Effect/PD/effectscene.txt", scenes));
     Units::Property money("Item\\Money.txt");
-    ASSERT_TRUE(Load("Data/Property/Item/Money.txt", money));
+    ASSERT_TRUE(LoadFile("Data/Property/Item/Money.txt", money));
     const Units::Property::Item* effect = money.FindItem("effectid");
     ASSERT_NE(effect, nullptr);
     ASSERT_FALSE(effect->values.empty());
@@ -125,21 +110,7 @@ TEST_F(SampleExtrasTest, MoneyOnTheGroundGlowsWithAnEffectOfTheTable)
     EXPECT_THAT(debugOutput, testing::IsEmpty());
 }
 
-class EnvironmentWindowTest : public PlatformTest {
-protected:
-    void SetUp() override
-    {
-        PlatformTest::SetUp();
-        road = std::make_unique<Road::Driver>(*backend, testing::TempDir());
-        ASSERT_TRUE(road->Start());
-    }
-    void TearDown() override
-    {
-        road.reset();
-        PlatformTest::TearDown();
-    }
-    std::unique_ptr<Road::Driver> road;
-};
+class EnvironmentWindowTest : public RoadDriverTest {};
 
 TEST_F(EnvironmentWindowTest, BuildsWithEveryControlItsPagesLookFor)
 {

@@ -18,12 +18,14 @@
 #include "module/modelcenter/connect/memento.h"
 #include "module/ui/control/button.h"
 #include "module/ui/window.h"
+#include "module/uihandler/handler/common/channelselectwnd.h"
+#include "module/uihandler/handler/common/charwnd.h"
 #include "module/uihandler/handler/common/msgboxwnd.h"
 #include "module/uihandler/handler/login/loginwnd.h"
 #include "module/uihandler/handler/wndtools.h"
 #include "module/uihandler/handlers.h"
-#include "platform_fixture.h"
 #include "road_driver.h"
+#include "road_fixture.h"
 
 namespace {
 
@@ -49,19 +51,14 @@ const std::vector<Opened>& EntryWindows()
     return windows;
 }
 
-class GameWindowsTest : public PlatformTest {
+class GameWindowsTest : public RoadDriverTest {
 protected:
     void SetUp() override
     {
-        PlatformTest::SetUp();
-        road = std::make_unique<Driver>(*backend, testing::TempDir());
-        ASSERT_TRUE(road->Start());
+        RoadDriverTest::SetUp();
+        if (HasFatalFailure())
+            return;
         road->login.startCharacters = {{"Wanderer", Demo::InfoPart(1, 4, Road::Installation::kMap)}};
-    }
-    void TearDown() override
-    {
-        road.reset();
-        PlatformTest::TearDown();
     }
 
     // From the start through the login, the selection and the channel into the game scene.
@@ -101,21 +98,17 @@ protected:
     void ExpectNoReport() const
     {
         EXPECT_THAT(traps, testing::IsEmpty());
-        std::vector<std::string> lines = diagnostics;
-        lines.insert(lines.end(), debugOutput.begin(), debugOutput.end());
-        for (const std::string& line : lines) {
+        for (const std::string& line : Captured()) {
             for (const char* report : {" has no ", " lacks ", " is missing", "no box layout", "cannot be built", "not a control",
                                        "Empty File", "Image table line"})
                 EXPECT_EQ(line.find(report), std::string::npos) << line;
-            const bool unread = line.find("<< cannot open file >>") != std::string::npos ||
-                                line.find("<< invalid file format >>") != std::string::npos;
-            EXPECT_FALSE(unread && (line.find(" ui/") != std::string::npos || line.find(".dds") != std::string::npos)) << line;
+            const bool layoutOrTexture = line.find(" ui/") != std::string::npos || line.find(".dds") != std::string::npos;
+            EXPECT_FALSE(TellsOfAnUnreadFile(line) && layoutOrTexture) << line;
         }
     }
 
-    static constexpr std::int32_t kSelectWindow = 17;
-    static constexpr std::int32_t kChannelWindow = 19;
-    std::unique_ptr<Driver> road;
+    static constexpr std::int32_t kSelectWindow = Framework::UIHandler::Handler::Common::CharSelectWnd::kId;
+    static constexpr std::int32_t kChannelWindow = Framework::UIHandler::Handler::Common::ChannelSelectWnd::kId;
 };
 
 TEST_F(GameWindowsTest, EnteringTheGameOpensThePermanentWindowsWithTheirControls)

@@ -32,8 +32,8 @@
 #include "module/uihandler/handler/common/charwnd.h"
 #include "module/uihandler/handler/login/loginwnd.h"
 #include "module/uihandler/handler/wndtools.h"
-#include "platform_fixture.h"
 #include "road_driver.h"
+#include "road_fixture.h"
 #include "share/logicobject/article/iitem.h"
 #include "share/logicobject/creature/ipc.h"
 #include "share/navigator/pathfinder.h"
@@ -46,28 +46,23 @@ using Road::Driver;
 using Road::Installation;
 
 constexpr std::int32_t kModeMenu = 0;
-constexpr std::int32_t kSelectWindow = 17;
+constexpr std::int32_t kSelectWindow = Framework::UIHandler::Handler::Common::CharSelectWnd::kId;
 constexpr std::int32_t kCreateWindow = Framework::UIHandler::Handler::Common::CharCreateWnd::kId;
 constexpr std::int32_t kStartWindow = Framework::UIHandler::Handler::Common::CharStartWnd::kId;
 constexpr std::int32_t kChannelWindow = Framework::UIHandler::Handler::Common::ChannelSelectWnd::kId;
 constexpr const char* kPassword = "s3cret-road";
 constexpr const char* kLostServer = "The server closed the connection.";
 
-class RoadTest : public PlatformTest {
+class RoadTest : public RoadDriverTest {
 protected:
     void SetUp() override
     {
-        PlatformTest::SetUp();
-        road = std::make_unique<Driver>(*backend, testing::TempDir());
+        RoadDriverTest::SetUp();  // the record parser lives from here
+        if (HasFatalFailure())
+            return;
         // Two characters: the last one listed is the one selected.
-        ASSERT_TRUE(road->Start());  // the record parser lives from here
         road->login.startCharacters = {{"Scout", Demo::InfoPart(2, 3, Installation::kMap)},
                                        {"Keeper", Demo::InfoPart(1, 5, Installation::kMap)}};
-    }
-    void TearDown() override
-    {
-        road.reset();
-        PlatformTest::TearDown();
     }
 
     static bool Visible(const Framework::UI::IUIHandler* handler, const std::string& name)
@@ -116,8 +111,7 @@ protected:
     // No captured line, console line or file of the installation holds the password.
     void ExpectNoPassword() const
     {
-        std::vector<std::string> lines = debugOutput;
-        lines.insert(lines.end(), diagnostics.begin(), diagnostics.end());
+        std::vector<std::string> lines = Captured();
         lines.insert(lines.end(), boxes.begin(), boxes.end());
         const std::vector<std::string> console = ConsoleLines();
         lines.insert(lines.end(), console.begin(), console.end());
@@ -144,8 +138,6 @@ protected:
         ASSERT_TRUE(road->RunUntil([this] { return road->SceneName() == "SceneCharSelect"; })) << road->SceneName();
         ASSERT_TRUE(road->RunUntil([this] { return Selection()->GetCharacterCount() == 2; }));
     }
-
-    std::unique_ptr<Driver> road;
 };
 
 TEST_F(RoadTest, FromTheStartMenuIntoTheGameUntilTheGameServerCloses)
@@ -352,12 +344,8 @@ TEST_F(RoadTest, EnteringTheStartMapReadsItsSideFilesAndOpensTheGroundAroundTheS
         for (const char* ending : {SampleData::kObjectsEnding, SampleData::kEffectsEnding, SampleData::kKeepoutEnding,
                                    SampleData::kLightEnding, SampleData::kPreloadEnding})
             names.push_back(SampleData::MapSideFile(map, ending));
-    std::vector<std::string> lines = debugOutput;
-    lines.insert(lines.end(), diagnostics.begin(), diagnostics.end());
-    for (const std::string& line : lines) {
-        const bool refused = line.find("<< cannot open file >>") != std::string::npos ||
-                             line.find("<< invalid file format >>") != std::string::npos;
-        if (!refused)
+    for (const std::string& line : Captured()) {
+        if (!TellsOfAnUnreadFile(line))
             continue;
         for (const std::string& name : names)
             EXPECT_FALSE(line.ends_with("/" + name) || line.ends_with(" " + name)) << line;

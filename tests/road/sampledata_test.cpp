@@ -43,8 +43,10 @@
 #include "platform/image.h"
 #include "creature_tables.h"
 #include "data_installation.h"
+#include "load_through.h"
 #include "platform_fixture.h"
 #include "recording_kernel.h"
+#include "sample_set.h"
 #include "sampledata.h"
 #include "share/logicobject/article/action/flyweight/container.h"
 #include "share/logicobject/article/istyle.h"
@@ -55,39 +57,10 @@ namespace {
 
 namespace Data = Framework::DriverKernel::Data;
 
-// The lines of a text file, without their line ends.
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    Util::Split(text, lines, "\n");
-    for (std::string& line : lines)
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-    return lines;
-}
+using SampleText::Cells;
+using SampleText::Lines;
 
-std::vector<std::string> Cells(const std::string& line)
-{
-    std::vector<std::string> cells;
-    Util::Split(line, cells, ",");
-    return cells;
-}
-
-// Loads the bytes through the format's reader; whether it read them whole without failing.
-template <typename Format>
-bool Reads(const std::string& bytes, Format& data)
-{
-    Data::Buffer buffer(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-    data.Load(buffer);
-    return !buffer.IsFailed();
-}
-
-class SampleDataTest : public PlatformTest {
-protected:
-    const SampleData::Files files = SampleData::Build({}, SampleData::Layout::Packed);
-
-    bool Has(const std::string& name) const { return files.count(name) != 0; }
-};
+class SampleDataTest : public PlatformTest, protected SampleSet {};
 
 TEST_F(SampleDataTest, IsTheSameEveryBuildAndDiffersBetweenLayoutsOnlyInThePackSetting)
 {
@@ -151,19 +124,19 @@ TEST_F(SampleDataTest, EveryBinaryFileReadsThroughItsReader)
         SCOPED_TRACE(name);
         if (name.ends_with(".map")) {
             Data::Map map;
-            EXPECT_TRUE(Reads(bytes, map));
+            EXPECT_TRUE(LoadThrough(map, bytes));
             EXPECT_TRUE(map.GetStock().HasGridsOfItsSize());
             ++maps;
         } else if (name.ends_with(".mesh")) {
             Data::Mesh mesh;
-            EXPECT_TRUE(Reads(bytes, mesh));
+            EXPECT_TRUE(LoadThrough(mesh, bytes));
             ++meshes;
         } else if (name.ends_with(".bone")) {
             Data::Bone bone;
-            EXPECT_TRUE(Reads(bytes, bone));
+            EXPECT_TRUE(LoadThrough(bone, bytes));
         } else if (name.ends_with(".anim")) {
             Data::BoneAnimation animation;
-            EXPECT_TRUE(Reads(bytes, animation));
+            EXPECT_TRUE(LoadThrough(animation, bytes));
         } else if (name.ends_with(".dds")) {
             Platform::Image image;
             Platform::ImageInfo info;
@@ -181,11 +154,11 @@ TEST_F(SampleDataTest, EveryBinaryFileReadsThroughItsReader)
     EXPECT_GT(images, 0);
     EXPECT_EQ(sounds, 4) << "the three background sounds and the click";
     Data::Map start;
-    ASSERT_TRUE(Reads(files.at(std::string("Data/Map/") + SampleData::kStartMapFile), start));
+    ASSERT_TRUE(LoadThrough(start, files.at(std::string("Data/Map/") + SampleData::kStartMapFile)));
     EXPECT_EQ(start.GetStock().dwWidth, SampleData::kStartMapSize);
     EXPECT_EQ(start.GetStock().dwHeight, SampleData::kStartMapSize);
     Data::Map stage;
-    ASSERT_TRUE(Reads(files.at(std::string("Data/Map/") + SampleData::kStageMapFile), stage));
+    ASSERT_TRUE(LoadThrough(stage, files.at(std::string("Data/Map/") + SampleData::kStageMapFile)));
     EXPECT_EQ(stage.GetStock().dwWidth, SampleData::kStageMapSize);
     EXPECT_THAT(debugOutput, testing::IsEmpty());
 }
@@ -286,7 +259,7 @@ TEST_F(SampleDataTest, EveryNameAFileRefersToIsInTheSet)
         const std::string mapFile = "Data/Map/" + cells[2];
         ASSERT_TRUE(Has(mapFile)) << mapFile;
         Data::Map map;
-        ASSERT_TRUE(Reads(files.at(mapFile), map));
+        ASSERT_TRUE(LoadThrough(map, files.at(mapFile)));
         const std::string folder = SampleData::SetName(map.GetStock().strTileFolder);
         for (const std::string& atlas : map.GetStock().vecTexturenames)
             EXPECT_TRUE(Has("Data/Texture/" + folder + atlas)) << folder + atlas;
@@ -353,10 +326,8 @@ TEST_F(SampleDataTest, EveryNameAFileRefersToIsInTheSet)
 
 // The rule tables of the set read through the program's loaders without a report, and the creature
 // rows name model descriptions of the set whose meshes and texture packs are in the set too.
-class SampleRulesTest : public CreatureTableTest {
+class SampleRulesTest : public CreatureTableTest, protected SampleSet {
 protected:
-    const SampleData::Files files = SampleData::Build({}, SampleData::Layout::Packed);
-
     // The meshes and texture packs a model description's "body" lines name are in the set.
     void ExpectBodyInTheSet(const std::string& description) const
     {
@@ -440,7 +411,7 @@ TEST_F(SampleRulesTest, ActionFilesGiveEveryDollTheSkeletonAndItsAnimations)
 
 // The image table of the set reads through its reader without a report; every picture lies inside
 // its atlas, which loads; and every picture a layout or the program names is in the table.
-class SampleImagesTest : public PlatformTest {
+class SampleImagesTest : public PlatformTest, protected SampleSet {
 protected:
     void SetUp() override
     {
@@ -463,7 +434,6 @@ protected:
         PlatformTest::TearDown();
     }
 
-    const SampleData::Files files = SampleData::Build({}, SampleData::Layout::Packed);
     std::unique_ptr<RecordingKernel> kernel;
     std::unique_ptr<DataInstallation> data;
     std::unique_ptr<Framework::DollStage::ImageTable::ImageString> names;
@@ -556,13 +526,6 @@ protected:
     {
         return files.at("Data/Map/" + SampleData::MapSideFile(mapFile, ending));
     }
-    // The lines of a text file as the text reader reads them.
-    static std::unique_ptr<Framework::DriverKernel::IData> TextOf(const std::string& bytes)
-    {
-        auto text = std::make_unique<Data::Text2>();
-        EXPECT_TRUE(Reads(bytes, *text));
-        return text;
-    }
 };
 
 TEST_F(MapExtrasTest, EveryMapRowNamesSideFilesThatReadWithoutAReport)
@@ -575,13 +538,13 @@ TEST_F(MapExtrasTest, EveryMapRowNamesSideFilesThatReadWithoutAReport)
             continue;
         SCOPED_TRACE(cells[2]);
         Data::Map map;
-        ASSERT_TRUE(Reads(files.at("Data/Map/" + cells[2]), map));
+        ASSERT_TRUE(LoadThrough(map, files.at("Data/Map/" + cells[2])));
         const std::uint32_t width = map.GetStock().dwWidth, height = map.GetStock().dwHeight;
 
         // The keep-out covers the map, its rim closed and its other cells mostly open.
         ASSERT_TRUE(Has("Data/Map/" + cells[5]));
         Data::MapKeepout keepout;
-        ASSERT_TRUE(Reads(files.at("Data/Map/" + cells[5]), keepout));
+        ASSERT_TRUE(LoadThrough(keepout, files.at("Data/Map/" + cells[5])));
         ASSERT_EQ(keepout.GetWidth(), width);
         ASSERT_EQ(keepout.GetHeight(), height);
         std::uint32_t blocked = 0;
@@ -599,7 +562,7 @@ TEST_F(MapExtrasTest, EveryMapRowNamesSideFilesThatReadWithoutAReport)
         // and texture packs are in the set.
         ASSERT_TRUE(Has("Data/Map/" + cells[3]));
         Data::MapObject objects;
-        EXPECT_TRUE(Reads(files.at("Data/Map/" + cells[3]), objects));
+        EXPECT_TRUE(LoadThrough(objects, files.at("Data/Map/" + cells[3])));
         for (const Data::MapObjectRecord& record : objects.GetRecords()) {
             const auto x = static_cast<std::uint32_t>(record.position.x), z = static_cast<std::uint32_t>(record.position.y);
             ASSERT_TRUE(x < width && z < height) << record.name;
@@ -620,12 +583,12 @@ TEST_F(MapExtrasTest, EveryMapRowNamesSideFilesThatReadWithoutAReport)
         }
         ASSERT_TRUE(Has("Data/Map/" + cells[4]));
         Data::MapEffect effects;
-        EXPECT_TRUE(Reads(files.at("Data/Map/" + cells[4]), effects));
+        EXPECT_TRUE(LoadThrough(effects, files.at("Data/Map/" + cells[4])));
 
         // The light file gives the day's key frames through the light unit.
         ASSERT_TRUE(Has("Data/Map/" + cells[19]));
         Units::MapLight light(cells[19]);
-        std::unique_ptr<Framework::DriverKernel::IData> text = TextOf(files.at("Data/Map/" + cells[19]));
+        std::unique_ptr<Framework::DriverKernel::IData> text = SampleText::TextOf(files.at("Data/Map/" + cells[19]));
         ASSERT_TRUE(light.Load(text));
         EXPECT_EQ(light.GetRecords().size(), 4u);
         for (const Units::MapLight::Record& record : light.GetRecords()) {
@@ -646,7 +609,7 @@ TEST_F(MapExtrasTest, EveryMapRowNamesSideFilesThatReadWithoutAReport)
         const std::string preload = "Data/Preload/" + cells[22];
         ASSERT_TRUE(Has(preload));
         Data::Text2 list;
-        ASSERT_TRUE(Reads(files.at(preload), list));
+        ASSERT_TRUE(LoadThrough(list, files.at(preload)));
         const std::vector<Units::PreLoad::Entry> entries = Units::PreLoad::ReadList(list);
         EXPECT_GT(entries.size(), 5u);
         for (const Units::PreLoad::Entry& entry : entries)
@@ -658,7 +621,7 @@ TEST_F(MapExtrasTest, EveryMapRowNamesSideFilesThatReadWithoutAReport)
 TEST_F(MapExtrasTest, ThePathGridLetsThePlayerWalkAroundTheStartAndAroundItsObstacles)
 {
     Data::MapKeepout keepout;
-    ASSERT_TRUE(Reads(Side(SampleData::kStartMapFile, SampleData::kKeepoutEnding), keepout));
+    ASSERT_TRUE(LoadThrough(keepout, Side(SampleData::kStartMapFile, SampleData::kKeepoutEnding)));
     // The path grid filled from the keep-out as the stage fills it.
     Framework::Navigator::PathFind::Map grid;
     Framework::Navigator::PathFind::Provider finder;
@@ -700,7 +663,7 @@ TEST_F(MapExtrasTest, TheSplitScriptCutsTheMonsterIntoPiecesOfTheSetOnHardBlowsO
                 for (const char letter : entry.meshName) {
                     const std::string piece = std::string("monster_") + letter;
                     Data::Mesh mesh;
-                    ASSERT_TRUE(Reads(files.at("Data/Mesh/" + piece + ".mesh"), mesh)) << piece;
+                    ASSERT_TRUE(LoadThrough(mesh, files.at("Data/Mesh/" + piece + ".mesh"))) << piece;
                     const auto box = [](const Data::MeshExtraPart& part) { return part.name == "EXBOX" && !part.vertices.empty(); };
                     EXPECT_TRUE(std::any_of(mesh.GetExtraParts().begin(), mesh.GetExtraParts().end(), box)) << piece;
                     EXPECT_TRUE(Has("Data/TexturePack/" + piece + ".tpack")) << piece;

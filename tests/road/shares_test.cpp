@@ -16,6 +16,7 @@
 #include "module/system/util/util.h"
 #include "platform_fixture.h"
 #include "recording_kernel.h"
+#include "sample_set.h"
 #include "sampledata.h"
 #include "share/logicobject/arrange/warp/iflyweight.h"
 #include "share/logicobject/article/action/iflyweight.h"
@@ -65,7 +66,7 @@ bool HasText(const std::string& file, std::uint16_t category, std::uint16_t code
     return file.substr(at, end - at).find("code " + std::to_string(code) + "\n") != std::string::npos;
 }
 
-class SampleSharesTest : public PlatformTest {
+class SampleSharesTest : public PlatformTest, protected SampleSet {
 protected:
     void SetUp() override
     {
@@ -85,10 +86,8 @@ protected:
         PlatformTest::TearDown();
     }
 
-    bool Has(const std::string& name) const { return files.count(name) != 0; }
     const std::string& File(const std::string& name) const { return files.at(name); }
 
-    const SampleData::Files files = SampleData::Build({}, SampleData::Layout::Packed);
     RecordingKernel kernel;
     std::unique_ptr<DataInstallation> data;
     Framework::Sequence::SquenceConstruct::Provider ai;
@@ -209,8 +208,7 @@ TEST_F(SampleSharesTest, EveryNameARowRefersToIsInTheSet)
     EXPECT_EQ(std::string(servant->szText22.c_str()), SampleData::kServantModel);
     const std::string description = "Data/Property/" + SampleData::SetName(SampleData::kServantModel);
     ASSERT_TRUE(Has(description));
-    std::vector<std::string> body;
-    Util::TokenizeLine(File(description), body);
+    const std::vector<std::string> body = SampleText::Words(File(description));
     ASSERT_EQ(body.size(), 3u) << "body, mesh and texture pack";
     EXPECT_TRUE(Has("Data/Mesh/" + body[1]));
     EXPECT_TRUE(Has("Data/TexturePack/" + body[2]));

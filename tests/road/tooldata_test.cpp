@@ -39,6 +39,8 @@
 #include "platform/dialog.h"
 #include "platform_fixture.h"
 #include "road_driver.h"
+#include "road_fixture.h"
+#include "sample_set.h"
 #include "tool_mouse.h"
 
 namespace {
@@ -48,21 +50,20 @@ using Road::Driver;
 
 constexpr std::int32_t kStartMenu = Framework::UIHandler::Handler::Common::ModeMenuWnd::kId;
 
-class ToolDataTest : public PlatformTest {
+class ToolDataTest : public RoadDriverTest {
 protected:
     void SetUp() override
     {
-        PlatformTest::SetUp();
-        road = std::make_unique<Driver>(*backend, testing::TempDir());
-        ASSERT_TRUE(road->Start());
+        RoadDriverTest::SetUp();
+        if (HasFatalFailure())
+            return;
         // The program lends its loop to a modal dialog; here each pass first plays the next action.
         Platform::LendDialogPump([this] { return DialogPass(); });
     }
     void TearDown() override
     {
         Platform::LendDialogPump({});
-        road.reset();
-        PlatformTest::TearDown();
+        RoadDriverTest::TearDown();
     }
 
     static CUIManager* Manager() { return dynamic_cast<CUIManager*>(IUIManager::ms_pInstance); }
@@ -155,11 +156,8 @@ protected:
     // Nothing the passes captured tells of a missing or malformed file or a broken check.
     void ExpectNoReports() const
     {
-        std::vector<std::string> lines = debugOutput;
-        lines.insert(lines.end(), diagnostics.begin(), diagnostics.end());
-        for (const std::string& line : lines) {
-            EXPECT_EQ(line.find("<< cannot open file >>"), std::string::npos) << line;
-            EXPECT_EQ(line.find("<< invalid file format >>"), std::string::npos) << line;
+        for (const std::string& line : Captured()) {
+            EXPECT_FALSE(TellsOfAnUnreadFile(line)) << line;
             EXPECT_FALSE(line.starts_with("Tool ")) << line;  // the tool windows' script reports
             EXPECT_EQ(line.find("Dialog script missing"), std::string::npos) << line;
         }
@@ -194,7 +192,6 @@ protected:
         EXPECT_THAT(road->Scenes(), testing::ElementsAre("SceneInit", tool, "SceneLogin"));
     }
 
-    std::unique_ptr<Driver> road;
     std::deque<std::function<void(CUIWindow&)>> actions;
     std::map<std::string, std::vector<std::string>> listed;
     int idlePasses = 0;
@@ -350,11 +347,8 @@ TEST_F(ToolDataTest, TheViewerPicksAnArmourMeshWithItsTexturePackAndLeaves)
 
 // The names the tool files of the set give are files of the set, and the files the tools list from
 // the disk are loose.
-class ToolSetTest : public PlatformTest {
+class ToolSetTest : public PlatformTest, protected SampleSet {
 protected:
-    const SampleData::Files files = SampleData::Build({}, SampleData::Layout::Packed);
-
-    bool Has(const std::string& name) const { return files.count(name) != 0; }
     // The set's name of a name the program asks for below the folder, '\' and all.
     static std::string In(const std::string& folder, const std::string& name) { return folder + SampleData::SetName(name); }
     std::vector<std::vector<std::string>> Lines(const std::string& name) const
@@ -362,10 +356,8 @@ protected:
         std::vector<std::string> lines;
         Util::Split(files.at(name), lines, "\n");
         std::vector<std::vector<std::string>> tokens;
-        for (const std::string& line : lines) {
-            tokens.emplace_back();
-            Util::TokenizeLine(line, tokens.back());
-        }
+        for (const std::string& line : lines)
+            tokens.push_back(SampleText::Words(line));
         return tokens;
     }
 };

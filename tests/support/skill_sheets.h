@@ -1,6 +1,6 @@
 #pragma once
-// Skills for tests: the skill file writer (skill_sheet_writer.h) and the skill services a test
-// needs, with a small row builder for the tests that do not go through a file.
+// Skills for tests: the skill file writer and two standard skills (skill_sheet_writer.h) and the
+// skill services a test needs, with a small row builder for the tests that do not go through a file.
 
 #include <cstdint>
 #include <string>
