@@ -38,6 +38,12 @@ std::string InstalledRoot(const std::string& program)
     return std::string(root) + "/";
 }
 
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 std::vector<std::string> Screenshots(const std::string& folder)
 {
     std::vector<std::string> files;
@@ -52,8 +58,7 @@ std::vector<std::string> Screenshots(const std::string& folder)
 
 Colours CountColours(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = FileText(path);
     Platform::Image image;
     Platform::ImageInfo info;
     std::vector<std::uint32_t> texels;
@@ -130,12 +135,16 @@ void PlayerTest::Then(std::string what, std::function<bool()> ready, std::functi
     m_Steps.push_back(Step{std::move(what), std::move(ready), std::move(act)});
 }
 
+const Framework::UI::IControl::IComposite* PlayerTest::ShownIn(const Framework::UI::IUIHandler* window, const std::string& name)
+{
+    const Framework::UI::IControl::IComposite* composite =
+        window != nullptr ? Framework::UIHandler::Handler::FindComposite(*window, name) : nullptr;
+    return composite != nullptr && composite->GetState().visible ? composite : nullptr;
+}
+
 const Framework::UI::IControl::IComposite* PlayerTest::Shown(std::int32_t windowId, const std::string& name)
 {
-    const Framework::UI::IUIHandler* handler = Road::Driver::OpenWindow(windowId);
-    const Framework::UI::IControl::IComposite* composite =
-        handler != nullptr ? Framework::UIHandler::Handler::FindComposite(*handler, name) : nullptr;
-    return composite != nullptr && composite->GetState().visible ? composite : nullptr;
+    return ShownIn(Road::Driver::OpenWindow(windowId), name);
 }
 
 void PlayerTest::ClickOn(const Framework::UI::IControl::IComposite* composite)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "module/ui/control.h"
+#include "module/ui/uihandler.h"
 #include "platform_fixture.h"
 
 namespace EndToEnd {
@@ -19,6 +20,9 @@ class PlayerBackend;
 // The installed root the fixture laid out (TALMIRE_ROOT), ending in '/', when it holds the program
 // of the name (under the root); empty otherwise.
 std::string InstalledRoot(const std::string& program);
+
+// The file's bytes as they stand; empty when it cannot be read.
+std::string FileText(const std::string& path);
 
 // The JPEG files of the folder, in the order of their names (the capture's time); none when the
 // folder does not exist.
@@ -59,7 +63,9 @@ protected:
     void Then(std::string what, std::function<bool()> ready, std::function<void()> act = {});
     // The steps queued.
     std::size_t StepCount() const { return m_Steps.size(); }
-    // The composite of the named control of the open window of the registry, when it shows.
+    // The composite of the named control of the window (none for no window), when it shows.
+    static const Framework::UI::IControl::IComposite* ShownIn(const Framework::UI::IUIHandler* window, const std::string& name);
+    // The same in the open window of the registry.
     static const Framework::UI::IControl::IComposite* Shown(std::int32_t windowId, const std::string& name);
     // Queues a click in the middle of the control's visible part.
     void ClickOn(const Framework::UI::IControl::IComposite* composite);

@@ -107,13 +107,7 @@ protected:
         game.Step(0);
     }
 
-    static const Framework::UI::IControl::IComposite* ShownOnLogin(const std::string& name)
-    {
-        const auto* window = Driver::LoginWindow();
-        const Framework::UI::IControl::IComposite* composite =
-            window != nullptr ? Framework::UIHandler::Handler::FindComposite(*window, name) : nullptr;
-        return composite != nullptr && composite->GetState().visible ? composite : nullptr;
-    }
+    static const Framework::UI::IControl::IComposite* ShownOnLogin(const std::string& name) { return ShownIn(Driver::LoginWindow(), name); }
     static const CCharSelectScene2* Selection()
     {
         return dynamic_cast<const CCharSelectScene2*>(Driver::Connection().FindScene("SceneCharSelect"));
@@ -251,9 +245,7 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
     // No captured line (debug output, diagnostics, boxes, failed checks, the console, the
     // servers' log, the saved account) tells of a broken file or a failed check, or holds the
     // password or a key, and no file is missing.
-    std::ifstream account(m_Root + CLoginScene::kAccountFile);
-    std::vector<std::string> lines =
-        CapturedLines({serverLines, consoleLines, {std::string(std::istreambuf_iterator<char>(account), std::istreambuf_iterator<char>())}});
+    std::vector<std::string> lines = CapturedLines({serverLines, consoleLines, {EndToEnd::FileText(m_Root + CLoginScene::kAccountFile)}});
     ExpectNoReports(lines);
     std::vector<std::string> secrets = {kPassword};
     for (const std::uint32_t key : {login.LastSerialKey(), login.LastSessionServerId()}) {
