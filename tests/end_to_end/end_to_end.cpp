@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "module/driverkernel/idriverkernel.h"
+#include "module/driverkernel/quorinapp.h"
 #include "module/modelcenter/connect/memento.h"
 #include "module/system/console/console.h"
 #include "module/uihandler/handler/wndtools.h"
@@ -124,7 +125,7 @@ void PlayerTest::Poll()
         ++m_nStep;
         m_StepStart = now;
     } else if (now - m_StepStart > kStepLimit) {
-        stuck = step.what + " (in scene \"" + Road::Driver::SceneName() + "\")";
+        m_strStuck = step.what + " (in scene \"" + Road::Driver::SceneName() + "\")";
         m_nStep = m_Steps.size();
         Platform::PostQuitMessage(0);
     }
@@ -133,6 +134,14 @@ void PlayerTest::Poll()
 void PlayerTest::Then(std::string what, std::function<bool()> ready, std::function<void()> act)
 {
     m_Steps.push_back(Step{std::move(what), std::move(ready), std::move(act)});
+}
+
+void PlayerTest::PlayToTheEnd(const std::vector<std::string>& logged)
+{
+    Then("the program's end", [] { return false; });
+    EXPECT_EQ(RunApplication(0), 0);
+    EXPECT_EQ(m_strStuck, "") << "the play stopped there; logged:\n" << testing::PrintToString(logged);
+    EXPECT_EQ(m_nStep + 1, m_Steps.size()) << "the program ends by itself after the steps before its end";
 }
 
 const Framework::UI::IControl::IComposite* PlayerTest::ShownIn(const Framework::UI::IUIHandler* window, const std::string& name)
@@ -166,19 +175,18 @@ bool PlayerTest::InScene(const std::string& name)
     return Model::IConnect::ms_pInstance != nullptr && Road::Driver::SceneName() == name;
 }
 
-std::vector<std::string> PlayerTest::ConsoleLines()
+void PlayerTest::KeepConsoleLines()
 {
-    std::vector<std::string> lines;
+    m_ConsoleLines.clear();
     auto* console = Framework::System::Support::IConsole::ms_pInstance;
     for (std::uint32_t line = 0; console != nullptr && line < console->GetDisplay()->GetLineCount(); ++line)
-        lines.push_back(console->GetDisplay()->GetLine(line));
-    return lines;
+        m_ConsoleLines.push_back(console->GetDisplay()->GetLine(line));
 }
 
 std::vector<std::string> PlayerTest::CapturedLines(const std::vector<std::vector<std::string>>& more) const
 {
     std::vector<std::string> lines = debugOutput;
-    for (const auto* captured : {&diagnostics, &boxes, &traps})
+    for (const auto* captured : {&diagnostics, &boxes, &traps, &m_ConsoleLines})
         lines.insert(lines.end(), captured->begin(), captured->end());
     for (const std::vector<std::string>& other : more)
         lines.insert(lines.end(), other.begin(), other.end());

@@ -179,20 +179,17 @@ protected:
         });
         Then("the login after the tool", [] { return InScene("SceneLogin") && Driver::LoginWindow() != nullptr; },
              [this] {
-                 m_ConsoleLines = ConsoleLines();  // the console goes with the program
+                 KeepConsoleLines();
                  m_pPlayer->Close();
              });
-        Then("the program's end", [] { return false; });
     }
     // Runs the program through the steps: it ends with status 0 at the window's close, by itself,
     // and nothing it wrote tells of a missing or broken file, a broken tool window or a failed
     // check.
     void Play()
     {
-        EXPECT_EQ(RunApplication(0), 0);
-        EXPECT_EQ(stuck, "") << "the play stopped there";
-        EXPECT_EQ(m_nStep + 1, StepCount()) << "the program ends at the window's close, by itself";
-        const std::vector<std::string> lines = CapturedLines({m_ConsoleLines});
+        PlayToTheEnd();
+        const std::vector<std::string> lines = CapturedLines();
         ExpectNoReports(lines);
         for (const std::string& line : lines) {
             EXPECT_FALSE(line.starts_with("Tool ")) << line;  // the tool windows' script reports
@@ -201,7 +198,6 @@ protected:
     }
 
     std::string m_Root;
-    std::vector<std::string> m_ConsoleLines;
 };
 
 TEST_F(ToolsTest, TheMapEditorOpensTheWorkshopBlocksOneCellAndSavesIt)

@@ -123,7 +123,6 @@ protected:
     Demo::LoginServer login;
     Demo::GameServer game{login};
     std::vector<std::string> serverLines;
-    std::vector<std::string> consoleLines;
     std::chrono::steady_clock::time_point m_Entered{};
 };
 
@@ -214,15 +213,11 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
         return box != nullptr && box->IsOpen() && Shown(MsgBoxWnd::kId, "btn_yes") != nullptr;
     },
          [this] {
-             consoleLines = ConsoleLines();  // the console goes with the program
+             KeepConsoleLines();
              ClickOn(Shown(MsgBoxWnd::kId, "btn_yes"));
          });
-    // Nothing is left to do: the program ends by itself, or this step runs out of time.
-    Then("the program's end", [] { return false; });
-
-    EXPECT_EQ(RunApplication(0), 0);
-    EXPECT_EQ(stuck, "") << "the walk stopped there; the servers logged:\n" << testing::PrintToString(serverLines);
-    EXPECT_EQ(m_nStep + 1, StepCount()) << "the program ends at the exit box's yes, by itself";
+    // Nothing is left to do: the program ends by itself at the yes.
+    PlayToTheEnd(serverLines);
 
     // Logged in, listed, made a character, listed again, checked it out; locked it and joined.
     // At the exit, the character is let go and the account logs out.
@@ -245,7 +240,7 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
     // No captured line (debug output, diagnostics, boxes, failed checks, the console, the
     // servers' log, the saved account) tells of a broken file or a failed check, or holds the
     // password or a key, and no file is missing.
-    std::vector<std::string> lines = CapturedLines({serverLines, consoleLines, {EndToEnd::FileText(m_Root + CLoginScene::kAccountFile)}});
+    std::vector<std::string> lines = CapturedLines({serverLines, {EndToEnd::FileText(m_Root + CLoginScene::kAccountFile)}});
     ExpectNoReports(lines);
     std::vector<std::string> secrets = {kPassword};
     for (const std::uint32_t key : {login.LastSerialKey(), login.LastSessionServerId()}) {
