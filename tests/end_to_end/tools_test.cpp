@@ -27,7 +27,6 @@
 #include "module/driverkernel/data/map.h"
 #include "module/driverkernel/data/mapkeepout.h"
 #include "module/driverkernel/idriverkernel.h"
-#include "module/driverkernel/quorinapp.h"
 #include "module/modelcenter/connect/memento.h"
 #include "module/modelcenter/message/statemsg.h"
 #include "module/modelcenter/scene/scenes.h"

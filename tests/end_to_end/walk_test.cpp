@@ -10,24 +10,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "end_to_end.h"
 #include "module/dollstage/doll.h"
-#include "module/driverkernel/idriverkernel.h"
-#include "module/driverkernel/quorinapp.h"
 #include "module/modelcenter/connect/command/local.h"
 #include "module/modelcenter/connect/memento.h"
 #include "module/modelcenter/scene/scenes.h"
-#include "module/system/console/console.h"
+#include "module/system/util/util.h"
 #include "module/ui/control.h"
 #include "module/ui/control/textbox.h"
 #include "module/uihandler/handler/common/channelselectwnd.h"
@@ -35,13 +28,9 @@
 #include "module/uihandler/handler/common/chatwnd.h"
 #include "module/uihandler/handler/common/msgboxwnd.h"
 #include "module/uihandler/handler/login/loginwnd.h"
-#include "module/uihandler/handler/wndtools.h"
 #include "module/uihandler/handlers.h"
-#include "platform/audio_backend.h"
 #include "platform/input.h"
 #include "platform/socket_backend.h"
-#include "platform/window.h"
-#include "platform_fixture.h"
 #include "player_backend.h"
 #include "road_driver.h"
 #include "sampledata.h"
@@ -245,12 +234,8 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
     std::vector<std::string> secrets = {kPassword};
     for (const std::uint32_t key : {login.LastSerialKey(), login.LastSessionServerId()}) {
         ASSERT_NE(key, 0u) << "no login";
-        char hex[16];
-        std::snprintf(hex, sizeof(hex), "%08X", key);
-        secrets.emplace_back(hex);
-        std::snprintf(hex, sizeof(hex), "%x", key);
-        secrets.emplace_back(hex);
-        secrets.push_back(std::to_string(key));
+        for (const char* form : {"%08X", "%x", "%u"})
+            secrets.push_back(Util::Format(form, key));
     }
     for (const std::string& line : lines) {
         for (const std::string& secret : secrets)
