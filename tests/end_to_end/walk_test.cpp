@@ -101,11 +101,10 @@ protected:
     {
         return dynamic_cast<const CCharSelectScene2*>(Driver::Connection().FindScene("SceneCharSelect"));
     }
-    // Whether the server had a request of the opcode.
-    template <class Server>
-    static bool Sent(const Server& server, std::uint32_t opcode)
+    // Whether the game server had a request of the opcode.
+    bool Sent(std::uint32_t opcode) const
     {
-        return std::find(server.Requests().begin(), server.Requests().end(), opcode) != server.Requests().end();
+        return std::find(game.Requests().begin(), game.Requests().end(), opcode) != game.Requests().end();
     }
 
     std::string m_Root;
@@ -180,7 +179,7 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
     // inventory key shows the bag.
     // Enter opens the chat's input line, the line typed and Enter send it; the server sends it
     // back and the chat window shows it under the character's name.
-    Then("the move", [this] { return Sent(game, kAction); }, [this] {
+    Then("the move", [this] { return Sent(kAction); }, [this] {
         m_pPlayer->Key(Platform::VK_RETURN);
         m_pPlayer->Type(kChatLine);
         m_pPlayer->Key(Platform::VK_RETURN);
@@ -214,7 +213,7 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
                 testing::ElementsAre(0x03000000u, 0x02060000u, 0x03020000u, 0x02060000u, 0x03010000u, 0x03010002u, 0x03000002u));
     // In the game the NPC asks for its quest icon once it has stood for a while, and the click on
     // the ground sends the walk's moves.
-    const std::vector<std::uint32_t> gameRequests(game.Requests().begin(), game.Requests().end());
+    const std::vector<std::uint32_t>& gameRequests = game.Requests();
     ASSERT_GE(gameRequests.size(), 2u);
     EXPECT_THAT(std::vector<std::uint32_t>(gameRequests.begin(), gameRequests.begin() + 2),
                 testing::ElementsAre(0x04000000u, 0x09020000u));
