@@ -26,6 +26,7 @@
 #include "module/uihandler/handler/common/channelselectwnd.h"
 #include "module/uihandler/handler/common/charwnd.h"
 #include "module/uihandler/handler/common/chatwnd.h"
+#include "module/uihandler/handler/common/invenwnd.h"
 #include "module/uihandler/handler/common/msgboxwnd.h"
 #include "module/uihandler/handler/login/loginwnd.h"
 #include "module/uihandler/handlers.h"
@@ -48,6 +49,7 @@ using Framework::UIHandler::Handler::Common::CharCreateWnd;
 using Framework::UIHandler::Handler::Common::CharSelectWnd;
 using Framework::UIHandler::Handler::Common::CharStartWnd;
 using Framework::UIHandler::Handler::Common::ChatWnd;
+using Framework::UIHandler::Handler::Common::InvenWnd;
 using Framework::UIHandler::Handler::Common::MsgBoxWnd;
 constexpr const char* kAccount = "walker";
 constexpr const char* kPassword = "e2e-s3cret";
@@ -59,9 +61,8 @@ constexpr int kClass = 2;
 constexpr std::chrono::milliseconds kFadeIn{1500};
 // A point of the ground ahead of the character, clear of the game scene's windows.
 constexpr int kGround[2] = {560, 300};
-// The inventory key and the bag's window.
+// The inventory key.
 constexpr int kInventoryKey = 'I';
-constexpr std::int32_t kInventory = 8;
 // The action packet (a move, among others).
 constexpr std::uint32_t kAction = 0x050D0000u;
 // The chat line.
@@ -192,8 +193,8 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
          [this] { m_pPlayer->Key(kInventoryKey); });
     // Escape closes the bag, the next opens the system menu; its exit asks with the box, whose yes
     // leaves the game and ends the program.
-    Then("the bag", [] { return Driver::OpenWindow(kInventory) != nullptr; }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
-    Then("the bag closed", [] { return Driver::OpenWindow(kInventory) == nullptr; }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
+    Then("the bag", [] { return Driver::OpenWindow(InvenWnd::kId) != nullptr; }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
+    Then("the bag closed", [] { return Driver::OpenWindow(InvenWnd::kId) == nullptr; }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
     Then("the system menu", [] { return Shown(Framework::UIHandler::IRegistry::kSystemWindow, "btn_exit") != nullptr; },
          [this] { ClickOn(Shown(Framework::UIHandler::IRegistry::kSystemWindow, "btn_exit")); });
     Then("the exit box", [] {
