@@ -35,6 +35,7 @@
 #include "player_backend.h"
 #include "road_driver.h"
 #include "sampledata.h"
+#include "share/packet/catalogue.h"
 #include "tools/demo/root.h"
 #include "tools/demo/servers.h"
 
@@ -63,10 +64,9 @@ constexpr std::chrono::milliseconds kFadeIn{1500};
 constexpr int kGround[2] = {560, 300};
 // The inventory key.
 constexpr int kInventoryKey = 'I';
-// The action packet (a move, among others).
-constexpr std::uint32_t kAction = 0x050D0000u;
-// The chat line.
-constexpr std::uint32_t kChat = 0x050D0003u;
+// The action packet (a move, among others) and the chat line.
+constexpr std::uint32_t kAction = ACTIONPACKETS::Action;
+constexpr std::uint32_t kChat = ACTIONPACKETS::NearChat;
 
 class WalkTest : public EndToEnd::PlayerTest {
 protected:
@@ -224,7 +224,7 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
     EXPECT_EQ(played.back(), 0x04000006u);
     EXPECT_THAT(played, testing::Contains(kChat));
     EXPECT_THAT(std::vector<std::uint32_t>(played.begin(), played.end() - 1),
-                testing::Each(testing::AnyOf(0x05050005u, kAction, kChat)));
+                testing::Each(testing::AnyOf(NPCPACKETS::CQ_QuestIcon, kAction, kChat)));
 
     // No captured line (debug output, diagnostics, boxes, failed checks, the console, the
     // servers' log, the saved account) tells of a broken file or a failed check, or holds the
