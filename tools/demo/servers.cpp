@@ -121,7 +121,6 @@ void Say(const std::function<void(const std::string&)>& log, const char* server,
 
 std::string Result(std::int32_t result) { return result == 0 ? "accepted" : "refused (" + std::to_string(result) + ")"; }
 
-
 // An item of the bag: its serial number, its row and its stack (0: not stackable).
 Framework::Article::ItemRecord BagItem(std::uint32_t serial, std::uint16_t index, std::uint8_t stack)
 {
