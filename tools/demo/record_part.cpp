@@ -74,6 +74,16 @@ RecordPart::Bytes RecordPart::Part(std::uint16_t totalSize) const
     return part;
 }
 
+Framework::Article::ItemRecord RecordPart::ItemOf(std::uint16_t index, std::uint32_t serial, std::uint8_t stack)
+{
+    Framework::Article::ItemRecord record;
+    record.wIndex = index;
+    record.dwSerialNumber = serial;
+    record.bStackable = stack != 0 ? 1 : 0;
+    record.byStackCount = stack;
+    return record;
+}
+
 RecordPart::Bytes RecordPart::Wire(const Framework::Article::ItemRecord& record)
 {
     // The registered converter, or one of its own while none is.

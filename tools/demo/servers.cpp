@@ -6,7 +6,6 @@
 #include <random>
 
 #include "framework/section/isection.h"
-#include "share/logicobject/article/itemrecord.h"
 #include "share/logicobject/creature/ipc.h"
 #include "share/logicprocess/parser/iparser.h"
 #include "share/logicprocess/parser/part.h"
@@ -121,17 +120,6 @@ void Say(const std::function<void(const std::string&)>& log, const char* server,
 
 std::string Result(std::int32_t result) { return result == 0 ? "accepted" : "refused (" + std::to_string(result) + ")"; }
 
-// An item of the bag: its serial number, its row and its stack (0: not stackable).
-Framework::Article::ItemRecord BagItem(std::uint32_t serial, std::uint16_t index, std::uint8_t stack)
-{
-    Framework::Article::ItemRecord record;
-    record.dwSerialNumber = serial;
-    record.wIndex = index;
-    record.bStackable = stack != 0 ? 1 : 0;
-    record.byStackCount = stack;
-    return record;
-}
-
 // A bag place of the record, packed as the record parser packs it.
 std::uint8_t BagPlace(std::uint8_t page, std::uint8_t x, std::uint8_t y)
 {
@@ -192,10 +180,10 @@ std::vector<std::uint8_t> SuitPart() { return RecordPart().Part(); }
 std::vector<std::vector<std::uint8_t>> BagParts()
 {
     return {RecordPart()
-                .Item(BagPlace(0, 0, 0), BagItem(1, SampleData::kItemSword, 0))
-                .Item(BagPlace(0, 1, 0), BagItem(2, SampleData::kItemArrows, 50))
+                .Item(BagPlace(0, 0, 0), RecordPart::ItemOf(SampleData::kItemSword, 1))
+                .Item(BagPlace(0, 1, 0), RecordPart::ItemOf(SampleData::kItemArrows, 2, 50))
                 .Part(),
-            RecordPart().Item(BagPlace(1, 0, 0), BagItem(3, SampleData::kItemPotion, 5)).Part()};
+            RecordPart().Item(BagPlace(1, 0, 0), RecordPart::ItemOf(SampleData::kItemPotion, 3, 5)).Part()};
 }
 
 LoginServer::LoginServer() : startCharacters{{"Wayfarer", {}}}
