@@ -119,13 +119,27 @@ protected:
         const CUICtrlDrawInfo& at = control->GetDrawInfo();
         m_pPlayer->Click(at.x + at.width / 2, at.y + at.height / 2);
     }
-    // The click on the line of the file dialog's list ("lst_folder" or "lst_file") that shows the
-    // text; a failure when no such line shows.
+    // The lines of the file dialog's list ("lst_folder" or "lst_file").
+    static const std::vector<std::string>& LinesOf(const CFileDialogWnd& dialog, const std::string& list)
+    {
+        return list == "lst_folder" ? dialog.GetFolderLines() : dialog.GetFileLines();
+    }
+    // Whether the file dialog stands in the folder with one line of the text in the list.
+    static bool Lists(const std::string& folder, const std::string& list, const std::string& text)
+    {
+        const CFileDialogWnd* dialog = FileDialog();
+        if (dialog == nullptr || dialog->GetFolder() != folder)
+            return false;
+        const std::vector<std::string>& lines = LinesOf(*dialog, list);
+        return std::count(lines.begin(), lines.end(), text) == 1;
+    }
+    // The click on the line of the file dialog's list that shows the text; a failure when no such
+    // line shows.
     void ClickOnLine(const std::string& list, const std::string& text)
     {
         const CFileDialogWnd* dialog = FileDialog();
         ASSERT_NE(dialog, nullptr);
-        const std::vector<std::string>& lines = list == "lst_folder" ? dialog->GetFolderLines() : dialog->GetFileLines();
+        const std::vector<std::string>& lines = LinesOf(*dialog, list);
         const auto at = std::find(lines.begin(), lines.end(), text);
         ASSERT_NE(at, lines.end()) << text << " in " << list;
         ClickOnTool(dialog->FindControlByName(Util::Format("%s_select_area%.2d", list.c_str(), static_cast<int>(at - lines.begin()))));
@@ -136,19 +150,11 @@ protected:
     {
         std::string folder = opensIn;
         for (const std::string& down : folders) {
-            Then(what + ": the folder " + down + " in " + folder, [folder, down] {
-                const CFileDialogWnd* dialog = FileDialog();
-                return dialog != nullptr && dialog->GetFolder() == folder &&
-                       std::count(dialog->GetFolderLines().begin(), dialog->GetFolderLines().end(), down) == 1;
-            },
+            Then(what + ": the folder " + down + " in " + folder, [folder, down] { return Lists(folder, "lst_folder", down); },
                  [this, down] { ClickOnLine("lst_folder", down); });
             folder += down + "/";
         }
-        Then(what + ": the file " + file + " in " + folder, [folder, file] {
-            const CFileDialogWnd* dialog = FileDialog();
-            return dialog != nullptr && dialog->GetFolder() == folder &&
-                   std::count(dialog->GetFileLines().begin(), dialog->GetFileLines().end(), file) == 1;
-        },
+        Then(what + ": the file " + file + " in " + folder, [folder, file] { return Lists(folder, "lst_file", file); },
              [this, file] { ClickOnLine("lst_file", file); });
         Then(what + ": the name " + file, [file] {
             CFileDialogWnd* dialog = FileDialog();
