@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "module/driverkernel/idriverkernel.h"
+#include "module/driverkernel/quorinapp.h"
 #include "module/modelcenter/connect/memento.h"
 #include "module/system/console/console.h"
 #include "module/uihandler/handler/wndtools.h"
@@ -38,6 +39,12 @@ std::string InstalledRoot(const std::string& program)
     return std::string(root) + "/";
 }
 
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 std::vector<std::string> Screenshots(const std::string& folder)
 {
     std::vector<std::string> files;
@@ -52,8 +59,7 @@ std::vector<std::string> Screenshots(const std::string& folder)
 
 Colours CountColours(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = FileText(path);
     Platform::Image image;
     Platform::ImageInfo info;
     std::vector<std::uint32_t> texels;
@@ -119,7 +125,7 @@ void PlayerTest::Poll()
         ++m_nStep;
         m_StepStart = now;
     } else if (now - m_StepStart > kStepLimit) {
-        stuck = step.what + " (in scene \"" + Road::Driver::SceneName() + "\")";
+        m_strStuck = step.what + " (in scene \"" + Road::Driver::SceneName() + "\")";
         m_nStep = m_Steps.size();
         Platform::PostQuitMessage(0);
     }
@@ -130,12 +136,24 @@ void PlayerTest::Then(std::string what, std::function<bool()> ready, std::functi
     m_Steps.push_back(Step{std::move(what), std::move(ready), std::move(act)});
 }
 
+void PlayerTest::PlayToTheEnd(const std::vector<std::string>& logged)
+{
+    Then("the program's end", [] { return false; });
+    EXPECT_EQ(RunApplication(0), 0);
+    EXPECT_EQ(m_strStuck, "") << "the play stopped there; logged:\n" << testing::PrintToString(logged);
+    EXPECT_EQ(m_nStep + 1, m_Steps.size()) << "the program ends by itself after the steps before its end";
+}
+
+const Framework::UI::IControl::IComposite* PlayerTest::ShownIn(const Framework::UI::IUIHandler* window, const std::string& name)
+{
+    const Framework::UI::IControl::IComposite* composite =
+        window != nullptr ? Framework::UIHandler::Handler::FindComposite(*window, name) : nullptr;
+    return composite != nullptr && composite->GetState().visible ? composite : nullptr;
+}
+
 const Framework::UI::IControl::IComposite* PlayerTest::Shown(std::int32_t windowId, const std::string& name)
 {
-    const Framework::UI::IUIHandler* handler = Road::Driver::OpenWindow(windowId);
-    const Framework::UI::IControl::IComposite* composite =
-        handler != nullptr ? Framework::UIHandler::Handler::FindComposite(*handler, name) : nullptr;
-    return composite != nullptr && composite->GetState().visible ? composite : nullptr;
+    return ShownIn(Road::Driver::OpenWindow(windowId), name);
 }
 
 void PlayerTest::ClickOn(const Framework::UI::IControl::IComposite* composite)
@@ -157,19 +175,18 @@ bool PlayerTest::InScene(const std::string& name)
     return Model::IConnect::ms_pInstance != nullptr && Road::Driver::SceneName() == name;
 }
 
-std::vector<std::string> PlayerTest::ConsoleLines()
+void PlayerTest::KeepConsoleLines()
 {
-    std::vector<std::string> lines;
+    m_ConsoleLines.clear();
     auto* console = Framework::System::Support::IConsole::ms_pInstance;
     for (std::uint32_t line = 0; console != nullptr && line < console->GetDisplay()->GetLineCount(); ++line)
-        lines.push_back(console->GetDisplay()->GetLine(line));
-    return lines;
+        m_ConsoleLines.push_back(console->GetDisplay()->GetLine(line));
 }
 
 std::vector<std::string> PlayerTest::CapturedLines(const std::vector<std::vector<std::string>>& more) const
 {
     std::vector<std::string> lines = debugOutput;
-    for (const auto* captured : {&diagnostics, &boxes, &traps})
+    for (const auto* captured : {&diagnostics, &boxes, &traps, &m_ConsoleLines})
         lines.insert(lines.end(), captured->begin(), captured->end());
     for (const std::vector<std::string>& other : more)
         lines.insert(lines.end(), other.begin(), other.end());

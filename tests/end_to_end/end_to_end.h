@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "module/ui/control.h"
+#include "module/ui/uihandler.h"
 #include "platform_fixture.h"
 
 namespace EndToEnd {
@@ -19,6 +20,9 @@ class PlayerBackend;
 // The installed root the fixture laid out (TALMIRE_ROOT), ending in '/', when it holds the program
 // of the name (under the root); empty otherwise.
 std::string InstalledRoot(const std::string& program);
+
+// The file's bytes as they stand; empty when it cannot be read.
+std::string FileText(const std::string& path);
 
 // The JPEG files of the folder, in the order of their names (the capture's time); none when the
 // folder does not exist.
@@ -40,8 +44,8 @@ void KeepGlDriverLoaded();
 // The program's main loop (RunApplication) on the SDL back end with the test as the player. At
 // every input poll the servers step (Serve), then the current step acts once the program is there
 // and the input of the last step has been handed on. A step that waits too long ends the play and
-// the program, and is named in stuck. The GL driver is kept loaded from the first poll on (see
-// KeepGlDriverLoaded), so that a play may run the program more than once in a process.
+// the program. The GL driver is kept loaded from the first poll on (see KeepGlDriverLoaded), so
+// that a play may run the program more than once in a process.
 class PlayerTest : public PlatformTest {
 protected:
     // The longest a step may wait for the program to get there.
@@ -57,9 +61,13 @@ protected:
 
     // Queues a step: what it waits for (ready), then what the player does (act, may be empty).
     void Then(std::string what, std::function<bool()> ready, std::function<void()> act = {});
-    // The steps queued.
-    std::size_t StepCount() const { return m_Steps.size(); }
-    // The composite of the named control of the open window of the registry, when it shows.
+    // Queues the last step, which waits for nothing but the program's end, and runs the program
+    // through the steps: it ends with status 0 by itself once the steps before are done. A play
+    // that stops at a step fails with the lines logged (read after the play).
+    void PlayToTheEnd(const std::vector<std::string>& logged = {});
+    // The composite of the named control of the window (none for no window), when it shows.
+    static const Framework::UI::IControl::IComposite* ShownIn(const Framework::UI::IUIHandler* window, const std::string& name);
+    // The same in the open window of the registry.
     static const Framework::UI::IControl::IComposite* Shown(std::int32_t windowId, const std::string& name);
     // Queues a click in the middle of the control's visible part.
     void ClickOn(const Framework::UI::IControl::IComposite* composite);
@@ -67,18 +75,18 @@ protected:
     void Capture(const std::string& as);
     // Whether the connection model stands in the scene of the name.
     static bool InScene(const std::string& name);
-    // The console's lines (the console goes with the program: read them before its end).
-    static std::vector<std::string> ConsoleLines();
+    // Keeps the console's lines for CapturedLines (the console goes with the program: a step before
+    // its end keeps them).
+    void KeepConsoleLines();
 
-    // What the fixture captured (debug output, diagnostics, boxes, failed checks), then the more.
+    // What the fixture captured (debug output, diagnostics, boxes, failed checks), the console's
+    // lines kept, then the more.
     std::vector<std::string> CapturedLines(const std::vector<std::vector<std::string>>& more = {}) const;
     // No line tells of a broken file or a failed check, no file is missing, and no check failed.
     void ExpectNoReports(const std::vector<std::string>& lines) const;
 
     std::vector<std::string> captures;  // what each capture shows, in order
-    std::string stuck;                  // the step the play stopped at; empty when it went through
     PlayerBackend* m_pPlayer = nullptr;
-    std::size_t m_nStep = 0;            // the step the play waits at
 
 private:
     struct Step {
@@ -89,7 +97,10 @@ private:
     void Poll();
 
     std::vector<Step> m_Steps;
+    std::size_t m_nStep = 0;  // the step the play waits at
     std::chrono::steady_clock::time_point m_StepStart{};
+    std::string m_strStuck;  // the step the play stopped at; empty when it went through
+    std::vector<std::string> m_ConsoleLines;
 };
 
 } // namespace EndToEnd

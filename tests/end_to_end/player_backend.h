@@ -30,8 +30,6 @@ public:
     void Close();
     // Whether queued input is still waiting to be handed on.
     bool Busy() const { return !m_Queued.empty(); }
-    // The program's main window; 0 before it is made.
-    Platform::WindowHandle Window() const { return m_Window; }
 
     bool CreateNativeWindow(Platform::WindowHandle window, const char* title, const Platform::Rect& client,
                             std::uint32_t style) override;
@@ -65,7 +63,7 @@ private:
     std::string m_strModulePath;
     std::function<void()> m_Poll;
     std::deque<Input> m_Queued;
-    Platform::WindowHandle m_Window = 0;
+    Platform::WindowHandle m_Window = 0;  // the program's main window, where the input goes; 0 before it is made
 };
 
 } // namespace EndToEnd

@@ -7,10 +7,10 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <functional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -28,12 +28,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string FileText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using EndToEnd::FileText;
 
 // The port of the list's first data row, when it names 127.0.0.1; 0 otherwise.
 int PortOf(const std::string& list)

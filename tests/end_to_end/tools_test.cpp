@@ -27,7 +27,6 @@
 #include "module/driverkernel/data/map.h"
 #include "module/driverkernel/data/mapkeepout.h"
 #include "module/driverkernel/idriverkernel.h"
-#include "module/driverkernel/quorinapp.h"
 #include "module/modelcenter/connect/memento.h"
 #include "module/modelcenter/message/statemsg.h"
 #include "module/modelcenter/scene/scenes.h"
@@ -120,13 +119,27 @@ protected:
         const CUICtrlDrawInfo& at = control->GetDrawInfo();
         m_pPlayer->Click(at.x + at.width / 2, at.y + at.height / 2);
     }
-    // The click on the line of the file dialog's list ("lst_folder" or "lst_file") that shows the
-    // text; a failure when no such line shows.
+    // The lines of the file dialog's list ("lst_folder" or "lst_file").
+    static const std::vector<std::string>& LinesOf(const CFileDialogWnd& dialog, const std::string& list)
+    {
+        return list == "lst_folder" ? dialog.GetFolderLines() : dialog.GetFileLines();
+    }
+    // Whether the file dialog stands in the folder with one line of the text in the list.
+    static bool Lists(const std::string& folder, const std::string& list, const std::string& text)
+    {
+        const CFileDialogWnd* dialog = FileDialog();
+        if (dialog == nullptr || dialog->GetFolder() != folder)
+            return false;
+        const std::vector<std::string>& lines = LinesOf(*dialog, list);
+        return std::count(lines.begin(), lines.end(), text) == 1;
+    }
+    // The click on the line of the file dialog's list that shows the text; a failure when no such
+    // line shows.
     void ClickOnLine(const std::string& list, const std::string& text)
     {
         const CFileDialogWnd* dialog = FileDialog();
         ASSERT_NE(dialog, nullptr);
-        const std::vector<std::string>& lines = list == "lst_folder" ? dialog->GetFolderLines() : dialog->GetFileLines();
+        const std::vector<std::string>& lines = LinesOf(*dialog, list);
         const auto at = std::find(lines.begin(), lines.end(), text);
         ASSERT_NE(at, lines.end()) << text << " in " << list;
         ClickOnTool(dialog->FindControlByName(Util::Format("%s_select_area%.2d", list.c_str(), static_cast<int>(at - lines.begin()))));
@@ -137,19 +150,11 @@ protected:
     {
         std::string folder = opensIn;
         for (const std::string& down : folders) {
-            Then(what + ": the folder " + down + " in " + folder, [folder, down] {
-                const CFileDialogWnd* dialog = FileDialog();
-                return dialog != nullptr && dialog->GetFolder() == folder &&
-                       std::count(dialog->GetFolderLines().begin(), dialog->GetFolderLines().end(), down) == 1;
-            },
+            Then(what + ": the folder " + down + " in " + folder, [folder, down] { return Lists(folder, "lst_folder", down); },
                  [this, down] { ClickOnLine("lst_folder", down); });
             folder += down + "/";
         }
-        Then(what + ": the file " + file + " in " + folder, [folder, file] {
-            const CFileDialogWnd* dialog = FileDialog();
-            return dialog != nullptr && dialog->GetFolder() == folder &&
-                   std::count(dialog->GetFileLines().begin(), dialog->GetFileLines().end(), file) == 1;
-        },
+        Then(what + ": the file " + file + " in " + folder, [folder, file] { return Lists(folder, "lst_file", file); },
              [this, file] { ClickOnLine("lst_file", file); });
         Then(what + ": the name " + file, [file] {
             CFileDialogWnd* dialog = FileDialog();
@@ -179,20 +184,17 @@ protected:
         });
         Then("the login after the tool", [] { return InScene("SceneLogin") && Driver::LoginWindow() != nullptr; },
              [this] {
-                 m_ConsoleLines = ConsoleLines();  // the console goes with the program
+                 KeepConsoleLines();
                  m_pPlayer->Close();
              });
-        Then("the program's end", [] { return false; });
     }
     // Runs the program through the steps: it ends with status 0 at the window's close, by itself,
     // and nothing it wrote tells of a missing or broken file, a broken tool window or a failed
     // check.
     void Play()
     {
-        EXPECT_EQ(RunApplication(0), 0);
-        EXPECT_EQ(stuck, "") << "the play stopped there";
-        EXPECT_EQ(m_nStep + 1, StepCount()) << "the program ends at the window's close, by itself";
-        const std::vector<std::string> lines = CapturedLines({m_ConsoleLines});
+        PlayToTheEnd();
+        const std::vector<std::string> lines = CapturedLines();
         ExpectNoReports(lines);
         for (const std::string& line : lines) {
             EXPECT_FALSE(line.starts_with("Tool ")) << line;  // the tool windows' script reports
@@ -201,7 +203,6 @@ protected:
     }
 
     std::string m_Root;
-    std::vector<std::string> m_ConsoleLines;
 };
 
 TEST_F(ToolsTest, TheMapEditorOpensTheWorkshopBlocksOneCellAndSavesIt)

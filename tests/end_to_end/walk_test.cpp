@@ -10,41 +10,32 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "end_to_end.h"
 #include "module/dollstage/doll.h"
-#include "module/driverkernel/idriverkernel.h"
-#include "module/driverkernel/quorinapp.h"
 #include "module/modelcenter/connect/command/local.h"
 #include "module/modelcenter/connect/memento.h"
 #include "module/modelcenter/scene/scenes.h"
-#include "module/system/console/console.h"
+#include "module/system/util/util.h"
 #include "module/ui/control.h"
 #include "module/ui/control/textbox.h"
 #include "module/uihandler/handler/common/channelselectwnd.h"
 #include "module/uihandler/handler/common/charwnd.h"
 #include "module/uihandler/handler/common/chatwnd.h"
+#include "module/uihandler/handler/common/invenwnd.h"
 #include "module/uihandler/handler/common/msgboxwnd.h"
 #include "module/uihandler/handler/login/loginwnd.h"
-#include "module/uihandler/handler/wndtools.h"
 #include "module/uihandler/handlers.h"
-#include "platform/audio_backend.h"
 #include "platform/input.h"
 #include "platform/socket_backend.h"
-#include "platform/window.h"
-#include "platform_fixture.h"
 #include "player_backend.h"
 #include "road_driver.h"
 #include "sampledata.h"
+#include "share/packet/catalogue.h"
 #include "tools/demo/root.h"
 #include "tools/demo/servers.h"
 
@@ -59,6 +50,7 @@ using Framework::UIHandler::Handler::Common::CharCreateWnd;
 using Framework::UIHandler::Handler::Common::CharSelectWnd;
 using Framework::UIHandler::Handler::Common::CharStartWnd;
 using Framework::UIHandler::Handler::Common::ChatWnd;
+using Framework::UIHandler::Handler::Common::InvenWnd;
 using Framework::UIHandler::Handler::Common::MsgBoxWnd;
 constexpr const char* kAccount = "walker";
 constexpr const char* kPassword = "e2e-s3cret";
@@ -70,13 +62,11 @@ constexpr int kClass = 2;
 constexpr std::chrono::milliseconds kFadeIn{1500};
 // A point of the ground ahead of the character, clear of the game scene's windows.
 constexpr int kGround[2] = {560, 300};
-// The inventory key and the bag's window.
+// The inventory key.
 constexpr int kInventoryKey = 'I';
-constexpr std::int32_t kInventory = 8;
-// The action packet (a move, among others).
-constexpr std::uint32_t kAction = 0x050D0000u;
-// The chat line.
-constexpr std::uint32_t kChat = 0x050D0003u;
+// The action packet (a move, among others) and the chat line.
+constexpr std::uint32_t kAction = ACTIONPACKETS::Action;
+constexpr std::uint32_t kChat = ACTIONPACKETS::NearChat;
 
 class WalkTest : public EndToEnd::PlayerTest {
 protected:
@@ -107,29 +97,21 @@ protected:
         game.Step(0);
     }
 
-    static const Framework::UI::IControl::IComposite* ShownOnLogin(const std::string& name)
-    {
-        const auto* window = Driver::LoginWindow();
-        const Framework::UI::IControl::IComposite* composite =
-            window != nullptr ? Framework::UIHandler::Handler::FindComposite(*window, name) : nullptr;
-        return composite != nullptr && composite->GetState().visible ? composite : nullptr;
-    }
+    static const Framework::UI::IControl::IComposite* ShownOnLogin(const std::string& name) { return ShownIn(Driver::LoginWindow(), name); }
     static const CCharSelectScene2* Selection()
     {
         return dynamic_cast<const CCharSelectScene2*>(Driver::Connection().FindScene("SceneCharSelect"));
     }
-    // Whether the server had a request of the opcode.
-    template <class Server>
-    static bool Sent(const Server& server, std::uint32_t opcode)
+    // Whether the game server had a request of the opcode.
+    bool Sent(std::uint32_t opcode) const
     {
-        return std::find(server.Requests().begin(), server.Requests().end(), opcode) != server.Requests().end();
+        return std::find(game.Requests().begin(), game.Requests().end(), opcode) != game.Requests().end();
     }
 
     std::string m_Root;
     Demo::LoginServer login;
     Demo::GameServer game{login};
     std::vector<std::string> serverLines;
-    std::vector<std::string> consoleLines;
     std::chrono::steady_clock::time_point m_Entered{};
 };
 
@@ -198,7 +180,7 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
     // inventory key shows the bag.
     // Enter opens the chat's input line, the line typed and Enter send it; the server sends it
     // back and the chat window shows it under the character's name.
-    Then("the move", [this] { return Sent(game, kAction); }, [this] {
+    Then("the move", [this] { return Sent(kAction); }, [this] {
         m_pPlayer->Key(Platform::VK_RETURN);
         m_pPlayer->Type(kChatLine);
         m_pPlayer->Key(Platform::VK_RETURN);
@@ -211,8 +193,8 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
          [this] { m_pPlayer->Key(kInventoryKey); });
     // Escape closes the bag, the next opens the system menu; its exit asks with the box, whose yes
     // leaves the game and ends the program.
-    Then("the bag", [] { return Driver::OpenWindow(kInventory) != nullptr; }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
-    Then("the bag closed", [] { return Driver::OpenWindow(kInventory) == nullptr; }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
+    Then("the bag", [] { return Driver::OpenWindow(InvenWnd::kId) != nullptr; }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
+    Then("the bag closed", [] { return Driver::OpenWindow(InvenWnd::kId) == nullptr; }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
     Then("the system menu", [] { return Shown(Framework::UIHandler::IRegistry::kSystemWindow, "btn_exit") != nullptr; },
          [this] { ClickOn(Shown(Framework::UIHandler::IRegistry::kSystemWindow, "btn_exit")); });
     Then("the exit box", [] {
@@ -220,15 +202,11 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
         return box != nullptr && box->IsOpen() && Shown(MsgBoxWnd::kId, "btn_yes") != nullptr;
     },
          [this] {
-             consoleLines = ConsoleLines();  // the console goes with the program
+             KeepConsoleLines();
              ClickOn(Shown(MsgBoxWnd::kId, "btn_yes"));
          });
-    // Nothing is left to do: the program ends by itself, or this step runs out of time.
-    Then("the program's end", [] { return false; });
-
-    EXPECT_EQ(RunApplication(0), 0);
-    EXPECT_EQ(stuck, "") << "the walk stopped there; the servers logged:\n" << testing::PrintToString(serverLines);
-    EXPECT_EQ(m_nStep + 1, StepCount()) << "the program ends at the exit box's yes, by itself";
+    // Nothing is left to do: the program ends by itself at the yes.
+    PlayToTheEnd(serverLines);
 
     // Logged in, listed, made a character, listed again, checked it out; locked it and joined.
     // At the exit, the character is let go and the account logs out.
@@ -236,7 +214,7 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
                 testing::ElementsAre(0x03000000u, 0x02060000u, 0x03020000u, 0x02060000u, 0x03010000u, 0x03010002u, 0x03000002u));
     // In the game the NPC asks for its quest icon once it has stood for a while, and the click on
     // the ground sends the walk's moves.
-    const std::vector<std::uint32_t> gameRequests(game.Requests().begin(), game.Requests().end());
+    const std::vector<std::uint32_t>& gameRequests = game.Requests();
     ASSERT_GE(gameRequests.size(), 2u);
     EXPECT_THAT(std::vector<std::uint32_t>(gameRequests.begin(), gameRequests.begin() + 2),
                 testing::ElementsAre(0x04000000u, 0x09020000u));
@@ -246,24 +224,18 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
     EXPECT_EQ(played.back(), 0x04000006u);
     EXPECT_THAT(played, testing::Contains(kChat));
     EXPECT_THAT(std::vector<std::uint32_t>(played.begin(), played.end() - 1),
-                testing::Each(testing::AnyOf(0x05050005u, kAction, kChat)));
+                testing::Each(testing::AnyOf(NPCPACKETS::CQ_QuestIcon, kAction, kChat)));
 
     // No captured line (debug output, diagnostics, boxes, failed checks, the console, the
     // servers' log, the saved account) tells of a broken file or a failed check, or holds the
     // password or a key, and no file is missing.
-    std::ifstream account(m_Root + CLoginScene::kAccountFile);
-    std::vector<std::string> lines =
-        CapturedLines({serverLines, consoleLines, {std::string(std::istreambuf_iterator<char>(account), std::istreambuf_iterator<char>())}});
+    std::vector<std::string> lines = CapturedLines({serverLines, {EndToEnd::FileText(m_Root + CLoginScene::kAccountFile)}});
     ExpectNoReports(lines);
     std::vector<std::string> secrets = {kPassword};
     for (const std::uint32_t key : {login.LastSerialKey(), login.LastSessionServerId()}) {
         ASSERT_NE(key, 0u) << "no login";
-        char hex[16];
-        std::snprintf(hex, sizeof(hex), "%08X", key);
-        secrets.emplace_back(hex);
-        std::snprintf(hex, sizeof(hex), "%x", key);
-        secrets.emplace_back(hex);
-        secrets.push_back(std::to_string(key));
+        for (const char* form : {"%08X", "%x", "%u"})
+            secrets.push_back(Util::Format(form, key));
     }
     for (const std::string& line : lines) {
         for (const std::string& secret : secrets)

@@ -1,12 +1,28 @@
 #include "tools/demo/record_part.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "framework/section/section.h"
 #include "share/logicprocess/parser/converter/provider.h"
+#include "share/logicprocess/parser/fields.h"
 
 namespace Demo {
+
+namespace {
+
+using Framework::Parser::Order;
+
+// Lays the field in the order at the end of the bytes.
+template <Order order, typename Field>
+void AppendField(RecordPart::Bytes& bytes, Field field)
+{
+    std::uint8_t laid[sizeof(Field)];
+    Framework::Parser::PutField<order>(laid, field);
+    bytes.insert(bytes.end(), laid, laid + sizeof(Field));
+}
+
+} // namespace
 
 RecordPart& RecordPart::U8(std::uint8_t value)
 {
@@ -14,16 +30,22 @@ RecordPart& RecordPart::U8(std::uint8_t value)
     return *this;
 }
 
-RecordPart& RecordPart::U16(std::uint16_t value) { return U8(static_cast<std::uint8_t>(value >> 8)).U8(static_cast<std::uint8_t>(value)); }
+RecordPart& RecordPart::U16(std::uint16_t value)
+{
+    AppendField<Order::Big>(m_bytes, value);
+    return *this;
+}
 
 RecordPart& RecordPart::U16Little(std::uint16_t value)
 {
-    return U8(static_cast<std::uint8_t>(value)).U8(static_cast<std::uint8_t>(value >> 8));
+    AppendField<Order::Little>(m_bytes, value);
+    return *this;
 }
 
 RecordPart& RecordPart::U32(std::uint32_t value)
 {
-    return U16(static_cast<std::uint16_t>(value >> 16)).U16(static_cast<std::uint16_t>(value));
+    AppendField<Order::Big>(m_bytes, value);
+    return *this;
 }
 
 RecordPart& RecordPart::Raw(const Bytes& bytes)
@@ -45,11 +67,21 @@ RecordPart::Bytes RecordPart::Part() const { return Part(static_cast<std::uint16
 
 RecordPart::Bytes RecordPart::Part(std::uint16_t totalSize) const
 {
-    Bytes part(m_bytes.size() + 2);
-    part[0] = static_cast<std::uint8_t>(totalSize >> 8);
-    part[1] = static_cast<std::uint8_t>(totalSize);
-    std::copy(m_bytes.begin(), m_bytes.end(), part.begin() + 2);
+    Bytes part;
+    part.reserve(m_bytes.size() + 2);
+    AppendField<Order::Big>(part, totalSize);
+    part.insert(part.end(), m_bytes.begin(), m_bytes.end());
     return part;
+}
+
+Framework::Article::ItemRecord RecordPart::ItemOf(std::uint16_t index, std::uint32_t serial, std::uint8_t stack)
+{
+    Framework::Article::ItemRecord record;
+    record.wIndex = index;
+    record.dwSerialNumber = serial;
+    record.bStackable = stack != 0 ? 1 : 0;
+    record.byStackCount = stack;
+    return record;
 }
 
 RecordPart::Bytes RecordPart::Wire(const Framework::Article::ItemRecord& record)

@@ -28,6 +28,9 @@ public:
     Bytes Part() const;
     Bytes Part(std::uint16_t totalSize) const;
 
+    // An item record of the row and serial number; a stack above 0 makes it stackable with that
+    // count.
+    static Framework::Article::ItemRecord ItemOf(std::uint16_t index, std::uint32_t serial, std::uint8_t stack = 0);
     // The item record's wire form, as the converter writes it.
     static Bytes Wire(const Framework::Article::ItemRecord& record);
 

@@ -6,9 +6,9 @@
 #include <random>
 
 #include "framework/section/isection.h"
-#include "share/logicobject/article/itemrecord.h"
 #include "share/logicobject/creature/ipc.h"
 #include "share/logicprocess/parser/iparser.h"
+#include "share/logicprocess/parser/part.h"
 #include "share/packet/actionrecord.h"
 #include "share/packet/position.h"
 #include "tools/demo/record_part.h"
@@ -58,6 +58,17 @@ Network::PacketBuffer Answer(std::uint32_t opcode, std::uint16_t length, std::ve
         Network::PutU32(packet, static_cast<std::uint32_t>(16 + 4 * i), fields[i]);
     return packet;
 }
+
+// A packet of the opcode whose bytes from `at` are the bytes (cut at the packet's end).
+Network::PacketBuffer AnswerWith(std::uint32_t opcode, std::size_t at, const std::vector<std::uint8_t>& bytes)
+{
+    Network::PacketBuffer packet = Answer(opcode, static_cast<std::uint16_t>(at + bytes.size()));
+    if (!bytes.empty())
+        std::memcpy(packet.bytes + at, bytes.data(), std::min<std::size_t>(bytes.size(), Network::kPacketSize - at));
+    return packet;
+}
+// Where a record part's packet holds the part.
+constexpr std::size_t kRecordPartAt = 24;
 
 // The text of a field, up to its terminator or its end.
 std::string Field(const Network::PacketBuffer& packet, std::size_t at, std::size_t size)
@@ -109,29 +120,10 @@ void Say(const std::function<void(const std::string&)>& log, const char* server,
 
 std::string Result(std::int32_t result) { return result == 0 ? "accepted" : "refused (" + std::to_string(result) + ")"; }
 
-// A record part's packet: the part from 24.
-Network::PacketBuffer RecordPartPacket(std::uint32_t opcode, const std::vector<std::uint8_t>& part)
+// A bag place of the record, packed as the record parser packs it.
+std::uint8_t BagPlace(std::uint8_t page, std::uint8_t x, std::uint8_t y)
 {
-    Network::PacketBuffer packet = Answer(opcode, static_cast<std::uint16_t>(24 + part.size()));
-    std::memcpy(packet.bytes + 24, part.data(), part.size());
-    return packet;
-}
-
-// An item of the bag: its serial number, its row and its stack (0: not stackable).
-Framework::Article::ItemRecord BagItem(std::uint32_t serial, std::uint16_t index, std::uint8_t stack)
-{
-    Framework::Article::ItemRecord record;
-    record.dwSerialNumber = serial;
-    record.wIndex = index;
-    record.bStackable = stack != 0 ? 1 : 0;
-    record.byStackCount = stack;
-    return record;
-}
-
-// A bag place of the record: page × 50 + y × 10 + x.
-constexpr std::uint8_t BagPlace(std::uint8_t page, std::uint8_t x, std::uint8_t y)
-{
-    return static_cast<std::uint8_t>(page * 50 + y * 10 + x);
+    return Framework::Parser::Pack({page, x, y}, Framework::Parser::kBagPageCells);
 }
 
 // The cell's wire coordinates, facing the first direction.
@@ -188,10 +180,10 @@ std::vector<std::uint8_t> SuitPart() { return RecordPart().Part(); }
 std::vector<std::vector<std::uint8_t>> BagParts()
 {
     return {RecordPart()
-                .Item(BagPlace(0, 0, 0), BagItem(1, SampleData::kItemSword, 0))
-                .Item(BagPlace(0, 1, 0), BagItem(2, SampleData::kItemArrows, 50))
+                .Item(BagPlace(0, 0, 0), RecordPart::ItemOf(SampleData::kItemSword, 1))
+                .Item(BagPlace(0, 1, 0), RecordPart::ItemOf(SampleData::kItemArrows, 2, 50))
                 .Part(),
-            RecordPart().Item(BagPlace(1, 0, 0), BagItem(3, SampleData::kItemPotion, 5)).Part()};
+            RecordPart().Item(BagPlace(1, 0, 0), RecordPart::ItemOf(SampleData::kItemPotion, 3, 5)).Part()};
 }
 
 LoginServer::LoginServer() : startCharacters{{"Wayfarer", {}}}
@@ -330,8 +322,8 @@ void LoginServer::Handle(const ScriptedPeer::Request& request)
         m_Peer.Send(connection, Demo::Answer(0x02060001, 16));
         const std::vector<std::uint8_t> suit = SuitPart();
         for (const Character& character : characters) {
-            m_Peer.Send(connection, RecordPartPacket(0x02040000, character.infoPart));
-            m_Peer.Send(connection, RecordPartPacket(0x02040001, suit));
+            m_Peer.Send(connection, AnswerWith(0x02040000, kRecordPartAt, character.infoPart));
+            m_Peer.Send(connection, AnswerWith(0x02040001, kRecordPartAt, suit));
             Network::PacketBuffer named = Demo::Answer(0x02060002, 24 + kNameField);
             PutText(named, 24, kNameField, character.name);
             m_Peer.Send(connection, named);
@@ -429,10 +421,7 @@ void GameServer::Step(int waitMs)
 
 void GameServer::Send(std::uint32_t opcode, const std::vector<std::uint8_t>& payload)
 {
-    Network::PacketBuffer packet = Answer(opcode, static_cast<std::uint16_t>(16 + payload.size()));
-    if (!payload.empty())
-        std::memcpy(packet.bytes + 16, payload.data(), std::min<std::size_t>(payload.size(), Network::kPacketSize - 16));
-    m_Peer.Send(packet);
+    m_Peer.Send(AnswerWith(opcode, Network::kHeaderSize, payload));
 }
 
 void GameServer::Lock(const ScriptedPeer::Request& request)
@@ -446,10 +435,10 @@ void GameServer::Lock(const ScriptedPeer::Request& request)
         return;
     }
     m_Peer.Send(connection, Answer(0x04000002, 20, {0}));
-    m_Peer.Send(connection, RecordPartPacket(0x02040000, character->infoPart));
-    m_Peer.Send(connection, RecordPartPacket(0x02040001, SuitPart()));
+    m_Peer.Send(connection, AnswerWith(0x02040000, kRecordPartAt, character->infoPart));
+    m_Peer.Send(connection, AnswerWith(0x02040001, kRecordPartAt, SuitPart()));
     for (const std::vector<std::uint8_t>& bag : BagParts())
-        m_Peer.Send(connection, RecordPartPacket(0x02040002, bag));
+        m_Peer.Send(connection, AnswerWith(0x02040002, kRecordPartAt, bag));
     Network::PacketBuffer named = Answer(0x02060002, 18 + kNameField);
     PutText(named, 18, kNameField, character->name);
     m_Peer.Send(connection, named);

@@ -17,6 +17,7 @@
 #include "platform/memory_socket.h"
 #include "platform_fixture.h"
 #include "share/logicobject/creature/ipc.h"
+#include "share/logicprocess/parser/fields.h"
 #include "share/logicprocess/parser/provider.h"
 #include "tools/demo/servers.h"
 #include "tools/sampledata/sampledata.h"
@@ -24,6 +25,8 @@
 namespace {
 
 namespace Header = Network::PacketHeader;
+using Framework::Parser::GetField;
+using Framework::Parser::Order;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -85,7 +88,7 @@ struct Cell {
 std::vector<std::uint8_t> RecordPartOf(const Network::PacketBuffer& packet)
 {
     const std::uint16_t length = Header::GetLength(packet);
-    const std::size_t total = static_cast<std::size_t>(packet.bytes[24] << 8 | packet.bytes[25]);
+    const std::size_t total = Network::GetU16BE(packet, 24);
     EXPECT_EQ(total, length - 24u) << "the TotalSize covers the part";
     return std::vector<std::uint8_t>(packet.bytes + 26, packet.bytes + length);
 }
@@ -105,9 +108,7 @@ std::vector<BagItem> BagItemsOf(const Network::PacketBuffer& packet)
         const std::uint8_t* item = fields.data() + at + 2;
         const bool stacks = (item[0] & 1) != 0;
         EXPECT_EQ(size, 2u + 7u + (stacks ? 1u : 0u)) << "no sockets or options";
-        items.push_back({fields[at + 1], item[1] << 8 | item[2],
-                         static_cast<std::uint32_t>(item[3]) << 24 | static_cast<std::uint32_t>(item[4]) << 16 |
-                             static_cast<std::uint32_t>(item[5]) << 8 | item[6],
+        items.push_back({fields[at + 1], GetField<Order::Big, std::uint16_t>(item + 1), GetField<Order::Big, std::uint32_t>(item + 3),
                          stacks ? item[7] : 0});
         at += size;
     }
