@@ -204,15 +204,7 @@ bool Run(std::string_view input)
 Seeds MakeSeeds()
 {
     using Framework::Article::ItemRecord;
-    const auto item = [](std::uint16_t index, std::uint32_t serial, std::uint8_t stack) {
-        ItemRecord record;
-        record.wIndex = index;
-        record.dwSerialNumber = serial;
-        record.bStackable = stack != 0 ? 1 : 0;
-        record.byStackCount = stack;
-        return record;
-    };
-    ItemRecord sword = item(Items::kSword, 3, 0);
+    ItemRecord sword = RecordPart::ItemOf(Items::kSword, 3, 0);
     sword.SockCount = 2;
     sword.wSocket[0] = Items::kStone;
     sword.byOptionCount = 1;
@@ -222,13 +214,13 @@ Seeds MakeSeeds()
     Framework::Creature::IPC* pc = world.Character();
     // The character is filled through the loads of hand-made parts; the seeds are what the savers
     // write of it, and for the bag and the storage, whose savers write nothing, the hand-made parts.
-    const Bytes bag = RecordPart().Item(57, item(Items::kRing, 10, 0)).Item(0, item(Items::kPotion, 11, 7)).Part();
-    const Bytes storage = RecordPart().Item(157, sword).Item(0, item(Items::kHelmet, 12, 0)).Part();
+    const Bytes bag = RecordPart().Item(57, RecordPart::ItemOf(Items::kRing, 10, 0)).Item(0, RecordPart::ItemOf(Items::kPotion, 11, 7)).Part();
+    const Bytes storage = RecordPart().Item(157, sword).Item(0, RecordPart::ItemOf(Items::kHelmet, 12, 0)).Part();
     const std::vector<std::pair<LoadOp, Bytes>> fill = {
         {&Framework::IParser::LoadSuit,
-         RecordPart().Item(255, item(Items::kPotion, 1, 5)).Item(8, item(Items::kHelmet, 2, 0)).Item(4, sword).Part()},
+         RecordPart().Item(255, RecordPart::ItemOf(Items::kPotion, 1, 5)).Item(8, RecordPart::ItemOf(Items::kHelmet, 2, 0)).Item(4, sword).Part()},
         {&Framework::IParser::LoadStore,
-         RecordPart().Item(0, item(Items::kRing, 4, 0), &price).Item(49, item(Items::kArrows, 5, 90), &price).Part()},
+         RecordPart().Item(0, RecordPart::ItemOf(Items::kRing, 4, 0), &price).Item(49, RecordPart::ItemOf(Items::kArrows, 5, 90), &price).Part()},
         {&Framework::IParser::LoadSkillSlot, RecordPart().U8(2).U8(7).U16Little(0x123).U8(17).U16Little(7).Part()},
         {&Framework::IParser::LoadQuestDoing,
          RecordPart().U16(2).U16(3).U8(129).U8(4).U8(5).U8(6).U32(0).U16(2).U8(7).U8(0).U8(0).U8(0).U32(0).Part()},

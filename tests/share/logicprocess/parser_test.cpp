@@ -48,12 +48,7 @@ protected:
 
     static ItemRecord Record(std::uint16_t index, std::uint32_t serial, std::uint8_t stack = 0)
     {
-        ItemRecord record;
-        record.wIndex = index;
-        record.dwSerialNumber = serial;
-        record.bStackable = stack != 0 ? 1 : 0;
-        record.byStackCount = stack;
-        return record;
+        return RecordPart::ItemOf(index, serial, stack);
     }
 
     // The block over the bytes, which must outlive it.
