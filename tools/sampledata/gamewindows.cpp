@@ -849,7 +849,7 @@ constexpr Box kBoxes[] = {
     {"ui_disbandguild.txt", "Disband the guild?", false, false, "Yes", "No"},
     {"ui_tradeask.txt", nullptr, false, true, "Trade", "Decline"},
     {"ui_tradeinvitation.txt", nullptr, false, true, "Cancel", nullptr},
-    {"ui_chardelete.txt", "Delete this character for good?", false, false, "Delete", "Keep"},
+    {"ui_chardelete.txt", nullptr, true, false, "Delete", "Keep"},
     // The item windows' boxes.
     {"ui_dropmoney.txt", "How many coins to drop?", true, false, "Drop", "Cancel"},
     {"ui_sendmoney.txt", "How many coins to offer?", true, false, "Offer", "Cancel"},

@@ -160,9 +160,26 @@ void AddTables(Files& files, const Ports& ports, Layout layout)
 
     files["Data/string/list.txt"] =
         "NORMAL,string/normal.txt\nSYSTEM,string/system.txt\nHELPER,string/helper.txt\nMINIHELP,string/minihelp.txt\n";
-    // The class names of the character list.
-    files["Data/string/normal.txt"] =
-        StringCategory(30, {{0x0C, "Warden"}, {0x0D, "Ranger"}, {0x0E, "Mystic"}, {0x0F, "Tinker"}});
+    // The character screens' texts: the creation's refusals and the server's answers, the deletion
+    // question and the word it asks for, the class names of the character list, a full channel's
+    // mark and the queue's place.
+    files["Data/string/normal.txt"] = StringCategory(
+        30, {{0x01, "Please type a name for your character."},
+             {0x02, "A name may not contain \"%s\"."},
+             {0x03, "A name is 4 to 24 letters and digits (A-Z, a-z, 0-9) or up to 8 Hangul syllables, without spaces or marks."},
+             {0x06, "That name is already taken."},
+             {0x07, "This account has no room for another character."},
+             {0x08, "The server did not accept this character."},
+             {0x09, "The character could not be made. Please try again."},
+             {0x0A, "The character could not be made now. Please try again later."},
+             {0x0B, "To delete this character for good, type DELETE and press Delete."},
+             {0x0C, "Warden"},
+             {0x0D, "Ranger"},
+             {0x0E, "Mystic"},
+             {0x0F, "Tinker"},
+             {0x1A, " (full)"},
+             {0x1B, "DELETE"},
+             {0x1D, "You are number %d in the queue to enter the world."}});
     // The connection flow's messages (connecting, logging in, the age rating, the lost server).
     files["Data/string/system.txt"] =
         StringCategory(100, {{2, "Connecting"}, {3, "Logging in"}, {4, "Logged in"}, {7, "For players aged 15 and over"}}) +

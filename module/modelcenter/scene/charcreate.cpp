@@ -115,17 +115,6 @@ bool CCharCreateScene2::IsAllowedName(const std::string& name, std::uint32_t& wi
     return true;
 }
 
-std::string CCharCreateScene2::CutName(const std::string& name, std::uint32_t room)
-{
-    if (name.size() <= room)
-        return name;
-    std::size_t end = room;
-    // Step back over continuation bytes to the start of the character cut in two.
-    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
-        --end;
-    return name.substr(0, end);
-}
-
 CCharCreateScene2::CCharCreateScene2() : CSceneBase("SceneCharCreate", false), m_pStage(std::make_unique<SceneStage::Show>()) {}
 
 CCharCreateScene2::~CCharCreateScene2() = default;
@@ -349,6 +338,12 @@ void CCharCreateScene2::CheckAndSend(const std::string& name)
         PrintCreate("Already Wait for Creating Character!!");
         return;
     }
+    // A name longer than the request's field would reach the server cut: refused whatever the
+    // filter says, with the same box as a name the rules refuse.
+    if (name.size() > kLongestName) {
+        SceneStage::OpenErrorBox(SceneStage::Text(0x1E0003));
+        return;
+    }
     if (m_bFilter) {
         std::string word;
         if (const auto* filter = Framework::GameHandler::IFillter::ICreateName::ms_pInstance) {
@@ -368,8 +363,7 @@ void CCharCreateScene2::CheckAndSend(const std::string& name)
     }
     Util::FormatDebug("Create Char : %s %u", name.c_str(), static_cast<unsigned>(m_nShownClass));
     Network::PacketBuffer* packet = Network::PacketHeader::Make(kCreateRequest, kCreateLength, 0);
-    const std::string field = CutName(name, kNameField - 1);
-    std::memcpy(packet->bytes + kNameAt, field.data(), field.size());
+    std::memcpy(packet->bytes + kNameAt, name.data(), name.size());
     packet->bytes[kStartPlaceAt] = m_byStartPlace;
     packet->bytes[kClassAt] = static_cast<std::uint8_t>(m_nShownClass);
     if (CSenderSelector::ms_pInstance != nullptr)

@@ -185,6 +185,9 @@ public:
     static constexpr std::uint32_t kNameField = 25;
     // The shortest name, counted in its width on the screen (a syllable 2, an ASCII character 1).
     static constexpr std::uint32_t kShortestName = 4;
+    // The longest name in bytes: what the field holds before its zero (24 letters or digits, or
+    // eight syllables, which are three bytes each).
+    static constexpr std::uint32_t kLongestName = kNameField - 1;
 
     CCharCreateScene2();
     ~CCharCreateScene2() override;
@@ -196,8 +199,6 @@ public:
     // Whether the name holds only Hangul syllables and ASCII letters and digits (UTF-8), and its
     // width: a syllable counts 2, an ASCII character 1. Width 0 for a refused name.
     static bool IsAllowedName(const std::string& name, std::uint32_t& width);
-    // The name cut to at most room bytes at a whole UTF-8 character.
-    static std::string CutName(const std::string& name, std::uint32_t room);
 
     std::int32_t GetShownClass() const { return m_nShownClass; }
     float GetFacing() const { return m_fFacing; }

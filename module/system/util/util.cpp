@@ -330,6 +330,14 @@ std::size_t CharacterLengthBefore(const std::string& text, std::size_t offset)
     return 1;
 }
 
+std::size_t CountCharacters(const std::string& text)
+{
+    std::size_t count = 0;
+    for (std::size_t offset = 0; offset < text.size(); offset += CharacterLengthAt(text, offset))
+        ++count;
+    return count;
+}
+
 std::uint32_t CountWidth(const std::string& text)
 {
     std::uint32_t width = 0;

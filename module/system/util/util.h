@@ -81,6 +81,9 @@ std::size_t CharacterLengthAt(const std::string& text, std::size_t offset);
 // The bytes of the character that ends at the offset (offset > 0): the whole UTF-8 character when
 // the bytes before the offset form one, else 1; 0 at the start.
 std::size_t CharacterLengthBefore(const std::string& text, std::size_t offset);
+// The number of characters of the text: each whole UTF-8 character, and each byte that starts
+// none, counts one.
+std::size_t CountCharacters(const std::string& text);
 // The text's width in cells, as the double-byte code page draws it: an ASCII byte counts 1 and
 // any other character (a whole UTF-8 character, or a byte that starts none) 2. A character cut
 // short by the end of the text ends the count uncounted.

@@ -22,6 +22,9 @@ bool IsEditKey(std::uint32_t key)
            (key >= 186 && key <= 192) || (key >= 219 && key <= 222);
 }
 
+// A password as it is shown: one mark per character.
+std::string Masked(const std::string& text) { return std::string(Util::CountCharacters(text), '*'); }
+
 } // namespace
 
 bool Edit::Create(const std::string& name, const DrawOptions& options)
@@ -39,7 +42,7 @@ void Edit::SetTitle(const TitleInfo& title)
         return;
     TitleInfo shown = title;
     if (m_bPassword)
-        shown.text.assign(shown.text.size(), '*');
+        shown.text = Masked(shown.text);
     m_pDraw->SetText(shown);
 }
 
@@ -109,7 +112,7 @@ void Edit::UpdateCaret()
     if (m_nCaret > text.size())
         m_nCaret = text.size();
     if (m_bPassword && !text.empty()) {
-        Measure(m_Title.font, std::string(text.size(), '*'), width, height);
+        Measure(m_Title.font, Masked(text), width, height);
     } else {
         if (m_nCaret + m_nComposition > text.size())
             m_nCaret = text.size() >= m_nComposition ? text.size() - m_nComposition : 0;

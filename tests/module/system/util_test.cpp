@@ -404,24 +404,27 @@ TEST(UtilTextTest, CharacterLengthsStepOverWholeUtf8Characters)
     }
 }
 
-TEST(UtilTextTest, WidthCountsAsciiOneAndEveryOtherCharacterTwo)
+TEST(UtilTextTest, WidthCountsAsciiOneAndEveryOtherCharacterTwoAndCharactersCountOneEach)
 {
     const std::string han = "\xED\x95\x9C";
     struct Case {
         std::string text;
         std::uint32_t width;
+        std::size_t characters;
     };
     const Case cases[] = {
-        {"", 0},
-        {"abcd", 4},
-        {han + "a" + han, 5},
-        {"\xC3\xA9\xF0\x9F\x98\x80", 4},   // a two-byte and a four-byte character
-        {"ab\xED\x95", 2},                   // a syllable cut by the end is not counted
-        {"a\xED\x95z", 4},                   // one cut inside the text counts as a character
-        {"\x80\xFF", 4},                     // bytes that start no character
+        {"", 0, 0},
+        {"abcd", 4, 4},
+        {han + "a" + han, 5, 3},
+        {"\xC3\xA9\xF0\x9F\x98\x80", 4, 2},   // a two-byte and a four-byte character
+        {"ab\xED\x95", 2, 3},                   // a syllable cut by the end
+        {"a\xED\x95z", 4, 3},                   // one cut inside the text counts as a character
+        {"\x80\xFF", 4, 2},                     // bytes that start no character
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(Util::CountWidth(c.text), c.width) << c.text;
+        EXPECT_EQ(Util::CountCharacters(c.text), c.characters) << c.text;
+    }
 }
 
 TEST(UtilTextTest, CaseConversionIsAsciiOnlyAndStopsAtNul)

@@ -135,15 +135,16 @@ TEST_F(EditTest, AKoreanSyllableGoesAsAWhole)
     EXPECT_EQ(Shown(), "a");
 }
 
-TEST_F(EditTest, APasswordShowsAStarPerByteAndTheCaretAfterTheLast)
+TEST_F(EditTest, APasswordShowsAStarPerCharacterAndTheCaretAfterTheLast)
 {
     BuildEdit("maxlength 20 passwd true");
     Type("ab");
     Send("e", CImeResultStrMsg(kHan));
-    EXPECT_EQ(Shown(), "*****");
+    Send("e", CImeResultStrMsg("\xC3\xA9"));
+    EXPECT_EQ(Shown(), "****") << "a syllable and an accented letter are one mark each, whatever their bytes";
     EXPECT_TRUE(Key(36));
-    EXPECT_EQ(CaretX(), 5 * 7 - 1);
-    EXPECT_EQ(Field()->GetText(), std::string("ab") + kHan);
+    EXPECT_EQ(CaretX(), 4 * 7 - 1);
+    EXPECT_EQ(Field()->GetText(), std::string("ab") + kHan + "\xC3\xA9");
 }
 
 TEST_F(EditTest, TheInitialTextShowsWhileEmptyAndIsNeverKept)

@@ -83,13 +83,6 @@ TEST_F(CharCreateSceneTest, NameRulesCountASyllableTwoAndRefuseAnythingButSyllab
         EXPECT_EQ(CCharCreateScene2::IsAllowedName(c.name, width), c.allowed) << c.name;
         EXPECT_EQ(width, c.width) << c.name;
     }
-    EXPECT_EQ(CCharCreateScene2::CutName("abc", 24), "abc");
-    EXPECT_EQ(CCharCreateScene2::CutName(std::string(30, 'x'), 24), std::string(24, 'x'));
-    // Eight syllables are 24 bytes; a ninth is cut whole.
-    std::string syllables;
-    for (int i = 0; i < 9; ++i)
-        syllables += "\xEA\xB0\x80";
-    EXPECT_EQ(CCharCreateScene2::CutName("z" + syllables, 24).size(), 22u);
 }
 
 TEST_F(CharCreateSceneTest, AShortNameIsRefusedWhileTheFilterIsOnAndSentAfterItIsOff)
@@ -112,7 +105,7 @@ TEST_F(CharCreateSceneTest, AShortNameIsRefusedWhileTheFilterIsOnAndSentAfterItI
     EXPECT_FALSE(scene->IsFilterOn()) << "only \"1\" turns it on";
 }
 
-TEST_F(CharCreateSceneTest, TheRequestCarriesTheCutNameTheStartPlaceAndTheClass)
+TEST_F(CharCreateSceneTest, TheRequestCarriesTheWholeNameTheStartPlaceAndTheClass)
 {
     Filter("0");
     CCreateCharMsg classTwo(6, 0);
@@ -120,7 +113,7 @@ TEST_F(CharCreateSceneTest, TheRequestCarriesTheCutNameTheStartPlaceAndTheClass)
     EXPECT_EQ(scene->GetShownClass(), 2);
     CCreateCharMsg place(11, 0);
     EXPECT_TRUE(Offer(place));
-    EXPECT_TRUE(Ask(std::string(30, 'n')));
+    EXPECT_TRUE(Ask(std::string(24, 'n')));
     ASSERT_EQ(sender->Count(), 1u);
     const std::vector<std::uint8_t> bytes = sender->Bytes(0);
     ASSERT_EQ(bytes.size(), 44u);
@@ -130,6 +123,22 @@ TEST_F(CharCreateSceneTest, TheRequestCarriesTheCutNameTheStartPlaceAndTheClass)
     EXPECT_EQ(bytes[41], 7);
     EXPECT_EQ(bytes[42], 2);
     EXPECT_EQ(bytes[43], 0);
+}
+
+TEST_F(CharCreateSceneTest, ANameLongerThanTheFieldIsRefusedWithTheBoxNeverCut)
+{
+    // Nine syllables are 27 bytes: one more than the field holds, whether the filter is on or off.
+    std::string syllables;
+    for (int i = 0; i < 9; ++i)
+        syllables += "\xEA\xB0\x80";
+    for (const char* filter : {"1", "0"}) {
+        Filter(filter);
+        for (const std::string& name : {std::string(25, 'n'), syllables}) {
+            EXPECT_TRUE(Ask(name));
+            EXPECT_EQ(sender->Count(), 0u) << name;
+            EXPECT_EQ(BoxText(), "0:30:3") << name;
+        }
+    }
 }
 
 TEST_F(CharCreateSceneTest, TheFilterRefusesAForbiddenWordWithItInTheText)
