@@ -122,7 +122,7 @@ void AddScripts(Files& files)
         for (std::string* file : {&select, &create}) {
             *file += "mapindex " + id + " " + std::to_string(kStageMap) + "\n";
             *file += "position " + id + " 8 8\n";
-            *file += "cameratarget " + id + " 8 8 1\n";
+            *file += "cameratarget " + id + " 8 1 8\n";
             *file += "stand " + id + " 1.0\n";
         }
         create += "mesh " + id + " body" + id + "\n";
