@@ -427,15 +427,18 @@ void CCharSelectScene2::FillList()
         const std::string name = CharacterName(character);
         PrintSelect(Util::Format("%u ", static_cast<unsigned>(i)) + name);
         const Framework::Creature::InfoRecord& record = character.GetInfo()->stRecord;
-        Framework::UI::TitleInfo title;
-        title.x = 10;
-        title.y = 5;
-        title.multiline = true;
-        title.text = Framework::ModelCenter::Model2::Actor::Info::EscapeName(name) + "\\" +
-                     Util::Format("LV %d  ", static_cast<int>(record.LEVEL)) + ClassText(record.PCCLASS) +
-                     MapName(record.MAPINDEX);
         if (Framework::UI::IControl::IComposite* composite = button(i)) {
-            if (Framework::UI::IControl* control = composite->GetControl())
+            // The slot keeps its layout's font and colour; the scene places and writes its text.
+            Framework::UI::IControl* control = composite->GetControl();
+            const auto* slot = dynamic_cast<const Framework::UI::Control::Button*>(control);
+            Framework::UI::TitleInfo title = slot != nullptr ? slot->GetTitle() : Framework::UI::TitleInfo{};
+            title.x = 10;
+            title.y = 5;
+            title.multiline = true;
+            title.text = Framework::ModelCenter::Model2::Actor::Info::EscapeName(name) + "\\" +
+                         Util::Format("LV %d  ", static_cast<int>(record.LEVEL)) + ClassText(record.PCCLASS) +
+                         MapName(record.MAPINDEX);
+            if (control != nullptr)
                 control->SetTitle(title);
             composite->SetVisible(true);
         }

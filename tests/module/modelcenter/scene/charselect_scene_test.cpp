@@ -147,6 +147,8 @@ TEST_F(CharSelectSceneTest, TheListFillsTheButtonsAndSelectsTheLastCharacter)
     EXPECT_EQ(title.x, 10);
     EXPECT_EQ(title.y, 5);
     EXPECT_EQ(title.text.rfind("A[:GT:]b[:LT:][:BS:]c\\LV 12  ", 0), 0u) << title.text;
+    EXPECT_EQ(title.color, 0xffe0d0c0u) << "the slot's own colour, so that the text shows";
+    EXPECT_EQ(title.font, 2);
     EXPECT_TRUE(Control("btn_create_char")->IsEnabled());
     EXPECT_NE(std::find(windows->kernel.printed.begin(), windows->kernel.printed.end(), "1 A<b>\\c"),
               windows->kernel.printed.end());

@@ -97,7 +97,7 @@ protected:
         buttons.push_back("<window> name w rect 0 0 800 600 </window>");
         for (int i = 0; i < 6; ++i)
             buttons.push_back("<button> id character_list_btn_" + std::to_string(i) + " rect 0 " + std::to_string(i * 30) +
-                              " 100 30 </button>");
+                              " 100 30 <title> color ffe0d0c0 fontIndex 2 </title> </button>");
         for (const char* name : {"btn_create_char", "btn_connect", "btn_delete_char", "btn_logout"})
             buttons.push_back(std::string("<button> id ") + name + " rect 200 0 50 20 </button>");
         windows->shelf.PutScript("UI/Game2/ui_charselectwnd.txt", buttons);
