@@ -3,6 +3,7 @@
 // name, 0x02060003 the list ends, 0x03020003 the answer to a deletion. Record parts start at byte
 // 24 of their packet; every packet is read through a bounded view.
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -30,6 +31,8 @@
 #include "module/modelcenter/sender/packetsender.h"
 #include "module/network/packet.h"
 #include "module/system/util/util.h"
+#include "module/ui/control/basic.h"
+#include "module/ui/control/label.h"
 #include "module/ui/control/button.h"
 #include "module/ui/window.h"
 #include "module/uihandler/handler/common/charwnd.h"
@@ -435,6 +438,12 @@ void CCharSelectScene2::FillList()
             title.x = 10;
             title.y = 5;
             title.multiline = true;
+            // The two lines a label's line apart, or the slot font's line when that is taller (a
+            // button's title has no line height of its own: lines 1 pixel apart lie on each other).
+            std::int32_t lineWidth = 0;
+            std::int32_t fontLine = 0;
+            Framework::UI::Control::Measure(title.font, "|", lineWidth, fontLine);
+            title.lineHeight = std::max(Framework::UI::Control::Label::kLineHeight, fontLine);
             title.text = Framework::ModelCenter::Model2::Actor::Info::EscapeName(name) + "\\" +
                          Util::Format("LV %d  ", static_cast<int>(record.LEVEL)) + ClassText(record.PCCLASS) +
                          MapName(record.MAPINDEX);

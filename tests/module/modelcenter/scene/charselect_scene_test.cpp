@@ -149,6 +149,7 @@ TEST_F(CharSelectSceneTest, TheListFillsTheButtonsAndSelectsTheLastCharacter)
     EXPECT_EQ(title.text.rfind("A[:GT:]b[:LT:][:BS:]c\\LV 12  ", 0), 0u) << title.text;
     EXPECT_EQ(title.color, 0xffe0d0c0u) << "the slot's own colour, so that the text shows";
     EXPECT_EQ(title.font, 2);
+    EXPECT_GE(title.lineHeight, 16) << "the second line below the first, not on it";
     EXPECT_TRUE(Control("btn_create_char")->IsEnabled());
     EXPECT_NE(std::find(windows->kernel.printed.begin(), windows->kernel.printed.end(), "1 A<b>\\c"),
               windows->kernel.printed.end());
