@@ -445,8 +445,10 @@ void CCharSelectScene2::FillList()
             Framework::UI::Control::Measure(title.font, "|", lineWidth, fontLine);
             title.lineHeight = std::max(Framework::UI::Control::Label::kLineHeight, fontLine);
             title.text = Framework::ModelCenter::Model2::Actor::Info::EscapeName(name) + "\\" +
-                         Util::Format("LV %d  ", static_cast<int>(record.LEVEL)) + ClassText(record.PCCLASS) +
-                         MapName(record.MAPINDEX);
+                         Util::Format("LV %d  ", static_cast<int>(record.LEVEL)) + ClassText(record.PCCLASS);
+            // The map's name apart from the class's, as the level stands apart from it.
+            if (const std::string map = MapName(record.MAPINDEX); !map.empty())
+                title.text += "  " + map;
             if (control != nullptr)
                 control->SetTitle(title);
             composite->SetVisible(true);
