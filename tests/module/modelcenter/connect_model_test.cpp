@@ -79,8 +79,10 @@ TEST_F(ConnectModelTest, TheFlowStartsWithTheLogoAndThenTheLoginSceneInNotConnec
 {
     // No fade script can be read here: each fade counts as ended at once, so the logo still ends.
     memento.reset();
-    for (const bool escape : {true, false}) {
-        SCOPED_TRACE(escape ? "Escape" : "no key");
+    // The logo ends by Escape, by the start menu's "play" chosen again while it shows, or by itself.
+    for (const char* ending : {"Escape", "play", "time"}) {
+        SCOPED_TRACE(ending);
+        const std::string how = ending;
         Model::Connect::Provider provider;
         Model::Connect::Memento& flow = provider.GetMemento();
         const auto tick = [&](std::uint32_t elapsed) {
@@ -97,9 +99,14 @@ TEST_F(ConnectModelTest, TheFlowStartsWithTheLogoAndThenTheLoginSceneInNotConnec
         ASSERT_NE(logo, nullptr);
         const std::uint32_t shown = now;
         EXPECT_FALSE(provider.OnMessage(std::make_unique<CKeyDownMsg>(13).get())) << "only Escape ends the logo";
-        if (escape) {
+        if (how == "Escape") {
             EXPECT_TRUE(provider.OnMessage(std::make_unique<CKeyDownMsg>(27).get()));
             EXPECT_EQ(logo->GetPhase(), 1u) << "the fade-out at once";
+        } else if (how == "play") {
+            const std::size_t queued = flow.QueuedCount();
+            EXPECT_TRUE(provider.OnMessage(std::make_unique<Model::Message::Scene::Game>().get()));
+            EXPECT_EQ(logo->GetPhase(), 1u) << "the fade-out at once";
+            EXPECT_EQ(flow.QueuedCount(), queued) << "no second logo";
         } else {
             while (logo->GetPhase() == 0 && now - shown < 6000)
                 tick(16);

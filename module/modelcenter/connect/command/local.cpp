@@ -12,6 +12,7 @@
 #include "module/driverkernel/table/optiontable.h"
 #include "module/gamehandler/message.h"
 #include "module/modelcenter/connect/memento.h"
+#include "module/modelcenter/message/statemsg.h"
 #include "module/modelcenter/model2/gamefield/mapopen.h"
 #include "module/modelcenter/producer/fadeproducer.h"
 #include "module/modelcenter/sender/packetsender.h"
@@ -350,6 +351,13 @@ bool Logo::OnMessage(Framework::System::IMessage* message, Memento&)
         if (static_cast<const CKeyDownMsg*>(message)->m_dwKey != 27 || m_pProducer == nullptr)
             return false;
         FadeOut(Clock::GameTime());
+        return true;
+    }
+    // The start menu's "play" while the credit shows: the flow is already on its way to the login,
+    // so the choice ends the credit as Escape does instead of queuing a second one.
+    if (message->GetType() == Model::Message::Scene::Game::kType) {
+        if (m_pProducer != nullptr && m_dwPhase == 0)
+            FadeOut(Clock::GameTime());
         return true;
     }
     const CTimeMsg* tick = AsTick(message);
