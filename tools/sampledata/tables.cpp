@@ -180,10 +180,16 @@ void AddTables(Files& files, const Ports& ports, Layout layout)
              {0x1A, " (full)"},
              {0x1B, "DELETE"},
              {0x1D, "You are number %d in the queue to enter the world."}});
-    // The connection flow's messages (connecting, logging in, the age rating, the lost server).
+    // The connection flow's messages (connecting, logging in, leaving, the age rating, a missing or
+    // lost server).
     files["Data/string/system.txt"] =
-        StringCategory(100, {{2, "Connecting"}, {3, "Logging in"}, {4, "Logged in"}, {7, "For players aged 15 and over"}}) +
-        StringCategory(200, {{200, "The server closed the connection."}});
+        StringCategory(100, {{2, "Connecting"},
+                             {3, "Logging in"},
+                             {4, "Logged in"},
+                             {5, "Leaving the world"},
+                             {6, "Goodbye"},
+                             {7, "For players aged 15 and over"}}) +
+        StringCategory(200, {{101, "No login server is listed for this server group."}, {200, "The server closed the connection."}});
 
     // The colours of the description markup by name.
     files["Data/string/stringtable_color.txt"] = SheetWriter()
