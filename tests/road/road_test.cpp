@@ -161,7 +161,7 @@ TEST_F(RoadTest, FromTheStartMenuIntoTheGameUntilTheGameServerCloses)
     const auto* button =
         Framework::UIHandler::Handler::FindControl<Framework::UI::Control::Button>(*select, "character_list_btn_1");
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->GetTitle().text, std::string("Keeper\\LV 5  Ranger") + Installation::kMapName)
+    EXPECT_EQ(button->GetTitle().text, std::string("Keeper\\LV 5  Ranger  ") + Installation::kMapName)
         << "name, level, class text and map name from the installation's tables and texts";
     // The stage map, written by the map format's writer, was pre-loaded through the resource manager.
     using Framework::ResManager::IResource;
