@@ -238,6 +238,9 @@ bool Provider::Construct()
     ConstructLogicObject();
     ConstructLogicProcess();
     m_pParts->LoadTables(*this);
+    // The text table before any window: a window's layout reads its captions from it when it is
+    // built, and the connection model opens the start menu and its own windows as it is made.
+    m_pParts->CreateTextTable();
     Util::FormatDebug("Model::Center::Provider::ConstructGameHandler\n");
     m_pParts->CreateGameHandlers();
     Util::FormatDebug("Model::Center::Provider::ConstructWndManager\n");
@@ -265,7 +268,6 @@ bool Provider::Construct()
     m_pParts->CreateEffectModelTable();
     m_pParts->CreateEffectSceneTable();
     m_pParts->CreateEffectUnitTable();
-    m_pParts->CreateTextTable();
     m_pParts->CreateSkyTable();
     m_pParts->CreateEffectHandler();
     m_pParts->CreateEffectReference();

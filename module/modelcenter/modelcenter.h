@@ -151,10 +151,10 @@ public:
     // In this order: the AI observer, the interface's construct, the window handlers' construct,
     // the model event-handler registry, the server group, login server and channel lists, the
     // background sound and effect event models, the logic-object and logic-process roots, the
-    // tables (LoadCSV), the game handlers, the window handlers, the tool UI manager, the system
+    // tables (LoadCSV), the text table, the game handlers, the window handlers, the tool UI manager, the system
     // models (system information, input manager, 3-D environment, producer, environment), the
     // packet sender, both display flags to 1, the connection model; then posts
-    // Model::Message::Scene::Game, registers "clearprofiler", makes the driver-kernel tables and
+    // Model::Message::Scene::Game, registers "clearprofiler", makes the other driver-kernel tables and
     // last the model-side effect handler and reference. Each step whose member is none is left
     // out. True always.
     bool Construct() override;

@@ -329,10 +329,9 @@ TEST_F(CenterPartsTest, ConstructionMakesEveryMemberInItsStepAndTeardownTakesThe
     EXPECT_THAT(shared.log, ElementsAreArray<std::string>({
                                 "observer", "ui construct", "ui handler construct", "registry", "server groups",
                                 "login servers", "channels", "event sound", "event effect", "logic object",
-                                "logic process", "tables", "game handlers", "window manager", "tool ui", "system info",
+                                "logic process", "tables", "text", "game handlers", "window manager", "tool ui", "system info",
                                 "input", "3d environment", "producer", "environment", "sender", "flags 11, posted 0",
-                                "connect", "effect model, posted 1 registered", "effect scene", "effect unit", "text",
-                                "sky", "effect handler", "effect reference"}));
+                                "connect", "effect model, posted 1 registered", "effect scene", "effect unit", "sky", "effect handler", "effect reference"}));
     std::vector<std::int32_t> ids;
     for (const auto& model : center->GetSystemModels())
         ids.push_back(model->GetId());

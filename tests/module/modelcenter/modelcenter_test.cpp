@@ -69,10 +69,10 @@ protected:
     std::unique_ptr<Model::Center::Provider> center;
 };
 
-TEST_F(ModelCenterTest, TablesAreMadeLastAndTakenDownInTheSameOrder)
+TEST_F(ModelCenterTest, TheTextTableComesBeforeTheWindowsTheOtherTablesLastAndAllGoInTheirOrder)
 {
     center->Construct();
-    EXPECT_THAT(tables.log, ElementsAre("effect model", "effect scene", "effect unit", "text", "sky"));
+    EXPECT_THAT(tables.log, ElementsAre("text", "effect model", "effect scene", "effect unit", "sky"));
     tables.log.clear();
     center.reset();
     EXPECT_THAT(tables.log, ElementsAre("~effect model", "~effect scene", "~effect unit", "~text", "~sky"));
