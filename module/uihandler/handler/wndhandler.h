@@ -17,7 +17,8 @@ namespace Framework::UIHandler::Handler {
 // whether it is shown.
 class Base : public Framework::UI::IUIHandler {
 public:
-    // Builds the window of the layout and binds itself as its handler; hidden.
+    // Builds the window of the layout and binds itself as its handler; the window shows as its
+    // layout says until Show, and the shown flag starts clear.
     Base(std::uint32_t id, const std::string& layout);
     // Destroys the window.
     ~Base() override;
