@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "module/dollstage/doll.h"
+#include "module/dollstage/environment.h"
+#include "module/dollstage/environment/map.h"
 #include "module/driverkernel/data/buffer.h"
 #include "module/driverkernel/data/text2.h"
 #include "module/gamehandler/inven.h"
@@ -264,6 +266,44 @@ TEST_F(RoadTest, LosingTheLoginServerAtTheSelectionLeadsBackToTheAccountPanel)
     EXPECT_THAT(traps, testing::IsEmpty());
     ExpectNoPassword();
 
+}
+
+// Logging out of the selection leaves nothing of its stage behind the login window: no map, no
+// doll, no day of the stage map running, and the screen cleared black rather than in the stage's fog.
+TEST_F(RoadTest, LoggingOutOfTheSelectionLeavesNothingOfItsStageBehindTheLoginWindow)
+{
+    LogInAndList();
+    const std::uint32_t doll = Selection()->GetStage().GetDollId();
+    const auto* dolls = Framework::DollStage::IDoll::IReference::ms_pInstance;
+    ASSERT_NE(dolls, nullptr);
+    ASSERT_NE(dolls->Find(doll), nullptr);
+    const auto* stage = Framework::DollStage::IEnvironment::ms_pInstance;
+    ASSERT_NE(stage, nullptr);
+    ASSERT_NE(stage->GetMap()->GetMapResource(), nullptr) << "the stage map stands behind the selection";
+
+    ASSERT_TRUE(Driver::Click(Driver::OpenWindow(kSelectWindow), "btn_logout"));
+    ASSERT_TRUE(road->RunUntil([this] { return OnTheAccountPanel(); })) << road->SceneName();
+    backend->Render().calls.clear();
+    for (int pass = 0; pass < 10; ++pass)
+        road->Pass();
+
+    EXPECT_EQ(dolls->Find(doll), nullptr);
+    EXPECT_EQ(stage->GetMap()->GetMapResource(), nullptr);
+    ASSERT_NE(SystemModel::IEnvironment::ms_pInstance, nullptr);
+    EXPECT_FALSE(SystemModel::IEnvironment::ms_pInstance->IsEnabled()) << "the stage map's day has stopped";
+    float start = 0.0f, end = 0.0f;
+    stage->GetFogRange(start, end);
+    EXPECT_GE(end, 100.0f) << "no fog is left to clear the screen with";
+    // Every frame since clears the screen black (the shadow target alone is cleared white).
+    std::vector<std::string> clears;
+    for (const std::string& call : backend->Render().CallsStartingWith("Clear "))
+        if (call.rfind("Clear 1 ffffffff", 0) != 0)
+            clears.push_back(call);
+    ASSERT_FALSE(clears.empty());
+    for (const std::string& clear : clears)
+        EXPECT_NE(clear.find(" ff000000 "), std::string::npos) << clear;
+    EXPECT_THAT(road->Scenes(), testing::ElementsAre("SceneInit", "SceneLogin", "SceneCharSelect", "SceneLogin"));
+    EXPECT_THAT(traps, testing::IsEmpty());
 }
 
 TEST_F(RoadTest, ACharacterMadeOnTheWayIsListedLastAndSelected)
