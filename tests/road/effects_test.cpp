@@ -230,4 +230,25 @@ TEST_F(SampleEffectsTest, EveryItemOfTheItemTableHasAShapeOfMeshesAndTexturePack
     EXPECT_THAT(debugOutput, testing::IsEmpty());
 }
 
+// A character who wears nothing is drawn in the bare shapes of "Item\default.txt": a part is drawn
+// only with both its mesh and its texture pack, so each class's bare body names both.
+TEST_F(SampleEffectsTest, EveryClassHasABareBodyOfAMeshAndItsTexturePack)
+{
+    Units::Property bare("Item/default.txt");
+    ASSERT_TRUE(LoadFile("Data/Property/Item/default.txt", bare));
+    for (const char* className : {"SWD", "ARC", "SOR", "SUM"}) {
+        SCOPED_TRACE(className);
+        const Units::Property::Section* body = bare.FindSection(std::string(className) + "_COT");
+        ASSERT_NE(body, nullptr);
+        const Units::Property::Item* mesh = body->FindItem("game_mesh");
+        const Units::Property::Item* pack = body->FindItem("game_tpack");
+        ASSERT_NE(mesh, nullptr);
+        ASSERT_NE(pack, nullptr);
+        ASSERT_EQ(mesh->values.size(), 1u);
+        ASSERT_EQ(pack->values.size(), 1u);
+        EXPECT_TRUE(Has("Data/Mesh/" + mesh->values.front())) << mesh->values.front();
+        EXPECT_TRUE(Has("Data/TexturePack/" + pack->values.front())) << pack->values.front();
+    }
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -12,6 +13,9 @@
 #include <vector>
 
 #include "module/dollstage/doll.h"
+#include "module/dollstage/environment.h"
+#include "module/dollstage/environment/map.h"
+#include "module/dollstage/stagesetting.h"
 #include "module/driverkernel/data/buffer.h"
 #include "module/driverkernel/data/text2.h"
 #include "module/gamehandler/inven.h"
@@ -24,6 +28,7 @@
 #include "module/system/console/console.h"
 #include "module/resmanager/resource.h"
 #include "module/resmanager/resource/units/preload.h"
+#include "module/system/math/math_util.h"
 #include "module/system/util/util.h"
 #include "module/ui/control.h"
 #include "module/ui/control/button.h"
@@ -138,6 +143,41 @@ protected:
         ASSERT_TRUE(road->RunUntil([this] { return road->SceneName() == "SceneCharSelect"; })) << road->SceneName();
         ASSERT_TRUE(road->RunUntil([this] { return Selection()->GetCharacterCount() == 2; }));
     }
+
+    // The doll of the id stands with a body in the middle of the stage camera's view, facing the
+    // camera, and fills a sensible share of the view's height.
+    static void ExpectStandingInView(std::uint32_t dollId)
+    {
+        const auto* dolls = Framework::DollStage::IDoll::IReference::ms_pInstance;
+        const auto* camera = Framework::DollStage::IStageSetting::ICamera::ms_pInstance;
+        ASSERT_NE(dolls, nullptr);
+        ASSERT_NE(camera, nullptr);
+        Framework::DollStage::IDoll* doll = dolls->Find(dollId);
+        ASSERT_NE(doll, nullptr);
+        const float height = 2.0f * doll->GetSize();
+        EXPECT_GT(height, 1.0f) << "the body of its class is drawn (a doll without a mesh has no height)";
+        Platform::Matrix world;
+        doll->GetWorldMatrix(world);
+        const Platform::Vector3 feet{world.m[3][0], world.m[3][1], world.m[3][2]};
+        const Platform::Vector3 eye = camera->GetEye(), lookAt = camera->GetLookAt();
+        // In the middle: the camera looks at the doll, at a point of its body.
+        EXPECT_NEAR(lookAt.x, feet.x, 0.25f);
+        EXPECT_NEAR(lookAt.z, feet.z, 0.25f);
+        EXPECT_GT(lookAt.y, feet.y);
+        EXPECT_LT(lookAt.y, feet.y + height);
+        // Facing the camera: its facing points at the eye.
+        float x = 0.0f, z = 0.0f;
+        doll->GetDirection(x, z);
+        const Platform::Vector2 toEye = Platform::Vec2Normalize({eye.x - feet.x, eye.z - feet.z});
+        EXPECT_GT(x * toEye.x + z * toEye.y, 0.95f) << "facing " << x << ", " << z;
+        // Its height takes a third to four fifths of the view's.
+        const Math::Ray top = camera->GetRay(0.0f, 1.0f), bottom = camera->GetRay(0.0f, -1.0f);
+        const float view = std::acos(Platform::Vec3Dot(top.direction, bottom.direction));
+        const float distance = Platform::Vec3Length(lookAt - eye);
+        const float share = 2.0f * std::atan(height / 2.0f / distance) / view;
+        EXPECT_GT(share, 0.33f);
+        EXPECT_LT(share, 0.8f);
+    }
 };
 
 TEST_F(RoadTest, FromTheStartMenuIntoTheGameUntilTheGameServerCloses)
@@ -153,6 +193,9 @@ TEST_F(RoadTest, FromTheStartMenuIntoTheGameUntilTheGameServerCloses)
     ASSERT_NE(selection->GetCharacter(1), nullptr);
     EXPECT_STREQ(selection->GetCharacter(1)->GetInfo()->szName, "Keeper");
     EXPECT_NE(selection->GetStage().GetDoll(), nullptr);
+    for (int pass = 0; pass < 10; ++pass)
+        road->Pass();
+    ExpectStandingInView(selection->GetStage().GetDollId());
     Framework::UI::IUIHandler* select = Driver::OpenWindow(kSelectWindow);
     ASSERT_NE(select, nullptr);
     EXPECT_TRUE(Visible(select, "character_list_btn_0"));
@@ -266,6 +309,44 @@ TEST_F(RoadTest, LosingTheLoginServerAtTheSelectionLeadsBackToTheAccountPanel)
 
 }
 
+// Logging out of the selection leaves nothing of its stage behind the login window: no map, no
+// doll, no day of the stage map running, and the screen cleared black rather than in the stage's fog.
+TEST_F(RoadTest, LoggingOutOfTheSelectionLeavesNothingOfItsStageBehindTheLoginWindow)
+{
+    LogInAndList();
+    const std::uint32_t doll = Selection()->GetStage().GetDollId();
+    const auto* dolls = Framework::DollStage::IDoll::IReference::ms_pInstance;
+    ASSERT_NE(dolls, nullptr);
+    ASSERT_NE(dolls->Find(doll), nullptr);
+    const auto* stage = Framework::DollStage::IEnvironment::ms_pInstance;
+    ASSERT_NE(stage, nullptr);
+    ASSERT_NE(stage->GetMap()->GetMapResource(), nullptr) << "the stage map stands behind the selection";
+
+    ASSERT_TRUE(Driver::Click(Driver::OpenWindow(kSelectWindow), "btn_logout"));
+    ASSERT_TRUE(road->RunUntil([this] { return OnTheAccountPanel(); })) << road->SceneName();
+    backend->Render().calls.clear();
+    for (int pass = 0; pass < 10; ++pass)
+        road->Pass();
+
+    EXPECT_EQ(dolls->Find(doll), nullptr);
+    EXPECT_EQ(stage->GetMap()->GetMapResource(), nullptr);
+    ASSERT_NE(SystemModel::IEnvironment::ms_pInstance, nullptr);
+    EXPECT_FALSE(SystemModel::IEnvironment::ms_pInstance->IsEnabled()) << "the stage map's day has stopped";
+    float start = 0.0f, end = 0.0f;
+    stage->GetFogRange(start, end);
+    EXPECT_GE(end, 100.0f) << "no fog is left to clear the screen with";
+    // Every frame since clears the screen black (the shadow target alone is cleared white).
+    std::vector<std::string> clears;
+    for (const std::string& call : backend->Render().CallsStartingWith("Clear "))
+        if (call.rfind("Clear 1 ffffffff", 0) != 0)
+            clears.push_back(call);
+    ASSERT_FALSE(clears.empty());
+    for (const std::string& clear : clears)
+        EXPECT_NE(clear.find(" ff000000 "), std::string::npos) << clear;
+    EXPECT_THAT(road->Scenes(), testing::ElementsAre("SceneInit", "SceneLogin", "SceneCharSelect", "SceneLogin"));
+    EXPECT_THAT(traps, testing::IsEmpty());
+}
+
 TEST_F(RoadTest, ACharacterMadeOnTheWayIsListedLastAndSelected)
 {
     LogInAndList();
@@ -279,6 +360,9 @@ TEST_F(RoadTest, ACharacterMadeOnTheWayIsListedLastAndSelected)
     ASSERT_TRUE(Driver::Click(create, "btn_list_4"));
     ASSERT_TRUE(road->RunUntil([creation] { return creation->GetShownClass() == 3; }));
     EXPECT_NE(creation->GetStage().GetDoll(), nullptr);
+    for (int pass = 0; pass < 10; ++pass)
+        road->Pass();
+    ExpectStandingInView(creation->GetStage().GetDollId());
 
     // The name, then the start place: the request goes out with both.
     ASSERT_TRUE(Driver::Type(create, "edit_text", "Maker1"));

@@ -324,6 +324,28 @@ TEST_F(SampleDataTest, EveryNameAFileRefersToIsInTheSet)
     }
 }
 
+// The mask the shadow pass lays over the shadow target (source alpha over it, white being no
+// shadow) keeps the casters' shadows in the middle and fades them out to white at the rim: a mask
+// that is dark in the middle would darken the ground around whatever the camera follows.
+TEST_F(SampleDataTest, TheShadowMaskKeepsTheMiddleAndWhitensTheRim)
+{
+    const std::string& bytes = files.at("Data/Texture/shmask.dds");
+    Platform::Image image;
+    Platform::ImageInfo info;
+    ASSERT_TRUE(Platform::DecodeImage(bytes.data(), bytes.size(), image, info));
+    std::vector<std::uint32_t> texels;
+    ASSERT_TRUE(Platform::DecodeTexels(image.format, image.width, image.height, image.Level(0, 0).data(),
+                                       image.Level(0, 0).size(), texels));
+    const auto at = [&](std::uint32_t x, std::uint32_t y) { return texels[y * image.width + x]; };
+    const std::uint32_t middle = image.width / 2;
+    EXPECT_EQ(at(middle, middle) >> 24, 0u) << "the middle lays nothing over the shadows";
+    EXPECT_EQ(at(middle, middle / 2) >> 24, 0u);
+    for (const std::uint32_t corner : {at(0, 0), at(image.width - 1, 0), at(0, image.height - 1), at(0, middle)})
+        EXPECT_EQ(corner, 0xFFFFFFFFu) << std::hex << corner << ": the rim is opaque white";
+    for (const std::uint32_t texel : texels)
+        EXPECT_EQ(texel & 0x00FFFFFFu, 0x00FFFFFFu) << std::hex << texel << ": only white is laid";
+}
+
 // The rule tables of the set read through the program's loaders without a report, and the creature
 // rows name model descriptions of the set whose meshes and texture packs are in the set too.
 class SampleRulesTest : public CreatureTableTest, protected SampleSet {

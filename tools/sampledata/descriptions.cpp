@@ -60,13 +60,16 @@ void AddDescriptions(Files& files)
     files["Data/UI/Com/ui_command.txt"] = Writers::CommandTable();
 
     // The item shapes (property files in the property folder): each class's bare body in its
-    // coat part, money on the ground as a small box of three sizes (glowing as an item does), and
-    // the shape of an item without a file of its own.
+    // coat part, its mesh with its texture pack (a part without both is not drawn), money on the
+    // ground as a small box of three sizes (glowing as an item does), and the shape of an item
+    // without a file of its own.
     const char* const classNames[kClasses] = {"SWD", "ARC", "SOR", "SUM"};
     std::string bare;
-    for (std::uint8_t classId = 0; classId < kClasses; ++classId)
-        bare += std::string("[") + classNames[classId] + "_COT]\ngame_mesh body" + std::to_string(classId) + ".mesh\n[/" +
-                classNames[classId] + "_COT]\n";
+    for (std::uint8_t classId = 0; classId < kClasses; ++classId) {
+        const std::string body = "body" + std::to_string(classId);
+        bare += std::string("[") + classNames[classId] + "_COT]\ngame_mesh " + body + ".mesh\ngame_tpack " + body +
+                ".tpack\n[/" + classNames[classId] + "_COT]\n";
+    }
     files["Data/Property/Item/default.txt"] = bare;
     std::string money = "effectid " + std::to_string(kItemGlowEffect) + "\n";
     for (int size = 0; size < 3; ++size)

@@ -112,6 +112,18 @@ std::string RoundMask(std::uint32_t edge)
     });
 }
 
+// The mask laid over the shadow target after the casters: clear in the middle, where the
+// shadows stay, and white towards the rim and beyond it, so that the shadows fade out before the
+// edge of the ground they are cast on (white is no shadow).
+std::string ShadowMask(std::uint32_t edge)
+{
+    return RoundTexture(edge, [](float reach) {
+        constexpr float kClear = 0.7f;  // the share of the radius left clear
+        const float rise = std::clamp((reach - kClear) / (1.0f - kClear), 0.0f, 1.0f);
+        return static_cast<std::uint32_t>(rise * 255.0f) << 24 | 0x00FFFFFFu;
+    });
+}
+
 // A mono tone of the pitches (Hz) one after the other, each of the milliseconds, at 22050 Hz,
 // fading in and out so that it loops without a click.
 std::string Tune(const std::vector<float>& pitches, std::uint32_t milliseconds, float loudness)
@@ -197,7 +209,7 @@ void AddModels(Files& files)
     files[tiles + Data::Map::kSecondAtlas] = GroundAtlas(128, {0xFF7A6A4Au, 0xFF8A8A80u, 0xFF5A7A3Au, 0xFF9A8A5Au}, 2);
     files["Data/Texture/empty.dds"] = Checks(16, 0xFF808080u, 0xFF909090u);
     files["Data/Texture/body.dds"] = Checks(64, 0xFF4060A0u, 0xFF6080C0u);
-    files["Data/Texture/shmask.dds"] = RoundMask(32);
+    files["Data/Texture/shmask.dds"] = ShadowMask(32);
     files["Data/Texture/mapeffect.dds"] = RoundMask(64);
 
     files[std::string("Data/Sound/") + kLoginSound] = Tune({392.0f, 440.0f, 523.25f, 440.0f}, 400, 0.2f);

@@ -1,7 +1,7 @@
 // The set's texts: the property file, the server lists, the rule tables, the background sounds and
 // the text table.
 
-#include <iterator>
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,9 +65,23 @@ const std::pair<const char*, const char*> kConstants[] = {
     {"wSixPartyExpRate", "100"},
 };
 
+// A map's camera as the map list gives it: at its nearest, its distance from its target, the
+// height above the target it looks at and its lowest and highest tilt (degrees); the same at its
+// farthest; then its distance, its turn (0 faces north, 180 south) and its tilt at the start.
+using MapCamera = std::array<const char*, 11>;
+// The game's maps: at its nearest 3 from its target, looking at a point 1.2 above it, tilted 5 to
+// 60 degrees; at its farthest 40 away, 1.6 above it, 15 to 80 degrees; it starts 12 away, facing
+// north, tilted 30 degrees down.
+constexpr MapCamera kFieldCamera = {"3", "1.2", "5", "60", "40", "1.6", "15", "80", "12", "0", "30"};
+// The character screens' stage: the camera looks at its target itself (the stage's middle a metre
+// above the ground) from 5 away, tilted 10 degrees down, from the south, so that a character
+// facing the screens' way (south) stands in the middle of the view, face on, half its height.
+constexpr MapCamera kStageCamera = {"3", "0", "5", "60", "40", "0", "15", "80", "5", "180", "10"};
+
 // A map-list row: its index, its name, its map file with the map's side files (objects, effects,
-// keep-out, light and pre-load list), the length of its day, its environment map and its far plane.
-std::vector<std::string> MapRow(std::uint16_t index, const char* name, const char* file)
+// keep-out, light and pre-load list), its camera, the length of its day, its environment map and
+// its far plane.
+std::vector<std::string> MapRow(std::uint16_t index, const char* name, const char* file, const MapCamera& camera)
 {
     std::vector<std::string> row(33, "0");
     for (std::size_t text : {1, 2, 3, 4, 5, 6, 19, 20, 22})
@@ -78,11 +92,7 @@ std::vector<std::string> MapRow(std::uint16_t index, const char* name, const cha
     row[3] = MapSideFile(file, kObjectsEnding);
     row[4] = MapSideFile(file, kEffectsEnding);
     row[5] = MapSideFile(file, kKeepoutEnding);
-    // The camera: at its nearest 3 from its target, looking at a point 1.2 above it, tilted 5 to 60
-    // degrees; at its farthest 40 away, 1.6 above it, 15 to 80 degrees; it starts 12 away, facing
-    // north, tilted 30 degrees down.
-    const char* camera[] = {"3", "1.2", "5", "60", "40", "1.6", "15", "80", "12", "0", "30"};
-    for (std::size_t i = 0; i < std::size(camera); ++i)
+    for (std::size_t i = 0; i < camera.size(); ++i)
         row[7 + i] = camera[i];
     row[18] = std::to_string(kDayMinutes);
     row[19] = MapSideFile(file, kLightEnding);
@@ -141,9 +151,9 @@ void AddTables(Files& files, const Ports& ports, Layout layout)
     files["Data/share/PC/exp.csv"] = levels.Text();
     files["Data/share/maplist.csv"] = SheetWriter()
                                           .Row(std::vector<std::string>(33, "Title"))
-                                          .Row(MapRow(kStartMap, kStartMapName, kStartMapFile))
-                                          .Row(MapRow(kStageMap, kStageMapName, kStageMapFile))
-                                          .Row(MapRow(kNoMap, "Nowhere", kStageMapFile))
+                                          .Row(MapRow(kStartMap, kStartMapName, kStartMapFile, kFieldCamera))
+                                          .Row(MapRow(kStageMap, kStageMapName, kStageMapFile, kStageCamera))
+                                          .Row(MapRow(kNoMap, "Nowhere", kStageMapFile, kFieldCamera))
                                           .Text();
     files["Data/share/version.ini"] = SheetWriter().Row({"Version", kVersion}).Text();
     SheetWriter constants;

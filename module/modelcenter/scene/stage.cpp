@@ -1,7 +1,5 @@
 #include "module/modelcenter/scene/stage.h"
 
-#include <cmath>
-
 #include "module/dollstage/message/dollcommand.h"
 #include "module/driverkernel/idriverkernel.h"
 #include "module/driverkernel/manager/idfactory.h"
@@ -18,6 +16,7 @@
 #include "module/resmanager/resource/units/script.h"
 #include "module/script/scriptresource.h"
 #include "module/system/console/commandmsg.h"
+#include "module/system/math/math_util.h"
 #include "module/system/util/util.h"
 #include "module/ui/uihandler.h"
 #include "module/ui/window.h"
@@ -37,8 +36,6 @@ using Framework::ModelCenter::Model2::CTestMap;
 using Framework::ModelCenter::Model2::RemoteDoll::CRemoteDoll;
 using Framework::ResManager::IResource;
 
-constexpr float kHalfPi = 1.5707963f;
-
 IIDFactory* DollIds()
 {
     return IDriverKernel::ms_pInstance != nullptr ? IDriverKernel::ms_pInstance->GetIDFactory() : nullptr;
@@ -50,12 +47,9 @@ void Sound(std::int32_t command, std::int32_t key)
         CEventSound::ms_pInstance->Command(command, key);
 }
 
-// The direction of a facing value (the doll faces value x pi/2).
-Platform::Vector2 Direction(float facing)
-{
-    const float angle = facing * kHalfPi;
-    return {std::cos(angle), std::sin(angle)};
-}
+// The direction of a facing value: the doll faces the yaw value x pi/2, as every doll of the game
+// faces its yaw (0 faces -z, 2 faces +z).
+Platform::Vector2 Direction(float facing) { return Math::DirectionFromYaw(facing * Math::kHalfPi); }
 
 // Reads the floats of the line from token 2 into the fields; false when the line has too few.
 bool Floats(const std::vector<std::string>& tokens, float* fields, std::size_t count)

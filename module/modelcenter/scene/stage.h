@@ -78,7 +78,7 @@ public:
     // Removes the doll (its id given back) and the background map.
     void Clear();
     // Takes a new doll id and creates the human doll of the class at the entry's position facing
-    // facing x pi/2; answers it (null without an ID factory).
+    // the yaw facing x pi/2 (2 faces +z); answers it (null without an ID factory).
     Framework::ModelCenter::Model2::RemoteDoll::CRemoteDoll* MakeDoll(const Entry& entry, std::uint8_t classId,
                                                                       float facing);
     // Plays the stand (or special stand) animation at the entry's speed, position and facing.

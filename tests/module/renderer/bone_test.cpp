@@ -463,14 +463,16 @@ TEST_F(BoneRendererTest, BatchesDrawInKeyOrderAndChangeStateOnlyAtTheirBoundarie
     const Mesh* second = std::max(a.bodies[0].parts[0].mesh, c.bodies[0].parts[0].mesh);
     EXPECT_THAT(drawn, ElementsAre(first, first, second, second));
 
-    // A queue with nothing in it sets nothing.
+    // A queue with nothing in it sets nothing; the shadow target without casters is only cleared.
     renderer->EndFrame();
     Render().calls.clear();
     Switches().shadow = 1;
     renderer->Pass1();
     renderer->Pass2();
     renderer->DrawLate();
-    EXPECT_THAT(Render().calls, IsEmpty());
+    EXPECT_THAT(Render().calls, ElementsAre("EndScene", "GetRenderTarget 0", "GetDepthStencilSurface", "SetRenderTarget 0 texture1.0",
+                                            "BeginScene", "Clear 1 ffffffff 1 0", "EndScene", "SetRenderTarget 0 backbuffer",
+                                            "BeginScene"));
 }
 
 TEST_F(BoneRendererTest, ATranslucentHashTextureIsAdditiveWithoutDepthWrites)
@@ -666,6 +668,44 @@ TEST_F(BoneRendererTest, TheShadowPassDrawsCastersIntoTheClearedTargetAndLaysThe
         EXPECT_EQ(corner[0], static_cast<float>(c.size) - 0.5f);
         EXPECT_EQ(corner[1], static_cast<float>(c.size) - 0.5f);
         EXPECT_NE(renderer->GetShadowPass().GetMask(), nullptr);
+        renderer->EndFrame();
+    }
+}
+
+// The map's shading samples the shadow target on every frame: a frame without casters clears it,
+// so that the ground never shows a former frame's shadows nor the content of a new target; with
+// shadows off the target is left alone.
+TEST_F(BoneRendererTest, AFrameWithoutCastersClearsTheShadowTargetToWhite)
+{
+    Start();
+    IRenderDevice& device = *core->GetDxMgr()->GetDevice();
+    for (const std::uint8_t shadow : {1, 0}) {
+        SCOPED_TRACE(static_cast<int>(shadow));
+        Switches().shadow = shadow;
+        SMeshInstance unshadowed = Instance("plain.mesh");
+        unshadowed.bodies[0].shadowMode = 0;
+        Collect({unshadowed});
+        device.BeginScene();
+        Render().calls.clear();
+        renderer->Pass1();
+        device.EndScene();
+        const std::vector<std::string>& calls = Render().calls;
+        const auto at = [&calls](const std::string& start) {
+            return std::find_if(calls.begin(), calls.end(), [&](const std::string& call) { return call.rfind(start, 0) == 0; }) -
+                   calls.begin();
+        };
+        EXPECT_TRUE(Matching("SetTechnique effect3").empty()) << "no caster drawn";
+        EXPECT_TRUE(Matching("DrawPrimitive 5").empty()) << "no mask laid";
+        if (shadow == 0) {
+            EXPECT_TRUE(Matching("SetRenderTarget").empty());
+            EXPECT_TRUE(Matching("Clear 1 ffffffff").empty());
+        } else {
+            EXPECT_LT(at("EndScene"), at("SetRenderTarget 0 texture"));
+            EXPECT_LT(at("SetRenderTarget 0 texture"), at("Clear 1 ffffffff"));
+            EXPECT_LT(at("Clear 1 ffffffff"), at("SetRenderTarget 0 backbuffer"));
+            EXPECT_LT(at("SetRenderTarget 0 backbuffer"), at("DrawIndexedPrimitive")) << "the main scene goes on";
+            EXPECT_EQ(Matching("BeginScene").size(), 2u);  // the target's and the main scene again
+        }
         renderer->EndFrame();
     }
 }

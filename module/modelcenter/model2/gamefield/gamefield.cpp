@@ -189,10 +189,7 @@ void DropMoney(const CConsoleCommandMsg& command)
 CGameField::~CGameField()
 {
     m_pWarps.reset();
-    if (SystemModel::IEnvironment::ms_pInstance != nullptr)
-        SystemModel::IEnvironment::ms_pInstance->SetEnable(false);
-    Actor::PC::Post(new CMapFogMsg(1.0f, 100.0f, 110.0f, 0.0f, 0.0f, 0.0f));
-    PostMapClear();
+    CloseMap();
     if (ICommandFilter* commands = FieldCommands()) {
         if (m_bDeveloperWords) {
             for (const FieldWord& word : kFieldWords)

@@ -85,8 +85,11 @@ void PostMapPlacements(const Framework::Support::Map::List::Stock& row)
     Post(new CSetMapKeepOutFileMsg(row.strText[4].c_str()));
 }
 
-void PostMapClear()
+void CloseMap()
 {
+    if (SystemModel::IEnvironment::ms_pInstance != nullptr)
+        SystemModel::IEnvironment::ms_pInstance->SetEnable(false);
+    Post(new CMapFogMsg(1.0f, 100.0f, 110.0f, 0.0f, 0.0f, 0.0f));
     Post(new CClearStaticObjectMsg());
     Post(new CClearStaticEffectMsg());
     Post(new CDestroyEnvironmentMapMsg());

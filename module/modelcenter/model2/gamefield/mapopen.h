@@ -28,8 +28,11 @@ void PostEnvironmentMap(const Framework::Support::Map::List::Stock& row);
 // the keep-out file of the row.
 void PostMapPlacements(const Framework::Support::Map::List::Stock& row);
 
-// The stage messages that drop the map: static objects, static effects, the environment map.
-void PostMapClear();
+// Closes an open map as the game field and the character screens' map close theirs: the system
+// environment stops its day (flag 0), the stage's fog goes back to black from 100 to 110 (as far as
+// nothing is fogged and the screen clears black again), then the stage messages that drop the map:
+// static objects, static effects, the environment map.
+void CloseMap();
 
 // Queues the row's map files for the pre-loader when there is one: the map, its objects, its
 // effects, its keep-out file and its pre-load list.

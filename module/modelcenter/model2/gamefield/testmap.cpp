@@ -20,7 +20,7 @@ ICommandFilter* TestMapCommands()
 
 CTestMap::~CTestMap()
 {
-    GameField::PostMapClear();
+    GameField::CloseMap();
     if (m_bRegistered) {
         if (ICommandFilter* commands = TestMapCommands())
             commands->Unregister(kGridWord);

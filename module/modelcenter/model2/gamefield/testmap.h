@@ -15,8 +15,9 @@ class CTestMap {
 public:
     // Nothing opened, no camera pending.
     CTestMap() = default;
-    // Posts the stage messages that drop the map and unregisters "grid_visible" when Open
-    // registered it.
+    // Closes the map as the game field closes its own (the day stopped, the fog back to none, the
+    // map dropped), so that the scene after it shows nothing of it, and unregisters "grid_visible"
+    // when Open registered it.
     virtual ~CTestMap();
     CTestMap(const CTestMap&) = delete;
     CTestMap& operator=(const CTestMap&) = delete;

@@ -48,10 +48,21 @@ ShadowPass::~ShadowPass()
 void ShadowPass::Draw(ShadowTree& staticTree, ShadowTree& skinnedTree)
 {
     CRenderCore* core = CRenderCore::ms_pInstance;
-    if ((staticTree.Empty() && skinnedTree.Empty()) || core == nullptr || core->GetEffects() == nullptr ||
-        core->GetGeometryBufferManager() == nullptr || core->GetLights() == nullptr || core->GetCamera() == nullptr)
+    if (core == nullptr || core->GetDxMgr() == nullptr)
         return;
     CDxMgr& dx = *core->GetDxMgr();
+    if (staticTree.Empty() && skinnedTree.Empty()) {
+        // The map's shading samples the target on every frame: without casters it is only
+        // cleared, so that it never shows a former frame's shadows nor what a new target holds.
+        if (dx.GetDevice() != nullptr && dx.GetShadowTarget() != nullptr && dx.GetShadowTarget()->GetTexture() != nullptr) {
+            dx.BeginShadowScene();
+            dx.EndShadowScene();
+        }
+        return;
+    }
+    if (core->GetEffects() == nullptr || core->GetGeometryBufferManager() == nullptr || core->GetLights() == nullptr ||
+        core->GetCamera() == nullptr)
+        return;
     EffectWrapper* effect = core->GetEffects()->GetEffect(kEffectShadowObject);
     IMeshBuffer* buffers = core->GetGeometryBufferManager()->GetMeshBuffers();
     const CShadowTarget* target = dx.GetShadowTarget();

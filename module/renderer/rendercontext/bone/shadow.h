@@ -24,8 +24,9 @@ public:
     ShadowPass(const ShadowPass&) = delete;
     ShadowPass& operator=(const ShadowPass&) = delete;
 
-    // Nothing when both trees are empty or there is no shadow target. Otherwise ends the main
-    // scene, draws the static then the skinned casters into the cleared target in the shade of the
+    // Nothing without a shadow target. With both trees empty, ends the main scene, clears the
+    // target to white (no shadow) and begins the main scene again. Otherwise ends the main scene,
+    // draws the static then the skinned casters into the cleared target in the shade of the
     // directional light, lays the mask over the target's nominal size and begins the main scene
     // again. The mask is loaded at the first pass that draws.
     void Draw(ShadowTree& staticTree, ShadowTree& skinnedTree);

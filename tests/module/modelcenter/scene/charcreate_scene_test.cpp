@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include "module/dollstage/message/dollcommand.h"
+#include "module/dollstage/message/dollmsg.h"
 #include "module/gamehandler/fillter.h"
 #include "module/modelcenter/message/statemsg.h"
 #include "module/modelcenter/scene/scenemsg.h"
@@ -177,6 +179,49 @@ TEST_F(CharCreateSceneTest, TurningLeftForASecondAddsTwoToTheFacing)
     Offer(same);
     EXPECT_FLOAT_EQ(scene->GetFacing(), 2.0f);
     EXPECT_EQ(scene->GetStage().GetDollId(), doll);
+}
+
+// The facing value is a yaw in quarter turns, as every doll of the game faces its yaw: 0 looks
+// along -z, 2 (the facing the doll starts with) along +z, 3 along +x.
+TEST_F(CharCreateSceneTest, TheClassDollFacesTheYawOfItsFacingValue)
+{
+    // Every create message shares its type: the human doll's is told by its class.
+    std::vector<const CCreateHumanDollMsg*> created;
+    for (const auto& message : windows->kernel.posted)
+        if (const auto* human = dynamic_cast<const CCreateHumanDollMsg*>(message.get()))
+            created.push_back(human);
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_NEAR(created[0]->m_fDirection[0], 0.0f, 1e-5f);
+    EXPECT_NEAR(created[0]->m_fDirection[1], 1.0f, 1e-5f);
+
+    // The direction the last replay places the doll with, after turning for the milliseconds.
+    const auto placed = [this](std::uint32_t action, std::uint32_t elapsed) {
+        CCreateCharMsg turn(action, 0);
+        Offer(turn);
+        CCreateCharMsg step(13, elapsed);
+        Offer(step);
+        Platform::Vector2 direction{-9.0f, -9.0f};
+        for (const CDollCommandMsg* batch : windows->kernel.PostedOf<CDollCommandMsg>())
+            for (const auto& command : batch->GetCommands())
+                if (command->GetType() == TDoll::kSetPosition) {
+                    const auto& place = static_cast<const TDoll::CSetPositionCmd&>(*command);
+                    direction = {place.directionX, place.directionZ};
+                }
+        return direction;
+    };
+    struct Case {
+        std::uint32_t action;  // 2 left, 3 right
+        std::uint32_t elapsed;
+        float facing;
+        Platform::Vector2 direction;
+    };
+    const Case cases[] = {{2, 500, 3.0f, {1.0f, 0.0f}}, {2, 500, 4.0f, {0.0f, -1.0f}}, {3, 1500, 1.0f, {-1.0f, 0.0f}}};
+    for (const Case& c : cases) {
+        const Platform::Vector2 direction = placed(c.action, c.elapsed);
+        EXPECT_NEAR(scene->GetFacing(), c.facing, 1e-4f);
+        EXPECT_NEAR(direction.x, c.direction.x, 1e-4f) << c.facing;
+        EXPECT_NEAR(direction.y, c.direction.y, 1e-4f) << c.facing;
+    }
 }
 
 TEST_F(CharCreateSceneTest, AnswersEndTheWaitWithTheirTextOrFadeOutToTheSelection)

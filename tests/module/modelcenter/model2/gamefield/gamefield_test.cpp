@@ -372,7 +372,7 @@ TEST_F(GameFieldTest, AHugeDropCountIsCut)
 
 class TestMapTest : public GameFieldTest {};
 
-TEST_F(TestMapTest, OpensTheMapAndPlacesTheCameraOnTheFirstMessage)
+TEST_F(TestMapTest, OpensTheMapPlacesTheCameraOnTheFirstMessageAndClosesAsTheGameFieldDoes)
 {
     {
         Model2::CTestMap map;
@@ -392,8 +392,12 @@ TEST_F(TestMapTest, OpensTheMapAndPlacesTheCameraOnTheFirstMessage)
         EXPECT_EQ(environment.camera.log.size(), 4u);
         EXPECT_NE(Framework::System::Support::Console::ICommand::ms_pInstance->Find("grid_visible"), nullptr);
         kernel.posted.clear();
+        day.log.clear();
     }
-    EXPECT_EQ(MapMessages(kernel), (std::vector<std::string>{"clear objects", "clear effects", "destroy"}));
+    // Closed as the game field closes its map: the scene after the character screens (the login
+    // screen) keeps neither the stage map's day nor its fog, with which the screen is cleared.
+    EXPECT_EQ(day.log, (std::vector<std::string>{"SetEnable 0"}));
+    EXPECT_EQ(MapMessages(kernel), (std::vector<std::string>{"fog 1 100 110 0 0 0", "clear objects", "clear effects", "destroy"}));
     EXPECT_EQ(Framework::System::Support::Console::ICommand::ms_pInstance->Find("grid_visible"), nullptr);
 }
 
