@@ -102,10 +102,11 @@ std::string LoadingWindow(Captions& captions)
 
 // The map's title that fades in over the start of the game: a picture of the map's index, which
 // the window sizes and puts in the middle of its top. The window is as wide as the pictures, which
-// the window's sizing leaves whole. Hidden until the loading window shows it.
+// the window's sizing leaves whole; it lies below the target's window and the tips' line. Hidden
+// until the loading window shows it.
 std::string MapTitleWindow(Captions& captions)
 {
-    LayoutText title(captions, "title", -128, 96, 128, 128, "center top", "visible false");
+    LayoutText title(captions, "title", -128, 108, 128, 140, "center top", "visible false");
     title.Add("panel", "pan_maptitle", 0, 0, 256, 32, LayoutText::Picture("maptitle", kStartMap));
     return title.Text();
 }
