@@ -23,13 +23,15 @@ struct Ports {
     std::uint16_t game = 47612;
 };
 
-// The server group offered on the login window and the list group it names; the game server's
-// channel.
+// The server group offered on the login window, its name and the list group it names; the game
+// server's channel.
 inline constexpr std::uint8_t kGroup = 1;
+inline constexpr const char* kGroupName = "Homestead";
 inline constexpr std::uint8_t kListGroup = 1;
 inline constexpr std::uint8_t kChannel = 3;
-// The classes of the class table.
+// The classes of the class table, and their names.
 inline constexpr std::uint8_t kClasses = 4;
+inline constexpr const char* kClassNames[kClasses] = {"Warden", "Ranger", "Mystic", "Tinker"};
 // The map the game starts on, and the map the character screens stand on.
 inline constexpr std::uint16_t kStartMap = 1;
 inline constexpr const char* kStartMapFile = "greenfold.map";
@@ -39,6 +41,8 @@ inline constexpr std::uint16_t kStageMap = 100;
 inline constexpr const char* kStageMapFile = "stage.map";
 inline constexpr const char* kStageMapName = "Stagefield";
 inline constexpr std::uint32_t kStageMapSize = 16;
+// The start map's two places, which the creation's start place window offers.
+inline constexpr const char* kStartPlaceNames[2] = {"Greenfold Square", "Greenfold Gate"};
 // The cell every character starts on (column, row), which the demo's character info gives.
 inline constexpr std::uint16_t kStartColumn = 10;
 inline constexpr std::uint16_t kStartRow = 20;
@@ -157,9 +161,13 @@ Writers::MeshPart BoxPart(float width, float height, float depth, float base = 0
 // A flat blank map file of size x size cells, its cell patterns spread by a hash of the cell.
 std::string MapFile(std::uint32_t size);
 
-// The parts of Build, each adding its files.
+// The captions of the windows' layouts (layouttext.h).
+class Captions;
+
+// The parts of Build, each adding its files; the parts that lay out windows give their captions
+// to the captions, which Build writes into the text table last.
 void AddTables(Files& files, const Ports& ports, Layout layout);
-void AddInterface(Files& files);
+void AddInterface(Files& files, Captions& captions);
 void AddModels(Files& files);
 void AddDescriptions(Files& files);
 void AddRules(Files& files);
@@ -183,10 +191,10 @@ std::string StringCategory(std::uint16_t category, const std::vector<std::pair<s
 std::string ActionFile(const char* creature, std::uint16_t index);
 
 // The game scene's window layouts and question boxes; the image table with its atlases.
-void AddGameWindows(Files& files);
+void AddGameWindows(Files& files, Captions& captions);
 void AddImageTable(Files& files);
 
 // The number sheet of the damage numbers and the environment editor's window layout.
-void AddExtras(Files& files);
+void AddExtras(Files& files, Captions& captions);
 
 } // namespace SampleData

@@ -125,7 +125,7 @@ void AddTables(Files& files, const Ports& ports, Layout layout)
 
     // The server group the login window offers, its login server and the game server's channel.
     files["bin/Server.Config"] =
-        SheetWriter().Row({"Group", "Name", "ListGroup"}).Row({std::to_string(kGroup), "Homestead", std::to_string(kListGroup)}).Text();
+        SheetWriter().Row({"Group", "Name", "ListGroup"}).Row({std::to_string(kGroup), kGroupName, std::to_string(kListGroup)}).Text();
     files["Data/share/Loginlist.csv"] = SheetWriter()
                                             .Row({"ListGroup", "Id", "Address", "Port"})
                                             .Row({std::to_string(kListGroup), "1", "127.0.0.1", std::to_string(ports.login)})
@@ -170,26 +170,26 @@ void AddTables(Files& files, const Ports& ports, Layout layout)
 
     files["Data/string/list.txt"] =
         "NORMAL,string/normal.txt\nSYSTEM,string/system.txt\nHELPER,string/helper.txt\nMINIHELP,string/minihelp.txt\n";
-    // The character screens' texts: the creation's refusals and the server's answers, the deletion
-    // question and the word it asks for, the class names of the character list, a full channel's
-    // mark and the queue's place.
-    files["Data/string/normal.txt"] = StringCategory(
-        30, {{0x01, "Please type a name for your character."},
-             {0x02, "A name may not contain \"%s\"."},
-             {0x03, "A name is 4 to 24 letters and digits (A-Z, a-z, 0-9) or up to 8 Hangul syllables, without spaces or marks."},
-             {0x06, "That name is already taken."},
-             {0x07, "This account has no room for another character."},
-             {0x08, "The server did not accept this character."},
-             {0x09, "The character could not be made. Please try again."},
-             {0x0A, "The character could not be made now. Please try again later."},
-             {0x0B, "To delete this character for good, type DELETE and press Delete."},
-             {0x0C, "Warden"},
-             {0x0D, "Ranger"},
-             {0x0E, "Mystic"},
-             {0x0F, "Tinker"},
-             {0x1A, " (full)"},
-             {0x1B, "DELETE"},
-             {0x1D, "You are number %d in the queue to enter the world."}});
+    // The character screens' texts: the creation's refusals (an empty name, a forbidden word, a
+    // name of the wrong letters or length, then the server's answers -1, -2, -3, -11 and -12), the
+    // deletion's question, the class names of the character list, a full channel's mark, the word
+    // that confirms a deletion and the queue's place before entering the game.
+    files["Data/string/normal.txt"] = StringCategory(30, {{0x01, "Please enter a name."},
+                                                          {0x02, "A name may not contain \"%s\"."},
+                                                          {0x03, "A name has 4 to 24 letters or digits."},
+                                                          {0x06, "That name is taken already."},
+                                                          {0x07, "This account has no room for more characters."},
+                                                          {0x08, "The server did not accept the character."},
+                                                          {0x09, "The character could not be made."},
+                                                          {0x0A, "The character could not be made."},
+                                                          {0x0B, "Delete this character for good?"},
+                                                          {0x0C, kClassNames[0]},
+                                                          {0x0D, kClassNames[1]},
+                                                          {0x0E, kClassNames[2]},
+                                                          {0x0F, kClassNames[3]},
+                                                          {0x1A, " (full)"},
+                                                          {0x1B, "delete"},
+                                                          {0x1D, "Waiting to enter: you are number %d."}});
     // The connection flow's messages (connecting, logging in, leaving, the age rating, a missing or
     // lost server).
     files["Data/string/system.txt"] =
