@@ -34,6 +34,7 @@
 #include "module/ui/window.h"
 #include "module/uihandler/handler/common/channelselectwnd.h"
 #include "module/uihandler/handler/common/charwnd.h"
+#include "module/uihandler/handler/common/chatbubblewnd.h"
 #include "module/uihandler/handler/common/modemenuwnd.h"
 #include "module/uihandler/handler/common/msgboxwnd.h"
 #include "module/uihandler/handler/credit/creditwnd.h"
@@ -156,11 +157,14 @@ struct Frame {
     }
 };
 
-// The layout a window was built from, when its handler knows it.
+// The layout a window was built from, when its handler tells.
 std::string LayoutOf(const IWindow& window)
 {
-    const auto* base = dynamic_cast<const Framework::UIHandler::Handler::Base*>(window.GetHandler());
-    return base != nullptr ? base->GetLayout() : std::string();
+    if (const auto* base = dynamic_cast<const Framework::UIHandler::Handler::Base*>(window.GetHandler()))
+        return base->GetLayout();
+    if (dynamic_cast<const Common::ChatBubbleWnd*>(window.GetHandler()) != nullptr)
+        return Common::ChatBubbleWnd::kLayout;
+    return "";
 }
 
 void AddControls(const IControl::IComposite& composite, std::vector<LiveControl>& controls)
@@ -665,9 +669,9 @@ protected:
 
     // Reads one frame of the road: the reading faults and the step's, each reported once a walk.
     void Step(const std::string& where, const StepWanted& wanted, const std::set<std::int32_t>& headsUp,
-              std::set<std::string>& reported)
+              std::set<std::string>& reported, const std::map<const IWindow*, std::string>& layouts = {})
     {
-        const Frame frame = Capture(where);
+        const Frame frame = Capture(where, 100, layouts);
         std::vector<std::string> faults = ReadingFaultsOf(frame);
         const std::vector<std::string> road = RoadFaults(frame, wanted, headsUp);
         faults.insert(faults.end(), road.begin(), road.end());
@@ -863,7 +867,7 @@ TEST_F(ReadableWindowsTest, TheRoadIntoTheGameReadsAtEveryDisplaySizeOffered)
         ASSERT_TRUE(Driver::Click(login, "btn_login"));
         ASSERT_TRUE(road->RunUntil([&] { return box() != nullptr && box()->IsOpen(); }));
         Step(at + "the login refusal box", {.windows = {{.id = Common::MsgBoxWnd::kId, .captions = {{"btn_yes", ""}}, .centred = true}}}, none,
-             reported);
+             reported, {{box()->GetWindow(), std::string(Common::MsgBoxWnd::kLayoutFolder) + "ui_login_id_error.txt"}});
         ASSERT_TRUE(Driver::Click(box(), "btn_yes"));
         ASSERT_TRUE(road->RunUntil([&] { return box() == nullptr || !box()->IsOpen(); }));
 
@@ -952,7 +956,7 @@ TEST_F(ReadableWindowsTest, TheRoadIntoTheGameReadsAtEveryDisplaySizeOffered)
         ASSERT_TRUE(road->RunUntil([&] { return box() != nullptr && box()->IsOpen(); }));
         Step(at + "the exit question box",
              {.windows = {{.id = Common::MsgBoxWnd::kId, .captions = {{"btn_yes", ""}, {"btn_no", ""}}, .centred = true}}}, headsUp,
-             reported);
+             reported, {{box()->GetWindow(), std::string(Common::MsgBoxWnd::kLayoutFolder) + "ui_exitwaittime.txt"}});
     }
 }
 
