@@ -20,9 +20,13 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "module/dollstage/doll.h"
+#include "module/dollstage/doll/panel.h"
+#include "module/dollstage/framedescription.h"
 #include "module/driverkernel/table/optiontable.h"
 #include "module/modelcenter/connect/command/local.h"
 #include "module/modelcenter/connect/memento.h"
@@ -109,6 +113,7 @@ struct LiveWindow {
     std::string label;     // layout file, id and name, for the reports
     UIRect rect;
     bool modal = false;
+    std::uint32_t depth = 0;  // the window with the largest is in front
     std::vector<LiveControl> controls;
 
     const LiveControl* Find(const std::string& name) const
@@ -198,34 +203,42 @@ std::vector<LiveWindow> ShownWindows(const std::map<const IWindow*, std::string>
                      window->GetDesc().name + "\")";
         live.rect = root->GetState().rect;
         live.modal = window->IsModal();
+        live.depth = window->GetDepth();
         AddControls(*root, live.controls);
         shown.push_back(std::move(live));
     }
     return shown;
 }
 
-// Each text's owner: the smallest visible control whose rectangle holds the text's origin.
+// Each text's owner: the control whose panel holds a line of that text at the text's origin (the
+// frontmost, should two); a text no panel holds is of the frontmost window that holds its origin,
+// without a control, or of none.
 std::vector<Owner> Owners(const std::vector<LiveWindow>& windows, const std::vector<DrawnText>& texts)
 {
-    std::vector<Owner> owners;
-    for (const DrawnText& text : texts) {
-        Owner owner;
-        std::int64_t smallest = 0;
-        for (std::size_t w = 0; w < windows.size(); ++w) {
-            for (std::size_t c = 0; c < windows[w].controls.size(); ++c) {
-                const UIRect& rect = windows[w].controls[c].rect;
-                if (!Holds(rect, text.rect.left, text.rect.top))
-                    continue;
-                const std::int64_t area = std::int64_t{rect.right - rect.left} * (rect.bottom - rect.top);
-                if (owner.control < 0 || area <= smallest) {
+    using Framework::DollStage::Doll::CPanel;
+    const auto* dolls = Framework::DollStage::IDoll::IReference::ms_pInstance;
+    std::map<std::tuple<std::string, std::int32_t, std::int32_t>, Owner> lines;
+    for (std::size_t w = 0; w < windows.size(); ++w) {
+        for (std::size_t c = 0; c < windows[w].controls.size() && dolls != nullptr; ++c) {
+            const auto id = static_cast<std::uint32_t>(windows[w].controls[c].composite->GetId());
+            const auto* panel = dynamic_cast<const CPanel*>(dolls->Find(id));
+            if (panel == nullptr)
+                continue;
+            for (const PanelTextLine& line : panel->GetTexts()) {
+                Owner& owner = lines[{line.text, panel->GetDesc().left + line.x, panel->GetDesc().top + line.y}];
+                if (owner.window < 0 || windows[w].depth >= windows[static_cast<std::size_t>(owner.window)].depth)
                     owner = {static_cast<int>(w), static_cast<int>(c)};
-                    smallest = area;
-                }
             }
         }
-        if (owner.control < 0) {
-            for (std::size_t w = 0; w < windows.size() && owner.window < 0; ++w)
-                owner.window = Holds(windows[w].rect, text.rect.left, text.rect.top) ? static_cast<int>(w) : -1;
+    }
+    std::vector<Owner> owners;
+    for (const DrawnText& text : texts) {
+        const auto line = lines.find({text.text, text.rect.left, text.rect.top});
+        Owner owner = line != lines.end() ? line->second : Owner{};
+        for (std::size_t w = 0; w < windows.size() && owner.control < 0; ++w) {
+            if (Holds(windows[w].rect, text.rect.left, text.rect.top) &&
+                (owner.window < 0 || windows[w].depth > windows[static_cast<std::size_t>(owner.window)].depth))
+                owner.window = static_cast<int>(w);
         }
         owners.push_back(owner);
     }
@@ -285,7 +298,7 @@ std::vector<std::string> TextFaults(const Frame& frame, const std::function<std:
         const std::string quoted = "text \"" + text.text + "\" at (" + std::to_string(text.rect.left) + ", " +
                                    std::to_string(text.rect.top) + ") in " + fontOf(text.font);
         if (owner.control < 0) {
-            faults.push_back(window.label + ", " + quoted + ": lies in no control of the window");
+            faults.push_back(window.label + ", " + quoted + ": drawn over the window by none of its controls");
             names[t] = window.label + ", " + quoted;
             continue;
         }
@@ -296,7 +309,8 @@ std::vector<std::string> TextFaults(const Frame& frame, const std::function<std:
             faults.push_back(where + "capitals " + std::to_string(static_cast<int>(cap)) + " px high, at least " +
                              std::to_string(static_cast<int>(kLeastCapHeight)) + " wanted");
         const std::int32_t right = text.rect.left + text.width, bottom = text.rect.top + text.height;
-        if (right > control.rect.right || bottom > control.rect.bottom)
+        if (text.rect.left < control.rect.left || text.rect.top < control.rect.top || right > control.rect.right ||
+            bottom > control.rect.bottom)
             faults.push_back(where + "cut: the text is " + std::to_string(text.width) + " x " + std::to_string(text.height) +
                              " from offset (" + std::to_string(text.rect.left - control.rect.left) + ", " +
                              std::to_string(text.rect.top - control.rect.top) + "), reaching " + std::to_string(right - control.rect.left) +
@@ -317,8 +331,9 @@ std::vector<std::string> TextFaults(const Frame& frame, const std::function<std:
     return faults;
 }
 
-// The frame's windows that leave the screen, and their controls that show outside them, are cut
-// away whole or overlap one another (unless one holds the other or is its ancestor).
+// The frame's windows that leave the screen, and their controls that show outside them or overlap
+// one another (unless one holds the other or is its ancestor). A control its parent cuts away whole
+// shows nothing (a strip scrolled out of its band) and is left alone.
 std::vector<std::string> ControlFaults(const Frame& frame)
 {
     std::vector<std::string> faults;
@@ -328,11 +343,8 @@ std::vector<std::string> ControlFaults(const Frame& frame)
             faults.push_back(where + "the window " + Describe(window.rect) + " leaves the screen " + Describe(frame.screen));
         for (std::size_t a = 0; a < window.controls.size(); ++a) {
             const LiveControl& first = window.controls[a];
-            if (IsEmpty(first.clip)) {
-                if (!IsEmpty(first.rect))
-                    faults.push_back(where + first.Label() + ": shown but cut away whole by its parent");
+            if (IsEmpty(first.clip))
                 continue;
-            }
             if (!Inside(first.clip, window.rect))
                 faults.push_back(where + first.Label() + ": shows " + Describe(first.clip) + " outside the window " +
                                  Describe(window.rect));
@@ -385,9 +397,18 @@ struct StepWanted {
 // The most a label's bottom may lie above its field's top.
 constexpr std::int32_t kLabelGap = 4;
 
-// What the road's frame lacks: windows shown together that overlap (unless one is a modal box or
-// a heads-up window of the game), the wanted windows, captions, texts and labels, and a password
-// field that shows anything but one mark per character typed.
+// The first visible control of the window whose shown part overlaps the rectangle; null for none.
+// A window is what its controls draw: its own rectangle may span the screen around them.
+const LiveControl* Covering(const LiveWindow& window, const UIRect& rect)
+{
+    const auto found = std::find_if(window.controls.begin(), window.controls.end(),
+                                    [&](const LiveControl& control) { return !IsEmpty(control.clip) && Overlap(control.clip, rect); });
+    return found != window.controls.end() ? &*found : nullptr;
+}
+
+// What the road's frame lacks: windows shown together whose controls overlap (unless one is a
+// modal box or a heads-up window of the game), the wanted windows, captions, texts and labels, and a
+// password field that shows anything but one mark per character typed.
 std::vector<std::string> RoadFaults(const Frame& frame, const StepWanted& wanted, const std::set<std::int32_t>& headsUp)
 {
     std::vector<std::string> faults;
@@ -395,11 +416,15 @@ std::vector<std::string> RoadFaults(const Frame& frame, const StepWanted& wanted
         for (std::size_t b = a + 1; b < frame.windows.size(); ++b) {
             const LiveWindow& first = frame.windows[a];
             const LiveWindow& second = frame.windows[b];
-            if (first.modal || second.modal || headsUp.count(first.id) != 0 || headsUp.count(second.id) != 0 ||
-                !Overlap(first.rect, second.rect))
+            if (first.modal || second.modal || headsUp.count(first.id) != 0 || headsUp.count(second.id) != 0)
                 continue;
-            faults.push_back(first.label + " " + Describe(first.rect) + " and " + second.label + " " +
-                             Describe(second.rect) + " overlap");
+            for (const LiveControl& control : first.controls) {
+                const LiveControl* other = IsEmpty(control.clip) ? nullptr : Covering(second, control.clip);
+                if (other == nullptr)
+                    continue;
+                faults.push_back(first.label + " and " + second.label + " overlap: " + control.Label() + " and " + other->Label());
+                break;
+            }
         }
     }
     for (const WindowWanted& want : wanted.windows) {
@@ -471,13 +496,11 @@ std::vector<std::string> RoadFaults(const Frame& frame, const StepWanted& wanted
     }
     if (const LiveWindow* under = frame.Window(wanted.uncoveredWindow)) {
         for (const LiveWindow& over : frame.windows) {
-            if (&over == under)
-                continue;
             for (const std::string& name : wanted.uncovered) {
                 const LiveControl* control = under->Find(name);
-                if (control != nullptr && Overlap(control->clip, over.rect))
-                    faults.push_back(over.label + " " + Describe(over.rect) + " covers " + under->label + "'s " +
-                                     control->Label());
+                const LiveControl* covering = &over != under && control != nullptr ? Covering(over, control->clip) : nullptr;
+                if (covering != nullptr)
+                    faults.push_back(over.label + "'s " + covering->Label() + " covers " + under->label + "'s " + control->Label());
             }
         }
     }
@@ -743,9 +766,9 @@ TEST_F(ReadableWindowsTest, EveryWindowLayoutOfTheSetReadsAtEveryDisplaySizeOffe
 }
 
 // A layout of known faults, drawn alone: a caption wider than its button, two buttons that
-// overlap, a caption in the small font, a label outside its window, a label away from its field and
-// a password edit that does not mask beside one that does. Each is reported with its control and
-// numbers; the controls without a fault are not named.
+// overlap, a label too low for its capitals, a label outside its window, a label away from its
+// field, a password edit that does not mask beside one that does, and a second window over the
+// first. Each is reported with its control and numbers; the controls without a fault are not named.
 TEST_F(ReadableWindowsTest, AFaultyLayoutIsReportedControlByControl)
 {
     ASSERT_TRUE(Run());
@@ -759,7 +782,7 @@ TEST_F(ReadableWindowsTest, AFaultyLayoutIsReportedControlByControl)
         "<button> id btn_first rect 10 44 80 24 " + button + "\"First\" </title> </button>",
         "<button> id btn_second rect 60 54 80 24 " + button + "\"Second\" </title> </button>",
         "<button> id btn_fine rect 150 44 120 28 " + button + "\"Fine\" </title> </button>",
-        "<label> id lbl_small rect 150 10 100 16 <title> fontIndex 1 color ffe8e8e8 text \"Small\" </title> </label>",
+        "<label> id lbl_squashed rect 150 10 100 6 " + label + "\"Squashed\" </title> </label>",
         "<label> id lbl_outside rect 250 140 100 24 border false " + label + "\"Out\" </title> </label>",
         "<label> id lbl_name rect 10 80 120 22 " + label + "\"Name\" </title> </label>",
         "<edit> id edt_plain rect 10 104 120 22 </edit>",
@@ -788,8 +811,8 @@ TEST_F(ReadableWindowsTest, AFaultyLayoutIsReportedControlByControl)
     EXPECT_THAT(faults, Contains(AllOf(HasSubstr("control btn_narrow"), HasSubstr("glyphs not drawn"))));
     EXPECT_THAT(faults, Contains("faulty.txt (window -1 \"faulty\"), control btn_first (110, 144)-(190, 168) 80 x 24 and control btn_second "
                                  "(160, 154)-(240, 178) 80 x 24 overlap"));
-    EXPECT_THAT(faults, Contains(AllOf(HasSubstr("control lbl_small"), HasSubstr("\"Small\""), HasSubstr("capitals"),
-                                       HasSubstr("at least 9 wanted"))));
+    EXPECT_THAT(faults, Contains(AllOf(HasSubstr("control lbl_squashed (250, 110)-(350, 116) 100 x 6"), HasSubstr("\"Squashed\""),
+                                       HasSubstr("capitals"), HasSubstr("px high, at least 9 wanted"))));
     EXPECT_THAT(faults, Contains(AllOf(HasSubstr("control lbl_outside (350, 240)-(450, 264) 100 x 24"),
                                        HasSubstr("outside the window (100, 100)-(400, 260)"))));
     for (const char* clean : {"btn_fine", "lbl_name", "lbl_code", "edt_masked"})
@@ -804,6 +827,22 @@ TEST_F(ReadableWindowsTest, AFaultyLayoutIsReportedControlByControl)
     EXPECT_THAT(RoadFaults(frame, {.password = "open-text", .passwordField = "edt_plain"}, {}),
                 testing::ElementsAre(HasSubstr("the password is drawn as text: \"open-text\""),
                                      HasSubstr("control edt_plain: 9 characters typed, it shows \"open-text\"")));
+
+    // A second window whose button lies over the first one's: the two overlap, unless it is modal.
+    for (const bool modal : {false, true}) {
+        IWindow* other = builder->Build({"<window> name other position left top rect 360 140 460 200 modal " + std::string(modal ? "true" : "false") +
+                                             " </window>",
+                                         "<button> id btn_other rect 0 0 60 30 " + button + "\"Other\" </title> </button>"});
+        ASSERT_NE(other, nullptr);
+        const Frame both = Capture("two hand-made layouts", 0, {{window, "faulty.txt"}, {other, "other.txt"}});
+        const std::vector<std::string> windows = RoadFaults(both, {}, {});
+        if (modal)
+            EXPECT_THAT(windows, testing::IsEmpty());
+        else
+            EXPECT_THAT(windows, testing::ElementsAre("faulty.txt (window -1 \"faulty\") and other.txt (window -1 \"other\") overlap: control btn_fine "
+                                                      "(250, 144)-(370, 172) 120 x 28 and control btn_other (360, 140)-(420, 170) 60 x 30"));
+        Framework::UI::Window::Factory::Destroy(other);
+    }
     Framework::UI::Window::Factory::Destroy(window);
 }
 
