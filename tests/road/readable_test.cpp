@@ -900,6 +900,11 @@ TEST_F(ReadableWindowsTest, TheRoadIntoTheGameReadsAtEveryDisplaySizeOffered)
               .password = kPassword,
               .passwordField = "edt_password"},
              none, reported);
+        constexpr std::uint32_t kTab = 9;
+        Driver::PressKey(kTab);
+        road->Pass();
+        const IControl::IComposite* passwordField = login->GetWindow()->FindByName("edt_password");
+        EXPECT_TRUE(passwordField != nullptr && passwordField->HasFocus()) << at << "Tab moves the focus to the password field";
 
         // Logging in without an account: the refusal box, answered.
         ASSERT_TRUE(Driver::Type(login, "edt_account", ""));
