@@ -844,7 +844,7 @@ std::string BoxLayout(Captions& captions, const Box& box)
     const int buttonTop = y;
     y += box.yes != nullptr ? 30 + 16 : 4;
     LayoutText layout(captions, "box", 0, 0, kWidth, y, "left top", "modal true");
-    layout.Back(kWidth, y);
+    layout.Back(kWidth, y, true);
     if (box.caption != nullptr)
         layout.Add("label", "lbl_message", 16, textTop, kTextWidth, lines * LayoutText::kLineHeight,
                    "multiline true align center " + layout.Title(box.caption));

@@ -27,7 +27,7 @@ std::string MenuWindow(Captions& captions)
 std::string CreditWindow(Captions& captions)
 {
     LayoutText credit(captions, "credit", -180, -70, 180, 70, "center center");
-    credit.Group("pan_credit", 0, 0, 360, 140, LayoutText::Picture("wnd", 0))
+    credit.Group("pan_credit", 0, 0, 360, 140, LayoutText::Picture("wnd", 1))
         .Heading("lbl_title", 20, 36, 320, "Talmire")
         .Caption("lbl_skip", 20, 92, 320, "Press Esc to skip", "align center")
         .Close();
@@ -76,11 +76,12 @@ std::string LoginWindow(Captions& captions)
     return login.Text();
 }
 
-// The connection's progress and errors, in the middle of the screen.
+// The connection's progress and errors, in the middle of the screen under the login window (made
+// before it, so behind it).
 std::string MessageWindow(Captions& captions)
 {
-    LayoutText message(captions, "message", -220, -40, 220, 40, "center center");
-    message.Back(440, 80).Add("label", "lbl_message", 16, 32, 408, LayoutText::kLineHeight, "align center");
+    LayoutText message(captions, "message", -220, 164, 220, 244, "center center");
+    message.Back(440, 80, true).Add("label", "lbl_message", 16, 32, 408, LayoutText::kLineHeight, "align center");
     return message.Text();
 }
 
@@ -100,11 +101,12 @@ std::string LoadingWindow(Captions& captions)
 }
 
 // The map's title that fades in over the start of the game: a picture of the map's index, which
-// the window sizes and puts in the middle of its top. Hidden until the loading window shows it.
+// the window sizes and puts in the middle of its top. The window is as wide as the pictures, which
+// the window's sizing leaves whole. Hidden until the loading window shows it.
 std::string MapTitleWindow(Captions& captions)
 {
-    LayoutText title(captions, "title", -200, 96, 200, 128, "center top", "visible false");
-    title.Add("panel", "pan_maptitle", 72, 0, 256, 32, LayoutText::Picture("maptitle", kStartMap));
+    LayoutText title(captions, "title", -128, 96, 128, 128, "center top", "visible false");
+    title.Add("panel", "pan_maptitle", 0, 0, 256, 32, LayoutText::Picture("maptitle", kStartMap));
     return title.Text();
 }
 
@@ -120,7 +122,7 @@ std::string SelectWindow(Captions& captions)
     // The scene writes each slot's two lines (name, level, class and map) and checks the chosen one.
     for (int slot = 0; slot < kSlots; ++slot)
         select.Button("character_list_btn_" + std::to_string(slot), 12, 42 + slot * (kSlotHeight + 6), 228, kSlotHeight, "",
-                      "visible false");
+                      "multiline true visible false");
     select.Close();
     select.Group("pan_commands", -308, -68, 616, 52, "position center bottom " + LayoutText::Picture("wnd", 0));
     const char* const commands[][2] = {
@@ -172,14 +174,14 @@ std::string CreateWindow(Captions& captions)
         .Group("pan_picture", -240, -88, 224, 176, "position right center " + LayoutText::Picture("wnd", 0))
         .Add("panel", "pan_class_desc", 16, 16, 192, 144, "intersect false " + LayoutText::Picture("character_04", 1))
         .Close();
-    create.Group("pan_name", -370, -96, 740, 80, "position center bottom " + LayoutText::Picture("wnd", 0))
-        .Caption("lbl_name", 16, 10, 292, "Name", "align center")
-        // Longer than a name may be, so that a name too long is seen and refused.
-        .Edit("edit_text", 16, 28, 292, 32, 40, "align center")
-        .Button("btn_turn_left", 324, 28, 100, 32, "Turn Left")
-        .Button("btn_turn_right", 432, 28, 100, 32, "Turn Right")
-        .Button("btn_ok", 548, 28, 92, 32, "Create")
-        .Button("btn_back", 648, 28, 76, 32, "Back")
+    create.Group("pan_name", -400, -96, 800, 80, "position center bottom " + LayoutText::Picture("wnd", 0))
+        .Caption("lbl_name", 16, 10, 340, "Name", "align center")
+        // Longer and wider than a name may be, so that a name too long is seen and refused.
+        .Edit("edit_text", 16, 28, 340, 32, 40, "align center")
+        .Button("btn_turn_left", 372, 28, 100, 32, "Turn Left")
+        .Button("btn_turn_right", 480, 28, 100, 32, "Turn Right")
+        .Button("btn_ok", 596, 28, 92, 32, "Create")
+        .Button("btn_back", 696, 28, 88, 32, "Back")
         .Close();
     return create.Text();
 }

@@ -82,8 +82,13 @@ public:
         m_Open.pop_back();
         return *this;
     }
-    // The window's background: a framed panel over the whole window of the size.
-    LayoutText& Back(int w, int h) { return Add("panel", "pan_back", 0, 0, w, h, "intersect false " + Picture("wnd", 0)); }
+    // The window's background: a framed panel over the whole window of the size, of the frame
+    // that lets what lies behind show through a little, or the opaque one (for the boxes in front
+    // of other windows).
+    LayoutText& Back(int w, int h, bool opaque = false)
+    {
+        return Add("panel", "pan_back", 0, 0, w, h, "intersect false " + Picture("wnd", opaque ? 1 : 0));
+    }
     // A window's heading: the text in the heading font, in the middle of the width.
     LayoutText& Heading(const std::string& name, int x, int y, int w, const std::string& text)
     {
@@ -164,11 +169,11 @@ public:
         return text.empty() ? Title() : "<title> color ffe8e8e8 text2 " + m_Captions.Key(text) + " </title>";
     }
     // The caption of a button of the size (without a text, the place and colour of what its handler
-    // writes): in the middle of the height, a sign of one letter in the middle of the width too;
-    // brighter under the cursor and when checked, grey when the button is disabled.
+    // writes): in the middle of it; brighter under the cursor and when checked, grey when the
+    // button is disabled.
     std::string ButtonTitle(const std::string& text, int w, int h)
     {
-        const int left = text.size() == 1 ? std::max(1, (w - kSignWidth) / 2) : kButtonTextLeft;
+        const int left = text.empty() ? kButtonTextLeft : std::max(1, (w - CaptionWidth(text)) / 2);
         const int top = std::max(1, (h - kCaptionCell) / 2);
         return "<title> state none position " + std::to_string(left) + " " + std::to_string(top) + " color fff0f0f0" +
                (text.empty() ? std::string() : " text2 " + m_Captions.Key(text)) +
@@ -183,10 +188,23 @@ public:
     // The headings' font (a cell of 18) and the height of a heading.
     static constexpr int kHeadingFont = 5;
     static constexpr int kHeadingHeight = 24;
-    // How far right of a button's left edge its caption starts, and about how wide a sign of one
-    // letter is.
+    // How far right of a button's left edge the text its handler writes starts.
     static constexpr int kButtonTextLeft = 8;
-    static constexpr int kSignWidth = 9;
+
+    // How wide the text is in the caption font: the set's face (NanumGothic) at a cell of 14 lays
+    // a line out by its characters' advances alone, these for the printable ASCII characters from
+    // the space on; any other character counts as the widest.
+    static int CaptionWidth(const std::string& text)
+    {
+        static constexpr std::uint8_t kAdvances[95] = {
+            3, 5, 5, 7, 7, 13, 9, 4, 4, 4, 7, 8, 4, 4, 4, 5, 7, 7, 7,  7, 7, 7, 7, 7, 7, 7, 4, 4, 7, 8, 7, 7,
+            10, 9, 7, 8, 9, 7, 6, 10, 9, 3, 4, 8, 6, 12, 9, 9, 7, 9, 7, 7, 7, 9, 8, 12, 8, 8, 7, 4, 12, 4, 8, 7,
+            3, 7, 7, 6, 7, 7, 4, 7, 7, 3, 3, 6, 3, 11, 7, 7, 7, 7, 4, 5, 4, 7, 6, 10, 6, 6, 6, 4, 3, 4, 8};
+        int width = 0;
+        for (const char c : text)
+            width += c >= ' ' && c <= '~' ? kAdvances[c - ' '] : 13;
+        return width;
+    }
 
 private:
     // A label always has a title, so that the texts its handler writes show in the text colour.

@@ -219,6 +219,9 @@ std::string PartsAtlas(std::vector<Picture>& pictures)
         canvas.Disc({part.x + 4, part.y + 4, 24, 24}, HueColor(static_cast<float>(i) * 1.2f + 0.3f));
         add("servant", static_cast<int>(i), part);
     }
+    // The opaque window frame of the boxes.
+    canvas.Frame({32, 224, 32, 32}, 0xFF182430u, 0xFF8CA0B8u, 2);
+    add("wnd", 1, {32, 224, 32, 32}, 8);
     // The quick slot's frames.
     canvas.Frame({0, 224, 32, 32}, 0x00000000u, 0xFFB0C0D0u, 2);
     for (int i = 0; i < 6; ++i)
