@@ -406,10 +406,18 @@ const LiveControl* Covering(const LiveWindow& window, const UIRect& rect)
     return found != window.controls.end() ? &*found : nullptr;
 }
 
-// What the road's frame lacks: windows shown together whose controls overlap (unless one is a
-// modal box or a heads-up window of the game), the wanted windows, captions, texts and labels, and a
-// password field that shows anything but one mark per character typed.
-std::vector<std::string> RoadFaults(const Frame& frame, const StepWanted& wanted, const std::set<std::int32_t>& headsUp)
+// The texts as a list for a report: "a", "b"; "nothing" for none.
+std::string Listed(const std::vector<std::string>& texts)
+{
+    std::string list;
+    for (const std::string& text : texts)
+        list += (list.empty() ? "\"" : ", \"") + text + "\"";
+    return list.empty() ? std::string("nothing") : list;
+}
+
+// Windows shown together whose controls overlap, unless one is a modal box or a heads-up window of
+// the game; and the controls of one window that another covers.
+std::vector<std::string> WindowsApartFaults(const Frame& frame, const StepWanted& wanted, const std::set<std::int32_t>& headsUp)
 {
     std::vector<std::string> faults;
     for (std::size_t a = 0; a < frame.windows.size(); ++a) {
@@ -427,73 +435,6 @@ std::vector<std::string> RoadFaults(const Frame& frame, const StepWanted& wanted
             }
         }
     }
-    for (const WindowWanted& want : wanted.windows) {
-        const LiveWindow* window = frame.Window(want.id);
-        if (window == nullptr) {
-            faults.push_back("window " + std::to_string(want.id) + " is not shown");
-            continue;
-        }
-        const std::string where = window->label + ", ";
-        const auto listed = [](const std::vector<std::string>& texts) {
-            std::string list;
-            for (const std::string& text : texts)
-                list += (list.empty() ? "\"" : ", \"") + text + "\"";
-            return list.empty() ? std::string("nothing") : list;
-        };
-        for (const auto& [name, caption] : want.captions) {
-            const LiveControl* control = window->Find(name);
-            if (control == nullptr) {
-                faults.push_back(where + "control " + name + " (caption \"" + caption + "\") is not shown");
-                continue;
-            }
-            const std::vector<std::string> texts = frame.TextsOf(*window, name);
-            const bool shows = caption.empty() ? !texts.empty() : std::find(texts.begin(), texts.end(), caption) != texts.end();
-            if (!shows)
-                faults.push_back(where + control->Label() + ": caption " + (caption.empty() ? "of any text" : "\"" + caption + "\"") +
-                                 " wanted, it shows " + listed(texts));
-        }
-        const std::vector<std::string> all = frame.TextsOf(*window);
-        for (const std::string& text : want.texts) {
-            if (std::find(all.begin(), all.end(), text) == all.end())
-                faults.push_back(where + "\"" + text + "\" wanted in the window, it shows " + listed(all));
-        }
-        for (const std::string& name : want.absent) {
-            if (const LiveControl* control = window->Find(name))
-                faults.push_back(where + control->Label() + " shows; it should not be there");
-        }
-        for (const auto& [caption, field] : want.labels) {
-            const LiveControl* input = window->Find(field);
-            const LiveControl* label = nullptr;
-            for (const LiveControl& control : window->controls) {
-                const std::vector<std::string> texts = frame.TextsOf(*window, control.Name());
-                if (&control != input && std::find(texts.begin(), texts.end(), caption) != texts.end())
-                    label = &control;
-            }
-            if (input == nullptr || label == nullptr) {
-                faults.push_back(where + "the label \"" + caption + "\" and its field " + field + " are not both shown");
-                continue;
-            }
-            const std::int32_t gap = input->rect.top - label->rect.bottom;
-            if (gap < 0 || gap > kLabelGap || label->rect.left != input->rect.left)
-                faults.push_back(where + "the label \"" + caption + "\", " + label->Label() + ", is not directly above " + input->Label() +
-                                 ": " + std::to_string(gap) + " px between, left edges " + std::to_string(label->rect.left) + " and " +
-                                 std::to_string(input->rect.left) + " (above, at most " + std::to_string(kLabelGap) +
-                                 " px between, left edges equal wanted)");
-        }
-        if (!want.focus.empty()) {
-            const IControl::IComposite* focused = window->window->FindByName(want.focus);
-            if (focused == nullptr || !focused->HasFocus())
-                faults.push_back(where + "control " + want.focus + " does not hold the focus");
-        }
-        if (want.centred) {
-            const std::int32_t dx = (window->rect.left + window->rect.right) - (frame.screen.left + frame.screen.right);
-            const std::int32_t dy = (window->rect.top + window->rect.bottom) - (frame.screen.top + frame.screen.bottom);
-            if (std::abs(dx) > 2 || std::abs(dy) > 2)
-                faults.push_back(where + "the window " + Describe(window->rect) + " is not in the middle of the screen " +
-                                 Describe(frame.screen) + " (its centre is off by " + std::to_string(dx / 2) + ", " +
-                                 std::to_string(dy / 2) + ")");
-        }
-    }
     if (const LiveWindow* under = frame.Window(wanted.uncoveredWindow)) {
         for (const LiveWindow& over : frame.windows) {
             for (const std::string& name : wanted.uncovered) {
@@ -504,30 +445,116 @@ std::vector<std::string> RoadFaults(const Frame& frame, const StepWanted& wanted
             }
         }
     }
-    if (!wanted.password.empty()) {
-        for (std::size_t t = 0; t < frame.texts.size(); ++t) {
-            if (frame.texts[t].text.find(wanted.password) != std::string::npos)
-                faults.push_back("the password is drawn as text: \"" + frame.texts[t].text + "\"");
+    return faults;
+}
+
+// What the window lacks of what the step wants of it.
+std::vector<std::string> WindowWantedFaults(const Frame& frame, const WindowWanted& want)
+{
+    std::vector<std::string> faults;
+    const LiveWindow* window = frame.Window(want.id);
+    if (window == nullptr)
+        return {"window " + std::to_string(want.id) + " is not shown"};
+    const std::string where = window->label + ", ";
+    for (const auto& [name, caption] : want.captions) {
+        const LiveControl* control = window->Find(name);
+        if (control == nullptr) {
+            faults.push_back(where + "control " + name + " (caption \"" + caption + "\") is not shown");
+            continue;
         }
-        std::string marks;
-        const LiveWindow* field = nullptr;
-        for (const LiveWindow& window : frame.windows) {
-            if (window.Find(wanted.passwordField) != nullptr) {
-                field = &window;
-                for (const std::string& text : frame.TextsOf(window, wanted.passwordField))
-                    marks += text;
-            }
-        }
-        // One character a byte: the road types ASCII.
-        const std::size_t typed = wanted.password.size();
-        const bool masked = marks.size() == typed && marks.find_first_not_of(marks[0]) == std::string::npos &&
-                            wanted.password.find(marks[0]) == std::string::npos;
-        if (field == nullptr)
-            faults.push_back("no password field " + wanted.passwordField + " is shown");
-        else if (!masked)
-            faults.push_back(field->label + ", control " + wanted.passwordField + ": " + std::to_string(typed) +
-                             " characters typed, it shows \"" + marks + "\" (one mark a character wanted)");
+        const std::vector<std::string> texts = frame.TextsOf(*window, name);
+        const bool shows = caption.empty() ? !texts.empty() : std::find(texts.begin(), texts.end(), caption) != texts.end();
+        if (!shows)
+            faults.push_back(where + control->Label() + ": caption " + (caption.empty() ? "of any text" : "\"" + caption + "\"") +
+                             " wanted, it shows " + Listed(texts));
     }
+    const std::vector<std::string> all = frame.TextsOf(*window);
+    for (const std::string& text : want.texts) {
+        if (std::find(all.begin(), all.end(), text) == all.end())
+            faults.push_back(where + "\"" + text + "\" wanted in the window, it shows " + Listed(all));
+    }
+    for (const std::string& name : want.absent) {
+        if (const LiveControl* control = window->Find(name))
+            faults.push_back(where + control->Label() + " shows; it should not be there");
+    }
+    for (const auto& [caption, field] : want.labels) {
+        const LiveControl* input = window->Find(field);
+        const LiveControl* label = nullptr;
+        for (const LiveControl& control : window->controls) {
+            const std::vector<std::string> texts = frame.TextsOf(*window, control.Name());
+            if (&control != input && std::find(texts.begin(), texts.end(), caption) != texts.end())
+                label = &control;
+        }
+        if (input == nullptr || label == nullptr) {
+            faults.push_back(where + "the label \"" + caption + "\" and its field " + field + " are not both shown");
+            continue;
+        }
+        const std::int32_t gap = input->rect.top - label->rect.bottom;
+        if (gap < 0 || gap > kLabelGap || label->rect.left != input->rect.left)
+            faults.push_back(where + "the label \"" + caption + "\", " + label->Label() + ", is not directly above " + input->Label() + ": " +
+                             std::to_string(gap) + " px between, left edges " + std::to_string(label->rect.left) + " and " +
+                             std::to_string(input->rect.left) + " (above, at most " + std::to_string(kLabelGap) +
+                             " px between, left edges equal wanted)");
+    }
+    if (!want.focus.empty()) {
+        const IControl::IComposite* focused = window->window->FindByName(want.focus);
+        if (focused == nullptr || !focused->HasFocus())
+            faults.push_back(where + "control " + want.focus + " does not hold the focus");
+    }
+    if (want.centred) {
+        const std::int32_t dx = (window->rect.left + window->rect.right) - (frame.screen.left + frame.screen.right);
+        const std::int32_t dy = (window->rect.top + window->rect.bottom) - (frame.screen.top + frame.screen.bottom);
+        if (std::abs(dx) > 2 || std::abs(dy) > 2)
+            faults.push_back(where + "the window " + Describe(window->rect) + " is not in the middle of the screen " +
+                             Describe(frame.screen) + " (its centre is off by " + std::to_string(dx / 2) + ", " + std::to_string(dy / 2) +
+                             ")");
+    }
+    return faults;
+}
+
+// A typed password drawn anywhere as text, or a password field that shows anything but one mark a
+// character typed.
+std::vector<std::string> PasswordFaults(const Frame& frame, const StepWanted& wanted)
+{
+    std::vector<std::string> faults;
+    if (wanted.password.empty())
+        return faults;
+    for (const DrawnText& text : frame.texts) {
+        if (text.text.find(wanted.password) != std::string::npos)
+            faults.push_back("the password is drawn as text: \"" + text.text + "\"");
+    }
+    std::string marks;
+    const LiveWindow* field = nullptr;
+    for (const LiveWindow& window : frame.windows) {
+        if (window.Find(wanted.passwordField) != nullptr) {
+            field = &window;
+            for (const std::string& text : frame.TextsOf(window, wanted.passwordField))
+                marks += text;
+        }
+    }
+    // One character a byte: the road types ASCII.
+    const std::size_t typed = wanted.password.size();
+    const bool masked = marks.size() == typed && marks.find_first_not_of(marks[0]) == std::string::npos &&
+                        wanted.password.find(marks[0]) == std::string::npos;
+    if (field == nullptr)
+        faults.push_back("no password field " + wanted.passwordField + " is shown");
+    else if (!masked)
+        faults.push_back(field->label + ", control " + wanted.passwordField + ": " + std::to_string(typed) + " characters typed, it shows \"" +
+                         marks + "\" (one mark a character wanted)");
+    return faults;
+}
+
+// What the road's frame lacks of what the step wants: windows apart, each wanted window's captions,
+// texts, labels, focus and place, and a masked password.
+std::vector<std::string> RoadFaults(const Frame& frame, const StepWanted& wanted, const std::set<std::int32_t>& headsUp)
+{
+    std::vector<std::string> faults = WindowsApartFaults(frame, wanted, headsUp);
+    for (const WindowWanted& want : wanted.windows) {
+        const std::vector<std::string> window = WindowWantedFaults(frame, want);
+        faults.insert(faults.end(), window.begin(), window.end());
+    }
+    const std::vector<std::string> password = PasswordFaults(frame, wanted);
+    faults.insert(faults.end(), password.begin(), password.end());
     return faults;
 }
 
