@@ -50,6 +50,8 @@
 #include "platform_fixture.h"
 #include "road_driver.h"
 #include "sample_set.h"
+#include "sampledata.h"
+#include "tools/demo/servers.h"
 
 namespace ReadableWindows {
 
