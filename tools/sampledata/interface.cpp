@@ -117,11 +117,11 @@ std::string SelectWindow(Captions& captions)
     LayoutText select(captions, "select", 0, 0, 0, 0, "inverse inverse");
     constexpr int kSlots = static_cast<int>(CCharSelectScene2::kMaxCharacters);
     constexpr int kSlotHeight = 46, kListHeight = 44 + kSlots * (kSlotHeight + 6);
-    select.Group("pan_list", -268, -kListHeight / 2, 252, kListHeight, "position right center " + LayoutText::Picture("wnd", 0))
-        .Heading("lbl_title", 10, 10, 232, "Characters");
+    select.Group("pan_list", -308, -kListHeight / 2, 292, kListHeight, "position right center " + LayoutText::Picture("wnd", 0))
+        .Heading("lbl_title", 10, 10, 272, "Characters");
     // The scene writes each slot's two lines (name, level, class and map) and checks the chosen one.
     for (int slot = 0; slot < kSlots; ++slot)
-        select.Button("character_list_btn_" + std::to_string(slot), 12, 42 + slot * (kSlotHeight + 6), 228, kSlotHeight, "",
+        select.Button("character_list_btn_" + std::to_string(slot), 12, 42 + slot * (kSlotHeight + 6), 268, kSlotHeight, "",
                       "multiline true visible false");
     select.Close();
     select.Group("pan_commands", -308, -68, 616, 52, "position center bottom " + LayoutText::Picture("wnd", 0));

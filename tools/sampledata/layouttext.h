@@ -112,10 +112,11 @@ public:
         return Add("edit", name, x, y, w, h,
                    "maxlength " + std::to_string(maxLength) + (more.empty() ? "" : " " + more) + " color ffffffff " + Picture("slot", 2));
     }
-    // A tab button of the button pictures with the caption.
+    // A tab button with the caption: the button's picture on its first page, the checked one on
+    // its second.
     LayoutText& Tab(const std::string& name, int x, int y, int w, int h, const std::string& text)
     {
-        return Add("tab", name, x, y, w, h, Looks("btn") + " " + ButtonTitle(text, w, h));
+        return Add("tab", name, x, y, w, h, Picture("btn", 1, "tab1") + " " + Picture("btn", 5, "tab2") + " " + ButtonTitle(text, w, h));
     }
 
     // A combo box of the width, its drop button at the right, with its items (index from 0, data
