@@ -515,6 +515,7 @@ public:
         if (m_core->state->failBeginScene || m_inScene)
             return D3DERR_INVALIDCALL;
         m_inScene = true;
+        m_core->state->texts.clear();
         return D3D_OK;
     }
 

@@ -79,7 +79,8 @@ public:
     bool cursorShown = false;
     // The vertex bytes of the last DrawPrimitiveUP.
     std::vector<std::uint8_t> lastVertices;
-    // Every text drawn, in order, beside its log line; a test clears it to look at one frame.
+    // The texts drawn since the last BeginScene (one frame's), in order, beside their log lines; a
+    // test may clear it too.
     std::vector<DrawnText> texts;
 
     // Appends one line to the log (used by the back end; tests may mark their own steps in it).

@@ -161,7 +161,7 @@ TEST(RecordedFontTest, DrawingLogsTheTextAndItsGlyphsAndLeavesTheStatesAlone)
     EXPECT_EQ(state->liveResources, 0);
 }
 
-TEST(RecordedFontTest, EachTextDrawnIsKeptWithItsWholeExtentAndTheGlyphsThatWereDrawn)
+TEST(RecordedFontTest, EachTextOfAFrameIsKeptWithItsWholeExtentAndTheGlyphsThatWereDrawn)
 {
     auto state = std::make_shared<RecordingRender>();
     std::unique_ptr<IRenderSystem> system = CreateRecordingRenderSystem(state, 1);
@@ -205,7 +205,13 @@ TEST(RecordedFontTest, EachTextDrawnIsKeptWithItsWholeExtentAndTheGlyphsThatWere
     EXPECT_LT(cut.glyphs.size(), 3u);
     for (const RecordingRender::DrawnText::Glyph& glyph : cut.glyphs)
         EXPECT_LE(glyph.right, 12.0f);
-    state->texts.clear();
+
+    // A frame begun starts the list afresh.
+    ASSERT_EQ(device->BeginScene(), D3D_OK);
+    EXPECT_TRUE(state->texts.empty());
+    font->DrawText("7", -1, Rect{0, 0, 20, 20}, DT_LEFT | DT_TOP, 0xFF102030u);
+    EXPECT_EQ(state->texts.size(), 1u);
+    EXPECT_EQ(device->EndScene(), D3D_OK);
 }
 
 } // namespace FontTesting
