@@ -11,6 +11,8 @@
 namespace SampleData {
 
 namespace {
+// Inside a name of their own: the set's files are built as one unit.
+namespace RoadLayouts {
 
 // The start menu in the middle of the screen: the game and the two developer tools.
 std::string MenuWindow(Captions& captions)
@@ -51,7 +53,7 @@ std::string LoginWindow(Captions& captions)
         // The set's group on the first row, the others after it in their order.
         const int group = row == 0 ? kGroup : row <= kGroup ? row - 1 : row;
         login.Button("groupbtn_" + std::to_string(group), 24, 40 + row * 46, kPanelWidth - 48, 36,
-                     group == kGroup ? "Homestead" : "No server");
+                     group == kGroup ? kGroupName : "No server");
     }
     login.Close();
 
@@ -69,7 +71,7 @@ std::string LoginWindow(Captions& captions)
     login.Group("pan_15", 12, 254, 52, 30, LayoutText::Picture("slot", 2))
         .Caption("lbl_age", 4, 7, 44, "15+", "align center")
         .Close()
-        .Group("pan_msg", 12, 254, 220, 30, "visible false " + LayoutText::Picture("wnd", 0))
+        .Group("pan_msg", 12, 254, 220, 30, "visible false " + LayoutText::Picture("slot", 2))
         .Add("label", "lbl_warningMsg", 4, 7, 212, LayoutText::kLineHeight, "align center")
         .Close()
         .Button("btn_quit", 240, 254, 88, 30, "Quit");
@@ -102,10 +104,11 @@ std::string LoadingWindow(Captions& captions)
 
 // The map's title that fades in over the start of the game: a picture of the map's index, which
 // the window sizes and puts in the middle of its top. The window is as wide as the pictures, which
-// the window's sizing leaves whole. Hidden until the loading window shows it.
+// the window's sizing leaves whole; it lies below the target's window and the tips' line. Hidden
+// until the loading window shows it.
 std::string MapTitleWindow(Captions& captions)
 {
-    LayoutText title(captions, "title", -128, 96, 128, 128, "center top", "visible false");
+    LayoutText title(captions, "title", -128, 108, 128, 140, "center top", "visible false");
     title.Add("panel", "pan_maptitle", 0, 0, 256, 32, LayoutText::Picture("maptitle", kStartMap));
     return title.Text();
 }
@@ -167,9 +170,8 @@ std::string CreateWindow(Captions& captions)
     LayoutText create(captions, "create", 0, 0, 0, 0, "inverse inverse");
     create.Group("pan_classes", 16, -124, 216, 248, "position left center " + LayoutText::Picture("wnd", 0))
         .Heading("lbl_classes", 10, 10, 196, "Choose a class");
-    const char* const classes[] = {"Warden", "Ranger", "Mystic", "Tinker"};
     for (int i = 0; i < kClasses; ++i)
-        create.Button("btn_list_" + std::to_string(i + 1), 16, 44 + i * 48, 184, 38, classes[i]);
+        create.Button("btn_list_" + std::to_string(i + 1), 16, 44 + i * 48, 184, 38, kClassNames[i]);
     create.Close()
         .Group("pan_picture", -240, -88, 224, 176, "position right center " + LayoutText::Picture("wnd", 0))
         .Add("panel", "pan_class_desc", 16, 16, 192, 144, "intersect false " + LayoutText::Picture("character_04", 1))
@@ -193,14 +195,17 @@ std::string StartWindow(Captions& captions)
     LayoutText start(captions, "start", -264, -110, -16, 110, "right center");
     start.Back(248, 220)
         .Heading("lbl_title", 10, 12, 228, "Where to start")
-        .Button("btn_briken", 24, 48, 200, 36, "Greenfold Square")
-        .Button("btn_loa", 24, 94, 200, 36, "Greenfold Gate")
+        .Button("btn_briken", 24, 48, 200, 36, kStartPlaceNames[0])
+        .Button("btn_loa", 24, 94, 200, 36, kStartPlaceNames[1])
         .Button("btn_exit", 24, 162, 200, 36, "Cancel");
     return start.Text();
 }
 
+} // namespace RoadLayouts
+
 void AddLayouts(Files& files, Captions& captions)
 {
+    using namespace RoadLayouts;
     files["Data/UI/Com/ui_initScene.txt"] = MenuWindow(captions);
     files["Data/UI/Game2/ui_creditwnd.txt"] = CreditWindow(captions);
     files["Data/UI/Game2/ui_loginwnd.txt"] = LoginWindow(captions);

@@ -23,13 +23,15 @@ struct Ports {
     std::uint16_t game = 47612;
 };
 
-// The server group offered on the login window and the list group it names; the game server's
-// channel.
+// The server group offered on the login window, its name and the list group it names; the game
+// server's channel.
 inline constexpr std::uint8_t kGroup = 1;
+inline constexpr const char* kGroupName = "Homestead";
 inline constexpr std::uint8_t kListGroup = 1;
 inline constexpr std::uint8_t kChannel = 3;
-// The classes of the class table.
+// The classes of the class table, and their names.
 inline constexpr std::uint8_t kClasses = 4;
+inline constexpr const char* kClassNames[kClasses] = {"Warden", "Ranger", "Mystic", "Tinker"};
 // The map the game starts on, and the map the character screens stand on.
 inline constexpr std::uint16_t kStartMap = 1;
 inline constexpr const char* kStartMapFile = "greenfold.map";
@@ -39,6 +41,8 @@ inline constexpr std::uint16_t kStageMap = 100;
 inline constexpr const char* kStageMapFile = "stage.map";
 inline constexpr const char* kStageMapName = "Stagefield";
 inline constexpr std::uint32_t kStageMapSize = 16;
+// The start map's two places, which the creation's start place window offers.
+inline constexpr const char* kStartPlaceNames[2] = {"Greenfold Square", "Greenfold Gate"};
 // The cell every character starts on (column, row), which the demo's character info gives.
 inline constexpr std::uint16_t kStartColumn = 10;
 inline constexpr std::uint16_t kStartRow = 20;

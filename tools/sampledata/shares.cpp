@@ -36,8 +36,8 @@ struct Place {
     std::uint16_t x, y;
 };
 constexpr Place kPlaces[] = {
-    {1, "Greenfold Square", kStartMap, 32, 32},
-    {2, "Greenfold Gate", kStartMap, 60, 32},
+    {1, kStartPlaceNames[0], kStartMap, 32, 32},
+    {2, kStartPlaceNames[1], kStartMap, 60, 32},
     {3, "Stagefield", kStageMap, 8, 8},
 };
 

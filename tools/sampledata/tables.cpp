@@ -115,7 +115,7 @@ void AddTables(Files& files, const Ports& ports, Layout layout)
 
     // The server group the login window offers, its login server and the game server's channel.
     files["bin/Server.Config"] =
-        SheetWriter().Row({"Group", "Name", "ListGroup"}).Row({std::to_string(kGroup), "Homestead", std::to_string(kListGroup)}).Text();
+        SheetWriter().Row({"Group", "Name", "ListGroup"}).Row({std::to_string(kGroup), kGroupName, std::to_string(kListGroup)}).Text();
     files["Data/share/Loginlist.csv"] = SheetWriter()
                                             .Row({"ListGroup", "Id", "Address", "Port"})
                                             .Row({std::to_string(kListGroup), "1", "127.0.0.1", std::to_string(ports.login)})
@@ -173,10 +173,10 @@ void AddTables(Files& files, const Ports& ports, Layout layout)
                                                           {0x09, "The character could not be made."},
                                                           {0x0A, "The character could not be made."},
                                                           {0x0B, "Delete this character for good?"},
-                                                          {0x0C, "Warden"},
-                                                          {0x0D, "Ranger"},
-                                                          {0x0E, "Mystic"},
-                                                          {0x0F, "Tinker"},
+                                                          {0x0C, kClassNames[0]},
+                                                          {0x0D, kClassNames[1]},
+                                                          {0x0E, kClassNames[2]},
+                                                          {0x0F, kClassNames[3]},
                                                           {0x1A, " (full)"},
                                                           {0x1B, "delete"},
                                                           {0x1D, "Waiting to enter: you are number %d."}});
