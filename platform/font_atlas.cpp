@@ -245,7 +245,12 @@ std::int32_t GlyphAtlas::Layout(const char* text, std::size_t length, const Rect
                                 std::vector<Quad>& quads)
 {
     std::int32_t penX = rect.left, lineTop = rect.top;
-    std::vector<std::pair<const Glyph*, std::pair<std::int32_t, std::int32_t>>> placed;
+    struct Placed {
+        const Glyph* glyph;
+        std::int32_t x, y;
+        std::uint32_t code;
+    };
+    std::vector<Placed> placed;
     placed.reserve(length);
     for (std::size_t at = 0; at < length;) {
         const std::uint32_t code = NextCodePoint(text, length, at);
@@ -256,17 +261,18 @@ std::int32_t GlyphAtlas::Layout(const char* text, std::size_t length, const Rect
         }
         const Glyph& glyph = Find(code);
         if (glyph.width != 0)
-            placed.push_back({&glyph, {penX + glyph.left, lineTop + m_ascent - glyph.top}});
+            placed.push_back({&glyph, penX + glyph.left, lineTop + m_ascent - glyph.top, code});
         penX += glyph.advance;
     }
     // Texel coordinates once every glyph is in: the atlas may have grown on the way.
     const float side = static_cast<float>(m_size);
-    for (const auto& [glyph, at] : placed) {
-        Quad quad{static_cast<float>(at.first), static_cast<float>(at.second),
-                  static_cast<float>(at.first + static_cast<std::int32_t>(glyph->width)),
-                  static_cast<float>(at.second + static_cast<std::int32_t>(glyph->height)),
+    for (const auto& [glyph, x, y, code] : placed) {
+        Quad quad{static_cast<float>(x), static_cast<float>(y),
+                  static_cast<float>(x + static_cast<std::int32_t>(glyph->width)),
+                  static_cast<float>(y + static_cast<std::int32_t>(glyph->height)),
                   static_cast<float>(glyph->x) / side, static_cast<float>(glyph->y) / side,
-                  static_cast<float>(glyph->x + glyph->width) / side, static_cast<float>(glyph->y + glyph->height) / side};
+                  static_cast<float>(glyph->x + glyph->width) / side, static_cast<float>(glyph->y + glyph->height) / side,
+                  code};
         if (clip) {
             const auto cut = [](float& low, float& high, float& texLow, float& texHigh, float min, float max) {
                 const float span = high - low, texSpan = texHigh - texLow;

@@ -17,10 +17,12 @@ namespace Platform {
 
 class GlyphAtlas {
 public:
-    // A glyph quad in pixels of the target and its texels in the atlas (0 to 1).
+    // A glyph quad in pixels of the target, its texels in the atlas (0 to 1) and the character it
+    // shows.
     struct Quad {
         float left, top, right, bottom;
         float u0, v0, u1, v1;
+        std::uint32_t codePoint = 0;
     };
 
     // The atlas of the description's face: the registered font of that family, else the system's

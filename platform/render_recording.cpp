@@ -428,12 +428,31 @@ public:
                                 static_cast<int>(length), text, rect.left, rect.top, rect.right, rect.bottom, format,
                                 color, quads.size()));
         m_core->draws += quads.empty() ? 0 : 1;
+        Record(text, length, rect, format, color, quads);
         return height;
     }
 
     const std::string& Name() const { return m_name; }
 
 private:
+    // Adds the drawn text to the state's list, with the whole text's extent and uncut glyph count.
+    void Record(const char* text, std::size_t length, const Rect& rect, std::uint32_t format, std::uint32_t color,
+                const std::vector<GlyphAtlas::Quad>& quads)
+    {
+        RecordingRender::DrawnText& drawn = m_core->state->texts.emplace_back();
+        drawn.font = m_name;
+        drawn.text.assign(text, length);
+        drawn.rect = rect;
+        drawn.format = format;
+        drawn.color = color;
+        m_atlas->Measure(text, length, drawn.width, drawn.height);
+        std::vector<GlyphAtlas::Quad> uncut;
+        m_atlas->Layout(text, length, rect, false, uncut);
+        drawn.laidOut = uncut.size();
+        for (const GlyphAtlas::Quad& quad : quads)
+            drawn.glyphs.push_back({quad.codePoint, quad.left, quad.top, quad.right, quad.bottom});
+    }
+
     std::shared_ptr<DeviceCore> m_core;
     std::unique_ptr<GlyphAtlas> m_atlas;
     std::string m_name;
@@ -496,6 +515,7 @@ public:
         if (m_core->state->failBeginScene || m_inScene)
             return D3DERR_INVALIDCALL;
         m_inScene = true;
+        m_core->state->texts.clear();
         return D3D_OK;
     }
 

@@ -16,8 +16,9 @@
 // are checked as on a real device. Resets are refused while a texture, buffer or depth surface of
 // the default pool is alive; managed objects and fonts survive them.
 
-#include <memory>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,6 +29,23 @@ namespace Platform {
 
 class RecordingRender {
 public:
+    // A text drawn through a font: the call's text, rectangle, format and colour, the extent the
+    // font measures for the whole text (uncut), the glyphs its layout places (the count, cut to the
+    // rectangle or not) and the glyph quads drawn, each with its character, in target pixels.
+    struct DrawnText {
+        struct Glyph {
+            std::uint32_t codePoint = 0;
+            float left = 0, top = 0, right = 0, bottom = 0;
+        };
+        std::string font;  // "font<n>"
+        std::string text;
+        Rect rect;
+        std::uint32_t format = 0;
+        std::uint32_t color = 0;
+        std::int32_t width = 0, height = 0;
+        std::size_t laidOut = 0;
+        std::vector<Glyph> glyphs;
+    };
     struct Adapter {
         std::string description = "Recording Adapter";
         DisplayMode display{1024, 768, 60, D3DFMT_X8R8G8B8};
@@ -61,6 +79,9 @@ public:
     bool cursorShown = false;
     // The vertex bytes of the last DrawPrimitiveUP.
     std::vector<std::uint8_t> lastVertices;
+    // The texts drawn since the last BeginScene (one frame's), in order, beside their log lines; a
+    // test may clear it too.
+    std::vector<DrawnText> texts;
 
     // Appends one line to the log (used by the back end; tests may mark their own steps in it).
     void Log(std::string line) { calls.push_back(std::move(line)); }

@@ -161,4 +161,57 @@ TEST(RecordedFontTest, DrawingLogsTheTextAndItsGlyphsAndLeavesTheStatesAlone)
     EXPECT_EQ(state->liveResources, 0);
 }
 
+TEST(RecordedFontTest, EachTextOfAFrameIsKeptWithItsWholeExtentAndTheGlyphsThatWereDrawn)
+{
+    auto state = std::make_shared<RecordingRender>();
+    std::unique_ptr<IRenderSystem> system = CreateRecordingRenderSystem(state, 1);
+    PresentParameters parameters;
+    parameters.backBufferWidth = 64;
+    parameters.backBufferHeight = 48;
+    parameters.backBufferFormat = D3DFMT_X8R8G8B8;
+    std::unique_ptr<IRenderDevice> device;
+    ASSERT_EQ(system->CreateDevice(0, D3DDEVTYPE_HAL, 1, 0, parameters, device), D3D_OK);
+    std::unique_ptr<IRenderFont> font;
+    ASSERT_EQ(device->CreateFont(Description(13, 400, "DejaVu Sans"), font), D3D_OK);
+    std::int32_t width = 0, height = 0;
+    font->MeasureText("H\xC3\xBC 7", width, height);
+
+    // Uncut: every glyph with a picture is drawn, with its character; the space has none.
+    font->DrawText("H\xC3\xBC 7", -1, Rect{4, 2, 200, 20}, DT_LEFT | DT_TOP, 0xFF102030u);
+    // Cut to a rectangle narrower than the text: the glyphs past its right are missing.
+    font->DrawText("H\xC3\xBC 7", -1, Rect{4, 2, 12, 20}, DT_LEFT | DT_TOP, 0xFF102030u);
+    ASSERT_EQ(state->texts.size(), 2u);
+    const RecordingRender::DrawnText& whole = state->texts[0];
+    EXPECT_EQ(whole.font, "font1");
+    EXPECT_EQ(whole.text, "H\xC3\xBC 7");
+    EXPECT_EQ(whole.rect.left, 4);
+    EXPECT_EQ(whole.rect.right, 200);
+    EXPECT_EQ(whole.color, 0xFF102030u);
+    EXPECT_EQ(whole.width, width);
+    EXPECT_EQ(whole.height, height);
+    EXPECT_EQ(whole.laidOut, 3u);
+    std::vector<std::uint32_t> characters;
+    for (const RecordingRender::DrawnText::Glyph& glyph : whole.glyphs) {
+        characters.push_back(glyph.codePoint);
+        EXPECT_GE(glyph.left, 4.0f);
+        EXPECT_GE(glyph.top, 2.0f);
+        EXPECT_LT(glyph.left, glyph.right);
+        EXPECT_LT(glyph.top, glyph.bottom);
+    }
+    EXPECT_THAT(characters, ElementsAre(U'H', U'\u00FC', U'7'));
+    const RecordingRender::DrawnText& cut = state->texts[1];
+    EXPECT_EQ(cut.width, width) << "the extent is the whole text's";
+    EXPECT_EQ(cut.laidOut, 3u);
+    EXPECT_LT(cut.glyphs.size(), 3u);
+    for (const RecordingRender::DrawnText::Glyph& glyph : cut.glyphs)
+        EXPECT_LE(glyph.right, 12.0f);
+
+    // A frame begun starts the list afresh.
+    ASSERT_EQ(device->BeginScene(), D3D_OK);
+    EXPECT_TRUE(state->texts.empty());
+    font->DrawText("7", -1, Rect{0, 0, 20, 20}, DT_LEFT | DT_TOP, 0xFF102030u);
+    EXPECT_EQ(state->texts.size(), 1u);
+    EXPECT_EQ(device->EndScene(), D3D_OK);
+}
+
 } // namespace FontTesting

@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "module/controller/message/inputmsg.h"
 #include "module/dollstage/imagetable.h"
 #include "module/modelcenter/connect/command/local.h"
 #include "module/modelcenter/connect/memento.h"
@@ -84,15 +83,6 @@ protected:
             road->Pass();
     }
 
-    // The key goes in as the window key handler gets it.
-    static void PressKey(std::uint32_t key)
-    {
-        CKeyDownMsg down(key);
-        Framework::UI::IWindow::IHandler::ms_pInstance->OnMessage(&down);
-        CKeyUpMsg up(key);
-        Framework::UI::IWindow::IHandler::ms_pInstance->OnMessage(&up);
-    }
-
     // No captured line reports a missing control, a window or box that cannot be built, or a
     // layout, the image table or a texture that cannot be read.
     void ExpectNoReport() const
@@ -149,20 +139,20 @@ TEST_F(GameWindowsTest, TheInventoryKeyShowsTheBagAndTheSystemMenuAsksBeforeLeav
     constexpr std::uint32_t kKeyI = 'I';
     constexpr std::int32_t kInventory = 8;
     ASSERT_EQ(Driver::OpenWindow(kInventory), nullptr);
-    PressKey(kKeyI);
+    Driver::PressKey(kKeyI);
     road->Pass();
     Framework::UI::IUIHandler* bag = Driver::OpenWindow(kInventory);
     ASSERT_NE(bag, nullptr) << "the inventory key shows the bag";
     for (const char* control : {"slotbag", "suititem_0", "suititem_12", "tab_chang_bag", "lbl_money", "btn_exit", "btn_drop"})
         EXPECT_NE(Framework::UIHandler::Handler::FindComposite(*bag, control), nullptr) << control;
-    PressKey(kKeyI);
+    Driver::PressKey(kKeyI);
     road->Pass();
     EXPECT_EQ(Driver::OpenWindow(kInventory), nullptr) << "and hides it again";
 
     // The keys of the character, skill, party, quest, help and big-map windows show them.
     for (const auto& [key, window] : {std::pair{'C', 15}, std::pair{'K', 14}, std::pair{'P', 3}, std::pair{'Q', 4},
                                       std::pair{'H', 21}, std::pair{'M', 29}}) {
-        PressKey(static_cast<std::uint32_t>(key));
+        Driver::PressKey(static_cast<std::uint32_t>(key));
         road->Pass();
         EXPECT_NE(Driver::OpenWindow(window), nullptr) << key;
     }
@@ -170,7 +160,7 @@ TEST_F(GameWindowsTest, TheInventoryKeyShowsTheBagAndTheSystemMenuAsksBeforeLeav
     // Escape closes them one by one, then opens the system menu; its exit asks with the waiting box.
     constexpr std::uint32_t kEscape = 27;
     for (int press = 0; press < 10 && Driver::OpenWindow(Framework::UIHandler::IRegistry::kSystemWindow) == nullptr; ++press) {
-        PressKey(kEscape);
+        Driver::PressKey(kEscape);
         road->Pass();
     }
     for (std::int32_t window : {15, 14, 3, 4, 21, 29})

@@ -9,6 +9,7 @@
 
 #include "effect_table.h"
 #include "kernel_parts.h"
+#include "module/controller/message/inputmsg.h"
 #include "module/controller/process.h"
 #include "module/driverkernel/driverkernel.h"
 #include "module/modelcenter/connect/memento.h"
@@ -19,11 +20,13 @@
 #include "module/renderer/viewcenter.h"
 #include "module/ui/control.h"
 #include "module/ui/control/edit.h"
+#include "module/ui/window.h"
 #include "module/uihandler/handler/login/loginwnd.h"
 #include "module/uihandler/handler/wndtools.h"
 #include "module/uihandler/handlers.h"
 #include "platform/memory_backend.h"
 #include "platform/socket_backend.h"
+#include "platform/window.h"
 
 namespace Road {
 
@@ -134,7 +137,13 @@ void Driver::StopLoop() { m_pProcess.reset(); }
 void Driver::Stop()
 {
     StopLoop();
+    if (m_pKernel == nullptr)
+        return;
+    // The program's window outlives its kernel, as a process's does until it ends: it goes with
+    // the kernel here, so that a next start makes its window and device afresh.
+    const Platform::WindowHandle window = m_pKernel->GetMainWindow();
     m_pKernel.reset();
+    Platform::DestroyWindow(window);
 }
 
 void Driver::Pass(std::uint32_t elapsed)
@@ -206,6 +215,14 @@ bool Driver::Type(Framework::UI::IUIHandler* handler, const std::string& edit, c
         return false;
     control->SetText(text);
     return true;
+}
+
+void Driver::PressKey(std::uint32_t key)
+{
+    CKeyDownMsg down(key);
+    Framework::UI::IWindow::IHandler::ms_pInstance->OnMessage(&down);
+    CKeyUpMsg up(key);
+    Framework::UI::IWindow::IHandler::ms_pInstance->OnMessage(&up);
 }
 
 } // namespace Road

@@ -52,7 +52,7 @@ public:
     bool Start();
     // Takes the main loop down (the model center first, in its order); the kernel stays.
     void StopLoop();
-    // Takes the main loop down, then the kernel.
+    // Takes the main loop down, then the kernel; Start runs the program again from its start.
     void Stop();
 
     // One pass: the clock steps by the milliseconds, the loop runs once and both servers step.
@@ -80,6 +80,8 @@ public:
     static bool Click(Framework::UI::IUIHandler* handler, const std::string& button);
     // Puts the text into the named edit of the handler's window; false when there is no such edit.
     static bool Type(Framework::UI::IUIHandler* handler, const std::string& edit, const std::string& text);
+    // A press and release of the key, as the window key handler gets them.
+    static void PressKey(std::uint32_t key);
 
     Demo::LoginServer login;
     Demo::GameServer game{login};

@@ -147,6 +147,8 @@ public:
     bool HitTest(std::int32_t x, std::int32_t y, Framework::Collision::Hit& hit) const;
 
     const PanelDesc& GetDesc() const { return m_Desc; }
+    // The text lines the panel draws (the caret's apart), as its text messages left them.
+    const std::vector<PanelTextLine>& GetTexts() const { return m_Texts; }
     const PanelItem* GetItem() const { return m_pItem.get(); }
     bool IsItemAnimating() const { return m_bItemAnimating; }
     const Viewport& GetItemViewport() const { return m_ItemViewport; }

@@ -1,0 +1,1036 @@
+// What a player reads on the sample data set's windows, at every display size the options offer:
+// every window layout of the set drawn alone, and the road from the start menu into the game with
+// the windows as their handlers fill them. Each frame is read as the recording device drew it (the
+// texts with their glyph quads) against the live controls of the windows shown: every text lies in
+// a control that holds it whole, with capitals of at least 9 pixels, no glyph cut away and no text
+// drawn over another; the controls show inside their windows and the windows on the screen; no
+// two controls of a window overlap unless one holds the other. On the road the windows shown
+// together keep apart (but for modal boxes and the game's heads-up windows), each window carries
+// its captions, the field labels stand above their fields and the password field shows marks only.
+// A fault names the display size, the step, the window, the control, the text and the numbers.
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "module/dollstage/doll.h"
+#include "module/dollstage/doll/panel.h"
+#include "module/dollstage/framedescription.h"
+#include "module/driverkernel/table/optiontable.h"
+#include "module/modelcenter/connect/command/local.h"
+#include "module/modelcenter/connect/memento.h"
+#include "module/modelcenter/scene/scenes.h"
+#include "module/modelcenter/server/iserverlist.h"
+#include "module/renderer/device/displaymode.h"
+#include "module/ui/control.h"
+#include "module/ui/control/edit.h"
+#include "module/ui/window.h"
+#include "module/uihandler/handler/common/channelselectwnd.h"
+#include "module/uihandler/handler/common/charwnd.h"
+#include "module/uihandler/handler/common/chatbubblewnd.h"
+#include "module/uihandler/handler/common/modemenuwnd.h"
+#include "module/uihandler/handler/common/msgboxwnd.h"
+#include "module/uihandler/handler/credit/creditwnd.h"
+#include "module/uihandler/handler/loading/loadingwnd.h"
+#include "module/uihandler/handler/login/loginwnd.h"
+#include "module/uihandler/handler/wndhandler.h"
+#include "module/uihandler/handlers.h"
+#include "platform/render_recording.h"
+#include "platform_fixture.h"
+#include "road_driver.h"
+#include "sample_set.h"
+#include "sampledata.h"
+#include "tools/demo/servers.h"
+
+namespace ReadableWindows {
+
+using Framework::UI::IControl;
+using Framework::UI::IWindow;
+using UIRect = Framework::UI::Rect;
+using DrawnText = Platform::RecordingRender::DrawnText;
+namespace Common = Framework::UIHandler::Handler::Common;
+namespace Cmd = Model::Connect::State::Command;
+
+// The least height, in pixels, of a text's capital letters (else its digits).
+constexpr float kLeastCapHeight = 9.0f;
+
+struct DisplaySize {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+
+    bool operator==(const DisplaySize&) const = default;
+};
+
+bool IsEmpty(const UIRect& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
+
+bool Holds(const UIRect& rect, std::int32_t x, std::int32_t y)
+{
+    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+}
+
+bool Inside(const UIRect& inner, const UIRect& outer)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
+}
+
+// Whether the two share an area (touching edges do not).
+bool Overlap(const UIRect& a, const UIRect& b)
+{
+    return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+
+std::string Describe(const UIRect& rect)
+{
+    std::ostringstream text;
+    text << "(" << rect.left << ", " << rect.top << ")-(" << rect.right << ", " << rect.bottom << ") " << rect.right - rect.left << " x "
+         << rect.bottom - rect.top;
+    return text.str();
+}
+
+// A visible control of a shown window, as the window's composites hold it now.
+struct LiveControl {
+    const IControl::IComposite* composite = nullptr;
+    UIRect rect;  // screen pixels
+    UIRect clip;  // the part of rect that shows
+
+    const std::string& Name() const { return composite->GetName(); }
+    std::string Label() const { return "control " + (Name().empty() ? std::string("(unnamed)") : Name()) + " " + Describe(rect); }
+};
+
+// A shown window with its visible controls, depth first.
+struct LiveWindow {
+    const IWindow* window = nullptr;
+    std::int32_t id = -1;  // the handler's window id; -1 without a handler
+    std::string label;     // layout file, id and name, for the reports
+    UIRect rect;
+    bool modal = false;
+    std::uint32_t depth = 0;  // the window with the largest is in front
+    std::vector<LiveControl> controls;
+
+    const LiveControl* Find(const std::string& name) const
+    {
+        const auto found = std::find_if(controls.begin(), controls.end(), [&](const LiveControl& c) { return c.Name() == name; });
+        return found != controls.end() ? &*found : nullptr;
+    }
+};
+
+// A lone caret is drawn as a text of its own; it is no text to read.
+bool IsCaret(const DrawnText& text) { return text.text == "|"; }
+
+// The text's owner: the window and control indices, or -1 for none.
+struct Owner {
+    int window = -1;
+    int control = -1;
+};
+
+// One frame as the player saw it: the windows shown and the texts drawn, each text with its owner.
+struct Frame {
+    std::string where;  // the display size and the step, for the reports
+    UIRect screen;
+    std::vector<LiveWindow> windows;
+    std::vector<DrawnText> texts;
+    std::vector<Owner> owners;
+
+    const LiveWindow* Window(std::int32_t id) const
+    {
+        const auto found = std::find_if(windows.begin(), windows.end(), [&](const LiveWindow& w) { return w.id == id; });
+        return found != windows.end() ? &*found : nullptr;
+    }
+    // The texts the window's control of the name drew (all of the window's for an empty name), in
+    // drawing order.
+    std::vector<std::string> TextsOf(const LiveWindow& window, const std::string& control = "") const
+    {
+        std::vector<std::string> found;
+        const auto index = static_cast<int>(&window - windows.data());
+        for (std::size_t t = 0; t < texts.size(); ++t) {
+            const Owner& owner = owners[t];
+            if (owner.window != index || owner.control < 0 || IsCaret(texts[t]))
+                continue;
+            if (control.empty() || window.controls[static_cast<std::size_t>(owner.control)].Name() == control)
+                found.push_back(texts[t].text);
+        }
+        return found;
+    }
+};
+
+// The layout a window was built from, when its handler tells.
+std::string LayoutOf(const IWindow& window)
+{
+    if (const auto* base = dynamic_cast<const Framework::UIHandler::Handler::Base*>(window.GetHandler()))
+        return base->GetLayout();
+    if (dynamic_cast<const Common::ChatBubbleWnd*>(window.GetHandler()) != nullptr)
+        return Common::ChatBubbleWnd::kLayout;
+    return "";
+}
+
+void AddControls(const IControl::IComposite& composite, std::vector<LiveControl>& controls)
+{
+    for (const IControl::IComposite* child : composite.GetChildren()) {
+        if (child == nullptr || !child->GetState().visible)
+            continue;
+        if (child->GetControl() != nullptr)
+            controls.push_back({child, child->GetState().rect, child->GetState().clip});
+        AddControls(*child, controls);
+    }
+}
+
+// The windows of the registry whose root shows; a window of the map is labelled with its layout.
+std::vector<LiveWindow> ShownWindows(const std::map<const IWindow*, std::string>& layouts)
+{
+    std::vector<LiveWindow> shown;
+    IWindow::IReference* registry = IWindow::IReference::ms_pInstance;
+    if (registry == nullptr)
+        return shown;
+    for (IWindow* window = registry->First(); window != nullptr; window = registry->Next()) {
+        const IControl::IComposite* root = window->GetComposite();
+        if (root == nullptr || !root->GetState().visible)
+            continue;
+        LiveWindow live;
+        live.window = window;
+        live.id = window->GetHandler() != nullptr ? window->GetHandler()->GetID() : -1;
+        const auto known = layouts.find(window);
+        std::string layout = known != layouts.end() ? known->second : LayoutOf(*window);
+        live.label = (layout.empty() ? std::string("a window") : layout) + " (window " + std::to_string(live.id) + " \"" +
+                     window->GetDesc().name + "\")";
+        live.rect = root->GetState().rect;
+        live.modal = window->IsModal();
+        live.depth = window->GetDepth();
+        AddControls(*root, live.controls);
+        shown.push_back(std::move(live));
+    }
+    return shown;
+}
+
+// Each text's owner: the control whose panel holds a line of that text at the text's origin (the
+// frontmost, should two); a text no panel holds is of the frontmost window that holds its origin,
+// without a control, or of none.
+std::vector<Owner> Owners(const std::vector<LiveWindow>& windows, const std::vector<DrawnText>& texts)
+{
+    using Framework::DollStage::Doll::CPanel;
+    const auto* dolls = Framework::DollStage::IDoll::IReference::ms_pInstance;
+    std::map<std::tuple<std::string, std::int32_t, std::int32_t>, Owner> lines;
+    for (std::size_t w = 0; w < windows.size(); ++w) {
+        for (std::size_t c = 0; c < windows[w].controls.size() && dolls != nullptr; ++c) {
+            const auto id = static_cast<std::uint32_t>(windows[w].controls[c].composite->GetId());
+            const auto* panel = dynamic_cast<const CPanel*>(dolls->Find(id));
+            if (panel == nullptr)
+                continue;
+            for (const PanelTextLine& line : panel->GetTexts()) {
+                Owner& owner = lines[{line.text, panel->GetDesc().left + line.x, panel->GetDesc().top + line.y}];
+                if (owner.window < 0 || windows[w].depth >= windows[static_cast<std::size_t>(owner.window)].depth)
+                    owner = {static_cast<int>(w), static_cast<int>(c)};
+            }
+        }
+    }
+    std::vector<Owner> owners;
+    for (const DrawnText& text : texts) {
+        const auto line = lines.find({text.text, text.rect.left, text.rect.top});
+        Owner owner = line != lines.end() ? line->second : Owner{};
+        for (std::size_t w = 0; w < windows.size() && owner.control < 0; ++w) {
+            if (Holds(windows[w].rect, text.rect.left, text.rect.top) &&
+                (owner.window < 0 || windows[w].depth > windows[static_cast<std::size_t>(owner.window)].depth))
+                owner.window = static_cast<int>(w);
+        }
+        owners.push_back(owner);
+    }
+    return owners;
+}
+
+// The tallest drawn glyph among the text's capital letters, else among its digits; 0 for neither.
+float CapHeight(const DrawnText& text)
+{
+    float capitals = 0.0f, digits = 0.0f;
+    for (const DrawnText::Glyph& glyph : text.glyphs) {
+        const float height = glyph.bottom - glyph.top;
+        if (glyph.codePoint >= 'A' && glyph.codePoint <= 'Z')
+            capitals = std::max(capitals, height);
+        else if (glyph.codePoint >= '0' && glyph.codePoint <= '9')
+            digits = std::max(digits, height);
+    }
+    return capitals > 0.0f ? capitals : digits;
+}
+
+bool IsAncestor(const IControl::IComposite* ancestor, const IControl::IComposite* composite)
+{
+    for (const IControl::IComposite* up = composite->GetParent(); up != nullptr; up = up->GetParent()) {
+        if (up == ancestor)
+            return true;
+    }
+    return false;
+}
+
+// Whether two drawn texts put glyphs on the same pixels.
+bool DrawnOver(const DrawnText& a, const DrawnText& b)
+{
+    for (const DrawnText::Glyph& first : a.glyphs) {
+        for (const DrawnText::Glyph& second : b.glyphs) {
+            if (std::max(first.left, second.left) < std::min(first.right, second.right) &&
+                std::max(first.top, second.top) < std::min(first.bottom, second.bottom))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The frame's texts that a person could not read: outside every control of their window, with
+// capitals too small, cut by their control, with glyphs missing, or drawn over one another in one
+// window (a window over another hides what lies under it). A text outside every window is no
+// panel's and is left alone.
+std::vector<std::string> TextFaults(const Frame& frame, const std::function<std::string(const std::string&)>& fontOf)
+{
+    std::vector<std::string> faults;
+    std::vector<std::string> names(frame.texts.size());
+    for (std::size_t t = 0; t < frame.texts.size(); ++t) {
+        const DrawnText& text = frame.texts[t];
+        const Owner& owner = frame.owners[t];
+        if (owner.window < 0 || IsCaret(text))
+            continue;
+        const LiveWindow& window = frame.windows[static_cast<std::size_t>(owner.window)];
+        const std::string quoted = "text \"" + text.text + "\" at (" + std::to_string(text.rect.left) + ", " +
+                                   std::to_string(text.rect.top) + ") in " + fontOf(text.font);
+        if (owner.control < 0) {
+            faults.push_back(window.label + ", " + quoted + ": drawn over the window by none of its controls");
+            names[t] = window.label + ", " + quoted;
+            continue;
+        }
+        const LiveControl& control = window.controls[static_cast<std::size_t>(owner.control)];
+        names[t] = window.label + ", " + control.Label() + ", " + quoted;
+        const std::string where = names[t] + ": ";
+        if (const float cap = CapHeight(text); cap > 0.0f && cap < kLeastCapHeight)
+            faults.push_back(where + "capitals " + std::to_string(static_cast<int>(cap)) + " px high, at least " +
+                             std::to_string(static_cast<int>(kLeastCapHeight)) + " wanted");
+        const std::int32_t right = text.rect.left + text.width, bottom = text.rect.top + text.height;
+        if (text.rect.left < control.rect.left || text.rect.top < control.rect.top || right > control.rect.right ||
+            bottom > control.rect.bottom)
+            faults.push_back(where + "cut: the text is " + std::to_string(text.width) + " x " + std::to_string(text.height) +
+                             " from offset (" + std::to_string(text.rect.left - control.rect.left) + ", " +
+                             std::to_string(text.rect.top - control.rect.top) + "), reaching " + std::to_string(right - control.rect.left) +
+                             " x " + std::to_string(bottom - control.rect.top) + " of the control's " +
+                             std::to_string(control.rect.right - control.rect.left) + " x " +
+                             std::to_string(control.rect.bottom - control.rect.top));
+        if (text.glyphs.size() < text.laidOut)
+            faults.push_back(where + std::to_string(text.laidOut - text.glyphs.size()) + " of " + std::to_string(text.laidOut) +
+                             " glyphs not drawn");
+    }
+    for (std::size_t a = 0; a < frame.texts.size(); ++a) {
+        for (std::size_t b = a + 1; b < frame.texts.size(); ++b) {
+            if (!names[a].empty() && !names[b].empty() && frame.owners[a].window == frame.owners[b].window &&
+                DrawnOver(frame.texts[a], frame.texts[b]))
+                faults.push_back(names[a] + " and " + names[b] + ": drawn over each other");
+        }
+    }
+    return faults;
+}
+
+// The frame's windows that leave the screen, and their controls that show outside them or overlap
+// one another (unless one holds the other or is its ancestor). A control its parent cuts away whole
+// shows nothing (a strip scrolled out of its band) and is left alone.
+std::vector<std::string> ControlFaults(const Frame& frame)
+{
+    std::vector<std::string> faults;
+    for (const LiveWindow& window : frame.windows) {
+        const std::string where = window.label + ", ";
+        if (!Inside(window.rect, frame.screen))
+            faults.push_back(where + "the window " + Describe(window.rect) + " leaves the screen " + Describe(frame.screen));
+        for (std::size_t a = 0; a < window.controls.size(); ++a) {
+            const LiveControl& first = window.controls[a];
+            if (IsEmpty(first.clip))
+                continue;
+            if (!Inside(first.clip, window.rect))
+                faults.push_back(where + first.Label() + ": shows " + Describe(first.clip) + " outside the window " +
+                                 Describe(window.rect));
+            for (std::size_t b = a + 1; b < window.controls.size(); ++b) {
+                const LiveControl& second = window.controls[b];
+                if (IsEmpty(second.clip) || !Overlap(first.clip, second.clip) || Inside(first.clip, second.clip) ||
+                    Inside(second.clip, first.clip) || IsAncestor(first.composite, second.composite) ||
+                    IsAncestor(second.composite, first.composite))
+                    continue;
+                faults.push_back(where + first.Label() + " and " + second.Label() + " overlap");
+            }
+        }
+    }
+    return faults;
+}
+
+// What the frame shows that a person could not read or use: the text and the control faults.
+std::vector<std::string> ReadingFaults(const Frame& frame, const std::function<std::string(const std::string&)>& fontOf)
+{
+    std::vector<std::string> faults = TextFaults(frame, fontOf);
+    const std::vector<std::string> controls = ControlFaults(frame);
+    faults.insert(faults.end(), controls.begin(), controls.end());
+    return faults;
+}
+
+// What a step of the road expects of one window: captions of its controls ("" for any text), texts
+// drawn anywhere in it (titles, entries), controls that must not show, labels that stand directly
+// above their fields, the control that holds the focus, and whether it stands in the middle of the
+// screen.
+struct WindowWanted {
+    std::int32_t id = -1;
+    std::vector<std::pair<std::string, std::string>> captions;
+    std::vector<std::string> texts;
+    std::vector<std::string> absent;
+    std::vector<std::pair<std::string, std::string>> labels;  // label text, field
+    std::string focus;
+    bool centred = false;
+};
+
+// What a step of the road expects of the frame: the windows, the controls of one window no other
+// may cover, and the typed password, if any, with its field.
+struct StepWanted {
+    std::vector<WindowWanted> windows;
+    std::int32_t uncoveredWindow = -1;
+    std::vector<std::string> uncovered;
+    std::string password;
+    std::string passwordField;
+};
+
+// The most a label's bottom may lie above its field's top.
+constexpr std::int32_t kLabelGap = 4;
+
+// The first visible control of the window whose shown part overlaps the rectangle; null for none.
+// A window is what its controls draw: its own rectangle may span the screen around them.
+const LiveControl* Covering(const LiveWindow& window, const UIRect& rect)
+{
+    const auto found = std::find_if(window.controls.begin(), window.controls.end(),
+                                    [&](const LiveControl& control) { return !IsEmpty(control.clip) && Overlap(control.clip, rect); });
+    return found != window.controls.end() ? &*found : nullptr;
+}
+
+// The texts as a list for a report: "a", "b"; "nothing" for none.
+std::string Listed(const std::vector<std::string>& texts)
+{
+    std::string list;
+    for (const std::string& text : texts)
+        list += (list.empty() ? "\"" : ", \"") + text + "\"";
+    return list.empty() ? std::string("nothing") : list;
+}
+
+// Windows shown together whose controls overlap, unless one is a modal box or a heads-up window of
+// the game; and the controls of one window that another covers.
+std::vector<std::string> WindowsApartFaults(const Frame& frame, const StepWanted& wanted, const std::set<std::int32_t>& headsUp)
+{
+    std::vector<std::string> faults;
+    for (std::size_t a = 0; a < frame.windows.size(); ++a) {
+        for (std::size_t b = a + 1; b < frame.windows.size(); ++b) {
+            const LiveWindow& first = frame.windows[a];
+            const LiveWindow& second = frame.windows[b];
+            if (first.modal || second.modal || headsUp.count(first.id) != 0 || headsUp.count(second.id) != 0)
+                continue;
+            for (const LiveControl& control : first.controls) {
+                const LiveControl* other = IsEmpty(control.clip) ? nullptr : Covering(second, control.clip);
+                if (other == nullptr)
+                    continue;
+                faults.push_back(first.label + " and " + second.label + " overlap: " + control.Label() + " and " + other->Label());
+                break;
+            }
+        }
+    }
+    if (const LiveWindow* under = frame.Window(wanted.uncoveredWindow)) {
+        for (const LiveWindow& over : frame.windows) {
+            for (const std::string& name : wanted.uncovered) {
+                const LiveControl* control = under->Find(name);
+                const LiveControl* covering = &over != under && control != nullptr ? Covering(over, control->clip) : nullptr;
+                if (covering != nullptr)
+                    faults.push_back(over.label + "'s " + covering->Label() + " covers " + under->label + "'s " + control->Label());
+            }
+        }
+    }
+    return faults;
+}
+
+// What the window lacks of what the step wants of it.
+std::vector<std::string> WindowWantedFaults(const Frame& frame, const WindowWanted& want)
+{
+    std::vector<std::string> faults;
+    const LiveWindow* window = frame.Window(want.id);
+    if (window == nullptr)
+        return {"window " + std::to_string(want.id) + " is not shown"};
+    const std::string where = window->label + ", ";
+    for (const auto& [name, caption] : want.captions) {
+        const LiveControl* control = window->Find(name);
+        if (control == nullptr) {
+            faults.push_back(where + "control " + name + " (caption \"" + caption + "\") is not shown");
+            continue;
+        }
+        const std::vector<std::string> texts = frame.TextsOf(*window, name);
+        const bool shows = caption.empty() ? !texts.empty() : std::find(texts.begin(), texts.end(), caption) != texts.end();
+        if (!shows)
+            faults.push_back(where + control->Label() + ": caption " + (caption.empty() ? "of any text" : "\"" + caption + "\"") +
+                             " wanted, it shows " + Listed(texts));
+    }
+    const std::vector<std::string> all = frame.TextsOf(*window);
+    for (const std::string& text : want.texts) {
+        if (std::find(all.begin(), all.end(), text) == all.end())
+            faults.push_back(where + "\"" + text + "\" wanted in the window, it shows " + Listed(all));
+    }
+    for (const std::string& name : want.absent) {
+        if (const LiveControl* control = window->Find(name))
+            faults.push_back(where + control->Label() + " shows; it should not be there");
+    }
+    for (const auto& [caption, field] : want.labels) {
+        const LiveControl* input = window->Find(field);
+        const LiveControl* label = nullptr;
+        for (const LiveControl& control : window->controls) {
+            const std::vector<std::string> texts = frame.TextsOf(*window, control.Name());
+            if (&control != input && std::find(texts.begin(), texts.end(), caption) != texts.end())
+                label = &control;
+        }
+        if (input == nullptr || label == nullptr) {
+            faults.push_back(where + "the label \"" + caption + "\" and its field " + field + " are not both shown");
+            continue;
+        }
+        const std::int32_t gap = input->rect.top - label->rect.bottom;
+        if (gap < 0 || gap > kLabelGap || label->rect.left != input->rect.left)
+            faults.push_back(where + "the label \"" + caption + "\", " + label->Label() + ", is not directly above " + input->Label() + ": " +
+                             std::to_string(gap) + " px between, left edges " + std::to_string(label->rect.left) + " and " +
+                             std::to_string(input->rect.left) + " (above, at most " + std::to_string(kLabelGap) +
+                             " px between, left edges equal wanted)");
+    }
+    if (!want.focus.empty()) {
+        const IControl::IComposite* focused = window->window->FindByName(want.focus);
+        if (focused == nullptr || !focused->HasFocus())
+            faults.push_back(where + "control " + want.focus + " does not hold the focus");
+    }
+    if (want.centred) {
+        const std::int32_t dx = (window->rect.left + window->rect.right) - (frame.screen.left + frame.screen.right);
+        const std::int32_t dy = (window->rect.top + window->rect.bottom) - (frame.screen.top + frame.screen.bottom);
+        if (std::abs(dx) > 2 || std::abs(dy) > 2)
+            faults.push_back(where + "the window " + Describe(window->rect) + " is not in the middle of the screen " +
+                             Describe(frame.screen) + " (its centre is off by " + std::to_string(dx / 2) + ", " + std::to_string(dy / 2) +
+                             ")");
+    }
+    return faults;
+}
+
+// A typed password drawn anywhere as text, or a password field that shows anything but one mark a
+// character typed.
+std::vector<std::string> PasswordFaults(const Frame& frame, const StepWanted& wanted)
+{
+    std::vector<std::string> faults;
+    if (wanted.password.empty())
+        return faults;
+    for (const DrawnText& text : frame.texts) {
+        if (text.text.find(wanted.password) != std::string::npos)
+            faults.push_back("the password is drawn as text: \"" + text.text + "\"");
+    }
+    std::string marks;
+    const LiveWindow* field = nullptr;
+    for (const LiveWindow& window : frame.windows) {
+        if (window.Find(wanted.passwordField) != nullptr) {
+            field = &window;
+            for (const std::string& text : frame.TextsOf(window, wanted.passwordField))
+                marks += text;
+        }
+    }
+    // One character a byte: the road types ASCII.
+    const std::size_t typed = wanted.password.size();
+    const bool masked = marks.size() == typed && marks.find_first_not_of(marks[0]) == std::string::npos &&
+                        wanted.password.find(marks[0]) == std::string::npos;
+    if (field == nullptr)
+        faults.push_back("no password field " + wanted.passwordField + " is shown");
+    else if (!masked)
+        faults.push_back(field->label + ", control " + wanted.passwordField + ": " + std::to_string(typed) + " characters typed, it shows \"" +
+                         marks + "\" (one mark a character wanted)");
+    return faults;
+}
+
+// What the road's frame lacks of what the step wants: windows apart, each wanted window's captions,
+// texts, labels, focus and place, and a masked password.
+std::vector<std::string> RoadFaults(const Frame& frame, const StepWanted& wanted, const std::set<std::int32_t>& headsUp)
+{
+    std::vector<std::string> faults = WindowsApartFaults(frame, wanted, headsUp);
+    for (const WindowWanted& want : wanted.windows) {
+        const std::vector<std::string> window = WindowWantedFaults(frame, want);
+        faults.insert(faults.end(), window.begin(), window.end());
+    }
+    const std::vector<std::string> password = PasswordFaults(frame, wanted);
+    faults.insert(faults.end(), password.begin(), password.end());
+    return faults;
+}
+
+// The set's window layouts: every file under Data/UI that holds a window block, by the name the
+// program loads it under.
+std::vector<std::string> SetLayouts()
+{
+    std::vector<std::string> layouts;
+    const SampleData::Files files = SampleData::Build({}, SampleData::Layout::Packed);
+    for (const auto& [name, bytes] : files) {
+        if (!name.starts_with("Data/UI/"))
+            continue;
+        bool window = false;
+        for (const std::string& line : SampleText::Lines(bytes)) {
+            const std::vector<std::string> words = SampleText::Words(line);
+            window = window || std::find(words.begin(), words.end(), "<window>") != words.end();
+        }
+        if (window)
+            layouts.push_back(name.substr(std::string("Data/").size()));
+    }
+    return layouts;
+}
+
+// The characters the login server lists for the road's accounts.
+constexpr const char* kCharacters[] = {"Ash", "Birch", "Cedar"};
+
+class ReadableWindowsTest : public PlatformTest {
+protected:
+    void SetUp() override
+    {
+        PlatformTest::SetUp();
+        road = std::make_unique<Road::Driver>(*backend, testing::TempDir());
+    }
+    void TearDown() override
+    {
+        road.reset();
+        PlatformTest::TearDown();
+    }
+
+    // Starts the program at the display size, restarting it when it runs at another.
+    void StartAt(const DisplaySize& size)
+    {
+        const auto* running = Framework::DriverKernel::Table::IOptionTable::ms_pInstance;
+        if (running == nullptr || running->GetCurrent().width != size.width || running->GetCurrent().height != size.height) {
+            road->Stop();
+            road->Data().WriteFile("bin/option.txt",
+                                   "display\t" + std::to_string(size.width) + "\t" + std::to_string(size.height) + "\t32\n");
+            ASSERT_TRUE(Run());
+        }
+        const auto* options = Framework::DriverKernel::Table::IOptionTable::ms_pInstance;
+        ASSERT_NE(options, nullptr);
+        ASSERT_EQ(options->GetCurrent().width, size.width);
+        ASSERT_EQ(options->GetCurrent().height, size.height);
+    }
+
+    // Starts the program; the login server lists three characters for each new account (their
+    // records are made by the running program's parser).
+    bool Run()
+    {
+        if (!road->Start())
+            return false;
+        road->login.startCharacters = {{kCharacters[0], Demo::InfoPart(0, 3, Road::Installation::kMap)},
+                                       {kCharacters[1], Demo::InfoPart(1, 7, Road::Installation::kMap)},
+                                       {kCharacters[2], Demo::InfoPart(2, 12, Road::Installation::kMap)}};
+        return true;
+    }
+
+    // The display sizes of the display-mode list the options offer, each once, in its order; the
+    // program runs after.
+    std::vector<DisplaySize> OfferedSizes()
+    {
+        std::vector<DisplaySize> sizes;
+        if (!Run())
+            return sizes;
+        if (const auto* modes = Framework::Renderer::IDisplayMode::ms_pInstance) {
+            for (const Framework::Renderer::DisplayModeEntry& mode : modes->GetModes()) {
+                const DisplaySize size{static_cast<std::int32_t>(mode.width), static_cast<std::int32_t>(mode.height)};
+                if (std::find(sizes.begin(), sizes.end(), size) == sizes.end())
+                    sizes.push_back(size);
+            }
+        }
+        return sizes;
+    }
+
+    // One pass of the given milliseconds, its frame read: the shown windows, the texts drawn and
+    // their owners.
+    Frame Capture(const std::string& where, std::uint32_t elapsed = 100, const std::map<const IWindow*, std::string>& layouts = {})
+    {
+        Platform::RecordingRender& render = backend->Render();
+        render.texts.clear();
+        road->Pass(elapsed);
+        Frame frame;
+        frame.where = where;
+        const auto* options = Framework::DriverKernel::Table::IOptionTable::ms_pInstance;
+        if (options != nullptr)
+            frame.screen = {0, 0, options->GetCurrent().width, options->GetCurrent().height};
+        frame.windows = ShownWindows(layouts);
+        frame.texts = std::move(render.texts);
+        render.texts.clear();
+        frame.owners = Owners(frame.windows, frame.texts);
+        return frame;
+    }
+
+    // The font's face and cell height as the device made it last, e.g. "font2 (NanumGothic, 12 px)".
+    std::string FontOf(const std::string& font) const
+    {
+        const std::vector<std::string>& calls = backend->Render().calls;
+        const std::string ending = " = " + font;
+        for (auto call = calls.rbegin(); call != calls.rend(); ++call) {
+            if (!call->starts_with("CreateFont ") || !call->ends_with(ending))
+                continue;
+            std::istringstream words(call->substr(11, call->size() - 11 - ending.size()));
+            std::string height, width, weight, face;
+            words >> height >> width >> weight;
+            std::getline(words >> std::ws, face);
+            return font + " (" + face + ", " + height + " px" + (weight == "700" ? ", bold" : "") + ")";
+        }
+        return font;
+    }
+
+    std::vector<std::string> ReadingFaultsOf(const Frame& frame) const
+    {
+        return ReadingFaults(frame, [this](const std::string& font) { return FontOf(font); });
+    }
+
+    // Reports the frame's faults not reported before in this walk, in one failure for the frame.
+    static void Report(const Frame& frame, const std::vector<std::string>& faults, std::set<std::string>& reported)
+    {
+        std::string text;
+        std::size_t count = 0;
+        for (const std::string& fault : faults) {
+            if (reported.insert(fault).second) {
+                text += "\n  " + fault;
+                ++count;
+            }
+        }
+        if (count != 0)
+            ADD_FAILURE() << frame.where << ": " << count << " fault(s):" << text;
+    }
+
+    // Whether a window of the handler id shows.
+    static bool Shown(std::int32_t id)
+    {
+        IWindow::IReference* registry = IWindow::IReference::ms_pInstance;
+        for (IWindow* window = registry != nullptr ? registry->First() : nullptr; window != nullptr; window = registry->Next()) {
+            if (window->GetHandler() != nullptr && window->GetHandler()->GetID() == id && window->GetComposite() != nullptr &&
+                window->GetComposite()->GetState().visible)
+                return true;
+        }
+        return false;
+    }
+
+    const CCharSelectScene2* Selection() const
+    {
+        return dynamic_cast<const CCharSelectScene2*>(road->Connection().FindScene("SceneCharSelect"));
+    }
+    bool Listed() const
+    {
+        return road->SceneName() == "SceneCharSelect" && Selection() != nullptr && Selection()->GetCharacterCount() == 3 &&
+               Shown(Common::CharSelectWnd::kId) && Shown(Common::ChannelSelectWnd::kId);
+    }
+
+    // Reads one frame of the road: the reading faults and the step's, each reported once a walk.
+    void Step(const std::string& where, const StepWanted& wanted, const std::set<std::int32_t>& headsUp,
+              std::set<std::string>& reported, const std::map<const IWindow*, std::string>& layouts = {})
+    {
+        const Frame frame = Capture(where, 100, layouts);
+        std::vector<std::string> faults = ReadingFaultsOf(frame);
+        const std::vector<std::string> road = RoadFaults(frame, wanted, headsUp);
+        faults.insert(faults.end(), road.begin(), road.end());
+        Report(frame, faults, reported);
+    }
+
+    std::unique_ptr<Road::Driver> road;
+};
+
+// Hides every window shown now and shows it again when it goes.
+class ShownAlone {
+public:
+    ShownAlone()
+    {
+        IWindow::IReference* registry = IWindow::IReference::ms_pInstance;
+        for (IWindow* window = registry != nullptr ? registry->First() : nullptr; window != nullptr; window = registry->Next()) {
+            if (window->GetComposite() != nullptr && window->GetComposite()->GetState().visible)
+                m_Hidden.push_back(window);
+        }
+        for (IWindow* window : m_Hidden)
+            SetVisible(*window, false);
+    }
+    ~ShownAlone()
+    {
+        for (IWindow* window : m_Hidden)
+            SetVisible(*window, true);
+    }
+    ShownAlone(const ShownAlone&) = delete;
+    ShownAlone& operator=(const ShownAlone&) = delete;
+
+    static void SetVisible(IWindow& window, bool visible)
+    {
+        Framework::UI::WindowState state = window.GetState();
+        state.visible = visible;
+        window.SetState(state);
+    }
+
+private:
+    std::vector<IWindow*> m_Hidden;
+};
+
+TEST_F(ReadableWindowsTest, EveryWindowLayoutOfTheSetReadsAtEveryDisplaySizeOffered)
+{
+    const std::vector<std::string> layouts = SetLayouts();
+    ASSERT_GT(layouts.size(), 40u);
+    const std::vector<DisplaySize> sizes = OfferedSizes();
+    ASSERT_FALSE(sizes.empty()) << "the options offer no display size";
+    for (const DisplaySize& size : sizes) {
+        ASSERT_NO_FATAL_FAILURE(StartAt(size));
+        const std::string at = std::to_string(size.width) + " x " + std::to_string(size.height);
+        std::set<std::string> reported;
+        // No time passes: the start stays where it is while each layout is built, shown alone and drawn.
+        road->Pass(0);
+        const ShownAlone alone;
+        for (const std::string& layout : layouts) {
+            SCOPED_TRACE(at + ", " + layout);
+            IWindow* window = Framework::UI::Window::Factory::Build(layout);
+            if (window == nullptr) {
+                ADD_FAILURE() << at << ", " << layout << ": builds no window";
+                continue;
+            }
+            ShownAlone::SetVisible(*window, true);
+            const Frame frame = Capture(at + ", each layout alone", 0, {{window, layout}});
+            EXPECT_EQ(frame.windows.size(), 1u) << "shown alone";
+            Report(frame, ReadingFaultsOf(frame), reported);
+            Framework::UI::Window::Factory::Destroy(window);
+        }
+    }
+}
+
+// A layout of known faults, drawn alone: a caption wider than its button, two buttons that
+// overlap, a label too low for its capitals, a label outside its window, a label away from its
+// field, a password edit that does not mask beside one that does, and a second window over the
+// first. Each is reported with its control and numbers; the controls without a fault are not named.
+TEST_F(ReadableWindowsTest, AFaultyLayoutIsReportedControlByControl)
+{
+    ASSERT_TRUE(Run());
+    road->Pass(0);
+    const ShownAlone alone;
+    const std::string button = "<title> state none position 6 4 fontIndex 3 color fff0f0f0 text ";
+    const std::string label = "<title> fontIndex 3 color ffe8e8e8 text ";
+    const std::vector<std::string> lines = {
+        "<window> name faulty position left top rect 100 100 400 260 </window>",
+        "<button> id btn_narrow rect 10 10 40 24 " + button + "\"A caption wider than its button\" </title> </button>",
+        "<button> id btn_first rect 10 44 80 24 " + button + "\"First\" </title> </button>",
+        "<button> id btn_second rect 60 54 80 24 " + button + "\"Second\" </title> </button>",
+        "<button> id btn_fine rect 150 44 120 28 " + button + "\"Fine\" </title> </button>",
+        "<label> id lbl_squashed rect 150 10 100 6 " + label + "\"Squashed\" </title> </label>",
+        "<label> id lbl_outside rect 250 140 100 24 border false " + label + "\"Out\" </title> </label>",
+        "<label> id lbl_name rect 10 80 120 22 " + label + "\"Name\" </title> </label>",
+        "<edit> id edt_plain rect 10 104 120 22 </edit>",
+        "<label> id lbl_code rect 160 76 110 22 " + label + "\"Code\" </title> </label>",
+        "<edit> id edt_masked rect 150 104 120 22 passwd true </edit>",
+    };
+    IWindow::IBuilder* builder = IWindow::IBuilder::ms_pInstance;
+    ASSERT_NE(builder, nullptr);
+    IWindow* window = builder->Build(lines);
+    ASSERT_NE(window, nullptr);
+    for (const auto& [edit, text] : {std::pair{"edt_plain", "open-text"}, std::pair{"edt_masked", "hunter2"}}) {
+        const IControl::IComposite* composite = window->FindByName(edit);
+        auto* control = composite != nullptr ? dynamic_cast<Framework::UI::Control::Edit*>(composite->GetControl()) : nullptr;
+        ASSERT_NE(control, nullptr) << edit;
+        control->SetText(text);
+    }
+    const Frame frame = Capture("a hand-made layout", 0, {{window, "faulty.txt"}});
+    const std::vector<std::string> faults = ReadingFaultsOf(frame);
+    using testing::AllOf;
+    using testing::Contains;
+    using testing::HasSubstr;
+    using testing::Not;
+    EXPECT_THAT(faults, Contains(AllOf(HasSubstr("faulty.txt"), HasSubstr("control btn_narrow (110, 110)-(150, 134) 40 x 24"),
+                                       HasSubstr("\"A caption wider than its button\""), HasSubstr("cut: the text is"),
+                                       HasSubstr("from offset (6, 4)"), HasSubstr("of the control's 40 x 24"))));
+    EXPECT_THAT(faults, Contains(AllOf(HasSubstr("control btn_narrow"), HasSubstr("glyphs not drawn"))));
+    EXPECT_THAT(faults, Contains("faulty.txt (window -1 \"faulty\"), control btn_first (110, 144)-(190, 168) 80 x 24 and control btn_second "
+                                 "(160, 154)-(240, 178) 80 x 24 overlap"));
+    EXPECT_THAT(faults, Contains(AllOf(HasSubstr("control lbl_squashed (250, 110)-(350, 116) 100 x 6"), HasSubstr("\"Squashed\""),
+                                       HasSubstr("capitals"), HasSubstr("px high, at least 9 wanted"))));
+    EXPECT_THAT(faults, Contains(AllOf(HasSubstr("control lbl_outside (350, 240)-(450, 264) 100 x 24"),
+                                       HasSubstr("outside the window (100, 100)-(400, 260)"))));
+    for (const char* clean : {"btn_fine", "lbl_name", "lbl_code", "edt_masked"})
+        EXPECT_THAT(faults, Not(Contains(HasSubstr(clean)))) << clean;
+
+    const std::vector<std::string> labels =
+        RoadFaults(frame, {.windows = {{.id = -1, .labels = {{"Name", "edt_plain"}, {"Code", "edt_masked"}}}}}, {});
+    EXPECT_THAT(labels, testing::ElementsAre(AllOf(HasSubstr("the label \"Code\", control lbl_code"),
+                                                   HasSubstr("is not directly above control edt_masked"),
+                                                   HasSubstr("6 px between, left edges 260 and 250"))));
+    EXPECT_THAT(RoadFaults(frame, {.password = "hunter2", .passwordField = "edt_masked"}, {}), testing::IsEmpty());
+    EXPECT_THAT(RoadFaults(frame, {.password = "open-text", .passwordField = "edt_plain"}, {}),
+                testing::ElementsAre(HasSubstr("the password is drawn as text: \"open-text\""),
+                                     HasSubstr("control edt_plain: 9 characters typed, it shows \"open-text\"")));
+
+    // A second window whose button lies over the first one's: the two overlap, unless it is modal.
+    for (const bool modal : {false, true}) {
+        IWindow* other = builder->Build({"<window> name other position left top rect 360 140 460 200 modal " + std::string(modal ? "true" : "false") +
+                                             " </window>",
+                                         "<button> id btn_other rect 0 0 60 30 " + button + "\"Other\" </title> </button>"});
+        ASSERT_NE(other, nullptr);
+        const Frame both = Capture("two hand-made layouts", 0, {{window, "faulty.txt"}, {other, "other.txt"}});
+        const std::vector<std::string> windows = RoadFaults(both, {}, {});
+        if (modal)
+            EXPECT_THAT(windows, testing::IsEmpty());
+        else
+            EXPECT_THAT(windows, testing::ElementsAre("faulty.txt (window -1 \"faulty\") and other.txt (window -1 \"other\") overlap: control btn_fine "
+                                                      "(250, 144)-(370, 172) 120 x 28 and control btn_other (360, 140)-(420, 170) 60 x 30"));
+        Framework::UI::Window::Factory::Destroy(other);
+    }
+    Framework::UI::Window::Factory::Destroy(window);
+}
+
+TEST_F(ReadableWindowsTest, TheRoadIntoTheGameReadsAtEveryDisplaySizeOffered)
+{
+    using Road::Driver;
+    using Road::Installation;
+    const std::vector<DisplaySize> sizes = OfferedSizes();
+    ASSERT_FALSE(sizes.empty()) << "the options offer no display size";
+    constexpr const char* kPassword = "tulip7";
+    constexpr std::int32_t kCredit = Framework::UIHandler::Handler::Credit::CreditWnd::kId;
+    constexpr std::int32_t kLogin = Framework::UIHandler::Handler::Login::LoginWnd::kId;
+    constexpr std::int32_t kLoading = Framework::UIHandler::Handler::Loading::LoadingWnd::kId;
+    constexpr std::int32_t kSystem = Framework::UIHandler::IRegistry::kSystemWindow;
+    const auto box = [] { return dynamic_cast<Common::MsgBoxWnd*>(Driver::OpenWindow(Common::MsgBoxWnd::kId)); };
+    for (const DisplaySize& size : sizes) {
+        ASSERT_NO_FATAL_FAILURE(StartAt(size));
+        const std::string at = std::to_string(size.width) + " x " + std::to_string(size.height) + ", ";
+        const std::string account = "reader" + std::to_string(size.width);
+        std::set<std::string> reported;
+        const std::set<std::int32_t> none;
+
+        // The start menu, then the logo.
+        Step(at + "the start menu",
+             {.windows = {{.id = Common::ModeMenuWnd::kId,
+                           .captions = {{"btn_game", "Play"}, {"btn_maptool", "Map Editor"}, {"btn_ceviewer", "Character Viewer"}},
+                           .texts = {"Talmire"},
+                           .absent = {"btn_exit"},
+                           .centred = true}}},
+             none, reported);
+        ASSERT_TRUE(road->RunUntil([] { return Shown(kCredit); }));
+        Step(at + "the logo", {.windows = {{.id = kCredit, .texts = {"Talmire", "Press Esc to skip"}, .centred = true}}}, none, reported);
+
+        // The login window: the server groups, then the account panel with the password typed.
+        ASSERT_TRUE(road->RunUntil([] { return Shown(kLogin); }));
+        using Framework::Model::Server::IGroup;
+        ASSERT_NE(IGroup::ms_pInstance, nullptr);
+        const IGroup::Record* group = IGroup::ms_pInstance->Find(Installation::kGroup);
+        ASSERT_NE(group, nullptr);
+        const std::string groupName = group->strName.c_str();
+        const std::string groupButton = "groupbtn_" + std::to_string(Installation::kGroup);
+        Step(at + "the login window's server groups",
+             {.windows = {{.id = kLogin, .captions = {{groupButton, groupName}}, .texts = {"Choose a server"}, .centred = true}}}, none,
+             reported);
+        auto* login = road->LoginWindow();
+        ASSERT_TRUE(Driver::Click(login, groupButton));
+        ASSERT_TRUE(Driver::Type(login, "edt_account", account));
+        ASSERT_TRUE(Driver::Type(login, "edt_password", kPassword));
+        Step(at + "the login window's account panel",
+             {.windows = {{.id = kLogin,
+                           .captions = {{"btn_login", "Log In"}, {"btn_quit", "Quit"}, {"btn_pantheon", "Change Server"}, {"pan_pantheon", groupName}},
+                           .labels = {{"Account", "edt_account"}, {"Password", "edt_password"}},
+                           .focus = "edt_account",
+                           .centred = true}},
+              .password = kPassword,
+              .passwordField = "edt_password"},
+             none, reported);
+        constexpr std::uint32_t kTab = 9;
+        Driver::PressKey(kTab);
+        road->Pass();
+        const IControl::IComposite* passwordField = login->GetWindow()->FindByName("edt_password");
+        EXPECT_TRUE(passwordField != nullptr && passwordField->HasFocus()) << at << "Tab moves the focus to the password field";
+
+        // Logging in without an account: the refusal box, answered.
+        ASSERT_TRUE(Driver::Type(login, "edt_account", ""));
+        ASSERT_TRUE(Driver::Click(login, "btn_login"));
+        ASSERT_TRUE(road->RunUntil([&] { return box() != nullptr && box()->IsOpen(); }));
+        Step(at + "the login refusal box", {.windows = {{.id = Common::MsgBoxWnd::kId, .captions = {{"btn_yes", ""}}, .centred = true}}}, none,
+             reported, {{box()->GetWindow(), std::string(Common::MsgBoxWnd::kLayoutFolder) + "ui_login_id_error.txt"}});
+        ASSERT_TRUE(Driver::Click(box(), "btn_yes"));
+        ASSERT_TRUE(road->RunUntil([&] { return box() == nullptr || !box()->IsOpen(); }));
+
+        // The character selection with its three characters and the channel window beside it.
+        ASSERT_TRUE(Driver::Type(login, "edt_account", account));
+        ASSERT_TRUE(Driver::Type(login, "edt_password", kPassword));
+        ASSERT_TRUE(Driver::Click(login, "btn_login"));
+        ASSERT_TRUE(road->RunUntil([this] { return Listed(); })) << road->SceneName();
+        using Framework::Model::Server::IChannel;
+        const IChannel::Record* channel =
+            IChannel::ms_pInstance != nullptr ? IChannel::ms_pInstance->Find({group->byListGroup, Installation::kChannel}) : nullptr;
+        ASSERT_NE(channel, nullptr);
+        const std::string channelButton = "btn_channel_" + std::to_string(Installation::kChannel);
+        Step(at + "the character selection",
+             {.windows = {{.id = Common::CharSelectWnd::kId,
+                           .captions = {{"character_list_btn_0", kCharacters[0]},
+                                        {"character_list_btn_1", kCharacters[1]},
+                                        {"character_list_btn_2", kCharacters[2]},
+                                        {"btn_create_char", "New Character"},
+                                        {"btn_connect", "Enter World"},
+                                        {"btn_delete_char", "Delete"},
+                                        {"btn_logout", "Log Out"}}},
+                          {.id = Common::ChannelSelectWnd::kId, .captions = {{channelButton, channel->strName.c_str()}}, .texts = {"Channel"}}}},
+             none, reported);
+
+        // The creation with a class chosen, then the start place over it, cancelled; back.
+        ASSERT_TRUE(Driver::Click(Driver::OpenWindow(Common::CharSelectWnd::kId), "btn_create_char"));
+        ASSERT_TRUE(road->RunUntil([] { return Shown(Common::CharCreateWnd::kId); })) << road->SceneName();
+        const auto* creation = dynamic_cast<const CCharCreateScene2*>(road->Connection().FindScene("SceneCharCreate"));
+        ASSERT_NE(creation, nullptr);
+        Framework::UI::IUIHandler* create = Driver::OpenWindow(Common::CharCreateWnd::kId);
+        ASSERT_TRUE(Driver::Click(create, "btn_list_2"));
+        ASSERT_TRUE(road->RunUntil([creation] { return creation->GetShownClass() == 1; }));
+        ASSERT_TRUE(Driver::Type(create, "edit_text", "Reader"));
+        Step(at + "the character creation",
+             {.windows = {{.id = Common::CharCreateWnd::kId,
+                           .captions = {{"btn_list_1", "Warden"},
+                                        {"btn_list_2", "Ranger"},
+                                        {"btn_list_3", "Mystic"},
+                                        {"btn_list_4", "Tinker"},
+                                        {"btn_turn_left", "Turn Left"},
+                                        {"btn_turn_right", "Turn Right"},
+                                        {"btn_ok", "Create"},
+                                        {"btn_back", "Back"}},
+                           .labels = {{"Name", "edit_text"}}}}},
+             none, reported);
+        ASSERT_TRUE(Driver::Click(create, "btn_ok"));
+        ASSERT_NE(Driver::OpenWindow(Common::CharStartWnd::kId), nullptr) << "the start place is asked for";
+        Step(at + "the start place over the creation",
+             {.windows = {{.id = Common::CharStartWnd::kId,
+                           .captions = {{"btn_briken", ""}, {"btn_loa", ""}, {"btn_exit", "Cancel"}},
+                           .texts = {"Where to start"}}},
+              .uncoveredWindow = Common::CharCreateWnd::kId,
+              .uncovered = {"edit_text", "btn_list_1", "btn_list_2", "btn_list_3", "btn_list_4"}},
+             none, reported);
+        ASSERT_TRUE(Driver::Click(Driver::OpenWindow(Common::CharStartWnd::kId), "btn_exit"));
+        road->Pass();
+        ASSERT_TRUE(Driver::Click(create, "btn_back"));
+        ASSERT_TRUE(road->RunUntil([this] { return Listed(); })) << road->SceneName();
+
+        // A channel and the start: the loading window, then the game with its system menu and the
+        // question box of its exit, over the game's heads-up windows.
+        ASSERT_TRUE(Driver::Click(Driver::OpenWindow(Common::ChannelSelectWnd::kId), channelButton));
+        ASSERT_TRUE(road->RunUntil([this] { return Selection()->GetChannel() == Installation::kChannel; }));
+        ASSERT_TRUE(Driver::Click(Driver::OpenWindow(Common::CharSelectWnd::kId), "btn_connect"));
+        ASSERT_TRUE(road->RunUntil([this] { return dynamic_cast<Cmd::WaitEnter*>(road->Connection().GetCommand()) != nullptr; }))
+            << road->SceneName();
+        road->game.Enter();
+        ASSERT_TRUE(road->RunUntil([] { return Shown(kLoading); })) << "the loading window shows";
+        Step(at + "the loading window", {.windows = {{.id = kLoading}}}, none, reported);
+        ASSERT_TRUE(road->RunUntil([this] { return road->SceneName() == "SceneGame2"; })) << road->SceneName();
+        for (int pass = 0; pass < 20; ++pass)
+            road->Pass();
+        std::set<std::int32_t> headsUp;
+        for (const LiveWindow& window : ShownWindows({}))
+            headsUp.insert(window.id);
+        for (int press = 0; press < 10 && !Shown(kSystem); ++press) {
+            Driver::PressKey(27);
+            road->Pass();
+        }
+        ASSERT_TRUE(Shown(kSystem));
+        Step(at + "the system menu",
+             {.windows = {{.id = kSystem, .texts = {"Options", "Characters", "Log out", "Quit", "Back"}, .centred = true}}}, headsUp,
+             reported);
+        ASSERT_TRUE(Driver::Click(Driver::OpenWindow(kSystem), "btn_exit"));
+        ASSERT_TRUE(road->RunUntil([&] { return box() != nullptr && box()->IsOpen(); }));
+        Step(at + "the exit question box",
+             {.windows = {{.id = Common::MsgBoxWnd::kId, .captions = {{"btn_yes", ""}, {"btn_no", ""}}, .centred = true}}}, headsUp,
+             reported, {{box()->GetWindow(), std::string(Common::MsgBoxWnd::kLayoutFolder) + "ui_exitwaittime.txt"}});
+    }
+}
+
+} // namespace ReadableWindows
