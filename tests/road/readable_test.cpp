@@ -333,13 +333,27 @@ std::vector<std::string> TextFaults(const Frame& frame, const std::function<std:
     return faults;
 }
 
+// Whether the window's control is a backdrop of what is drawn after it: a panel that draws no
+// text, a picture such as a piece of a frame laid around a text.
+bool IsBackdrop(const Frame& frame, int window, std::size_t control)
+{
+    const IControl* shown = frame.windows[static_cast<std::size_t>(window)].controls[control].composite->GetControl();
+    if (shown == nullptr || shown->GetType() != IControl::kPanel)
+        return false;
+    return std::none_of(frame.owners.begin(), frame.owners.end(), [&](const Owner& owner) {
+        return owner.window == window && owner.control == static_cast<int>(control);
+    });
+}
+
 // The frame's windows that leave the screen, and their controls that show outside them or overlap
-// one another (unless one holds the other or is its ancestor). A control its parent cuts away whole
-// shows nothing (a strip scrolled out of its band) and is left alone.
+// one another (unless one holds the other, is its ancestor, or is a backdrop drawn before it). A
+// control its parent cuts away whole shows nothing (a strip scrolled out of its band) and is left
+// alone.
 std::vector<std::string> ControlFaults(const Frame& frame)
 {
     std::vector<std::string> faults;
-    for (const LiveWindow& window : frame.windows) {
+    for (std::size_t w = 0; w < frame.windows.size(); ++w) {
+        const LiveWindow& window = frame.windows[w];
         const std::string where = window.label + ", ";
         if (!Inside(window.rect, frame.screen))
             faults.push_back(where + "the window " + Describe(window.rect) + " leaves the screen " + Describe(frame.screen));
@@ -354,7 +368,7 @@ std::vector<std::string> ControlFaults(const Frame& frame)
                 const LiveControl& second = window.controls[b];
                 if (IsEmpty(second.clip) || !Overlap(first.clip, second.clip) || Inside(first.clip, second.clip) ||
                     Inside(second.clip, first.clip) || IsAncestor(first.composite, second.composite) ||
-                    IsAncestor(second.composite, first.composite))
+                    IsAncestor(second.composite, first.composite) || IsBackdrop(frame, static_cast<int>(w), a))
                     continue;
                 faults.push_back(where + first.Label() + " and " + second.Label() + " overlap");
             }
@@ -902,8 +916,14 @@ TEST_F(ReadableWindowsTest, TheRoadIntoTheGameReadsAtEveryDisplaySizeOffered)
                            .absent = {"btn_exit"},
                            .centred = true}}},
              none, reported);
+        // The logo is a band above the start menu, which stays whole and usable while it shows.
         ASSERT_TRUE(road->RunUntil([] { return Shown(kCredit); }));
-        Step(at + "the logo", {.windows = {{.id = kCredit, .texts = {"Talmire", "Press Esc to skip"}, .centred = true}}}, none, reported);
+        Step(at + "the logo",
+             {.windows = {{.id = kCredit, .texts = {"Talmire", "Press Esc to skip"}},
+                          {.id = Common::ModeMenuWnd::kId,
+                           .captions = {{"btn_game", "Play"}, {"btn_maptool", "Map Editor"}, {"btn_ceviewer", "Character Viewer"}},
+                           .centred = true}}},
+             none, reported);
 
         // The login window: the server groups, then the account panel with the password typed.
         ASSERT_TRUE(road->RunUntil([] { return Shown(kLogin); }));

@@ -44,10 +44,10 @@ std::string MainToolBar(Captions& captions)
         .Add("panel", "pan_pclevel", 168, 8, 60, 16, LayoutText::Title());
     const char* const bars[] = {"hp", "mp"};
     for (int i = 0; i < 2; ++i) {
-        bar.Add("label", std::string("lbl_") + bars[i], 10, 30 + i * 26, 200, 14)
+        bar.Add("label", std::string("lbl_") + bars[i], 10, 29 + i * 26, 200, 16)
             .Add("processbar", bars[i], 10, 46 + i * 26, 200, 8, "maxsize 200 " + LayoutText::Picture("bar", 1 + i));
     }
-    bar.Add("label", "lbl_exp", 690, 76, 100, 14)
+    bar.Add("label", "lbl_exp", 690, 75, 100, 16)
         .Add("processbar", "exp", 230, 82, 450, 6, "maxsize 450 " + LayoutText::Picture("bar", 3));
     bar.Button("btn_slot_up", 224, 28, 16, 18, "")
         .Button("btn_slot_down", 224, 50, 16, 18, "");
@@ -62,7 +62,7 @@ std::string MainToolBar(Captions& captions)
     for (int i = 0; i < 3; ++i) {
         const std::string cell = "item" + std::to_string(i);
         bar.Add("item", cell, 496 + i * 40, 28, 36, 36, "cellsize 36 36 " + LayoutText::Picture("slot", 0))
-            .Add("label", "lbl_" + cell, 496 + i * 40, 64, 36, 12);
+            .Add("label", "lbl_" + cell, 496 + i * 40, 64, 36, 16);
     }
     const char* const buttons[][2] = {{"btn_char", "Char"}, {"btn_inv", "Bag"},    {"btn_quest", "Quest"},
                                       {"btn_party", "Party"}, {"btn_system", "Menu"}, {"btn_help", "Help"},
@@ -95,7 +95,8 @@ std::string ChatBubble(Captions& captions)
 {
     LayoutText bubble(captions, "bubble", 0, 0, 160, 48);
     bubble.Add("panel", "pan_middle", 0, 0, 160, 48, LayoutText::Picture("wnd", 0))
-        .Add("textbox", "textbox", 4, 4, 152, 40, "margin 2 2 color ffffffff");
+        // Lines of the handler's 16 pixels from the box's corner: the handler sizes the box to its text.
+        .Add("textbox", "textbox", 4, 4, 152, 40, "margin 0 0 lineheight 16 color ffffffff");
     return bubble.Text();
 }
 

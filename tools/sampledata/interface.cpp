@@ -25,10 +25,11 @@ std::string MenuWindow(Captions& captions)
     return menu.Text();
 }
 
-// The logo shown before the login, which Esc skips.
+// The logo shown before the login, which Esc skips: a band at the top, clear of the start menu
+// under it, which the player can still use while the logo shows.
 std::string CreditWindow(Captions& captions)
 {
-    LayoutText credit(captions, "credit", -180, -70, 180, 70, "center center");
+    LayoutText credit(captions, "credit", -180, 40, 180, 180, "center top");
     credit.Group("pan_credit", 0, 0, 360, 140, LayoutText::Picture("wnd", 1))
         .Heading("lbl_title", 20, 36, 320, "Talmire")
         .Caption("lbl_skip", 20, 92, 320, "Press Esc to skip", "align center")
@@ -188,11 +189,11 @@ std::string CreateWindow(Captions& captions)
     return create.Text();
 }
 
-// The start place that completes a creation, over the class's picture: the two places of the
-// start map and the way back.
+// The start place that completes a creation, at the top right above the class's picture: the two
+// places of the start map and the way back.
 std::string StartWindow(Captions& captions)
 {
-    LayoutText start(captions, "start", -264, -110, -16, 110, "right center");
+    LayoutText start(captions, "start", -264, 16, -16, 236, "right top");
     start.Back(248, 220)
         .Heading("lbl_title", 10, 12, 228, "Where to start")
         .Button("btn_briken", 24, 48, 200, 36, kStartPlaceNames[0])

@@ -348,7 +348,8 @@ bool ChatBubbleWnd::BuildPlate(Entry& entry)
         addLine(MarkedUp(line), escaped);
     }
     plate.width = widest + (plate.marked ? kMarkWidth : 0);
-    plate.height = kPadding + kLineHeight * lines;
+    // The text box is inset by the padding on all four sides, so the height holds it twice.
+    plate.height = 2 * kPadding + kLineHeight * lines;
     return true;
 }
 
@@ -460,7 +461,7 @@ void ChatBubbleWnd::Refresh(Entry& entry, std::uint32_t now, const View* view)
           rebuilt || entry.plate.shown.empty(), &built);
     if (!speech)
         return;
-    const std::int32_t speechHeight = kPadding + kLineHeight * static_cast<std::int32_t>(entry.lines.size());
+    const std::int32_t speechHeight = 2 * kPadding + kLineHeight * static_cast<std::int32_t>(entry.lines.size());
     const std::int32_t speechWidth = entry.widest + 2 * kPadding;
     const std::int32_t speechLeft = WrapSubtract(sx, Half(speechWidth));
     const std::int32_t speechTop = WrapAdd(WrapSubtract(WrapSubtract(sy, speechHeight), built.height), 28);

@@ -141,12 +141,13 @@ TEST_F(ChatBubblesTest, APlateAndASpeechBubbleStandOverTheActorsHead)
     ASSERT_NE(speech, nullptr);
     EXPECT_TRUE(Shown(plate));
     EXPECT_TRUE(Shown(speech));
-    EXPECT_EQ(RectOf(plate), (Framework::UI::Rect{386, 150, 386 + 29, 150 + 20}));
-    EXPECT_EQ(RectOf(speech), (Framework::UI::Rect{389, 128, 389 + 22, 128 + 20}));
+    EXPECT_EQ(RectOf(plate), (Framework::UI::Rect{386, 146, 386 + 29, 146 + 24}));
+    EXPECT_EQ(RectOf(speech), (Framework::UI::Rect{389, 120, 389 + 22, 120 + 24}));
     EXPECT_EQ(TextOf(plate), "Bob\\") << "a white name carries no markup";
     EXPECT_EQ(TextOf(speech), "hi\\");
-    EXPECT_EQ(plate->FindByName("textbox")->GetDesc().rect, (Framework::UI::Rect{4, 4, 25, 16}));
-    EXPECT_EQ(plate->FindByName("pan_middle")->GetDesc().rect, (Framework::UI::Rect{0, 0, 29, 20}));
+    // The text box inside the padding is as high as the line, and as wide as the text.
+    EXPECT_EQ(plate->FindByName("textbox")->GetDesc().rect, (Framework::UI::Rect{4, 4, 25, 20}));
+    EXPECT_EQ(plate->FindByName("pan_middle")->GetDesc().rect, (Framework::UI::Rect{0, 0, 29, 24}));
 }
 
 TEST_F(ChatBubblesTest, ThePlateFollowsWhicheverActorHoldsItsIdNow)
@@ -268,7 +269,7 @@ TEST_F(ChatBubblesTest, ThePlateStacksDescriptionGuildAndName)
               "<center><color=BBBBFF>" + title + "a[:GT:]b</color>\\<color=C8FFC8>Knights</color>\\Bob\\");
     const std::int32_t widest = static_cast<std::int32_t>(title.size() + 3) * 7;
     EXPECT_EQ(RectOf(Bubbles().GetPlate(7)).right - RectOf(Bubbles().GetPlate(7)).left, std::max(widest, 49) + 8);
-    EXPECT_EQ(RectOf(Bubbles().GetPlate(7)).bottom - RectOf(Bubbles().GetPlate(7)).top, 4 + 3 * 16);
+    EXPECT_EQ(RectOf(Bubbles().GetPlate(7)).bottom - RectOf(Bubbles().GetPlate(7)).top, 8 + 3 * 16);
 
     // With a mark: both pictures go on the plate's text box, 27 pixels more room.
     guild.mark1 = 5;
