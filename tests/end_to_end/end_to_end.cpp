@@ -114,8 +114,10 @@ void PlayerTest::Poll()
     if (m_pPlayer == nullptr || m_pPlayer->Busy() || m_nStep >= m_Steps.size())
         return;
     const auto now = std::chrono::steady_clock::now();
+    const std::uint64_t frame = m_pPlayer->Screen().Frames();
     if (m_nStep == 0 && m_StepStart == std::chrono::steady_clock::time_point{}) {
         m_StepStart = now;
+        m_nStepFrame = frame;
         KeepGlDriverLoaded();  // the window and its GL context stand by the first poll
     }
     Step& step = m_Steps[m_nStep];
@@ -124,8 +126,10 @@ void PlayerTest::Poll()
             step.act();
         ++m_nStep;
         m_StepStart = now;
-    } else if (now - m_StepStart > kStepLimit) {
-        m_strStuck = step.what + " (in scene \"" + Road::Driver::SceneName() + "\")";
+        m_nStepFrame = frame;
+    } else if (frame - m_nStepFrame > kStepFrames && now - m_StepStart > kStepTime) {
+        m_strStuck = step.what + " (in scene \"" + Road::Driver::SceneName() + "\", " + std::to_string(frame - m_nStepFrame) +
+                     " frames later); the screen showed:\n" + m_pPlayer->Screen().Describe();
         m_nStep = m_Steps.size();
         Platform::PostQuitMessage(0);
     }
@@ -161,6 +165,28 @@ void PlayerTest::ClickOn(const Framework::UI::IControl::IComposite* composite)
     ASSERT_NE(composite, nullptr);
     const auto& clip = composite->GetState().clip;
     m_pPlayer->Click((clip.left + clip.right) / 2, (clip.top + clip.bottom) / 2);
+}
+
+const ScreenText& PlayerTest::Screen() const { return m_pPlayer->Screen(); }
+
+void PlayerTest::ClickOn(const ShownText* text)
+{
+    ASSERT_NE(text, nullptr);
+    m_pPlayer->Click(text->MiddleX(), text->MiddleY());
+}
+
+void PlayerTest::ClickBelow(const ShownText* label)
+{
+    ASSERT_NE(label, nullptr);
+    m_pPlayer->Click(label->MiddleX(), label->rect.bottom + label->height);
+}
+
+void PlayerTest::ThenClick(const std::string& caption, ScreenText::Match match, std::function<bool()> ready)
+{
+    Then(
+        "the caption \"" + caption + "\"",
+        [this, caption, match, ready] { return Screen().Where(caption, match) != nullptr && (!ready || ready()); },
+        [this, caption, match] { ClickOn(Screen().Where(caption, match)); });
 }
 
 void PlayerTest::Capture(const std::string& as)

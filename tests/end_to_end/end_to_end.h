@@ -12,6 +12,7 @@
 #include "module/ui/control.h"
 #include "module/ui/uihandler.h"
 #include "platform_fixture.h"
+#include "screen_text.h"
 
 namespace EndToEnd {
 
@@ -44,12 +45,15 @@ void KeepGlDriverLoaded();
 // The program's main loop (RunApplication) on the SDL back end with the test as the player. At
 // every input poll the servers step (Serve), then the current step acts once the program is there
 // and the input of the last step has been handed on. A step that waits too long ends the play and
-// the program. The GL driver is kept loaded from the first poll on (see KeepGlDriverLoaded), so
+// the program, and the failure names the step, the scene and what the screen showed. The GL driver is kept loaded from the first poll on (see KeepGlDriverLoaded), so
 // that a play may run the program more than once in a process.
 class PlayerTest : public PlatformTest {
 protected:
-    // The longest a step may wait for the program to get there.
-    static constexpr std::chrono::seconds kStepLimit{30};
+    // How long a step may wait for the program to get there: kStepFrames frames presented, but
+    // never less than kStepTime (a light scene presents hundreds of frames a second, and the
+    // program's own timers count time).
+    static constexpr std::uint64_t kStepFrames = 600;
+    static constexpr std::chrono::seconds kStepTime{20};
 
     // Installs the SDL back end behind the player, who reports the root's bin/talmire as the
     // module path, and SDL's audio back end. A back end that does not start is a test failure.
@@ -71,6 +75,16 @@ protected:
     static const Framework::UI::IControl::IComposite* Shown(std::int32_t windowId, const std::string& name);
     // Queues a click in the middle of the control's visible part.
     void ClickOn(const Framework::UI::IControl::IComposite* composite);
+    // What the screen shows: the texts of the last frame the program presented.
+    const ScreenText& Screen() const;
+    // Queues a click in the middle of the text as the screen shows it.
+    void ClickOn(const ShownText* text);
+    // Queues a click in the field under the label: a line's height below the label's text, in
+    // the middle of its width (a field stands directly under its label, their left edges equal).
+    void ClickBelow(const ShownText* label);
+    // Queues the step that waits until the one line of the caption shows (ready, when given, must
+    // hold too), then clicks in its middle.
+    void ThenClick(const std::string& caption, ScreenText::Match match = ScreenText::Match::kLine, std::function<bool()> ready = {});
     // Takes a screenshot through the console's "rc_capture"; what it shows goes to captures.
     void Capture(const std::string& as);
     // Whether the connection model stands in the scene of the name.
@@ -99,6 +113,7 @@ private:
     std::vector<Step> m_Steps;
     std::size_t m_nStep = 0;  // the step the play waits at
     std::chrono::steady_clock::time_point m_StepStart{};
+    std::uint64_t m_nStepFrame = 0;  // the frame the step began at
     std::string m_strStuck;  // the step the play stopped at; empty when it went through
     std::vector<std::string> m_ConsoleLines;
 };
