@@ -2,11 +2,11 @@
 // the environment editor's window.
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "blockletters.h"
 #include "dds_file.h"
 #include "layouttext.h"
 #include "module/renderer/rendercontext/texturenumberrenderer.h"
@@ -17,36 +17,6 @@ namespace SampleData {
 namespace {
 // Inside a name of their own: the set's files are built as one unit.
 namespace Extras {
-
-// The number sheet's glyphs, drawn from a 5 x 7 block font: the bits of each row, the leftmost
-// column the highest of five.
-using BlockGlyph = std::array<std::uint8_t, 7>;
-
-constexpr BlockGlyph kDigitGlyphs[10] = {
-    {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}, {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E},
-    {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}, {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E},
-    {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}, {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E},
-    {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}, {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08},
-    {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}, {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C}};
-
-// The letters of the hit words.
-BlockGlyph Letter(char letter)
-{
-    switch (letter) {
-    case 'A': return {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11};
-    case 'B': return {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E};
-    case 'C': return {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E};
-    case 'I': return {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E};
-    case 'K': return {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11};
-    case 'L': return {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F};
-    case 'M': return {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11};
-    case 'O': return {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E};
-    case 'R': return {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11};
-    case 'S': return {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E};
-    case 'T': return {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04};
-    default: return {};
-    }
-}
 
 constexpr std::uint32_t kSheetEdge = static_cast<std::uint32_t>(CTextureNumberRenderer::kSheetSize);
 // The dark rim around every glyph, in texels, so that the numbers read over any ground.
@@ -63,23 +33,8 @@ public:
     void Draw(const std::vector<BlockGlyph>& glyphs, float left, float top, float right, float bottom, std::uint32_t colour)
     {
         const int x0 = std::max(0, static_cast<int>(left)), y0 = std::max(0, static_cast<int>(top));
-        const int width = static_cast<int>(right) - x0, height = static_cast<int>(bottom) - y0;
-        const int count = static_cast<int>(glyphs.size());
-        // Five blocks and one of space per glyph across, seven blocks down, inside the rims.
-        const int block = std::max(1, (width - 2 * kRim) / (count * 6 - 1));
-        const int tall = std::max(1, (height - 2 * kRim) / 7);
-        const int used = block * (count * 6 - 1);
-        const int startX = x0 + (width - used) / 2, startY = y0 + (height - tall * 7) / 2;
-        // Every lit block's top left corner, handed to the painter: the rims first, then the blocks.
-        const auto eachBlock = [&](const auto& paint) {
-            for (int g = 0; g < count; ++g)
-                for (int row = 0; row < 7; ++row)
-                    for (int column = 0; column < 5; ++column)
-                        if ((glyphs[static_cast<std::size_t>(g)][static_cast<std::size_t>(row)] >> (4 - column) & 1) != 0)
-                            paint(startX + (g * 6 + column) * block, startY + row * tall);
-        };
-        eachBlock([&](int bx, int by) { Fill(bx - kRim, by - kRim, block + 2 * kRim, tall + 2 * kRim, kRimColour, false); });
-        eachBlock([&](int bx, int by) { Fill(bx, by, block, tall, colour, true); });
+        PaintBlockLetters(glyphs, x0, y0, static_cast<int>(right) - x0, static_cast<int>(bottom) - y0, kRim,
+                          [this, colour](int x, int y, int w, int h, bool lit) { Fill(x, y, w, h, lit ? colour : kRimColour, lit); });
     }
 
     std::string Dds() const { return Writers::DdsOf(Platform::D3DFMT_A8R8G8B8, kSheetEdge, kSheetEdge, m_Texels); }
@@ -115,7 +70,7 @@ std::string DamageSheet()
         const float* rows = CTextureNumberRenderer::kGlyphRows[row.kind];
         for (int digit = 0; digit < 10; ++digit) {
             const float* columns = CTextureNumberRenderer::kDigitColumns[digit];
-            sheet.Draw({kDigitGlyphs[digit]}, columns[0], rows[0], columns[1], rows[1], row.colour);
+            sheet.Draw({BlockLetter(static_cast<char>('0' + digit))}, columns[0], rows[0], columns[1], rows[1], row.colour);
         }
     }
     struct Word {
@@ -125,9 +80,7 @@ std::string DamageSheet()
     };
     constexpr Word kWords[] = {{0, "MISS", 0xFFD0D0D0u}, {1, "BLOCK", 0xFF80C0FFu}, {4, "CRITICAL", 0xFFFFC040u}};
     for (const Word& word : kWords) {
-        std::vector<BlockGlyph> letters;
-        for (const char* c = word.text; *c != '\0'; ++c)
-            letters.push_back(Letter(*c));
+        const std::vector<BlockGlyph> letters = BlockLetters(word.text);
         const float* rows = CTextureNumberRenderer::kGlyphRows[word.kind];
         for (const auto& [kind, right] : CTextureNumberRenderer::kFixedImages) {
             if (static_cast<float>(word.kind) == kind)
@@ -147,8 +100,8 @@ constexpr int kWidth = 560, kHeight = 420, kPagesTop = 56;
 // A slider of the row with its track and bar, and its value's label ("<slider>_lbl") at the right.
 void Slider(LayoutText& layout, const std::string& name, const std::string& caption, int y, int min, int max)
 {
-    layout.Caption(name + "_cap", 8, y + 2, 70, caption)
-        .SlideBar(name, 80, y + 2, 150, 14, min, max, 10)
+    layout.Caption(name + "_cap", 8, y + 2, 76, caption)
+        .SlideBar(name, 86, y + 2, 144, 14, min, max, 10)
         .Caption(name + "_lbl", 236, y + 2, 60, "0.000");
 }
 
@@ -161,7 +114,7 @@ struct SliderRow {
 };
 int Rows(LayoutText& layout, const std::string& line, int y, const std::vector<SliderRow>& rows)
 {
-    layout.Add("panel", line, 4, y, 296, 20, LayoutText::Picture("wnd", 0));
+    layout.Add("panel", line, 4, y, 296, 20, "intersect false " + LayoutText::Picture("wnd", 0));
     for (const SliderRow& row : rows) {
         Slider(layout, row.name, row.caption, y, row.min, row.max);
         y += 22;
@@ -177,9 +130,9 @@ void Switch(LayoutText& layout, const std::string& name, const std::string& capt
         .Caption(name + "_cap", x + 20, y, 90, caption);
 }
 
-std::string EnvironmentWindow()
+std::string EnvironmentWindow(Captions& captions)
 {
-    LayoutText env("envwnd", 20, 20, 20 + kWidth, 20 + kHeight);
+    LayoutText env(captions, "envwnd", 20, 20, 20 + kWidth, 20 + kHeight);
     env.Add("panel", "pan_bg", 0, 0, kWidth, kHeight, LayoutText::Picture("wnd", 0))
         .Caption("lbl_title", 10, 6, 160, "Environment");
     env.Combo("combo_select_type", 10, 26, 140, {"Light", "Camera", "Time and glow"}, 0);
@@ -189,7 +142,7 @@ std::string EnvironmentWindow()
     env.Button("btn_exit", kWidth - 30, 4, 24, 18, "X");
 
     // The light page.
-    env.Open("panel", "pan_light", 0, kPagesTop, 304, kHeight - kPagesTop);
+    env.Group("pan_light", 0, kPagesTop, 304, kHeight - kPagesTop);
     int y = 4;
     y = Rows(env, "pan_amb_line", y, {{"sld_amb_r", "Ambient R", 0, 256}, {"sld_amb_g", "Ambient G", 0, 256},
                                       {"sld_amb_b", "Ambient B", 0, 256}});
@@ -202,17 +155,17 @@ std::string EnvironmentWindow()
 
     // The time panel (with the light page and the time and bloom page): the switches, sky and
     // weather, the key frames.
-    env.Open("panel", "pan_time", 308, kPagesTop, kWidth - 312, kHeight - kPagesTop);
+    env.Group("pan_time", 308, kPagesTop, kWidth - 312, kHeight - kPagesTop);
     Switch(env, "pan_anim_enable", "Day runs", 4, 4);
     Switch(env, "pan_night_enable", "Night", 124, 4);
     Switch(env, "pan_skybox_enable", "Sky", 4, 26);
     env.Combo("combo_skybox_type", 124, 24, 100, {"Sky 1", "Sky 2", "Sky 3"});
     Switch(env, "pan_weather_enable", "Weather", 4, 50);
     env.Combo("combo_weather_s", 124, 48, 100, {"Rain", "Snow"});
-    env.Add("edit", "edit_weather_s", 4, 74, 110, 18, "maxlength 8 color ffffffff " + LayoutText::Picture("wnd", 0))
+    env.Edit("edit_weather_s", 4, 74, 110, 18, 8)
         .Button("btn_weather_s", 124, 72, 70, 20, "Weather");
     env.Caption("lbl_time", 4, 100, 40, "Time")
-        .Add("edit", "edit_time", 48, 98, 70, 18, "maxlength 8 color ffffffff " + LayoutText::Picture("wnd", 0))
+        .Edit("edit_time", 48, 98, 70, 18, 8)
         .Button("btn_add", 124, 96, 50, 20, "Add")
         .Button("btn_del", 178, 96, 50, 20, "Delete")
         .Add("listbox", "list_time", 4, 124, 230, 150,
@@ -223,7 +176,7 @@ std::string EnvironmentWindow()
     env.Close();
 
     // The camera page.
-    env.Open("panel", "pan_cam", 0, kPagesTop, 304, kHeight - kPagesTop);
+    env.Group("pan_cam", 0, kPagesTop, 304, kHeight - kPagesTop, "visible false");
     y = 4;
     y = Rows(env, "pan_cam_base_line", y, {{"sld_cam_v", "Pitch", -2, 2}, {"sld_cam_h", "Turn", -4, 4}, {"sld_cam_d", "Distance", 1, 60}});
     y = Rows(env, "pan_near_line", y, {{"sld_near_d", "Near dist", 1, 60}, {"sld_near_min", "Near low", 0, 180},
@@ -234,7 +187,7 @@ std::string EnvironmentWindow()
     env.Close();
 
     // The time and bloom page's bloom rows.
-    env.Open("panel", "pan_etc", 0, kPagesTop, 304, kHeight - kPagesTop);
+    env.Group("pan_etc", 0, kPagesTop, 304, kHeight - kPagesTop, "visible false");
     y = Rows(env, "pan_bloom_line", 4, {{"sld_bloom_p", "Glow power", 0, 4}, {"sld_bloom_w", "Glow weight", 0, 4},
                                         {"sld_bloom_f", "Glow fade", 0, 4}});
     Switch(env, "pan_bloom_enable", "Glow", 8, y);
@@ -247,11 +200,11 @@ std::string EnvironmentWindow()
 } // namespace Extras
 } // namespace
 
-void AddExtras(Files& files)
+void AddExtras(Files& files, Captions& captions)
 {
     using namespace Extras;
     files[std::string("Data/Texture/") + CTextureNumberRenderer::kSheetName] = DamageSheet();
-    files["Data/UI/EnvironmentWindow/ui_envwnd.txt"] = EnvironmentWindow();
+    files["Data/UI/EnvironmentWindow/ui_envwnd.txt"] = EnvironmentWindow(captions);
 }
 
 } // namespace SampleData

@@ -4,6 +4,7 @@
 // puts them cling to the screen's edges and fit an 800 x 600 screen; those the window manager
 // places (at remembered places or in the middle) are laid out from the top left.
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <string>
@@ -18,11 +19,12 @@ namespace {
 // Inside a name of their own: the set's files are built as one unit.
 namespace GameLayouts {
 
-// The vertical scroll bar "<owner>_scroll" of a text view, tree or list of the height, at its right.
-void AddScroll(LayoutText& layout, const std::string& owner, int x, int height, bool endButton = false)
+// The vertical scroll bar "<owner>_scroll" of a text view, tree or list of the height, at its right
+// (from the top of what it lies in).
+void AddScroll(LayoutText& layout, const std::string& owner, int x, int height, bool endButton = false, int top = 0)
 {
     const std::string name = owner + "_scroll";
-    layout.Open("vscroll", name, x, 0, 16, height, "maxvalue 0 buttontick 1")
+    layout.Open("vscroll", name, x, top, 16, height, "maxvalue 0 buttontick 1")
         .Add("button", name + "_upbtn", 0, 0, 16, 16, LayoutText::Looks("btn"))
         .Add("button", name + "_downbtn", 0, height - (endButton ? 32 : 16), 16, 16, LayoutText::Looks("btn"))
         .Add("panel", name + "_bar", 0, 16, 16, 24, "moveable true intersect true " + LayoutText::Picture("btn", 1));
@@ -33,9 +35,9 @@ void AddScroll(LayoutText& layout, const std::string& owner, int x, int height, 
 
 // The heads-up bar along the bottom: name, class and level, hit points, mana and experience, six
 // skill slots, three belt cells and the buttons of the other windows.
-std::string MainToolBar()
+std::string MainToolBar(Captions& captions)
 {
-    LayoutText bar("maintoolbar", -400, -92, 400, 0, "center bottom");
+    LayoutText bar(captions, "maintoolbar", -400, -92, 400, 0, "center bottom");
     bar.Back(800, 92)
         .Add("panel", "pan_pcname", 10, 8, 130, 16, LayoutText::Title())
         .Add("panel", "pan_class", 144, 6, 20, 20, LayoutText::Picture("cls", 80))
@@ -71,9 +73,9 @@ std::string MainToolBar()
 }
 
 // The chat above the heads-up bar: the channel tabs, the text view and the hidden input line.
-std::string ChatWindow()
+std::string ChatWindow(Captions& captions)
 {
-    LayoutText chat("chat", 0, -300, 360, -96, "left bottom");
+    LayoutText chat(captions, "chat", 0, -300, 360, -96, "left bottom");
     const char* const tabs[][2] = {{"btn_normal", "All"}, {"btn_party", "Party"}, {"btn_guild", "Guild"},
                                    {"btn_guildmember", "Officer"}, {"btn_pcstore", "Stall"}};
     for (int i = 0; i < 5; ++i)
@@ -82,25 +84,25 @@ std::string ChatWindow()
     chat.Open("textbox", "textview", 0, 20, 360, 156, "chattype 1 lineheight 16 margin 4 4 " + LayoutText::Picture("wnd", 0));
     AddScroll(chat, "textview", 344, 156, true);
     chat.Close()
-        .Open("panel", "pan_text", 0, 180, 360, 22, "visible false " + LayoutText::Picture("wnd", 0))
+        .Group("pan_text", 0, 180, 360, 22, "visible false " + LayoutText::Picture("wnd", 0))
         .Add("edit", "edit_text", 4, 3, 352, 16, "maxlength 255 color ffffffff")
         .Close();
     return chat.Text();
 }
 
 // One speech bubble.
-std::string ChatBubble()
+std::string ChatBubble(Captions& captions)
 {
-    LayoutText bubble("bubble", 0, 0, 160, 48);
+    LayoutText bubble(captions, "bubble", 0, 0, 160, 48);
     bubble.Add("panel", "pan_middle", 0, 0, 160, 48, LayoutText::Picture("wnd", 0))
         .Add("textbox", "textbox", 4, 4, 152, 40, "margin 2 2 color ffffffff");
     return bubble.Text();
 }
 
 // The row of status icons at the top left.
-std::string StatusWindow()
+std::string StatusWindow(Captions& captions)
 {
-    LayoutText status("status", 4, 4, 472, 20);
+    LayoutText status(captions, "status", 4, 4, 472, 20);
     for (int i = 0; i < 39; ++i)
         status.Add("panel", "pan_status_" + std::to_string(i), i * 12, 0, 12, 12, "visible false " + LayoutText::Picture("icon", 0));
     return status.Text();
@@ -120,9 +122,9 @@ void AddPartyMarkers(LayoutText& layout, bool indicators)
 
 // The minimap at the top right: the map name, the map scrolled under a round frame with the
 // player's arrow in the middle, the place, the day's clock strip and the fold and big-map buttons.
-std::string MinimapWindow()
+std::string MinimapWindow(Captions& captions)
 {
-    LayoutText minimap("minimap", -184, 4, -4, 240, "right top");
+    LayoutText minimap(captions, "minimap", -184, 4, -4, 240, "right top");
     minimap.Caption("lbl_mapName", 10, 0, 140, "")
         .Button("btn_minimap_hide", 156, 0, 20, 16, "-")
         .Button("btn_minimap_show", 156, 0, 20, 16, "+", "visible false")
@@ -147,9 +149,9 @@ std::string MinimapWindow()
 
 // The big map: the whole current map with its frame, the arrow and the party, and the opacity
 // buttons.
-std::string BigMapWindow()
+std::string BigMapWindow(Captions& captions)
 {
-    LayoutText map("bigmap", 0, 0, 540, 566);
+    LayoutText map(captions, "bigmap", 0, 0, 540, 566);
     map.Back(540, 566)
         .Caption("lbl_mapName", 12, 6, 300, "")
         .Button("btn_minus", 440, 4, 24, 18, "-")
@@ -164,13 +166,13 @@ std::string BigMapWindow()
 }
 
 // The current target's name and health, and the player pop-up's open and close buttons.
-std::string TargetWindow()
+std::string TargetWindow(Captions& captions)
 {
-    LayoutText target("target", -120, 24, 120, 72, "center top");
+    LayoutText target(captions, "target", -120, 24, 120, 72, "center top");
     target.Back(240, 48)
         .Add("label", "lbl_name", 10, 6, 170, 16)
         .Add("processbar", "processbar_hp", 10, 28, 170, 8, "maxsize 170 " + LayoutText::Picture("bar", 1))
-        .Open("panel", "pan_showpcpop", 186, 4, 50, 40)
+        .Group("pan_showpcpop", 186, 4, 50, 40)
         .Button("btn_showpcpop", 0, 0, 50, 18, "More")
         .Button("btn_closepcpop", 0, 20, 50, 18, "Less", "visible false")
         .Close();
@@ -178,9 +180,9 @@ std::string TargetWindow()
 }
 
 // The actions on another player.
-std::string PlayerPopUp()
+std::string PlayerPopUp(Captions& captions)
 {
-    LayoutText popUp("pcpop", 0, 0, 110, 146);
+    LayoutText popUp(captions, "pcpop", 0, 0, 110, 146);
     popUp.Back(110, 146);
     const char* const actions[][2] = {{"btn_trade", "Trade"},   {"btn_party", "Invite"}, {"btn_whisper", "Whisper"},
                                       {"btn_friend", "Friend"}, {"btn_follow", "Follow"}, {"btn_inviteguild", "Guild"}};
@@ -190,17 +192,17 @@ std::string PlayerPopUp()
 }
 
 // The servant's portrait, name, health and commands.
-std::string ServantWindow()
+std::string ServantWindow(Captions& captions)
 {
-    LayoutText servant("servant", 4, 60, 214, 130);
+    LayoutText servant(captions, "servant", 4, 60, 214, 130);
     servant.Back(210, 70)
         .Add("panel", "pan_servant", 6, 6, 40, 40, LayoutText::Picture("servant", 0))
         .Add("label", "lbl_name", 52, 6, 150, 16)
         .Add("processbar", "bar_hp", 52, 26, 150, 8, "maxsize 150 " + LayoutText::Picture("bar", 4))
-        .Open("panel", "pan_shortcommand", 52, 38, 26, 26)
+        .Group("pan_shortcommand", 52, 38, 26, 26)
         .Add("panel", "pan_curcommand", 0, 0, 26, 26, "intersect true " + LayoutText::Picture("servant", 10))
         .Close()
-        .Open("panel", "pan_command", 52, 38, 140, 26, "visible false");
+        .Group("pan_command", 52, 38, 140, 26, "visible false");
     const char* const commands[] = {"btn_attack", "btn_free", "btn_call", "btn_stop", "btn_destroy"};
     for (int i = 0; i < 5; ++i)
         servant.Add("button", commands[i], i * 28, 0, 26, 26,
@@ -211,9 +213,9 @@ std::string ServantWindow()
 }
 
 // The line of tips under the target.
-std::string MiniHelpWindow()
+std::string MiniHelpWindow(Captions& captions)
 {
-    LayoutText help("minihelp", -220, 80, 220, 100, "center top");
+    LayoutText help(captions, "minihelp", -220, 80, 220, 100, "center top");
     help.Add("label", "lbl_help", 0, 0, 440, 18, "align center");
     return help.Text();
 }
@@ -228,27 +230,28 @@ LayoutText& AddBag(LayoutText& layout, const std::string& title, int width)
     for (int place = 0; place < 13; ++place)
         layout.Add("item", "suititem_" + std::to_string(place), 12 + (place % 7) * 46, 30 + (place / 7) * 64, 42, 58,
                    "cellsize 21 29 type suit " + LayoutText::Picture("slot", 0));
-    return layout.Add("tab", "tab_chang_weapon", 12, 162, 70, 20, LayoutText::Looks("btn") + " " + LayoutText::ButtonTitle("Set 1"))
-        .Add("tab", "tab_chang_shield", 84, 162, 70, 20, LayoutText::Looks("btn") + " " + LayoutText::ButtonTitle("Set 2"))
-        .Add("tab", "tab_chang_bag", 200, 162, 128, 20, LayoutText::Looks("btn") + " " + LayoutText::ButtonTitle("Pages"))
+    return layout.Tab("tab_chang_weapon", 12, 162, 70, 20, "Set 1")
+        .Tab("tab_chang_shield", 84, 162, 70, 20, "Set 2")
+        .Tab("tab_chang_bag", 200, 162, 128, 20, "Pages")
         .Add("itemslot", "slotbag", 10, 190, 320, 192, "cellsize 32 32 " + LayoutText::Picture("slot", 1))
         .Caption("lbl_coins", 12, 396, 60, "Coins")
-        .Add("label", "lbl_money", 70, 396, 160, 16, "align right")
+        .Add("label", "lbl_money", 76, 396, 160, 16, "align right")
         .Button("btn_drop", 250, 392, 80, 22, "Drop");
 }
 
 // The bag on its own.
-std::string InventoryWindow()
+std::string InventoryWindow(Captions& captions)
 {
-    LayoutText inventory("inventory", 0, 0, 340, 430);
-    return AddBag(inventory, "Inventory", 340).Text();
+    // Narrow enough to fit a screen of 1024 at the place the window manager first opens it (692).
+    LayoutText inventory(captions, "inventory", 0, 0, 332, 430);
+    return AddBag(inventory, "Inventory", 332).Text();
 }
 
 // The trade: the bag, both offers with the partner's name and both sums, the offer, cancel and
 // the two confirmations.
-std::string TradeWindow()
+std::string TradeWindow(Captions& captions)
 {
-    LayoutText trade("trade", 0, 0, 680, 430);
+    LayoutText trade(captions, "trade", 0, 0, 680, 430);
     AddBag(trade, "Trade", 680)
         .Add("label", "lbl_tradername", 350, 30, 200, 16)
         .Add("itemslot", "slottrader", 350, 50, 320, 128, "cellsize 32 32 " + LayoutText::Picture("slot", 1))
@@ -264,9 +267,9 @@ std::string TradeWindow()
 }
 
 // The repair: the bag, the items to repair, the cost and the repair button.
-std::string RepairWindow()
+std::string RepairWindow(Captions& captions)
 {
-    LayoutText repair("repair", 0, 0, 680, 430);
+    LayoutText repair(captions, "repair", 0, 0, 680, 430);
     AddBag(repair, "Repair", 680)
         .Add("itemslot", "slotRepair", 350, 30, 320, 320, "cellsize 32 32 " + LayoutText::Picture("slot", 1))
         .Caption("lbl_costs", 350, 362, 60, "Cost")
@@ -276,9 +279,9 @@ std::string RepairWindow()
 }
 
 // The improvement: the bag, the item and the stone, the cost, the button and its effect.
-std::string UpgradeWindow()
+std::string UpgradeWindow(Captions& captions)
 {
-    LayoutText upgrade("upgrade", 0, 0, 560, 430);
+    LayoutText upgrade(captions, "upgrade", 0, 0, 560, 430);
     AddBag(upgrade, "Improve", 560)
         .Add("item", "upgrade_item", 360, 40, 64, 96, "cellsize 32 32 " + LayoutText::Picture("slot", 0))
         .Add("item", "stone_item", 450, 72, 32, 32, "cellsize 32 32 " + LayoutText::Picture("slot", 0))
@@ -290,9 +293,9 @@ std::string UpgradeWindow()
 }
 
 // A dealer's goods on five pages.
-std::string StoreWindow()
+std::string StoreWindow(Captions& captions)
 {
-    LayoutText store("store", 0, 0, 340, 420);
+    LayoutText store(captions, "store", 0, 0, 340, 420);
     store.Back(340, 420).Caption("lbl_title", 12, 6, 200, "Shop").Button("btn_exit", 306, 4, 26, 18, "X");
     for (int tab = 0; tab < 5; ++tab)
         store.Button("btn_tab" + std::to_string(tab), 10 + tab * 64, 28, 62, 20, "Page " + std::to_string(tab + 1));
@@ -302,9 +305,9 @@ std::string StoreWindow()
 }
 
 // The storage on two pages with its money.
-std::string StorageWindow()
+std::string StorageWindow(Captions& captions)
 {
-    LayoutText storage("storage", 0, 0, 340, 420);
+    LayoutText storage(captions, "storage", 0, 0, 340, 420);
     storage.Back(340, 420).Caption("lbl_title", 12, 6, 200, "Storage").Button("btn_exit", 306, 4, 26, 18, "X");
     for (int tab = 0; tab < 2; ++tab)
         storage.Button("btn_tab" + std::to_string(tab), 10 + tab * 64, 28, 62, 20, "Page " + std::to_string(tab + 1));
@@ -316,15 +319,15 @@ std::string StorageWindow()
 
 // A player's stall: its goods, the owner, the takings, the name and the open, close and take
 // buttons.
-std::string StallWindow()
+std::string StallWindow(Captions& captions)
 {
-    LayoutText stall("stall", 0, 0, 340, 330);
+    LayoutText stall(captions, "stall", 0, 0, 340, 330);
     stall.Back(340, 330)
         .Add("label", "lbl_pcname", 12, 6, 200, 16)
         .Button("btn_exit", 306, 4, 26, 18, "X")
-        .Add("edit", "edt_storename", 12, 28, 316, 18, "maxlength 30 color ffffffff " + LayoutText::Picture("wnd", 0))
+        .Edit("edt_storename", 12, 28, 316, 18, 30)
         .Add("itemslot", "itemlist", 10, 52, 320, 160, "cellsize 32 32 " + LayoutText::Picture("slot", 1))
-        .Open("panel", "pan_store_2", 10, 220, 320, 40)
+        .Group("pan_store_2", 10, 220, 320, 40)
         .Caption("lbl_takings", 2, 2, 80, "Takings")
         .Add("label", "lbl_imcome", 90, 2, 120, 16, "align right")
         .Button("btn_get", 220, 0, 100, 22, "Take")
@@ -335,9 +338,9 @@ std::string StallWindow()
 }
 
 // An NPC's words with their choices.
-std::string DialogWindow()
+std::string DialogWindow(Captions& captions)
 {
-    LayoutText dialog("dialog", 0, 0, 360, 260);
+    LayoutText dialog(captions, "dialog", 0, 0, 360, 260);
     dialog.Back(360, 260)
         .Add("textbox", "textbox", 10, 10, 340, 210, "buttonwidth 300 margin 6 6 color ffe8e8e8")
         .Button("btn_exit", 270, 228, 80, 24, "Farewell");
@@ -345,9 +348,9 @@ std::string DialogWindow()
 }
 
 // The question before the skills are unlearnt.
-std::string SkillResetWindow()
+std::string SkillResetWindow(Captions& captions)
 {
-    LayoutText reset("skillreset", 0, 0, 320, 180);
+    LayoutText reset(captions, "skillreset", 0, 0, 320, 180);
     reset.Back(320, 180)
         .Add("textbox", "textbox", 12, 12, 296, 120, "margin 4 4 color ffe8e8e8")
         .Button("btn_yes", 70, 144, 80, 24, "Unlearn")
@@ -356,22 +359,22 @@ std::string SkillResetWindow()
 }
 
 // The system menu in the middle of the screen.
-std::string SystemWindow()
+std::string SystemWindow(Captions& captions)
 {
-    LayoutText menu("system", -90, -100, 90, 100, "center center");
-    menu.Back(180, 200).Caption("lbl_title", 14, 8, 150, "Menu");
+    LayoutText menu(captions, "system", -100, -114, 100, 114, "center center");
+    menu.Back(200, 228).Heading("lbl_title", 10, 10, 180, "Menu");
     const char* const buttons[][2] = {{"btn_option", "Options"}, {"btn_charselect", "Characters"}, {"btn_logout", "Log out"},
                                       {"btn_exit", "Quit"},      {"btn_cancel", "Back"}};
     for (int i = 0; i < 5; ++i)
-        menu.Button(buttons[i][0], 20, 32 + i * 32, 140, 26, buttons[i][1]);
+        menu.Button(buttons[i][0], 20, 44 + i * 34, 160, 28, buttons[i][1]);
     return menu.Text();
 }
 
 // The options: the screen, sound and game pages with their check marks, radio choices, display
 // modes and sliders.
-std::string OptionWindow()
+std::string OptionWindow(Captions& captions)
 {
-    LayoutText option("option", -200, -180, 200, 180, "center center");
+    LayoutText option(captions, "option", -200, -180, 200, 180, "center center");
     option.Back(400, 360).Caption("lbl_title", 14, 8, 200, "Options");
     const char* const pages[][2] = {{"screen", "Screen"}, {"sound", "Sound"}, {"game", "Game"}};
     for (int i = 0; i < 3; ++i)
@@ -387,7 +390,7 @@ std::string OptionWindow()
         option.Caption("lbl_" + name.substr(4), 20, y, 120, text)
             .SlideBar(name, 140, y, 220, 16, 0, 100, 12);
     };
-    option.Open("panel", "pan_screen", 0, 60, 400, 250);
+    option.Group("pan_screen", 0, 60, 400, 250);
     option.Caption("lbl_display", 20, 10, 110, "Display")
         .Combo("com_display", 140, 8, 160);
     check("pan_winmode", 40, "In a window");
@@ -396,10 +399,10 @@ std::string OptionWindow()
     check("pan_water", 112, "Water reflections");
     check("pan_specular", 136, "Shine");
     slider("sld_gamma", 170, "Brightness");
-    option.Close().Open("panel", "pan_sound", 0, 60, 400, 250, "visible false");
+    option.Close().Group("pan_sound", 0, 60, 400, 250, "visible false");
     slider("sld_sound", 20, "Music");
     slider("sld_effect", 50, "Effects");
-    option.Close().Open("panel", "pan_game", 0, 60, 400, 250, "visible false");
+    option.Close().Group("pan_game", 0, 60, 400, 250, "visible false");
     check("pan_minihelp", 10, "Show tips");
     check("pan_trade", 34, "Refuse trades");
     check("pan_party", 58, "Refuse party invitations");
@@ -424,14 +427,17 @@ std::string OptionWindow()
 }
 
 // The death notice.
-std::string DeathWindow()
+std::string DeathWindow(Captions& captions)
 {
-    LayoutText death("death", 0, 0, 240, 90);
+    LayoutText death(captions, "death", 0, 0, 240, 90);
     death.Back(240, 90).Caption("lbl_message", 20, 16, 200, "You have fallen.").Button("btn_rebirth", 60, 50, 120, 26, "Rise again");
     return death.Text();
 }
 
-// The page buttons the three character pages share.
+// The height of the three character pages.
+constexpr int kPageHeight = 456;
+
+// The page buttons the three character pages share, along their bottom.
 void AddCharacterPages(LayoutText& layout, int height)
 {
     layout.Button("btn_state", 10, height - 30, 80, 22, "State")
@@ -442,10 +448,10 @@ void AddCharacterPages(LayoutText& layout, int height)
 
 // The character's state: name, guild, level, points, the four stats with their raise buttons, the
 // attack and defence values, the resistances and the bars.
-std::string StateWindow()
+std::string StateWindow(Captions& captions)
 {
-    LayoutText state("state", 0, 0, 304, 440);
-    state.Back(304, 440)
+    LayoutText state(captions, "state", 0, 0, 304, kPageHeight);
+    state.Back(304, kPageHeight)
         .Add("panel", "pan_guildmarkbg", 12, 8, 24, 24, LayoutText::Picture("guildbg", 0))
         .Add("panel", "pan_guildmark", 12, 8, 24, 24, LayoutText::Picture("guildicon", 0))
         .Add("label", "lbl_guild", 42, 6, 160, 16)
@@ -474,30 +480,30 @@ std::string StateWindow()
         .Caption("cap_mp", 14, 404, 30, "MP")
         .Add("label", "lbl_mp", 180, 404, 110, 16)
         .Add("processbar", "pro_mp", 44, 408, 130, 8, "maxsize 130 " + LayoutText::Picture("bar", 2));
-    AddCharacterPages(state, 440);
+    AddCharacterPages(state, kPageHeight);
     return state.Text();
 }
 
 // The skill tree with its class tabs and the points left.
-std::string SkillWindow()
+std::string SkillWindow(Captions& captions)
 {
-    LayoutText skill("skill", 0, 0, 304, 440);
-    skill.Back(304, 440);
+    LayoutText skill(captions, "skill", 0, 0, 304, kPageHeight);
+    skill.Back(304, kPageHeight);
     for (int tab = 1; tab <= 5; ++tab)
         skill.Button("btn_skill_tab_" + std::to_string(tab), 8 + (tab - 1) * 58, 26, 56, 22, "");
     skill.Caption("cap_point", 12, 6, 80, "Points").Add("label", "lbl_point", 96, 6, 60, 16);
     skill.Open("skilltree", "skill_tree", 12, 54, 280, 340);
     AddScroll(skill, "skill_tree", 264, 340);
     skill.Close();
-    AddCharacterPages(skill, 440);
+    AddCharacterPages(skill, kPageHeight);
     return skill.Text();
 }
 
 // The emotion buttons.
-std::string EmotionWindow()
+std::string EmotionWindow(Captions& captions)
 {
-    LayoutText emotion("emotion", 0, 0, 304, 440);
-    emotion.Back(304, 440).Caption("lbl_title", 12, 6, 200, "Actions");
+    LayoutText emotion(captions, "emotion", 0, 0, 304, kPageHeight);
+    emotion.Back(304, kPageHeight).Caption("lbl_title", 12, 6, 200, "Actions");
     for (int n = 10; n <= 21; ++n) {
         const std::string name = "emo_" + std::to_string(n);
         const int at = n - 10;
@@ -505,25 +511,25 @@ std::string EmotionWindow()
             .Add("panel", name + "_emoti", 0, 0, 60, 60, "intersect true")
             .Close();
     }
-    AddCharacterPages(emotion, 440);
+    AddCharacterPages(emotion, kPageHeight);
     return emotion.Text();
 }
 
 // The help: three tabs of topics, the page text with its title and the page arrows.
-std::string HelpWindow()
+std::string HelpWindow(Captions& captions)
 {
-    LayoutText help("help", 0, 0, 520, 400);
+    LayoutText help(captions, "help", 0, 0, 520, 400);
     help.Back(520, 400).Button("btn_close", 486, 4, 26, 18, "X");
     const char* const tabs[] = {"Basics", "Fighting", "Others"};
     for (int tab = 1; tab <= 3; ++tab) {
         help.Button("btn_tab" + std::to_string(tab), 10 + (tab - 1) * 70, 26, 68, 22, tabs[tab - 1])
-            .Open("panel", "pan_tab" + std::to_string(tab), 10, 52, 150, 330, tab == 1 ? "" : "visible false");
+            .Group("pan_tab" + std::to_string(tab), 10, 52, 150, 330, tab == 1 ? "" : "visible false");
         // The topic buttons are named by the help table's topics.
         if (tab == 1)
             help.Button("btn_sub_1_1", 0, 0, 150, 22, "Getting started");
         help.Close();
     }
-    help.Add("panel", "pan_title", 170, 26, 340, 40, LayoutText::Picture("wnd", 0) + " " + LayoutText::Title())
+    help.Add("panel", "pan_title", 226, 26, 284, 40, LayoutText::Picture("wnd", 0) + " " + LayoutText::Title())
         .Add("textbox", "textbox", 170, 72, 340, 280, "margin 6 6 color ffe8e8e8")
         .Button("btn_leftArrow", 300, 362, 30, 22, "<")
         .Add("label", "lbl_pageNum", 336, 366, 60, 16, "align center")
@@ -532,9 +538,9 @@ std::string HelpWindow()
 }
 
 // The quests: the tree of titles and steps, the text and the tabs.
-std::string QuestWindow()
+std::string QuestWindow(Captions& captions)
 {
-    LayoutText quest("quest", 0, 0, 520, 400);
+    LayoutText quest(captions, "quest", 0, 0, 520, 400);
     quest.Back(520, 400).Button("btn_exit", 486, 4, 26, 18, "X");
     const char* const tabs[] = {"Current", "Done", "All"};
     for (int tab = 1; tab <= 3; ++tab)
@@ -549,9 +555,9 @@ std::string QuestWindow()
 
 // The party sheet: the member slot and empty slot the sheet copies, the party name, the loot rule
 // and the leader's and members' buttons.
-std::string PartyWindow()
+std::string PartyWindow(Captions& captions)
 {
-    LayoutText party("party", 0, 0, 300, 420);
+    LayoutText party(captions, "party", 0, 0, 300, 420);
     party.Back(300, 420)
         .Open("slotctrl", "pcinfoslot_0", 10, 30, 280, 44,
               "visible false " + LayoutText::Picture("slot", 2, "none") + " " + LayoutText::Picture("slot", 3, "down") +
@@ -585,9 +591,9 @@ std::string PartyWindow()
 }
 
 // The party members' health down the left side, from the template entry "state0".
-std::string PartyStateWindow()
+std::string PartyStateWindow(Captions& captions)
 {
-    LayoutText state("partystate", 4, 140, 130, 460);
+    LayoutText state(captions, "partystate", 4, 140, 130, 460);
     state.Open("partystate", "state0", 0, 0, 120, 40, "maxstate 3 visible false")
         .Add("panel", "state0_bg", 0, 0, 120, 40, LayoutText::Picture("wnd", 0))
         .Add("panel", "state0_pcname", 24, 2, 92, 16, LayoutText::Title())
@@ -602,9 +608,9 @@ std::string PartyStateWindow()
 
 // The guild: its name, count, level and honour, the mark, the notice, nine member rows with their
 // sortable columns, and the pop-ups of a member, of the management and of the functions.
-std::string GuildWindow()
+std::string GuildWindow(Captions& captions)
 {
-    LayoutText guild("guild", 0, 0, 440, 440);
+    LayoutText guild(captions, "guild", 0, 0, 440, 440);
     guild.Back(440, 440)
         .Add("panel", "pan_markback", 12, 8, 32, 32, LayoutText::Picture("guildbg", 0))
         .Add("panel", "pan_markfront", 12, 8, 32, 32, LayoutText::Picture("guildicon", 0))
@@ -629,11 +635,11 @@ std::string GuildWindow()
             .Add("label", "lbl_recGrade_" + n, 216, y + 3, 96, 16)
             .Add("label", "lbl_recConn_" + n, 316, y + 3, 96, 16);
     }
-    AddScroll(guild, "memList", 414, 216);
+    AddScroll(guild, "memList", 414, 216, false, 132);
     guild.Button("btn_manage", 12, 354, 90, 22, "Manage")
         .Button("btn_func", 106, 354, 90, 22, "More")
         .Button("tab_party", 340, 354, 90, 22, "Party")
-        .Open("panel", "pan_memberPop", 0, 0, 101, 120, "visible false " + LayoutText::Picture("wnd", 0))
+        .Group("pan_memberPop", 0, 0, 101, 120, "visible false " + LayoutText::Picture("wnd", 0))
         .Add("panel", "pan_memberPop_bgM", 0, 12, 101, 96)
         .Add("panel", "pan_memberPop_bgB", 0, 108, 101, 12);
     const char* const member[][2] = {{"btn_chgGrade", "Grade"}, {"btn_kick", "Expel"},   {"btn_whisper", "Whisper"},
@@ -643,11 +649,11 @@ std::string GuildWindow()
     guild.Add("panel", "pan_seperator_0", 4, 46, 93, 2, LayoutText::Picture("bar", 0))
         .Add("panel", "pan_seperator_1", 4, 94, 93, 2, LayoutText::Picture("bar", 0))
         .Close()
-        .Open("panel", "pan_managePop", 12, 300, 100, 50, "visible false " + LayoutText::Picture("wnd", 0))
+        .Group("pan_managePop", 12, 300, 100, 50, "visible false " + LayoutText::Picture("wnd", 0))
         .Button("btn_power", 4, 4, 92, 20, "Grades")
         .Button("btn_notice", 4, 26, 92, 20, "Notice")
         .Close()
-        .Open("panel", "pan_funcPop", 106, 260, 100, 92, "visible false " + LayoutText::Picture("wnd", 0))
+        .Group("pan_funcPop", 106, 260, 100, 92, "visible false " + LayoutText::Picture("wnd", 0))
         .Button("btn_minilist", 4, 4, 92, 20, "Short list")
         .Button("btn_state", 4, 26, 92, 20, "State")
         .Button("btn_advanture", 4, 48, 92, 20, "Honour")
@@ -658,17 +664,17 @@ std::string GuildWindow()
 
 // The guild's small windows: the name of a new guild, the notice, a member's grade, a member's
 // details, the mark choice and its confirmation, and the grades' rights.
-void AddGuildChildren(Files& files, const std::string& folder)
+void AddGuildChildren(Files& files, Captions& captions, const std::string& folder)
 {
-    LayoutText name("guildname", 0, 0, 300, 120);
+    LayoutText name(captions, "guildname", 0, 0, 300, 120);
     name.Back(300, 120)
         .Caption("lbl_message", 16, 12, 268, "The name of the new guild:")
-        .Add("edit", "edit_text", 30, 40, 240, 20, "maxlength 16 color ffffffff " + LayoutText::Picture("wnd", 0))
+        .Edit("edit_text", 30, 40, 240, 20, 16)
         .Button("btn_yes", 60, 84, 80, 24, "Found")
         .Button("btn_no", 160, 84, 80, 24, "Cancel");
     files[folder + "ui_nameInputWnd.txt"] = name.Text();
 
-    LayoutText notice("guildnotice", 0, 0, 320, 220);
+    LayoutText notice(captions, "guildnotice", 0, 0, 320, 220);
     notice.Back(320, 220)
         .Add("textbox", "textbox", 10, 10, 300, 160,
              "inputmode true maxlength 200 margin 4 4 color ffe8e8e8 " + LayoutText::Picture("wnd", 0))
@@ -677,7 +683,7 @@ void AddGuildChildren(Files& files, const std::string& folder)
         .Button("btn_exit", 220, 184, 90, 24, "Close");
     files[folder + "ui_noticewnd.txt"] = notice.Text();
 
-    LayoutText grade("guildgrade", 0, 0, 260, 120);
+    LayoutText grade(captions, "guildgrade", 0, 0, 260, 120);
     grade.Back(260, 120)
         .Add("label", "lbl_memberName", 12, 10, 236, 16)
         .Combo("combo_grade", 12, 36, 160)
@@ -685,7 +691,7 @@ void AddGuildChildren(Files& files, const std::string& folder)
         .Button("btn_exit", 140, 84, 80, 24, "Cancel");
     files[folder + "ui_chgGradewnd.txt"] = grade.Text();
 
-    LayoutText info("guildmember", 0, 0, 260, 150);
+    LayoutText info(captions, "guildmember", 0, 0, 260, 150);
     info.Back(260, 150);
     const char* const details[][2] = {{"lbl_memberName", "Name"}, {"lbl_class", "Class"}, {"lbl_grade", "Grade"},
                                       {"lbl_peerage", "Rank"},    {"lbl_level", "Level"}};
@@ -696,7 +702,7 @@ void AddGuildChildren(Files& files, const std::string& folder)
     info.Button("btn_exit", 170, 116, 80, 24, "Close");
     files[folder + "ui_memberInfownd.txt"] = info.Text();
 
-    LayoutText marks("guildmarks", 0, 0, 520, 300);
+    LayoutText marks(captions, "guildmarks", 0, 0, 520, 300);
     marks.Back(520, 300)
         .Caption("lbl_backs", 20, 8, 200, "Backgrounds")
         .Open("panel", "pan_markbg", 20, 26, 480, 72)
@@ -716,7 +722,7 @@ void AddGuildChildren(Files& files, const std::string& folder)
         .Button("btn_exit", 416, 260, 90, 24, "Cancel");
     files[folder + "ui_markselectwnd.txt"] = marks.Text();
 
-    LayoutText confirm("guildmarkconfirm", 0, 0, 260, 120);
+    LayoutText confirm(captions, "guildmarkconfirm", 0, 0, 260, 120);
     confirm.Back(260, 120)
         .Add("panel", "pan_markBg", 114, 12, 32, 32, LayoutText::Picture("guildbg", 0))
         .Add("panel", "pan_markIcon", 114, 12, 32, 32, LayoutText::Picture("guildicon", 0))
@@ -726,7 +732,7 @@ void AddGuildChildren(Files& files, const std::string& folder)
         .Button("btn_exit", 230, 4, 24, 18, "X");
     files[folder + "ui_markconfirmwnd.txt"] = confirm.Text();
 
-    LayoutText grades("guildgrades", 0, 0, 360, 320);
+    LayoutText grades(captions, "guildgrades", 0, 0, 360, 320);
     grades.Back(360, 320);
     for (int i = 0; i < 10; ++i)
         grades.Button("btn_list_" + std::to_string(i), 12, 12 + i * 24, 110, 22, "Grade " + std::to_string(i + 1));
@@ -736,22 +742,22 @@ void AddGuildChildren(Files& files, const std::string& folder)
         grades.Add("button", "btn_check_" + std::to_string(i), 140, 12 + i * 20, 16, 16,
                    LayoutText::Picture("check", 0, "none") + " " + LayoutText::Picture("check", 1, "check"))
             .Caption("lbl_right_" + std::to_string(i), 162, 12 + i * 20, 180, rights[i]);
-    grades.Add("edit", "edit_gradeName", 140, 260, 140, 20, "maxlength 16 color ffffffff " + LayoutText::Picture("wnd", 0))
+    grades.Edit("edit_gradeName", 140, 260, 140, 20, 16)
         .Button("btn_apply", 140, 288, 90, 24, "Apply")
         .Button("btn_exit", 250, 288, 90, 24, "Close");
     files[folder + "ui_gradewnd.txt"] = grades.Text();
 }
 
 // The game master's tool and its message lines.
-void AddMasterTools(Files& files, const std::string& folder)
+void AddMasterTools(Files& files, Captions& captions, const std::string& folder)
 {
-    LayoutText tool("gmtool", 0, 0, 420, 420);
+    LayoutText tool(captions, "gmtool", 0, 0, 420, 420);
     tool.Back(420, 420).Add("label", "lbl_userinfo", 12, 8, 300, 16).Button("btn_view", 320, 6, 90, 20, "Tools");
-    tool.Open("panel", "pan_bg", 0, 30, 420, 390, "visible false");
+    tool.Group("pan_bg", 0, 30, 420, 390, "visible false");
     const char* const edits[] = {"edit_text1",   "edit_text2", "edit_text3",   "edit_count",
                                  "edit_kickmin", "edit_exit",  "edit_exitmin", "edit_posname"};
     for (int i = 0; i < 8; ++i)
-        tool.Add("edit", edits[i], 12, 8 + i * 30, 200, 20, "maxlength 64 color ffffffff " + LayoutText::Picture("wnd", 0));
+        tool.Edit(edits[i], 12, 8 + i * 30, 200, 20, 64);
     const char* const buttons[][2] = {{"btn_send", "Notice"},        {"btn_clear", "Clear"},          {"btn_setpos", "Summon"},
                                       {"btn_return", "Return"},      {"btn_userinfo", "Count"},       {"btn_regencycle", "Regen"},
                                       {"btn_playercount", "Players"}, {"btn_resetmaxplayer", "Max players"},
@@ -761,26 +767,26 @@ void AddMasterTools(Files& files, const std::string& folder)
     tool.Close();
     files[folder + "ui_gmtoolwnd.txt"] = tool.Text();
 
-    LayoutText message("gmmessage", -200, 110, 200, 190, "center top");
+    LayoutText message(captions, "gmmessage", -200, 110, 200, 190, "center top");
     for (int i = 0; i < 4; ++i)
         message.Add("label", "lbl_text" + std::to_string(i), 0, i * 20, 400, 18, "align center");
     files[folder + "ui_gmmessagewnd.txt"] = message.Text();
 }
 
 // The developer console: its output lines over the command line.
-std::string ConsoleWindow()
+std::string ConsoleWindow(Captions& captions)
 {
-    LayoutText console("console", 0, 0, 640, 300);
+    LayoutText console(captions, "console", 0, 0, 640, 300);
     console.Back(640, 300)
         .Add("textbox", "text_out", 6, 6, 628, 260, "lineheight 16 margin 2 2 maxlength 2000 color ffd0ffd0")
-        .Add("edit", "edit_command", 6, 274, 628, 20, "maxlength 200 color ffffffff " + LayoutText::Picture("wnd", 0));
+        .Edit("edit_command", 6, 274, 628, 20, 200);
     return console.Text();
 }
 
 // The tool-tip frame of nine parts around its text.
-std::string ToolTipWindow()
+std::string ToolTipWindow(Captions& captions)
 {
-    LayoutText tip("tooltip", 0, 0, 135, 44);
+    LayoutText tip(captions, "tooltip", 0, 0, 135, 44);
     const char* const rows[] = {"top", "middle", "bottom"};
     const char* const columns[] = {"left", "center", "right"};
     const int top[] = {0, 9, 35}, height[] = {9, 26, 9}, left[] = {0, 28, 76}, width[] = {28, 48, 59};
@@ -793,9 +799,9 @@ std::string ToolTipWindow()
 }
 
 // The queue before entering the game, with its way out.
-std::string WaitingWindow()
+std::string WaitingWindow(Captions& captions)
 {
-    LayoutText wait("waiting", 0, 0, 300, 100);
+    LayoutText wait(captions, "waiting", 0, 0, 300, 100);
     wait.Back(300, 100)
         .Add("label", "lbl_text", 16, 16, 268, 36, "multiline true align center")
         .Button("btn_cancel", 110, 64, 80, 24, "Cancel");
@@ -803,9 +809,9 @@ std::string WaitingWindow()
 }
 
 // The number of pieces left of the worn stack.
-std::string StackCountWindow()
+std::string StackCountWindow(Captions& captions)
 {
-    LayoutText stack("stackcount", -160, -120, -100, -100, "right bottom");
+    LayoutText stack(captions, "stackcount", -160, -120, -100, -100, "right bottom");
     stack.Add("label", "lbl_stock", 0, 0, 60, 18, "align right");
     return stack.Text();
 }
@@ -821,22 +827,39 @@ struct Box {
     const char* no;   // null: no "no" button
 };
 
-std::string BoxLayout(const Box& box)
+std::string BoxLayout(Captions& captions, const Box& box)
 {
-    LayoutText layout("box", 0, 0, 320, 140, "left top", "modal true");
-    layout.Back(320, 140);
+    // Rows from the top: the text (a caption's lines, or the asker's one line), the input line, the
+    // time bar and the buttons, each with its room below.
+    constexpr int kWidth = 360, kTextWidth = kWidth - 32, kButtonWidth = 100;
+    const std::string caption = box.caption != nullptr ? box.caption : "";
+    const int lines = 1 + static_cast<int>(std::count(caption.begin(), caption.end(), '\\'));
+    int y = 20;
+    const int textTop = y;
+    y += lines * LayoutText::kLineHeight + 12;
+    const int editTop = y;
+    y += box.edit ? 28 + 12 : 0;
+    const int barTop = y;
+    y += box.time ? 8 + 12 : 0;
+    const int buttonTop = y;
+    y += box.yes != nullptr ? 30 + 16 : 4;
+    LayoutText layout(captions, "box", 0, 0, kWidth, y, "left top", "modal true");
+    layout.Back(kWidth, y, true);
     if (box.caption != nullptr)
-        layout.Caption("lbl_message", 16, 14, 288, box.caption, "multiline true");
+        layout.Add("label", "lbl_message", 16, textTop, kTextWidth, lines * LayoutText::kLineHeight,
+                   "multiline true align center " + layout.Title(box.caption));
     else
-        layout.Add("panel", "pan_text", 16, 14, 288, 40, LayoutText::Title());
+        layout.Add("panel", "pan_text", 16, textTop, kTextWidth, LayoutText::kLineHeight + 4, "<title> color ffe8e8e8 position 4 2 </title>");
     if (box.edit)
-        layout.Add("edit", "edit_text", 40, 62, 240, 20, "maxlength 12 color ffffffff " + LayoutText::Picture("wnd", 0));
+        layout.Edit("edit_text", 60, editTop, kWidth - 120, 28, 12, "align center");
     if (box.time)
-        layout.Add("processbar", "processbar", 16, 90, 288, 6, "maxsize 288 " + LayoutText::Picture("bar", 3));
+        layout.Group("pan_track", 16, barTop, kTextWidth, 8, LayoutText::Picture("bar", 0))
+            .Add("processbar", "processbar", 1, 1, kTextWidth - 2, 6, "maxsize " + std::to_string(kTextWidth - 2) + " " + LayoutText::Picture("bar", 3))
+            .Close();
     if (box.yes != nullptr)
-        layout.Button("btn_yes", box.no != nullptr ? 70 : 120, 104, 80, 24, box.yes);
+        layout.Button("btn_yes", box.no != nullptr ? kWidth / 2 - 8 - kButtonWidth : (kWidth - kButtonWidth) / 2, buttonTop, kButtonWidth, 30, box.yes);
     if (box.no != nullptr)
-        layout.Button("btn_no", 170, 104, 80, 24, box.no);
+        layout.Button("btn_no", kWidth / 2 + 8, buttonTop, kButtonWidth, 30, box.no);
     return layout.Text();
 }
 
@@ -849,7 +872,8 @@ constexpr Box kBoxes[] = {
     {"ui_disbandguild.txt", "Disband the guild?", false, false, "Yes", "No"},
     {"ui_tradeask.txt", nullptr, false, true, "Trade", "Decline"},
     {"ui_tradeinvitation.txt", nullptr, false, true, "Cancel", nullptr},
-    {"ui_chardelete.txt", "Delete this character for good?", false, false, "Delete", "Keep"},
+    // The deletion goes out only when the word of the text table (30, 27) is typed in.
+    {"ui_chardelete.txt", "To delete this character for good,\\type the word delete below.", true, false, "Delete", "Keep"},
     // The item windows' boxes.
     {"ui_dropmoney.txt", "How many coins to drop?", true, false, "Drop", "Cancel"},
     {"ui_sendmoney.txt", "How many coins to offer?", true, false, "Offer", "Cancel"},
@@ -906,51 +930,51 @@ std::string WindowTexts()
 } // namespace GameLayouts
 } // namespace
 
-void AddGameWindows(Files& files)
+void AddGameWindows(Files& files, Captions& captions)
 {
     using namespace GameLayouts;
     // The windows' texts join the text table's list (written before).
     files["Data/string/windows.txt"] = WindowTexts();
     files["Data/string/list.txt"] += "NORMAL,string/windows.txt\n";
     const std::string folder = "Data/UI/Game2/";
-    files[folder + "ui_maintoolbar.txt"] = MainToolBar();
-    files[folder + "ui_chatwnd.txt"] = ChatWindow();
-    files[folder + "ui_ChatBubble.txt"] = ChatBubble();
-    files[folder + "ui_statuswnd.txt"] = StatusWindow();
-    files[folder + "ui_minimapwnd.txt"] = MinimapWindow();
-    files[folder + "ui_mapwnd.txt"] = BigMapWindow();
-    files[folder + "ui_targetpop.txt"] = TargetWindow();
-    files[folder + "ui_pcpopwnd.txt"] = PlayerPopUp();
-    files[folder + "ui_servantwnd.txt"] = ServantWindow();
-    files[folder + "MiniHelp/ui_minihelpwnd.txt"] = MiniHelpWindow();
-    files[folder + "ui_invenwnd.txt"] = InventoryWindow();
-    files[folder + "ui_tradewnd.txt"] = TradeWindow();
-    files[folder + "ui_repairwnd.txt"] = RepairWindow();
-    files[folder + "ui_upgradewnd.txt"] = UpgradeWindow();
-    files[folder + "ui_storewnd.txt"] = StoreWindow();
-    files[folder + "ui_storagewnd.txt"] = StorageWindow();
-    files[folder + "Auction/ui_auctionwnd.txt"] = StallWindow();
-    files[folder + "ui_dialog.txt"] = DialogWindow();
-    files[folder + "MsgBox/ui_skillreset.txt"] = SkillResetWindow();
-    files[folder + "SystemWnd/ui_systemwnd.txt"] = SystemWindow();
-    files[folder + "Option/ui_optionwnd.txt"] = OptionWindow();
-    files[folder + "ui_deathwnd.txt"] = DeathWindow();
-    files[folder + "CharWindow/ui_statewnd.txt"] = StateWindow();
-    files[folder + "CharWindow/ui_skillwnd.txt"] = SkillWindow();
-    files[folder + "CharWindow/ui_emotionwnd.txt"] = EmotionWindow();
-    files[folder + "ui_infownd.txt"] = HelpWindow();
-    files[folder + "ui_quest.txt"] = QuestWindow();
-    files[folder + "ui_partyinfo.txt"] = PartyWindow();
-    files[folder + "ui_partystate.txt"] = PartyStateWindow();
-    files[folder + "ui_tooltip.txt"] = ToolTipWindow();
-    files[folder + "ui_stackcountwnd.txt"] = StackCountWindow();
-    files[folder + "ui_testManagewnd.txt"] = WaitingWindow();
-    files[folder + "Guild/ui_guildwnd.txt"] = GuildWindow();
-    AddGuildChildren(files, folder + "Guild/");
-    AddMasterTools(files, folder + "GMTool/");
-    files["Data/UI/Console/UI_Main.txt"] = ConsoleWindow();
+    files[folder + "ui_maintoolbar.txt"] = MainToolBar(captions);
+    files[folder + "ui_chatwnd.txt"] = ChatWindow(captions);
+    files[folder + "ui_ChatBubble.txt"] = ChatBubble(captions);
+    files[folder + "ui_statuswnd.txt"] = StatusWindow(captions);
+    files[folder + "ui_minimapwnd.txt"] = MinimapWindow(captions);
+    files[folder + "ui_mapwnd.txt"] = BigMapWindow(captions);
+    files[folder + "ui_targetpop.txt"] = TargetWindow(captions);
+    files[folder + "ui_pcpopwnd.txt"] = PlayerPopUp(captions);
+    files[folder + "ui_servantwnd.txt"] = ServantWindow(captions);
+    files[folder + "MiniHelp/ui_minihelpwnd.txt"] = MiniHelpWindow(captions);
+    files[folder + "ui_invenwnd.txt"] = InventoryWindow(captions);
+    files[folder + "ui_tradewnd.txt"] = TradeWindow(captions);
+    files[folder + "ui_repairwnd.txt"] = RepairWindow(captions);
+    files[folder + "ui_upgradewnd.txt"] = UpgradeWindow(captions);
+    files[folder + "ui_storewnd.txt"] = StoreWindow(captions);
+    files[folder + "ui_storagewnd.txt"] = StorageWindow(captions);
+    files[folder + "Auction/ui_auctionwnd.txt"] = StallWindow(captions);
+    files[folder + "ui_dialog.txt"] = DialogWindow(captions);
+    files[folder + "MsgBox/ui_skillreset.txt"] = SkillResetWindow(captions);
+    files[folder + "SystemWnd/ui_systemwnd.txt"] = SystemWindow(captions);
+    files[folder + "Option/ui_optionwnd.txt"] = OptionWindow(captions);
+    files[folder + "ui_deathwnd.txt"] = DeathWindow(captions);
+    files[folder + "CharWindow/ui_statewnd.txt"] = StateWindow(captions);
+    files[folder + "CharWindow/ui_skillwnd.txt"] = SkillWindow(captions);
+    files[folder + "CharWindow/ui_emotionwnd.txt"] = EmotionWindow(captions);
+    files[folder + "ui_infownd.txt"] = HelpWindow(captions);
+    files[folder + "ui_quest.txt"] = QuestWindow(captions);
+    files[folder + "ui_partyinfo.txt"] = PartyWindow(captions);
+    files[folder + "ui_partystate.txt"] = PartyStateWindow(captions);
+    files[folder + "ui_tooltip.txt"] = ToolTipWindow(captions);
+    files[folder + "ui_stackcountwnd.txt"] = StackCountWindow(captions);
+    files[folder + "ui_testManagewnd.txt"] = WaitingWindow(captions);
+    files[folder + "Guild/ui_guildwnd.txt"] = GuildWindow(captions);
+    AddGuildChildren(files, captions, folder + "Guild/");
+    AddMasterTools(files, captions, folder + "GMTool/");
+    files["Data/UI/Console/UI_Main.txt"] = ConsoleWindow(captions);
     for (const Box& box : kBoxes)
-        files[folder + "MsgBox/" + box.file] = BoxLayout(box);
+        files[folder + "MsgBox/" + box.file] = BoxLayout(captions, box);
 }
 
 } // namespace SampleData

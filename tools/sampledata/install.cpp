@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "layouttext.h"
 #include "pack_writer.h"
 #include "sampledata.h"
 
@@ -36,18 +37,22 @@ bool WriteIfChanged(const std::filesystem::path& path, const std::string& bytes)
 Files Build(const Ports& ports, Layout layout)
 {
     Files files;
+    Captions captions;
     AddTables(files, ports, layout);
-    AddInterface(files);
+    AddInterface(files, captions);
     AddModels(files);
     AddDescriptions(files);
     AddRules(files);
     AddMapExtras(files);
     AddToolData(files);
     AddShares(files);
-    AddGameWindows(files);
+    AddGameWindows(files, captions);
     AddImageTable(files);
     AddEffects(files);
-    AddExtras(files);
+    AddExtras(files, captions);
+    // The windows' captions join the text table's list (written by AddTables).
+    files[std::string("Data/") + Captions::kFile] = captions.File();
+    files["Data/string/list.txt"] += std::string("NORMAL,") + Captions::kFile + "\n";
     return files;
 }
 

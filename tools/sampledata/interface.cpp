@@ -1,108 +1,216 @@
 // The set's windows and scripts: the layouts of the road's windows with their named controls, the
 // producer and fade scripts, the scene script and the class stage files.
 
-#include <algorithm>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "layouttext.h"
 #include "module/modelcenter/scene/scenes.h"
+#include "module/uihandler/handler/common/channelselectwnd.h"
 #include "sampledata.h"
 
 namespace SampleData {
 
 namespace {
 
-using Controls = std::vector<std::pair<std::string, std::string>>;
-
-// How a control of the kind is drawn: buttons, panels and edits framed by the image table's
-// pictures, texts in the light text colour.
-std::string Looks(const std::string& kind)
+// The start menu in the middle of the screen: the game and the two developer tools.
+std::string MenuWindow(Captions& captions)
 {
-    if (kind == "button")
-        return " " + LayoutText::Looks("btn");
-    if (kind == "panel")
-        return " " + LayoutText::Picture("wnd", 0);
-    if (kind == "edit")
-        return " color ffffffff " + LayoutText::Picture("wnd", 0);
-    if (kind == "label")
-        return " " + LayoutText::Title();
-    return "";
+    LayoutText menu(captions, "menu", -130, -100, 130, 100, "center center");
+    menu.Back(260, 200).Heading("lbl_title", 10, 14, 240, "Talmire");
+    const char* const buttons[][2] = {{"btn_game", "Play"}, {"btn_maptool", "Map Editor"}, {"btn_ceviewer", "Character Viewer"}};
+    for (int i = 0; i < 3; ++i)
+        menu.Button(buttons[i][0], 40, 54 + i * 44, 180, 34, buttons[i][1]);
+    return menu.Text();
 }
 
-// The layout of an 800 x 600 window with one control line per entry {kind, name}, stacked; the
-// controls named in hidden start hidden. A window with a backdrop lies on a framed panel over the
-// whole of it (for the windows with no stage behind them).
-std::string WindowLayout(const std::string& window, const Controls& controls, const std::vector<std::string>& hidden = {},
-                         bool backdrop = false)
+// The logo shown before the login, which Esc skips.
+std::string CreditWindow(Captions& captions)
 {
-    std::string text = "<window> name " + window + " rect 0 0 800 600 </window>\n";
-    if (backdrop)
-        text += "<panel> id pan_backdrop rect 0 0 800 600 intersect false" + Looks("panel") + " </panel>\n";
-    int top = 0;
-    for (const auto& [kind, name] : controls) {
-        const bool shown = std::find(hidden.begin(), hidden.end(), name) == hidden.end();
-        text += "<" + kind + "> id " + name + " rect 0 " + std::to_string(top) + " 100 20" + (shown ? "" : " visible false") +
-                Looks(kind) + " </" + kind + ">\n";
-        top += 22;
+    LayoutText credit(captions, "credit", -180, -70, 180, 70, "center center");
+    credit.Group("pan_credit", 0, 0, 360, 140, LayoutText::Picture("wnd", 1))
+        .Heading("lbl_title", 20, 36, 320, "Talmire")
+        .Caption("lbl_skip", 20, 92, 320, "Press Esc to skip", "align center")
+        .Close();
+    return credit.Text();
+}
+
+// The login in the middle of the screen: the server groups first; once one is chosen, in the same
+// place, the account panel with the group's name, the account and password fields and the login
+// and group buttons; below both the age rating (its message once the server asks for it) and the
+// way out. The set's one group is at index 1: its button comes first, the others read as closed
+// (the window disables them).
+std::string LoginWindow(Captions& captions)
+{
+    constexpr int kWidth = 340, kHeight = 296, kPanelWidth = 316, kPanelHeight = 232;
+    LayoutText login(captions, "login", -kWidth / 2, -kHeight / 2, kWidth / 2, kHeight / 2, "center center");
+    login.Back(kWidth, kHeight);
+
+    login.Group("pan_selectgroup", 12, 10, kPanelWidth, kPanelHeight).Heading("lbl_choose", 0, 4, kPanelWidth, "Choose a server");
+    constexpr int kGroups = 4;
+    for (int row = 0; row < kGroups; ++row) {
+        // The set's group on the first row, the others after it in their order.
+        const int group = row == 0 ? kGroup : row <= kGroup ? row - 1 : row;
+        login.Button("groupbtn_" + std::to_string(group), 24, 40 + row * 46, kPanelWidth - 48, 36,
+                     group == kGroup ? "Homestead" : "No server");
     }
-    return text;
+    login.Close();
+
+    login.Group("pan_login", 12, 10, kPanelWidth, kPanelHeight, "visible false")
+        .Add("label", "pan_pantheon", 0, 4, kPanelWidth, LayoutText::kHeadingHeight,
+             "align center <title> color ffffe0a0 fontIndex " + std::to_string(LayoutText::kHeadingFont) + " position 1 3 </title>")
+        .Caption("lbl_account", 24, 40, 268, "Account", "align center")
+        .Edit("edt_account", 24, 58, 268, 28, 20, "align center")
+        .Caption("lbl_password", 24, 96, 268, "Password", "align center")
+        .Edit("edt_password", 24, 114, 268, 28, 20, "passwd true align center")
+        .Button("btn_login", 24, 164, 126, 34, "Log In")
+        .Button("btn_pantheon", 166, 164, 126, 34, "Change Server")
+        .Close();
+
+    login.Group("pan_15", 12, 254, 52, 30, LayoutText::Picture("slot", 2))
+        .Caption("lbl_age", 4, 7, 44, "15+", "align center")
+        .Close()
+        .Group("pan_msg", 12, 254, 220, 30, "visible false " + LayoutText::Picture("wnd", 0))
+        .Add("label", "lbl_warningMsg", 4, 7, 212, LayoutText::kLineHeight, "align center")
+        .Close()
+        .Button("btn_quit", 240, 254, 88, 30, "Quit");
+    return login.Text();
 }
 
-// n controls of the kind named prefix0 .. prefix(n-1).
-Controls Numbered(const std::string& kind, const std::string& prefix, int count)
+// The connection's progress and errors, in the middle of the screen under the login window (made
+// before it, so behind it).
+std::string MessageWindow(Captions& captions)
 {
-    Controls controls;
-    for (int i = 0; i < count; ++i)
-        controls.emplace_back(kind, prefix + std::to_string(i));
-    return controls;
+    LayoutText message(captions, "message", -220, 164, 220, 244, "center center");
+    message.Back(440, 80, true).Add("label", "lbl_message", 16, 32, 408, LayoutText::kLineHeight, "align center");
+    return message.Text();
 }
 
-Controls Joined(Controls first, const Controls& second)
+// The loading screen: the picture of the map being loaded (its index is the map's) over the bar
+// of the steps done, whose end lights up when the last step is done.
+std::string LoadingWindow(Captions& captions)
 {
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
+    LayoutText loading(captions, "loading", -160, -190, 160, 190, "center center");
+    loading.Back(320, 380)
+        .Heading("lbl_title", 10, 10, 300, "Loading")
+        .Add("panel", "pan_map", 32, 42, 256, 256, "border true " + LayoutText::Picture("minimap", kStartMap))
+        .Group("pan_track", 32, 320, 232, 16, LayoutText::Picture("bar", 0))
+        .Add("processbar", "pro_loading", 2, 2, 228, 12, "maxsize 228 " + LayoutText::Picture("bar", 3))
+        .Close()
+        .Add("panel", "pan_barend", 268, 320, 20, 16, "visible false " + LayoutText::Picture("bar", 4));
+    return loading.Text();
 }
 
-void AddLayouts(Files& files)
+// The map's title that fades in over the start of the game: a picture of the map's index, which
+// the window sizes and puts in the middle of its top. The window is as wide as the pictures, which
+// the window's sizing leaves whole. Hidden until the loading window shows it.
+std::string MapTitleWindow(Captions& captions)
 {
-    files["Data/UI/Com/ui_initScene.txt"] = WindowLayout("menu", {{"button", "btn_game"}, {"button", "btn_maptool"}, {"button", "btn_ceviewer"}, {"button", "btn_exit"}});
-    files["Data/UI/Game2/ui_creditwnd.txt"] = WindowLayout("credit", {{"panel", "pan_credit"}});
-    files["Data/UI/Game2/ui_loginwnd.txt"] = WindowLayout("login",
-                                                          Joined({{"edit", "edt_account"},
-                                                                  {"edit", "edt_password"},
-                                                                  {"panel", "pan_login"},
-                                                                  {"panel", "pan_selectgroup"},
-                                                                  {"label", "pan_pantheon"},
-                                                                  {"button", "btn_login"},
-                                                                  {"button", "btn_quit"},
-                                                                  {"button", "btn_pantheon"},
-                                                                  {"panel", "pan_15"},
-                                                                  {"panel", "pan_msg"},
-                                                                  {"label", "lbl_warningMsg"}},
-                                                                 Numbered("button", "groupbtn_", 4)),
-                                                          {"pan_login"}, true);
-    files["Data/UI/Game2/ui_loginmessage.txt"] = WindowLayout("message", {{"label", "lbl_message"}});
-    files["Data/UI/Game2/ui_loadwnd.txt"] =
-        WindowLayout("loading", {{"processbar", "pro_loading"}, {"panel", "pan_barend"}, {"panel", "pan_map"}});
-    files["Data/UI/Game2/ui_maptitlewnd.txt"] = WindowLayout("title", {{"panel", "pan_maptitle"}});
-    files["Data/UI/Game2/ui_charselectwnd.txt"] = WindowLayout("select", Joined(Numbered("button", "character_list_btn_", 6),
-                                                                                {{"button", "btn_create_char"},
-                                                                                 {"button", "btn_connect"},
-                                                                                 {"button", "btn_delete_char"},
-                                                                                 {"button", "btn_logout"}}));
-    files["Data/UI/Game2/ui_channelselectwnd.txt"] =
-        WindowLayout("channels", Joined(Numbered("button", "btn_channel_", 20), Numbered("processbar", "process_channel_", 20)));
-    files["Data/UI/Game2/ui_classselectwnd.txt"] = WindowLayout("create", Joined({{"edit", "edit_text"},
-                                                                                  {"panel", "pan_class_desc"},
-                                                                                  {"button", "btn_turn_left"},
-                                                                                  {"button", "btn_turn_right"},
-                                                                                  {"button", "btn_ok"},
-                                                                                  {"button", "btn_back"}},
-                                                                                 Numbered("button", "btn_list_", 7)));
-    files["Data/UI/Game2/ui_charstartwnd.txt"] =
-        WindowLayout("start", {{"button", "btn_briken"}, {"button", "btn_loa"}, {"button", "btn_exit"}});
+    LayoutText title(captions, "title", -128, 96, 128, 128, "center top", "visible false");
+    title.Add("panel", "pan_maptitle", 0, 0, 256, 32, LayoutText::Picture("maptitle", kStartMap));
+    return title.Text();
+}
+
+// The character selection over the stage: the six slots in a column at the right, the commands
+// along the bottom; the middle stays free for the chosen character, the top left for the channels.
+std::string SelectWindow(Captions& captions)
+{
+    LayoutText select(captions, "select", 0, 0, 0, 0, "inverse inverse");
+    constexpr int kSlots = static_cast<int>(CCharSelectScene2::kMaxCharacters);
+    constexpr int kSlotHeight = 46, kListHeight = 44 + kSlots * (kSlotHeight + 6);
+    select.Group("pan_list", -268, -kListHeight / 2, 252, kListHeight, "position right center " + LayoutText::Picture("wnd", 0))
+        .Heading("lbl_title", 10, 10, 232, "Characters");
+    // The scene writes each slot's two lines (name, level, class and map) and checks the chosen one.
+    for (int slot = 0; slot < kSlots; ++slot)
+        select.Button("character_list_btn_" + std::to_string(slot), 12, 42 + slot * (kSlotHeight + 6), 228, kSlotHeight, "",
+                      "multiline true visible false");
+    select.Close();
+    select.Group("pan_commands", -308, -68, 616, 52, "position center bottom " + LayoutText::Picture("wnd", 0));
+    const char* const commands[][2] = {
+        {"btn_create_char", "New Character"}, {"btn_delete_char", "Delete"}, {"btn_connect", "Enter World"}, {"btn_logout", "Log Out"}};
+    for (int i = 0; i < 4; ++i)
+        select.Button(commands[i][0], 12 + i * 150, 9, 142, 34, commands[i][1]);
+    select.Close();
+    return select.Text();
+}
+
+// The channels of the player's server group, which the window manager opens at the top left of
+// the screen beside the selection: a heading and under it two columns of buttons, each with its
+// load bar along its bottom. Only the channels of the group show; no frame lies behind the
+// buttons, so that those hidden leave no empty room, and the set's one channel (index 3) takes the
+// first place.
+std::string ChannelWindow(Captions& captions)
+{
+    using Framework::UIHandler::Handler::Common::ChannelSelectWnd;
+    constexpr int kRows = (ChannelSelectWnd::kChannels + 1) / 2;
+    constexpr int kWidth = 272, kButtonWidth = 132, kButtonHeight = 32, kTop = 44;
+    LayoutText channels(captions, "channels", 0, 0, kWidth, kTop + kRows * (kButtonHeight + 4));
+    channels.Group("pan_head", 0, 0, kWidth, 40, LayoutText::Picture("wnd", 0)).Heading("lbl_title", 10, 8, kWidth - 20, "Channel").Close();
+    for (int place = 0; place < ChannelSelectWnd::kChannels; ++place) {
+        const int channel = place == 0 ? kChannel : place <= kChannel ? place - 1 : place;
+        const std::string index = std::to_string(channel);
+        const int x = (place % 2) * (kButtonWidth + 8), y = kTop + (place / 2) * (kButtonHeight + 4);
+        // The window writes the channel's name on the button, in the middle of its width.
+        channels.Open("button", "btn_channel_" + index, x, y, kButtonWidth, kButtonHeight,
+                      LayoutText::Looks("btn") + " " + channels.ButtonTitle("", kButtonWidth, kButtonHeight - 4))
+            .Add("processbar", "process_channel_" + index, 6, kButtonHeight - 7, kButtonWidth - 12, 3,
+                 "maxsize " + std::to_string(kButtonWidth - 12) + " " + LayoutText::Picture("bar", 4))
+            .Close();
+    }
+    return channels.Text();
+}
+
+// The character creation over the stage: the four classes at the left, the class's picture at the
+// right, the name, the turning and the commands along the bottom; the middle stays free for the
+// class's figure.
+std::string CreateWindow(Captions& captions)
+{
+    LayoutText create(captions, "create", 0, 0, 0, 0, "inverse inverse");
+    create.Group("pan_classes", 16, -124, 216, 248, "position left center " + LayoutText::Picture("wnd", 0))
+        .Heading("lbl_classes", 10, 10, 196, "Choose a class");
+    const char* const classes[] = {"Warden", "Ranger", "Mystic", "Tinker"};
+    for (int i = 0; i < kClasses; ++i)
+        create.Button("btn_list_" + std::to_string(i + 1), 16, 44 + i * 48, 184, 38, classes[i]);
+    create.Close()
+        .Group("pan_picture", -240, -88, 224, 176, "position right center " + LayoutText::Picture("wnd", 0))
+        .Add("panel", "pan_class_desc", 16, 16, 192, 144, "intersect false " + LayoutText::Picture("character_04", 1))
+        .Close();
+    create.Group("pan_name", -400, -96, 800, 80, "position center bottom " + LayoutText::Picture("wnd", 0))
+        .Caption("lbl_name", 16, 10, 340, "Name", "align center")
+        // Longer and wider than a name may be, so that a name too long is seen and refused.
+        .Edit("edit_text", 16, 28, 340, 32, 40, "align center")
+        .Button("btn_turn_left", 372, 28, 100, 32, "Turn Left")
+        .Button("btn_turn_right", 480, 28, 100, 32, "Turn Right")
+        .Button("btn_ok", 596, 28, 92, 32, "Create")
+        .Button("btn_back", 696, 28, 88, 32, "Back")
+        .Close();
+    return create.Text();
+}
+
+// The start place that completes a creation, over the class's picture: the two places of the
+// start map and the way back.
+std::string StartWindow(Captions& captions)
+{
+    LayoutText start(captions, "start", -264, -110, -16, 110, "right center");
+    start.Back(248, 220)
+        .Heading("lbl_title", 10, 12, 228, "Where to start")
+        .Button("btn_briken", 24, 48, 200, 36, "Greenfold Square")
+        .Button("btn_loa", 24, 94, 200, 36, "Greenfold Gate")
+        .Button("btn_exit", 24, 162, 200, 36, "Cancel");
+    return start.Text();
+}
+
+void AddLayouts(Files& files, Captions& captions)
+{
+    files["Data/UI/Com/ui_initScene.txt"] = MenuWindow(captions);
+    files["Data/UI/Game2/ui_creditwnd.txt"] = CreditWindow(captions);
+    files["Data/UI/Game2/ui_loginwnd.txt"] = LoginWindow(captions);
+    files["Data/UI/Game2/ui_loginmessage.txt"] = MessageWindow(captions);
+    files["Data/UI/Game2/ui_loadwnd.txt"] = LoadingWindow(captions);
+    files["Data/UI/Game2/ui_maptitlewnd.txt"] = MapTitleWindow(captions);
+    files["Data/UI/Game2/ui_charselectwnd.txt"] = SelectWindow(captions);
+    files["Data/UI/Game2/ui_channelselectwnd.txt"] = ChannelWindow(captions);
+    files["Data/UI/Game2/ui_classselectwnd.txt"] = CreateWindow(captions);
+    files["Data/UI/Game2/ui_charstartwnd.txt"] = StartWindow(captions);
 }
 
 void AddScripts(Files& files)
@@ -133,9 +241,9 @@ void AddScripts(Files& files)
 
 } // namespace
 
-void AddInterface(Files& files)
+void AddInterface(Files& files, Captions& captions)
 {
-    AddLayouts(files);
+    AddLayouts(files, captions);
     AddScripts(files);
 }
 

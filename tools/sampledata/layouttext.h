@@ -1,20 +1,55 @@
 #pragma once
 // The window layouts' text, written block by block for the set's windows.
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "sampledata.h"
 
 namespace SampleData {
 
+// The captions of the set's windows, kept in the text table: each text once, by a code of the
+// set's own category (of the normal texts), numbered from 1 in the order the layouts first use
+// them, so that the same layouts give the same codes.
+class Captions {
+public:
+    static constexpr std::uint16_t kCategory = 900;
+    // The text file of the category, under Data/, listed in the text table's list.
+    static constexpr const char* kFile = "string/captions.txt";
+
+    // The code of the text: the one it was given, else the next one.
+    std::uint16_t Code(const std::string& text)
+    {
+        const auto [at, added] = m_Codes.emplace(text, static_cast<std::uint16_t>(m_Texts.size() + 1));
+        if (added)
+            m_Texts.emplace_back(at->second, text);
+        return at->second;
+    }
+    // The layout's words that take the text from the table: the category and the code.
+    std::string Key(const std::string& text) { return std::to_string(kCategory) + " " + std::to_string(Code(text)); }
+    // The text file of the captions given so far.
+    std::string File() const { return StringCategory(kCategory, m_Texts); }
+
+private:
+    std::map<std::string, std::uint16_t> m_Codes;
+    std::vector<std::pair<std::uint16_t, std::string>> m_Texts;
+};
+
 // A layout written block by block: the window block, then control blocks, nested by Open and
 // Close. A rectangle is (x, y, width, height) for a control and (left, top, right, bottom) for the
-// window, whose "position" anchors it to the screen's edges.
+// window, whose "position" anchors it to the screen's edges. Every caption is a text of the
+// captions, which the layout names by its code.
 class LayoutText {
 public:
-    LayoutText(const std::string& name, int left, int top, int right, int bottom, const std::string& position = "left top",
-               const std::string& more = "")
+    LayoutText(Captions& captions, const std::string& name, int left, int top, int right, int bottom,
+               const std::string& position = "left top", const std::string& more = "")
+        : m_Captions(captions)
     {
         m_Text = "<window> name " + name + " position " + position + " rect " + Numbers({left, top, right, bottom}) +
                  (more.empty() ? "" : " " + more) + " </window>\n";
@@ -35,24 +70,52 @@ public:
         m_Open.push_back(kind);
         return *this;
     }
+    // A panel holding the blocks inside it, up to its Close, that lets the mouse through to them:
+    // of panels at one layer the first made takes the mouse, the panel before what lies on it.
+    LayoutText& Group(const std::string& name, int x, int y, int w, int h, const std::string& more = "")
+    {
+        return Open("panel", name, x, y, w, h, "intersect false" + (more.empty() ? "" : " " + more));
+    }
     LayoutText& Close()
     {
         m_Text += std::string(m_Open.size() - 1, ' ') + "</" + m_Open.back() + ">\n";
         m_Open.pop_back();
         return *this;
     }
-    // The window's background: a framed panel over the whole window of the size.
-    LayoutText& Back(int w, int h) { return Add("panel", "pan_back", 0, 0, w, h, "intersect false " + Picture("wnd", 0)); }
-    // A label showing the text.
+    // The window's background: a framed panel over the whole window of the size, of the frame
+    // that lets what lies behind show through a little, or the opaque one (for the boxes in front
+    // of other windows).
+    LayoutText& Back(int w, int h, bool opaque = false)
+    {
+        return Add("panel", "pan_back", 0, 0, w, h, "intersect false " + Picture("wnd", opaque ? 1 : 0));
+    }
+    // A window's heading: the text in the heading font, in the middle of the width.
+    LayoutText& Heading(const std::string& name, int x, int y, int w, const std::string& text)
+    {
+        return Add("label", name, x, y, w, kHeadingHeight,
+                   "align center <title> color ffffe0a0 fontIndex " + std::to_string(kHeadingFont) + " position 1 3 text2 " +
+                       m_Captions.Key(text) + " </title>");
+    }
+    // A label showing the text, as high as a line of the caption font.
     LayoutText& Caption(const std::string& name, int x, int y, int w, const std::string& text, const std::string& more = "")
     {
-        return Add("label", name, x, y, w, 16, Title(text) + (more.empty() ? "" : " " + more));
+        return Add("label", name, x, y, w, kLineHeight, Title(text) + (more.empty() ? "" : " " + more));
     }
     // A button of the button pictures with the caption.
     LayoutText& Button(const std::string& name, int x, int y, int w, int h, const std::string& text, const std::string& more = "")
     {
-        const std::string title = text.empty() ? std::string() : " " + ButtonTitle(text);
-        return Add("button", name, x, y, w, h, Looks("btn") + title + (more.empty() ? "" : " " + more));
+        return Add("button", name, x, y, w, h, Looks("btn") + " " + ButtonTitle(text, w, h) + (more.empty() ? "" : " " + more));
+    }
+    // An edit field taking texts of up to maxLength bytes, the text in white on the field picture.
+    LayoutText& Edit(const std::string& name, int x, int y, int w, int h, int maxLength, const std::string& more = "")
+    {
+        return Add("edit", name, x, y, w, h,
+                   "maxlength " + std::to_string(maxLength) + (more.empty() ? "" : " " + more) + " color ffffffff " + Picture("slot", 2));
+    }
+    // A tab button of the button pictures with the caption.
+    LayoutText& Tab(const std::string& name, int x, int y, int w, int h, const std::string& text)
+    {
+        return Add("tab", name, x, y, w, h, Looks("btn") + " " + ButtonTitle(text, w, h));
     }
 
     // A combo box of the width, its drop button at the right, with its items (index from 0, data
@@ -61,8 +124,8 @@ public:
     {
         std::string list;
         for (std::size_t i = 0; i < items.size(); ++i)
-            list += " <item> index " + std::to_string(i) + " data " + std::to_string(static_cast<int>(i) + first) + " text \"" +
-                    items[i] + "\" </item>";
+            list += " <item> index " + std::to_string(i) + " data " + std::to_string(static_cast<int>(i) + first) + " string " +
+                    m_Captions.Key(items[i]) + " </item>";
         return Add("combobox", name, x, y, w, 20,
                    "<nodeinfo> btnrect " + std::to_string(w - 20) + " 0 20 20 selrect 0 0 " + std::to_string(w - 20) + " 20 " +
                        Picture("btn", 1) + " </nodeinfo> <iteminfo> rect 0 20 " + std::to_string(w) + " 18" + list + " </iteminfo>");
@@ -89,7 +152,8 @@ public:
     // Blocks of a control line: the picture of an image of the image table (for the control's
     // state, or for every state when none is given); the four states of a button drawn from the
     // image's pictures first to first + 3 and its checked picture first + 4; a caption in the light
-    // text colour (without a text, the colour of what the handler writes).
+    // text colour (without a text, the colour of what the handler writes), its text taken from the
+    // captions.
     static std::string Picture(const std::string& image, int index, const std::string& state = "")
     {
         return "<image>" + (state.empty() ? "" : " key " + state) + " screen " + image + " index " + std::to_string(index) + " </image>";
@@ -99,13 +163,47 @@ public:
         return Picture(image, first, "none") + " " + Picture(image, first + 1, "over") + " " + Picture(image, first + 2, "down") + " " +
                Picture(image, first + 3, "disable") + " " + Picture(image, first + 4, "check");
     }
-    static std::string Title(const std::string& text = "")
+    static std::string Title() { return "<title> color ffe8e8e8 </title>"; }
+    std::string Title(const std::string& text)
     {
-        return "<title> color ffe8e8e8" + (text.empty() ? std::string() : " text \"" + text + "\"") + " </title>";
+        return text.empty() ? Title() : "<title> color ffe8e8e8 text2 " + m_Captions.Key(text) + " </title>";
     }
-    static std::string ButtonTitle(const std::string& text)
+    // The caption of a button of the size (without a text, the place and colour of what its handler
+    // writes): in the middle of it; brighter under the cursor and when checked, grey when the
+    // button is disabled.
+    std::string ButtonTitle(const std::string& text, int w, int h)
     {
-        return text.empty() ? std::string() : "<title> state none position 6 4 color fff0f0f0 text \"" + text + "\" </title>";
+        const int left = text.empty() ? kButtonTextLeft : std::max(1, (w - CaptionWidth(text)) / 2);
+        const int top = std::max(1, (h - kCaptionCell) / 2);
+        return "<title> state none position " + std::to_string(left) + " " + std::to_string(top) + " color fff0f0f0" +
+               (text.empty() ? std::string() : " text2 " + m_Captions.Key(text)) +
+               " </title> <title> state over color ffffffff </title> <title> state down color ffd8d8d8 </title> <title> state "
+               "disable color ff9a9a9a </title> <title> state check color ffffffc0 </title>";
+    }
+
+    // The cell height of the caption font (font 1, the title's own), and the height of a line of
+    // captions: the cell below a title's first row and a pixel's room.
+    static constexpr int kCaptionCell = 14;
+    static constexpr int kLineHeight = 16;
+    // The headings' font (a cell of 18) and the height of a heading.
+    static constexpr int kHeadingFont = 5;
+    static constexpr int kHeadingHeight = 24;
+    // How far right of a button's left edge the text its handler writes starts.
+    static constexpr int kButtonTextLeft = 8;
+
+    // How wide the text is in the caption font: the set's face (NanumGothic) at a cell of 14 lays
+    // a line out by its characters' advances alone, these for the printable ASCII characters from
+    // the space on; any other character counts as the widest.
+    static int CaptionWidth(const std::string& text)
+    {
+        static constexpr std::uint8_t kAdvances[95] = {
+            3, 5, 5, 7, 7, 13, 9, 4, 4, 4, 7, 8, 4, 4, 4, 5, 7, 7, 7,  7, 7, 7, 7, 7, 7, 7, 4, 4, 7, 8, 7, 7,
+            10, 9, 7, 8, 9, 7, 6, 10, 9, 3, 4, 8, 6, 12, 9, 9, 7, 9, 7, 7, 7, 9, 8, 12, 8, 8, 7, 4, 12, 4, 8, 7,
+            3, 7, 7, 6, 7, 7, 4, 7, 7, 3, 3, 6, 3, 11, 7, 7, 7, 7, 4, 5, 4, 7, 6, 10, 6, 6, 6, 4, 3, 4, 8};
+        int width = 0;
+        for (const char c : text)
+            width += c >= ' ' && c <= '~' ? kAdvances[c - ' '] : 13;
+        return width;
     }
 
 private:
@@ -118,6 +216,7 @@ private:
                   (more.empty() ? "" : " " + more);
     }
 
+    Captions& m_Captions;
     std::string m_Text;
     std::vector<std::string> m_Open;
 };

@@ -157,9 +157,13 @@ Writers::MeshPart BoxPart(float width, float height, float depth, float base = 0
 // A flat blank map file of size x size cells, its cell patterns spread by a hash of the cell.
 std::string MapFile(std::uint32_t size);
 
-// The parts of Build, each adding its files.
+// The captions of the windows' layouts (layouttext.h).
+class Captions;
+
+// The parts of Build, each adding its files; the parts that lay out windows give their captions
+// to the captions, which Build writes into the text table last.
 void AddTables(Files& files, const Ports& ports, Layout layout);
-void AddInterface(Files& files);
+void AddInterface(Files& files, Captions& captions);
 void AddModels(Files& files);
 void AddDescriptions(Files& files);
 void AddRules(Files& files);
@@ -183,10 +187,10 @@ std::string StringCategory(std::uint16_t category, const std::vector<std::pair<s
 std::string ActionFile(const char* creature, std::uint16_t index);
 
 // The game scene's window layouts and question boxes; the image table with its atlases.
-void AddGameWindows(Files& files);
+void AddGameWindows(Files& files, Captions& captions);
 void AddImageTable(Files& files);
 
 // The number sheet of the damage numbers and the environment editor's window layout.
-void AddExtras(Files& files);
+void AddExtras(Files& files, Captions& captions);
 
 } // namespace SampleData

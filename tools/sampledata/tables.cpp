@@ -160,9 +160,26 @@ void AddTables(Files& files, const Ports& ports, Layout layout)
 
     files["Data/string/list.txt"] =
         "NORMAL,string/normal.txt\nSYSTEM,string/system.txt\nHELPER,string/helper.txt\nMINIHELP,string/minihelp.txt\n";
-    // The class names of the character list.
-    files["Data/string/normal.txt"] =
-        StringCategory(30, {{0x0C, "Warden"}, {0x0D, "Ranger"}, {0x0E, "Mystic"}, {0x0F, "Tinker"}});
+    // The character screens' texts: the creation's refusals (an empty name, a forbidden word, a
+    // name of the wrong letters or length, then the server's answers -1, -2, -3, -11 and -12), the
+    // deletion's question, the class names of the character list, a full channel's mark, the word
+    // that confirms a deletion and the queue's place before entering the game.
+    files["Data/string/normal.txt"] = StringCategory(30, {{0x01, "Please enter a name."},
+                                                          {0x02, "A name may not contain \"%s\"."},
+                                                          {0x03, "A name has 4 to 24 letters or digits."},
+                                                          {0x06, "That name is taken already."},
+                                                          {0x07, "This account has no room for more characters."},
+                                                          {0x08, "The server did not accept the character."},
+                                                          {0x09, "The character could not be made."},
+                                                          {0x0A, "The character could not be made."},
+                                                          {0x0B, "Delete this character for good?"},
+                                                          {0x0C, "Warden"},
+                                                          {0x0D, "Ranger"},
+                                                          {0x0E, "Mystic"},
+                                                          {0x0F, "Tinker"},
+                                                          {0x1A, " (full)"},
+                                                          {0x1B, "delete"},
+                                                          {0x1D, "Waiting to enter: you are number %d."}});
     // The connection flow's messages (connecting, logging in, the age rating, the lost server).
     files["Data/string/system.txt"] =
         StringCategory(100, {{2, "Connecting"}, {3, "Logging in"}, {4, "Logged in"}, {7, "For players aged 15 and over"}}) +

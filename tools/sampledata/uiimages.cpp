@@ -1,12 +1,17 @@
 // The set's interface pictures: the image table "UI\Com\ImageTable.txt" (name, index, atlas,
 // left, top, width, height and the four border widths of a nine-part picture, a line each) and
-// the two procedural atlases it names: the window parts and icons, and the start map's picture.
+// the three procedural atlases it names: the window parts and icons, the start map's picture, and
+// the classes' pictures with the map titles' bands.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "blockletters.h"
 #include "dds_file.h"
 #include "sampledata.h"
 #include "sheet_writer.h"
@@ -20,6 +25,7 @@ namespace UiPictures {
 constexpr std::uint32_t kAtlasEdge = 256;
 constexpr const char* kPartsAtlas = "ui_game.dds";
 constexpr const char* kMapAtlas = "ui_minimap.dds";
+constexpr const char* kPicturesAtlas = "ui_pictures.dds";
 
 // A rectangle of atlas texels: left, top, width, height.
 struct Part {
@@ -213,6 +219,9 @@ std::string PartsAtlas(std::vector<Picture>& pictures)
         canvas.Disc({part.x + 4, part.y + 4, 24, 24}, HueColor(static_cast<float>(i) * 1.2f + 0.3f));
         add("servant", static_cast<int>(i), part);
     }
+    // The opaque window frame of the boxes.
+    canvas.Frame({32, 224, 32, 32}, 0xFF182430u, 0xFF8CA0B8u, 2);
+    add("wnd", 1, {32, 224, 32, 32}, 8);
     // The quick slot's frames.
     canvas.Frame({0, 224, 32, 32}, 0x00000000u, 0xFFB0C0D0u, 2);
     for (int i = 0; i < 6; ++i)
@@ -249,6 +258,68 @@ std::string MapAtlas(std::vector<Picture>& pictures)
     return canvas.Dds();
 }
 
+// The larger pictures of the road's windows: each class's picture on the creation window (the
+// names and indexes the creation scene shows for classes 0 to 3) and the band under each map's
+// title, which the title window tints and fades.
+std::string PicturesAtlas(std::vector<Picture>& pictures)
+{
+    Canvas canvas;
+    struct ClassPicture {
+        const char* name;
+        int index;
+        float hue;
+    };
+    constexpr ClassPicture kClassPictures[] = {{"character_04", 1, 0.2f}, {"character_04", 2, 2.0f},
+                                               {"character_03", 2, 4.6f}, {"character_03", 1, 1.0f}};
+    for (std::uint32_t classId = 0; classId < kClasses; ++classId) {
+        const Part part{(classId % 2) * 128, (classId / 2) * 96, 128, 96};
+        const std::uint32_t hue = HueColor(kClassPictures[classId].hue);
+        // A dark ground of the class's colour with a light rim, and the class's sign in the middle.
+        const std::uint32_t dark = 0xFF000000u | ((hue >> 2) & 0x3F3F3Fu);
+        canvas.Frame(part, dark, 0xFF000000u | ((hue >> 1) & 0x7F7F7Fu), 3);
+        const Part sign{part.x + 34, part.y + 18, 60, 60};
+        switch (classId) {
+        case 0:  // the warden's shield
+            canvas.Disc(sign, 0xFFB8C0C8u);
+            canvas.Disc({sign.x + 14, sign.y + 14, 32, 32}, hue);
+            break;
+        case 1:  // the ranger's arrow
+            canvas.Arrow({sign.x + 18, sign.y, 24, 30}, 0xFFE0E0D0u);
+            canvas.Frame({sign.x + 27, sign.y + 30, 6, 30}, 0xFFA07040u, 0xFFA07040u, 0);
+            break;
+        case 2:  // the mystic's moon
+            canvas.Disc(sign, 0xFFF0F0FFu);
+            canvas.Disc({sign.x + 16, sign.y - 4, 56, 56}, dark);
+            break;
+        default:  // the tinker's wheel
+            canvas.Disc(sign, 0xFFD8B060u, 10.0f);
+            canvas.Disc({sign.x + 22, sign.y + 22, 16, 16}, 0xFFD8B060u);
+            break;
+        }
+        pictures.push_back({kClassPictures[classId].name, kClassPictures[classId].index, kPicturesAtlas, part});
+    }
+    // The map titles: the map's name in light block letters with dark rims on a dark band that
+    // fades out towards both ends.
+    const std::pair<std::uint16_t, const char*> kTitles[] = {{kStartMap, kStartMapName}, {kStageMap, kStageMapName}};
+    for (std::uint32_t i = 0; i < std::size(kTitles); ++i) {
+        const Part part{0, 192 + i * 32, kAtlasEdge, 32};
+        for (std::uint32_t x = 0; x < part.w; ++x) {
+            const std::uint32_t reach = std::min(x, part.w - 1 - x);
+            const std::uint32_t alpha = std::min<std::uint32_t>(0xB0, reach * 4);
+            for (std::uint32_t y = 0; y < part.h; ++y)
+                canvas.Put(part.x + x, part.y + y, alpha << 24 | 0x00101820u);
+        }
+        PaintBlockLetters(BlockLetters(kTitles[i].second), 24, static_cast<int>(part.y) + 4, static_cast<int>(part.w) - 48, 24, 1,
+                          [&canvas](int x, int y, int w, int h, bool lit) {
+                              for (int ty = y; ty < y + h; ++ty)
+                                  for (int tx = x; tx < x + w; ++tx)
+                                      canvas.Put(static_cast<std::uint32_t>(tx), static_cast<std::uint32_t>(ty), lit ? 0xFFF0E0A0u : 0xFF080808u);
+                          });
+        pictures.push_back({"maptitle", kTitles[i].first, kPicturesAtlas, part});
+    }
+    return canvas.Dds();
+}
+
 } // namespace UiPictures
 } // namespace
 
@@ -258,6 +329,7 @@ void AddImageTable(Files& files)
     std::vector<Picture> pictures;
     files[std::string("Data/Texture/") + kPartsAtlas] = PartsAtlas(pictures);
     files[std::string("Data/Texture/") + kMapAtlas] = MapAtlas(pictures);
+    files[std::string("Data/Texture/") + kPicturesAtlas] = PicturesAtlas(pictures);
     SheetWriter table;
     for (const Picture& picture : pictures) {
         const std::string border = std::to_string(picture.border);
