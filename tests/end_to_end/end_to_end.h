@@ -45,8 +45,9 @@ void KeepGlDriverLoaded();
 // The program's main loop (RunApplication) on the SDL back end with the test as the player. At
 // every input poll the servers step (Serve), then the current step acts once the program is there
 // and the input of the last step has been handed on. A step that waits too long ends the play and
-// the program, and the failure names the step, the scene and what the screen showed. The GL driver is kept loaded from the first poll on (see KeepGlDriverLoaded), so
-// that a play may run the program more than once in a process.
+// the program, and the failure names the step, the scene and what the screen showed. The GL
+// driver is kept loaded from the first poll on (see KeepGlDriverLoaded), so that a play may run the
+// program more than once in a process.
 class PlayerTest : public PlatformTest {
 protected:
     // How long a step may wait for the program to get there: kStepFrames frames presented, but
@@ -84,7 +85,8 @@ protected:
     void ClickBelow(const ShownText* label);
     // Queues the step that waits until the one line of the caption shows (ready, when given, must
     // hold too), then clicks in its middle.
-    void ThenClick(const std::string& caption, ScreenText::Match match = ScreenText::Match::kLine, std::function<bool()> ready = {});
+    void ThenClick(const std::string& caption, ScreenText::Match match = ScreenText::Match::kLine,
+                   std::function<bool()> ready = {});
     // Takes a screenshot through the console's "rc_capture"; what it shows goes to captures.
     void Capture(const std::string& as);
     // Whether the connection model stands in the scene of the name.

@@ -193,7 +193,8 @@ std::int32_t ReadingFont::DrawText(const char* text, std::int32_t count, const R
 {
     const std::int32_t height = m_pInner->DrawText(text, count, rect, format, color);
     if (text != nullptr)
-        m_Device.Read(*m_pInner, std::string_view(text, count < 0 ? std::strlen(text) : static_cast<std::size_t>(count)), rect, format, color);
+        m_Device.Read(*m_pInner, std::string_view(text, count < 0 ? std::strlen(text) : static_cast<std::size_t>(count)), rect, format,
+                      color);
     return height;
 }
 
@@ -210,8 +211,14 @@ public:
     {
         return m_pInner->GetAdapterIdentifier(adapter, identifier);
     }
-    HRESULT GetAdapterDisplayMode(std::uint32_t adapter, DisplayMode& mode) override { return m_pInner->GetAdapterDisplayMode(adapter, mode); }
-    std::uint32_t GetAdapterModeCount(std::uint32_t adapter, D3DFORMAT format) override { return m_pInner->GetAdapterModeCount(adapter, format); }
+    HRESULT GetAdapterDisplayMode(std::uint32_t adapter, DisplayMode& mode) override
+    {
+        return m_pInner->GetAdapterDisplayMode(adapter, mode);
+    }
+    std::uint32_t GetAdapterModeCount(std::uint32_t adapter, D3DFORMAT format) override
+    {
+        return m_pInner->GetAdapterModeCount(adapter, format);
+    }
     HRESULT EnumAdapterModes(std::uint32_t adapter, D3DFORMAT format, std::uint32_t index, DisplayMode& mode) override
     {
         return m_pInner->EnumAdapterModes(adapter, format, index, mode);
@@ -265,7 +272,8 @@ bool Reads(const std::string& line, const std::string& text, ScreenText::Match m
 std::vector<ShownText> ScreenText::Find(const std::string& text, Match match) const
 {
     std::vector<ShownText> found;
-    std::copy_if(m_Shown.begin(), m_Shown.end(), std::back_inserter(found), [&](const ShownText& line) { return Reads(line.text, text, match); });
+    std::copy_if(m_Shown.begin(), m_Shown.end(), std::back_inserter(found),
+                 [&](const ShownText& line) { return Reads(line.text, text, match); });
     return found;
 }
 

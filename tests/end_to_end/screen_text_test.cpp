@@ -135,7 +135,8 @@ TEST_F(ScreenTextTest, EachLineStandsWhereItIsDrawnAsWideAsTheFontMeasuresItAndC
             EXPECT_EQ(line.height, cell) << c.what;
             Rect expected{c.rect.left, top, c.rect.left + line.width, top + cell};
             if (c.format != DT_NOCLIP)
-                expected = Rect{expected.left, expected.top, std::min(expected.right, c.rect.right), std::min(expected.bottom, c.rect.bottom)};
+                expected = Rect{expected.left, expected.top, std::min(expected.right, c.rect.right),
+                                std::min(expected.bottom, c.rect.bottom)};
             expected = Rect{expected.left, expected.top, std::min(expected.right, 320), std::min(expected.bottom, 200)};
             EXPECT_EQ(line.rect.left, expected.left) << c.what;
             EXPECT_EQ(line.rect.top, expected.top) << c.what;
