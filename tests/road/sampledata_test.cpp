@@ -37,6 +37,7 @@
 #include "module/modelcenter/scene/scenes.h"
 #include "module/resmanager/resource/units/environment.h"
 #include "module/resmanager/resource/units/preload.h"
+#include "module/resmanager/resource/units/string.h"
 #include "module/script/lua.h"
 #include "module/system/util/util.h"
 #include "platform/audio/audio_decode.h"
@@ -228,6 +229,42 @@ TEST_F(SampleDataTest, HelpTablesReadWholeAndNameTextsOfTheSet)
         }
     }
     EXPECT_THAT(debugOutput, testing::IsEmpty());
+}
+
+// Every caption of the set's windows is a text of the text table: the layouts name each title's,
+// combo box item's and box's text by a category and code of a normal text file of the table's
+// list, and write no caption's words themselves.
+TEST_F(SampleDataTest, EveryCaptionOfTheLayoutsIsATextOfTheTable)
+{
+    std::map<std::uint32_t, std::string> texts;
+    for (const std::string& line : Lines(files.at("Data/string/list.txt"))) {
+        const std::vector<std::string> cells = Cells(line);
+        if (cells.size() < 2 || cells[0] != "NORMAL")
+            continue;
+        Framework::ResManager::Resource::Units::String file(cells[1]);
+        ASSERT_TRUE(LoadFile("Data/" + cells[1], file));
+        for (const auto& [category, codes] : file.GetCategories())
+            for (const auto& [code, text] : codes)
+                texts[std::uint32_t{category} << 16 | code] = text;
+    }
+    int captions = 0;
+    for (const auto& [name, bytes] : files) {
+        if (!name.starts_with("Data/UI/") || bytes.find("<window>") == std::string::npos)
+            continue;
+        for (const std::string& line : Lines(bytes)) {
+            const std::vector<std::string> words = SampleText::Words(line);
+            for (std::size_t i = 0; i < words.size(); ++i) {
+                EXPECT_NE(words[i], "text") << name << ": a caption written out in " << line;
+                if ((words[i] != "text2" && words[i] != "string") || i + 2 >= words.size())
+                    continue;
+                const std::uint32_t key = static_cast<std::uint32_t>(Util::ToInt(words[i + 1])) << 16 |
+                                          static_cast<std::uint32_t>(Util::ToInt(words[i + 2]));
+                EXPECT_FALSE(texts[key].empty()) << name << ": " << words[i + 1] << " " << words[i + 2];
+                ++captions;
+            }
+        }
+    }
+    EXPECT_GT(captions, 200) << "the road's and the game's windows and the boxes";
 }
 
 TEST_F(SampleDataTest, ColourTableGivesEveryLineAColourOfSixHexDigits)
