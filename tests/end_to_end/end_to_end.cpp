@@ -74,6 +74,8 @@ Colours CountColours(const std::string& path)
     return Colours{counts.size(), static_cast<double>(most) / static_cast<double>(texels.size())};
 }
 
+bool IsPicture(const Colours& colours) { return colours.distinct >= kPictureColours && colours.mostCommonShare < kFlatShare; }
+
 void KeepGlDriverLoaded()
 {
     dl_iterate_phdr(
@@ -94,6 +96,7 @@ void PlayerTest::InstallPlayer(const std::string& root)
 {
     auto sdl = Platform::CreateSdlBackend();
     ASSERT_NE(sdl, nullptr) << "SDL's offscreen video driver did not start";
+    m_strScreenshots = root + "Data/screenshot";
     auto player = std::make_unique<PlayerBackend>(std::move(sdl), root + "bin/talmire", [this] { Poll(); });
     m_pPlayer = player.get();
     Platform::InstallBackend(std::move(player));
@@ -189,11 +192,30 @@ void PlayerTest::ThenClick(const std::string& caption, ScreenText::Match match, 
         [this, caption, match] { ClickOn(Screen().Where(caption, match)); });
 }
 
-void PlayerTest::Capture(const std::string& as)
+void PlayerTest::Capture()
 {
     KeepGlDriverLoaded();
     IDriverKernel::ms_pInstance->ExecuteConsole("rc_capture");
-    captures.push_back(as);
+    m_nCaptureFrame = Screen().Frames();
+}
+
+void PlayerTest::ThenCapture(const std::string& as, std::function<bool()> ready)
+{
+    Then("the picture \"" + as + "\"", std::move(ready), [this, as] {
+        captures.push_back(as);
+        Capture();
+    });
+    Then("the picture \"" + as + "\" showing", [this] {
+        const std::vector<std::string> shots = Screenshots(m_strScreenshots);
+        if (shots.size() == captures.size() && IsPicture(CountColours(shots.back())))
+            return true;
+        if (Screen().Frames() - m_nCaptureFrame >= kRetakeFrames) {
+            if (shots.size() == captures.size())
+                std::filesystem::remove(shots.back());
+            Capture();
+        }
+        return false;
+    });
 }
 
 bool PlayerTest::InScene(const std::string& name)

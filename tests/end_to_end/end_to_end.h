@@ -36,6 +36,11 @@ struct Colours {
     double mostCommonShare = 0;
 };
 Colours CountColours(const std::string& path);
+// A picture, not one flat colour (nor the black of a scene that is still fading in): at least
+// kPictureColours colours, none covering kFlatShare of it.
+inline constexpr std::size_t kPictureColours = 64;
+inline constexpr double kFlatShare = 0.9;
+bool IsPicture(const Colours& colours);
 
 // Keeps the OpenGL driver's libraries that are loaded now in memory until the process ends, so
 // that the leak check can still name them once SDL has let them go (their own allocations are
@@ -87,8 +92,10 @@ protected:
     // hold too), then clicks in its middle.
     void ThenClick(const std::string& caption, ScreenText::Match match = ScreenText::Match::kLine,
                    std::function<bool()> ready = {});
-    // Takes a screenshot through the console's "rc_capture"; what it shows goes to captures.
-    void Capture(const std::string& as);
+    // Queues the steps that take a screenshot through the console's "rc_capture" once ready holds
+    // and take it again, a few frames later each time, until it is a picture (a scene that is still
+    // fading in shows black); what it shows goes to captures.
+    void ThenCapture(const std::string& as, std::function<bool()> ready);
     // Whether the connection model stands in the scene of the name.
     static bool InScene(const std::string& name);
     // Keeps the console's lines for CapturedLines (the console goes with the program: a step before
@@ -112,12 +119,19 @@ private:
     };
     void Poll();
 
+    // Frames between one screenshot and the next of the same.
+    static constexpr std::uint64_t kRetakeFrames = 5;
+    // Runs the console's "rc_capture".
+    void Capture();
+
     std::vector<Step> m_Steps;
     std::size_t m_nStep = 0;  // the step the play waits at
     std::chrono::steady_clock::time_point m_StepStart{};
     std::uint64_t m_nStepFrame = 0;  // the frame the step began at
     std::string m_strStuck;  // the step the play stopped at; empty when it went through
     std::vector<std::string> m_ConsoleLines;
+    std::string m_strScreenshots;    // where the program keeps its screenshots
+    std::uint64_t m_nCaptureFrame = 0;  // the frame of the last screenshot
 };
 
 } // namespace EndToEnd

@@ -140,14 +140,14 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
              m_pPlayer->Key(Platform::VK_TAB);
              m_pPlayer->Type(kPassword);
          });
-    Then("the account and the masked password",
-         [this] { return Screen().Shows(kAccount) && Screen().Shows(std::string(std::strlen(kPassword), '*')); },
-         [this] {
-             for (const EndToEnd::ShownText& line : Screen().Lines())
-                 EXPECT_EQ(line.text.find(kPassword), std::string::npos) << "the password shows in clear";
-             Capture("login");
-             ClickOn(Screen().Where(kLogIn));
-         });
+    ThenCapture("login", [this] {
+        if (!Screen().Shows(kAccount) || !Screen().Shows(std::string(std::strlen(kPassword), '*')))
+            return false;
+        for (const EndToEnd::ShownText& line : Screen().Lines())
+            EXPECT_EQ(line.text.find(kPassword), std::string::npos) << "the password shows in clear";
+        return true;
+    });
+    ThenClick(kLogIn);
     // The selection lists the account's ready-made character; the player makes one of the class,
     // names it in the field under "Name" (a picture once the class's figure has faded in), creates
     // it and picks where it starts.
@@ -163,11 +163,8 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
              ClickBelow(Screen().Where(kNameLabel));
              m_pPlayer->Type(kName);
          });
-    Then("the name typed", [this] { return Screen().Shows(kName) && Screen().Where(kCreate) != nullptr && MarkedFor(kFadeIn); },
-         [this] {
-             Capture("create");
-             ClickOn(Screen().Where(kCreate));
-         });
+    ThenCapture("create", [this] { return Screen().Shows(kName) && MarkedFor(kFadeIn); });
+    ThenClick(kCreate);
     ThenClick(kStartPlace, Match::kLine, [this] { return Screen().Shows(kWhereToStart); });
     // Back at the selection, the new character is listed second: the player picks it by its name,
     // then the channel in the window beside (a picture first), and enters the world.
@@ -177,15 +174,10 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
              Mark();
              ClickOn(Screen().Where(kName));
          });
-    Then("the channel window",
-         [this] {
-             return Selection()->GetSelectedSlot() == 1 && Screen().Shows(kChannelTitle) && Screen().Where(kChannelName) != nullptr &&
-                    MarkedFor(kFadeIn);
-         },
-         [this] {
-             Capture("select");
-             ClickOn(Screen().Where(kChannelName));
-         });
+    ThenCapture("select", [this] {
+        return Selection()->GetSelectedSlot() == 1 && Screen().Shows(kChannelTitle) && Screen().Shows(kChannelName) && MarkedFor(kFadeIn);
+    });
+    ThenClick(kChannelName);
     ThenClick(kEnterWorld, Match::kLine, [] { return Selection()->GetChannel() == SampleData::kChannel; });
     // The game, with its bar; the NPC and the monster the server lets in with the character stand
     // on the stage. A picture once the scene has faded in.
@@ -199,11 +191,8 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
         const auto* dolls = Framework::DollStage::IDoll::IReference::ms_pInstance;
         return dolls != nullptr && dolls->Find(game.npcId) != nullptr && dolls->Find(game.monsterId) != nullptr;
     });
-    Then("the game faded in", [this] { return MarkedFor(kGameFadeIn); },
-         [this] {
-             Capture("game");
-             m_pPlayer->Click(kGround[0], kGround[1]);
-         });
+    ThenCapture("game", [this] { return MarkedFor(kGameFadeIn); });
+    Then("the ground", [] { return true; }, [this] { m_pPlayer->Click(kGround[0], kGround[1]); });
     // A click on the ground ahead walks the character there: the client sends the move. Enter
     // opens the chat's input line, the line typed and Enter send it; the server sends it back and
     // the chat window shows it under the character's name.
@@ -268,9 +257,8 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
     const char* keep = std::getenv("TALMIRE_SCREENSHOTS");
     for (std::size_t shot = 0; shot < shots.size(); ++shot) {
         const EndToEnd::Colours colours = EndToEnd::CountColours(shots[shot]);
-        // A picture, not one flat colour.
-        EXPECT_GE(colours.distinct, 64u) << captures[shot];
-        EXPECT_LT(colours.mostCommonShare, 0.9) << captures[shot];
+        EXPECT_GE(colours.distinct, EndToEnd::kPictureColours) << captures[shot];
+        EXPECT_LT(colours.mostCommonShare, EndToEnd::kFlatShare) << captures[shot];
         RecordProperty(captures[shot] + "_colours", static_cast<int>(colours.distinct));
         RecordProperty(captures[shot] + "_most_common_percent", static_cast<int>(colours.mostCommonShare * 100));
         if (keep != nullptr) {
