@@ -74,6 +74,8 @@ Colours CountColours(const std::string& path)
     return Colours{counts.size(), static_cast<double>(most) / static_cast<double>(texels.size())};
 }
 
+bool IsPicture(const Colours& colours) { return colours.distinct >= kPictureColours && colours.mostCommonShare < kFlatShare; }
+
 void KeepGlDriverLoaded()
 {
     dl_iterate_phdr(
@@ -94,6 +96,7 @@ void PlayerTest::InstallPlayer(const std::string& root)
 {
     auto sdl = Platform::CreateSdlBackend();
     ASSERT_NE(sdl, nullptr) << "SDL's offscreen video driver did not start";
+    m_strScreenshots = root + "Data/screenshot";
     auto player = std::make_unique<PlayerBackend>(std::move(sdl), root + "bin/talmire", [this] { Poll(); });
     m_pPlayer = player.get();
     Platform::InstallBackend(std::move(player));
@@ -114,8 +117,10 @@ void PlayerTest::Poll()
     if (m_pPlayer == nullptr || m_pPlayer->Busy() || m_nStep >= m_Steps.size())
         return;
     const auto now = std::chrono::steady_clock::now();
+    const std::uint64_t frame = m_pPlayer->Screen().Frames();
     if (m_nStep == 0 && m_StepStart == std::chrono::steady_clock::time_point{}) {
         m_StepStart = now;
+        m_nStepFrame = frame;
         KeepGlDriverLoaded();  // the window and its GL context stand by the first poll
     }
     Step& step = m_Steps[m_nStep];
@@ -124,8 +129,10 @@ void PlayerTest::Poll()
             step.act();
         ++m_nStep;
         m_StepStart = now;
-    } else if (now - m_StepStart > kStepLimit) {
-        m_strStuck = step.what + " (in scene \"" + Road::Driver::SceneName() + "\")";
+        m_nStepFrame = frame;
+    } else if (frame - m_nStepFrame > kStepFrames && now - m_StepStart > kStepTime) {
+        m_strStuck = step.what + " (in scene \"" + Road::Driver::SceneName() + "\", " + std::to_string(frame - m_nStepFrame) +
+                     " frames later); the screen showed:\n" + m_pPlayer->Screen().Describe();
         m_nStep = m_Steps.size();
         Platform::PostQuitMessage(0);
     }
@@ -163,11 +170,52 @@ void PlayerTest::ClickOn(const Framework::UI::IControl::IComposite* composite)
     m_pPlayer->Click((clip.left + clip.right) / 2, (clip.top + clip.bottom) / 2);
 }
 
-void PlayerTest::Capture(const std::string& as)
+const ScreenText& PlayerTest::Screen() const { return m_pPlayer->Screen(); }
+
+void PlayerTest::ClickOn(const ShownText* text)
+{
+    ASSERT_NE(text, nullptr);
+    m_pPlayer->Click(text->MiddleX(), text->MiddleY());
+}
+
+void PlayerTest::ClickBelow(const ShownText* label)
+{
+    ASSERT_NE(label, nullptr);
+    m_pPlayer->Click(label->MiddleX(), label->rect.bottom + label->height);
+}
+
+void PlayerTest::ThenClick(const std::string& caption, ScreenText::Match match, std::function<bool()> ready)
+{
+    Then(
+        "the caption \"" + caption + "\"",
+        [this, caption, match, ready] { return Screen().Where(caption, match) != nullptr && (!ready || ready()); },
+        [this, caption, match] { ClickOn(Screen().Where(caption, match)); });
+}
+
+void PlayerTest::Capture()
 {
     KeepGlDriverLoaded();
     IDriverKernel::ms_pInstance->ExecuteConsole("rc_capture");
-    captures.push_back(as);
+    m_nCaptureFrame = Screen().Frames();
+}
+
+void PlayerTest::ThenCapture(const std::string& as, std::function<bool()> ready)
+{
+    Then("the picture \"" + as + "\"", std::move(ready), [this, as] {
+        captures.push_back(as);
+        Capture();
+    });
+    Then("the picture \"" + as + "\" showing", [this] {
+        const std::vector<std::string> shots = Screenshots(m_strScreenshots);
+        if (shots.size() == captures.size() && IsPicture(CountColours(shots.back())))
+            return true;
+        if (Screen().Frames() - m_nCaptureFrame >= kRetakeFrames) {
+            if (shots.size() == captures.size())
+                std::filesystem::remove(shots.back());
+            Capture();
+        }
+        return false;
+    });
 }
 
 bool PlayerTest::InScene(const std::string& name)

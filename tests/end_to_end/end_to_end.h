@@ -12,6 +12,7 @@
 #include "module/ui/control.h"
 #include "module/ui/uihandler.h"
 #include "platform_fixture.h"
+#include "screen_text.h"
 
 namespace EndToEnd {
 
@@ -35,6 +36,11 @@ struct Colours {
     double mostCommonShare = 0;
 };
 Colours CountColours(const std::string& path);
+// A picture, not one flat colour (nor the black of a scene that is still fading in): at least
+// kPictureColours colours, none covering kFlatShare of it.
+inline constexpr std::size_t kPictureColours = 64;
+inline constexpr double kFlatShare = 0.9;
+bool IsPicture(const Colours& colours);
 
 // Keeps the OpenGL driver's libraries that are loaded now in memory until the process ends, so
 // that the leak check can still name them once SDL has let them go (their own allocations are
@@ -44,12 +50,16 @@ void KeepGlDriverLoaded();
 // The program's main loop (RunApplication) on the SDL back end with the test as the player. At
 // every input poll the servers step (Serve), then the current step acts once the program is there
 // and the input of the last step has been handed on. A step that waits too long ends the play and
-// the program. The GL driver is kept loaded from the first poll on (see KeepGlDriverLoaded), so
-// that a play may run the program more than once in a process.
+// the program, and the failure names the step, the scene and what the screen showed. The GL
+// driver is kept loaded from the first poll on (see KeepGlDriverLoaded), so that a play may run the
+// program more than once in a process.
 class PlayerTest : public PlatformTest {
 protected:
-    // The longest a step may wait for the program to get there.
-    static constexpr std::chrono::seconds kStepLimit{30};
+    // How long a step may wait for the program to get there: kStepFrames frames presented, but
+    // never less than kStepTime (a light scene presents hundreds of frames a second, and the
+    // program's own timers count time).
+    static constexpr std::uint64_t kStepFrames = 600;
+    static constexpr std::chrono::seconds kStepTime{20};
 
     // Installs the SDL back end behind the player, who reports the root's bin/talmire as the
     // module path, and SDL's audio back end. A back end that does not start is a test failure.
@@ -71,8 +81,21 @@ protected:
     static const Framework::UI::IControl::IComposite* Shown(std::int32_t windowId, const std::string& name);
     // Queues a click in the middle of the control's visible part.
     void ClickOn(const Framework::UI::IControl::IComposite* composite);
-    // Takes a screenshot through the console's "rc_capture"; what it shows goes to captures.
-    void Capture(const std::string& as);
+    // What the screen shows: the texts of the last frame the program presented.
+    const ScreenText& Screen() const;
+    // Queues a click in the middle of the text as the screen shows it.
+    void ClickOn(const ShownText* text);
+    // Queues a click in the field under the label: a line's height below the label's text, in
+    // the middle of its width (a field stands directly under its label, their left edges equal).
+    void ClickBelow(const ShownText* label);
+    // Queues the step that waits until the one line of the caption shows (ready, when given, must
+    // hold too), then clicks in its middle.
+    void ThenClick(const std::string& caption, ScreenText::Match match = ScreenText::Match::kLine,
+                   std::function<bool()> ready = {});
+    // Queues the steps that take a screenshot through the console's "rc_capture" once ready holds
+    // and take it again, a few frames later each time, until it is a picture (a scene that is still
+    // fading in shows black); what it shows goes to captures.
+    void ThenCapture(const std::string& as, std::function<bool()> ready);
     // Whether the connection model stands in the scene of the name.
     static bool InScene(const std::string& name);
     // Keeps the console's lines for CapturedLines (the console goes with the program: a step before
@@ -96,11 +119,19 @@ private:
     };
     void Poll();
 
+    // Frames between one screenshot and the next of the same.
+    static constexpr std::uint64_t kRetakeFrames = 5;
+    // Runs the console's "rc_capture".
+    void Capture();
+
     std::vector<Step> m_Steps;
     std::size_t m_nStep = 0;  // the step the play waits at
     std::chrono::steady_clock::time_point m_StepStart{};
+    std::uint64_t m_nStepFrame = 0;  // the frame the step began at
     std::string m_strStuck;  // the step the play stopped at; empty when it went through
     std::vector<std::string> m_ConsoleLines;
+    std::string m_strScreenshots;    // where the program keeps its screenshots
+    std::uint64_t m_nCaptureFrame = 0;  // the frame of the last screenshot
 };
 
 } // namespace EndToEnd

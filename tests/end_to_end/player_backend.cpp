@@ -56,7 +56,7 @@ void PlayerBackend::SetNativeRect(Platform::WindowHandle window, const Platform:
 
 std::unique_ptr<Platform::IRenderSystem> PlayerBackend::CreateRenderSystem(Platform::WindowHandle window)
 {
-    return m_pInner->CreateRenderSystem(window);
+    return MakeReadingRenderSystem(m_pInner->CreateRenderSystem(window), m_pScreen);
 }
 
 bool PlayerBackend::GetGammaRamp(Platform::WindowHandle window, Platform::GammaRamp& ramp) { return m_pInner->GetGammaRamp(window, ramp); }

@@ -2,7 +2,8 @@
 // The end-to-end test's back end: the program's own SDL back end with the test as the player in
 // front of it. It reports the installation's bin/talmire as the module path, and at every input
 // poll it lets the test step its servers and hands on the input the test queued, one message per
-// poll, after the window's own events.
+// poll, after the window's own events. The render system it hands out reads the texts drawn on
+// the screen (screen_text.h).
 
 #include <cstdint>
 #include <deque>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "screen_text.h"
 
 namespace EndToEnd {
 
@@ -30,6 +32,8 @@ public:
     void Close();
     // Whether queued input is still waiting to be handed on.
     bool Busy() const { return !m_Queued.empty(); }
+    // The texts the program's device draws on the screen.
+    const ScreenText& Screen() const { return *m_pScreen; }
 
     bool CreateNativeWindow(Platform::WindowHandle window, const char* title, const Platform::Rect& client,
                             std::uint32_t style) override;
@@ -62,6 +66,7 @@ private:
     std::unique_ptr<Platform::IBackend> m_pInner;
     std::string m_strModulePath;
     std::function<void()> m_Poll;
+    std::shared_ptr<ScreenText> m_pScreen = std::make_shared<ScreenText>();
     std::deque<Input> m_Queued;
     Platform::WindowHandle m_Window = 0;  // the program's main window, where the input goes; 0 before it is made
 };

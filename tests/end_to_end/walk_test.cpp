@@ -1,9 +1,9 @@
 // The program end to end: the installed root of the test build (TALMIRE_ROOT, laid out by the
 // install fixture), the program's own main loop (RunApplication) on the SDL back end with SDL's
 // offscreen video and dummy audio drivers, OpenGL on Mesa, and the scripted servers in this
-// process. The test plays through the back end's input: it finds each control by its rectangle in
-// the window registry and clicks it, types, and presses keys, one step after another as the
-// program gets there.
+// process. The test plays as a person does: it reads the captions the program draws on the screen,
+// clicks in the middle of the one it means (a field a little below its label), types, and presses
+// keys, one step after another as the screen gets there.
 
 #include <gmock/gmock.h>
 
@@ -11,30 +11,22 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "end_to_end.h"
 #include "module/dollstage/doll.h"
-#include "module/modelcenter/connect/command/local.h"
 #include "module/modelcenter/connect/memento.h"
 #include "module/modelcenter/scene/scenes.h"
 #include "module/system/util/util.h"
-#include "module/ui/control.h"
-#include "module/ui/control/textbox.h"
-#include "module/uihandler/handler/common/channelselectwnd.h"
-#include "module/uihandler/handler/common/charwnd.h"
-#include "module/uihandler/handler/common/chatwnd.h"
-#include "module/uihandler/handler/common/invenwnd.h"
-#include "module/uihandler/handler/common/msgboxwnd.h"
-#include "module/uihandler/handler/login/loginwnd.h"
-#include "module/uihandler/handlers.h"
 #include "platform/input.h"
 #include "platform/socket_backend.h"
 #include "player_backend.h"
 #include "road_driver.h"
 #include "sampledata.h"
+#include "screen_text.h"
 #include "share/packet/catalogue.h"
 #include "tools/demo/root.h"
 #include "tools/demo/servers.h"
@@ -42,24 +34,40 @@
 namespace {
 
 namespace fs = std::filesystem;
-namespace Cmd = Model::Connect::State::Command;
 using Road::Driver;
+using Match = EndToEnd::ScreenText::Match;
 
-using Framework::UIHandler::Handler::Common::ChannelSelectWnd;
-using Framework::UIHandler::Handler::Common::CharCreateWnd;
-using Framework::UIHandler::Handler::Common::CharSelectWnd;
-using Framework::UIHandler::Handler::Common::CharStartWnd;
-using Framework::UIHandler::Handler::Common::ChatWnd;
-using Framework::UIHandler::Handler::Common::InvenWnd;
-using Framework::UIHandler::Handler::Common::MsgBoxWnd;
 constexpr const char* kAccount = "walker";
 constexpr const char* kPassword = "e2e-s3cret";
 constexpr const char* kName = "Pathfinder";
 constexpr const char* kChatLine = "Fair winds over Greenfold";
-// The class the walk makes (its button on the creation window is btn_list_ + class + 1).
+// The captions the player reads on the road, window by window.
+constexpr const char* kSkipLogo = "Press Esc to skip";
+constexpr const char* kChooseServer = "Choose a server";
+constexpr const char* kGroupName = "Homestead";
+constexpr const char* kAccountLabel = "Account";
+constexpr const char* kPasswordLabel = "Password";
+constexpr const char* kLogIn = "Log In";
+constexpr const char* kNewCharacter = "New Character";
+constexpr const char* kNameLabel = "Name";
+constexpr const char* kCreate = "Create";
+constexpr const char* kWhereToStart = "Where to start";
+constexpr const char* kStartPlace = "Greenfold Gate";
+constexpr const char* kChannelTitle = "Channel";
+constexpr const char* kChannelName = "Third";
+constexpr const char* kEnterWorld = "Enter World";
+constexpr const char* kBag = "Bag";             // the game bar's button
+constexpr const char* kBagTitle = "Inventory";  // the bag window's title
+constexpr const char* kSystemMenu = "Options";
+constexpr const char* kQuit = "Quit";
+constexpr const char* kExitQuestion = "Leaving when the bar is full.";
+constexpr const char* kExitYes = "Now";
+// The class the walk makes, and its button on the creation window.
 constexpr int kClass = 2;
-// How long the game scene takes to fade in.
-constexpr std::chrono::milliseconds kFadeIn{1500};
+constexpr const char* kClassName = "Mystic";
+// How long, in the program's game time, the character screens and the game scene take to fade in.
+constexpr std::chrono::milliseconds kFadeIn{1000};
+constexpr std::chrono::milliseconds kGameFadeIn{1500};
 // A point of the ground ahead of the character, clear of the game scene's windows.
 constexpr int kGround[2] = {560, 300};
 // The inventory key.
@@ -97,11 +105,14 @@ protected:
         game.Step(0);
     }
 
-    static const Framework::UI::IControl::IComposite* ShownOnLogin(const std::string& name) { return ShownIn(Driver::LoginWindow(), name); }
     static const CCharSelectScene2* Selection()
     {
         return dynamic_cast<const CCharSelectScene2*>(Driver::Connection().FindScene("SceneCharSelect"));
     }
+    // Marks the program's game time, which its fades count.
+    void Mark() { m_dwMark = Clock::GameTime(); }
+    // Whether the game time has run on by the time since the mark.
+    bool MarkedFor(std::chrono::milliseconds time) const { return Clock::GameTime() - m_dwMark >= time.count(); }
     // Whether the game server had a request of the opcode.
     bool Sent(std::uint32_t opcode) const
     {
@@ -112,98 +123,96 @@ protected:
     Demo::LoginServer login;
     Demo::GameServer game{login};
     std::vector<std::string> serverLines;
-    std::chrono::steady_clock::time_point m_Entered{};
+    std::uint32_t m_dwMark = 0;  // the program's game time at the mark
 };
 
 TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
 {
-    // The logo: Escape passes it.
-    Then("the logo", [] { return Model::IConnect::ms_pInstance != nullptr && dynamic_cast<Cmd::Logo*>(Driver::Connection().GetCommand()) != nullptr; },
-         [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
-    // The login window opens on the server groups; the player picks the group and logs in.
-    const std::string group = "groupbtn_" + std::to_string(SampleData::kGroup);
-    Then("the login window's groups", [group] { return ShownOnLogin(group) != nullptr; }, [this, group] { ClickOn(ShownOnLogin(group)); });
-    Then("the account panel", [] { return ShownOnLogin("edt_account") != nullptr && ShownOnLogin("pan_login") != nullptr; },
+    // The program starts on the logo, which Escape passes.
+    Then("the logo", [this] { return Screen().Shows(kSkipLogo); }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
+    // The login window opens on the server groups; the player picks the group. The account field
+    // has the focus: the account, Tab, the password; a picture, then "Log In".
+    ThenClick(kGroupName, Match::kLine, [this] { return Screen().Shows(kChooseServer); });
+    Then("the account panel",
+         [this] { return Screen().Shows(kAccountLabel) && Screen().Shows(kPasswordLabel) && Screen().Where(kLogIn) != nullptr; },
          [this] {
-             Capture("login");
-             ClickOn(ShownOnLogin("edt_account"));
              m_pPlayer->Type(kAccount);
-         });
-    Then("the password edit", [] { return ShownOnLogin("edt_password") != nullptr; },
-         [this] {
-             ClickOn(ShownOnLogin("edt_password"));
+             m_pPlayer->Key(Platform::VK_TAB);
              m_pPlayer->Type(kPassword);
          });
-    Then("the login button", [] { return ShownOnLogin("btn_login") != nullptr; }, [this] { ClickOn(ShownOnLogin("btn_login")); });
-    // The selection lists the account's ready-made character; the player makes one of class 2.
-    Then("the character selection", [] { return InScene("SceneCharSelect") && Selection()->GetCharacterCount() == 1 && Shown(CharSelectWnd::kId, "btn_create_char"); },
-         [this] { ClickOn(Shown(CharSelectWnd::kId, "btn_create_char")); });
-    const std::string classButton = "btn_list_" + std::to_string(kClass + 1);
-    Then("the creation", [classButton] { return InScene("SceneCharCreate") && Shown(CharCreateWnd::kId, classButton) != nullptr; },
-         [this, classButton] { ClickOn(Shown(CharCreateWnd::kId, classButton)); });
-    Then("the class shown", [] {
-        const auto* creation = dynamic_cast<const CCharCreateScene2*>(Driver::Connection().FindScene("SceneCharCreate"));
-        return creation != nullptr && creation->GetShownClass() == kClass && Shown(CharCreateWnd::kId, "edit_text") != nullptr;
-    },
+    ThenCapture("login", [this] {
+        if (!Screen().Shows(kAccount) || !Screen().Shows(std::string(std::strlen(kPassword), '*')))
+            return false;
+        for (const EndToEnd::ShownText& line : Screen().Lines())
+            EXPECT_EQ(line.text.find(kPassword), std::string::npos) << "the password shows in clear";
+        return true;
+    });
+    ThenClick(kLogIn);
+    // The selection lists the account's ready-made character; the player makes one of the class,
+    // names it in the field under "Name" (a picture once the class's figure has faded in), creates
+    // it and picks where it starts.
+    ThenClick(kNewCharacter, Match::kLine, [] { return InScene("SceneCharSelect") && Selection()->GetCharacterCount() == 1; });
+    ThenClick(kClassName, Match::kLine, [] { return InScene("SceneCharCreate"); });
+    Then("the class shown",
          [this] {
-             ClickOn(Shown(CharCreateWnd::kId, "edit_text"));
+             const auto* creation = dynamic_cast<const CCharCreateScene2*>(Driver::Connection().FindScene("SceneCharCreate"));
+             return creation != nullptr && creation->GetShownClass() == kClass && Screen().Where(kNameLabel) != nullptr;
+         },
+         [this] {
+             Mark();  // the class's figure fades in
+             ClickBelow(Screen().Where(kNameLabel));
              m_pPlayer->Type(kName);
          });
-    Then("the creation's OK", [] { return Shown(CharCreateWnd::kId, "btn_ok") != nullptr; }, [this] { ClickOn(Shown(CharCreateWnd::kId, "btn_ok")); });
-    Then("the start place", [] { return Shown(CharStartWnd::kId, "btn_loa") != nullptr; }, [this] { ClickOn(Shown(CharStartWnd::kId, "btn_loa")); });
-    // Back at the selection, the new character is listed second: the player picks it, then the
-    // channel, and starts.
-    Then("the new character listed", [] {
-        return InScene("SceneCharSelect") && Selection()->GetCharacterCount() == 2 && Shown(CharSelectWnd::kId, "character_list_btn_1") != nullptr;
-    },
-         [this] { ClickOn(Shown(CharSelectWnd::kId, "character_list_btn_1")); });
-    const std::string channel = "btn_channel_" + std::to_string(SampleData::kChannel);
-    Then("the channel window", [channel] { return Selection()->GetSelectedSlot() == 1 && Shown(ChannelSelectWnd::kId, channel) != nullptr; },
-         [this, channel] { ClickOn(Shown(ChannelSelectWnd::kId, channel)); });
-    Then("the channel chosen", [] { return Selection()->GetChannel() == SampleData::kChannel && Shown(CharSelectWnd::kId, "btn_connect") != nullptr; },
-         [this] { ClickOn(Shown(CharSelectWnd::kId, "btn_connect")); });
-    // The game: a capture once the scene has faded in, then the window's close ends the program.
-    Then("the game scene", [] {
-        const auto* scene = dynamic_cast<const CGameScene2*>(Driver::Connection().FindScene("SceneGame2"));
-        return InScene("SceneGame2") && scene != nullptr && scene->IsEntered();
-    },
-         [this] { m_Entered = std::chrono::steady_clock::now(); });
-    // The NPC and the monster the server lets in with the character stand on the stage.
+    ThenCapture("create", [this] { return Screen().Shows(kName) && MarkedFor(kFadeIn); });
+    ThenClick(kCreate);
+    ThenClick(kStartPlace, Match::kLine, [this] { return Screen().Shows(kWhereToStart); });
+    // Back at the selection, the new character is listed second: the player picks it by its name,
+    // then the channel in the window beside (a picture first), and enters the world.
+    Then("the new character listed",
+         [this] { return InScene("SceneCharSelect") && Selection()->GetCharacterCount() == 2 && Screen().Where(kName) != nullptr; },
+         [this] {
+             Mark();
+             ClickOn(Screen().Where(kName));
+         });
+    ThenCapture("select", [this] {
+        return Selection()->GetSelectedSlot() == 1 && Screen().Shows(kChannelTitle) && Screen().Shows(kChannelName) && MarkedFor(kFadeIn);
+    });
+    ThenClick(kChannelName);
+    ThenClick(kEnterWorld, Match::kLine, [] { return Selection()->GetChannel() == SampleData::kChannel; });
+    // The game, with its bar; the NPC and the monster the server lets in with the character stand
+    // on the stage. A picture once the scene has faded in.
+    Then("the game scene",
+         [this] {
+             const auto* scene = dynamic_cast<const CGameScene2*>(Driver::Connection().FindScene("SceneGame2"));
+             return InScene("SceneGame2") && scene != nullptr && scene->IsEntered() && Screen().Shows(kBag);
+         },
+         [this] { Mark(); });
     Then("the NPC's and the monster's dolls", [this] {
         const auto* dolls = Framework::DollStage::IDoll::IReference::ms_pInstance;
         return dolls != nullptr && dolls->Find(game.npcId) != nullptr && dolls->Find(game.monsterId) != nullptr;
     });
-    Then("the fade-in", [this] { return std::chrono::steady_clock::now() - m_Entered > kFadeIn; }, [this] { Capture("game"); });
-    Then("the capture", [this] { return EndToEnd::Screenshots(m_Root + "Data/screenshot").size() == captures.size(); },
-         [this] { m_pPlayer->Click(kGround[0], kGround[1]); });
-    // A click on the ground ahead walks the character there: the client sends the move. Then the
-    // inventory key shows the bag.
-    // Enter opens the chat's input line, the line typed and Enter send it; the server sends it
-    // back and the chat window shows it under the character's name.
-    Then("the move", [this] { return Sent(kAction); }, [this] {
-        m_pPlayer->Key(Platform::VK_RETURN);
-        m_pPlayer->Type(kChatLine);
-        m_pPlayer->Key(Platform::VK_RETURN);
-    });
-    Then("the chat line", [] {
-        const auto* view = Shown(ChatWnd::kId, "textview");
-        const auto* box = view != nullptr ? dynamic_cast<const Framework::UI::Control::TextBox*>(view->GetControl()) : nullptr;
-        return box != nullptr && box->GetText().find(std::string(kName) + " : " + kChatLine) != std::string::npos;
-    },
+    ThenCapture("game", [this] { return MarkedFor(kGameFadeIn); });
+    Then("the ground", [] { return true; }, [this] { m_pPlayer->Click(kGround[0], kGround[1]); });
+    // A click on the ground ahead walks the character there: the client sends the move. Enter
+    // opens the chat's input line, the line typed and Enter send it; the server sends it back and
+    // the chat window shows it under the character's name.
+    Then("the move", [this] { return Sent(kAction); },
+         [this] {
+             m_pPlayer->Key(Platform::VK_RETURN);
+             m_pPlayer->Type(kChatLine);
+             m_pPlayer->Key(Platform::VK_RETURN);
+         });
+    Then("the chat line", [this] { return Screen().Shows(std::string(kName) + " : " + kChatLine); },
          [this] { m_pPlayer->Key(kInventoryKey); });
-    // Escape closes the bag, the next opens the system menu; its exit asks with the box, whose yes
-    // leaves the game and ends the program.
-    Then("the bag", [] { return Driver::OpenWindow(InvenWnd::kId) != nullptr; }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
-    Then("the bag closed", [] { return Driver::OpenWindow(InvenWnd::kId) == nullptr; }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
-    Then("the system menu", [] { return Shown(Framework::UIHandler::IRegistry::kSystemWindow, "btn_exit") != nullptr; },
-         [this] { ClickOn(Shown(Framework::UIHandler::IRegistry::kSystemWindow, "btn_exit")); });
-    Then("the exit box", [] {
-        const auto* box = dynamic_cast<const MsgBoxWnd*>(Driver::OpenWindow(MsgBoxWnd::kId));
-        return box != nullptr && box->IsOpen() && Shown(MsgBoxWnd::kId, "btn_yes") != nullptr;
-    },
+    // The inventory key shows the bag; Escape closes it, the next opens the system menu; its exit
+    // asks with the box, whose yes leaves the game and ends the program.
+    Then("the bag", [this] { return Screen().Shows(kBagTitle); }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
+    Then("the bag closed", [this] { return !Screen().Shows(kBagTitle); }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
+    ThenClick(kQuit, Match::kLine, [this] { return Screen().Shows(kSystemMenu); });
+    Then("the exit box", [this] { return Screen().Shows(kExitQuestion) && Screen().Where(kExitYes) != nullptr; },
          [this] {
              KeepConsoleLines();
-             ClickOn(Shown(MsgBoxWnd::kId, "btn_yes"));
+             ClickOn(Screen().Where(kExitYes));
          });
     // Nothing is left to do: the program ends by itself at the yes.
     PlayToTheEnd(serverLines);
@@ -248,9 +257,8 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
     const char* keep = std::getenv("TALMIRE_SCREENSHOTS");
     for (std::size_t shot = 0; shot < shots.size(); ++shot) {
         const EndToEnd::Colours colours = EndToEnd::CountColours(shots[shot]);
-        // A picture, not one flat colour.
-        EXPECT_GE(colours.distinct, 64u) << captures[shot];
-        EXPECT_LT(colours.mostCommonShare, 0.9) << captures[shot];
+        EXPECT_GE(colours.distinct, EndToEnd::kPictureColours) << captures[shot];
+        EXPECT_LT(colours.mostCommonShare, EndToEnd::kFlatShare) << captures[shot];
         RecordProperty(captures[shot] + "_colours", static_cast<int>(colours.distinct));
         RecordProperty(captures[shot] + "_most_common_percent", static_cast<int>(colours.mostCommonShare * 100));
         if (keep != nullptr) {
