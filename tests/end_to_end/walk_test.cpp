@@ -43,6 +43,8 @@ constexpr const char* kName = "Pathfinder";
 constexpr const char* kChatLine = "Fair winds over Greenfold";
 // The captions the player reads on the road, window by window.
 constexpr const char* kSkipLogo = "Press Esc to skip";
+constexpr const char* kPlay = "Play";
+constexpr const char* kMapEditor = "Map Editor";
 constexpr const char* kChooseServer = "Choose a server";
 constexpr const char* kGroupName = "Homestead";
 constexpr const char* kAccountLabel = "Account";
@@ -128,8 +130,13 @@ protected:
 
 TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
 {
-    // The program starts on the logo, which Escape passes.
-    Then("the logo", [this] { return Screen().Shows(kSkipLogo); }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
+    // The program starts on the start menu with the logo above it; a picture once they have faded
+    // in, then "Play", which ends the logo as Escape does.
+    Then("the start menu under the logo",
+         [this] { return Screen().Shows(kSkipLogo) && Screen().Where(kPlay) != nullptr && Screen().Shows(kMapEditor); },
+         [this] { Mark(); });
+    ThenCapture("menu", [this] { return MarkedFor(kFadeIn); });
+    ThenClick(kPlay);
     // The login window opens on the server groups; the player picks the group. The account field
     // has the focus: the account, Tab, the password; a picture, then "Log In".
     ThenClick(kGroupName, Match::kLine, [this] { return Screen().Shows(kChooseServer); });
