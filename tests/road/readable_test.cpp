@@ -1025,6 +1025,10 @@ TEST_F(ReadableWindowsTest, TheRoadIntoTheGameReadsAtEveryDisplaySizeOffered)
         // question box of its exit, over the game's heads-up windows.
         ASSERT_TRUE(Driver::Click(Driver::OpenWindow(Common::ChannelSelectWnd::kId), channelButton));
         ASSERT_TRUE(road->RunUntil([this] { return Selection()->GetChannel() == Installation::kChannel; }));
+        // The chosen channel's button, checked now, still reads the channel's name.
+        Step(at + "the channel chosen",
+             {.windows = {{.id = Common::ChannelSelectWnd::kId, .captions = {{channelButton, channel->strName.c_str()}}}}}, none,
+             reported);
         ASSERT_TRUE(Driver::Click(Driver::OpenWindow(Common::CharSelectWnd::kId), "btn_connect"));
         ASSERT_TRUE(road->RunUntil([this] { return dynamic_cast<Cmd::WaitEnter*>(road->Connection().GetCommand()) != nullptr; }))
             << road->SceneName();

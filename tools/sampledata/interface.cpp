@@ -153,9 +153,10 @@ std::string ChannelWindow(Captions& captions)
         const int channel = place == 0 ? kChannel : place <= kChannel ? place - 1 : place;
         const std::string index = std::to_string(channel);
         const int x = (place % 2) * (kButtonWidth + 8), y = kTop + (place / 2) * (kButtonHeight + 4);
-        // The window writes the channel's name on the button, in the middle of its width.
+        // The window writes the channel's name on the button, in the middle of its width, with the
+        // markup that centres it: the button keeps reading it as markup when it changes state.
         channels.Open("button", "btn_channel_" + index, x, y, kButtonWidth, kButtonHeight,
-                      LayoutText::Looks("btn") + " " + channels.ButtonTitle("", kButtonWidth, kButtonHeight - 4))
+                      "multiline true " + LayoutText::Looks("btn") + " " + channels.ButtonTitle("", kButtonWidth, kButtonHeight - 4))
             .Add("processbar", "process_channel_" + index, 6, kButtonHeight - 7, kButtonWidth - 12, 3,
                  "maxsize " + std::to_string(kButtonWidth - 12) + " " + LayoutText::Picture("bar", 4))
             .Close();
