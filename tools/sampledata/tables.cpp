@@ -176,7 +176,7 @@ void AddTables(Files& files, const Ports& ports, Layout layout)
     // that confirms a deletion and the queue's place before entering the game.
     files["Data/string/normal.txt"] = StringCategory(30, {{0x01, "Please enter a name."},
                                                           {0x02, "A name may not contain \"%s\"."},
-                                                          {0x03, "A name has 4 to 24 letters or digits."},
+                                                          {0x03, "A name has 4 to 24 letters (A-Z) or digits."},
                                                           {0x06, "That name is taken already."},
                                                           {0x07, "This account has no room for more characters."},
                                                           {0x08, "The server did not accept the character."},

@@ -125,6 +125,8 @@ void LoginWnd::ShowLoginPanel()
         m_bySelectedGroup = ::Model::IConnect::ms_pInstance->GetServerSelection().bySelectedGroup;
     ShowGroupName();
     Show(true);
+    // Back on the account panel, the player types the account at once, as after a group choice.
+    ForceFocus("edt_account");
 }
 
 void LoginWnd::Show(bool show)

@@ -43,7 +43,8 @@ public:
     ~LoginWnd() override;
 
     // Clears both edits, shows "pan_login", hides "pan_selectgroup", takes the group of the
-    // connection model's server selection, shows its name and shows the window.
+    // connection model's server selection, shows its name, shows the window and gives the account
+    // field the focus.
     void ShowLoginPanel();
     // Hiding clears both edits first; then the window's visibility is set.
     void Show(bool show) override;

@@ -167,6 +167,7 @@ TEST_F(LoginWindowsTest, TheEditsAreClearedWhereThePanelsChange)
     connect.selection = {2, 4};
     login.ShowLoginPanel();
     EXPECT_EQ(ControlOf<Edit>(login, "edt_password")->GetText(), "");
+    EXPECT_EQ(Forced(), std::vector<std::int32_t>{IdOf("edt_account")}) << "the account field has the focus";
     EXPECT_EQ(Pantheon(), "Bryn");
     EXPECT_TRUE(Visible(login, "pan_login"));
     EXPECT_FALSE(Visible(login, "pan_selectgroup"));
