@@ -30,6 +30,18 @@ FontDescription Description(std::int32_t height, std::int32_t weight, const std:
     return description;
 }
 
+// A recording device with a small back buffer.
+void MakeRecordingDevice(const std::shared_ptr<RecordingRender>& state, std::unique_ptr<IRenderSystem>& system,
+                         std::unique_ptr<IRenderDevice>& device)
+{
+    system = CreateRecordingRenderSystem(state, 1);
+    PresentParameters parameters;
+    parameters.backBufferWidth = 64;
+    parameters.backBufferHeight = 48;
+    parameters.backBufferFormat = D3DFMT_X8R8G8B8;
+    ASSERT_EQ(system->CreateDevice(0, D3DDEVTYPE_HAL, 1, 0, parameters, device), D3D_OK);
+}
+
 TEST(FontAtlasTest, AFaceIsFoundByFamilyAmongTheRegisteredFontsElseTheStockFaceServes)
 {
     const bool registered = AddFontResource(kSerif) == 1;
@@ -138,13 +150,9 @@ TEST(FontAtlasTest, TheAtlasGrowsAndKeepsWhatItHolds)
 TEST(RecordedFontTest, DrawingLogsTheTextAndItsGlyphsAndLeavesTheStatesAlone)
 {
     auto state = std::make_shared<RecordingRender>();
-    std::unique_ptr<IRenderSystem> system = CreateRecordingRenderSystem(state, 1);
-    PresentParameters parameters;
-    parameters.backBufferWidth = 64;
-    parameters.backBufferHeight = 48;
-    parameters.backBufferFormat = D3DFMT_X8R8G8B8;
+    std::unique_ptr<IRenderSystem> system;
     std::unique_ptr<IRenderDevice> device;
-    ASSERT_EQ(system->CreateDevice(0, D3DDEVTYPE_HAL, 1, 0, parameters, device), D3D_OK);
+    ASSERT_NO_FATAL_FAILURE(MakeRecordingDevice(state, system, device));
     std::unique_ptr<IRenderFont> font;
     ASSERT_EQ(device->CreateFont(Description(13, 700, "Web UlleungDo nw10"), font), D3D_OK);
     EXPECT_EQ(state->liveResources, 1);
@@ -164,13 +172,9 @@ TEST(RecordedFontTest, DrawingLogsTheTextAndItsGlyphsAndLeavesTheStatesAlone)
 TEST(RecordedFontTest, EachTextOfAFrameIsKeptWithItsWholeExtentAndTheGlyphsThatWereDrawn)
 {
     auto state = std::make_shared<RecordingRender>();
-    std::unique_ptr<IRenderSystem> system = CreateRecordingRenderSystem(state, 1);
-    PresentParameters parameters;
-    parameters.backBufferWidth = 64;
-    parameters.backBufferHeight = 48;
-    parameters.backBufferFormat = D3DFMT_X8R8G8B8;
+    std::unique_ptr<IRenderSystem> system;
     std::unique_ptr<IRenderDevice> device;
-    ASSERT_EQ(system->CreateDevice(0, D3DDEVTYPE_HAL, 1, 0, parameters, device), D3D_OK);
+    ASSERT_NO_FATAL_FAILURE(MakeRecordingDevice(state, system, device));
     std::unique_ptr<IRenderFont> font;
     ASSERT_EQ(device->CreateFont(Description(13, 400, "DejaVu Sans"), font), D3D_OK);
     std::int32_t width = 0, height = 0;
