@@ -12,6 +12,7 @@
 #include "platform/process.h"
 #include "platform/render_recording.h"
 #include "platform_fixture.h"
+#include "recording_device.h"
 
 namespace FontTesting {
 
@@ -28,18 +29,6 @@ FontDescription Description(std::int32_t height, std::int32_t weight, const std:
     description.weight = weight;
     description.faceName = face;
     return description;
-}
-
-// A recording device with a small back buffer.
-void MakeRecordingDevice(const std::shared_ptr<RecordingRender>& state, std::unique_ptr<IRenderSystem>& system,
-                         std::unique_ptr<IRenderDevice>& device)
-{
-    system = CreateRecordingRenderSystem(state, 1);
-    PresentParameters parameters;
-    parameters.backBufferWidth = 64;
-    parameters.backBufferHeight = 48;
-    parameters.backBufferFormat = D3DFMT_X8R8G8B8;
-    ASSERT_EQ(system->CreateDevice(0, D3DDEVTYPE_HAL, 1, 0, parameters, device), D3D_OK);
 }
 
 TEST(FontAtlasTest, AFaceIsFoundByFamilyAmongTheRegisteredFontsElseTheStockFaceServes)
@@ -152,7 +141,7 @@ TEST(RecordedFontTest, DrawingLogsTheTextAndItsGlyphsAndLeavesTheStatesAlone)
     auto state = std::make_shared<RecordingRender>();
     std::unique_ptr<IRenderSystem> system;
     std::unique_ptr<IRenderDevice> device;
-    ASSERT_NO_FATAL_FAILURE(MakeRecordingDevice(state, system, device));
+    ASSERT_NO_FATAL_FAILURE(PlatformTesting::MakeRecordingDevice(state, system, device));
     std::unique_ptr<IRenderFont> font;
     ASSERT_EQ(device->CreateFont(Description(13, 700, "Web UlleungDo nw10"), font), D3D_OK);
     EXPECT_EQ(state->liveResources, 1);
@@ -174,7 +163,7 @@ TEST(RecordedFontTest, EachTextOfAFrameIsKeptWithItsWholeExtentAndTheGlyphsThatW
     auto state = std::make_shared<RecordingRender>();
     std::unique_ptr<IRenderSystem> system;
     std::unique_ptr<IRenderDevice> device;
-    ASSERT_NO_FATAL_FAILURE(MakeRecordingDevice(state, system, device));
+    ASSERT_NO_FATAL_FAILURE(PlatformTesting::MakeRecordingDevice(state, system, device));
     std::unique_ptr<IRenderFont> font;
     ASSERT_EQ(device->CreateFont(Description(13, 400, "DejaVu Sans"), font), D3D_OK);
     std::int32_t width = 0, height = 0;

@@ -17,6 +17,7 @@
 #include "platform/image.h"
 #include "platform/render_recording.h"
 #include "platform_fixture.h"
+#include "recording_device.h"
 
 namespace ImageTesting {
 
@@ -298,12 +299,7 @@ protected:
     {
         PlatformTest::SetUp();
         state = std::make_shared<RecordingRender>();
-        system = CreateRecordingRenderSystem(state, 1);
-        PresentParameters parameters;
-        parameters.backBufferWidth = 64;
-        parameters.backBufferHeight = 48;
-        parameters.backBufferFormat = D3DFMT_X8R8G8B8;
-        ASSERT_EQ(system->CreateDevice(0, D3DDEVTYPE_HAL, 1, 0, parameters, device), D3D_OK);
+        ASSERT_NO_FATAL_FAILURE(PlatformTesting::MakeRecordingDevice(state, system, device));
     }
     void TearDown() override
     {
