@@ -34,6 +34,7 @@
 #include "module/modelcenter/server/iserverlist.h"
 #include "module/renderer/device/displaymode.h"
 #include "module/ui/control.h"
+#include "module/ui/control/basic.h"
 #include "module/ui/control/edit.h"
 #include "module/ui/window.h"
 #include "module/uihandler/handler/common/channelselectwnd.h"
@@ -74,18 +75,14 @@ struct DisplaySize {
 
 bool IsEmpty(const UIRect& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
 
-bool Holds(const UIRect& rect, std::int32_t x, std::int32_t y)
-{
-    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
-}
-
 bool Inside(const UIRect& inner, const UIRect& outer)
 {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
 }
 
-// Whether the two share an area (touching edges do not).
-bool Overlap(const UIRect& a, const UIRect& b)
+// Whether the two share an area (touching edges do not): control rectangles or glyph quads.
+template <typename First, typename Second>
+bool Overlap(const First& a, const Second& b)
 {
     return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
 }
@@ -238,7 +235,7 @@ std::vector<Owner> Owners(const std::vector<LiveWindow>& windows, const std::vec
         const auto line = lines.find({text.text, text.rect.left, text.rect.top});
         Owner owner = line != lines.end() ? line->second : Owner{};
         for (std::size_t w = 0; w < windows.size() && owner.control < 0; ++w) {
-            if (Holds(windows[w].rect, text.rect.left, text.rect.top) &&
+            if (Framework::UI::Control::Contains(windows[w].rect, text.rect.left, text.rect.top) &&
                 (owner.window < 0 || windows[w].depth > windows[static_cast<std::size_t>(owner.window)].depth))
                 owner.window = static_cast<int>(w);
         }
@@ -275,8 +272,7 @@ bool DrawnOver(const DrawnText& a, const DrawnText& b)
 {
     for (const DrawnText::Glyph& first : a.glyphs) {
         for (const DrawnText::Glyph& second : b.glyphs) {
-            if (std::max(first.left, second.left) < std::min(first.right, second.right) &&
-                std::max(first.top, second.top) < std::min(first.bottom, second.bottom))
+            if (Overlap(first, second))
                 return true;
         }
     }
