@@ -3,10 +3,12 @@
 # Compiler cache. Paths under the source root are handed to the compiler relative to the build
 # folder and the debug information names the source root ".", so an object does not depend on
 # where the checkout lies: a build in one clone fills the cache for a build of the same sources in
-# any other clone.
+# any other clone. The build folder is left out of the key too (every preset's folder lies at the
+# same depth, so the relative source paths read the same), so presets that compile alike, the
+# client's and the benchmarks', share their objects.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(launcher env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} ${CCACHE_PROGRAM})
+  set(launcher env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
 endif()

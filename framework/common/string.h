@@ -23,11 +23,7 @@ public:
     // more characters (or a null pointer) leaves the string empty instead of cutting it short.
     String& operator=(const char* text)
     {
-        const std::size_t length = text != nullptr ? ::strnlen(text, N) : N;
-        if (length < N)
-            std::memmove(m_text, text, length + 1);
-        else
-            m_text[0] = '\0';
+        Set(text, text != nullptr ? ::strnlen(text, N) : N);
         return *this;
     }
 
@@ -35,12 +31,13 @@ public:
     // terminator. A length of N or more leaves the string empty, as operator= does.
     void Set(const char* text, std::size_t length)
     {
-        if (length < N) {
-            std::memcpy(m_text, text, length);
-            m_text[length] = '\0';
-        } else {
-            m_text[0] = '\0';
-        }
+        // One store of the terminator at an index below N on either path: a path that stores at
+        // index 0 alone would be the same code for every N, which an optimiser may share between
+        // instantiations and then check against the wrong array's bounds.
+        const std::size_t kept = length < N ? length : 0;
+        if (kept != 0)
+            std::memmove(m_text, text, kept);
+        m_text[kept] = '\0';
     }
 
     // Key order: position by position, each byte taken as a signed 8-bit number, so that bytes
