@@ -37,6 +37,7 @@
 #include "module/ui/control/basic.h"
 #include "module/ui/control/edit.h"
 #include "module/ui/window.h"
+#include "module/uihandler/handler/charwindow/statewnd.h"
 #include "module/uihandler/handler/common/channelselectwnd.h"
 #include "module/uihandler/handler/common/charwnd.h"
 #include "module/uihandler/handler/common/chatbubblewnd.h"
@@ -45,6 +46,7 @@
 #include "module/uihandler/handler/credit/creditwnd.h"
 #include "module/uihandler/handler/loading/loadingwnd.h"
 #include "module/uihandler/handler/login/loginwnd.h"
+#include "module/uihandler/handler/maintoolbar/provider.h"
 #include "module/uihandler/handler/wndhandler.h"
 #include "module/uihandler/handlers.h"
 #include "platform/render_recording.h"
@@ -382,13 +384,14 @@ std::vector<std::string> ReadingFaults(const Frame& frame, const std::function<s
     return faults;
 }
 
-// What a step of the road expects of one window: captions of its controls ("" for any text), texts
-// drawn anywhere in it (titles, entries), controls that must not show, labels that stand directly
-// above their fields, the control that holds the focus, and whether it stands in the middle of the
-// screen.
+// What a step of the road expects of one window: captions of its controls ("" for any text),
+// controls that read as amounts, texts drawn anywhere in it (titles, entries), controls that must
+// not show, labels that stand directly above their fields, the control that holds the focus, and
+// whether it stands in the middle of the screen.
 struct WindowWanted {
     std::int32_t id = -1;
     std::vector<std::pair<std::string, std::string>> captions;
+    std::vector<std::string> amounts;
     std::vector<std::string> texts;
     std::vector<std::string> absent;
     std::vector<std::pair<std::string, std::string>> labels;  // label text, field
@@ -460,6 +463,19 @@ std::vector<std::string> WindowsApartFaults(const Frame& frame, const StepWanted
     return faults;
 }
 
+// Whether the text reads as an amount: a value ("12") or a pair of a value and its maximum or a
+// range ("80 / 128", "12~15"), every number above 0 and none above the one after it.
+bool IsAmount(const std::string& text)
+{
+    std::vector<long> numbers;
+    for (std::size_t at = text.find_first_of("0123456789"); at != std::string::npos; at = text.find_first_of("0123456789", at)) {
+        const std::size_t end = std::min(text.find_first_not_of("0123456789", at), text.size());
+        numbers.push_back(std::stol(text.substr(at, std::min<std::size_t>(end - at, 9))));
+        at = end;
+    }
+    return !numbers.empty() && numbers.front() > 0 && std::is_sorted(numbers.begin(), numbers.end());
+}
+
 // What the window lacks of what the step wants of it.
 std::vector<std::string> WindowWantedFaults(const Frame& frame, const WindowWanted& want)
 {
@@ -468,6 +484,12 @@ std::vector<std::string> WindowWantedFaults(const Frame& frame, const WindowWant
     if (window == nullptr)
         return {"window " + std::to_string(want.id) + " is not shown"};
     const std::string where = window->label + ", ";
+    for (const std::string& name : want.amounts) {
+        const std::vector<std::string> texts = frame.TextsOf(*window, name);
+        if (texts.size() != 1 || !IsAmount(texts.front()))
+            faults.push_back(where + "control " + name + ": an amount wanted (numbers above 0, a maximum not below its value), it shows " +
+                             Listed(texts));
+    }
     for (const auto& [name, caption] : want.captions) {
         const LiveControl* control = window->Find(name);
         if (control == nullptr) {
@@ -896,6 +918,8 @@ TEST_F(ReadableWindowsTest, TheRoadIntoTheGameReadsAtEveryDisplaySizeOffered)
     constexpr std::int32_t kLogin = Framework::UIHandler::Handler::Login::LoginWnd::kId;
     constexpr std::int32_t kLoading = Framework::UIHandler::Handler::Loading::LoadingWnd::kId;
     constexpr std::int32_t kSystem = Framework::UIHandler::IRegistry::kSystemWindow;
+    constexpr std::int32_t kToolBar = Framework::UIHandler::Handler::MainToolBar::Provider::kId;
+    constexpr std::int32_t kCharacter = Framework::UIHandler::Handler::CharWindow::StateWnd::kId;
     const auto box = [] { return dynamic_cast<Common::MsgBoxWnd*>(Driver::OpenWindow(Common::MsgBoxWnd::kId)); };
     for (const DisplaySize& size : sizes) {
         ASSERT_NO_FATAL_FAILURE(StartAt(size));
@@ -1037,6 +1061,19 @@ TEST_F(ReadableWindowsTest, TheRoadIntoTheGameReadsAtEveryDisplaySizeOffered)
         std::set<std::int32_t> headsUp;
         for (const LiveWindow& window : ShownWindows({}))
             headsUp.insert(window.id);
+        // The heads-up bar and the character window read the character's record through the
+        // class and level tables.
+        Driver::PressKey('C');
+        ASSERT_TRUE(road->RunUntil([] { return Shown(kCharacter); }));
+        Step(at + "the character window",
+             {.windows = {{.id = kToolBar, .amounts = {"lbl_hp", "lbl_mp"}},
+                          {.id = kCharacter,
+                           .captions = {{"lbl_name", kCharacters[2]}, {"lbl_exp", ""}, {"lbl_peerage", ""}, {"lbl_advpoint", ""},
+                                        {"lbl_statpoint", ""}, {"lbl_fire", ""}, {"lbl_ice", ""}, {"lbl_lightning", ""},
+                                        {"lbl_poison", ""}, {"lbl_curse", ""}},
+                           .amounts = {"lbl_level", "lbl_str", "lbl_dex", "lbl_con", "lbl_spr", "lbl_damage", "lbl_magicdamage",
+                                       "lbl_damagerate", "lbl_defense", "lbl_hp", "lbl_mp"}}}},
+             headsUp, reported);
         for (int press = 0; press < 10 && !Shown(kSystem); ++press) {
             Driver::PressKey(27);
             road->Pass();

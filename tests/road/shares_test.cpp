@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data_installation.h"
+#include "framework/section/section.h"
 #include "module/dollstage/message/dollcategory.h"
 #include "module/modelcenter/modelcenter.h"
 #include "module/system/util/util.h"
@@ -19,6 +20,9 @@
 #include "sample_set.h"
 #include "sampledata.h"
 #include "share/logicobject/arrange/warp/iflyweight.h"
+#include "share/logicobject/article/class/iflyweight.h"
+#include "share/logicobject/article/istate.h"
+#include "share/logicobject/article/level/iflyweight.h"
 #include "share/logicobject/article/action/iflyweight.h"
 #include "share/logicobject/article/item/iflyweight.h"
 #include "share/logicobject/article/item/option/iflyweight.h"
@@ -31,6 +35,7 @@
 #include "share/logicobject/article/skill/iflyweight.h"
 #include "share/logicobject/article/status/effect/iflyweight.h"
 #include "share/logicobject/article/status/iflyweight.h"
+#include "share/logicobject/creature/ipc.h"
 #include "share/logicobject/creature/monster/iflyweight.h"
 #include "share/logicobject/creature/remote/iflyweight.h"
 #include "share/logicobject/creature/servant/iflyweight.h"
@@ -44,6 +49,7 @@
 #include "share/sequence/actor/pattern/provider.h"
 #include "share/sequence/aisetting/provider.h"
 #include "share/sequence/construct.h"
+#include "tools/demo/servers.h"
 
 namespace {
 
@@ -242,6 +248,49 @@ TEST_F(SampleSharesTest, TheCharacterScreensStandAndSpecialStandPlayTheirAnimati
             ASSERT_NE(entry, nullptr) << sub;
             EXPECT_STREQ(entry->strName.c_str(), file);
             EXPECT_TRUE(Has(std::string("Data/Anim/") + file));
+        }
+    }
+}
+
+TEST_F(SampleSharesTest, EveryClassAsTheDemoServerMakesItOpensWithSensibleState)
+{
+    // Every class at the first and the last level of the set's level table: its record from the
+    // demo server, its state from the set's class and level tables a second after the opening.
+    Framework::Section::Provider sections;
+    auto* characters = Framework::Creature::IPC::IFactory::ms_pInstance;
+    ASSERT_NE(characters, nullptr);
+    for (std::uint8_t classId = 0; classId < SampleData::kClasses; ++classId) {
+        for (std::uint16_t level : {1, 9}) {
+            SCOPED_TRACE(std::string(SampleData::kClassNames[classId]) + " at level " + std::to_string(level));
+            ASSERT_NE(Table<Article::Class::IFlyweight>()->Find(classId), nullptr);
+            ASSERT_NE(Table<Article::Level::IFlyweight>()->Find(level), nullptr);
+            std::vector<std::uint8_t> info = Demo::InfoPart(classId, level, SampleData::kStartMap);
+            ASSERT_FALSE(info.empty());
+            Framework::Creature::IPC* pc = characters->Create(1, nullptr);
+            ASSERT_NE(pc, nullptr);
+            const Framework::SectionBlock block{static_cast<std::uint32_t>(info.size()), info.data()};
+            ASSERT_TRUE(pc->LoadInfoStream(&block));
+            const Framework::Creature::InfoRecord& record = pc->GetInfo()->stRecord;
+            const Article::IState* state = pc->GetArticleOf<Article::IState::IManager>()->GetState(1000);
+            ASSERT_NE(state, nullptr);
+            const Article::StateRecord& s = *state->GetRecord();
+            EXPECT_GT(record.HP, 0u) << "a living character";
+            EXPECT_GE(s.fHP, static_cast<float>(record.HP)) << "the record's HP is within the maximum";
+            EXPECT_GE(s.fMaxHP, s.fHP);
+            EXPECT_GT(record.MP, 0u);
+            EXPECT_GE(s.fMP, static_cast<float>(record.MP)) << "the record's MP is within the maximum";
+            EXPECT_GE(s.fMaxMP, s.fMP);
+            EXPECT_GT(s.fMaxShield, 0.0f);
+            for (const std::uint16_t stat : {s.wSTR, s.wDEX, s.wCON, s.wSPR})
+                EXPECT_GT(stat, 0);
+            for (const Article::StateRecord::Range& pair : {s.stAttack, s.stRange, s.stMagic, s.stDefense}) {
+                EXPECT_GT(pair.nMin, 0);
+                EXPECT_GE(pair.nMax, pair.nMin);
+            }
+            EXPECT_GT(s.wAttackRating, 0);
+            EXPECT_GT(s.fMoveSpeed, 0.0f);
+            pc->Reset();
+            characters->Release(1, pc);
         }
     }
 }

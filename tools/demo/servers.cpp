@@ -30,7 +30,7 @@ constexpr std::size_t kNameField = 25;
 constexpr std::size_t kDeleteNameField = 28;
 // The class of the ready-made character; the four classes are 0 to 3.
 constexpr std::uint8_t kReadyClass = 2;
-constexpr std::uint8_t kClasses = 4;
+constexpr std::uint8_t kClasses = SampleData::kClasses;
 
 // The least length of each request the servers read fields of.
 std::uint16_t LeastLength(std::uint32_t opcode)
@@ -159,9 +159,16 @@ Network::PacketBuffer MonsterEnter(std::uint32_t id, std::uint16_t row, std::int
 
 std::vector<std::uint8_t> InfoPart(std::uint8_t classId, std::uint16_t level, std::uint16_t map)
 {
+    // A character of the class as the class table starts it: its stats, and its base HP and MP,
+    // from which it recovers to the maxima its level and stats give.
+    const SampleData::ClassBase& base = SampleData::kClassBases[classId < kClasses ? classId : 0];
     Framework::Creature::InfoRecord record;
-    record.HP = 120;
-    record.MP = 30;
+    record.HP = static_cast<std::uint32_t>(base.hp);
+    record.MP = static_cast<std::uint32_t>(base.mp);
+    record.STR_DEF = base.str;
+    record.DEX_DEF = base.dex;
+    record.CON_DEF = base.con;
+    record.SPR_DEF = base.spr;
     record.POS_X = kStartX;
     record.POS_Y = kStartY;
     record.MAPINDEX = map;

@@ -30,8 +30,9 @@ inline constexpr std::uint16_t kStartX = SampleData::kStartColumn;
 inline constexpr std::uint16_t kStartY = SampleData::kStartRow;
 
 // The Info part of a character record of the class and level standing at (kStartX, kStartY) on
-// the map, with 120 HP and 30 MP, as the program's record parser writes it; empty when the record
-// parser or the section service does not exist.
+// the map, with the class's base HP, MP and stats of the sample set's class table (a class the
+// table lacks takes the first class's), as the program's record parser writes it; empty when the
+// record parser or the section service does not exist.
 std::vector<std::uint8_t> InfoPart(std::uint8_t classId, std::uint16_t level, std::uint16_t map);
 
 // The Suit part every character is sent with: nothing worn, nothing on the cursor.

@@ -448,7 +448,8 @@ void AddCharacterPages(LayoutText& layout, int height)
 }
 
 // The character's state: name, guild, level, points, the four stats with their raise buttons, the
-// attack and defence values, the resistances and the bars.
+// attack and defence values, the resistances and the bars. The window leaves its disposition and
+// player-kill labels unwritten, so the page has no rows for them.
 std::string StateWindow(Captions& captions)
 {
     LayoutText state(captions, "state", 0, 0, 304, kPageHeight);
@@ -463,8 +464,7 @@ std::string StateWindow(Captions& captions)
         {"lbl_statpoint", "Points"},  {"lbl_str", "Strength"},    {"lbl_dex", "Dexterity"},  {"lbl_con", "Vitality"},
         {"lbl_spr", "Spirit"},        {"lbl_damage", "Damage"},   {"lbl_magicdamage", "Magic"}, {"lbl_damagerate", "Accuracy"},
         {"lbl_defense", "Defence"},   {"lbl_fire", "Fire"},       {"lbl_ice", "Ice"},        {"lbl_lightning", "Lightning"},
-        {"lbl_poison", "Poison"},     {"lbl_curse", "Curse"},     {"lbl_disposition", "Temper"}, {"lbl_pk", "Duels lost"},
-        {"lbl_pvp", "Duels won"},
+        {"lbl_poison", "Poison"},     {"lbl_curse", "Curse"},
     };
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const int y = 44 + static_cast<int>(i) * 16;

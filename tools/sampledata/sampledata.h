@@ -32,6 +32,18 @@ inline constexpr std::uint8_t kChannel = 3;
 // The classes of the class table, and their names.
 inline constexpr std::uint8_t kClasses = 4;
 inline constexpr const char* kClassNames[kClasses] = {"Warden", "Ranger", "Mystic", "Tinker"};
+// A class's base values in the class table: its HP and MP before level and stats, and the four
+// stats a character of the class starts with (the demo's characters are made with them).
+struct ClassBase {
+    std::int32_t hp = 0;
+    std::int32_t mp = 0;
+    std::uint16_t str = 0;
+    std::uint16_t dex = 0;
+    std::uint16_t con = 0;
+    std::uint16_t spr = 0;
+};
+inline constexpr ClassBase kClassBases[kClasses] = {
+    {80, 20, 14, 10, 12, 6}, {64, 30, 10, 14, 10, 8}, {50, 60, 6, 8, 8, 16}, {60, 40, 8, 12, 10, 12}};
 // The map the game starts on, and the map the character screens stand on.
 inline constexpr std::uint16_t kStartMap = 1;
 inline constexpr const char* kStartMapFile = "greenfold.map";

@@ -104,6 +104,66 @@ std::vector<std::string> MapRow(std::uint16_t index, const char* name, const cha
     return row;
 }
 
+// The class sheet's rows of coefficients, one value a class (Warden, Ranger, Mystic, Tinker):
+// recovery per second, guard, walking speed, growth per level and per stat point, damage and
+// defence ratios, defeat, block and guard rates and the shield's weights.
+const std::pair<const char*, std::array<const char*, kClasses>> kClassCoefficients[] = {
+    {"HP_RPS", {"1", "0.8", "0.6", "0.7"}},
+    {"MP_RPS", {"0.3", "0.5", "1", "0.8"}},
+    {"SHIELD_RPS", {"1", "1", "1", "1"}},
+    {"GUARD_RATE", {"5", "3", "1", "2"}},
+    {"GUARD_EFFICIENCY", {"30", "20", "10", "20"}},
+    {"Speed_WALK", {"2", "2", "2", "2"}},
+    {"HP_UP", {"12", "9", "6", "8"}},
+    {"MP_UP", {"2", "4", "8", "6"}},
+    {"HP_UP_PER_CON", {"3", "2.5", "2", "2.5"}},
+    {"MP_UP_PER_SPR", {"1", "1.5", "3", "2"}},
+    {"STR_MELEEDAMAGE_RATIO", {"0.8", "0.4", "0.2", "0.3"}},
+    {"LEVEL_MELEEDAMAGE_RATIO", {"1.5", "1", "0.5", "0.8"}},
+    {"DEX_RANGEDAMAGE_RATIO", {"0.3", "0.8", "0.2", "0.4"}},
+    {"LEVEL_RANGEDAMAGE_RATIO", {"0.5", "1.5", "0.5", "0.8"}},
+    {"SPR_MAGICDAMAGE_RATIO", {"0.2", "0.3", "0.9", "0.6"}},
+    {"LEVEL_MAGICDAMAGE_RATIO", {"0.5", "0.5", "1.5", "1"}},
+    {"CON_DEFENSE_RATIO", {"0.6", "0.4", "0.3", "0.4"}},
+    {"LEVEL_DEFENSE_RATIO", {"1", "0.8", "0.5", "0.7"}},
+    {"DEFEATRATE_MIN", {"15", "15", "15", "15"}},
+    {"DEFEATRATE_MAX", {"30", "30", "30", "30"}},
+    {"BLOCKRATE_MAX", {"30", "20", "10", "15"}},
+    {"GUARDRATE_MAX", {"20", "15", "5", "10"}},
+    {"BLOCKDEX_FACTOR", {"0.5", "0.4", "0.2", "0.3"}},
+    {"GUARDDEX_FACTOR", {"0.3", "0.2", "0.1", "0.2"}},
+    {"EFFICIENCY", {"0.2", "0.15", "0.1", "0.15"}},
+    {"DEFWEIGHTPOINT", {"0.5", "0.4", "0.3", "0.4"}},
+    {"LEVELWEIGHTPOINT", {"1", "1", "1", "1"}},
+};
+
+// The class sheet: a title a row, a class a column; the base values are the classes' own.
+std::string ClassSheet()
+{
+    const auto row = [](const char* title, const auto& value) {
+        std::vector<std::string> cells = {title};
+        for (std::uint8_t classId = 0; classId < kClasses; ++classId)
+            cells.push_back(value(classId));
+        return cells;
+    };
+    const auto base = [&row](const char* title, auto field) {
+        return row(title, [field](std::uint8_t classId) { return std::to_string(kClassBases[classId].*field); });
+    };
+    SheetWriter sheet;
+    sheet.Row(row("class", [](std::uint8_t classId) { return std::to_string(classId); }))
+        .Row(row("size", [](std::uint8_t) { return std::string("3"); }))
+        .Row(row("name_eng", [](std::uint8_t classId) { return std::string(kClassNames[classId]); }))
+        .Row(base("HP_DEF", &ClassBase::hp))
+        .Row(base("MP_DEF", &ClassBase::mp))
+        .Row(base("STR_DEF", &ClassBase::str))
+        .Row(base("DEX_DEF", &ClassBase::dex))
+        .Row(base("CON_DEF", &ClassBase::con))
+        .Row(base("SPR_DEF", &ClassBase::spr));
+    for (const auto& coefficient : kClassCoefficients)
+        sheet.Row(row(coefficient.first, [&coefficient](std::uint8_t classId) { return std::string(coefficient.second[classId]); }));
+    return sheet.Text();
+}
+
 } // namespace
 
 std::string StringCategory(std::uint16_t category, const std::vector<std::pair<std::uint16_t, std::string>>& texts)
@@ -137,13 +197,7 @@ void AddTables(Files& files, const Ports& ports, Layout layout)
             .Text();
 
     // The classes, the experience of a level, the maps, the version and the game constants.
-    std::vector<std::string> classIds = {"class"};
-    std::vector<std::string> sizes = {"size"};
-    for (std::uint8_t classId = 0; classId < kClasses; ++classId) {
-        classIds.push_back(std::to_string(classId));
-        sizes.push_back("3");
-    }
-    files["Data/share/PC/PCClass.csv"] = SheetWriter().Row(classIds).Row(sizes).Text();
+    files["Data/share/PC/PCClass.csv"] = ClassSheet();
     SheetWriter levels;
     levels.Row({"Level", "Exp"});
     for (int level = 1; level <= 9; ++level)
