@@ -649,7 +649,7 @@ TEST_F(MapExtrasTest, EveryMapRowNamesSideFilesThatReadWithoutAReport)
         Units::MapLight light(cells[19]);
         std::unique_ptr<Framework::DriverKernel::IData> text = SampleText::TextOf(files.at("Data/Map/" + cells[19]));
         ASSERT_TRUE(light.Load(text));
-        EXPECT_EQ(light.GetRecords().size(), 4u);
+        EXPECT_EQ(light.GetRecords().size(), 6u);
         for (const Units::MapLight::Record& record : light.GetRecords()) {
             EXPECT_GE(record.vAmbientColor.x, 0.4f) << "the night is never dark";
             EXPECT_LT(record.fFogValue[0], record.fFogValue[1]);
