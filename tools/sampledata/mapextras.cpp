@@ -32,11 +32,6 @@ namespace {
 namespace Data = Framework::DriverKernel::Data;
 using LightValue = Framework::UIHandler::Handler::Environment::LightValue;
 
-// A rectangle of cells, both corners inside.
-struct CellBlock {
-    std::uint32_t firstColumn, firstRow, lastColumn, lastRow;
-};
-
 // The keep-out grid of a map of size x size cells: its rim closed, so that nobody walks off the
 // map, and the blocks closed inside it.
 std::string KeepoutFile(std::uint32_t size, const std::vector<CellBlock>& blocks)
@@ -313,9 +308,8 @@ std::string MapSideFile(const std::string& mapFile, const char* ending)
 
 void AddMapExtras(Files& files)
 {
-    // The start map: a rock of 4 x 4 cells and a fence to walk around, both well away from the
-    // start so that the ground around it is open.
-    const CellBlock rock{40, 36, 43, 39}, fence{24, 30, 24, 44};
+    // The start map: a rock and a fence to walk around.
+    const CellBlock rock = kStartRock, fence = kStartFence;
     AddMapSides(files, {kStartMapFile, kStartMapSize, {rock, fence}, StartMapObjects(rock, fence),
                         {"body0", "body1", "body2", "body3", "npc", "monster"}, 40.0f, 140.0f});
     AddPlacedObjects(files);
