@@ -565,15 +565,16 @@ TEST_F(SampleImagesTest, TheMinimapShowsTheStartMapThroughARoundWindow)
     const auto texelOf = [this](const char* picture, std::uint32_t index) {
         const IImageTable::Key key{names->FindId(picture), index};
         const IImageTable::Rect rect = table->GetRect(key);
-        std::string atlas;
+        // The decoded picture reads the set's bytes where they lie.
+        const std::string* atlas = &files.at("Data/UI/Com/ImageTable.txt");
         for (const std::string& line : Lines(files.at("Data/UI/Com/ImageTable.txt"))) {
             const std::vector<std::string> fields = Cells(line);
             if (fields.size() > 2 && fields[0] == picture && Util::ToInt(fields[1]) == static_cast<std::int32_t>(index))
-                atlas = files.at("Data/Texture/" + SampleData::SetName(fields[2]));
+                atlas = &files.at("Data/Texture/" + SampleData::SetName(fields[2]));
         }
         auto image = std::make_shared<Platform::Image>();
         Platform::ImageInfo info;
-        EXPECT_TRUE(Platform::DecodeImage(atlas.data(), atlas.size(), *image, info)) << picture;
+        EXPECT_TRUE(Platform::DecodeImage(atlas->data(), atlas->size(), *image, info)) << picture;
         EXPECT_EQ(image->format, Platform::D3DFMT_A8R8G8B8);
         return [image, rect](std::uint32_t x, std::uint32_t y) {
             const std::uint8_t* at =
