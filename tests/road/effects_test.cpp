@@ -15,6 +15,7 @@
 #include "module/driverkernel/data/text2.h"
 #include "module/driverkernel/table/effectunit.h"
 #include "module/modelcenter/eventeffect/provider.h"
+#include "module/renderer/rendercontext/skyeffect.h"
 #include "module/resmanager/resource/units/effectdata.h"
 #include "module/resmanager/resource/units/effectscene.h"
 #include "module/resmanager/resource/units/environment.h"
@@ -165,20 +166,41 @@ TEST_F(SampleEffectsTest, DamageNumbersPopRiseAndFade)
     EXPECT_THAT(debugOutput, testing::IsEmpty());
 }
 
-TEST_F(SampleEffectsTest, SkyGivesEveryMapALensFlareOfTexturesOfTheSet)
+// Every map's day runs under skies: each key frame of its light file names a sky type whose dome
+// and clouds are pictures of the set, and whose lens flare the sky file gives from textures of the
+// set.
+TEST_F(SampleEffectsTest, EveryKeyFrameOfTheMapsShowsASkyOfTheSetWithItsLensFlare)
 {
     Units::SSky sky("Environment/sky.txt");
     ASSERT_TRUE(LoadFile("Data/Environment/sky.txt", sky));
-    // The maps' light key frames keep sky type 0.
-    const Units::SSky::Stock::SKYEFFECT* flare = sky.Find(0);
-    ASSERT_NE(flare, nullptr);
-    ASSERT_FALSE(flare->vecTextureFile.empty());
-    for (const std::string& texture : flare->vecTextureFile)
-        EXPECT_TRUE(Has("Data/Texture/" + texture)) << texture;
-    EXPECT_EQ(flare->vecFlare.size(), 3u);
-    for (const auto& spot : flare->vecFlare) {
-        EXPECT_LT(spot.dwTextureId, flare->vecTextureFile.size());
-        EXPECT_GT(spot.fSize, 0.0f);
+    const Framework::Renderer::RenderCore::RenderContext::SkyEffect::Render::TextureSelect pictures;
+    for (const char* map : {SampleData::kStartMapFile, SampleData::kStageMapFile}) {
+        Units::MapLight light(map);
+        ASSERT_TRUE(LoadFile("Data/Map/" + SampleData::MapSideFile(map, SampleData::kLightEnding), light));
+        ASSERT_FALSE(light.GetRecords().empty()) << map;
+        std::set<std::uint32_t> flares;
+        for (const Units::MapLight::Record& frame : light.GetRecords()) {
+            SCOPED_TRACE(std::string(map) + " at " + std::to_string(frame.nTime));
+            ASSERT_GE(frame.dwSkyType, 1u);
+            ASSERT_LE(frame.dwSkyType, 6u);
+            for (const std::uint32_t layer : {1u, 2u})
+                EXPECT_TRUE(Has("Data/Texture/" + pictures.Name(layer, frame.dwSkyType))) << pictures.Name(layer, frame.dwSkyType);
+            if (frame.bSky != 0)
+                flares.insert(frame.dwSkyType);
+        }
+        EXPECT_FALSE(flares.empty()) << map << ": the sun shows its flare by day";
+        for (const std::uint32_t type : flares) {
+            const Units::SSky::Stock::SKYEFFECT* flare = sky.Find(type);
+            ASSERT_NE(flare, nullptr) << type;
+            ASSERT_FALSE(flare->vecTextureFile.empty());
+            for (const std::string& texture : flare->vecTextureFile)
+                EXPECT_TRUE(Has("Data/Texture/" + texture)) << texture;
+            EXPECT_EQ(flare->vecFlare.size(), 3u);
+            for (const auto& spot : flare->vecFlare) {
+                EXPECT_LT(spot.dwTextureId, flare->vecTextureFile.size());
+                EXPECT_GT(spot.fSize, 0.0f);
+            }
+        }
     }
     EXPECT_THAT(debugOutput, testing::IsEmpty());
 }

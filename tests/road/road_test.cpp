@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -406,8 +407,21 @@ TEST_F(RoadTest, EnteringTheStartMapReadsItsSideFilesAndOpensTheGroundAroundTheS
         << road->SceneName();
     road->game.Enter();
     ASSERT_TRUE(road->RunUntil([this] { return road->SceneName() == "SceneGame2"; })) << road->SceneName();
+    backend->Render().calls.clear();
     for (int pass = 0; pass < 10; ++pass)
         road->Pass();
+
+    // The day's sky stands above the ground: its dome (1,728 vertices, 864 triangles) draws.
+    const auto isDome = [](const std::string& call) {
+        std::istringstream fields(call);
+        std::string name;
+        std::uint32_t type = 0, minIndex = 0, vertices = 0, start = 0, triangles = 0;
+        std::int32_t base = 0;
+        fields >> name >> type >> base >> minIndex >> vertices >> start >> triangles;
+        return vertices == 1728 && triangles == 864;
+    };
+    const std::vector<std::string> draws = backend->Render().CallsStartingWith("DrawIndexedPrimitive ");
+    EXPECT_TRUE(std::any_of(draws.begin(), draws.end(), isDome)) << "no sky is drawn";
 
     // The map extras' files and the files their pre-load lists name, by their last part.
     SampleData::Files extras;

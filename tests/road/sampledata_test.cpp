@@ -555,6 +555,62 @@ TEST_F(SampleImagesTest, TheImageTableReadsAndEveryPictureItNamesLiesInALoadedAt
     EXPECT_THAT(diagnostics, testing::IsEmpty());
 }
 
+// The minimap shows the map round: its frame is a plate over the corners of the square map panel
+// with a clear round window; the map picture shows the start map as the set builds it, its
+// obstacles where they stand and dark ground beyond its edge.
+TEST_F(SampleImagesTest, TheMinimapShowsTheStartMapThroughARoundWindow)
+{
+    using Framework::DollStage::IImageTable;
+    // The texel (x, y) of a picture, as 0xAARRGGBB.
+    const auto texelOf = [this](const char* picture, std::uint32_t index) {
+        const IImageTable::Key key{names->FindId(picture), index};
+        const IImageTable::Rect rect = table->GetRect(key);
+        // The decoded picture reads the set's bytes where they lie.
+        const std::string* atlas = &files.at("Data/UI/Com/ImageTable.txt");
+        for (const std::string& line : Lines(files.at("Data/UI/Com/ImageTable.txt"))) {
+            const std::vector<std::string> fields = Cells(line);
+            if (fields.size() > 2 && fields[0] == picture && Util::ToInt(fields[1]) == static_cast<std::int32_t>(index))
+                atlas = &files.at("Data/Texture/" + SampleData::SetName(fields[2]));
+        }
+        auto image = std::make_shared<Platform::Image>();
+        Platform::ImageInfo info;
+        EXPECT_TRUE(Platform::DecodeImage(atlas->data(), atlas->size(), *image, info)) << picture;
+        EXPECT_EQ(image->format, Platform::D3DFMT_A8R8G8B8);
+        return [image, rect](std::uint32_t x, std::uint32_t y) {
+            const std::uint8_t* at =
+                image->levels.front().data() + ((rect.top + y) * image->width + rect.left + x) * 4;
+            return static_cast<std::uint32_t>(at[0] | at[1] << 8 | at[2] << 16 | at[3] << 24);
+        };
+    };
+    const auto alpha = [](std::uint32_t color) { return color >> 24; };
+
+    const IImageTable::Rect frameRect = table->GetRect({names->FindId("mainbar_minimap"), 110});
+    const auto frame = texelOf("mainbar_minimap", 110);
+    const auto edge = static_cast<std::uint32_t>(frameRect.right - frameRect.left);
+    for (const auto& [x, y] : {std::pair{0u, 0u}, {edge - 1, 0u}, {0u, edge - 1}, {edge - 1, edge - 1}, {3u, 5u}, {edge - 6, 4u}})
+        EXPECT_EQ(alpha(frame(x, y)), 0xFFu) << "the plate covers the corner at " << x << ", " << y;
+    for (const auto& [x, y] : {std::pair{edge / 2, edge / 2}, {edge / 4, edge / 2}, {edge / 2, edge / 5}})
+        EXPECT_EQ(alpha(frame(x, y)), 0u) << "the window is clear at " << x << ", " << y;
+
+    // Two units a texel: the texel of a cell (column, row) lies at (row / 2, column / 2).
+    const auto map = texelOf("minimap", SampleData::kStartMap);
+    const auto cell = [&map](std::uint32_t column, std::uint32_t row) { return map(row / 2, column / 2); };
+    const auto green = [](std::uint32_t color) {
+        return ((color >> 8) & 0xFF) > ((color >> 16) & 0xFF) && ((color >> 8) & 0xFF) > (color & 0xFF);
+    };
+    EXPECT_TRUE(green(cell(SampleData::kStartColumn, SampleData::kStartRow))) << "meadow at the start";
+    EXPECT_FALSE(green(cell(SampleData::kStartRock.firstColumn + 1, SampleData::kStartRock.firstRow + 1))) << "the rock";
+    EXPECT_FALSE(green(cell(SampleData::kStartFence.firstColumn, SampleData::kStartFence.firstRow + 4))) << "the fence";
+    EXPECT_EQ(cell(SampleData::kStartMapSize + 10, 10), cell(200, 300)) << "one dark ground beyond the map";
+    EXPECT_FALSE(green(cell(SampleData::kStartMapSize + 10, 10)));
+    // Nothing the start map lacks: no water anywhere on it.
+    for (std::uint32_t column = 0; column < SampleData::kStartMapSize; column += 2)
+        for (std::uint32_t row = 0; row < SampleData::kStartMapSize; row += 2) {
+            const std::uint32_t c = cell(column, row);
+            EXPECT_LE(c & 0xFF, (c >> 8) & 0xFF) << "blue at " << column << ", " << row;
+        }
+}
+
 } // namespace
 
 // The map extras: each map's side files and pre-load list, and the Lua scripts of the split on
@@ -649,7 +705,7 @@ TEST_F(MapExtrasTest, EveryMapRowNamesSideFilesThatReadWithoutAReport)
         Units::MapLight light(cells[19]);
         std::unique_ptr<Framework::DriverKernel::IData> text = SampleText::TextOf(files.at("Data/Map/" + cells[19]));
         ASSERT_TRUE(light.Load(text));
-        EXPECT_EQ(light.GetRecords().size(), 4u);
+        EXPECT_EQ(light.GetRecords().size(), 6u);
         for (const Units::MapLight::Record& record : light.GetRecords()) {
             EXPECT_GE(record.vAmbientColor.x, 0.4f) << "the night is never dark";
             EXPECT_LT(record.fFogValue[0], record.fFogValue[1]);

@@ -113,19 +113,22 @@ std::string EffectModels()
            "</model>\n";
 }
 
-// The sky of every map: one lens flare of three spots along the line from the sun.
+// The sky of every map: under each sky type of the day (1 to 6) one lens flare of three spots
+// along the line from the sun.
 std::string SkyFile()
 {
-    return "# The lens flare of the sky, by sky type.\n"
-           "<SKYEFFECT>\n"
-           "timeofday 0\n"
-           "<LENSFLARE>\n"
-           "texturefile " + std::string(kFlareTexture) + "\n"
-           "<FLARE>\nsize 0.25\nlinepos 0\ncolor 255 240 200\nobscured true\ntextureid 0\n</FLARE>\n"
-           "<FLARE>\nsize 0.08\nlinepos 0.5\ncolor 200 220 255\nobscured true\ntextureid 0\n</FLARE>\n"
-           "<FLARE>\nsize 0.12\nlinepos 1.2\ncolor 255 200 160\nobscured true\ntextureid 0\n</FLARE>\n"
-           "</LENSFLARE>\n"
-           "</SKYEFFECT>\n";
+    std::string text = "# The lens flare of the sky, by sky type.\n";
+    for (int skyType = 1; skyType <= 6; ++skyType)
+        text += "<SKYEFFECT>\n"
+                "timeofday " + std::to_string(skyType) + "\n"
+                "<LENSFLARE>\n"
+                "texturefile " + std::string(kFlareTexture) + "\n"
+                "<FLARE>\nsize 0.25\nlinepos 0\ncolor 255 240 200\nobscured true\ntextureid 0\n</FLARE>\n"
+                "<FLARE>\nsize 0.08\nlinepos 0.5\ncolor 200 220 255\nobscured true\ntextureid 0\n</FLARE>\n"
+                "<FLARE>\nsize 0.12\nlinepos 1.2\ncolor 255 200 160\nobscured true\ntextureid 0\n</FLARE>\n"
+                "</LENSFLARE>\n"
+                "</SKYEFFECT>\n";
+    return text;
 }
 
 // One item's look: its mesh and texture pack in the inventory and on the ground (lying flat,

@@ -121,15 +121,15 @@ void AddPartyMarkers(LayoutText& layout, bool indicators)
                        "visible false " + LayoutText::Picture("mainbar_minimap", 122));
 }
 
-// The minimap at the top right: the map name, the map scrolled under a round frame with the
-// player's arrow in the middle, the place, the day's clock strip and the fold and big-map buttons.
+// The minimap at the top right: the map name, the map scrolled on dark ground under a round frame
+// with the player's arrow in the middle, the place, the day's clock strip and the fold and big-map buttons.
 std::string MinimapWindow(Captions& captions)
 {
     LayoutText minimap(captions, "minimap", -184, 4, -4, 240, "right top");
     minimap.Caption("lbl_mapName", 10, 0, 140, "")
         .Button("btn_minimap_hide", 156, 0, 20, 16, "-")
         .Button("btn_minimap_show", 156, 0, 20, 16, "+", "visible false")
-        .Open("panel", "pan_minimap", 10, 18, 160, 160, "border true")
+        .Open("panel", "pan_minimap", 10, 18, 160, 160, "border true " + LayoutText::Picture("wnd", 1))
         .Open("panel", "pan_map", 0, 0, 512, 512, "border true " + LayoutText::Picture("minimap", kStartMap));
     AddPartyMarkers(minimap, true);
     minimap.Close()

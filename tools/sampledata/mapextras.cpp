@@ -3,7 +3,9 @@
 // and the Lua scripts of the split on death and of the emote macros, with the pieces the split
 // script names.
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -30,11 +32,6 @@ namespace {
 namespace Data = Framework::DriverKernel::Data;
 using LightValue = Framework::UIHandler::Handler::Environment::LightValue;
 
-// A rectangle of cells, both corners inside.
-struct CellBlock {
-    std::uint32_t firstColumn, firstRow, lastColumn, lastRow;
-};
-
 // The keep-out grid of a map of size x size cells: its rim closed, so that nobody walks off the
 // map, and the blocks closed inside it.
 std::string KeepoutFile(std::uint32_t size, const std::vector<CellBlock>& blocks)
@@ -54,10 +51,13 @@ std::string KeepoutFile(std::uint32_t size, const std::vector<CellBlock>& blocks
     return Writers::BytesOf(keepout);
 }
 
-// A light key frame at the hour: the sun's and the sky's colours, and the fog from near to far in
-// its colour.
+// The skies of the day (the sky types the renderer knows).
+enum SkyType : std::uint32_t { kDawnSky = 1, kNoonSky = 2, kDarkNoonSky = 3, kEveningSky = 4, kNightSky = 5, kDarkNightSky = 6 };
+
+// A light key frame at the hour: the sun's and the sky's colours, the fog from near to far in its
+// colour, and the sky shown from the hour on (with the sun's lens flare by day).
 LightValue KeyFrame(std::uint32_t hour, const float (&sun)[3], const float (&ambient)[3], const float (&fog)[3], float fogNear,
-                    float fogFar)
+                    float fogFar, SkyType sky)
 {
     LightValue frame;
     frame.time = hour * 10000;  // a day of 24 hours is 240000 units
@@ -72,20 +72,80 @@ LightValue KeyFrame(std::uint32_t hour, const float (&sun)[3], const float (&amb
     frame.fogStart = fogNear;
     frame.fogEnd = fogFar;
     frame.shadeDistance = 60.0f;
+    frame.skyType = sky;
+    frame.skyFlag = sky == kNightSky || sky == kDarkNightSky ? 0 : 1;
     return frame;
 }
 
-// The light file of the day: a cool night that is never dark, a golden morning, a white noon and
-// a warm evening.
+// The light file of the day: a cool night that is never dark, a golden dawn, a clear morning, a
+// white noon, a warm evening and the night again, each under its sky.
 std::string LightFile(float fogNear, float fogFar)
 {
     const std::vector<LightValue> day = {
-        KeyFrame(0, {0.45f, 0.5f, 0.65f}, {0.45f, 0.48f, 0.6f}, {0.3f, 0.35f, 0.45f}, fogNear, fogFar),
-        KeyFrame(6, {0.9f, 0.8f, 0.6f}, {0.55f, 0.52f, 0.5f}, {0.75f, 0.7f, 0.65f}, fogNear, fogFar),
-        KeyFrame(12, {1.0f, 1.0f, 0.95f}, {0.6f, 0.62f, 0.65f}, {0.7f, 0.78f, 0.85f}, fogNear, fogFar),
-        KeyFrame(18, {0.95f, 0.7f, 0.5f}, {0.55f, 0.5f, 0.5f}, {0.7f, 0.6f, 0.55f}, fogNear, fogFar),
+        KeyFrame(0, {0.45f, 0.5f, 0.65f}, {0.45f, 0.48f, 0.6f}, {0.3f, 0.35f, 0.45f}, fogNear, fogFar, kNightSky),
+        KeyFrame(6, {0.9f, 0.8f, 0.6f}, {0.55f, 0.52f, 0.5f}, {0.75f, 0.7f, 0.65f}, fogNear, fogFar, kDawnSky),
+        KeyFrame(9, {0.97f, 0.93f, 0.82f}, {0.58f, 0.58f, 0.6f}, {0.72f, 0.76f, 0.8f}, fogNear, fogFar, kNoonSky),
+        KeyFrame(12, {1.0f, 1.0f, 0.95f}, {0.6f, 0.62f, 0.65f}, {0.7f, 0.78f, 0.85f}, fogNear, fogFar, kNoonSky),
+        KeyFrame(18, {0.95f, 0.7f, 0.5f}, {0.55f, 0.5f, 0.5f}, {0.7f, 0.6f, 0.55f}, fogNear, fogFar, kEveningSky),
+        KeyFrame(21, {0.55f, 0.55f, 0.68f}, {0.48f, 0.48f, 0.58f}, {0.35f, 0.37f, 0.47f}, fogNear, fogFar, kNightSky),
     };
     return Writers::BytesOf(*Framework::UIHandler::Handler::Environment::WriteLightFile(day));
+}
+
+// A colour between two (0xAARRGGBB) by the share of the second.
+std::uint32_t Mix(std::uint32_t first, std::uint32_t second, float share)
+{
+    std::uint32_t mixed = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const auto a = static_cast<float>((first >> shift) & 0xFF), b = static_cast<float>((second >> shift) & 0xFF);
+        mixed |= static_cast<std::uint32_t>(a + (b - a) * share + 0.5f) << shift;
+    }
+    return mixed;
+}
+
+// A sky dome's picture: the same all around; from the zenith (top) to the horizon (the middle)
+// and on to the haze below it, which the dome reaches a sixth of the picture lower.
+std::string SkyDome(std::uint32_t zenith, std::uint32_t horizon, std::uint32_t haze)
+{
+    constexpr std::uint32_t kHeight = 64;
+    return PaintedTexture(8, kHeight, [=](std::uint32_t, std::uint32_t y) {
+        const float v = static_cast<float>(y) / static_cast<float>(kHeight - 1);
+        if (v <= 0.5f)
+            return Mix(zenith, horizon, std::pow(v / 0.5f, 1.6f));
+        return Mix(horizon, haze, std::min(1.0f, (v - 0.5f) * 6.0f));
+    });
+}
+
+// The clouds: soft white puffs on clear sky that tile, for the cloud plane scrolls and repeats.
+std::string Clouds(std::uint32_t edge)
+{
+    return PaintedTexture(edge, edge, [edge](std::uint32_t x, std::uint32_t y) {
+        const float turn = 6.2831853f / static_cast<float>(edge);
+        const float u = static_cast<float>(x) * turn, v = static_cast<float>(y) * turn;
+        const float puff = std::sin(u * 2.0f + 0.7f) * std::sin(v * 3.0f + 1.3f) + 0.6f * std::sin(u * 5.0f + v * 3.0f) +
+                           0.35f * std::sin(u * 9.0f - v * 7.0f + 2.0f);
+        const float alpha = std::clamp((puff - 0.35f) * 0.45f, 0.0f, 0.5f);
+        return static_cast<std::uint32_t>(alpha * 255.0f) << 24 | 0x00F4F6FAu;
+    });
+}
+
+// The skies' pictures under the names the renderer asks for, and their clouds.
+void AddSkies(Files& files)
+{
+    struct Sky {
+        const char* name;
+        std::uint32_t zenith, horizon, haze;
+    };
+    constexpr Sky kSkies[] = {{"sky_dawn", 0xFF4A6FA8u, 0xFFF0C8A0u, 0xFFB8A890u},
+                              {"sky_noon", 0xFF3C78C8u, 0xFFB8CCE0u, 0xFFA8B8C8u},
+                              {"sky_darknoon", 0xFF5A6470u, 0xFF9CA4ACu, 0xFF8C9298u},
+                              {"sky_evening", 0xFF3A3E78u, 0xFFE8A070u, 0xFFB09080u},
+                              {"sky_night", 0xFF0C1430u, 0xFF4A5A7Cu, 0xFF4C5670u},
+                              {"sky_darknight", 0xFF04060Cu, 0xFF1C2434u, 0xFF202634u}};
+    const std::string folder = "Data/Texture/Environment/Sky/";
+    for (const Sky& sky : kSkies)
+        files[folder + sky.name + ".dds"] = SkyDome(sky.zenith, sky.horizon, sky.haze);
+    files[folder + "cloud01.dds"] = Clouds(64);
 }
 
 // A pre-load list: each tag's names in a block of the tag.
@@ -248,9 +308,8 @@ std::string MapSideFile(const std::string& mapFile, const char* ending)
 
 void AddMapExtras(Files& files)
 {
-    // The start map: a rock of 4 x 4 cells and a fence to walk around, both well away from the
-    // start so that the ground around it is open.
-    const CellBlock rock{40, 36, 43, 39}, fence{24, 30, 24, 44};
+    // The start map: a rock and a fence to walk around.
+    const CellBlock rock = kStartRock, fence = kStartFence;
     AddMapSides(files, {kStartMapFile, kStartMapSize, {rock, fence}, StartMapObjects(rock, fence),
                         {"body0", "body1", "body2", "body3", "npc", "monster"}, 40.0f, 140.0f});
     AddPlacedObjects(files);
@@ -261,6 +320,7 @@ void AddMapExtras(Files& files)
     const std::uint32_t sky = 0xFF8FB8DEu, zenith = 0xFFB8D4EEu, ground = 0xFF4E6A3Au;
     files[std::string("Data/Texture/") + kSkyCube] =
         Writers::DdsCube(Platform::D3DFMT_A8R8G8B8, 16, {sky, sky, zenith, ground, sky, sky});
+    AddSkies(files);
 
     files["Data/Lua/split_mesh.lua"] = kSplitScript;
     files["Data/Lua/motion_macro.lua"] = kMotionMacroScript;

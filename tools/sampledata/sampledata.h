@@ -58,6 +58,14 @@ inline constexpr const char* kStartPlaceNames[2] = {"Greenfold Square", "Greenfo
 // The cell every character starts on (column, row), which the demo's character info gives.
 inline constexpr std::uint16_t kStartColumn = 10;
 inline constexpr std::uint16_t kStartRow = 20;
+// A rectangle of a map's cells, both corners inside.
+struct CellBlock {
+    std::uint32_t firstColumn, firstRow, lastColumn, lastRow;
+};
+// The start map's obstacles, well away from the start so that the ground around it is open: a
+// rock of 4 x 4 cells and a fence along one column.
+inline constexpr CellBlock kStartRock{40, 36, 43, 39};
+inline constexpr CellBlock kStartFence{24, 30, 24, 44};
 // The side files of a map: the placed objects, the placed effects, the keep-out grid the path
 // finder walks on and the light key frames, each in the map folder under the map file's base name
 // with its own ending; the pre-load list, in the pre-load folder, under the same base name.

@@ -121,6 +121,10 @@ std::string PartsAtlas(std::vector<Picture>& pictures)
     // The window frame, the minimap ring, the check box and the tool-tip frame.
     canvas.Frame({0, 0, 64, 64}, 0xD8182430u, 0xFF8CA0B8u, 2);
     add("wnd", 0, {0, 0, 64, 64}, 8);
+    // The minimap's frame: a plate with a round window whose ring lies over the map's edge; the
+    // plate covers the corners of the square map panel, so that the map shows round.
+    canvas.Frame({64, 0, 64, 64}, 0xFF182430u, 0xFF8CA0B8u, 2);
+    canvas.Disc({64, 0, 64, 64}, 0x00000000u);
     canvas.Disc({64, 0, 64, 64}, 0xFF9AB0C8u, 3.0f);
     add("mainbar_minimap", 110, {64, 0, 64, 64});
     add("mainbar_minimap", 111, {64, 0, 64, 64});
@@ -237,20 +241,30 @@ std::uint32_t Speckle(std::uint32_t x, std::uint32_t y)
     return h ^ (h >> 13);
 }
 
-// The map picture: meadow in spots, a winding road and a pond.
+// The map picture: the whole 512 x 512 units a map may span, two units a texel, the start map's
+// cells in its top left corner: meadow in spots with its closed rim, the rock and the fence;
+// beyond the map's edge dark ground. A texel's column runs along the map's rows and its row along
+// the map's columns, as the map windows lay out the world.
 std::string MapAtlas(std::vector<Picture>& pictures)
 {
     Canvas canvas;
+    const auto inside = [](const CellBlock& block, std::uint32_t column, std::uint32_t row) {
+        return column >= block.firstColumn && column <= block.lastColumn && row >= block.firstRow && row <= block.lastRow;
+    };
     for (std::uint32_t y = 0; y < kAtlasEdge; ++y)
         for (std::uint32_t x = 0; x < kAtlasEdge; ++x) {
-            const std::uint32_t shade = Speckle(x / 4, y / 4) % 40;
-            const float road = static_cast<float>(x) - (128.0f + 40.0f * std::sin(static_cast<float>(y) / 40.0f));
-            const float pond = std::hypot(static_cast<float>(x) - 64.0f, static_cast<float>(y) - 190.0f);
-            std::uint32_t color = 0xFF000000u | (50 + shade) << 16 | (110 + shade) << 8 | (40 + shade / 2);
-            if (std::fabs(road) < 6.0f)
-                color = 0xFFB09060u - (shade / 4) * 0x010101u;
-            if (pond < 26.0f)
-                color = 0xFF3060B0u + (shade / 8) * 0x000101u;
+            const std::uint32_t column = y * 2, row = x * 2;
+            const std::uint32_t shade = Speckle(x / 2, y / 2) % 24;
+            std::uint32_t color = 0xFF141C24u;
+            if (column < kStartMapSize && row < kStartMapSize) {
+                color = 0xFF000000u | (50 + shade) << 16 | (110 + shade) << 8 | (40 + shade / 2);
+                if (column == 0 || row == 0 || column + 2 >= kStartMapSize || row + 2 >= kStartMapSize)
+                    color = 0xFF2E4A22u;
+                if (inside(kStartRock, column, row) || inside(kStartRock, column + 1, row + 1))
+                    color = 0xFF8A8A82u;
+                if (inside(kStartFence, column, row) || inside(kStartFence, column + 1, row + 1))
+                    color = 0xFF7D5A36u;
+            }
             canvas.Put(x, y, color);
         }
     for (std::uint16_t map : {kStartMap, kStageMap})
