@@ -139,11 +139,16 @@ void AddTables(Files& files, const Ports& ports, Layout layout)
     // The classes, the experience of a level, the maps, the version and the game constants.
     std::vector<std::string> classIds = {"class"};
     std::vector<std::string> sizes = {"size"};
+    std::vector<std::string> names = {"name_eng"};
     for (std::uint8_t classId = 0; classId < kClasses; ++classId) {
         classIds.push_back(std::to_string(classId));
         sizes.push_back("3");
+        names.push_back(kClassNames[classId]);
     }
-    files["Data/share/PC/PCClass.csv"] = SheetWriter().Row(classIds).Row(sizes).Text();
+    // The names an item's description lists its classes by.
+    std::vector<std::string> shownNames = names;
+    shownNames.front() = "name_kor";
+    files["Data/share/PC/PCClass.csv"] = SheetWriter().Row(classIds).Row(sizes).Row(names).Row(shownNames).Text();
     SheetWriter levels;
     levels.Row({"Level", "Exp"});
     for (int level = 1; level <= 9; ++level)
@@ -168,8 +173,8 @@ void AddTables(Files& files, const Ports& ports, Layout layout)
                                     .Row({std::to_string(kStartMap), kStartSound, "0", "1"})
                                     .Text();
 
-    files["Data/string/list.txt"] =
-        "NORMAL,string/normal.txt\nSYSTEM,string/system.txt\nHELPER,string/helper.txt\nMINIHELP,string/minihelp.txt\n";
+    files["Data/string/list.txt"] = std::string("NORMAL,string/normal.txt\nNORMAL,") + kItemTemplatesFile + "\nCOMMON," + kItemLinesFile +
+                                    "\nSYSTEM,string/system.txt\nHELPER,string/helper.txt\nMINIHELP,string/minihelp.txt\n";
     // The character screens' texts: the creation's refusals (an empty name, a forbidden word, a
     // name of the wrong letters or length, then the server's answers -1, -2, -3, -11 and -12), the
     // deletion's question, the class names of the character list, a full channel's mark, the word
@@ -201,14 +206,15 @@ void AddTables(Files& files, const Ports& ports, Layout layout)
                              {7, "For players aged 15 and over"}}) +
         StringCategory(200, {{101, "No login server is listed for this server group."}, {200, "The server closed the connection."}});
 
-    // The colours of the description markup by name.
+    // The colours of the description markup by name: six hexadecimal digits, as a colour tag
+    // takes them.
     files["Data/string/stringtable_color.txt"] = SheetWriter()
-                                                     .Row({"white1", "0xffffff"})
-                                                     .Row({"red1", "0xff5040"})
-                                                     .Row({"green1", "0x60e060"})
-                                                     .Row({"blue1", "0x60a0ff"})
-                                                     .Row({"purpul1", "0xc080ff"})
-                                                     .Row({"yellow1", "0xffe040"})
+                                                     .Row({"white1", "ffffff"})
+                                                     .Row({"red1", "ff5040"})
+                                                     .Row({"green1", "60e060"})
+                                                     .Row({"blue1", "60a0ff"})
+                                                     .Row({"purpul1", "c080ff"})
+                                                     .Row({"yellow1", "ffe040"})
                                                      .Text();
 
     // The help dialog's topic (its texts are the pages of category 1) and the mini help's tips:
