@@ -1,30 +1,44 @@
 // The game scene's windows on the sample data set: entering the game opens the permanent windows
 // with every control their handlers look for, the inventory key shows the bag, the system menu's
 // exit asks with its box, every other window of the game builds from its layout without a report,
-// and the pictures the layouts name come from the image table.
+// and the pictures the layouts name come from the image table; every item of the item table shows
+// its picture and its description in the bag, and the tool-tip draws one frame around its text.
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "module/dollstage/doll.h"
+#include "module/dollstage/doll/panel.h"
 #include "module/dollstage/imagetable.h"
 #include "module/modelcenter/connect/command/local.h"
 #include "module/modelcenter/connect/memento.h"
+#include "module/renderer/rendercontext/itemmeshdrawer.h"
+#include "module/resmanager/resource/units/mesh.h"
 #include "module/ui/control/button.h"
+#include "module/ui/control/item.h"
+#include "module/ui/control/itemslot.h"
+#include "module/ui/control/panel.h"
+#include "module/ui/control/textbox.h"
 #include "module/ui/window.h"
 #include "module/uihandler/handler/common/channelselectwnd.h"
 #include "module/uihandler/handler/common/charwnd.h"
 #include "module/uihandler/handler/common/msgboxwnd.h"
+#include "module/uihandler/handler/common/tooltipwnd.h"
 #include "module/uihandler/handler/login/loginwnd.h"
 #include "module/uihandler/handler/wndtools.h"
 #include "module/uihandler/handlers.h"
 #include "road_driver.h"
 #include "road_fixture.h"
+#include "share/logicobject/article/iitem.h"
+#include "share/logicobject/article/item/iflyweight.h"
 
 namespace {
 
@@ -95,6 +109,14 @@ protected:
             const bool layoutOrTexture = line.find(" ui/") != std::string::npos || line.find(".dds") != std::string::npos;
             EXPECT_FALSE(TellsOfAnUnreadFile(line) && layoutOrTexture) << line;
         }
+    }
+
+    // The panel doll that draws the composite, or null.
+    static const Framework::DollStage::Doll::CPanel* PanelOf(const Framework::UI::IControl::IComposite& composite)
+    {
+        auto* dolls = Framework::DollStage::IDoll::IReference::ms_pInstance;
+        return dolls != nullptr ? dynamic_cast<const Framework::DollStage::Doll::CPanel*>(dolls->Find(static_cast<std::uint32_t>(composite.GetId())))
+                                : nullptr;
     }
 
     static constexpr std::int32_t kSelectWindow = Framework::UIHandler::Handler::Common::CharSelectWnd::kId;
@@ -203,6 +225,156 @@ TEST_F(GameWindowsTest, EveryOtherGameWindowBuildsFromItsLayoutWithoutAReport)
             road->Pass();
         if (!open)
             factory->Destroy(id);
+    }
+    ExpectNoReport();
+}
+
+// A rectangle of screen pixels: left, top, right, bottom.
+struct Box {
+    float left, top, right, bottom;
+};
+
+// Where the bag draws the panel's item: the box of its mesh's points, placed as the item drawer
+// places a still item on a screen of the size.
+Box PictureOf(const Framework::DollStage::Doll::CPanel& panel, float width, float height)
+{
+    SPanelItemInstance still = panel.GetItem()->instance;
+    still.transform = Platform::MatrixIdentity();
+    const Platform::Matrix place =
+        ItemMeshDrawer::PlaceItem(still, panel.GetDesc().left, panel.GetDesc().top, width, height, {1.0f / width, 1.0f / height, 0.001f});
+    Box box{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    const auto* mesh = still.mesh;
+    for (std::uint32_t part = 0; part < mesh->GetSubsetCount(); ++part)
+        for (const auto& vertex : mesh->GetSubset(part)->vecVertex) {
+            const Platform::Vector3 at = Platform::Vec3TransformCoord(
+                {std::bit_cast<float>(vertex.values[0]), std::bit_cast<float>(vertex.values[1]), std::bit_cast<float>(vertex.values[2])}, place);
+            const float x = (at.x + 1.0f) / 2.0f * width, y = (1.0f - at.y) / 2.0f * height;
+            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+        }
+    return box;
+}
+
+// Every item of the item table, laid into the bag's grid: its cell draws its picture inside its
+// cells and at least half as wide or high as they are, and its tool-tip is its type's template
+// filled with its lines: its name, without a text the table lacks.
+TEST_F(GameWindowsTest, EveryItemOfTheSetShowsItsPictureAndItsDescriptionInTheBag)
+{
+    EnterTheGame();
+    Driver::PressKey('I');
+    road->Pass();
+    Framework::UI::IUIHandler* bag = Driver::OpenWindow(8);
+    ASSERT_NE(bag, nullptr);
+    auto* grid = Framework::UIHandler::Handler::FindControl<Framework::UI::Control::ItemSlot>(*bag, "slotbag");
+    ASSERT_NE(grid, nullptr);
+    auto* rows = Framework::Article::Item::IFlyweight::IContainer::ms_pInstance;
+    auto* pool = Framework::Article::IItem::IFactory::ms_pInstance;
+    ASSERT_NE(rows, nullptr);
+    ASSERT_NE(pool, nullptr);
+    std::vector<Framework::Article::IItem*> items;
+    std::vector<Framework::UI::Control::ItemSlotEntry> entries;
+    for (const Framework::Article::Item::IFlyweight* row = rows->First(); row != nullptr; row = rows->Next()) {
+        Framework::Article::ItemRecord record;
+        record.wIndex = row->Get()->wIndex;
+        record.byStackCount = row->Get()->stStock.bStack != 0 ? 2 : 0;
+        record.bStackable = row->Get()->stStock.bStack;
+        Framework::Article::IItem* item = pool->Create(1, nullptr);
+        ASSERT_TRUE(item->Open(record)) << record.wIndex;
+        items.push_back(item);
+        entries.push_back({item, static_cast<std::int32_t>(entries.size()) * 2, 0});
+    }
+    EXPECT_EQ(items.size(), 4u) << "the sword, the arrows, the potion and the whetstone";
+    grid->SetItems(entries, false);
+    for (int pass = 0; pass < 3; ++pass)
+        road->Pass();
+
+    for (const Framework::UI::Control::ItemSlotEntry& entry : entries) {
+        const Framework::Article::Item::STOCK& row = *entry.item->GetRow();
+        SCOPED_TRACE(row.strName.c_str());
+        const auto* cell = Framework::UIHandler::Handler::FindControl<Framework::UI::Control::Item>(
+            *bag, "slotbag_" + std::to_string(entry.column) + "_0");
+        ASSERT_NE(cell, nullptr);
+        for (const char* missing : {"Category Error", "Type Error"})
+            EXPECT_THAT(cell->GetTooltip(), testing::Not(testing::HasSubstr(missing)));
+        EXPECT_THAT(cell->GetTooltip(), testing::StartsWith("<center>"));
+        EXPECT_THAT(cell->GetTooltip(), testing::HasSubstr(row.strName.c_str()));
+
+        const Framework::DollStage::Doll::CPanel* panel = PanelOf(*cell->GetComposite());
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(panel->GetItem(), nullptr) << "the item's model description, mesh and texture pack";
+        const Box picture = PictureOf(*panel, 1024.0f, 768.0f);
+        const Framework::UI::Rect& cells = cell->GetComposite()->GetState().rect;
+        EXPECT_GE(picture.left, static_cast<float>(cells.left));
+        EXPECT_GE(picture.top, static_cast<float>(cells.top));
+        EXPECT_LE(picture.right, static_cast<float>(cells.right));
+        EXPECT_LE(picture.bottom, static_cast<float>(cells.bottom));
+        EXPECT_TRUE(2.0f * (picture.right - picture.left) >= static_cast<float>(cells.right - cells.left) ||
+                    2.0f * (picture.bottom - picture.top) >= static_cast<float>(cells.bottom - cells.top))
+            << picture.left << " " << picture.top << " " << picture.right << " " << picture.bottom;
+    }
+    grid->SetItems({}, false);
+    for (Framework::Article::IItem* item : items)
+        pool->Release(1, item);
+    ExpectNoReport();
+}
+
+// The tool-tip's nine frame parts tile its box without a gap or an overlap, each showing its own
+// piece of the frame, and the text box's lines lie inside the frame, for a short text and for an
+// item's description of many lines.
+TEST_F(GameWindowsTest, TheToolTipDrawsOneFrameAroundItsText)
+{
+    EnterTheGame();
+    auto* factory = Framework::UIHandler::IFactory::ms_pInstance;
+    ASSERT_NE(factory, nullptr);
+    using Framework::UIHandler::Handler::Common::ToolTipWnd;
+    const char* const parts[] = {"pan_top_left",     "pan_top_center",    "pan_top_right",     "pan_middle_left",  "pan_middle_center",
+                                 "pan_middle_right", "pan_bottom_left",   "pan_bottom_center", "pan_bottom_right"};
+    for (const std::string& text : {std::string("Bag (I)"),
+                                   std::string("<center><font=3><color=ffffff>Plain Sword</font></color>\\<color=b8c0d0>Sword</color>\\One hand\\"
+                                               "Damage 4 - 7\\Classes <set=65>Warden\\ <set=65>Ranger\\\\A plain iron blade, longer than the least box.")}) {
+        SCOPED_TRACE(text);
+        auto* tip = dynamic_cast<ToolTipWnd*>(factory->Create(ToolTipWnd::kId));
+        ASSERT_NE(tip, nullptr);
+        ASSERT_NE(tip->GetWindow(), nullptr);
+        tip->SetText(text);
+        for (int pass = 0; pass < 3; ++pass)
+            road->Pass();
+
+        std::vector<Framework::UI::Rect> pieces;
+        std::vector<std::int32_t> pictures;
+        Box frame{INFINITY, INFINITY, -INFINITY, -INFINITY};
+        for (const char* name : parts) {
+            const auto* panel = Framework::UIHandler::Handler::FindControl<Framework::UI::Control::Panel>(*tip, name);
+            ASSERT_NE(panel, nullptr) << name;
+            const Framework::UI::Rect rect = panel->GetComposite()->GetState().rect;
+            pieces.push_back(rect);
+            pictures.push_back(panel->GetImage().index);
+            frame = {std::min(frame.left, static_cast<float>(rect.left)), std::min(frame.top, static_cast<float>(rect.top)),
+                     std::max(frame.right, static_cast<float>(rect.right)), std::max(frame.bottom, static_cast<float>(rect.bottom))};
+        }
+        const Framework::UI::Rect window = tip->GetWindow()->GetState().rect;
+        EXPECT_EQ(frame.right - frame.left, static_cast<float>(window.right - window.left));
+        EXPECT_EQ(frame.bottom - frame.top, static_cast<float>(window.bottom - window.top));
+        std::int64_t area = 0;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            area += std::int64_t{pieces[i].right - pieces[i].left} * (pieces[i].bottom - pieces[i].top);
+            for (std::size_t j = i + 1; j < pieces.size(); ++j)
+                EXPECT_FALSE(pieces[i].left < pieces[j].right && pieces[j].left < pieces[i].right && pieces[i].top < pieces[j].bottom &&
+                             pieces[j].top < pieces[i].bottom)
+                    << parts[i] << " overlaps " << parts[j];
+        }
+        EXPECT_EQ(area, static_cast<std::int64_t>((frame.right - frame.left) * (frame.bottom - frame.top))) << "no gap between the parts";
+        EXPECT_EQ(std::set<std::int32_t>(pictures.begin(), pictures.end()).size(), pictures.size()) << "nine pieces of one frame";
+
+        const auto* box = Framework::UIHandler::Handler::FindControl<Framework::UI::Control::TextBox>(*tip, "textbox");
+        ASSERT_NE(box, nullptr);
+        const Framework::DollStage::Doll::CPanel* drawn = PanelOf(*box->GetComposite());
+        ASSERT_NE(drawn, nullptr);
+        ASSERT_FALSE(drawn->GetTexts().empty());
+        const Framework::UI::Rect& inside = box->GetComposite()->GetState().rect;
+        const std::int32_t bottomRow = pieces[6].top;
+        for (const PanelTextLine& line : drawn->GetTexts())
+            EXPECT_LE(inside.top + line.y + ToolTipWnd::kLineHeight, bottomRow) << line.text;
+        factory->Destroy(ToolTipWnd::kId);
     }
     ExpectNoReport();
 }

@@ -277,7 +277,7 @@ TEST_F(SampleDataTest, ColourTableGivesEveryLineAColourOfSixHexDigits)
     Operation::ScriptFunc::ReadColors(lines, colours);
     EXPECT_EQ(colours.size(), lines.size()) << "one colour a line, no name twice";
     for (const auto& [name, colour] : colours)
-        EXPECT_THAT(colour, testing::MatchesRegex("0x[0-9a-f]{6}")) << name;
+        EXPECT_THAT(colour, testing::MatchesRegex("[0-9a-f]{6}")) << name << ": a colour tag reads six digits";
     // The description markup's names.
     for (const char* name : {"white1", "red1", "green1", "blue1", "purpul1", "yellow1"})
         EXPECT_EQ(colours.count(name), 1u) << name;

@@ -131,20 +131,49 @@ std::string SkyFile()
     return text;
 }
 
-// One item's look: its mesh and texture pack in the inventory and on the ground (lying flat,
-// at its own size), and in the hand when it is worn.
+// One item's look: its mesh and texture pack on the ground (lying flat, at its own size) and in
+// the hand when it is worn, and its picture in the bag's cells (across x down).
 struct ItemLook {
     std::uint16_t index;
     const char* name;
     std::vector<Writers::MeshPart> parts;
     std::uint32_t colours[2];
     bool worn;
+    int cellsAcross = 1;
+    int cellsDown = 1;
 };
+
+// The mesh of an item's picture in the bag: its parts flat on the screen, centred, and as large as
+// its cells less a margin. A bag draws a still item's mesh at half a pixel per unit (a unit is a
+// back-buffer's width or height in normalised coordinates), its middle at its cells' middle.
+std::string InventoryMesh(const ItemLook& look)
+{
+    constexpr float kUnitsPerPixel = 2.0f;
+    constexpr float kCellPixels = 32.0f;
+    constexpr float kMarginPixels = 6.0f;
+    float low[2] = {INFINITY, INFINITY}, high[2] = {-INFINITY, -INFINITY};
+    for (const Writers::MeshPart& part : look.parts)
+        for (const Writers::MeshPartVertex& vertex : part.vertices) {
+            low[0] = std::fmin(low[0], vertex.position.x), high[0] = std::fmax(high[0], vertex.position.x);
+            low[1] = std::fmin(low[1], vertex.position.y), high[1] = std::fmax(high[1], vertex.position.y);
+        }
+    const float across = static_cast<float>(look.cellsAcross) * kCellPixels - kMarginPixels;
+    const float down = static_cast<float>(look.cellsDown) * kCellPixels - kMarginPixels;
+    const float scale = kUnitsPerPixel * std::fmin(across / (high[0] - low[0]), down / (high[1] - low[1]));
+    std::vector<Writers::MeshPart> parts = look.parts;
+    for (Writers::MeshPart& part : parts)
+        for (Writers::MeshPartVertex& vertex : part.vertices) {
+            vertex.position.x = (vertex.position.x - (low[0] + high[0]) / 2.0f) * scale;
+            vertex.position.y = (vertex.position.y - (low[1] + high[1]) / 2.0f) * scale;
+            vertex.position.z *= scale;
+        }
+    return Writers::MeshOf(parts);
+}
 
 std::string ShapeFile(const ItemLook& look)
 {
     const std::string mesh = std::string(look.name) + ".mesh", pack = std::string(look.name) + ".tpack";
-    std::string text = "inv_mesh " + mesh + "\ninv_tpack " + pack + "\n";
+    std::string text = "inv_mesh " + std::string(look.name) + "_inv.mesh\ninv_tpack " + pack + "\nfield_mesh " + mesh + "\n";
     if (look.worn)
         text += "game_mesh " + mesh + "\ngame_tpack " + pack + "\n";
     return text + "field_pos 0 0.05 0\nfield_rot X 90\nfield_scale 200\nfield_effectid " + std::to_string(kItemGlowEffect) + "\n";
@@ -191,7 +220,9 @@ void AddEffects(Files& files)
          "sword",
          {BoxPart(0.04f, 0.16f, 0.04f), BoxPart(0.25f, 0.04f, 0.05f, 0.16f), BoxPart(0.06f, 0.9f, 0.02f, 0.2f)},
          {0xFFB8BCC4u, 0xFF9098A4u},
-         true},
+         true,
+         kSwordCellsAcross,
+         kSwordCellsDown},
         {kItemArrows, "arrows", {BoxPart(0.12f, 0.7f, 0.12f)}, {0xFF8A6A44u, 0xFF6E5236u}, true},
         {kItemPotion, "potion", {BoxPart(0.12f, 0.18f, 0.12f), BoxPart(0.05f, 0.06f, 0.05f, 0.18f)}, {0xFFC03030u, 0xFFE05050u}, false},
         {kItemStone, "whetstone", {BoxPart(0.25f, 0.05f, 0.1f)}, {0xFF6A6E72u, 0xFF7E8286u}, false},
@@ -201,6 +232,7 @@ void AddEffects(Files& files)
         std::snprintf(file, sizeof(file), "%04d.txt", int{look.index});
         files[std::string("Data/Property/Item/") + file] = ShapeFile(look);
         files["Data/Mesh/" + std::string(look.name) + ".mesh"] = Writers::MeshOf(look.parts);
+        files["Data/Mesh/" + std::string(look.name) + "_inv.mesh"] = InventoryMesh(look);
         files["Data/TexturePack/" + std::string(look.name) + ".tpack"] = "0 " + std::string(look.name) + ".dds\n";
         files["Data/Texture/" + std::string(look.name) + ".dds"] = Checks(32, look.colours[0], look.colours[1]);
     }

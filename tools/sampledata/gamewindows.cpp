@@ -785,18 +785,22 @@ std::string ConsoleWindow(Captions& captions)
     return console.Text();
 }
 
-// The tool-tip frame of nine parts around its text.
+// The tool-tip frame of nine parts around its text, at its least size: each part shows its own
+// piece of the frame (picture "tip", index row x 3 + column). The window stretches the centre
+// column and moves the right one to the box's right edge, so the left column is as wide as the
+// least box (135) less the right column (59) and the least centre (20).
 std::string ToolTipWindow(Captions& captions)
 {
     LayoutText tip(captions, "tooltip", 0, 0, 135, 44);
     const char* const rows[] = {"top", "middle", "bottom"};
     const char* const columns[] = {"left", "center", "right"};
-    const int top[] = {0, 9, 35}, height[] = {9, 26, 9}, left[] = {0, 28, 76}, width[] = {28, 48, 59};
+    const int top[] = {0, 9, 35}, height[] = {9, 26, 9}, left[] = {0, 56, 76}, width[] = {56, 20, 59};
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
             tip.Add("panel", std::string("pan_") + rows[r] + "_" + columns[c], left[c], top[r], width[c], height[r],
-                    LayoutText::Picture("tip", 0));
-    tip.Add("textbox", "textbox", 10, 9, 115, 26, "margin 0 0 color ffffffff");
+                    LayoutText::Picture("tip", r * 3 + c));
+    // Lines 16 pixels apart: the window makes the box 16 pixels high a line.
+    tip.Add("textbox", "textbox", 10, 9, 115, 26, "lineheight 16 margin 0 0 color ffffffff");
     return tip.Text();
 }
 

@@ -21,6 +21,14 @@ constexpr int kUsable = 3;
 constexpr int kPotion = 1;
 constexpr int kGem = 1;
 constexpr int kStone = 0;
+// The item table's damage columns.
+constexpr std::uint32_t kDamageMin = 61;
+constexpr std::uint32_t kDamageMax = 62;
+// The text categories of the descriptions: the templates and the title's words (normal texts),
+// the option lines (common texts).
+constexpr std::uint16_t kTemplateCategory = 20;
+constexpr std::uint16_t kTitleCategory = 110;
+constexpr std::uint16_t kOptionCategory = 200;
 
 // The NPC sheet's rows: index, name, body description, text, value, job count.
 constexpr std::uint32_t kNpcRows = 6;
@@ -55,13 +63,56 @@ std::string ActionFile(const char* creature, std::uint16_t index)
 
 void AddRules(Files& files)
 {
+    // The sword may be used by every class and lists them; the other items leave the list out (a
+    // class mask of all ones).
+    const std::string everyClass(32, '1');
     SheetWriter items;
     items.Row(ItemRow::Titles());
-    items.Row(ItemRow(kItemSword, kWeapon, kSword).Set(1, "Plain Sword").Size(1, 3).Cells());
-    items.Row(ItemRow(kItemArrows, kWeapon, kArrows).Set(1, "Reed Arrows").Stacks(100).Cells());
-    items.Row(ItemRow(kItemPotion, kUsable, kPotion).Set(1, "Mint Tonic").Stacks(20).Cells());
-    items.Row(ItemRow(kItemStone, kGem, kStone).Set(1, "Whetstone").Stacks(10).Cells());
+    items.Row(ItemRow(kItemSword, kWeapon, kSword)
+                  .Set(1, "Plain Sword")
+                  .Size(kSwordCellsAcross, kSwordCellsDown)
+                  .Set(kDamageMin, 4)
+                  .Set(kDamageMax, 7)
+                  .Cells());
+    items.Row(ItemRow(kItemArrows, kWeapon, kArrows).Set(1, "Reed Arrows").Set(7, everyClass).Stacks(100).Cells());
+    items.Row(ItemRow(kItemPotion, kUsable, kPotion).Set(1, "Mint Tonic").Set(7, everyClass).Stacks(20).Cells());
+    items.Row(ItemRow(kItemStone, kGem, kStone).Set(1, "Whetstone").Set(7, everyClass).Stacks(10).Cells());
     files["Data/share/Item/item.csv"] = items.Text();
+
+    // An item's tool-tip is the template of its type (normal texts, category 20, by type code)
+    // filled with its lines: the title, then the lines its row gives, each ending in a break, and
+    // the kind's own words last.
+    const auto type = [](int kind, int sub) { return static_cast<std::uint16_t>(kind << 8 | sub); };
+    const std::string lines = "<DOUBLEHAND><MINMAXDAM><MINMAXMAGICDAM><MINMAXDEFENCE><ATTACKSPEED><BLOCKINGRATE><ENDUARANCE>"
+                              "<REQLV><REQSTR><REQDEX><REQSPR><PCCLASS><OPTION><SELLVALUE><BUYVALUE>";
+    const auto kindLine = [](const char* kind) { return std::string("<color=b8c0d0>") + kind + "</color>\\"; };
+    files[std::string("Data/") + kItemTemplatesFile] =
+        StringCategory(kTemplateCategory, {{type(kGem, kStone), "<NAME>\\" + kindLine("Socket stone") + lines + "<SOCKETDESC>"},
+                                           {type(kUsable, kPotion), "<NAME>\\" + kindLine("Tonic") + lines + "Drunk in one draught."},
+                                           {type(kWeapon, kSword), "<NAME>\\" + kindLine("Sword") + lines + "A plain iron blade."},
+                                           {type(kWeapon, kArrows), "<NAME>\\" + kindLine("Arrows") + lines + "Shot from a bow."}}) +
+        StringCategory(kTitleCategory, {{49, "Fine "}, {50, "Rare "}, {51, "Epic "}, {52, "Can be repaired"}});
+    files[std::string("Data/") + kItemLinesFile] =
+        StringCategory(0, {{100, "Classes"},
+                           {101, "Defence <MIN> - <MAX>"},
+                           {102, "Damage <MIN> - <MAX>"},
+                           {103, "Magic damage <MIN> - <MAX>"},
+                           {104, "Attack speed <VALUE>"},
+                           {105, "Blocking <VALUE>"},
+                           {106, "Strength <VALUE> needed"},
+                           {107, "Dexterity <VALUE> needed"},
+                           {108, "Spirit <VALUE> needed"},
+                           {109, "Needs <VALUE>"},
+                           {110, "Sells for <VALUE> coins"},
+                           {111, "Costs <VALUE> coins"},
+                           {112, "HP cost <VALUE>"},
+                           {113, "MP cost <VALUE>"},
+                           {114, "Cool-down in seconds<VALUE>"},
+                           {116, "Needs the skills "},
+                           {119, "Value <VALUE>"},
+                           {120, "One hand"},
+                           {121, "Two hands"}}) +
+        StringCategory(kOptionCategory, {{1, "Strength +<VALUE>"}, {8, "Most HP +<VALUE>"}, {16, "Most MP +<VALUE>"}});
 
     // The NPC's body description names the body meshes of the whole figure.
     SheetGrid npcs = CreatureSheets::Vertical(kNpcRows, {kNpcIndex});

@@ -102,6 +102,13 @@ inline constexpr std::uint16_t kItemArrows = 105;
 inline constexpr std::uint16_t kItemPotion = 201;
 // The whetstone: set into a sword's socket, and the material of a sword's upgrade.
 inline constexpr std::uint16_t kItemStone = 301;
+// The sword's cells in the bag, across and down (every other item takes one cell).
+inline constexpr int kSwordCellsAcross = 1;
+inline constexpr int kSwordCellsDown = 3;
+// The text files of the items' descriptions: the templates of the item types with the title's
+// grade words (normal texts), and the lines the templates are filled with (common texts).
+inline constexpr const char* kItemTemplatesFile = "string/items.txt";
+inline constexpr const char* kItemLinesFile = "string/itemlines.txt";
 // The effects: the flare texture of the sky and the glow, the click sound; the effect units of the
 // glow and the click (their first two letters give their category in the effect data); the
 // composed effects by category and id: the quest mark above an NPC, the click (the sound events'

@@ -153,6 +153,8 @@ std::string ClassSheet()
     sheet.Row(row("class", [](std::uint8_t classId) { return std::to_string(classId); }))
         .Row(row("size", [](std::uint8_t) { return std::string("3"); }))
         .Row(row("name_eng", [](std::uint8_t classId) { return std::string(kClassNames[classId]); }))
+        // The names an item's description lists its classes by.
+        .Row(row("name_kor", [](std::uint8_t classId) { return std::string(kClassNames[classId]); }))
         .Row(base("HP_DEF", &ClassBase::hp))
         .Row(base("MP_DEF", &ClassBase::mp))
         .Row(base("STR_DEF", &ClassBase::str))
@@ -222,8 +224,8 @@ void AddTables(Files& files, const Ports& ports, Layout layout)
                                     .Row({std::to_string(kStartMap), kStartSound, "0", "1"})
                                     .Text();
 
-    files["Data/string/list.txt"] =
-        "NORMAL,string/normal.txt\nSYSTEM,string/system.txt\nHELPER,string/helper.txt\nMINIHELP,string/minihelp.txt\n";
+    files["Data/string/list.txt"] = std::string("NORMAL,string/normal.txt\nNORMAL,") + kItemTemplatesFile + "\nCOMMON," + kItemLinesFile +
+                                    "\nSYSTEM,string/system.txt\nHELPER,string/helper.txt\nMINIHELP,string/minihelp.txt\n";
     // The character screens' texts: the creation's refusals (an empty name, a forbidden word, a
     // name of the wrong letters or length, then the server's answers -1, -2, -3, -11 and -12), the
     // deletion's question, the class names of the character list, a full channel's mark, the word
@@ -255,14 +257,15 @@ void AddTables(Files& files, const Ports& ports, Layout layout)
                              {7, "For players aged 15 and over"}}) +
         StringCategory(200, {{101, "No login server is listed for this server group."}, {200, "The server closed the connection."}});
 
-    // The colours of the description markup by name.
+    // The colours of the description markup by name: six hexadecimal digits, as a colour tag
+    // takes them.
     files["Data/string/stringtable_color.txt"] = SheetWriter()
-                                                     .Row({"white1", "0xffffff"})
-                                                     .Row({"red1", "0xff5040"})
-                                                     .Row({"green1", "0x60e060"})
-                                                     .Row({"blue1", "0x60a0ff"})
-                                                     .Row({"purpul1", "0xc080ff"})
-                                                     .Row({"yellow1", "0xffe040"})
+                                                     .Row({"white1", "ffffff"})
+                                                     .Row({"red1", "ff5040"})
+                                                     .Row({"green1", "60e060"})
+                                                     .Row({"blue1", "60a0ff"})
+                                                     .Row({"purpul1", "c080ff"})
+                                                     .Row({"yellow1", "ffe040"})
                                                      .Text();
 
     // The help dialog's topic (its texts are the pages of category 1) and the mini help's tips:

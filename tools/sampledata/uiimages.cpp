@@ -133,8 +133,11 @@ std::string PartsAtlas(std::vector<Picture>& pictures)
     canvas.Frame({148, 4, 8, 8}, 0xFF70E070u, 0xFF40A040u, 1);
     add("check", 0, {128, 0, 16, 16});
     add("check", 1, {144, 0, 16, 16});
+    // The tool-tip's frame in nine pieces (row x 3 + column), each the part of one framed square
+    // that holds its own edges, drawn in nine parts so that the edges keep their width.
     canvas.Frame({160, 0, 16, 16}, 0xE8101820u, 0xFFD0C080u, 1);
-    add("tip", 0, {160, 0, 16, 16}, 2);
+    for (std::uint32_t piece = 0; piece < 9; ++piece)
+        add("tip", static_cast<int>(piece), {160 + (piece % 3) * 4, (piece / 3) * 4, 8, 8}, 2);
     canvas.Arrow({176, 0, 14, 21}, 0xFFF0E040u);
     add("arrow", 0, {176, 0, 14, 21});
     // The clock strip: the sky, the sun and the moon.
