@@ -12,10 +12,12 @@ PlayerBackend::PlayerBackend(std::unique_ptr<Platform::IBackend> inner, std::str
 {
 }
 
+void PlayerBackend::Hover(int x, int y) { m_Queued.push_back({Platform::WM_MOUSEMOVE, 0, Platform::MakeLParam(x, y)}); }
+
 void PlayerBackend::Click(int x, int y)
 {
     const Platform::LPARAM at = Platform::MakeLParam(x, y);
-    m_Queued.push_back({Platform::WM_MOUSEMOVE, 0, at});
+    Hover(x, y);
     m_Queued.push_back({Platform::WM_LBUTTONDOWN, Platform::MK_LBUTTON, at});
     m_Queued.push_back({Platform::WM_LBUTTONUP, 0, at});
 }

@@ -22,6 +22,8 @@ public:
     // is handed on.
     PlayerBackend(std::unique_ptr<Platform::IBackend> inner, std::string modulePath, std::function<void()> poll);
 
+    // Queues a move of the mouse to the client point.
+    void Hover(int x, int y);
     // Queues a left click at the client point: a move there, the button down, the button up.
     void Click(int x, int y);
     // Queues a key's down and up.

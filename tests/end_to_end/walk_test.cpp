@@ -8,11 +8,14 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <regex>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,7 +63,18 @@ constexpr const char* kChannelName = "Third";
 constexpr const char* kEnterWorld = "Enter World";
 constexpr const char* kBag = "Bag";             // the game bar's button
 constexpr const char* kBagTitle = "Inventory";  // the bag window's title
-constexpr const char* kSystemMenu = "Options";
+constexpr const char* kCloseBox = "X";          // a window's close button
+constexpr const char* kArrowsCount = "50";      // the count on the bag's arrows
+constexpr const char* kArrowsName = "Reed Arrows";
+constexpr const char* kCategoryError = "Category Error";
+constexpr const char* kMapName = "Greenfold";   // the minimap's title
+// The character window's stats, and its health and mana.
+constexpr const char* kStats[] = {"Strength", "Dexterity", "Vitality", "Spirit"};
+constexpr const char* kWindowHealth = "HP";
+constexpr const char* kWindowMana = "MP";
+constexpr const char* kSystemMenu = "Options";  // the system menu's button to the options window
+constexpr const char* kOptionsLines[] = {"Display", "Brightness", "Shadows"};
+constexpr const char* kOptionsCancel = "Cancel";
 constexpr const char* kQuit = "Quit";
 constexpr const char* kExitQuestion = "Leaving when the bar is full.";
 constexpr const char* kExitYes = "Now";
@@ -72,8 +86,9 @@ constexpr std::chrono::milliseconds kFadeIn{1000};
 constexpr std::chrono::milliseconds kGameFadeIn{1500};
 // A point of the ground ahead of the character, clear of the game scene's windows.
 constexpr int kGround[2] = {560, 300};
-// The inventory key.
+// The inventory and character window keys.
 constexpr int kInventoryKey = 'I';
+constexpr int kCharacterKey = 'C';
 // The action packet (a move, among others) and the chat line.
 constexpr std::uint32_t kAction = ACTIONPACKETS::Action;
 constexpr std::uint32_t kChat = ACTIONPACKETS::NearChat;
@@ -119,6 +134,74 @@ protected:
     bool Sent(std::uint32_t opcode) const
     {
         return std::find(game.Requests().begin(), game.Requests().end(), opcode) != game.Requests().end();
+    }
+
+    // The close box on the title line of the window whose title reads the text: the "X" right of
+    // it on the same line; none when none shows.
+    std::optional<EndToEnd::ShownText> CloseBoxOf(const std::string& title) const
+    {
+        const EndToEnd::ShownText* caption = Screen().Where(title);
+        if (caption == nullptr)
+            return std::nullopt;
+        for (const EndToEnd::ShownText& box : Screen().Find(kCloseBox)) {
+            if (box.rect.left > caption->rect.right && std::abs(box.MiddleY() - caption->MiddleY()) <= caption->height)
+                return box;
+        }
+        return std::nullopt;
+    }
+    // The amounts the screen shows as "current / maximum" (the bar's and the character window's
+    // health and mana), each with the line's text.
+    struct Amount {
+        long current;
+        long maximum;
+        std::string text;
+    };
+    static bool ReadAmount(const std::string& text, Amount& amount)
+    {
+        static const std::regex form(R"((\d+) ?/ ?(\d+))");
+        std::smatch match;
+        if (!std::regex_match(text, match, form))
+            return false;
+        amount = {std::stol(match[1]), std::stol(match[2]), text};
+        return true;
+    }
+    std::vector<Amount> Amounts() const
+    {
+        std::vector<Amount> amounts;
+        Amount amount;
+        for (const EndToEnd::ShownText& line : Screen().Lines()) {
+            if (ReadAmount(line.text, amount))
+                amounts.push_back(amount);
+        }
+        return amounts;
+    }
+    // A living character's amount: some of it, at most its maximum.
+    static void ExpectLiving(const Amount& amount)
+    {
+        EXPECT_GT(amount.current, 0) << amount.text;
+        EXPECT_GE(amount.maximum, amount.current) << amount.text;
+    }
+    // The nearest line right of the label's on the same line (a value the window writes beside
+    // its caption); null when none shows.
+    const EndToEnd::ShownText* Beside(const std::string& label) const
+    {
+        const EndToEnd::ShownText* caption = Screen().Where(label);
+        const EndToEnd::ShownText* nearest = nullptr;
+        for (const EndToEnd::ShownText& line : Screen().Lines()) {
+            if (caption != nullptr && line.rect.left > caption->rect.right &&
+                std::abs(line.MiddleY() - caption->MiddleY()) <= caption->height / 2 &&
+                (nearest == nullptr || line.rect.left < nearest->rect.left))
+                nearest = &line;
+        }
+        return nearest;
+    }
+    // The whole number beside the label; -1 when none shows there.
+    long ValueBeside(const std::string& label) const
+    {
+        const EndToEnd::ShownText* value = Beside(label);
+        if (value == nullptr || value->text.empty() || value->text.find_first_not_of("0123456789") != std::string::npos)
+            return -1;
+        return std::stol(value->text);
     }
 
     std::string m_Root;
@@ -209,12 +292,75 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
              m_pPlayer->Type(kChatLine);
              m_pPlayer->Key(Platform::VK_RETURN);
          });
-    Then("the chat line", [this] { return Screen().Shows(std::string(kName) + " : " + kChatLine); },
+    // The bar reads the character's health and mana as amounts a living character has; the
+    // minimap shows the map's name; the player's own doll stands on the stage.
+    Then("the chat line", [this] { return Screen().Shows(std::string(kName) + " : " + kChatLine); });
+    Then("the bar's health and mana", [this] { return Amounts().size() >= 2; },
+         [this] {
+             for (const Amount& amount : Amounts())
+                 ExpectLiving(amount);
+         });
+    Then("the minimap's map name", [this] {
+        const EndToEnd::ShownText* title = Screen().Where(kMapName);
+        return title != nullptr && title->rect.left > 512 && title->rect.top < 100;
+    });
+    Then("the player's doll", [this] {
+        const auto* dolls = Framework::DollStage::IDoll::IReference::ms_pInstance;
+        return dolls != nullptr && dolls->Find(game.objectId) != nullptr;
+    }, [this] { m_pPlayer->Key(kInventoryKey); });
+    // The bag opens and closes each way: its close box, the bar's button, its key and Escape. With
+    // it open, the mouse over the arrows' count shows their tool-tip, which reads their name.
+    Then("the bag by its key", [this] { return CloseBoxOf(kBagTitle).has_value(); },
+         [this] {
+             const EndToEnd::ShownText box = *CloseBoxOf(kBagTitle);
+             ClickOn(&box);
+         });
+    Then("the bag closed by its box", [this] { return !Screen().Shows(kBagTitle) && Screen().Where(kBag) != nullptr; },
+         [this] { ClickOn(Screen().Where(kBag)); });
+    Then("the bag by the bar's button", [this] { return Screen().Shows(kBagTitle); }, [this] { ClickOn(Screen().Where(kBag)); });
+    Then("the bag closed by the bar's button", [this] { return !Screen().Shows(kBagTitle); },
          [this] { m_pPlayer->Key(kInventoryKey); });
-    // The inventory key shows the bag; Escape closes it, the next opens the system menu; its exit
-    // asks with the box, whose yes leaves the game and ends the program.
-    Then("the bag", [this] { return Screen().Shows(kBagTitle); }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
-    Then("the bag closed", [this] { return !Screen().Shows(kBagTitle); }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
+    Then("the bag again", [this] { return Screen().Shows(kBagTitle) && Screen().Where(kArrowsCount) != nullptr; },
+         [this] {
+             const EndToEnd::ShownText* count = Screen().Where(kArrowsCount);
+             m_pPlayer->Hover(count->MiddleX(), count->MiddleY());
+         });
+    Then("the arrows' tool-tip", [this] { return Screen().Shows(kArrowsName, Match::kLineStart); },
+         [this] { EXPECT_FALSE(Screen().Shows(kCategoryError, Match::kLineStart)); });
+    ThenCapture("inventory", [] { return true; });
+    Then("the bag shown", [this] { return Screen().Shows(kBagTitle); }, [this] { m_pPlayer->Key(kInventoryKey); });
+    Then("the bag closed by its key", [this] { return !Screen().Shows(kBagTitle); }, [this] { m_pPlayer->Key(kInventoryKey); });
+    Then("the bag once more", [this] { return Screen().Shows(kBagTitle); }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
+    Then("the bag closed by Escape", [this] { return !Screen().Shows(kBagTitle); }, [this] { m_pPlayer->Key(kCharacterKey); });
+    // The character window's key shows the character's stats and its health and mana as amounts.
+    Then("the character window",
+         [this] {
+             return std::all_of(std::begin(kStats), std::end(kStats), [this](const char* stat) { return ValueBeside(stat) >= 0; }) &&
+                    Beside(kWindowHealth) != nullptr && Beside(kWindowMana) != nullptr;
+         },
+         [this] {
+             for (const char* stat : kStats)
+                 EXPECT_GT(ValueBeside(stat), 0) << stat;
+             for (const char* label : {kWindowHealth, kWindowMana}) {
+                 Amount amount;
+                 EXPECT_TRUE(ReadAmount(Beside(label)->text, amount)) << label << ": " << Beside(label)->text;
+                 ExpectLiving(amount);
+             }
+         });
+    ThenCapture("character", [] { return true; });
+    Then("the character window shown", [] { return true; }, [this] { m_pPlayer->Key(kCharacterKey); });
+    // Escape opens the system menu; its options window shows the screen's page, whose cancel
+    // closes it; Escape opens the menu again, and its exit asks with the box, whose yes leaves the
+    // game and ends the program.
+    Then("the character window closed", [this] { return !Screen().Shows(kStats[0]); }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
+    ThenClick(kSystemMenu, Match::kLine, [this] { return Screen().Shows(kQuit); });
+    Then("the options window", [this] {
+        return std::all_of(std::begin(kOptionsLines), std::end(kOptionsLines), [this](const char* line) { return Screen().Shows(line); });
+    });
+    ThenCapture("options", [] { return true; });
+    ThenClick(kOptionsCancel);
+    Then("the options closed", [this] { return !Screen().Shows(kOptionsLines[1]) && !Screen().Shows(kQuit); },
+         [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
     ThenClick(kQuit, Match::kLine, [this] { return Screen().Shows(kSystemMenu); });
     Then("the exit box", [this] { return Screen().Shows(kExitQuestion) && Screen().Where(kExitYes) != nullptr; },
          [this] {
