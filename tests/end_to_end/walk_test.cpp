@@ -375,7 +375,7 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
     EXPECT_THAT(login.Requests(),
                 testing::ElementsAre(0x03000000u, 0x02060000u, 0x03020000u, 0x02060000u, 0x03010000u, 0x03010002u, 0x03000002u));
     // In the game the NPC asks for its quest icon once it has stood for a while, and the click on
-    // the ground sends the walk's moves.
+    // the ground sends the walk's moves (and the sector it walks into).
     const std::vector<std::uint32_t>& gameRequests = game.Requests();
     ASSERT_GE(gameRequests.size(), 2u);
     EXPECT_THAT(std::vector<std::uint32_t>(gameRequests.begin(), gameRequests.begin() + 2),
@@ -386,7 +386,7 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
     EXPECT_EQ(played.back(), 0x04000006u);
     EXPECT_THAT(played, testing::Contains(kChat));
     EXPECT_THAT(std::vector<std::uint32_t>(played.begin(), played.end() - 1),
-                testing::Each(testing::AnyOf(NPCPACKETS::CQ_QuestIcon, kAction, kChat)));
+                testing::Each(testing::AnyOf(NPCPACKETS::CQ_QuestIcon, kAction, ACTIONPACKETS::CN_Sector, kChat)));
 
     // No captured line (debug output, diagnostics, boxes, failed checks, the console, the
     // servers' log, the saved account) tells of a broken file or a failed check, or holds the
