@@ -214,10 +214,10 @@ std::string ServantWindow(Captions& captions)
     return servant.Text();
 }
 
-// The line of tips under the target.
+// The line of tips under the target, room for the two lines a tip may have.
 std::string MiniHelpWindow(Captions& captions)
 {
-    LayoutText help(captions, "minihelp", -220, 80, 220, 100, "center top", LayoutText::kUnderWindows);
+    LayoutText help(captions, "minihelp", -220, 80, 220, 120, "center top", LayoutText::kUnderWindows);
     help.Add("label", "lbl_help", 0, 0, 440, 18, "align center");
     return help.Text();
 }

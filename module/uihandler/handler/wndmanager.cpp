@@ -275,17 +275,25 @@ std::vector<WndManager::Area> TakenAreas(const Framework::UI::IWindow* opened)
     return taken;
 }
 
-// Moves the opened window to the place nearest to its corner that keeps clear of the windows shown.
-void PlaceClear(Framework::UI::IUIHandler* opened, WndManager::Point at)
+// Moves the opened window, where it shares pixels with a window shown, to the nearest place on the
+// screen clear of every shown window.
+void PlaceClear(Framework::UI::IUIHandler* opened)
 {
     Framework::UI::IWindow* window = opened != nullptr ? opened->GetWindow() : nullptr;
     const Framework::UI::IControl::IComposite* root = window != nullptr ? window->GetComposite() : nullptr;
     if (root == nullptr)
         return;
+    // The window's own position is its layout's, measured from the screen edge it clings to: it
+    // moves by what its screen rectangle moves.
     const Framework::UI::Rect& rect = root->GetState().rect;
-    const WndManager::Point place =
-        WndManager::ClearPlace(Screen(), at, rect.right - rect.left, rect.bottom - rect.top, TakenAreas(window));
-    MoveTo(opened, place.x, place.y);
+    const WndManager::Point from{rect.left, rect.top};
+    const WndManager::Point place = WndManager::ClearPlace(Screen(), from, rect.right - rect.left, rect.bottom - rect.top, TakenAreas(window));
+    if (place == from)
+        return;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    GetPosition(opened, x, y);
+    MoveTo(opened, x + place.x - from.x, y + place.y - from.y);
 }
 
 } // namespace
@@ -505,12 +513,11 @@ bool WndManager::OnMessage(Framework::System::IMessage* message)
             at = m_Positions[46];
             at.x += 20;
             at.y += 80;
-            MoveTo(opened, at.x, at.y);
-        } else {
-            if (row->place == Place::Layout)
-                GetPosition(opened, at.x, at.y);
-            PlaceClear(opened, at);
         }
+        if (row->place != Place::Layout)
+            MoveTo(opened, at.x, at.y);
+        if (row->place != Place::Guild)
+            PlaceClear(opened);
     }
     HandOver(opened, *message);
     return true;
