@@ -604,11 +604,12 @@ std::vector<std::string> SetLayouts()
     return layouts;
 }
 
-// The window ids of the game's heads-up bar, chat, minimap and tool tip.
+// The window ids of the game's heads-up bar, chat, minimap, tool tip and target.
 constexpr std::int32_t kToolBar = 7;
 constexpr std::int32_t kChat = 6;
 constexpr std::int32_t kMinimap = 28;
 constexpr std::int32_t kToolTip = 11;
+constexpr std::int32_t kTarget = 27;
 
 // A window of the game that a key, the heads-up bar or the system menu opens: its id, the key
 // that opens and closes it (0: none), the bar's button and the window's button that close it, and
@@ -1117,7 +1118,9 @@ TEST_F(ReadableWindowsTest, TheRoadIntoTheGameReadsAtEveryDisplaySizeOffered)
         Step(at + "the game's heads-up windows",
              {.windows = {{.id = kToolBar, .captions = {{"btn_char", "Char"}, {"btn_inv", "Bag"}, {"btn_help", "Help"}}},
                           {.id = kChat, .captions = {{"btn_normal", "All"}}},
-                          {.id = kMinimap, .captions = {{"btn_bigmap_show", "Map"}}}}},
+                          {.id = kMinimap, .captions = {{"btn_bigmap_show", "Map"}}},
+                          // Without a target its window draws no empty frame over the tips.
+                          {.id = kTarget, .absent = {"pan_back"}}}},
              floating, reported);
         ASSERT_NO_FATAL_FAILURE(OpenEachBarWindow(at, floating, reported));
         for (int press = 0; press < 10 && !Shown(kSystem); ++press) {

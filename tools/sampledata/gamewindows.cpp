@@ -492,11 +492,12 @@ std::string SkillWindow(Captions& captions)
     LayoutText skill(captions, "skill", 0, 0, 304, kPageHeight);
     skill.Back(304, kPageHeight);
     for (int tab = 1; tab <= 5; ++tab)
-        // The window writes the tab's name 11 below its top.
-        skill.Button("btn_skill_tab_" + std::to_string(tab), 8 + (tab - 1) * 58, 24, 56, 28, "");
+        // The window writes the tab's name 11 below its top: a line of the text boxes' font and
+        // as much room below it as above.
+        skill.Button("btn_skill_tab_" + std::to_string(tab), 8 + (tab - 1) * 58, 24, 56, 36, "");
     skill.Caption("cap_point", 12, 6, 80, "Points").Add("label", "lbl_point", 96, 6, 60, 16);
-    skill.Open("skilltree", "skill_tree", 12, 54, 280, 340);
-    AddScroll(skill, "skill_tree", 264, 340);
+    skill.Open("skilltree", "skill_tree", 12, 62, 280, 332);
+    AddScroll(skill, "skill_tree", 264, 332);
     skill.Close();
     AddCharacterPages(skill, kPageHeight);
     return skill.Text();

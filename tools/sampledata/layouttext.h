@@ -130,13 +130,13 @@ public:
                    "<nodeinfo> btnrect " + std::to_string(w - 20) + " 0 20 20 selrect 0 0 " + std::to_string(w - 20) + " 20 " +
                        Picture("btn", 1) + " </nodeinfo> <iteminfo> rect 0 20 " + std::to_string(w) + " 18" + list + " </iteminfo>");
     }
-    // A slide bar of the range with its bar ("<name>_bar", barWidth wide) moving across it, along
-    // a track of the edit fields' frame.
+    // A slide bar of the range with its bar ("<name>_bar", barWidth wide) moving across it, over
+    // a track of the edit fields' frame ("<name>_track"; a slide bar draws no picture of its own).
     LayoutText& SlideBar(const std::string& name, int x, int y, int w, int h, int min, int max, int barWidth)
     {
-        return Open("slidebar", name, x, y, w, h,
-                    "min " + std::to_string(min) + " max " + std::to_string(max) + " minmaxpos 0 " + std::to_string(w - barWidth) + " " +
-                        Picture("slot", 2))
+        return Add("panel", name + "_track", x, y, w, h, "intersect false " + Picture("slot", 2))
+            .Open("slidebar", name, x, y, w, h,
+                  "min " + std::to_string(min) + " max " + std::to_string(max) + " minmaxpos 0 " + std::to_string(w - barWidth))
             .Add("panel", name + "_bar", 0, 0, barWidth, h, "moveable true intersect true " + Picture("btn", 1))
             .Close();
     }
