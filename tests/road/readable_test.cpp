@@ -5,8 +5,10 @@
 // a control that holds it whole, with capitals of at least 9 pixels, no glyph cut away and no text
 // drawn over another; the controls show inside their windows and the windows on the screen; no
 // two controls of a window overlap unless one holds the other. On the road the windows shown
-// together keep apart (but for modal boxes and the game's heads-up windows), each window carries
-// its captions, the field labels stand above their fields and the password field shows marks only.
+// together keep apart (but for modal boxes and the name plates, speech bubbles and tool tip that
+// float over the game), each window carries its captions, the field labels stand above their
+// fields and the password field shows marks only. In the game each window the heads-up bar, its
+// keys and the system menu open is read, keeps apart from the heads-up windows and closes again.
 // A fault names the display size, the step, the window, the control, the text and the numbers.
 
 #include <gmock/gmock.h>
@@ -260,6 +262,15 @@ float CapHeight(const DrawnText& text)
     return capitals > 0.0f ? capitals : digits;
 }
 
+// Whether the two are parts of one skill node (its button, its icon and the level-up badge on its
+// corner), which draws them as one.
+bool OfOneSkillNode(const IControl::IComposite* a, const IControl::IComposite* b)
+{
+    const IControl::IComposite* node = a->GetParent();
+    return node != nullptr && node == b->GetParent() && node->GetControl() != nullptr &&
+           node->GetControl()->GetType() == IControl::kSkillTreeNode;
+}
+
 bool IsAncestor(const IControl::IComposite* ancestor, const IControl::IComposite* composite)
 {
     for (const IControl::IComposite* up = composite->GetParent(); up != nullptr; up = up->GetParent()) {
@@ -344,7 +355,8 @@ bool IsBackdrop(const Frame& frame, int window, std::size_t control)
 }
 
 // The frame's windows that leave the screen, and their controls that show outside them or overlap
-// one another (unless one holds the other, is its ancestor, or is a backdrop drawn before it). A
+// one another (unless one holds the other, is its ancestor, is a backdrop drawn before it, or both
+// are parts of one skill node). A
 // control its parent cuts away whole shows nothing (a strip scrolled out of its band) and is left
 // alone.
 std::vector<std::string> ControlFaults(const Frame& frame)
@@ -366,7 +378,8 @@ std::vector<std::string> ControlFaults(const Frame& frame)
                 const LiveControl& second = window.controls[b];
                 if (IsEmpty(second.clip) || !Overlap(first.clip, second.clip) || Inside(first.clip, second.clip) ||
                     Inside(second.clip, first.clip) || IsAncestor(first.composite, second.composite) ||
-                    IsAncestor(second.composite, first.composite) || IsBackdrop(frame, static_cast<int>(w), a))
+                    IsAncestor(second.composite, first.composite) || IsBackdrop(frame, static_cast<int>(w), a) ||
+                    OfOneSkillNode(first.composite, second.composite))
                     continue;
                 faults.push_back(where + first.Label() + " and " + second.Label() + " overlap");
             }
@@ -430,16 +443,17 @@ std::string Listed(const std::vector<std::string>& texts)
     return list.empty() ? std::string("nothing") : list;
 }
 
-// Windows shown together whose controls overlap, unless one is a modal box or a heads-up window of
-// the game; and the controls of one window that another covers.
-std::vector<std::string> WindowsApartFaults(const Frame& frame, const StepWanted& wanted, const std::set<std::int32_t>& headsUp)
+// Windows shown together whose controls overlap, unless one is a modal box or one of the floating
+// windows (the name plates, speech bubbles and tool tip); and the controls of one window that
+// another covers.
+std::vector<std::string> WindowsApartFaults(const Frame& frame, const StepWanted& wanted, const std::set<std::int32_t>& floating)
 {
     std::vector<std::string> faults;
     for (std::size_t a = 0; a < frame.windows.size(); ++a) {
         for (std::size_t b = a + 1; b < frame.windows.size(); ++b) {
             const LiveWindow& first = frame.windows[a];
             const LiveWindow& second = frame.windows[b];
-            if (first.modal || second.modal || headsUp.count(first.id) != 0 || headsUp.count(second.id) != 0)
+            if (first.modal || second.modal || floating.count(first.id) != 0 || floating.count(second.id) != 0)
                 continue;
             for (const LiveControl& control : first.controls) {
                 const LiveControl* other = IsEmpty(control.clip) ? nullptr : Covering(second, control.clip);
@@ -580,9 +594,9 @@ std::vector<std::string> PasswordFaults(const Frame& frame, const StepWanted& wa
 
 // What the road's frame lacks of what the step wants: windows apart, each wanted window's captions,
 // texts, labels, focus and place, and a masked password.
-std::vector<std::string> RoadFaults(const Frame& frame, const StepWanted& wanted, const std::set<std::int32_t>& headsUp)
+std::vector<std::string> RoadFaults(const Frame& frame, const StepWanted& wanted, const std::set<std::int32_t>& floating)
 {
-    std::vector<std::string> faults = WindowsApartFaults(frame, wanted, headsUp);
+    std::vector<std::string> faults = WindowsApartFaults(frame, wanted, floating);
     for (const WindowWanted& want : wanted.windows) {
         const std::vector<std::string> window = WindowWantedFaults(frame, want);
         faults.insert(faults.end(), window.begin(), window.end());
@@ -611,6 +625,34 @@ std::vector<std::string> SetLayouts()
     }
     return layouts;
 }
+
+// The window ids of the game's heads-up bar, chat, minimap, tool tip and target.
+constexpr std::int32_t kToolBar = 7;
+constexpr std::int32_t kChat = 6;
+constexpr std::int32_t kMinimap = 28;
+constexpr std::int32_t kToolTip = 11;
+constexpr std::int32_t kTarget = 27;
+
+// A window of the game that a key, the heads-up bar or the system menu opens: its id, the key
+// that opens and closes it (0: none), the bar's button and the window's button that close it, and
+// a caption it shows.
+struct BarWindow {
+    const char* what;
+    std::int32_t id;
+    std::uint32_t key;
+    const char* barButton;
+    const char* closeButton;
+    std::pair<std::string, std::string> caption;
+};
+constexpr std::uint32_t kKeyI = 73;
+const BarWindow kBarWindows[] = {
+    {"the character window", 15, 'C', "btn_char", "btn_exit", {"btn_state", "State"}},
+    {"the skill window", 14, 'K', nullptr, "btn_exit", {"btn_skill", "Skills"}},
+    {"the inventory", 8, kKeyI, "btn_inv", "btn_exit", {"btn_drop", "Drop"}},
+    {"the quest window", 4, 'Q', "btn_quest", "btn_exit", {"btn_cancel", "Give up"}},
+    {"the party window", 3, 'P', "btn_party", "btn_exit", {"btn_exit", "X"}},
+    {"the help window", 21, 'H', "btn_help", "btn_close", {"btn_tab1", "Basics"}},
+};
 
 // The characters the login server lists for the road's accounts.
 constexpr const char* kCharacters[] = {"Ash", "Birch", "Cedar"};
@@ -752,14 +794,49 @@ protected:
     }
 
     // Reads one frame of the road: the reading faults and the step's, each reported once a walk.
-    void Step(const std::string& where, const StepWanted& wanted, const std::set<std::int32_t>& headsUp,
+    void Step(const std::string& where, const StepWanted& wanted, const std::set<std::int32_t>& floating,
               std::set<std::string>& reported, const std::map<const IWindow*, std::string>& layouts = {})
     {
         const Frame frame = Capture(where, 100, layouts);
         std::vector<std::string> faults = ReadingFaultsOf(frame);
-        const std::vector<std::string> road = RoadFaults(frame, wanted, headsUp);
+        const std::vector<std::string> road = RoadFaults(frame, wanted, floating);
         faults.insert(faults.end(), road.begin(), road.end());
         Report(frame, faults, reported);
+    }
+
+    // Opens each window of the bar's keys alone and reads it, closes it by its key, opens it by
+    // the bar's button (or its key) and closes it by its own button; then the character window
+    // and the inventory together, which keep apart.
+    void OpenEachBarWindow(const std::string& at, const std::set<std::int32_t>& floating, std::set<std::string>& reported)
+    {
+        using Road::Driver;
+        const auto open = [this](const BarWindow& window, bool byBar) {
+            if (byBar && window.barButton != nullptr)
+                Driver::Click(Driver::OpenWindow(kToolBar), window.barButton);
+            else
+                Driver::PressKey(window.key);
+            return road->RunUntil([&] { return Shown(window.id); }, 20);
+        };
+        for (const BarWindow& window : kBarWindows) {
+            ASSERT_TRUE(open(window, false)) << at << window.what << " opens by its key";
+            Step(at + window.what, {.windows = {{.id = window.id, .captions = {window.caption}}}}, floating, reported);
+            Driver::PressKey(window.key);
+            EXPECT_TRUE(road->RunUntil([&] { return !Shown(window.id); }, 20)) << at << window.what << " closes by its key";
+            ASSERT_TRUE(open(window, true)) << at << window.what << " opens by the bar";
+            Driver::Click(Driver::OpenWindow(window.id), window.closeButton);
+            EXPECT_TRUE(road->RunUntil([&] { return !Shown(window.id); }, 20))
+                << at << window.what << " closes by its " << window.closeButton;
+        }
+        const BarWindow& character = kBarWindows[0];
+        const BarWindow& inventory = kBarWindows[2];
+        ASSERT_TRUE(open(character, false) && open(inventory, false)) << at;
+        Step(at + "the character window and the inventory",
+             {.windows = {{.id = character.id, .captions = {character.caption}}, {.id = inventory.id, .captions = {inventory.caption}}}},
+             floating, reported);
+        for (const BarWindow* window : {&character, &inventory}) {
+            Driver::PressKey(window->key);
+            EXPECT_TRUE(road->RunUntil([&] { return !Shown(window->id); }, 20)) << at << window->what << " closes by its key";
+        }
     }
 
     std::unique_ptr<Road::Driver> road;
@@ -1058,9 +1135,17 @@ TEST_F(ReadableWindowsTest, TheRoadIntoTheGameReadsAtEveryDisplaySizeOffered)
         ASSERT_TRUE(road->RunUntil([this] { return road->SceneName() == "SceneGame2"; })) << road->SceneName();
         for (int pass = 0; pass < 20; ++pass)
             road->Pass();
-        std::set<std::int32_t> headsUp;
-        for (const LiveWindow& window : ShownWindows({}))
-            headsUp.insert(window.id);
+        // The game's heads-up windows keep apart, and so does each window the heads-up bar, its
+        // keys and the system menu open, from them and from one another where the screen has room;
+        // only the name plates, speech bubbles and the tool tip float over the others.
+        const std::set<std::int32_t> floating = {Framework::UIHandler::IRegistry::kChatBubbleWindow, kToolTip};
+        Step(at + "the game's heads-up windows",
+             {.windows = {{.id = kToolBar, .captions = {{"btn_char", "Char"}, {"btn_inv", "Bag"}, {"btn_help", "Help"}}},
+                          {.id = kChat, .captions = {{"btn_normal", "All"}}},
+                          {.id = kMinimap, .captions = {{"btn_bigmap_show", "Map"}}},
+                          // Without a target its window draws no empty frame over the tips.
+                          {.id = kTarget, .absent = {"pan_back"}}}},
+             floating, reported);
         // The heads-up bar and the character window read the character's record through the
         // class and level tables.
         Driver::PressKey('C');
@@ -1073,19 +1158,35 @@ TEST_F(ReadableWindowsTest, TheRoadIntoTheGameReadsAtEveryDisplaySizeOffered)
                                         {"lbl_poison", ""}, {"lbl_curse", ""}},
                            .amounts = {"lbl_level", "lbl_str", "lbl_dex", "lbl_con", "lbl_spr", "lbl_damage", "lbl_magicdamage",
                                        "lbl_damagerate", "lbl_defense", "lbl_hp", "lbl_mp"}}}},
-             headsUp, reported);
+             floating, reported);
+        Driver::PressKey('C');
+        ASSERT_TRUE(road->RunUntil([] { return !Shown(kCharacter); })) << at << "the character window closes by its key";
+        ASSERT_NO_FATAL_FAILURE(OpenEachBarWindow(at, floating, reported));
         for (int press = 0; press < 10 && !Shown(kSystem); ++press) {
             Driver::PressKey(27);
             road->Pass();
         }
         ASSERT_TRUE(Shown(kSystem));
         Step(at + "the system menu",
-             {.windows = {{.id = kSystem, .texts = {"Options", "Characters", "Log out", "Quit", "Back"}, .centred = true}}}, headsUp,
+             {.windows = {{.id = kSystem, .texts = {"Options", "Characters", "Log out", "Quit", "Back"}, .centred = true}}}, floating,
              reported);
+        // The options the system menu opens, closed again by their cancel button.
+        constexpr std::int32_t kOptions = 40;
+        ASSERT_TRUE(Driver::Click(Driver::OpenWindow(kSystem), "btn_option"));
+        ASSERT_TRUE(road->RunUntil([] { return Shown(kOptions); }, 20)) << at << "the options open";
+        Step(at + "the options",
+             {.windows = {{.id = kOptions, .captions = {{"btn_ok", "OK"}, {"btn_cancel", "Cancel"}, {"lbl_gamma", "Brightness"}}}}},
+             floating, reported);
+        ASSERT_TRUE(Driver::Click(Driver::OpenWindow(kOptions), "btn_cancel"));
+        EXPECT_TRUE(road->RunUntil([] { return !Shown(kOptions); }, 20)) << at << "the options close by their cancel button";
+        for (int press = 0; press < 10 && !Shown(kSystem); ++press) {
+            Driver::PressKey(27);
+            road->Pass();
+        }
         ASSERT_TRUE(Driver::Click(Driver::OpenWindow(kSystem), "btn_exit"));
         ASSERT_TRUE(road->RunUntil([&] { return box() != nullptr && box()->IsOpen(); }));
         Step(at + "the exit question box",
-             {.windows = {{.id = Common::MsgBoxWnd::kId, .captions = {{"btn_yes", ""}, {"btn_no", ""}}, .centred = true}}}, headsUp,
+             {.windows = {{.id = Common::MsgBoxWnd::kId, .captions = {{"btn_yes", ""}, {"btn_no", ""}}, .centred = true}}}, floating,
              reported, {{box()->GetWindow(), std::string(Common::MsgBoxWnd::kLayoutFolder) + "ui_exitwaittime.txt"}});
     }
 }

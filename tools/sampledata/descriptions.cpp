@@ -35,14 +35,14 @@ void AddDescriptions(Files& files)
     // the last entry are the last one), the face the installed font's family. The heights are cell
     // heights: with this face a cell of 14 gives capitals 9 pixels high, the least a text may have,
     // 16 gives 11 and 18 gives 12. Font 1 is the captions', 2 the text boxes', 3 the edits', 4 a
-    // combo box's choice and 5 the windows' headings.
+    // combo box's choice (as high as the captions beside it) and 5 the windows' headings.
     files["Data/Lua/fontdescription.lua"] = "-- The fonts of the interface, by number from 0.\n"
                                             "font_description = {\n"
                                             "  { height = 14, width = 0, weight = 400, shadow = false, facename = 'NanumGothic' },\n"
                                             "  { height = 14, width = 0, weight = 400, shadow = true, facename = 'NanumGothic' },\n"
                                             "  { height = 14, width = 0, weight = 400, shadow = true, facename = 'NanumGothic' },\n"
                                             "  { height = 16, width = 0, weight = 400, shadow = true, facename = 'NanumGothic' },\n"
-                                            "  { height = 16, width = 0, weight = 400, shadow = true, facename = 'NanumGothic' },\n"
+                                            "  { height = 14, width = 0, weight = 400, shadow = true, facename = 'NanumGothic' },\n"
                                             "  { height = 18, width = 0, weight = 700, shadow = true, facename = 'NanumGothic' },\n"
                                             "}\n";
     files["Data/Lua/mouse_shape.lua"] = "-- The cursors by name.\n"

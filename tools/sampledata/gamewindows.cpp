@@ -37,7 +37,7 @@ void AddScroll(LayoutText& layout, const std::string& owner, int x, int height, 
 // skill slots, three belt cells and the buttons of the other windows.
 std::string MainToolBar(Captions& captions)
 {
-    LayoutText bar(captions, "maintoolbar", -400, -92, 400, 0, "center bottom");
+    LayoutText bar(captions, "maintoolbar", -400, -92, 400, 0, "center bottom", LayoutText::kUnderWindows);
     bar.Back(800, 92)
         .Add("panel", "pan_pcname", 10, 8, 130, 16, LayoutText::Title())
         .Add("panel", "pan_class", 144, 6, 20, 20, LayoutText::Picture("cls", 80))
@@ -75,7 +75,7 @@ std::string MainToolBar(Captions& captions)
 // The chat above the heads-up bar: the channel tabs, the text view and the hidden input line.
 std::string ChatWindow(Captions& captions)
 {
-    LayoutText chat(captions, "chat", 0, -300, 360, -96, "left bottom");
+    LayoutText chat(captions, "chat", 0, -300, 360, -96, "left bottom", LayoutText::kUnderWindows);
     const char* const tabs[][2] = {{"btn_normal", "All"}, {"btn_party", "Party"}, {"btn_guild", "Guild"},
                                    {"btn_guildmember", "Officer"}, {"btn_pcstore", "Stall"}};
     for (int i = 0; i < 5; ++i)
@@ -93,7 +93,7 @@ std::string ChatWindow(Captions& captions)
 // One speech bubble.
 std::string ChatBubble(Captions& captions)
 {
-    LayoutText bubble(captions, "bubble", 0, 0, 160, 48);
+    LayoutText bubble(captions, "bubble", 0, 0, 160, 48, "left top", LayoutText::kUnderWindows);
     bubble.Add("panel", "pan_middle", 0, 0, 160, 48, LayoutText::Picture("wnd", 0))
         // Lines of the handler's 16 pixels from the box's corner: the handler sizes the box to its text.
         .Add("textbox", "textbox", 4, 4, 152, 40, "margin 0 0 lineheight 16 color ffffffff");
@@ -103,7 +103,7 @@ std::string ChatBubble(Captions& captions)
 // The row of status icons at the top left.
 std::string StatusWindow(Captions& captions)
 {
-    LayoutText status(captions, "status", 4, 4, 472, 20);
+    LayoutText status(captions, "status", 4, 4, 472, 20, "left top", LayoutText::kUnderWindows);
     for (int i = 0; i < 39; ++i)
         status.Add("panel", "pan_status_" + std::to_string(i), i * 12, 0, 12, 12, "visible false " + LayoutText::Picture("icon", 0));
     return status.Text();
@@ -125,7 +125,7 @@ void AddPartyMarkers(LayoutText& layout, bool indicators)
 // with the player's arrow in the middle, the place, the day's clock strip and the fold and big-map buttons.
 std::string MinimapWindow(Captions& captions)
 {
-    LayoutText minimap(captions, "minimap", -184, 4, -4, 240, "right top");
+    LayoutText minimap(captions, "minimap", -184, 4, -4, 240, "right top", LayoutText::kUnderWindows);
     minimap.Caption("lbl_mapName", 10, 0, 140, "")
         .Button("btn_minimap_hide", 156, 0, 20, 16, "-")
         .Button("btn_minimap_show", 156, 0, 20, 16, "+", "visible false")
@@ -166,12 +166,13 @@ std::string BigMapWindow(Captions& captions)
     return map.Text();
 }
 
-// The current target's name and health, and the player pop-up's open and close buttons.
+// The current target's name and health, and the player pop-up's open and close buttons. The game
+// shows the window from its start, with or without a target: no frame lies behind, so that without
+// a target (no name, an empty bar) nothing shows.
 std::string TargetWindow(Captions& captions)
 {
-    LayoutText target(captions, "target", -120, 24, 120, 72, "center top");
-    target.Back(240, 48)
-        .Add("label", "lbl_name", 10, 6, 170, 16)
+    LayoutText target(captions, "target", -120, 24, 120, 72, "center top", LayoutText::kUnderWindows);
+    target.Add("label", "lbl_name", 10, 6, 170, 16)
         .Add("processbar", "processbar_hp", 10, 28, 170, 8, "maxsize 170 " + LayoutText::Picture("bar", 1))
         .Group("pan_showpcpop", 186, 4, 50, 40)
         .Button("btn_showpcpop", 0, 0, 50, 18, "More")
@@ -195,7 +196,7 @@ std::string PlayerPopUp(Captions& captions)
 // The servant's portrait, name, health and commands.
 std::string ServantWindow(Captions& captions)
 {
-    LayoutText servant(captions, "servant", 4, 60, 214, 130);
+    LayoutText servant(captions, "servant", 4, 60, 214, 130, "left top", LayoutText::kUnderWindows);
     servant.Back(210, 70)
         .Add("panel", "pan_servant", 6, 6, 40, 40, LayoutText::Picture("servant", 0))
         .Add("label", "lbl_name", 52, 6, 150, 16)
@@ -213,10 +214,10 @@ std::string ServantWindow(Captions& captions)
     return servant.Text();
 }
 
-// The line of tips under the target.
+// The line of tips under the target, room for the two lines a tip may have.
 std::string MiniHelpWindow(Captions& captions)
 {
-    LayoutText help(captions, "minihelp", -220, 80, 220, 100, "center top");
+    LayoutText help(captions, "minihelp", -220, 80, 220, 120, "center top", LayoutText::kUnderWindows);
     help.Add("label", "lbl_help", 0, 0, 440, 18, "align center");
     return help.Text();
 }
@@ -491,11 +492,12 @@ std::string SkillWindow(Captions& captions)
     LayoutText skill(captions, "skill", 0, 0, 304, kPageHeight);
     skill.Back(304, kPageHeight);
     for (int tab = 1; tab <= 5; ++tab)
-        // The window writes the tab's name 11 below its top.
-        skill.Button("btn_skill_tab_" + std::to_string(tab), 8 + (tab - 1) * 58, 24, 56, 28, "");
+        // The window writes the tab's name 11 below its top: a line of the text boxes' font and
+        // as much room below it as above.
+        skill.Button("btn_skill_tab_" + std::to_string(tab), 8 + (tab - 1) * 58, 24, 56, 36, "");
     skill.Caption("cap_point", 12, 6, 80, "Points").Add("label", "lbl_point", 96, 6, 60, 16);
-    skill.Open("skilltree", "skill_tree", 12, 54, 280, 340);
-    AddScroll(skill, "skill_tree", 264, 340);
+    skill.Open("skilltree", "skill_tree", 12, 62, 280, 332);
+    AddScroll(skill, "skill_tree", 264, 332);
     skill.Close();
     AddCharacterPages(skill, kPageHeight);
     return skill.Text();
@@ -595,7 +597,7 @@ std::string PartyWindow(Captions& captions)
 // The party members' health down the left side, from the template entry "state0".
 std::string PartyStateWindow(Captions& captions)
 {
-    LayoutText state(captions, "partystate", 4, 140, 130, 460);
+    LayoutText state(captions, "partystate", 4, 140, 130, 460, "left top", LayoutText::kUnderWindows);
     state.Open("partystate", "state0", 0, 0, 120, 40, "maxstate 3 visible false")
         .Add("panel", "state0_bg", 0, 0, 120, 40, LayoutText::Picture("wnd", 0))
         .Add("panel", "state0_pcname", 24, 2, 92, 16, LayoutText::Title())
@@ -769,7 +771,7 @@ void AddMasterTools(Files& files, Captions& captions, const std::string& folder)
     tool.Close();
     files[folder + "ui_gmtoolwnd.txt"] = tool.Text();
 
-    LayoutText message(captions, "gmmessage", -200, 110, 200, 190, "center top");
+    LayoutText message(captions, "gmmessage", -200, 110, 200, 190, "center top", LayoutText::kUnderWindows);
     for (int i = 0; i < 4; ++i)
         message.Add("label", "lbl_text" + std::to_string(i), 0, i * 20, 400, 18, "align center");
     files[folder + "ui_gmmessagewnd.txt"] = message.Text();
@@ -817,7 +819,7 @@ std::string WaitingWindow(Captions& captions)
 // The number of pieces left of the worn stack.
 std::string StackCountWindow(Captions& captions)
 {
-    LayoutText stack(captions, "stackcount", -160, -120, -100, -100, "right bottom");
+    LayoutText stack(captions, "stackcount", -160, -120, -100, -100, "right bottom", LayoutText::kUnderWindows);
     stack.Add("label", "lbl_stock", 0, 0, 60, 18, "align right");
     return stack.Text();
 }
@@ -850,7 +852,7 @@ std::string BoxLayout(Captions& captions, const Box& box)
     const int buttonTop = y;
     y += box.yes != nullptr ? 30 + 16 : 4;
     LayoutText layout(captions, "box", 0, 0, kWidth, y, "left top", "modal true");
-    layout.Back(kWidth, y, true);
+    layout.Back(kWidth, y);
     if (box.caption != nullptr)
         layout.Add("label", "lbl_message", 16, textTop, kTextWidth, lines * LayoutText::kLineHeight,
                    "multiline true align center " + layout.Title(box.caption));

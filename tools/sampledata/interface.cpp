@@ -84,7 +84,7 @@ std::string LoginWindow(Captions& captions)
 std::string MessageWindow(Captions& captions)
 {
     LayoutText message(captions, "message", -220, 164, 220, 244, "center center");
-    message.Back(440, 80, true).Add("label", "lbl_message", 16, 32, 408, LayoutText::kLineHeight, "align center");
+    message.Back(440, 80).Add("label", "lbl_message", 16, 32, 408, LayoutText::kLineHeight, "align center");
     return message.Text();
 }
 
@@ -105,11 +105,11 @@ std::string LoadingWindow(Captions& captions)
 
 // The map's title that fades in over the start of the game: a picture of the map's index, which
 // the window sizes and puts in the middle of its top. The window is as wide as the pictures, which
-// the window's sizing leaves whole; it lies below the target's window and the tips' line. Hidden
-// until the loading window shows it.
+// the window's sizing leaves whole; it lies below the target's window and the tips' two lines,
+// under the windows the player opens. Hidden until the loading window shows it.
 std::string MapTitleWindow(Captions& captions)
 {
-    LayoutText title(captions, "title", -128, 108, 128, 140, "center top", "visible false");
+    LayoutText title(captions, "title", -128, 124, 128, 156, "center top", "visible false layertype bottom");
     title.Add("panel", "pan_maptitle", 0, 0, 256, 32, LayoutText::Picture("maptitle", kStartMap));
     return title.Text();
 }

@@ -82,12 +82,11 @@ public:
         m_Open.pop_back();
         return *this;
     }
-    // The window's background: a framed panel over the whole window of the size, of the frame
-    // that lets what lies behind show through a little, or the opaque one (for the boxes in front
-    // of other windows).
-    LayoutText& Back(int w, int h, bool opaque = false)
+    // The window's background: a framed panel over the whole window of the size, opaque, so that
+    // a window drawn over another hides what lies under it.
+    LayoutText& Back(int w, int h)
     {
-        return Add("panel", "pan_back", 0, 0, w, h, "intersect false " + Picture("wnd", opaque ? 1 : 0));
+        return Add("panel", "pan_back", 0, 0, w, h, "intersect false " + Picture("wnd", 1));
     }
     // A window's heading: the text in the heading font, in the middle of the width.
     LayoutText& Heading(const std::string& name, int x, int y, int w, const std::string& text)
@@ -131,12 +130,13 @@ public:
                    "<nodeinfo> btnrect " + std::to_string(w - 20) + " 0 20 20 selrect 0 0 " + std::to_string(w - 20) + " 20 " +
                        Picture("btn", 1) + " </nodeinfo> <iteminfo> rect 0 20 " + std::to_string(w) + " 18" + list + " </iteminfo>");
     }
-    // A slide bar of the range with its bar ("<name>_bar", barWidth wide) moving across it.
+    // A slide bar of the range with its bar ("<name>_bar", barWidth wide) moving across it, over
+    // a track of the edit fields' frame ("<name>_track"; a slide bar draws no picture of its own).
     LayoutText& SlideBar(const std::string& name, int x, int y, int w, int h, int min, int max, int barWidth)
     {
-        return Open("slidebar", name, x, y, w, h,
-                    "min " + std::to_string(min) + " max " + std::to_string(max) + " minmaxpos 0 " + std::to_string(w - barWidth) + " " +
-                        Picture("bar", 0))
+        return Add("panel", name + "_track", x, y, w, h, "intersect false " + Picture("slot", 2))
+            .Open("slidebar", name, x, y, w, h,
+                  "min " + std::to_string(min) + " max " + std::to_string(max) + " minmaxpos 0 " + std::to_string(w - barWidth))
             .Add("panel", name + "_bar", 0, 0, barWidth, h, "moveable true intersect true " + Picture("btn", 1))
             .Close();
     }
@@ -189,6 +189,9 @@ public:
     // The headings' font (a cell of 18) and the height of a heading.
     static constexpr int kHeadingFont = 5;
     static constexpr int kHeadingHeight = 24;
+    // The window words of the windows that stay on the screen with the game (the heads-up bar,
+    // the chat, the minimap, the tips, the name plates): drawn under every window the player opens.
+    static constexpr const char* kUnderWindows = "layertype bottom";
     // How far right of a button's left edge the text its handler writes starts.
     static constexpr int kButtonTextLeft = 8;
 

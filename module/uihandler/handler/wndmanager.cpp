@@ -28,9 +28,10 @@ using Framework::GameHandler::IModal;
 
 std::uint32_t g_dwWndManagers = 0;
 
-// Where an opened window goes: nowhere (it keeps its layout's place), its remembered position, or
-// the guild window's remembered position + (20, 80).
-enum class Place : std::uint8_t { None, Saved, Guild };
+// Where an opened window goes: nowhere (it keeps its layout's place), its layout's place or its
+// remembered position, each moved clear of the windows shown where the screen has room, or the
+// guild window's remembered position + (20, 80) (over the guild window, whose child it is).
+enum class Place : std::uint8_t { None, Layout, Saved, Guild };
 
 // A show or hide row: a show creates the window (and places a new one); a hide stores the open
 // window's position into the listed ids, then destroys it.
@@ -103,7 +104,7 @@ constexpr Row kRows[] = {
     Close(GM::Minimap::HideUI::kType, 28),
     Open(GM::Minimap::ShowBigmapUI::kType, 29, Place::Saved),
     Close(GM::Minimap::HideBigmapUI::kType, 29, Into(29)),
-    Open(GM::SystemWnd::ShowUI::kType, 35),
+    Open(GM::SystemWnd::ShowUI::kType, 35, Place::Layout),
     Close(GM::SystemWnd::HideUI::kType, 35),
     Open(GM::Servant::ShowUI::kType, 36),
     Close(GM::Servant::HideUI::kType, 36),
@@ -111,7 +112,7 @@ constexpr Row kRows[] = {
     Close(GM::DeathWnd::HideUI::kType, 38),
     Open(GM::MiniHelp::ShowUI::kType, 39),
     Close(GM::MiniHelp::HideUI::kType, 39),
-    Open(GM::Option::ShowUI::kType, 40),
+    Open(GM::Option::ShowUI::kType, 40, Place::Layout),
     Close(GM::Option::HideUI::kType, 40),
     Open(GM::Auction::PCStoreShowUI::kType, 41, Place::Saved),
     Close(GM::Auction::PCStoreHideUI::kType, 41, Into(41)),
@@ -242,7 +243,87 @@ void HandOver(Framework::UI::IUIHandler* opened, const Framework::System::IMessa
     }
 }
 
+// The screen: the current display size.
+WndManager::Area Screen()
+{
+    Framework::DriverKernel::Table::OptionRecord options;
+    if (const auto* table = Framework::DriverKernel::Table::IOptionTable::ms_pInstance)
+        options = table->GetCurrent();
+    return {0, 0, options.width, options.height};
+}
+
+bool Overlap(const WndManager::Area& a, const WndManager::Area& b)
+{
+    return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+
+// The areas of the shown windows other than the one that an opened window keeps clear of: all
+// but the modal boxes and the tool tip, which stand in front of everything, the name plates and
+// speech bubbles, which follow the scene, and the windows without a handler.
+std::vector<WndManager::Area> TakenAreas(const Framework::UI::IWindow* opened)
+{
+    std::vector<WndManager::Area> taken;
+    Framework::UI::IWindow::IReference* windows = Framework::UI::IWindow::IReference::ms_pInstance;
+    for (Framework::UI::IWindow* window = windows != nullptr ? windows->First() : nullptr; window != nullptr; window = windows->Next()) {
+        const Framework::UI::IControl::IComposite* root = window->GetComposite();
+        if (root == nullptr || root == opened->GetComposite() || !root->GetState().visible || window->IsModal() || window->GetHandler() == nullptr ||
+            window->GetHandler()->GetID() == Common::ToolTipWnd::kId || window->GetHandler()->GetID() == IRegistry::kChatBubbleWindow)
+            continue;
+        const Framework::UI::Rect& rect = root->GetState().rect;
+        taken.push_back({rect.left, rect.top, rect.right, rect.bottom});
+    }
+    return taken;
+}
+
+// Moves the opened window, where it shares pixels with a window shown, to the nearest place on the
+// screen clear of every shown window.
+void PlaceClear(Framework::UI::IUIHandler* opened)
+{
+    Framework::UI::IWindow* window = opened != nullptr ? opened->GetWindow() : nullptr;
+    const Framework::UI::IControl::IComposite* root = window != nullptr ? window->GetComposite() : nullptr;
+    if (root == nullptr)
+        return;
+    // The window's own position is its layout's, measured from the screen edge it clings to: it
+    // moves by what its screen rectangle moves.
+    const Framework::UI::Rect& rect = root->GetState().rect;
+    const WndManager::Point from{rect.left, rect.top};
+    const WndManager::Point place = WndManager::ClearPlace(Screen(), from, rect.right - rect.left, rect.bottom - rect.top, TakenAreas(window));
+    if (place == from)
+        return;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    GetPosition(opened, x, y);
+    MoveTo(opened, x + place.x - from.x, y + place.y - from.y);
+}
+
 } // namespace
+
+WndManager::Point WndManager::ClearPlace(const Area& screen, Point wanted, std::int32_t width, std::int32_t height,
+                                         const std::vector<Area>& taken)
+{
+    const std::int32_t lastX = std::max(screen.left, screen.right - width);
+    const std::int32_t lastY = std::max(screen.top, screen.bottom - height);
+    const auto clear = [&](std::int32_t x, std::int32_t y) {
+        const Area area{x, y, x + width, y + height};
+        return std::none_of(taken.begin(), taken.end(), [&](const Area& other) { return Overlap(area, other); });
+    };
+    if (clear(wanted.x, wanted.y))
+        return wanted;
+    constexpr std::int32_t kStep = 4;
+    Point best = wanted;
+    std::int64_t bestDistance = -1;
+    for (std::int32_t y = screen.top; y <= lastY; y += kStep) {
+        for (std::int32_t x = screen.left; x <= lastX; x += kStep) {
+            const std::int64_t dx = x - wanted.x, dy = y - wanted.y;
+            const std::int64_t distance = dx * dx + dy * dy;
+            if ((bestDistance < 0 || distance < bestDistance) && clear(x, y)) {
+                best = {x, y};
+                bestDistance = distance;
+            }
+        }
+    }
+    return best;
+}
 
 WndManager::WndManager() : m_dwGeneration(++g_dwWndManagers)
 {
@@ -433,7 +514,10 @@ bool WndManager::OnMessage(Framework::System::IMessage* message)
             at.x += 20;
             at.y += 80;
         }
-        MoveTo(opened, at.x, at.y);
+        if (row->place != Place::Layout)
+            MoveTo(opened, at.x, at.y);
+        if (row->place != Place::Guild)
+            PlaceClear(opened);
     }
     HandOver(opened, *message);
     return true;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "module/uihandler/handlers.h"
 
@@ -36,6 +37,18 @@ public:
 
     // The remembered position of the window id; (0, 0) outside 0..54.
     Point GetSaved(std::int32_t windowId) const;
+
+    // A screen rectangle: left, top, right, bottom, the right and bottom edges outside.
+    struct Area {
+        std::int32_t left = 0;
+        std::int32_t top = 0;
+        std::int32_t right = 0;
+        std::int32_t bottom = 0;
+    };
+    // Where a window of the size wanted at the corner goes: the corner when the window there
+    // shares no pixels with the taken areas; else the place on the screen nearest to the corner
+    // (on a grid of 4 pixels from the screen's left top) where it shares none; else the corner.
+    static Point ClearPlace(const Area& screen, Point wanted, std::int32_t width, std::int32_t height, const std::vector<Area>& taken);
 
 private:
     // Opens the box of the message (or keeps the open one), remembers the screen centre as the

@@ -47,7 +47,7 @@ public:
 // Fails when the markup text holds a bracket or backslash outside the given tags and separators.
 void CheckEscaped(std::string text, const std::string& what)
 {
-    for (const char* markup : {"<font=2>", "<font=4>", "</color></font>\\\\", "<space=0>"})
+    for (const char* markup : {"<font=2>", "<font=4>", "</color></font>\\", "<space=0>"})
         for (std::size_t at = text.find(markup); at != std::string::npos; at = text.find(markup))
             text.erase(at, std::string_view(markup).size());
     for (std::size_t at = text.find("<color="); at != std::string::npos; at = text.find("<color="))

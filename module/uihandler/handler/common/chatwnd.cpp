@@ -148,7 +148,7 @@ std::string FormatChatLine(std::uint32_t kind, const std::string& text)
         ChatText::Escape(text), [font](const std::string& shown) { return Framework::UI::Control::WidthOf(font, shown); },
         [](std::int32_t width) { return width > kPieceWidth; },
         [&](const std::string& piece, std::int32_t) {
-            result.append(font_tag).append(tag).append(piece).append("</color></font>\\\\");
+            result.append(font_tag).append(tag).append(piece).append("</color></font>\\");
         });
     return result;
 }

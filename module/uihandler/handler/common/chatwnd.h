@@ -46,7 +46,8 @@ ChatPrefix ParseChatPrefix(std::int32_t mode, const std::string& target, const s
 // The text view's text of one chat line of the kind: the line, escaped for the markup, in pieces
 // of whole characters no wider than 300 pixels in the kind's font (a piece ends after the
 // character that makes it wider), each as "<font=F>" + the kind's colour tag + piece +
-// "</color></font>" and two line separators. The empty text gives the empty text.
+// "</color></font>" and one line separator, so that the view's lines follow one another without
+// an empty line between. The empty text gives the empty text.
 std::string FormatChatLine(std::uint32_t kind, const std::string& text);
 
 class ChatWnd final : public Base {

@@ -152,7 +152,10 @@ void OptionWnd::FillDisplayModes()
     if (combo == nullptr)
         return;
     combo->ClearItems(false);
-    std::int32_t selected = 0;
+    // The item of the options' size and depth; when the device offers no mode of that depth (the
+    // screen then runs at the depth it has), the first item of the size; else the first item.
+    std::int32_t exact = -1;
+    std::int32_t sized = -1;
     std::int32_t position = 0;
     if (const auto* modes = Framework::Renderer::IDisplayMode::ms_pInstance) {
         for (const Framework::Renderer::DisplayModeEntry& mode : modes->GetModes()) {
@@ -162,14 +165,17 @@ void OptionWnd::FillDisplayModes()
             item.data = position;
             item.index = position;
             item.text = DisplayText(width, height, mode.depth);
-            if (combo->AddItem(item, false) && width == m_Options.width && height == m_Options.height &&
-                mode.depth == m_Options.depth && selected == 0)
-                selected = position;
+            if (combo->AddItem(item, false) && width == m_Options.width && height == m_Options.height) {
+                if (sized < 0)
+                    sized = position;
+                if (mode.depth == m_Options.depth && exact < 0)
+                    exact = position;
+            }
             ++position;
         }
     }
     combo->ResetList();
-    combo->SelectItem(selected);
+    combo->SelectItem(exact >= 0 ? exact : sized >= 0 ? sized : 0);
 }
 
 void OptionWnd::SetDisplay()

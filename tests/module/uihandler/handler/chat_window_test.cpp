@@ -23,7 +23,7 @@ namespace GM = Framework::GameHandler::Message;
 
 std::string Piece(const std::string& text, const char* color = "FFFFFF", int font = 2)
 {
-    return Util::Format("<font=%d><color=%s>", font, color) + text + "</color></font>\\\\";
+    return Util::Format("<font=%d><color=%s>", font, color) + text + "</color></font>\\";
 }
 
 TEST(ChatPrefixTest, TheFirstCharacterChoosesTheChannel)
@@ -146,7 +146,7 @@ TEST_F(ChatWindowTest, ATypedBackslashIsSentAndShownAsItsEscape)
     chat.AddLine(0, "a[:BS:]b");
     window->OnMessage(std::make_unique<GM::Chat::Refresh>().get());
     EXPECT_EQ(window->GetText(), Piece("a[:BS:]b"));
-    EXPECT_EQ(Find<Framework::UI::Control::TextBox>("textview")->GetText(), "<font=2><color=FFFFFF>a[:BS:]b</color></font>\\\\");
+    EXPECT_EQ(Find<Framework::UI::Control::TextBox>("textview")->GetText(), "<font=2><color=FFFFFF>a[:BS:]b</color></font>\\");
 }
 
 TEST_F(ChatWindowTest, TheViewShowsTheLinesOfTheSelectedTab)
@@ -157,6 +157,13 @@ TEST_F(ChatWindowTest, TheViewShowsTheLinesOfTheSelectedTab)
     ChatWnd* window = OpenChat();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->GetText(), Piece("near") + Piece("party", "6495ED") + Piece("guild news", "fab600"));
+    // One row a line, none empty between them: the lines stand one line height apart.
+    const std::string shown = Find<Framework::UI::Control::TextBox>("textview")->GetText();
+    std::vector<std::string> rows;
+    for (std::size_t start = 0, end = 0; (end = shown.find('\\', start)) != std::string::npos; start = end + 1)
+        rows.push_back(shown.substr(start, end - start));
+    EXPECT_EQ(rows.size(), 3u) << shown;
+    EXPECT_THAT(rows, testing::Not(testing::Contains(std::string())));
     Click(*window, "btn_guild");
     EXPECT_EQ(window->GetText(), Piece("guild news", "fab600"));
     EXPECT_TRUE(Checked("btn_guild"));

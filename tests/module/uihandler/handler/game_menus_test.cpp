@@ -221,12 +221,23 @@ TEST_F(OptionWindowTest, OpeningShowsTheCurrentOptionsOnTheScreenPage)
     EXPECT_EQ(FindControl<Framework::UI::Control::SlideBar>(*wnd, "sld_sound")->GetValue(), 60);
     EXPECT_EQ(FindControl<Framework::UI::Control::SlideBar>(*wnd, "sld_gamma")->GetValue(), 120);
 
-    // A mode the device does not offer selects the first item; the pages switch by their buttons.
-    Factory().Destroy(OptionWnd::kId);
-    table.current.depth = 24;
-    wnd = OpenWnd<OptionWnd>();
-    ASSERT_NE(wnd, nullptr);
-    EXPECT_EQ(FindControl<Framework::UI::Control::ComboBox>(*wnd, "com_display")->GetSelectedText(), "640 * 480 [16]");
+    // A depth the device does not offer at the size selects the size's mode, the one the screen
+    // runs at; a size it does not offer selects the first item. The pages switch by their buttons.
+    const struct {
+        std::int32_t width, height;
+        std::uint8_t depth;
+        const char* selected;
+    } unoffered[] = {{800, 600, 16, "800 * 600 [32]"}, {1024, 768, 32, "1024 * 768 [16]"}, {1280, 1024, 32, "640 * 480 [16]"}};
+    for (const auto& mode : unoffered) {
+        Factory().Destroy(OptionWnd::kId);
+        table.current.width = mode.width;
+        table.current.height = mode.height;
+        table.current.depth = mode.depth;
+        wnd = OpenWnd<OptionWnd>();
+        ASSERT_NE(wnd, nullptr);
+        EXPECT_EQ(FindControl<Framework::UI::Control::ComboBox>(*wnd, "com_display")->GetSelectedText(), std::string(mode.selected))
+            << mode.width << " x " << mode.height << " [" << int{mode.depth} << "]";
+    }
     EXPECT_TRUE(wnd->OnEvent(IControl::kButton, "btn_sound", 1, 0));
     EXPECT_TRUE(FindComposite(*wnd, "pan_sound")->GetState().visible);
     EXPECT_FALSE(FindComposite(*wnd, "pan_screen")->GetState().visible);

@@ -102,6 +102,7 @@ TEST_F(WndManagerTest, TheCharacterWindowsShareOnePlaceAndThePartyAndGuildAnothe
     Offer(new GM::Skill::HideUI());
     Offer(new GM::EmotiMotion::ShowUI());
     EXPECT_EQ(At(Open(24)), std::make_pair(33, 44));
+    Offer(new GM::EmotiMotion::HideUI());
 
     Offer(new GM::Party::ShowUI());
     EXPECT_EQ(At(Open(3)), std::make_pair(0, 0));
@@ -112,6 +113,44 @@ TEST_F(WndManagerTest, TheCharacterWindowsShareOnePlaceAndThePartyAndGuildAnothe
     Offer(new GM::Guild::HideUI());
     Offer(new GM::Party::ShowUI());
     EXPECT_EQ(At(Open(3)), std::make_pair(5, 6));
+}
+
+// A window opened at its remembered place that would share pixels with a window shown moves to the
+// nearest place on the screen clear of every shown window; where the screen has none, it stays.
+TEST(WndManagerClearPlaceTest, AWindowInTheWayMovesTheOpenedOneToTheNearestClearPlace)
+{
+    using Manager = Framework::UIHandler::Handler::WndManager;
+    const Manager::Area screen{0, 0, 1024, 768};
+    const Manager::Area minimap{840, 4, 1020, 240}, bar{112, 676, 912, 768}, chat{0, 468, 360, 672}, status{4, 4, 472, 20};
+    const struct {
+        const char* what;
+        Manager::Point wanted;
+        std::int32_t width, height;
+        std::vector<Manager::Area> taken;
+        Manager::Point place;
+    } cases[] = {
+        {"nothing in the way", {692, 165}, 332, 430, {bar, chat}, {692, 165}},
+        {"below the minimap, above the bar", {692, 165}, 332, 430, {minimap, bar, chat}, {692, 240}},
+        {"above the chat", {0, 165}, 304, 456, {minimap, bar, chat}, {0, 12}},
+        {"right of the chat", {0, 165}, 304, 456, {minimap, bar, chat, status}, {360, 164}},
+        {"off the screen's edge, nothing in the way", {900, 100}, 332, 430, {}, {900, 100}},
+        {"no room", {0, 0}, 1000, 700, {minimap, bar}, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        const Manager::Point place = Manager::ClearPlace(screen, c.wanted, c.width, c.height, c.taken);
+        EXPECT_EQ(place, c.place) << c.what << ": (" << place.x << ", " << place.y << ")";
+    }
+}
+
+TEST_F(WndManagerTest, AWindowOpenedOverAnotherMovesClearOfIt)
+{
+    Record({8, 4});
+    Offer(new GM::Quest::ShowUI());
+    Framework::UIHandler::Handler::MoveTo(Open(4), 692, 165);
+    Offer(new GM::Inven::ShowUI());
+    const auto quest = At(Open(4)), inventory = At(Open(8));
+    EXPECT_EQ(quest, std::make_pair(692, 165));
+    EXPECT_NE(inventory, quest) << "the inventory does not open over the quest window";
 }
 
 TEST_F(WndManagerTest, GuildChildrenOpenBelowTheGuildWindowsPlace)
