@@ -84,6 +84,10 @@ constexpr const char* kClassName = "Mystic";
 // How long, in the program's game time, the character screens and the game scene take to fade in.
 constexpr std::chrono::milliseconds kFadeIn{1000};
 constexpr std::chrono::milliseconds kGameFadeIn{1500};
+// The monster the server lets in ahead of the character, and how far below its name plate its
+// body stands on the screen as the game starts, in the plate's heights.
+constexpr const char* kMonsterName = "Bramble Hog";
+constexpr int kBodyBelowPlate = 5;
 // A point of the ground ahead of the character, clear of the game scene's windows.
 constexpr int kGround[2] = {560, 300};
 // The inventory and character window keys.
@@ -282,7 +286,15 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
         return dolls != nullptr && dolls->Find(game.npcId) != nullptr && dolls->Find(game.monsterId) != nullptr;
     });
     ThenCapture("game", [this] { return MarkedFor(kGameFadeIn); });
-    Then("the ground", [] { return true; }, [this] { m_pPlayer->Click(kGround[0], kGround[1]); });
+    // A click on the monster's body, below its name plate (not on the top of its box), targets
+    // it: the target window shows its name beside the plate.
+    Then("the monster's name plate", [this] { return Screen().Where(kMonsterName) != nullptr; },
+         [this] {
+             const EndToEnd::ShownText* plate = Screen().Where(kMonsterName);
+             m_pPlayer->Click(plate->MiddleX(), plate->rect.bottom + kBodyBelowPlate * plate->height);
+         });
+    Then("the monster targeted", [this] { return Screen().Find(kMonsterName).size() == 2; },
+         [this] { m_pPlayer->Click(kGround[0], kGround[1]); });
     // A click on the ground ahead walks the character there: the client sends the move. Enter
     // opens the chat's input line, the line typed and Enter send it; the server sends it back and
     // the chat window shows it under the character's name.
