@@ -30,14 +30,18 @@ namespace Framework {
 
 // Reads the parts into a creature's Info record and articles and writes them back.
 //
-// A load checks the whole part before it changes anything: the TotalSize must fit in the block and
-// cover itself; the entries must each cover their own header and end exactly at the TotalSize,
-// each item's wire form fitting inside its entry; a count of entries must fit in the bytes left; a
-// finished quest may be neither 0 nor given twice nor finished already. A part that fails is
-// refused with a debug line naming the read that failed, and the creature stays exactly as it
-// was. Then the entries are applied: an item that cannot be opened or placed goes back to the
-// item pool (named on the console), a skill that cannot be made and a quest index that a quest
-// refuses are skipped, with a debug line where the rules name one, and the load goes on.
+// The TotalSize of the Info part and of the counted parts is read and not used: their fields are
+// read up to the block's end. The item parts (Suit, Bag, Store, Storage) run their entries to the
+// TotalSize, which must cover itself inside the block; an entry whose item record does not fit
+// it, an empty one among them, is skipped with a debug line, and one whose item cannot be opened
+// or placed goes back to the item pool (named on the console), the load going on with the next
+// entry. An entry whose header is cut short, does not cover itself or runs past the TotalSize
+// ends the load with failure, since the next entry cannot be found; the items placed before it
+// stay. The other parts are checked whole before anything changes: a count of entries must fit in
+// the bytes left; a finished quest may be neither 0 nor given twice nor finished already; a part
+// that fails is refused with a debug line naming the read that failed, and the creature stays as
+// it was. Then the entries are applied: a skill that cannot be made and a quest index that a
+// quest refuses are skipped, with a debug line where the rules name one, and the load goes on.
 //
 // A save writes the part from the creature and answers the bytes written (the TotalSize), or 0
 // when the block is too short or an article is missing (with a debug line).

@@ -50,7 +50,8 @@ private:
 
 // The reader of one part: the section service opens a reader over the part's block (and gets it
 // back when this goes), which says the block can be read; the fields are then taken straight from
-// the block's bytes, and once the TotalSize is read every read stays inside it.
+// the block's bytes, every read inside the block, and inside the TotalSize once a part whose
+// entries run to it is held to it.
 class PartReader : public FieldCursor {
 public:
     explicit PartReader(const Framework::SectionBlock* block);
@@ -60,11 +61,13 @@ public:
 
     // False when the section service gave no reader (no service, or a block without data).
     bool IsOpen() const { return m_pReader != nullptr; }
-    // Reads the TotalSize; false on a short read. Reads after it stop at the TotalSize.
+    // Reads the TotalSize; false on a short read.
     bool ReadTotalSize();
     std::uint16_t TotalSize() const { return m_wTotal; }
     // Whether the TotalSize covers itself and lies inside the block.
     bool TotalFits() const;
+    // Holds the reads after it to the TotalSize, which must fit.
+    void HoldToTotal() { SetEnd(m_wTotal); }
     // The fields from the position on, to read apart from this reader.
     FieldCursor Fields() const { return *this; }
 

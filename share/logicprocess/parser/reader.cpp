@@ -1,4 +1,5 @@
-// The loads of the character record: each part is checked whole, then applied.
+// The loads of the character record: the item parts entry by entry; the others checked whole, then
+// applied.
 
 #include <algorithm>
 #include <cstdint>
@@ -37,13 +38,7 @@ PartReader::~PartReader()
         Framework::ISection::ms_pInstance->CloseReader(m_pReader);
 }
 
-bool PartReader::ReadTotalSize()
-{
-    if (!Read(m_wTotal))
-        return false;
-    SetEnd(TotalFits() ? m_wTotal : At());
-    return true;
-}
+bool PartReader::ReadTotalSize() { return Read(m_wTotal); }
 
 bool PartReader::TotalFits() const { return m_wTotal >= sizeof(m_wTotal) && m_wTotal <= m_pBlock->dwSize; }
 
@@ -63,13 +58,19 @@ using Framework::Article::ISkill;
 
 [[gnu::cold, gnu::noinline]] bool Refuse(const std::string& text) { return Refuse(text.c_str()); }
 
-// The TotalSize read, and whether it covers itself inside the block.
+// The TotalSize read of a part that does not use its value: the fields are read up to the block's
+// end.
+bool SkipTotal(PartReader& part, const char* readFail) { return part.ReadTotalSize() || Refuse(readFail); }
+
+// The TotalSize read of a part whose entries run to it: it must cover itself inside the block, and
+// the reads after it stay inside it.
 bool ReadTotal(PartReader& part, const char* load, const char* readFail)
 {
-    if (!part.ReadTotalSize())
-        return Refuse(readFail);
+    if (!SkipTotal(part, readFail))
+        return false;
     if (!part.TotalFits())
         return Refuse(Util::Format("%s : TotalSize %d does not fit the block\n", load, part.TotalSize()));
+    part.HoldToTotal();
     return true;
 }
 
@@ -125,14 +126,14 @@ bool ReadFail(const ItemPart& texts, const char* field)
     return Refuse(Util::Format("%s : pReader->READ( %s ) FAIL\n", texts.load, field));
 }
 
-// Walks the entries from the first to the TotalSize, handing each to visit, which answers whether
-// the walk goes on; false (after the debug line) when an entry does not fit or visit stops.
+// Walks the entries from the first to the TotalSize, handing each to visit. False (after the
+// debug line) when an entry's header is cut short, does not cover itself or runs past the
+// TotalSize: where the next entry begins is then unknown, and the walk ends there.
 template <typename Visit>
 bool WalkItems(const PartReader& part, const ItemPart& texts, Visit visit)
 {
     const std::uint32_t header = texts.priced ? 6 : 2;
     FieldCursor fields = part.Fields();
-    fields.MoveTo(sizeof(std::uint16_t));
     while (fields.Left() > 0) {
         std::uint8_t size = 0;
         ItemEntry entry;
@@ -149,23 +150,29 @@ bool WalkItems(const PartReader& part, const ItemPart& texts, Visit visit)
             return Refuse(Util::Format("%s : entry size %d runs past TotalSize %d\n", texts.load, size,
                                        part.TotalSize()));
         entry.stItem = fields.Slice(length);
-        if (!visit(entry))
-            return false;
+        visit(entry);
         fields.MoveTo(fields.At() + length);
     }
     return true;
 }
 
-// The checking pass: every entry fits and holds an item record that fits inside it.
+// Whether the entry holds an item record that fits inside it; the debug line of one that does not
+// (an empty entry among them) says that it is skipped.
+bool ItemFits(const ItemEntry& entry, const ItemPart& texts)
+{
+    const std::uint32_t length = entry.stItem.dwSize;
+    const std::uint32_t wire = length != 0 ? WireSize(entry.stItem.pData[0]) : 0;
+    if (wire != 0 && wire <= length)
+        return true;
+    Say(Util::Format("%s : item record does not fit its entry of %u bytes at place %d, skipped\n", texts.load,
+                     length, entry.byPlace));
+    return false;
+}
+
+// The walk of an item part alone, placing nothing.
 bool CheckItems(PartReader& part, const ItemPart& texts)
 {
-    return WalkItems(part, texts, [&texts](const ItemEntry& entry) {
-        const std::uint32_t length = entry.stItem.dwSize;
-        const std::uint32_t wire = length != 0 ? WireSize(entry.stItem.pData[0]) : 0;
-        if (wire == 0 || wire > length)
-            return Refuse(Util::Format("%s : item record does not fit its entry of %u bytes\n", texts.load, length));
-        return true;
-    });
+    return ReadTotal(part, texts.load, texts.totalFail) && WalkItems(part, texts, [](const ItemEntry&) {});
 }
 
 // Names an item given back to the pool on the console.
@@ -192,18 +199,22 @@ IItem* OpenItem(const ItemEntry& entry, const ItemPart& texts)
     return nullptr;
 }
 
-// Checks the part whole, then opens each entry's item and hands it to put (place, item), which
-// answers the line to write when it cannot place it (null when it did); such an item is named on
-// the console when dump says so and goes back to the pool.
+// Opens each entry's item and hands it to put (place, item), which answers the line to write when
+// it cannot place it (null when it did); such an item is named on the console when dump says so
+// and goes back to the pool. An entry whose item does not fit it or cannot be opened is skipped.
+// False when the TotalSize does not fit or the walk cannot find the next entry; what was placed
+// before stays.
 template <typename Put>
 bool LoadItems(PartReader& part, const ItemPart& texts, bool dump, Put put)
 {
-    if (!ReadTotal(part, texts.load, texts.totalFail) || !CheckItems(part, texts))
+    if (!ReadTotal(part, texts.load, texts.totalFail))
         return false;
-    WalkItems(part, texts, [&](const ItemEntry& entry) {
+    return WalkItems(part, texts, [&](const ItemEntry& entry) {
+        if (!ItemFits(entry, texts))
+            return;
         IItem* item = OpenItem(entry, texts);
         if (item == nullptr)
-            return true;
+            return;
         if (texts.priced)
             item->SetPrice(static_cast<std::int32_t>(entry.dwPrice));
         if (const char* failed = put(entry.byPlace, item)) {
@@ -212,9 +223,7 @@ bool LoadItems(PartReader& part, const ItemPart& texts, bool dump, Put put)
                 Dump(item);
             Framework::Article::Item::GiveBack(item);
         }
-        return true;
     });
-    return true;
 }
 
 // Loads an item part into a holder's grid.
@@ -317,9 +326,9 @@ constexpr auto kAnyEntry = [](const auto&) { return true; };
 
 // Reads the TotalSize and the count of a counted part.
 template <typename Count>
-bool ReadCounted(PartReader& part, const char* load, const char* totalFail, const char* countFail, Count& count)
+bool ReadCounted(PartReader& part, const char* totalFail, const char* countFail, Count& count)
 {
-    if (!ReadTotal(part, load, totalFail))
+    if (!SkipTotal(part, totalFail))
         return false;
     if (!part.Read(count))
         return Refuse(countFail);
@@ -328,25 +337,25 @@ bool ReadCounted(PartReader& part, const char* load, const char* totalFail, cons
 
 bool ReadSkillCount(PartReader& part, std::uint8_t& count)
 {
-    return ReadCounted(part, "LoadSkill", "LoadSkill : pReader->READ( &TotalSize ) FAIL\n",
+    return ReadCounted(part, "LoadSkill : pReader->READ( &TotalSize ) FAIL\n",
                        "LoadSkill : pReader->READ( &count ) FAIL\n", count);
 }
 
 bool ReadSlotCount(PartReader& part, std::uint8_t& count)
 {
-    return ReadCounted(part, "LoadSkillSlot", "LoadSkillSlot : pReader->READ( &TotalSize ) FAIL\n",
+    return ReadCounted(part, "LoadSkillSlot : pReader->READ( &TotalSize ) FAIL\n",
                        "LoadSkillSlot : pReader->READ( &count ) FAIL\n", count);
 }
 
 bool ReadDoingCount(PartReader& part, std::uint16_t& count)
 {
-    return ReadCounted(part, "LoadQuestDoing", "LoadQuestDoing : Reader->READ( &TotalSize ) FAIL\n",
+    return ReadCounted(part, "LoadQuestDoing : Reader->READ( &TotalSize ) FAIL\n",
                        "LoadQuestDoing : pReader->READ( &count ) FAIL\n", count);
 }
 
 bool ReadDoneCount(PartReader& part, std::uint16_t& count)
 {
-    return ReadCounted(part, "LoadQuestDone", "LoadQuestDone : Reader->READ( &TotalSize ) FAIL\n",
+    return ReadCounted(part, "LoadQuestDone : Reader->READ( &TotalSize ) FAIL\n",
                        "LoadQuestDone : pReader->READ( &count ) FAIL\n", count);
 }
 
@@ -421,13 +430,13 @@ bool CheckPart(Part kind, const Framework::SectionBlock* block, const Framework:
     case Part::Info:
         return false;
     case Part::Suit:
-        return ReadTotal(part, kSuitPart.load, kSuitPart.totalFail) && CheckItems(part, kSuitPart);
+        return CheckItems(part, kSuitPart);
     case Part::Bag:
-        return ReadTotal(part, kBagPart.load, kBagPart.totalFail) && CheckItems(part, kBagPart);
+        return CheckItems(part, kBagPart);
     case Part::Store:
-        return ReadTotal(part, kStorePart.load, kStorePart.totalFail) && CheckItems(part, kStorePart);
+        return CheckItems(part, kStorePart);
     case Part::Storage:
-        return ReadTotal(part, kStoragePart.load, kStoragePart.totalFail) && CheckItems(part, kStoragePart);
+        return CheckItems(part, kStoragePart);
     case Part::Skill: {
         std::uint8_t count = 0;
         return ReadSkillCount(part, count) &&
@@ -461,7 +470,7 @@ bool Info(const Framework::SectionBlock* block, Framework::Creature::InfoRecord&
     PartReader part(block);
     if (!part.IsOpen())
         return Refuse("LoadInfo : Reader Creatiaon is FAIL\n");
-    if (!ReadTotal(part, "LoadInfo", "LoadInfo : Read TotalSize Fail\n"))
+    if (!SkipTotal(part, "LoadInfo : Read TotalSize Fail\n"))
         return false;
     Framework::Creature::InfoRecord read;
     const bool whole = VisitInfo(read, [&part](const char* name, auto& field) {

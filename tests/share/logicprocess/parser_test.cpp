@@ -1,5 +1,6 @@
-// The character record: its nine parts read into a player character and written back, with the
-// whole-part checks that refuse a malformed part before anything changes.
+// The character record: its nine parts read into a player character and written back; the item
+// parts skip a bad entry and go on, the other parts refuse a malformed part before anything
+// changes.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "framework/section/section.h"
 #include "item_articles.h"
+#include "module/system/util/util.h"
 #include "share/logicobject/article/iquest.h"
 #include "share/logicobject/article/iskill.h"
 #include "share/logicobject/article/item/ibag.h"
@@ -136,13 +138,11 @@ TEST_F(ParserTest, AShortInfoPartNamesTheFieldAndLeavesTheRecordAsItWas)
         std::uint32_t blockSize;
         const char* line;
     } cases[] = {
-        {2, 64, "LoadInfo : Read   [[[ ADV ]]]   Fail\n"},
-        {6, 64, "LoadInfo : Read   [[[ PEERAGE ]]]   Fail\n"},
-        {34, 64, "LoadInfo : Read   [[[ STR_DEF ]]]   Fail\n"},
-        {60, 64, "LoadInfo : Read   [[[ PCCLASS ]]]   Fail\n"},
-        {63, 64, "LoadInfo : Read   [[[ SKILL_CLEAR_COUNT ]]]   Fail\n"},
-        {64, 63, "LoadInfo : TotalSize 64 does not fit the block\n"},
-        {1, 64, "LoadInfo : TotalSize 1 does not fit the block\n"},
+        {64, 2, "LoadInfo : Read   [[[ ADV ]]]   Fail\n"},
+        {64, 6, "LoadInfo : Read   [[[ PEERAGE ]]]   Fail\n"},
+        {64, 34, "LoadInfo : Read   [[[ STR_DEF ]]]   Fail\n"},
+        {64, 60, "LoadInfo : Read   [[[ PCCLASS ]]]   Fail\n"},
+        {2, 63, "LoadInfo : Read   [[[ SKILL_CLEAR_COUNT ]]]   Fail\n"},
         {64, 1, "LoadInfo : Read TotalSize Fail\n"},
     };
     for (const auto& c : cases) {
@@ -231,7 +231,55 @@ TEST_F(ParserTest, EntriesThatCannotOpenOrBePlacedGoBackAndTheLoadGoesOn)
     EXPECT_EQ(itemPool.Count(), live + 2);
 }
 
-TEST_F(ParserTest, AMalformedItemPartIsRefusedWholeAndChangesNothing)
+TEST_F(ParserTest, BadItemEntriesAreSkippedAndTheGoodOnesAroundThemLoad)
+{
+    const std::uint32_t price = 5;
+    // Each part: a good item, an item record cut short by its entry, an empty entry, a header
+    // announcing five sockets, and a good item again.
+    const struct {
+        LoadOp load;
+        const char* name;
+        std::uint8_t first;
+        std::uint8_t last;
+        const std::uint32_t* price;
+        ItemRecord firstItem;
+    } cases[] = {
+        {&Framework::IParser::LoadSuit, "LoadSuit", 8, 4, nullptr, Record(Items::kHelmet, 1)},
+        {&Framework::IParser::LoadBag, "LoadBag", 0, 5, nullptr, Record(Items::kRing, 1)},
+        {&Framework::IParser::LoadStore, "LoadStore", 0, 5, &price, Record(Items::kRing, 1)},
+        {&Framework::IParser::LoadStorage, "LoadStorage", 0, 5, nullptr, Record(Items::kRing, 1)},
+    };
+    for (const auto& c : cases) {
+        const Bytes priceBytes = c.price != nullptr ? Bytes{0, 0, 0, 9} : Bytes{};
+        const auto entry = [&](RecordPart& part, std::uint8_t place, const Bytes& item) -> RecordPart& {
+            return part.U8(static_cast<std::uint8_t>(2 + priceBytes.size() + item.size())).U8(place).Raw(priceBytes).Raw(item);
+        };
+        RecordPart part;
+        part.Item(c.first, c.firstItem, c.price);
+        entry(part, 3, {0, 0, 1, 0, 0});
+        entry(part, 7, {});
+        entry(part, 6, {0x50, 0, 1, 0, 0, 0, 0});
+        part.Item(c.last, Record(Items::kSword, 2), c.price);
+        Framework::Creature::IPC* fresh = pcs.Create(1, nullptr);
+        const std::uint32_t live = itemPool.Count();
+        debugOutput.clear();
+        EXPECT_TRUE(Load(c.load, part.Part(), fresh)) << c.name;
+        EXPECT_EQ(itemPool.Count(), live + 2) << c.name << ": both good items are placed";
+        for (const char* skipped : {"of 5 bytes at place 3", "of 0 bytes at place 7", "of 7 bytes at place 6"})
+            EXPECT_TRUE(Said(Util::Format("%s : item record does not fit its entry %s, skipped\n", c.name, skipped)))
+                << c.name << " " << skipped;
+        fresh->Reset();
+        pcs.Release(1, fresh);
+    }
+    const std::uint32_t live = itemPool.Count();
+    EXPECT_TRUE(Load(&Framework::IParser::LoadBag,
+                     RecordPart().Item(0, Record(Items::kRing, 1)).U8(2).U8(9).Item(5, Record(Items::kSword, 2)).Part()));
+    EXPECT_NE(BagItem({0, 0, 0}), nullptr);
+    EXPECT_NE(BagItem({0, 5, 0}), nullptr) << "the entry after an empty one is read from the next byte";
+    EXPECT_EQ(itemPool.Count(), live + 2);
+}
+
+TEST_F(ParserTest, AnItemPartWhoseNextEntryCannotBeFoundFailsAndKeepsWhatCameBefore)
 {
     const ItemRecord ring = Record(Items::kRing, 1);
     const std::uint32_t price = 5;
@@ -240,41 +288,74 @@ TEST_F(ParserTest, AMalformedItemPartIsRefusedWholeAndChangesNothing)
         LoadOp load;
         Bytes part;
         std::string line;
+        std::uint32_t placed;
     } cases[] = {
         {&Framework::IParser::LoadBag, RecordPart().Item(0, ring).Part(static_cast<std::uint16_t>(good.size() + 1)),
-         "LoadBag : TotalSize 12 does not fit the block\n"},
-        {&Framework::IParser::LoadBag, RecordPart().Part(1), "LoadBag : TotalSize 1 does not fit the block\n"},
+         "LoadBag : TotalSize 12 does not fit the block\n", 0},
+        {&Framework::IParser::LoadBag, RecordPart().Part(1), "LoadBag : TotalSize 1 does not fit the block\n", 0},
         {&Framework::IParser::LoadBag, RecordPart().Item(0, ring).U8(1).U8(3).Part(),
-         "LoadBag : entry size 1 does not cover its header\n"},
+         "LoadBag : entry size 1 does not cover its header\n", 1},
+        {&Framework::IParser::LoadBag, RecordPart().Item(0, ring).U8(0).U8(3).Item(5, ring).Part(),
+         "LoadBag : entry size 0 does not cover its header\n", 1},
         {&Framework::IParser::LoadBag, RecordPart().Item(0, ring).U8(40).U8(3).U32(0).Part(),
-         "LoadBag : entry size 40 runs past TotalSize 17\n"},
+         "LoadBag : entry size 40 runs past TotalSize 17\n", 1},
         {&Framework::IParser::LoadBag, RecordPart().Item(0, ring).U8(9).Part(),
-         "LoadBag : pReader->READ( position ) FAIL\n"},
-        {&Framework::IParser::LoadBag, RecordPart().Item(0, ring).U8(7).U8(3).Raw({0, 0, 1, 0, 0}).Part(),
-         "LoadBag : item record does not fit its entry of 5 bytes\n"},
-        {&Framework::IParser::LoadBag, RecordPart().Item(0, ring).U8(9).U8(3).Raw({0x50, 0, 1, 0, 0, 0, 0}).Part(),
-         "LoadBag : item record does not fit its entry of 7 bytes\n"},
+         "LoadBag : pReader->READ( position ) FAIL\n", 1},
         {&Framework::IParser::LoadStore, RecordPart().Item(0, ring, &price).U8(5).U8(1).U32(0).Part(),
-         "LoadStore : entry size 5 does not cover its header\n"},
+         "LoadStore : entry size 5 does not cover its header\n", 1},
         {&Framework::IParser::LoadStore, RecordPart().Item(0, ring, &price).U8(13).U8(1).U16(0).Part(),
-         "LoadStore : pReader->READ( dwPrice ) FAIL\n"},
-        {&Framework::IParser::LoadSuit, RecordPart().Item(0, ring).U8(2).Part(),
-         "LoadSuit : pReader->READ( position ) FAIL\n"},
+         "LoadStore : pReader->READ( dwPrice ) FAIL\n", 1},
+        {&Framework::IParser::LoadSuit, RecordPart().Item(8, Record(Items::kHelmet, 1)).U8(2).Part(),
+         "LoadSuit : pReader->READ( position ) FAIL\n", 1},
         {&Framework::IParser::LoadStorage, RecordPart().Item(0, ring).Part(2000),
-         "LoadStorage : TotalSize 2000 does not fit the block\n"},
+         "LoadStorage : TotalSize 2000 does not fit the block\n", 0},
+        {&Framework::IParser::LoadStorage, RecordPart().Item(0, ring).U8(0).Part(),
+         "LoadStorage : pReader->READ( position ) FAIL\n", 1},
     };
-    Of<IItem::IStorage>().GetAccount()->Set(500);
-    const std::uint32_t live = itemPool.Count();
     for (const auto& c : cases) {
+        Framework::Creature::IPC* fresh = pcs.Create(1, nullptr);
+        fresh->GetArticleOf<IItem::IStorage>()->GetAccount()->Set(500);
+        const std::uint32_t live = itemPool.Count();
         debugOutput.clear();
-        EXPECT_FALSE(Load(c.load, c.part)) << c.line;
+        EXPECT_FALSE(Load(c.load, c.part, fresh)) << c.line;
         EXPECT_TRUE(Said(c.line)) << c.line << (debugOutput.empty() ? "" : debugOutput.front());
+        EXPECT_EQ(itemPool.Count(), live + c.placed) << c.line << ": the entries before stay placed";
+        EXPECT_EQ(*fresh->GetArticleOf<IItem::IStorage>()->GetAccount()->Get(), 500u)
+            << c.line << ": a failed storage part sets no money";
+        fresh->Reset();
+        pcs.Release(1, fresh);
     }
-    EXPECT_EQ(itemPool.Count(), live) << "no item was taken from the pool";
-    EXPECT_EQ(Of<IItem::IBag>().First(), nullptr);
-    EXPECT_EQ(Of<IItem::IStore>().Count(), 0);
-    EXPECT_EQ(Of<IItem::ISuit>().GetItem(0), nullptr);
-    EXPECT_EQ(*Of<IItem::IStorage>().GetAccount()->Get(), 500u) << "a refused storage part sets no money";
+}
+
+TEST_F(ParserTest, PartsThatDoNotUseTheirTotalSizeReadToTheBlocksEnd)
+{
+    InfoRecord info;
+    info.LEVEL = 30;
+    Bytes infoBytes(64);
+    const Framework::SectionBlock infoBlock = Block(infoBytes);
+    ASSERT_EQ(parser.SaveInfo(&infoBlock, info), 64u);
+    for (const std::uint16_t total : {0, 1, 2, 63, 2000}) {
+        infoBytes[0] = static_cast<std::uint8_t>(total >> 8);
+        infoBytes[1] = static_cast<std::uint8_t>(total);
+        InfoRecord read;
+        EXPECT_TRUE(parser.LoadInfo(&infoBlock, read)) << total;
+        EXPECT_EQ(read.LEVEL, 30) << total;
+    }
+    const struct {
+        LoadOp load;
+        Bytes part;
+    } cases[] = {
+        {&Framework::IParser::LoadSkill, RecordPart().U8(1).U16Little(7).U8(1).Part(0)},
+        {&Framework::IParser::LoadSkillSlot, RecordPart().U8(1).U8(3).U16Little(7).Part(3)},
+        {&Framework::IParser::LoadQuestDoing, RecordPart().U16(1).U16(5).U8(0).U8(0).U8(0).U8(0).U32(0).Part(2000)},
+        {&Framework::IParser::LoadQuestDone, RecordPart().U16(1).U16(5).Part(3)},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(Load(c.load, c.part)) << c.part.size();
+    EXPECT_NE(Skills().GetTree()->Find(7), nullptr);
+    EXPECT_EQ(Skills().GetQuickSlot()->Find({0, 3}), Skills().GetTree()->Find(7));
+    EXPECT_EQ(Book().Count(), 1u);
+    EXPECT_TRUE(Diary().Contains(5));
 }
 
 TEST_F(ParserTest, SkillsTakeTheirWordFromALittleEndianIndexAndQuickSlotsPointAtThem)
@@ -320,7 +401,7 @@ TEST_F(ParserTest, ACountedPartThatRunsShortIsRefusedWithTheReadThatFails)
          "LoadQuestDoing : pReader->READ( &Time ) FAIL\n"},
         {&Framework::IParser::LoadQuestDone, RecordPart().U16(2).U16(5).U8(0).Part(),
          "LoadQuestDone : pReader->READ( &wQuestIndex ) FAIL\n"},
-        {&Framework::IParser::LoadQuestDone, RecordPart().U16(1).U16(5).Part(3),
+        {&Framework::IParser::LoadQuestDone, RecordPart().U8(0).Part(),
          "LoadQuestDone : pReader->READ( &count ) FAIL\n"},
     };
     for (const auto& c : cases) {
