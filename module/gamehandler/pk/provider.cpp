@@ -75,22 +75,42 @@ public:
     std::uint32_t GetKind() const override { return Reference::kUserPC; }
 };
 
-// Another player: its logic creature's record. The record the game model keeps of another
-// player carries no PK fields, so such a player reads as without PK values set.
+// Another player: the PK values of the record the game model keeps of it, read at the current
+// server time. Its PK count and the local player's state values are not known of it: they read 0.
 class OtherPC final : public Reference::IUnit {
 public:
-    bool Fill(IPK::Record& record) override { return Player(record.dwActor) != nullptr; }
-    bool Apply(const IPK::Record& record) override { return Player(record.dwActor) != nullptr; }
+    bool Fill(IPK::Record& record) override
+    {
+        Framework::Creature::IMiniPC* other = nullptr;
+        const Framework::Creature::IMiniPC::Record* kept = Player(record.dwActor, other);
+        if (kept == nullptr)
+            return false;
+        record.fValueA = static_cast<float>(kept->stPK.nPoints);
+        record.wPKValue = kept->stPK.wValue;
+        record.byPKFlag = kept->stPK.byFlag;
+        return true;
+    }
+    bool Apply(const IPK::Record& record) override
+    {
+        Framework::Creature::IMiniPC* other = nullptr;
+        const Framework::Creature::IMiniPC::Record* kept = Player(record.dwActor, other);
+        if (kept == nullptr)
+            return false;
+        other->SetPK(record.wPKValue, record.byPKFlag, kept->stPK.byExtra);
+        return true;
+    }
     std::uint32_t GetKind() const override { return Reference::kOtherPC; }
 
 private:
-    static Framework::Creature::IMiniPC* Player(std::uint32_t actor)
+    // The record kept of the player character of the actor, and its creature; null when the actor
+    // is none.
+    static const Framework::Creature::IMiniPC::Record* Player(std::uint32_t actor, Framework::Creature::IMiniPC*& other)
     {
         IActor* found = IActor::IRepository::FindRegistered(actor);
         if (found == nullptr || found->GetKind() != Framework::ModelCenter::Model2::AT_PC)
             return nullptr;
-        auto* other = dynamic_cast<Framework::Creature::IMiniPC*>(LogicOf(found));
-        return other != nullptr && other->GetRecord(Clock::ServerTime()) != nullptr ? other : nullptr;
+        other = dynamic_cast<Framework::Creature::IMiniPC*>(LogicOf(found));
+        return other != nullptr ? other->GetRecord(Clock::ServerTime()) : nullptr;
     }
 };
 

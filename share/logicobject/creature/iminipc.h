@@ -21,6 +21,15 @@ public:
         std::uint8_t byClass = 0;
         std::uint8_t byValue = 0;
     };
+    // The player-killing values of the character: its PK points, count and value, its PK flag (1
+    // while it is chaotic) and one further byte. All 0 until the character is given them.
+    struct PK {
+        std::int32_t nPoints = 0;
+        std::uint16_t wCount = 0;
+        std::uint16_t wValue = 0;
+        std::uint8_t byFlag = 0;
+        std::uint8_t byExtra = 0;
+    };
     // What the game model keeps of another player's character.
     struct Record {
         char szName[25] = {};
@@ -30,6 +39,7 @@ public:
         float fPoint[3] = {}; // current HP, MP and shield
         std::uint32_t dwValueC = 0;
         std::uint8_t byAction[25] = {}; // the first bytes of the current action record
+        PK stPK;
     };
     // The guild the character shows: its name (zero-terminated, at most 31 bytes), its mark icon
     // and its mark background.
@@ -56,6 +66,8 @@ public:
     virtual void SetValueB(std::uint32_t value) = 0;
     virtual void SetPointValues(float hp, float mp, float shield) = 0;
     virtual void SetValueC(std::uint32_t value) = 0;
+    // Takes the PK value, the PK flag and the byte after it; the PK points and count stay.
+    virtual void SetPK(std::uint16_t value, std::uint8_t flag, std::uint8_t extra) = 0;
     // Takes the name as Open does: one of 25 or more characters becomes empty.
     virtual void SetName(const std::string& name) = 0;
     // Copies the guild mark; a name without a terminating zero in its room is kept empty.

@@ -147,5 +147,53 @@ TEST_F(PKTest, ApplyWritesTheLocalPlayersRecords)
     EXPECT_FALSE(GH::IPK::IReference::ms_pInstance->Apply(record));
 }
 
+TEST_F(PKTest, AnotherPlayerAnswersThePKValuesOfItsRecord)
+{
+    Framework::Creature::IMiniPC::Record record;
+    record.stPK = {-25, 6, 40, 1, 9};
+    other->Open(7, record);
+    for (std::uint32_t actor : {kOther, kOtherServant}) {
+        const GH::IPK::Record* read = Handler().GetRecord(actor);
+        ASSERT_NE(read, nullptr) << actor;
+        EXPECT_EQ(read->dwActor, kOther) << actor;
+        EXPECT_FLOAT_EQ(read->fValueA, -25.0f) << actor << ": the PK points";
+        EXPECT_FLOAT_EQ(read->fValueB, 0.0f) << actor;
+        EXPECT_EQ(read->dwChaotic, 0u) << actor;
+        EXPECT_EQ(read->wPKCount, 0) << actor << ": another player's count is not known";
+        EXPECT_EQ(read->wPKValue, 40) << actor;
+        EXPECT_EQ(read->byPKFlag, 1) << actor;
+        EXPECT_TRUE(Handler().HasPKValue(actor)) << actor;
+        EXPECT_EQ(Handler().GetPKFlag(actor), 1) << actor;
+        EXPECT_EQ(Colours().GetPKColour(actor), GH::IPK::kFlagColour) << actor;
+    }
+    EXPECT_EQ(GH::LocalPKFlag(kOther), 1);
+    record.stPK = {0, 0, 3, 0, 0};
+    other->Open(7, record);
+    EXPECT_EQ(Colours().GetPKColour(kOther), GH::IPK::kValueColour);
+}
+
+TEST_F(PKTest, ApplyGivesAnotherPlayerItsValueAndFlagAndKeepsTheRest)
+{
+    Framework::Creature::IMiniPC::Record opening;
+    opening.stPK = {-25, 6, 40, 1, 9};
+    other->Open(7, opening);
+    GH::IPK::Record record;
+    record.dwActor = kOtherServant;
+    record.fValueA = 77.0f;
+    record.wPKCount = 3;
+    record.wPKValue = 12;
+    record.byPKFlag = 0;
+    EXPECT_TRUE(GH::IPK::IReference::ms_pInstance->Apply(record));
+    const Framework::Creature::IMiniPC::PK& pk = other->GetRecord(0)->stPK;
+    EXPECT_EQ(pk.wValue, 12);
+    EXPECT_EQ(pk.byFlag, 0);
+    EXPECT_EQ(pk.byExtra, 9) << "the byte after the flag is the record's own";
+    EXPECT_EQ(pk.nPoints, -25);
+    EXPECT_EQ(pk.wCount, 6);
+    EXPECT_EQ(Handler().GetPKValue(kOther), 12);
+    EXPECT_EQ(Colours().GetPKColour(kOther), GH::IPK::kValueColour);
+    EXPECT_EQ(pc->GetPKCount(), 0) << "the local player is not touched";
+}
+
 } // namespace
 } // namespace PartyFixture

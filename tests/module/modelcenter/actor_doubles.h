@@ -316,6 +316,10 @@ public:
     void SetValueB(std::uint32_t value) override { record.dwValueB = value; }
     void SetPointValues(float, float, float) override {}
     void SetValueC(std::uint32_t) override {}
+    void SetPK(std::uint16_t value, std::uint8_t flag, std::uint8_t extra) override
+    {
+        record.stPK = {record.stPK.nPoints, record.stPK.wCount, value, flag, extra};
+    }
     void SetName(const std::string& name) override { name.copy(record.szName, sizeof record.szName - 1); }
     void SetGuildMark(const GuildMark& mark) override { guildMark = mark; }
     const GuildMark& GetGuildMark() const override { return guildMark; }

@@ -540,6 +540,26 @@ TEST_F(ActorFactoryTest, AnEnteredCharacterOpensWithItsLookNameAndId)
     EXPECT_EQ(actor->GetRemoteDoll()->GetCategory(), (DollCategory{DollCategory::PC, 2}));
 }
 
+TEST_F(ActorFactoryTest, AnEnteredCharacterStartsWithoutPKValuesWhateverItsPoolObjectHeld)
+{
+    // The enter packets carry no PK values: a character from the pool must not keep those that
+    // the player who held the object before was given.
+    Framework::Creature::MiniPC::Factory characters;
+    Model2::Event::EventHandler::EnterRecord record;
+    record.dwActorId = 0x4243;
+    for (int round = 0; round < 2; ++round) {
+        Framework::Creature::IMiniPC* pc = Model2::ActorFactory::OpenEnteredPC(record);
+        ASSERT_NE(pc, nullptr);
+        const Framework::Creature::IMiniPC::PK& pk = pc->GetRecord(kNow)->stPK;
+        EXPECT_EQ(pk.nPoints, 0) << round;
+        EXPECT_EQ(pk.wValue, 0) << round;
+        EXPECT_EQ(pk.byFlag, 0) << round;
+        EXPECT_EQ(pk.byExtra, 0) << round;
+        pc->SetPK(40, 1, 9);
+        characters.Release(1, pc);
+    }
+}
+
 // The party window as the character labels ask it.
 class FakeParty final : public Framework::GameHandler::IParty::IUIHandler {
 public:

@@ -30,6 +30,12 @@ public:
     void SetValueB(std::uint32_t value) override { m_Record.dwValueB = value; }
     void SetPointValues(float hp, float mp, float shield) override;
     void SetValueC(std::uint32_t value) override { m_Record.dwValueC = value; }
+    void SetPK(std::uint16_t value, std::uint8_t flag, std::uint8_t extra) override
+    {
+        m_Record.stPK.wValue = value;
+        m_Record.stPK.byFlag = flag;
+        m_Record.stPK.byExtra = extra;
+    }
     void SetName(const std::string& name) override;
     void SetGuildMark(const GuildMark& mark) override;
     const GuildMark& GetGuildMark() const override { return m_GuildMark; }

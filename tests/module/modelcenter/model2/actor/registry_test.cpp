@@ -38,6 +38,7 @@ public:
     void SetValueB(std::uint32_t) override {}
     void SetPointValues(float, float, float) override {}
     void SetValueC(std::uint32_t) override {}
+    void SetPK(std::uint16_t, std::uint8_t, std::uint8_t) override {}
     void SetName(const std::string&) override {}
     void SetGuildMark(const GuildMark&) override {}
     const GuildMark& GetGuildMark() const override { return m_Guild; }
