@@ -75,6 +75,17 @@ protected:
         return bytes;
     }
 
+    // The Info part the save writes of the record, its TotalSize set to the one given.
+    Bytes SavedInfo(const InfoRecord& record, std::uint16_t total = 64)
+    {
+        Bytes bytes(64);
+        const Framework::SectionBlock block = Block(bytes);
+        EXPECT_EQ(parser.SaveInfo(&block, record), 64u);
+        bytes[0] = static_cast<std::uint8_t>(total >> 8);
+        bytes[1] = static_cast<std::uint8_t>(total);
+        return bytes;
+    }
+
     IItem* BagItem(const GridPlace& place) { return Of<IItem::IBag>().GetItem(place); }
     IQuest::IBook& Book() { return *Of<IQuest::IManager>().GetBook(); }
     IQuest::IDiary& Diary() { return *Of<IQuest::IManager>().GetDiary(); }
@@ -130,9 +141,6 @@ TEST_F(ParserTest, AShortInfoPartNamesTheFieldAndLeavesTheRecordAsItWas)
 {
     InfoRecord full;
     full.ADV = 5;
-    Bytes bytes(64);
-    const Framework::SectionBlock block = Block(bytes);
-    ASSERT_EQ(parser.SaveInfo(&block, full), 64u);
     const struct {
         std::uint16_t total;
         std::uint32_t blockSize;
@@ -146,9 +154,7 @@ TEST_F(ParserTest, AShortInfoPartNamesTheFieldAndLeavesTheRecordAsItWas)
         {64, 1, "LoadInfo : Read TotalSize Fail\n"},
     };
     for (const auto& c : cases) {
-        Bytes part = bytes;
-        part[0] = static_cast<std::uint8_t>(c.total >> 8);
-        part[1] = static_cast<std::uint8_t>(c.total);
+        Bytes part = SavedInfo(full, c.total);
         part.resize(c.blockSize);
         const Framework::SectionBlock cut = Block(part);
         InfoRecord record;
@@ -331,12 +337,9 @@ TEST_F(ParserTest, PartsThatDoNotUseTheirTotalSizeReadToTheBlocksEnd)
 {
     InfoRecord info;
     info.LEVEL = 30;
-    Bytes infoBytes(64);
-    const Framework::SectionBlock infoBlock = Block(infoBytes);
-    ASSERT_EQ(parser.SaveInfo(&infoBlock, info), 64u);
     for (const std::uint16_t total : {0, 1, 2, 63, 2000}) {
-        infoBytes[0] = static_cast<std::uint8_t>(total >> 8);
-        infoBytes[1] = static_cast<std::uint8_t>(total);
+        Bytes infoBytes = SavedInfo(info, total);
+        const Framework::SectionBlock infoBlock = Block(infoBytes);
         InfoRecord read;
         EXPECT_TRUE(parser.LoadInfo(&infoBlock, read)) << total;
         EXPECT_EQ(read.LEVEL, 30) << total;
