@@ -34,25 +34,52 @@ public:
     const Stock* Get() const override { return &m_Stock; }
     void Init(const Stock& stock) override { m_Stock = stock; }
 
+    // The pool hooks of the tables whose rows come from a pool: a row handed out afresh holds an
+    // empty record.
+    void OnPoolCreate() { m_Stock = Stock{}; }
+    void OnPoolRelease() {}
+
 private:
     Stock m_Stock{};
 };
 
-// The rows of one table by key, and the cursor of a walk. Rows are only added; each is deleted
-// with the Rows. N is a block size, not a limit: rows beyond it cost one allocation each. Row is
-// the row object that Insert builds: Provider, or a class of the table's own where the row
-// interface has operations beyond Get and Init.
-template <typename Key, typename IFlyweight, std::uint32_t N, typename Row = Provider<IFlyweight>>
+// How Rows gives up the rows it holds when it goes: deletes them.
+struct Delete {
+    template <typename IFlyweight>
+    static void GiveUp(IFlyweight* row)
+    {
+        delete row;
+    }
+};
+
+// How Rows gives up rows taken from the table's row pool (IFlyweight::IFactory): gives them back.
+// Without the pool there is nothing to give back, since its rows went with it.
+struct GiveBack {
+    template <typename IFlyweight>
+    static void GiveUp(IFlyweight* row)
+    {
+        if (auto* pool = IFlyweight::IFactory::ms_pInstance)
+            pool->Release(1, row);
+    }
+};
+
+// The rows of one table by key, and the cursor of a walk. Rows are only added; each is given up
+// with the Rows, as Owner says (Delete or GiveBack). N is a block size, not a limit: rows beyond it
+// cost one allocation each. Row is the row object that Insert builds: Provider, or a class of the
+// table's own where the row interface has operations beyond Get and Init; Insert is for tables
+// whose Owner is Delete.
+template <typename Key, typename IFlyweight, std::uint32_t N, typename Row = Provider<IFlyweight>,
+          typename Owner = Delete>
 class Rows {
 public:
     using Stock = typename IFlyweight::Stock;
 
     Rows() : m_Tree(&m_Pairs) {}
-    // Deletes every row from the first on and gives its pair back.
+    // Gives up every row from the first on in key order, and gives its pair back.
     ~Rows()
     {
         for (auto* n = m_Tree.First(); n != nullptr; n = m_Tree.EraseAndRelease(n))
-            delete n->m_pData->m_Value;
+            Owner::GiveUp(n->m_pData->m_Value);
     }
     Rows(const Rows&) = delete;
     Rows& operator=(const Rows&) = delete;

@@ -62,10 +62,10 @@ public:
         locations.Insert(harbour);
         // A title and three steps: columns 2 to 4 give the text codes 20 + index, 40, 60.
         for (std::uint16_t quest : {10, 11, 12, 13})
-            questRows.Insert({quest, kTitle, {static_cast<std::uint16_t>(20 + quest), 40}, 60});
+            AddQuest({quest, kTitle, {static_cast<std::uint16_t>(20 + quest), 40}, 60});
         // A step (5) whose title (9) comes after it in the table.
-        questRows.Insert({5, 9, {}, 0});
-        questRows.Insert({9, 9, {}, 0});
+        AddQuest({5, 9, {}, 0});
+        AddQuest({9, 9, {}, 0});
         // The dialog of quest 11: text 1 (code 100) with answers 2 and 3; text 4 links to the
         // missing text 9.
         AddText(11, 1, 100, {2, 3});
@@ -101,9 +101,16 @@ public:
         teleports.Insert(stock);
     }
 
+    void AddQuest(const Framework::Article::Quest::Stock& stock)
+    {
+        Framework::Article::Quest::IFlyweight* row = questRowPool.Create(1, nullptr);
+        row->Init(stock);
+        questRows.Insert(row);
+    }
+
     void AddText(std::uint16_t quest, std::uint16_t index, std::uint16_t code, std::vector<std::uint16_t> links)
     {
-        auto* text = new Framework::Article::Quest::Text::Provider();
+        Framework::Article::Quest::IText* text = questTextPool.Create(1, nullptr);
         text->SetMessage(code);
         for (std::uint16_t link : links)
             text->AddLink(link);
@@ -112,7 +119,9 @@ public:
 
     Framework::Support::Map::List::Flyweight::Container maps;
     Framework::Support::Location::Flyweight::Container locations;
+    Framework::Article::Quest::Flyweight::Factory questRowPool;
     Framework::Article::Quest::Flyweight::Reference questRows;
+    Framework::Article::Quest::Text::Factory questTextPool;
     Framework::Article::Quest::Text::Reference questTexts;
     Framework::Creature::NPC::Flyweight::Container npcs;
     Framework::Support::Teleport::Flyweight::Container teleports;

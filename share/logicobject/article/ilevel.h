@@ -22,9 +22,10 @@ public:
     virtual void SetLevel(std::uint16_t level) = 0;
     // Raises the level by the amount, to the game constants' wMaxLevel at most, and answers the
     // levels gained: 0 for an amount of 0, at wMaxLevel, or when the sum would reach 65535. The
-    // row stays.
+    // row stays. Then tells the creature's mediator that the level changed (Framework::Mediator::Tell).
     virtual std::uint16_t RaiseLevel(std::uint16_t amount) = 0;
     // Lowers the level by the amount, to 1 at least, and answers the levels lost. The row stays.
+    // Then tells the creature's mediator that the level changed.
     virtual std::uint16_t LowerLevel(std::uint16_t amount) = 0;
 };
 

@@ -35,7 +35,8 @@ public:
     virtual const PointRecord* GetPoints() const = 0;
     // Every entry 0.
     virtual void Clear() = 0;
-    // Each sets the entry its name says and answers false (no mediator is told of the change).
+    // Each sets the entry its name says, then tells the creature's mediator to regenerate and
+    // answers its answer; false while mediation is off (Framework::Mediator::Tell).
     virtual bool SetHP(float value) = 0;
     virtual bool SetHPRate(float value) = 0;
     virtual bool SetMaxHP(float value) = 0;

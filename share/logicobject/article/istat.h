@@ -22,7 +22,8 @@ public:
     // Sets all four; true.
     virtual bool SetAll(std::uint16_t str, std::uint16_t dex, std::uint16_t con, std::uint16_t spr) = 0;
     virtual const Stats* GetStats() const = 0;
-    // Each sets one stat and answers false (no mediator is told of the change).
+    // Each sets one stat, then tells the creature's mediator that the stats changed and answers its
+    // answer; false while mediation is off (Framework::Mediator::Tell).
     virtual bool SetSTR(std::uint16_t value) = 0;
     virtual bool SetDEX(std::uint16_t value) = 0;
     virtual bool SetCON(std::uint16_t value) = 0;

@@ -68,9 +68,11 @@ public:
     // The status after the last one the walk returned, or null.
     virtual IStatus* Next() = 0;
     // Holds the status under its memento's code; false, and nothing changes, when a status of that
-    // code is held (the caller keeps the new one).
+    // code is held (the caller keeps the new one). A status added is told to the creature's mediator
+    // (Framework::Mediator::Tell).
     virtual bool Add(IStatus* status) = 0;
-    // Gives the status of the code back to the status pool; nothing for a code not held.
+    // Gives the status of the code back to the status pool and tells the creature's mediator; nothing
+    // for a code not held.
     virtual void Remove(std::uint16_t code) = 0;
     // Gives every status back to the status pool.
     virtual void Clear() = 0;

@@ -101,7 +101,9 @@ Provider::Provider()
     Make<Article::Chaotic::PKCount::Flyweight::Container>();
     Make<Article::Chaotic::PKLevelCap::Flyweight::Container>();
     Make<Article::Quest::Factory>();
+    Make<Article::Quest::Flyweight::Factory>();
     Make<Article::Quest::Flyweight::Reference>();
+    Make<Article::Quest::Text::Factory>();
     Make<Article::Quest::Text::Reference>();
     Make<Article::Class::Flyweight::Container>();
     Make<Article::Status::Effect::Flyweight::Container>();

@@ -14,14 +14,14 @@ class IMediator {
 public:
     virtual ~IMediator() = default;
     virtual ICreature* GetCreature() const = 0;
-    // Each flags one change for the next Update.
-    virtual void OnLevelChanged() = 0;
-    virtual void OnStatsChanged() = 0;
-    virtual void OnStatusChanged() = 0;
-    virtual void OnSkillsChanged() = 0;
-    virtual void OnEquipmentChanged() = 0;
-    virtual void OnRecompute() = 0;
-    virtual void OnRegenerate() = 0;
+    // Each flags one change for the next Update and answers whether it was taken.
+    virtual bool OnLevelChanged() = 0;
+    virtual bool OnStatsChanged() = 0;
+    virtual bool OnStatusChanged() = 0;
+    virtual bool OnSkillsChanged() = 0;
+    virtual bool OnEquipmentChanged() = 0;
+    virtual bool OnRecompute() = 0;
+    virtual bool OnRegenerate() = 0;
     // Takes the time and the creature's state value as its target; flags and option sums cleared.
     virtual void Attach(std::uint32_t time) = 0;
     // Time 0; flags and option sums cleared.
@@ -34,8 +34,14 @@ public:
 
 namespace Mediator {
 
-// Whether the components tell the creature's mediator of their changes: never, in the client.
-constexpr bool IsSwitchedOn() { return false; }
+// Whether the components tell the creature's mediator of their changes. Off from the start; the
+// client never switches it on.
+bool IsSwitchedOn();
+void SwitchOn(bool on);
+
+// What a component does after a change of its own: while mediation is switched on and the creature
+// has a mediator, tells the mediator through the operation and answers its answer; else false.
+bool Tell(const ICreature* creature, bool (IMediator::*change)());
 
 } // namespace Mediator
 

@@ -21,22 +21,30 @@ public:
     explicit PC(Framework::ICreature* creature) : m_pCreature(creature) {}
 
     Framework::ICreature* GetCreature() const override { return m_pCreature; }
-    void OnLevelChanged() override { m_byFlag[LEVEL] = 1; }
-    void OnStatsChanged() override { m_byFlag[STATS] = 1; }
-    void OnStatusChanged() override { m_byFlag[STATUS] = 1; }
-    void OnSkillsChanged() override { m_byFlag[SKILLS] = 1; }
-    void OnEquipmentChanged() override { m_byFlag[EQUIPMENT] = 1; }
-    void OnRecompute() override { m_byFlag[RECOMPUTE] = 1; }
-    void OnRegenerate() override { m_byFlag[REGENERATE] = 1; }
+    bool OnLevelChanged() override { return Raise(LEVEL); }
+    bool OnStatsChanged() override { return Raise(STATS); }
+    bool OnStatusChanged() override { return Raise(STATUS); }
+    bool OnSkillsChanged() override { return Raise(SKILLS); }
+    bool OnEquipmentChanged() override { return Raise(EQUIPMENT); }
+    bool OnRecompute() override { return Raise(RECOMPUTE); }
+    bool OnRegenerate() override { return Raise(REGENERATE); }
     void Attach(std::uint32_t time) override;
     void Reset() override;
     void Update(std::uint32_t now) override;
     void SetTime(std::uint32_t time) override { m_dwTime = time; }
 
+    // Whether the change is flagged for the next Update.
+    bool IsFlagged(Flag flag) const { return m_byFlag[flag] != 0; }
     // The sums of the last refill: the equipment's, the skills', the statuses' and their total.
     const Framework::Article::OptionTotals& GetTotal() const { return m_Total; }
 
 private:
+    // Sets the change flag; taken.
+    bool Raise(Flag flag)
+    {
+        m_byFlag[flag] = 1;
+        return true;
+    }
     void Clear();
     // The state from the class row, the level, the stats, the equipment and the total.
     void Recompute();

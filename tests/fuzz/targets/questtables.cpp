@@ -19,7 +19,9 @@ namespace Quest = Framework::Article::Quest;
 namespace Chaotic = Framework::Article::Chaotic;
 
 struct Tables {
+    Quest::Flyweight::Factory questRows;
     Quest::Flyweight::Reference quests;
+    Quest::Text::Factory textRows;
     Quest::Text::Reference texts;
     Chaotic::PKLevelCap::Flyweight::Container caps;
     Chaotic::PKCount::Flyweight::Container counts;

@@ -152,8 +152,10 @@ TEST_F(QuestTest, TheArticleClosesItsBookAndDiary)
 
 TEST_F(QuestTest, TextsOfferTheirLinksAndAreFoundByQuestThenText)
 {
+    Quest::Text::Factory pool;
+    EXPECT_EQ(pool.Capacity(), 4096u);
     Quest::Text::Reference texts;
-    auto* text = new Quest::Text::Provider;
+    Quest::IText* text = pool.Create(1, nullptr);
     for (std::uint16_t link : {4, 5, 6, 7, 8, 9, 10})
         text->AddLink(link);
     EXPECT_EQ(text->GetLinkCount(), 6) << "a seventh link is ignored";
@@ -163,9 +165,40 @@ TEST_F(QuestTest, TextsOfferTheirLinksAndAreFoundByQuestThenText)
     EXPECT_EQ(texts.Find({3, 1}), text);
     EXPECT_EQ(texts.Find({1, 3}), nullptr);
 
-    texts.Insert({3, 1}, new Quest::Text::Provider);
+    Quest::IText* again = pool.Create(1, nullptr);
+    again->SetMessage(9);
+    again->AddLink(2);
+    texts.Insert({3, 1}, again);
     EXPECT_EQ(texts.Find({3, 1}), text);
     EXPECT_EQ(debugOutput, (std::vector<std::string>{"[ERROR] Duplicate Index in QuestText. Quest 3, TextIndex 1\n"}));
+    EXPECT_EQ(pool.Count(), 1u) << "the text of the repeated key went back to the pool";
+
+    const Quest::IText* fresh = pool.Create(1, nullptr);
+    EXPECT_EQ(fresh->GetMessage(), 0) << "a text handed out again starts empty";
+    EXPECT_EQ(fresh->GetLinkCount(), 0);
+}
+
+TEST_F(QuestTest, QuestRowsComeFromTheirPoolAndGoBackWithTheReference)
+{
+    Quest::Flyweight::Factory rows;
+    EXPECT_EQ(rows.Capacity(), 1024u);
+    {
+        Quest::Flyweight::Reference quests;
+        for (std::uint16_t index : {30, 10, 20, 10}) {
+            Quest::IFlyweight* row = rows.Create(1, nullptr);
+            EXPECT_EQ(row->Get()->wQuest, 0) << "a row handed out starts empty";
+            row->Init(Quest::Stock{index, static_cast<std::uint16_t>(index + 1), {}, 0});
+            quests.Insert(row);
+        }
+        EXPECT_EQ(debugOutput, (std::vector<std::string>{"Quest Table 에 중복된 ID 존재 - index 10\n"}));
+        EXPECT_EQ(rows.Count(), 3u) << "the row of the repeated index went back";
+        EXPECT_EQ(quests.Find(10)->Get()->wGroup, 11) << "the first row of an index stays";
+        std::vector<std::uint16_t> order;
+        for (const Quest::IFlyweight* row = quests.First(); row != nullptr; row = quests.Next())
+            order.push_back(row->Get()->wQuest);
+        EXPECT_EQ(order, (std::vector<std::uint16_t>{10, 20, 30}));
+    }
+    EXPECT_EQ(rows.Count(), 0u) << "the reference gives every row back when it goes";
 }
 
 TEST(CoolTimeTest, StartUpdateAndFraction)

@@ -37,7 +37,9 @@ protected:
 
     static const char* Missing() { return "< In Quest Text File > QuestIndex is Missing or Error.\n"; }
 
+    QuestRows::Flyweight::Factory questRows;
     QuestRows::Flyweight::Reference quests;
+    QuestRows::Text::Factory textRows;
     QuestRows::Text::Reference texts;
     PlayerKill::PKLevelCap::Flyweight::Container caps;
     PlayerKill::PKCount::Flyweight::Container counts;
@@ -65,6 +67,7 @@ TEST_F(QuestLoaderTest, TheQuestTableReadsRowsOneTo1023)
     Load(QuestIndex::Quest, again.Text());
     EXPECT_EQ(quests.Find(7)->Get()->wGroup, 1);
     EXPECT_EQ(Lines("Quest Table 에 중복된 ID 존재 - index 7\n"), 1);
+    EXPECT_EQ(questRows.Count(), 1023u) << "the row of the repeated index went back to the pool";
 }
 
 TEST_F(QuestLoaderTest, AQuestTextFileNeedsItsHeaderAndAQuestIndexBelow16000)
@@ -99,6 +102,13 @@ TEST_F(QuestLoaderTest, AQuestTextFileNeedsItsHeaderAndAQuestIndexBelow16000)
     EXPECT_EQ(text->GetLink(1), 6);
     EXPECT_EQ(texts.Find({15999, 2}), nullptr);
     EXPECT_EQ(texts.Find({15999, 3})->GetLinkCount(), 2);
+    EXPECT_EQ(textRows.Count(), 2u) << "the texts come from the text pool";
+
+    debugOutput.clear();
+    Load(QuestIndex::QuestText, TextFile("QuestIndex", "15999", rows));
+    EXPECT_EQ(textRows.Count(), 2u) << "the texts of repeated keys went back to the pool";
+    EXPECT_EQ(Lines("[ERROR] Duplicate Index in QuestText. Quest 15999, TextIndex 1\n"), 1);
+    EXPECT_EQ(texts.Find({15999, 1})->GetLinkCount(), 2);
 }
 
 TEST_F(QuestLoaderTest, TheRangeTablesReadEveryRowAndKeepTheFirstOfAnIndex)

@@ -58,9 +58,11 @@ public:
     // an item the wearer may not equip; else the place's test of the cursor's item (or of none).
     virtual IPackage::Test TestPlace(std::uint8_t place, const ICursor* cursor) const = 0;
     // Takes the item off the place and answers it (null when there was none); the wearer's shape
-    // is refreshed and the summary recomputed in either case.
+    // is refreshed and the summary recomputed in either case, and the wearer's mediator told that
+    // the equipment changed (Framework::Mediator::Tell).
     virtual IItem* Pop(std::uint8_t place) = 0;
-    // Puts the item into the empty place, whatever the place accepts; false when it is not empty.
+    // Puts the item into the empty place, whatever the place accepts, and tells the wearer's mediator
+    // that the equipment changed; false, and nothing told, when it is not empty.
     virtual bool Put(std::uint8_t place, IItem* item) = 0;
     // Carries out a click with the cursor on the place when TestPlace does not answer BLOCKED
     // (the place's ExchangeWithCursor); false otherwise.

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "framework/common/check.h"
+#include "share/logicobject/mediator/imediator.h"
 #include "share/logicobject/support/iconfig.h"
 
 namespace Framework::Article::Level {
@@ -24,6 +25,25 @@ std::optional<std::uint16_t> MaxLevel()
 
 std::uint16_t Provider::RaiseLevel(std::uint16_t amount)
 {
+    const std::uint16_t gained = Raise(amount);
+    Changed();
+    return gained;
+}
+
+std::uint16_t Provider::LowerLevel(std::uint16_t amount)
+{
+    const std::uint16_t lost = Lower(amount);
+    Changed();
+    return lost;
+}
+
+void Provider::Changed() const
+{
+    Framework::Mediator::Tell(m_pArticle->GetOwner(), &Framework::IMediator::OnLevelChanged);
+}
+
+std::uint16_t Provider::Raise(std::uint16_t amount)
+{
     const std::optional<std::uint16_t> most = MaxLevel();
     if (!most || amount == 0 || m_wLevel >= 0xFFFF - amount || m_wLevel >= *most)
         return 0;
@@ -33,7 +53,7 @@ std::uint16_t Provider::RaiseLevel(std::uint16_t amount)
     return static_cast<std::uint16_t>(m_wLevel - before);
 }
 
-std::uint16_t Provider::LowerLevel(std::uint16_t amount)
+std::uint16_t Provider::Lower(std::uint16_t amount)
 {
     const std::uint16_t before = m_wLevel;
     m_wLevel = m_wLevel < static_cast<std::uint32_t>(amount) + 1 ? 1 : static_cast<std::uint16_t>(m_wLevel - amount);

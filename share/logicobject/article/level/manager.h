@@ -9,6 +9,9 @@ namespace Framework::Article::Level {
 
 class Provider final : public ILevel {
 public:
+    // The value of the article; its creature is the article's owner.
+    explicit Provider(const Framework::IArticle::IManager& article) : m_pArticle(&article) {}
+
     Framework::ArticleFamily GetFamily() const override { return Framework::ArticleFamily::LEVEL; }
     std::uint16_t GetLevel() const override { return m_wLevel; }
     const IFlyweight* GetRow() const override { return m_pRow; }
@@ -18,6 +21,14 @@ public:
     std::uint16_t LowerLevel(std::uint16_t amount) override;
 
 private:
+    // The level after raising it by the amount; the levels gained.
+    std::uint16_t Raise(std::uint16_t amount);
+    // The level after lowering it by the amount; the levels lost.
+    std::uint16_t Lower(std::uint16_t amount);
+    // Tells the creature's mediator that the level changed.
+    void Changed() const;
+
+    const Framework::IArticle::IManager* m_pArticle;
     std::uint16_t m_wLevel = 0;
     const IFlyweight* m_pRow = nullptr;
 };
@@ -39,7 +50,7 @@ private:
     void RefreshRow();
 
     std::uint32_t m_dwExp = 0;
-    Provider m_Value;
+    Provider m_Value{*this};
 };
 
 } // namespace Framework::Article::Level

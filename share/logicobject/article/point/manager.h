@@ -4,11 +4,15 @@
 #include <cstdint>
 
 #include "share/logicobject/article/ipoint.h"
+#include "share/logicobject/mediator/imediator.h"
 
 namespace Framework::Article::Point {
 
 class Provider final : public IPoint {
 public:
+    // The value of the article; its creature is the article's owner.
+    explicit Provider(const Framework::IArticle::IManager& article) : m_pArticle(&article) {}
+
     Framework::ArticleFamily GetFamily() const override { return Framework::ArticleFamily::POINT; }
     bool SetAll(const PointRecord& points) override
     {
@@ -38,13 +42,15 @@ public:
     }
 
 private:
-    // The setters' common step: the entry takes the value, and no mediator is told (false).
-    static bool Set(float& entry, float value)
+    // The setters' common step: the entry takes the value, then the creature's mediator is told to
+    // regenerate; its answer, false without one.
+    bool Set(float& entry, float value) const
     {
         entry = value;
-        return false;
+        return Framework::Mediator::Tell(m_pArticle->GetOwner(), &Framework::IMediator::OnRegenerate);
     }
 
+    const Framework::IArticle::IManager* m_pArticle;
     PointRecord m_Points;
 };
 
@@ -64,7 +70,7 @@ public:
 
 private:
     std::uint32_t m_dwLastRegen = 0;
-    Provider m_Value;
+    Provider m_Value{*this};
 };
 
 } // namespace Framework::Article::Point

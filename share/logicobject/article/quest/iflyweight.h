@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "framework/common/factory/ifactory.h"
 #include "framework/common/singleton.h"
 #include "share/logicobject/flyweight.h"
 
@@ -19,16 +20,23 @@ struct Stock {
 
 class IFlyweight : public Framework::Flyweight::IRow<Stock> {
 public:
+    class IFactory;
     class IReference;
 };
+
+// The pool of quest rows. A row is taken with Create (1, null), which hands it out with an empty
+// record, and given back with Release (1, row).
+class IFlyweight::IFactory : public Framework::Basis::IFactory<IFlyweight>,
+                             public Framework::Common::Single<IFlyweight::IFactory> {};
 
 // The quests by quest index.
 class IFlyweight::IReference : public Framework::Common::Single<IFlyweight::IReference> {
 public:
     virtual ~IReference() = default;
-    // Files a row of the record under its quest index. An index already filed writes "Quest Table
-    // 에 중복된 ID 존재 - index %d\n" and keeps the first row.
-    virtual void Insert(const Stock& stock) = 0;
+    // Files a row taken from the quest row pool under its record's quest index and holds it until
+    // the reference goes, which gives it back to the pool. An index already filed writes "Quest
+    // Table 에 중복된 ID 존재 - index %d\n", keeps the first row and gives the new one back.
+    virtual void Insert(IFlyweight* row) = 0;
     // The row of the quest index, or null.
     virtual const IFlyweight* Find(std::uint16_t quest) = 0;
     // The row of the smallest quest index, or null; starts a walk.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <tuple>
 
+#include "framework/common/factory/ifactory.h"
 #include "framework/common/singleton.h"
 #include "share/logicobject/flyweight.h"
 
@@ -21,6 +22,7 @@ struct TextStock {
 
 class IText : public Framework::Flyweight::IRow<TextStock> {
 public:
+    class IFactory;
     class IReference;
 
     // The node's text is the text table's entry of type 1 with the code quest index × 65536 + this.
@@ -32,6 +34,10 @@ public:
     // Appends a link; a seventh is ignored.
     virtual void AddLink(std::uint16_t text) = 0;
 };
+
+// The pool of quest texts. A text is taken with Create (1, null), which hands it out with no message
+// and no links, and given back with Release (1, text).
+class IText::IFactory : public Framework::Basis::IFactory<IText>, public Framework::Common::Single<IText::IFactory> {};
 
 // The texts of all quests, by quest and text index.
 class IText::IReference : public Framework::Common::Single<IText::IReference> {
@@ -49,9 +55,9 @@ public:
     };
 
     virtual ~IReference() = default;
-    // Files the text under the key and owns it from then on. A key already filed writes "[ERROR]
-    // Duplicate Index in QuestText. Quest %d, TextIndex %d\n", keeps the first text and deletes
-    // the new one.
+    // Files a text taken from the text pool under the key and holds it until the reference goes,
+    // which gives it back to the pool. A key already filed writes "[ERROR] Duplicate Index in
+    // QuestText. Quest %d, TextIndex %d\n", keeps the first text and gives the new one back.
     virtual void Insert(const Index& key, IText* text) = 0;
     // The text of the key, or null.
     virtual const IText* Find(const Index& key) = 0;

@@ -11,13 +11,18 @@ void Text::Reference::Insert(const Index& key, IText* text)
         return;
     ::System::DebugOutput(
         ::Util::Format("[ERROR] Duplicate Index in QuestText. Quest %d, TextIndex %d\n", key.wQuest, key.wText).c_str());
-    delete text;
+    Framework::Flyweight::GiveBack::GiveUp(text);
 }
 
-void Flyweight::Reference::Insert(const Stock& stock)
+void Flyweight::Reference::Insert(IFlyweight* row)
 {
-    if (m_Rows.Insert(stock.wQuest, stock) != nullptr)
-        ::System::DebugOutput(::Util::Format("Quest Table 에 중복된 ID 존재 - index %d\n", stock.wQuest).c_str());
+    if (row == nullptr)
+        return;
+    const std::uint16_t quest = row->Get()->wQuest;
+    if (m_Rows.File(quest, row) == nullptr)
+        return;
+    ::System::DebugOutput(::Util::Format("Quest Table 에 중복된 ID 존재 - index %d\n", quest).c_str());
+    Framework::Flyweight::GiveBack::GiveUp(row);
 }
 
 } // namespace Framework::Article::Quest

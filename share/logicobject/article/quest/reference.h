@@ -1,11 +1,12 @@
 #pragma once
-// The quest table and the quest texts.
+// The quest table and the quest texts, and the pools of their rows.
 
 #include <cstdint>
 
 #include "share/logicobject/article/quest/iflyweight.h"
 #include "share/logicobject/article/quest/itext.h"
 #include "share/logicobject/flyweight.h"
+#include "share/logicobject/pool.h"
 
 namespace Framework::Article::Quest {
 
@@ -28,42 +29,54 @@ public:
             m_Stock.wLink[m_Stock.byLinkCount++] = text;
     }
 
+    // The pool hooks: a text handed out afresh has no message and no links.
+    void OnPoolCreate() { m_Stock = TextStock{}; }
+    void OnPoolRelease() {}
+
 private:
     TextStock m_Stock;
 };
+
+// The text pool: a block of 4096 texts built with it; further texts take a node of their own.
+class Factory final : public Framework::Pool<IText, Provider, 4096> {};
 
 class Reference final : public IText::IReference {
 public:
     // Empty; registers the instance.
     Reference() { Register(this); }
-    // Clears the instance, then deletes the texts.
+    // Clears the instance, then gives the texts back to the text pool in key order.
     ~Reference() override { Unregister(); }
 
     void Insert(const Index& key, IText* text) override;
     const IText* Find(const Index& key) override { return m_Rows.Find(key); }
 
 private:
-    Framework::Flyweight::Rows<Index, IText, 4096, Provider> m_Rows;
+    Framework::Flyweight::Rows<Index, IText, 4096, Provider, Framework::Flyweight::GiveBack> m_Rows;
 };
 
 } // namespace Text
 
 namespace Flyweight {
 
+// The quest row pool: a block of 1024 rows built with it; further rows take a node of their own.
+class Factory final : public Framework::Pool<IFlyweight, Framework::Flyweight::Provider<IFlyweight>, 1024> {};
+
 class Reference final : public IFlyweight::IReference {
 public:
     // Empty; registers the instance.
     Reference() { Register(this); }
-    // Clears the instance, then deletes the rows.
+    // Clears the instance, then gives the rows back to the quest row pool in quest order.
     ~Reference() override { Unregister(); }
 
-    void Insert(const Stock& stock) override;
+    void Insert(IFlyweight* row) override;
     const IFlyweight* Find(std::uint16_t quest) override { return m_Rows.Find(quest); }
     const IFlyweight* First() override { return m_Rows.First(); }
     const IFlyweight* Next() override { return m_Rows.Next(); }
 
 private:
-    Framework::Flyweight::Rows<std::uint16_t, IFlyweight, 1024> m_Rows;
+    Framework::Flyweight::Rows<std::uint16_t, IFlyweight, 1024, Framework::Flyweight::Provider<IFlyweight>,
+                              Framework::Flyweight::GiveBack>
+        m_Rows;
 };
 
 } // namespace Flyweight

@@ -62,10 +62,11 @@ public:
     // CheckLearn answers LEARN_OK or LEARN_KNOWN.
     virtual bool IsLearnable(Framework::ICreature* creature, std::uint16_t index) = 0;
     // When CheckLearn answers LEARN_OK: a new instance at level 1 joins the tree and level 1's
-    // point cost is spent; true. Otherwise (or when no instance can be made) false.
+    // point cost is spent and the creature's mediator told that the skills changed
+    // (Framework::Mediator::Tell); true. Otherwise (or when no instance can be made) false.
     virtual bool Learn(Framework::ICreature* creature, std::uint16_t index) = 0;
     // When CheckLevelUp answers LEVELUP_OK: the next level's point cost is spent and the skill
-    // takes that level; true. Otherwise false.
+    // takes that level, and the creature's mediator is told; true. Otherwise false.
     virtual bool LevelUp(Framework::ICreature* creature, std::uint16_t index) = 0;
     // Whether the skill is not busy (Idle or Cooling).
     virtual bool IsFree(const ISkill* skill) const = 0;

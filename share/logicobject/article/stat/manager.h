@@ -4,11 +4,15 @@
 #include <cstdint>
 
 #include "share/logicobject/article/istat.h"
+#include "share/logicobject/mediator/imediator.h"
 
 namespace Framework::Article::Stat {
 
 class Provider final : public IStat {
 public:
+    // The value of the article; its creature is the article's owner.
+    explicit Provider(const Framework::IArticle::IManager& article) : m_pArticle(&article) {}
+
     Framework::ArticleFamily GetFamily() const override { return Framework::ArticleFamily::STAT; }
     bool SetAll(std::uint16_t str, std::uint16_t dex, std::uint16_t con, std::uint16_t spr) override
     {
@@ -19,25 +23,32 @@ public:
     bool SetSTR(std::uint16_t value) override
     {
         m_Stats.wSTR = value;
-        return false;
+        return Changed();
     }
     bool SetDEX(std::uint16_t value) override
     {
         m_Stats.wDEX = value;
-        return false;
+        return Changed();
     }
     bool SetCON(std::uint16_t value) override
     {
         m_Stats.wCON = value;
-        return false;
+        return Changed();
     }
     bool SetSPR(std::uint16_t value) override
     {
         m_Stats.wSPR = value;
-        return false;
+        return Changed();
     }
 
 private:
+    // Tells the creature's mediator that the stats changed; its answer, false without one.
+    bool Changed() const
+    {
+        return Framework::Mediator::Tell(m_pArticle->GetOwner(), &Framework::IMediator::OnStatsChanged);
+    }
+
+    const Framework::IArticle::IManager* m_pArticle;
     Stats m_Stats;
 };
 
@@ -63,7 +74,7 @@ public:
 
 private:
     std::uint16_t m_wPoints = 0;
-    Provider m_Value;
+    Provider m_Value{*this};
 };
 
 } // namespace Framework::Article::Stat

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "share/logicobject/gametime.h"
+#include "share/logicobject/mediator/imediator.h"
 
 namespace Framework::Article::Status {
 
@@ -41,6 +42,7 @@ bool Buffer::Add(IStatus* status)
     pair->m_Key = code;
     pair->m_Value = status;
     m_Tree.Insert(pair);
+    Framework::Mediator::Tell(GetOwner(), &Framework::IMediator::OnStatusChanged);
     return true;
 }
 
@@ -53,6 +55,7 @@ void Buffer::Remove(std::uint16_t code)
         m_pCursor = nullptr;
     GiveBack(node->m_pData->m_Value);
     m_Tree.EraseAndRelease(node);
+    Framework::Mediator::Tell(GetOwner(), &Framework::IMediator::OnStatusChanged);
 }
 
 void Buffer::Clear()

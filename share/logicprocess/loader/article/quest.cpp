@@ -5,7 +5,7 @@
 #include "share/logicobject/article/ichaotic.h"
 #include "share/logicobject/article/iquest.h"
 #include "share/logicobject/article/quest/iflyweight.h"
-#include "share/logicobject/article/quest/reference.h"
+#include "share/logicobject/article/quest/itext.h"
 #include "share/logicprocess/loader/article/loaders.h"
 #include "share/logicprocess/loader/rows.h"
 
@@ -29,7 +29,8 @@ void Quest::Load(Framework::IStorage::IReader* reader)
 {
     using Framework::Article::Quest::IFlyweight;
     auto* quests = IFlyweight::IReference::ms_pInstance;
-    if (quests == nullptr) {
+    auto* pool = IFlyweight::IFactory::ms_pInstance;
+    if (quests == nullptr || pool == nullptr) {
         REPORT_CHECK();
         return;
     }
@@ -45,7 +46,11 @@ void Quest::Load(Framework::IStorage::IReader* reader)
         stock.wValue[0] = Cut<std::uint16_t>(*table, row, 2);
         stock.wValue[1] = Cut<std::uint16_t>(*table, row, 3);
         stock.dwValue = Cut<std::uint32_t>(*table, row, 4);
-        quests->Insert(stock);
+        IFlyweight* quest = pool->Create(1, nullptr);
+        if (quest == nullptr)
+            return;
+        quest->Init(stock);
+        quests->Insert(quest);
     }
 }
 
@@ -53,7 +58,8 @@ void QuestText::Load(Framework::IStorage::IReader* reader)
 {
     using Framework::Article::Quest::IText;
     auto* texts = IText::IReference::ms_pInstance;
-    if (texts == nullptr) {
+    auto* pool = IText::IFactory::ms_pInstance;
+    if (texts == nullptr || pool == nullptr) {
         REPORT_CHECK();
         return;
     }
@@ -73,7 +79,9 @@ void QuestText::Load(Framework::IStorage::IReader* reader)
         IText::IReference::Index key;
         key.wQuest = static_cast<std::uint16_t>(quest);
         key.wText = Cut<std::uint16_t>(*table, row, 0);
-        auto* text = new Framework::Article::Quest::Text::Provider;
+        IText* text = pool->Create(1, nullptr);
+        if (text == nullptr)
+            return;
         text->SetMessage(Cut<std::uint16_t>(*table, row, 1));
         for (std::uint32_t column = kLinkColumn; column < kLinkColumn + kLinks; ++column) {
             const auto link = Cut<std::uint16_t>(*table, row, column);

@@ -6,6 +6,7 @@
 #include "share/logicobject/article/ishape.h"
 #include "share/logicobject/article/item/ifacade.h"
 #include "share/logicobject/icreature.h"
+#include "share/logicobject/mediator/imediator.h"
 
 namespace Framework::Article::Item::Suit {
 
@@ -67,6 +68,7 @@ IItem* PC::Pop(std::uint8_t place)
 {
     IItem* item = m_Current.Pop(place);
     Changed();
+    Framework::Mediator::Tell(GetOwner(), &Framework::IMediator::OnEquipmentChanged);
     return item;
 }
 
@@ -75,6 +77,7 @@ bool PC::Put(std::uint8_t place, IItem* item)
     if (!m_Current.Put(place, item))
         return false;
     Changed();
+    Framework::Mediator::Tell(GetOwner(), &Framework::IMediator::OnEquipmentChanged);
     return true;
 }
 

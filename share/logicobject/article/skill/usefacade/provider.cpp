@@ -13,6 +13,7 @@
 #include "share/logicobject/article/item/isuit.h"
 #include "share/logicobject/article/skill/iflyweight.h"
 #include "share/logicobject/icreature.h"
+#include "share/logicobject/mediator/imediator.h"
 
 namespace Framework::Article::Skill::UseFacade {
 
@@ -275,6 +276,7 @@ bool Provider::Learn(Framework::ICreature* creature, std::uint16_t index)
     ISkill::IManager& skills = *SkillsOf(creature);
     skills.GetPointPool()->SpendSkillPoints(skill->GetFlyweight()->GetLevel(1)->bySPCost);
     skills.GetTree()->Add(skill);
+    Framework::Mediator::Tell(creature, &Framework::IMediator::OnSkillsChanged);
     return true;
 }
 
@@ -287,6 +289,7 @@ bool Provider::LevelUp(Framework::ICreature* creature, std::uint16_t index)
     const auto next = static_cast<std::uint8_t>(skill.GetLevel() + 1);
     skills.GetPointPool()->SpendSkillPoints(skill.GetFlyweight()->GetLevel(next)->bySPCost);
     skill.GetMemento()->SetLevel(next);
+    Framework::Mediator::Tell(creature, &Framework::IMediator::OnSkillsChanged);
     return true;
 }
 
