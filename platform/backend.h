@@ -79,7 +79,8 @@ public:
 void InstallBackend(std::unique_ptr<IBackend> backend);
 IBackend& Backend();
 
-// Makes the SDL back end; null when SDL cannot start its video.
+// Makes the SDL back end; null when SDL cannot start its video. When the connection to an X display
+// is lost, the process ends at once with a line on standard error and status 1.
 std::unique_ptr<IBackend> CreateSdlBackend();
 
 } // namespace Platform

@@ -2,6 +2,7 @@
 
 #include <execinfo.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <ucontext.h>
@@ -62,6 +63,22 @@ std::uintptr_t InstructionAddress(const void* context)
 #endif
 }
 
+// Ends the process by the signal with its default action, so that the parent sees a crash.
+[[noreturn]] void EndBySignal(int signal)
+{
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(signal, &fallback, nullptr);
+    sigset_t pending;
+    sigemptyset(&pending);
+    sigaddset(&pending, signal);
+    raise(signal);
+    pthread_sigmask(SIG_UNBLOCK, &pending, nullptr);
+    // Not reached: the signal ends the process once it is unblocked.
+    _exit(128 + signal);
+}
+
 void OnFatalSignal(int signal, siginfo_t* info, void* context)
 {
     if (signal == SIGBUS && info->si_code == BUS_ADRERR && RecoverViewFault(info->si_addr)) {
@@ -77,7 +94,7 @@ void OnFatalSignal(int signal, siginfo_t* info, void* context)
         report.faultAddress = reinterpret_cast<std::uintptr_t>(info->si_addr);
     if (g_filter != nullptr)
         g_filter(report);
-    _exit(0);
+    EndBySignal(signal);
 }
 
 } // namespace

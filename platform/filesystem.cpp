@@ -299,12 +299,13 @@ bool File::Open(const std::string& name, FileAccess access, FileMode mode, FileS
     return true;
 }
 
-void File::Close()
+bool File::Close()
 {
-    if (m_descriptor >= 0) {
-        ::close(m_descriptor);
-        m_descriptor = -1;
-    }
+    if (m_descriptor < 0)
+        return false;
+    const int result = ::close(m_descriptor);
+    m_descriptor = -1;
+    return result == 0;
 }
 
 std::int64_t File::Read(void* destination, std::size_t size)
@@ -345,8 +346,10 @@ std::int64_t File::ReadAt(std::uint64_t offset, void* destination, std::size_t s
     return static_cast<std::int64_t>(done);
 }
 
-bool File::Write(const void* source, std::size_t size)
+bool File::Write(const void* source, std::size_t size, std::size_t* written)
 {
+    if (written != nullptr)
+        *written = 0;
     if (m_descriptor < 0)
         return false;
     const auto* bytes = static_cast<const char*>(source);
@@ -356,10 +359,12 @@ bool File::Write(const void* source, std::size_t size)
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
-            return false;
+            break;
         done += static_cast<std::size_t>(count);
     }
-    return true;
+    if (written != nullptr)
+        *written = done;
+    return done == size;
 }
 
 bool File::SetPosition(std::uint64_t offset)

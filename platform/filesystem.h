@@ -68,7 +68,9 @@ public:
     // Opens the named file; folders are never opened as files. A file held before is closed
     // first. Returns whether the file is open.
     bool Open(const std::string& name, FileAccess access, FileMode mode, FileShare share);
-    void Close();
+    // Closes the file; false when the system reported a failure of the close (the file is closed
+    // all the same) or no file was open.
+    bool Close();
     bool IsOpen() const { return m_descriptor >= 0; }
 
     // Reads up to size bytes at the position and moves past them. Returns the number of bytes
@@ -77,8 +79,9 @@ public:
     // Reads up to size bytes from offset on, in one system call where the system allows, and
     // leaves the position alone. Returns what Read returns.
     std::int64_t ReadAt(std::uint64_t offset, void* destination, std::size_t size);
-    // Writes size bytes at the position and moves past them; false unless all were written.
-    bool Write(const void* source, std::size_t size);
+    // Writes size bytes at the position and moves past them; false unless all were written. The
+    // number of bytes written, also when writing stopped part-way, goes to *written when not null.
+    bool Write(const void* source, std::size_t size, std::size_t* written = nullptr);
     // Sets the position to offset bytes from the start of the file.
     bool SetPosition(std::uint64_t offset);
     // The file's size in bytes; false when the file is not open.

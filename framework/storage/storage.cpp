@@ -9,7 +9,12 @@ namespace Framework::Storage {
 
 namespace {
 
+// The reports of failures at the give-back: the source names the stream kind.
+constexpr const char* kWriterSource = "Storage/Writer";
+constexpr const char* kReaderSource = "Storage/Reader";
 constexpr int kLineCutFailed = 29;
+constexpr int kLineWriterCloseFailed = 32;
+constexpr int kLineReaderCloseFailed = 29;
 constexpr std::int64_t kFirstRefusedPosition = 0x80000000LL;  // a position the answer cannot carry
 constexpr std::int64_t kPositionLimit = 0xFFFFFFFFLL;          // a position the file cannot take
 
@@ -74,18 +79,30 @@ std::uint32_t File::Write(std::uint32_t count, const void* source)
 {
     if (!m_File.IsOpen() || source == nullptr)
         return 0;
-    if (!m_File.Write(source, count)) {
+    std::size_t written = 0;
+    m_File.Write(source, count, &written);
+    if (written == 0) {
         m_File.SetPosition(m_qwPosition);  // a failed write may have moved the file
         return 0;
     }
-    m_qwPosition += count;
-    return count;
+    m_qwPosition += written;
+    return static_cast<std::uint32_t>(written);
+}
+
+Reader::~Reader()
+{
+    if (m_File.IsOpen() && !m_File.Close())
+        Framework::Common::ReportCheck(kReaderSource, kLineReaderCloseFailed);
 }
 
 Writer::~Writer()
 {
-    if (m_File.IsOpen() && !m_File.Truncate())
-        Framework::Common::ReportCheck(__FILE__, kLineCutFailed);
+    if (!m_File.IsOpen())
+        return;
+    if (!m_File.Truncate())
+        Framework::Common::ReportCheck(kWriterSource, kLineCutFailed);
+    if (!m_File.Close())
+        Framework::Common::ReportCheck(kWriterSource, kLineWriterCloseFailed);
 }
 
 Provider::Provider() { Register(this); }

@@ -22,9 +22,12 @@ public:
     // those that the file cannot take).
     std::int32_t Seek(std::uint32_t origin, std::int32_t offset);
     std::uint32_t Read(std::uint32_t count, void* destination);
+    // The bytes written, fewer than count when writing stopped part-way; 0 when none were.
     std::uint32_t Write(std::uint32_t count, const void* source);
     // Makes the position the end of the file; false when that failed.
     bool Truncate() { return m_File.Truncate(); }
+    // Closes the file; false when the close failed.
+    bool Close() { return m_File.Close(); }
 
 private:
     Platform::File m_File;
@@ -33,8 +36,8 @@ private:
 
 class Reader final : public IStorage::IReader {
 public:
-    // Closes the file.
-    ~Reader() override = default;
+    // Closes the file; a failed close makes a check report.
+    ~Reader() override;
     bool Open(const std::string& name) { return m_File.Open(name, false); }
     std::int32_t Seek(std::uint32_t origin, std::int32_t offset) override { return m_File.Seek(origin, offset); }
     // The bytes read; 0 when reading failed.
@@ -46,11 +49,12 @@ private:
 
 class Writer final : public IStorage::IWriter {
 public:
-    // Cuts the file at the position, then closes it.
+    // Cuts the file at the position, then closes it; a failure of either makes a check report.
     ~Writer() override;
     bool Open(const std::string& name) { return m_File.Open(name, true); }
     std::int32_t Seek(std::uint32_t origin, std::int32_t offset) override { return m_File.Seek(origin, offset); }
-    // The bytes written; 0 when writing failed.
+    // The bytes written, fewer than count when writing stopped part-way (the position moves past
+    // them); 0 when nothing could be written.
     std::uint32_t Write(std::uint32_t count, const void* source) override { return m_File.Write(count, source); }
 
 private:

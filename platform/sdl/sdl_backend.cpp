@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +21,33 @@
 namespace Platform {
 
 namespace {
+
+// The display library calls this when the connection to the display is gone, and would end the
+// process through exit() if it returned: the teardown then waits on the dead display for ever. The
+// program ends here instead, at once, with a report and status 1.
+int OnDisplayLost(void*)
+{
+    static const char kReport[] = "Talmire: the connection to the display was lost; the program ends.\n";
+    (void)!write(STDERR_FILENO, kReport, sizeof(kReport) - 1);
+    _exit(1);
+}
+
+// On X11, routes the loss of the display to OnDisplayLost. The display library is the one SDL has
+// loaded; nothing happens on other video drivers.
+void WatchDisplayLoss()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0)
+        return;
+    void* library = SDL_LoadObject("libX11.so.6");  // stays loaded: SDL holds it too
+    if (library == nullptr)
+        return;
+    using IoErrorHandler = int (*)(void*);
+    using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
+    auto set = reinterpret_cast<SetIoErrorHandler>(SDL_LoadFunction(library, "XSetIOErrorHandler"));
+    if (set != nullptr)
+        set(OnDisplayLost);
+}
 
 class SdlBackend final : public IBackend {
 public:
@@ -312,6 +342,7 @@ std::unique_ptr<IBackend> CreateSdlBackend()
         std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());
         return nullptr;
     }
+    WatchDisplayLoss();
     // The device layer's context: OpenGL 3.3 core; it draws into its own back buffer, so the
     // window needs no depth or stencil of its own.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

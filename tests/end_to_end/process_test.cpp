@@ -1,8 +1,8 @@
 // The installed demo as a process: the root's bin/talmire-demo starts the root's real client under
 // SDL's offscreen video and dummy audio drivers; the test reads the ports the demo logs, finds them
 // in the server lists, logs in straight to the login port, and ends both with SIGTERM. The client's
-// crash handler ends it with status 0 after writing its dump, so a clean end also means no dump
-// in the root and no failed assertion in the log.
+// crash handler ends it by the fault's signal after writing its dump; a clean end is status 0, no
+// dump in the root and no failed assertion in the log.
 
 #include <gmock/gmock.h>
 

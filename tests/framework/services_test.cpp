@@ -1,6 +1,10 @@
 // The base services: section and storage streams, the monitor, and their creation.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstdint>
 #include <cstdlib>
@@ -185,6 +189,19 @@ protected:
 
     IStorage& Storage() { return *IStorage::ms_pInstance; }
 
+    // Closes the descriptor that holds the named file behind its stream's back, so that the
+    // stream's own close fails. False when no descriptor holds it.
+    bool CloseBehind(const std::string& name) const
+    {
+        const std::filesystem::path target = std::filesystem::canonical(folder + name);
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code error;
+            if (std::filesystem::read_symlink(entry.path(), error) == target)
+                return ::close(std::stoi(entry.path().filename().string())) == 0;
+        }
+        return false;
+    }
+
     std::string folder;
 };
 
@@ -208,6 +225,54 @@ TEST_F(StorageTest, AWriterMakesAMissingFile)
     EXPECT_EQ(writer->Seek(2, 0), 3);
     Storage().CloseWriter(writer);
     EXPECT_EQ(Read("new.bin"), "aZc");
+}
+
+TEST_F(StorageTest, FailedClosesAreReported)
+{
+    Write("w.bin", std::string(20, 'x'));
+    IStorage::IWriter* writer = Storage().OpenWriter(folder + "w.bin");
+    ASSERT_NE(writer, nullptr);
+    ASSERT_TRUE(CloseBehind("w.bin"));
+    Storage().CloseWriter(writer);
+    EXPECT_EQ(debugOutput, (std::vector<std::string>{"File: Storage/Writer, Line: 29\n", "File: Storage/Writer, Line: 32\n"}));
+
+    debugOutput.clear();
+    IStorage::IReader* reader = Storage().OpenReader(folder + "w.bin");
+    ASSERT_NE(reader, nullptr);
+    ASSERT_TRUE(CloseBehind("w.bin"));
+    Storage().CloseReader(reader);
+    EXPECT_EQ(debugOutput, std::vector<std::string>{"File: Storage/Reader, Line: 29\n"});
+
+    debugOutput.clear();
+    reader = Storage().OpenReader(folder + "w.bin");
+    Storage().CloseReader(reader);
+    EXPECT_TRUE(debugOutput.empty());
+}
+
+TEST_F(StorageTest, AWriteThatStopsPartWayAnswersTheBytesWritten)
+{
+    IStorage::IWriter* writer = Storage().OpenWriter(folder + "p.bin");
+    ASSERT_NE(writer, nullptr);
+    // The file may grow to 6 bytes only: the second write stops after 2 of its 4, the third
+    // writes nothing.
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 6;
+    const auto oldAction = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::uint32_t first = writer->Write(4, "abcd");
+    const std::uint32_t second = writer->Write(4, "efgh");
+    const std::uint32_t third = writer->Write(4, "ijkl");
+    const std::int32_t position = writer->Seek(1, 0);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldAction);
+    EXPECT_EQ(first, 4u);
+    EXPECT_EQ(second, 2u);
+    EXPECT_EQ(third, 0u);
+    EXPECT_EQ(position, 6);
+    Storage().CloseWriter(writer);
+    EXPECT_EQ(Read("p.bin"), "abcdef");
 }
 
 TEST_F(StorageTest, AReaderSeeksFromEachOrigin)

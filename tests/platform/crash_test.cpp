@@ -1,8 +1,10 @@
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -85,6 +87,39 @@ TEST(CrashTest, SpawnPassesTheArgumentVectorWithoutAShell)
     EXPECT_NE(error, 0);
     std::remove(script.c_str());
     std::remove(output.c_str());
+}
+
+TEST(CrashTest, AFaultEndsByItsSignalAfterTheFilter)
+{
+    struct Case {
+        int signal;
+        void (*fault)();
+    };
+    const Case cases[] = {
+        {SIGSEGV, [] { *reinterpret_cast<volatile int*>(std::uintptr_t{8}) = 1; }},
+        {SIGABRT, [] { std::abort(); }},
+        {SIGTRAP, [] { std::raise(SIGTRAP); }},
+        {SIGFPE, [] { std::raise(SIGFPE); }},
+    };
+    static std::string mark;
+    for (const Case& c : cases) {
+        mark = testing::TempDir() + "crash_filter_mark_" + std::to_string(c.signal);
+        std::remove(mark.c_str());
+        EXPECT_EXIT(
+            {
+                rlimit noCore{};
+                setrlimit(RLIMIT_CORE, &noCore);
+                Platform::InstallCrashFilter([](const Platform::CrashReport& report) {
+                    Platform::WriteCrashDump(mark.c_str(), report);
+                });
+                c.fault();
+                _exit(0);
+            },
+            testing::KilledBySignal(c.signal), "")
+            << c.signal;
+        EXPECT_EQ(ReadFile(mark).rfind("signal " + std::to_string(c.signal) + "\n", 0), 0u) << c.signal;
+        std::remove(mark.c_str());
+    }
 }
 
 TEST(CrashTest, ABusErrorInAFileViewIsNoCrash)

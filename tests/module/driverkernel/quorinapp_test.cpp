@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -163,6 +164,8 @@ public:
 
 void RunInstalled(CQuorinApp::ProcessMaker makeProcess)
 {
+    const rlimit noCore{};
+    setrlimit(RLIMIT_CORE, &noCore);
     Platform::InstallMemoryBackend().SetModulePath(g_crashRoot + "bin/talmire");
     Platform::SetMessageBoxHook([](const char*, const char*) {});
     InstallCrashGuard();
@@ -174,7 +177,7 @@ TEST_F(CrashTest, FaultDuringTheLoopWritesTheDumpAndStartsTheReporter)
 {
     g_crashRoot = root;
     EXPECT_EXIT(RunInstalled([]() -> Framework::Controller::IProcess* { return new FaultingProcess(); }),
-                testing::ExitedWithCode(0), "");
+                testing::KilledBySignal(SIGSEGV), "");
     EXPECT_NE(Read("bin/userdump.dmp", 0).find("signal 11"), std::string::npos);
     EXPECT_NE(Read("gamma.txt", 0), "(missing)");
     EXPECT_THAT(Read("args.txt", 5000), testing::MatchesRegex("1\\|0x[0-9a-f]{8,16}\\|"));
@@ -184,7 +187,7 @@ TEST_F(CrashTest, FaultAfterTheLoopWritesTheDumpButStartsNoReporter)
 {
     g_crashRoot = root;
     EXPECT_EXIT(RunInstalled([]() -> Framework::Controller::IProcess* { return new FaultOnTeardownProcess(); }),
-                testing::ExitedWithCode(0), "");
+                testing::KilledBySignal(SIGSEGV), "");
     EXPECT_NE(Read("bin/userdump.dmp", 0).find("signal 11"), std::string::npos);
     EXPECT_EQ(Read("args.txt", 300), "(missing)");
 }
@@ -194,7 +197,7 @@ TEST_F(CrashTest, ASecondCrashOverwritesTheDump)
     g_crashRoot = root;
     std::ofstream(root + "bin/userdump.dmp") << std::string(100000, 'x');
     EXPECT_EXIT(RunInstalled([]() -> Framework::Controller::IProcess* { return new FaultOnTeardownProcess(); }),
-                testing::ExitedWithCode(0), "");
+                testing::KilledBySignal(SIGSEGV), "");
     const std::string dump = Read("bin/userdump.dmp", 0);
     EXPECT_EQ(dump.find("xxxx"), std::string::npos);
     EXPECT_LT(dump.size(), 100000u);
