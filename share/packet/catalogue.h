@@ -32,3 +32,22 @@ enum SERVICE : std::uint8_t {
 #include "share/packet/catalogue.def"
 #undef PACKET_OPCODE
 #undef PACKET_GROUP
+
+namespace E_PACKETSERVICE {
+
+// True for an opcode of a service that the catalogue lists groups of: the game features' packets,
+// which only the game server's session carries.
+constexpr bool IsGameFeature(std::uint32_t opcode)
+{
+    const std::uint32_t service = opcode >> 24;
+#define PACKET_GROUP(space, service_name, group)                                                                       \
+    if (service == SERVICE::service_name)                                                                              \
+        return true;
+#define PACKET_OPCODE(space, name, opcode)
+#include "share/packet/catalogue.def"
+#undef PACKET_OPCODE
+#undef PACKET_GROUP
+    return false;
+}
+
+} // namespace E_PACKETSERVICE

@@ -57,7 +57,7 @@ std::uint32_t IconOf(const Framework::Creature::NPC::Stock::Job& job)
 void Describe(IMinimap::NPCLocation& entry)
 {
     auto* rows = Framework::Creature::NPC::IFlyweight::IContainer::ms_pInstance;
-    const auto* row = rows != nullptr ? rows->Find(static_cast<std::uint16_t>(entry.dwNPC)) : nullptr;
+    const auto* row = rows != nullptr && entry.dwNPC <= 0xFFFF ? rows->Find(static_cast<std::uint16_t>(entry.dwNPC)) : nullptr;
     const Framework::Creature::NPC::Stock* stock = row != nullptr ? row->Get() : nullptr;
     if (stock == nullptr) {
         const std::string placeholder =

@@ -1,5 +1,6 @@
 #include "module/modelcenter/connect/memento.h"
 
+#include "module/controller/message/packetmsg.h"
 #include "module/controller/message/timemsg.h"
 #include "module/driverkernel/idriverkernel.h"
 #include "module/driverkernel/table/stringrep.h"
@@ -12,6 +13,7 @@
 #include "module/uihandler/handler/loading/loadingwnd.h"
 #include "module/uihandler/handler/login/loginwnd.h"
 #include "share/logicobject/creature/ipc.h"
+#include "share/packet/catalogue.h"
 
 namespace Model::Connect {
 
@@ -32,6 +34,19 @@ const char* KindWord(ConnectKind kind)
 ICommandFilter* CommandFilter()
 {
     return IDriverKernel::ms_pInstance != nullptr ? IDriverKernel::ms_pInstance->GetCommandFilter() : nullptr;
+}
+
+// True for a received packet of a game feature that arrived on a connection other than the game
+// server's; it is reported.
+bool IsStrayGamePacket(const Framework::System::IMessage& message, ConnectKind kind)
+{
+    if (kind == ConnectKind::GAME || message.GetType() != CReceivePacketMsg::kType)
+        return false;
+    const std::uint32_t opcode = static_cast<const CReceivePacketMsg&>(message).m_dwOpcode;
+    if (!E_PACKETSERVICE::IsGameFeature(opcode))
+        return false;
+    Util::FormatDebug("    >> packet 0x%08X of a game feature on the %s connection dropped\n", opcode, KindWord(kind));
+    return true;
 }
 
 } // namespace
@@ -93,6 +108,8 @@ bool Memento::OnMessage(Framework::System::IMessage* message)
     if (message == nullptr)
         return false;
     PollCommand();
+    if (IsStrayGamePacket(*message, m_eConnectKind))
+        return true;
     if (m_pCommand != nullptr && m_pCommand->OnMessage(message, *this))
         return true;
     if (m_pState != nullptr && m_pState->OnMessage(message, *this))

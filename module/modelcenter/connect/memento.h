@@ -46,7 +46,9 @@ public:
 
     // The message entry: polls the command, then offers the message to the current command, the
     // current state, the packet queue, the current scene and the loading window until one takes
-    // it; a tick closes the message window at its deadline; a Tool message enters the tool.
+    // it; a tick closes the message window at its deadline; a Tool message enters the tool. A
+    // received packet of a game feature while the open connection is not the game server's is
+    // taken, reported and left unhandled: nothing after the model sees it.
     bool OnMessage(Framework::System::IMessage* message);
 
     // Appends the command, which the queue owns from now on.

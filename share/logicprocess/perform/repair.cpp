@@ -1,5 +1,8 @@
 #include "share/logicprocess/perform/repair.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "share/logicobject/article/item/ibag.h"
 #include "share/logicobject/article/item/ifacade.h"
 #include "share/logicobject/article/item/irepair.h"
@@ -63,8 +66,8 @@ std::uint32_t CostOf(Framework::ICreature& creature, bool worn, bool carried, Fi
     ForEachItem(
         creature,
         [&](const IItem& item) {
-            if (takes(item))
-                cost += RepairCost(&item);
+            const std::uint32_t add = takes(item) ? RepairCost(&item) : 0;
+            cost = UINT32_MAX - cost < add ? UINT32_MAX : cost + add;
         },
         worn, carried);
     return cost;
@@ -118,8 +121,12 @@ std::uint32_t RepairCost(const IItem* item)
                                                            : Framework::Support::ConfigRecord{};
     const std::uint32_t rate =
         rules.IsDamaged(item) ? constants.byDamagedRepairPriceRate : constants.byNormalRepairPriceRate;
-    const std::uint32_t cost = (most - current) * (rate * item->GetRow()->dwPrice / 100) / most;
-    return cost != 0 ? cost : 1;
+    // The missing share of the rated price, exact in 64 bits: share * missing / most, split so no
+    // product leaves the range.
+    const std::uint64_t share = std::uint64_t{rate} * item->GetRow()->dwPrice / 100;
+    const std::uint64_t missing = most - current;
+    const std::uint64_t cost = share / most * missing + share % most * missing / most;
+    return cost == 0 ? 1 : static_cast<std::uint32_t>(std::min<std::uint64_t>(cost, UINT32_MAX));
 }
 
 std::uint32_t SuitRepairCost(Framework::ICreature& creature) { return CostOf(creature, true, false, Any); }

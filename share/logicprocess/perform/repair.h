@@ -25,8 +25,9 @@ bool RepairItem(Framework::Article::IItem* item);
 // The price of repairing the item: 0 when the check refuses, when the durability lies in the same
 // hundred as its maximum, or when the item is broken; else the missing durability's share of the
 // rate (the damaged rate for a damaged item, else the normal rate, per cent) of the row's price,
-// at least 1.
+// at least 1 and at most the largest 32-bit price.
 std::uint32_t RepairCost(const Framework::Article::IItem* item);
+// The sums below stop at the largest 32-bit price.
 // The sum of RepairCost over the equipment places.
 std::uint32_t SuitRepairCost(Framework::ICreature& creature);
 // The sum over the bag's items.

@@ -148,6 +148,12 @@ TEST_F(MinimapTest, NPCLocationsReadTheirRowsAndNPCs)
     EXPECT_EQ(entries[1].strTitle, "0:110:89 : 61");
     EXPECT_EQ(Locations().Next(), nullptr);
 
+    // An index past 16 bits names no row, not the row its low half names.
+    const auto wide = Load("index,facing,x,y\n65596,0,0,0\n");
+    ASSERT_EQ(wide.size(), 1u);
+    EXPECT_EQ(wide[0].dwNPC, 65596u);
+    EXPECT_EQ(wide[0].strName, "0:110:89 : 65596");
+
     // A new load replaces them; an empty table has none.
     EXPECT_THAT(Load("index,facing,x,y\n"), IsEmpty());
     EXPECT_EQ(Locations().Next(), nullptr);

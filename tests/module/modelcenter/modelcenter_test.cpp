@@ -9,6 +9,8 @@
 #include "module/controller/message/timemsg.h"
 #include "module/gamehandler/process.h"
 #include "module/gamehandler/wait.h"
+#include "module/modelcenter/connect/memento.h"
+#include "module/modelcenter/connect/provider.h"
 #include "module/modelcenter/modelcenter.h"
 #include "module/network/packet.h"
 #include "module/resmanager/resource.h"
@@ -22,7 +24,9 @@
 namespace {
 
 using Framework::ResManager::IResource;
+using testing::Contains;
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 class RecordingRepository final : public Framework::ResManager::Resource::Repository {
 public:
@@ -119,11 +123,28 @@ TEST_F(ModelCenterTest, TheGameHandlersLiveWithTheCenterAndHearWhatItsModelsLeav
     ASSERT_NE(GameHandler::IWait::ms_pInstance, nullptr);
     GameHandler::IWait::ms_pInstance->Block(GameHandler::E_TYPE::ITEM);
 
-    // The failure notice passes the connection model and the packet sender to the chain.
+    // On the game server's connection the failure notice passes the connection model and the
+    // packet sender to the chain.
+    auto* connect = dynamic_cast<Model::Connect::Provider*>(Model::IConnect::ms_pInstance);
+    ASSERT_NE(connect, nullptr);
     const std::uint32_t opcode = CHARACTERPACKETS::SN_FailNotify;
+    connect->GetMemento().m_eConnectKind = Model::Connect::ConnectKind::GAME;
     CReceivePacketMsg notice(opcode, Network::PacketHeader::Make(opcode, Network::kHeaderSize));
     EXPECT_TRUE(center->OnMessage(&notice));
     EXPECT_FALSE(GameHandler::IWait::ms_pInstance->IsBlocked(GameHandler::E_TYPE::ITEM));
+
+    // On the login server's connection, or with none, a game feature's packet is dropped and
+    // reported before any handler acts on it.
+    for (const auto kind : {Model::Connect::ConnectKind::LOGIN, Model::Connect::ConnectKind::NONE}) {
+        GameHandler::IWait::ms_pInstance->Block(GameHandler::E_TYPE::ITEM);
+        connect->GetMemento().m_eConnectKind = kind;
+        diagnostics.clear();
+        CReceivePacketMsg stray(opcode, Network::PacketHeader::Make(opcode, Network::kHeaderSize));
+        EXPECT_TRUE(center->OnMessage(&stray));
+        EXPECT_TRUE(GameHandler::IWait::ms_pInstance->IsBlocked(GameHandler::E_TYPE::ITEM));
+        EXPECT_THAT(diagnostics, Contains(HasSubstr("05060009"))) << static_cast<int>(kind);
+    }
+    connect->GetMemento().m_eConnectKind = Model::Connect::ConnectKind::NONE;
     Tick(100);
 
     center.reset();

@@ -78,6 +78,36 @@ TEST_F(RepairTest, ThePriceIsTheMissingShareOfTheRatedPrice)
     EXPECT_EQ(Perform::RepairCost(nullptr), 0u);
 }
 
+TEST_F(RepairTest, ExpensiveItemsCostTheirExactShareUpToTheLargestPrice)
+{
+    struct Case {
+        std::uint32_t price;
+        std::uint8_t rate;
+        std::uint16_t durability;
+        std::uint32_t cost;
+    };
+    const Case cases[] = {
+        {500000000u, 10, 350, 15000000u},        // rate x price passes 32 bits
+        {4000000000u, 100, 1, 3992000000u},      // the largest share that fits
+        {4000000000u, 200, 100, UINT32_MAX},    // beyond the largest price
+    };
+    std::uint16_t index = 950;
+    for (const Case& c : cases) {
+        Framework::Article::Item::Stock row = Row(Gear::kGloves);
+        row.wIndex = ++index;
+        row.stStock.bDurability = 1;
+        row.stStock.bSecond = 1;
+        row.stStock.wDurabilityMax[1] = 500;
+        row.stStock.dwPrice = c.price;
+        items.Insert(row);
+        Framework::Support::ConfigRecord constants;
+        constants.byNormalRepairPriceRate = c.rate;
+        constants.byDamagedRepairPriceRate = c.rate;
+        config.Set(constants);
+        EXPECT_EQ(Perform::RepairCost(Worn(index, c.durability)), c.cost) << c.price << " " << int{c.rate};
+    }
+}
+
 TEST_F(RepairTest, RepairingTheChosenItemsNeedsTheMoney)
 {
     IItem* gloves = Worn(kWornGloves, 350);

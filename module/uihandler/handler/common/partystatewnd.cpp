@@ -13,6 +13,7 @@
 #include "module/ui/control/panel.h"
 #include "module/ui/control/party.h"
 #include "module/ui/window.h"
+#include "module/uihandler/handler/common/chattext.h"
 #include "module/uihandler/handler/wndtools.h"
 
 namespace Framework::UIHandler::Handler::Common {
@@ -77,7 +78,7 @@ void PartyStateWnd::Refresh()
         Framework::UI::IControl::IComposite* entry = root->FindByName(EntryName(k));
         auto* state = entry != nullptr ? dynamic_cast<PartyState*>(entry->GetControl()) : nullptr;
         if (state != nullptr) {
-            state->SetName(member->strName, member->dwId == leader);
+            state->SetName(ChatText::Escape(member->strName), member->dwId == leader);
             state->SetLevel(static_cast<std::uint8_t>(member->dwLevel));
             state->SetClass(static_cast<std::uint8_t>(member->dwClass));
             state->SetHpPercent(member->fHP * 100.0f);

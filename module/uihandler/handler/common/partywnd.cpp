@@ -13,6 +13,7 @@
 #include "module/ui/control/panel.h"
 #include "module/ui/control/party.h"
 #include "module/ui/window.h"
+#include "module/uihandler/handler/common/chattext.h"
 #include "module/uihandler/handler/common/itemwnd.h"
 #include "module/uihandler/handler/wndtools.h"
 #include "platform/debug.h"
@@ -42,7 +43,7 @@ Framework::UI::PartyMemberInfo SlotRecord(const IParty::PartyMemberInfo& member,
     record.characterId = member.dwId;
     record.level = member.dwLevel;
     record.classType = member.dwClass;
-    record.name = member.strName;
+    record.name = ChatText::Escape(member.strName);
     record.mapName = member.strMapName;
     record.hitPoints = member.fHP;
     record.available = member.bySameMap != 0;
@@ -149,7 +150,7 @@ void PartyWnd::SetRoleControls(std::uint32_t role)
     for (const char* name : kRoleControls)
         SetVisible(name, false);
     if (auto* title = FindControl<Framework::UI::Control::Panel>(*this, "panel_partyname"))
-        title->SetText(role != IParty::kNoParty && PartyUI() != nullptr ? PartyUI()->GetPartyName() : std::string());
+        title->SetText(role != IParty::kNoParty && PartyUI() != nullptr ? ChatText::Escape(PartyUI()->GetPartyName()) : std::string());
     auto* combo = FindControl<Framework::UI::Control::ComboBox>(*this, "combo_partyitemway");
     if (combo != nullptr) {
         combo->SelectItem(PartyUI() != nullptr ? PartyUI()->GetItemWay() : 0);

@@ -11,6 +11,7 @@
 #include "module/ui/control/button.h"
 #include "module/ui/control/itemslot.h"
 #include "module/ui/control/label.h"
+#include "module/uihandler/handler/common/chattext.h"
 #include "module/uihandler/handler/wndtools.h"
 #include "share/logicobject/article/item/iflyweight.h"
 
@@ -121,7 +122,7 @@ void TradeWnd::Refresh()
     ITrade::IUIHandler* deal = Deal();
     if (deal != nullptr) {
         if (auto* label = FindControl<Framework::UI::Control::Label>(*this, "lbl_tradername"))
-            label->SetText(deal->GetPartnerName());
+            label->SetText(ChatText::Escape(deal->GetPartnerName()));
         ShowMoney("lbl_tradermoney", deal->GetPartnerMoney());
         ShowMoney("lbl_mymoney", deal->GetOwnMoney());
         ShowOffer(*this, "slotme", [deal] { return deal->GetOwnCount(); }, [deal](std::uint32_t i) { return deal->GetOwnEntry(i); });

@@ -59,7 +59,7 @@ public:
     void Cancel() override { m_Log.push_back("cancel"); }
     void OfferMoney(std::uint32_t amount) override { m_Log.push_back("offer " + std::to_string(amount)); }
     void RemoveItem(const GH::ITrade::TradePlace& place) override { m_Log.push_back("remove " + Of(place)); }
-    std::string GetPartnerName() const override { return "Aria"; }
+    std::string GetPartnerName() const override { return partnerName; }
     std::uint32_t GetPartnerMoney() const override { return 1500; }
     std::uint32_t GetPartnerCount() const override { return static_cast<std::uint32_t>(partner.size()); }
     GH::ITrade::TradeEntry GetPartnerEntry(std::uint32_t index) const override { return partner.at(index); }
@@ -70,6 +70,7 @@ public:
     GH::ITrade::TradeEntry GetOwnEntry(std::uint32_t index) const override { return own.at(index); }
     std::uint8_t GetOwnOk() const override { return ownOk; }
 
+    std::string partnerName = "Aria";
     std::vector<GH::ITrade::TradeEntry> own;
     std::vector<GH::ITrade::TradeEntry> partner;
     std::uint8_t ownOk = 0;
@@ -278,6 +279,11 @@ TEST_F(ItemWindowsTest, TheTradeWindowShowsBothSidesAndTheirOks)
     EXPECT_FALSE(Find<Framework::UI::Control::Button>(*window, "btn_confirm")->IsChecked());
     EXPECT_TRUE(Find<Framework::UI::Control::Button>(*window, "btn_myConfirm")->IsChecked());
     EXPECT_TRUE(Find<Framework::UI::Control::Button>(*window, "btn_ok")->IsChecked());
+
+    // A partner's name is shown as written: markup in it is escaped, not read.
+    trade.partnerName = "<color=255>A\\b>";
+    window->OnMessage(&refresh);
+    EXPECT_EQ(Find<Framework::UI::Control::Label>(*window, "lbl_tradername")->GetTitle().text, "[:GT:]color=255[:LT:]A[:BS:]b[:LT:]");
 }
 
 TEST_F(ItemWindowsTest, TradeClicksOfferTakeBackAndRefuseAWeaponSwap)

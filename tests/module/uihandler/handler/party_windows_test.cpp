@@ -267,6 +267,25 @@ TEST_F(PartyWindowsTest, TheRoleControlsFollowTheRole)
     EXPECT_EQ(label->GetTitle().text, "Turns") << "the item rule's position in the combo box";
 }
 
+TEST_F(PartyWindowsTest, PlayerChosenNamesAreShownAsWrittenNotReadAsMarkup)
+{
+    Form(IParty::kLeader, 2, 11, 11);
+    data.SetPartyName("<color=255>B\\d>");
+    IParty::PartyMemberInfo member;
+    member.dwId = 20;
+    member.strName = "<b>x";
+    data.AddMember(member);
+    PartyWnd* wnd = OpenSheet();
+    ASSERT_NE(wnd, nullptr);
+    EXPECT_EQ(PanelText(*wnd, "panel_partyname"), "[:GT:]color=255[:LT:]B[:BS:]d[:LT:]");
+    EXPECT_EQ(wnd->GetSlot(3)->GetMember().name, "[:GT:]b[:LT:]x");
+    EXPECT_EQ(PanelText(*wnd, "pcinfoslot_3_pcname_panel"), "[:GT:]b[:LT:]x");
+    PartyStateWnd* state = OpenState();
+    ASSERT_NE(state, nullptr);
+    Refresh(*state);
+    EXPECT_EQ(PanelText(*state, "state1_pcname"), "[:GT:]b[:LT:]x");
+}
+
 TEST_F(PartyWindowsTest, AMissingRoleControlIsReportedOnceAndTheOthersStillFollow)
 {
     shelf.PutScript("UI/Game2/ui_partyinfo.txt", SheetLayout("btn_partyname"));
