@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -584,6 +585,45 @@ TEST_F(HitEffectTest, BloodStripsGrowBendAndEmitSmears)
     EXPECT_TRUE(owner.lineOn[0]) << "a sample that does not move changes nothing";
     unit.AddLine1(Foot(0.5f), Tip(0.5f), noEntry);
     EXPECT_FALSE(owner.lineOn[0]);
+}
+
+TEST_F(HitEffectTest, ABladeOfNoFiniteLengthLeavesNoSmearAndAHugeOneLivesAtMostTheLongestSpan)
+{
+    struct Case {
+        float length;
+        std::int32_t life;
+    };
+    const Case cases[] = {{0.0f, 270},
+                          {1.0f, 420},
+                          {std::numeric_limits<float>::quiet_NaN(), 270},
+                          {-5.0f, 270},
+                          {1.0e30f, INT32_MAX},
+                          {std::numeric_limits<float>::infinity(), INT32_MAX}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Trace::CBloodTraceUnit::SmearLife(c.length), c.life) << c.length;
+
+    PutPacks();
+    OwnerDouble owner;
+    Trace::CBloodTraceUnit unit(owner);
+    unit.AddLine1(Foot(5.8f), Tip(5.8f), noEntry);
+    unit.AddLine1(Foot(5.9f), Foot(5.9f) + Vector3{0, 0, 1}, noEntry);
+    unit.AddLine1(Foot(6.0f), Foot(6.0f) - Vector3{0, 1, 0}, noEntry);
+    owner.lineOn[0] = true;
+    // A blade tip that is not a number or lies at infinity: ignored, no smear.
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+        unit.AddLine1(Foot(6.1f), Vector3{bad, 0, 0}, noEntry);
+    EXPECT_TRUE(unit.GetSmears().empty());
+    EXPECT_EQ(unit.GetLast(1)[0], Foot(6.0f));
+    // A huge blade smears for the longest span, and its second smear still starts 200 ms in.
+    unit.AddLine1(Foot(6.1f), Foot(6.1f) - Vector3{0, 1.0e15f, 0}, noEntry);
+    ASSERT_EQ(unit.GetSmears().size(), 2u);
+    EXPECT_EQ(unit.GetSmears()[0].total, INT32_MAX);
+    EXPECT_EQ(unit.GetSmears()[1].remaining, INT32_MAX - 200);
+    SFrameDescription frame;
+    unit.Collect(frame, instance);
+    EXPECT_EQ(frame.traceRibbons.size(), 2u);
+    unit.Tick(100);
+    EXPECT_EQ(unit.GetSmears()[0].remaining, INT32_MAX - 100);
 }
 
 TEST_F(HitEffectTest, BloodStripBendAboveFourDropsTheOldestPoints)

@@ -11,6 +11,7 @@
 #include "module/resmanager/resource/units/texturepack.h"
 #include "module/system/math/math_util.h"
 #include "module/system/time/time.h"
+#include "share/packet/truncate.h"
 
 namespace Framework::DollStage::Doll::Human::Effect::Trace {
 
@@ -313,11 +314,14 @@ void CBloodTraceUnit::AddPoints(const Platform::Vector3& a, const Platform::Vect
     const Platform::Vector3 u1 = Platform::Vec3Normalize(lastA - lastB);
     const Platform::Vector3 u2 = Platform::Vec3Normalize(a - b);
     const float length = Platform::Vec3Length(b - a);
+    // A blade without a finite length leaves no trace.
+    if (!std::isfinite(length))
+        return;
     const std::uint32_t now = TraceNow();
 
     if (m_Owner.IsLineOn(line) && strip.bend >= 1.5f) {
         // Two smears: the second starts 200 ms into the same run and is wider.
-        strip.total = strip.remaining = 270 + static_cast<std::int32_t>(150.0f * length);
+        strip.total = strip.remaining = SmearLife(length);
         strip.scale = length * 1.6f;
         strip.texture = m_Owner.GetBloodLevel();
         m_Smears.push_back(strip);
@@ -366,6 +370,15 @@ void CBloodTraceUnit::Interpolate(std::vector<Platform::Vector3>& points, const 
         points.push_back(base + Platform::Vec3Normalize(lastA + (a - lastA) * s - base) * length);
         points.push_back(base);
     }
+}
+
+std::int32_t CBloodTraceUnit::SmearLife(float length)
+{
+    constexpr std::int32_t kBase = 270;
+    const std::int32_t extra = Packet::TruncateToInt32(150.0f * length);
+    if (extra <= 0)
+        return kBase;
+    return extra > INT32_MAX - kBase ? INT32_MAX : kBase + extra;
 }
 
 bool CBloodTraceUnit::Tick(std::uint32_t elapsed)

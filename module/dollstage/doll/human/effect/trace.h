@@ -192,6 +192,9 @@ public:
     const std::vector<Smear>& GetSmears() const { return m_Smears; }
     const Smear& GetStrip(int line) const { return m_Working[Index(line)]; }
     const std::array<Platform::Vector3, 2>& GetLast(int line) const { return m_Last[Index(line)]; }
+    // The life in ms of a smear of a blade of the length: 270 and 150 per unit of length, at most
+    // the largest 32-bit value; 270 for a length that is not a positive number.
+    static std::int32_t SmearLife(float length);
 
 private:
     static std::size_t Index(int line) { return line == 2 ? 1 : 0; }
