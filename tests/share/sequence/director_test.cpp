@@ -214,3 +214,137 @@ TEST_F(SequenceDirectorTest, RangesLinesAndRandomNumbers)
 }
 
 } // namespace
+
+namespace {
+
+// What an engaged actor does with its target on its turn: every branch of the target check, one
+// row each. The actor stands at (100, row); positions are offsets from it along x.
+TEST_F(SequenceDirectorTest, AnEngagedActorChecksItsTargetOnItsTurn)
+{
+    enum class Target { kAt, kUnknown, kDead, kSelf, kMaster };
+    struct Case {
+        const char* name;
+        Target target;
+        float offset;           // the target's distance along x (kAt, kDead)
+        std::int32_t activity;  // the actor's activity
+        bool master;            // a servant whose master stands one cell away, AssistRange 10
+        std::int32_t pursuit;   // PersuitRange
+        std::uint32_t since;    // PersuitSince
+        bool wall;              // a blocked cell between the actor and the target
+        std::vector<std::int32_t> events;  // the events it sends itself about the target
+        std::uint8_t engaged;   // Engaged afterwards
+    };
+    using Sequence::ACTIVITY_FORCED_PERSUIT;
+    using Sequence::ACTIVITY_NONE;
+    using Sequence::ACTIVITY_PERSUIT;
+    using Sequence::ACTIVITY_STOPPED;
+    using Sequence::MELEE_ATTACK_IN;
+    using Sequence::PERSUIT_IN;
+    using Sequence::PERSUIT_OUT;
+    using Sequence::RANGE_ATTACK_IN;
+    const Case cases[] = {
+        {"stopped", Target::kAt, 1, ACTIVITY_STOPPED, false, 30, 0, false, {}, 1},
+        {"target unknown", Target::kUnknown, 0, ACTIVITY_NONE, false, 30, 0, false, {}, 0},
+        {"target dead", Target::kDead, 1, ACTIVITY_NONE, false, 30, 0, false, {}, 0},
+        {"target itself", Target::kSelf, 0, ACTIVITY_NONE, false, 30, 0, false, {}, 1},
+        {"target its master", Target::kMaster, 0, ACTIVITY_PERSUIT, true, 30, 0, false, {}, 1},
+        {"melee reach", Target::kAt, 2, ACTIVITY_NONE, false, 30, 0, false, {MELEE_ATTACK_IN}, 1},
+        {"range reach", Target::kAt, 5, ACTIVITY_NONE, false, 30, 0, false, {RANGE_ATTACK_IN}, 1},
+        {"range reach, line blocked", Target::kAt, 5, ACTIVITY_NONE, false, 30, 0, true, {PERSUIT_IN}, 1},
+        {"pursued", Target::kAt, 20, ACTIVITY_NONE, false, 30, 0, false, {PERSUIT_IN}, 1},
+        {"beyond the shrunk pursuit", Target::kAt, 27, ACTIVITY_NONE, false, 30, 0, false, {PERSUIT_OUT}, 0},
+        {"within the pursuit not yet shrunk", Target::kAt, 27, ACTIVITY_NONE, false, 30, 4500, false, {PERSUIT_IN}, 1},
+        {"lost", Target::kAt, 40, ACTIVITY_NONE, false, 30, 0, false, {PERSUIT_OUT}, 0},
+        {"lost but forced", Target::kAt, 40, ACTIVITY_FORCED_PERSUIT, false, 30, 0, false, {PERSUIT_IN}, 1},
+        {"within the master's assist range", Target::kAt, -9, ACTIVITY_PERSUIT, true, 30, 0, false, {PERSUIT_IN}, 1},
+        {"beyond the master's assist range", Target::kAt, -12, ACTIVITY_PERSUIT, true, 30, 0, false, {PERSUIT_OUT}, 0},
+        {"no pursuit range beside the master", Target::kAt, -9, ACTIVITY_PERSUIT, true, 0, 0, false, {PERSUIT_OUT}, 0},
+    };
+    constexpr std::uint32_t kTime = 5000;
+    auto* settings = Sequence::AISetting::Provider::ms_pInstance;
+    settings->Setting2 = 5;     // pursuit shrinks by 5
+    settings->Setting3 = 1000;  // every second
+    Framework::Navigator::Construct::Provider navigator;
+    Framework::Navigator::IMap::ms_pInstance->Initialize({512, 512});
+
+    std::uint32_t id = 100;
+    float row = 10.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint32_t self = id++;
+        const std::uint32_t other = id++;
+        row += 20.0f;
+        IActor* actor = c.master ? Servant(self, other, 100.0f, row) : Monster(self, 100.0f, row);
+        if (c.master)
+            MasterOf(other, self)->GetMemento()->SetPos(101.0f, row);
+        Sequence::AIInfoRecord info = *actor->GetInfo();
+        info.PersuitRange = c.pursuit;
+        actor->SetInfo(info);
+        std::uint32_t targetId = other;
+        IActor* target = nullptr;
+        switch (c.target) {
+        case Target::kAt:
+        case Target::kDead:
+            targetId = id++;
+            target = Player(targetId, 100.0f + c.offset, row);
+            target->GetMemento()->SetScratch1(7);
+            if (c.target == Target::kDead)
+                SetAction(target, Sequence::ACTIVITY_DEAD, 0);
+            break;
+        case Target::kUnknown:
+            targetId = 9999;
+            break;
+        case Target::kSelf:
+            targetId = self;
+            break;
+        case Target::kMaster:
+            break;
+        }
+        if (c.wall)
+            Framework::Navigator::IMap::ms_pInstance->SetCell(
+                {static_cast<std::uint16_t>(102), static_cast<std::uint16_t>(row)}, {0, 0});
+        Sequence::Actor::IMemento* memento = actor->GetMemento();
+        memento->SetTarget(targetId);
+        memento->SetEngaged(1);
+        memento->SetPersuitRange(c.pursuit);
+        memento->SetPersuitSince(c.since);
+        SetAction(actor, c.activity, 0);
+        const std::int32_t rage = Sequence::RAGE;
+        actor->SetMood(&rage);
+        actor->SetWake(0);
+        actor->SetWake(1);
+
+        entered.clear();
+        Tick(kTime);
+        std::vector<std::int32_t> events;
+        for (const auto& e : entered) {
+            if (e.actor == self && e.argument == targetId)
+                events.push_back(e.action);
+        }
+        std::vector<std::int32_t> expected;
+        for (const std::int32_t event : c.events)
+            expected.push_back(event % 7);
+        EXPECT_EQ(events, expected);
+        EXPECT_EQ(actor->GetStatus()->Engaged, c.engaged);
+
+        if (c.target == Target::kUnknown || c.target == Target::kDead) {
+            // Given up: idle from now, awake; a dead target is also forgotten, calmly.
+            EXPECT_EQ(actor->GetAction()->Activity, Sequence::ACTIVITY_IDLE);
+            EXPECT_EQ(actor->GetAction()->Until, kTime);
+            EXPECT_EQ(actor->GetWake(), 1);
+            if (c.target == Target::kDead) {
+                EXPECT_EQ(memento->GetTarget(), 0u);
+                EXPECT_EQ(*actor->GetMood(), Sequence::REST);
+                EXPECT_EQ(target->GetStatus()->Scratch1, 0);
+            } else {
+                EXPECT_EQ(memento->GetTarget(), targetId) << "an unknown target is kept";
+            }
+        }
+        if (!c.master && c.target == Target::kAt && c.activity != ACTIVITY_STOPPED &&
+            c.offset > 8.0f)
+            EXPECT_EQ(memento->GetPersuitRange(), c.since == 0 ? c.pursuit - 5 : c.pursuit);
+        IActor::ITree::IContainer::ms_pInstance->GetControlled()->Remove(self);
+    }
+}
+
+} // namespace
