@@ -21,10 +21,12 @@
 #include "module/modelcenter/model2/actor/info/creatureinfo.h"
 #include "module/modelcenter/model2/actor/repository.h"
 #include "module/modelcenter/model2/actor/state/states.h"
+#include "module/modelcenter/model2/event/eventhandler/networkeventhandler.h"
 #include "module/modelcenter/model2/remotedoll/remotedoll.h"
 #include "module/modelcenter/sender/packetsender.h"
 #include "module/network/packet.h"
 #include "module/system/console/commandmsg.h"
+#include "module/system/util/util.h"
 #include "platform_fixture.h"
 #include "recording_kernel.h"
 #include "set_clock.h"
@@ -481,6 +483,69 @@ TEST_F(AIControllerTest, APlayerCharacterIsKnownOnlyWhileItsDollIsVisible)
     character->OnMessage(&tick);
     EXPECT_EQ(Sequence::Director::FindKnown(0x402), aiActor);
     EXPECT_FLOAT_EQ(aiActor->GetStatus()->PosX, 120.0f);
+}
+
+// The server decides which monsters this client drives: the monster-control packet hands a monster
+// to the local player or to someone else, and only while it is the local player's does the AI tick
+// it and its requests reach the server.
+TEST_F(AIControllerTest, TheServerHandsMonsterControlOverAndTakesItBack)
+{
+    Model2::Event::EventHandler::CNetworkEventHandler handler;
+    Model2::IActor* monster = AddMonster(kMonsterId, 100.0f, 100.0f);
+    Model2::IActor* servant = AddServant(0x402, 0x777);
+    Sequence::IActor* aiActor = AIActorOf(monster);
+    auto control = [&handler](std::uint32_t controller, std::uint32_t id, std::uint8_t attack, std::uint8_t move) {
+        Network::PacketBuffer* packet = Network::PacketHeader::Make(0x050D0004, 28);
+        Network::PutU32(*packet, 16, controller);
+        Network::PutU32(*packet, 20, id);
+        Network::PutU16(*packet, 24, 513);
+        packet->bytes[26] = attack;
+        packet->bytes[27] = move;
+        CReceivePacketMsg message(0x050D0004, packet);
+        return handler.Dispatch(message);
+    };
+    auto stand = [this] { observer.Stand(Ref(Sequence::StandRequest{kNow, kMonsterId, 100.0f, 100.0f})); };
+    const auto* state = dynamic_cast<const Actor::State::CCreatureState*>(monster->GetState());
+    ASSERT_NE(state, nullptr);
+
+    struct Step {
+        const char* name;
+        std::uint32_t controller;
+        bool mine;
+    };
+    const Step steps[] = {{"handed to this client", kLocalId, true},
+                          {"handed again", kLocalId, true},
+                          {"taken back for another player", 0x777, false},
+                          {"taken back again", 0, false},
+                          {"handed once more", kLocalId, true}};
+    std::size_t sent = 0;
+    std::uint8_t percent = 60;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        ++percent;
+        EXPECT_TRUE(control(step.controller, kMonsterId, percent, static_cast<std::uint8_t>(percent + 1)));
+        EXPECT_EQ(monster->GetAI()->IsControlled(), step.mine);
+        EXPECT_EQ(state->IsControlled(), step.mine);
+        EXPECT_EQ(aiActor->GetStatus()->Controlled, step.mine ? 1 : 0);
+        EXPECT_EQ(Sequence::Director::FindControlled(kMonsterId), step.mine ? aiActor : nullptr);
+        EXPECT_EQ(Count(Controlled()), step.mine ? 1u : 0u);
+        EXPECT_EQ(Sequence::Director::FindKnown(kMonsterId), aiActor) << "known whoever drives it";
+        EXPECT_EQ(state->GetSector(), 513);
+        EXPECT_EQ(state->GetAttackSpeed(), percent);
+        EXPECT_EQ(state->GetMoveSpeed(), percent + 1);
+        stand();
+        sent += step.mine ? 1 : 0;
+        EXPECT_EQ(Actions().size(), sent) << "requests reach the server only while this client drives it";
+    }
+
+    // A servant is not handed over this way: it keeps its control and the packet is only traced.
+    EXPECT_TRUE(control(kLocalId, 0x402, 100, 100));
+    EXPECT_FALSE(servant->GetAI()->IsControlled());
+    EXPECT_EQ(Traces(Util::Format("%X Controlled by %X", 0x402u, kLocalId)), 1u);
+    // A monster this client does not know is only traced.
+    EXPECT_TRUE(control(kLocalId, 0x4FF, 100, 100));
+    EXPECT_EQ(Traces("-- Unhandled Monster Control Packet Received"), 1u);
+    EXPECT_EQ(Count(Controlled()), 1u);
 }
 
 } // namespace AIControllerTests
