@@ -17,6 +17,7 @@
 #include "module/modelcenter/model2/message/noticemsg.h"
 #include "module/system/console/commandfilter.h"
 #include "module/system/time/time.h"
+#include "module/system/util/util.h"
 #include "module/uihandler/handler/stackcount.h"
 #include "share/sequence/idirector.h"
 
@@ -64,6 +65,8 @@ StackCountWnd* CModelManager::Parts::CreateStackCountWnd(Framework::Creature::IP
 
 void CModelManager::Parts::CreateSkillEffectHolder(const CNotifySkillEffect& notice)
 {
+    if (notice.m_wEffect != 0 && notice.m_wSkill != 0)
+        Util::NullLog("============= Receve NotifySkillEffec\n");
     Holder::Record record;
     record.effect = notice.m_wEffect;
     record.skill = notice.m_wSkill;
