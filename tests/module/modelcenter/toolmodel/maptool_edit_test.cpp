@@ -162,6 +162,32 @@ TEST_F(MaptoolEditTest, RectSelectBuildsTheRectangleAndIgnoresTheSameCell)
     EXPECT_EQ(highlight.GetCells(), (std::vector<std::int32_t>{3 * 32 + 31, 5 * 32 + 31}));
 }
 
+TEST_F(MaptoolEditTest, HighlightKeepsCellIndicesAbove65535)
+{
+    // On a 256 x 512 map the cells from row 256 on have indices past 16 bits.
+    constexpr std::int32_t W = 256;
+    ASSERT_TRUE(Create("wide.map", W, 512));
+    ASSERT_EQ(maptool->GetResMessenger().GetHeight(), 512);
+    constexpr std::int32_t kFar = 10 + 300 * W;
+    Menu(31);
+    EXPECT_TRUE(Mouse(1, 0, 0, 10.5f, 300.5f));
+    EXPECT_EQ(maptool->GetHighlight().GetCells(), (std::vector<std::int32_t>{kFar}));
+    EXPECT_EQ(LastHighlight(), (std::vector<std::uint32_t>{kFar}));
+    Edit(13, "1");
+    EXPECT_TRUE(Mouse(1, 0, 0, 254.2f, 510.9f));
+    EXPECT_EQ(LastHighlight(),
+              (std::vector<std::uint32_t>{kFar, 254 + 510 * W, 255 + 510 * W, 254 + 511 * W, 255 + 511 * W}));
+    Mouse(3, 0, 0, 10.5f, 300.5f);
+    Drag(PressRecord::kRight, 0, 0, 10.5f, 300.5f, true);
+    EXPECT_FALSE(maptool->GetHighlight().Contains(kFar));
+
+    // A rectangle selection far down the map.
+    Menu(15);
+    Mouse(1, 50, 50, 7.5f, 480.5f);
+    Drag(PressRecord::kLeft, 50, 60, 8.5f, 481.5f);
+    EXPECT_EQ(LastHighlight(), (std::vector<std::uint32_t>{7 + 480 * W, 8 + 480 * W, 7 + 481 * W, 8 + 481 * W}));
+}
+
 TEST_F(MaptoolEditTest, SelectionModeDragsTheSelectedRectangle)
 {
     Menu(15);

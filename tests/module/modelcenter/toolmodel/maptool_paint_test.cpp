@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -148,6 +150,63 @@ TEST_F(MaptoolPaintTest, ColourBlendsOncePerStrokeAndRecordsTheOldColour)
     Key(kPaintCtrl);
     Key(90);
     EXPECT_EQ(map.GetVertexColor(1, 1), 0xFF000000u);
+}
+
+TEST_F(MaptoolPaintTest, CtrlZSwapsTileLayersAndVertexColoursExactly)
+{
+    // Every vertex starts with its own layer and colour, so a value put back at the wrong vertex shows.
+    auto& stock = maptool->GetResMessenger().GetMap()->GetMapData()->GetStock();
+    for (std::size_t i = 0; i < stock.vecLayer.size(); ++i) {
+        stock.vecLayer[i] = static_cast<std::uint32_t>(i % 3);
+        stock.vecColor[i] = 0x80000000u | static_cast<std::uint32_t>(i * 0x010203u);
+        stock.vecHeight[i] = static_cast<float>(i % 5) * 0.25f;
+    }
+    const auto before = stock;
+    CMaptoolEditColor& color = maptool->GetEditColor();
+    color.m_nBlend = 40;
+    color.m_nRed = 200;
+    color.m_nBrushSize = 3;
+    maptool->GetEditTile().m_nTileIndex = 3;
+    const struct {
+        std::int32_t mode;
+        const char* name;
+    } strokes[] = {{19, "tile layers"}, {20, "vertex colours"}};
+    for (const auto& stroke : strokes) {
+        stock = before;
+        Menu(stroke.mode);
+        // A stroke that passes some vertices more than once, and one at the map's far corner.
+        Mouse(1, 0, 0, 2.2f, 2.2f);
+        for (const auto& [x, z] : {std::pair{3.4f, 2.1f}, std::pair{2.2f, 2.2f}, std::pair{4.6f, 3.3f},
+                                   std::pair{3.4f, 2.1f}, std::pair{15.9f, 15.8f}})
+            Drag(PressRecord::kLeft, 1, 1, x, z);
+        Drag(PressRecord::kLeft, 1, 1, 15.9f, 15.8f, true);
+        const auto after = stock;
+        EXPECT_NE(after.vecLayer == before.vecLayer && after.vecColor == before.vecColor, true) << stroke.name;
+        Key(kPaintCtrl);
+        Key(90);
+        EXPECT_EQ(stock.vecLayer, before.vecLayer) << stroke.name;
+        EXPECT_EQ(stock.vecColor, before.vecColor) << stroke.name;
+        EXPECT_EQ(stock.vecHeight, before.vecHeight) << stroke.name;
+        Key(90);
+        EXPECT_EQ(stock.vecLayer, after.vecLayer) << stroke.name << ": redo";
+        EXPECT_EQ(stock.vecColor, after.vecColor) << stroke.name << ": redo";
+        EXPECT_EQ(stock.vecHeight, after.vecHeight) << stroke.name << ": redo";
+        // Noise over a selection after the stroke is undone alone: the stroke's records go, and no
+        // height is put back from them.
+        Key(90);
+        KeyUp(kPaintCtrl);
+        Menu(15);
+        maptool->GetHighlight().RectSelect(2 + 2 * 16);
+        maptool->GetHighlight().RectSelect(4 + 3 * 16);
+        const auto noisy = stock;
+        Menu(17);
+        Key(kPaintCtrl);
+        Key(90);
+        KeyUp(kPaintCtrl);
+        EXPECT_EQ(stock.vecHeight, noisy.vecHeight) << stroke.name << ": noise undone";
+        EXPECT_EQ(stock.vecLayer, noisy.vecLayer) << stroke.name;
+        EXPECT_EQ(stock.vecColor, noisy.vecColor) << stroke.name;
+    }
 }
 
 TEST_F(MaptoolPaintTest, ColourDialogStartsFromTheEditorsColourAndAnswersAlsoWhenCancelled)
@@ -346,6 +405,52 @@ TEST_F(MaptoolPaintTest, KeepOutImportTakesTheSourceRectangleIntoTheMap)
     // Negative sources and huge rectangles read nothing outside the file.
     EXPECT_FALSE(Console("importmapex", {"0", "0", "src.mal", "-3", "-3", "2147483647", "2147483647"}));
     EXPECT_EQ(KeepOut().GetCells(), (std::vector<std::int32_t>{3 + 3 * 16, 5 + 4 * 16, 6 + 6 * 16, 10 + 10 * 16}));
+}
+
+TEST_F(MaptoolPaintTest, KeepOutImportWalksOnlyTheCellsThatLandOnTheMap)
+{
+    // Files far larger than the 16 x 16 map: a header that claims billions of rows of no cells,
+    // and a wide strip of which a few columns land on the map.
+    const auto header = [](std::uint32_t width, std::uint32_t height) {
+        std::string bytes(8, '\0');
+        std::memcpy(bytes.data(), &width, 4);
+        std::memcpy(bytes.data() + 4, &height, 4);
+        return bytes;
+    };
+    data->Write("MapEffect/tall.mal", header(0, 0xFFFFFFFFu));
+    data->Write("MapEffect/wide.mal", header(0xFFFFFFFFu, 0));
+    constexpr std::uint32_t kStrip = 1u << 20;
+    std::string strip = header(kStrip, 3) + std::string(std::size_t{kStrip} * 3, '\0');
+    for (const auto& [col, row] : {std::pair{kStrip - 13, 0u}, std::pair{kStrip - 10, 1u}, std::pair{kStrip - 1, 2u},
+                                   std::pair{5u, 1u}})
+        strip[8 + std::size_t{row} * kStrip + col] = 1;
+    data->Write("MapEffect/strip.mal", strip);
+
+    const std::string stripLeft = std::to_string(-static_cast<std::int64_t>(kStrip - 12));
+    const struct {
+        std::vector<std::string> line;
+        std::vector<std::int32_t> cells;
+    } cases[] = {
+        {{"importmap", "0", "0", "tall.mal"}, {}},
+        {{"importmap", "0", "0", "wide.mal"}, {}},
+        {{"importmapex", "3", "-5", "tall.mal", "0", "0", "2147483647", "2147483647"}, {}},
+        // Columns kStrip - 12 on land at 0: kStrip - 10 at 2 and kStrip - 1 at 11; kStrip - 13 and 5 fall off.
+        {{"importmap", stripLeft, "7", "strip.mal"}, {2 + 8 * 16, 11 + 9 * 16}},
+        // The source rectangle starts at row 1 and is one row high.
+        {{"importmapex", stripLeft, "7", "strip.mal", "0", "1", "2147483647", "1"}, {2 + 7 * 16}},
+        // Rows above the map fall off.
+        {{"importmap", stripLeft, "-1", "strip.mal"}, {2, 11 + 16}},
+        // The start of the strip lands on the map's right part.
+        {{"importmap", "10", "0", "strip.mal"}, {15 + 16}},
+    };
+    for (const auto& c : cases) {
+        KeepOut().Clear();
+        const auto start = std::chrono::steady_clock::now();
+        Console(c.line[0], std::vector<std::string>(c.line.begin() + 1, c.line.end()));
+        const auto spent = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(KeepOut().GetCells(), c.cells) << c.line[3];
+        EXPECT_LT(spent, std::chrono::milliseconds(500)) << c.line[3] << " walks cells off the map";
+    }
 }
 
 } // namespace

@@ -176,17 +176,19 @@ bool Attribute::Import(std::int32_t dx, std::int32_t dy, const std::string& file
         return false;
     std::int32_t width = 0, height = 0;
     MapSize(width, height);
-    const std::int64_t endRow = std::min<std::int64_t>(unit->GetHeight(), ey);
-    const std::int64_t endCol = std::min<std::int64_t>(unit->GetWidth(), ex);
-    for (std::int64_t i = std::max<std::int64_t>(sy, 0); i < endRow; ++i) {
+    // Only the part of the source rectangle that lands on the map is walked: source row i lands on
+    // row dy + i - sy, so the rows sy - dy to sy - dy + H - 1 are the ones on the map (columns alike).
+    const std::int64_t firstRow = std::max({std::int64_t{sy}, std::int64_t{0}, std::int64_t{sy} - dy});
+    const std::int64_t endRow =
+        std::min({std::int64_t{unit->GetHeight()}, ey, std::int64_t{sy} - dy + std::max(height, 0)});
+    const std::int64_t firstCol = std::max({std::int64_t{sx}, std::int64_t{0}, std::int64_t{sx} - dx});
+    const std::int64_t endCol =
+        std::min({std::int64_t{unit->GetWidth()}, ex, std::int64_t{sx} - dx + std::max(width, 0)});
+    for (std::int64_t i = firstRow; i < endRow; ++i) {
         const std::int64_t row = std::int64_t{dy} + i - sy;
-        if (row < 0 || row >= height)
-            continue;
-        for (std::int64_t j = std::max<std::int64_t>(sx, 0); j < endCol; ++j) {
-            const std::int64_t col = std::int64_t{dx} + j - sx;
-            if (col >= 0 && col < width &&
-                unit->GetCell(static_cast<std::uint32_t>(j), static_cast<std::uint32_t>(i)) == 1)
-                Append(static_cast<std::int32_t>(col + row * width));
+        for (std::int64_t j = firstCol; j < endCol; ++j) {
+            if (unit->GetCell(static_cast<std::uint32_t>(j), static_cast<std::uint32_t>(i)) == 1)
+                Append(static_cast<std::int32_t>(std::int64_t{dx} + j - sx + row * width));
         }
     }
     Post();

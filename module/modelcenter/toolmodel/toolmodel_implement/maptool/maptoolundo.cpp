@@ -35,8 +35,25 @@ void CMaptoolUndo::RecordHeight(std::int32_t col, std::int32_t row, float height
     Append(UndoCell{col, row, 0, height});
 }
 
+std::int32_t CMaptoolUndo::Restores(std::int32_t kind)
+{
+    if (kind >= kFirstHeightKind && kind <= kLastHeightKind)
+        return 1;
+    return kind == kTileKind ? 2 : (kind == kColorKind ? 3 : 0);
+}
+
+void CMaptoolUndo::SetKind(std::int32_t kind)
+{
+    const std::int32_t restores = Restores(kind);
+    if (restores != 0 && m_nRecorded != 0 && restores != m_nRecorded)
+        Clear();
+    m_nKind = kind;
+}
+
 void CMaptoolUndo::Append(const UndoCell& cell)
 {
+    if (m_nRecorded == 0)
+        m_nRecorded = Restores(m_nKind);
     m_Records.push_back(cell);
     m_Recorded.insert(VertexKey(cell.col, cell.row));
 }
@@ -50,6 +67,7 @@ void CMaptoolUndo::Clear()
 {
     m_Records.clear();
     m_Recorded.clear();
+    m_nRecorded = 0;
 }
 
 void CMaptoolUndo::Undo()

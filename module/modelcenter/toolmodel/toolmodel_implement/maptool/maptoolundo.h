@@ -42,16 +42,22 @@ public:
 
     void SetEnabled(bool enabled) { m_bEnabled = enabled; }
     bool IsEnabled() const { return m_bEnabled; }
-    void SetKind(std::int32_t kind) { m_nKind = kind; }
+    // A kind that restores other values than the records hold (heights, tile layers or colours)
+    // first empties the records, so that Ctrl+Z never writes one kind's values as another's.
+    void SetKind(std::int32_t kind);
     std::int32_t GetKind() const { return m_nKind; }
     const std::vector<UndoCell>& GetRecords() const { return m_Records; }
 
 private:
+    // What a kind restores: 1 heights, 2 tile layers, 3 vertex colours, 0 nothing.
+    static std::int32_t Restores(std::int32_t kind);
     void Append(const UndoCell& cell);
 
     bool m_bEnabled = false;
     std::int32_t m_nKind = 0;
     std::vector<UndoCell> m_Records;
+    // What the records hold (as Restores); 0 while empty.
+    std::int32_t m_nRecorded = 0;
     // The recorded vertices, so that a long stroke asks in constant time.
     std::unordered_set<std::uint64_t> m_Recorded;
 };
