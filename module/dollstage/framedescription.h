@@ -223,6 +223,7 @@ struct SMeshInstance {
     Platform::Quaternion rotation;
     std::uint32_t kind = 0;
     float scale = 0.0f;
+    std::int32_t meshType = 0;  // a placed object's mesh type ("meshtype"); 0 for dolls
     std::uint8_t fadeAlpha = 0;
     std::uint8_t late = 0;
     std::uint8_t specular = 0;

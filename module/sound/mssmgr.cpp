@@ -16,10 +16,15 @@
 #include "module/system/message/message.h"
 #include "module/system/util/util.h"
 #include "module/uihandler/message/volumemsg.h"
+#include "platform/debug.h"
 
 namespace SoundStage = Framework::DollStage::Message::Environment::Sound;
 
 namespace {
+
+// The box shown when the audio layer refuses a sound file's image.
+constexpr const char* kRefusedText = "Sorry, no ASI provider available for this file type.";
+constexpr const char* kRefusedCaption = "Fatal Error";
 
 // The stage's camera, or null.
 const Framework::DollStage::IStageSetting::ICamera* StageCamera()
@@ -360,11 +365,13 @@ void CMssMgr::StartEntrySample(SoundPoolEntry& entry)
                                                          sample.GetImage(), sample.GetImageSize())
                           : Platform::SetSampleFile(handle, sample.GetImage(), sample.GetImageSize());
     if (taken == 0) {
-        // Reported once per file; the entry goes on the next tick whatever its loop count, so
-        // that an endless sound is not tried again on every tick.
-        if (m_Refused.insert(sample.GetName()).second && IDriverKernel::ms_pInstance != nullptr) {
-            IDriverKernel::ms_pInstance->GetLogManager()->Log(
-                1, Util::Format("Sound file cannot be played: %s", sample.GetName().c_str()));
+        // The box comes once per file, and the entry goes on the next tick whatever its loop
+        // count, so that an endless sound does not raise a box on every tick.
+        if (m_Refused.insert(sample.GetName()).second) {
+            if (IDriverKernel::ms_pInstance != nullptr)
+                IDriverKernel::ms_pInstance->GetLogManager()->Log(
+                    1, Util::Format("Sound file cannot be played: %s", sample.GetName().c_str()));
+            Platform::MessageBox(kRefusedText, kRefusedCaption, Platform::BoxKind::Error);
         }
         entry.stopping = true;
         entry.fade = 0;

@@ -190,6 +190,11 @@ void Camera::RefreshUnit()
     view.eye = ComputeEye();
     view.lookAt = ComputeLookAt();
     view.up = GetUp();
+    if (const IStageSetting::IMouse* mouse = IStageSetting::IMouse::ms_pInstance) {
+        std::int32_t x = 0, y = 0;
+        mouse->GetCursor(x, y);
+        m_pUnit->SetCursor(x, y);
+    }
     view.fieldOfView = m_fFieldOfView;
     view.nearPlane = m_fNearPlane;
     view.farPlane = m_fFarPlane;
@@ -372,8 +377,8 @@ void Camera::StepZoomRestorer(std::uint32_t elapsed)
 void Camera::StepQuakes(std::uint32_t elapsed)
 {
     // Without quakes the camera stands still again (also after the last one was stopped). The
-    // distances are taken from the look-at point of the target, so a shake does not feed itself.
-    const Platform::Vector3 lookAt = m_Target + Platform::Vector3{0.0f, GetHeight(), 0.0f};
+    // distances are taken from the look-at point as seen now, with the shake of the last tick.
+    const Platform::Vector3 lookAt = ComputeLookAt();
     float sum = 0.0f;
     for (auto quake = m_Quakes.begin(); quake != m_Quakes.end();) {
         Quake& q = quake->second;

@@ -73,6 +73,8 @@ public:
     float GetFieldOfView() const { return m_fFieldOfView; }
     float GetNearPlane() const { return m_fNearPlane; }
     float GetFarPlane() const { return m_fFarPlane; }
+    // The render unit; null before Init.
+    const Sketch::Unit::CCamera* GetUnit() const { return m_pUnit.get(); }
 
 private:
     struct Quake {

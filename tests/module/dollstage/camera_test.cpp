@@ -13,6 +13,7 @@
 #include "module/dollstage/framedescription.h"
 #include "module/dollstage/message/cameramsg.h"
 #include "module/dollstage/sketch.h"
+#include "module/dollstage/sketch/unit/camera.h"
 #include "module/dollstage/stagesetting/camera.h"
 #include "module/system/console/commandmsg.h"
 #include "module/system/console/console.h"
@@ -400,6 +401,49 @@ TEST_F(CameraTest, ItsUnitWritesTheViewIntoEveryFrameAfterAnUpdate)
     EXPECT_EQ(after.camera.farPlane, 0.0f);
 }
 
+// A mouse standing at a cursor position the test sets.
+class StillMouse final : public IStageSetting::IMouse {
+public:
+    StillMouse() { Register(this); }
+    ~StillMouse() override { Unregister(); }
+    void Init() override {}
+    bool OnMessage(Framework::System::IMessage*) override { return false; }
+    void Hover(std::uint32_t, const MouseRecord&) override {}
+    void SetPress(const PressRecord&) override {}
+    void GetCursor(std::int32_t& cx, std::int32_t& cy) const override
+    {
+        cx = x;
+        cy = y;
+    }
+    std::int32_t x = 0, y = 0;
+};
+
+TEST_F(CameraTest, ItsUnitKeepsTheMouseCursorOfTheLastUpdate)
+{
+    std::int32_t x = -1, y = -1;
+    camera->GetUnit()->GetCursor(x, y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    camera->Update();  // no mouse: the position stays
+    camera->GetUnit()->GetCursor(x, y);
+    EXPECT_EQ(x, 0);
+    {
+        StillMouse mouse;
+        mouse.x = 312;
+        mouse.y = 45;
+        camera->Update();
+        camera->GetUnit()->GetCursor(x, y);
+        EXPECT_EQ(x, 312);
+        EXPECT_EQ(y, 45);
+        mouse.x = 7;
+        camera->GetUnit()->GetCursor(x, y);
+        EXPECT_EQ(x, 312);  // taken at the update only
+        camera->Update();
+        camera->GetUnit()->GetCursor(x, y);
+        EXPECT_EQ(x, 7);
+    }
+}
+
 TEST_F(CameraTest, SavedZoomKeepsDistanceAndPitch)
 {
     StandClear();
@@ -452,13 +496,44 @@ TEST_F(CameraTest, QuakesAddUpByDistanceAndTimeLeft)
     Send<CameraMsg::QuakeStart>(3u, lookAt + Platform::Vector3{50, 0, 0}, 1000u, 9.0f, 10.0f);  // out of reach
     Tick(500);
     EXPECT_NEAR(Length(camera->GetShake()), 0.25f + 0.1f, 1e-5f);
-    // Starting a running quake again moves it and restarts its time; its strength stays.
+    // Starting a running quake again moves it and restarts its time; its strength stays. The
+    // falloff is measured from the look-at point as it stands, shaken by the last tick.
     Send<CameraMsg::QuakeStart>(2u, lookAt, 2000u, 100.0f, 1.0f);
+    const float shaken = Length(camera->GetLookAt() - lookAt);
+    ASSERT_GT(shaken, 0.0f);
     Tick(250);
-    EXPECT_NEAR(Length(camera->GetShake()), 0.125f + 0.4f * 1750.0f / 2000.0f, 1e-5f);
+    EXPECT_NEAR(Length(camera->GetShake()), (10.0f - shaken) / 10.0f * (0.5f * 0.25f + 0.4f * 1750.0f / 2000.0f),
+                1e-5f);
     EXPECT_TRUE(Send<CameraMsg::QuakeStop>(2u));
+    const float shakenAgain = Length(camera->GetLookAt() - lookAt);
     Tick(0);
-    EXPECT_NEAR(Length(camera->GetShake()), 0.125f, 1e-5f);
+    EXPECT_NEAR(Length(camera->GetShake()), (10.0f - shakenAgain) / 10.0f * 0.5f * 0.25f, 1e-5f);
+}
+
+TEST_F(CameraTest, AQuakeReachesTheLookAtPointAsShakenByTheLastTick)
+{
+    // A strong quake shakes the look-at point by the full 1.5 and stops; then a weak quake of
+    // radius 2 starts 1.9 along (or against) that shake from the shaken (or still) point.
+    const struct {
+        bool fromShaken;
+        float along;
+        bool felt;
+    } cases[] = {{true, 1.9f, true}, {false, -1.9f, false}};
+    for (const auto& c : cases) {
+        camera = std::make_unique<Camera>();
+        camera->Init();
+        StandClear();
+        const Platform::Vector3 still = camera->GetLookAt();
+        Send<CameraMsg::QuakeStart>(1u, still, 10000u, 100.0f, 10.0f);
+        Tick(10);
+        const Platform::Vector3 shaken = camera->GetLookAt();
+        ASSERT_NEAR(Length(shaken - still), 1.5f, 1e-4f);
+        Send<CameraMsg::QuakeStop>(1u);
+        const Platform::Vector3 away = Platform::Vec3Normalize(shaken - still);
+        Send<CameraMsg::QuakeStart>(2u, (c.fromShaken ? shaken : still) + away * c.along, 1000u, 1.0f, 2.0f);
+        Tick(10);
+        EXPECT_EQ(Length(camera->GetShake()) > 0.0f, c.felt) << c.fromShaken;
+    }
 }
 
 TEST_F(CameraTest, StoppingTheLastQuakeStillsTheCameraAndAQuakeWithoutDurationAddsNothing)

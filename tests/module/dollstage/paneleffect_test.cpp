@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -127,6 +128,40 @@ TEST_F(PanelEffectTest, PlacementsGetUnitsOfTheirOwnStandingOnThem)
     missing.OnTick(16);
     missing.Collect(record, Platform::MatrixIdentity(), 0, 32, 0, 32);
     EXPECT_TRUE(record.sprites.empty());
+}
+
+TEST_F(PanelEffectTest, SettingTheSceneAgainRebuildsItsUnitsForTheNewPlacements)
+{
+    // One effect set again and again with the same scene, as a panel does when its item (and so
+    // its weapon line) changes between two plays: the units follow the latest placements only.
+    const auto entry = [](float x) {
+        return Framework::ResManager::Resource::Units::MeshDummyEntry{std::bit_cast<std::uint32_t>(x), 0u, 0u};
+    };
+    Framework::ResManager::Resource::Units::DummyPart three, one, none;
+    three.vecGroup = {{entry(1.0f), entry(2.0f), entry(3.0f)}};
+    one.vecGroup = {{entry(9.0f)}};
+    const struct {
+        const Framework::ResManager::Resource::Units::DummyPart* line;  // null: a plain scene
+        std::uint32_t placements;
+        float firstX;  // where the first sprite stands after a play
+    } steps[] = {{&three, 3, 1.0f}, {&one, 1, 9.0f}, {nullptr, 0, 0.0f}, {&three, 3, 1.0f}, {&none, 0, 0.0f}};
+    Panel::Effect effect;
+    for (const auto& step : steps) {
+        if (step.line != nullptr)
+            effect.SetSceneWithPlacements(kScene, *step.line);
+        else
+            effect.SetScene(kScene);
+        EXPECT_EQ(effect.GetPlacementCount(), step.placements);
+        EXPECT_EQ(effect.GetUnitCount(), 2u * std::max(step.placements, 1u));
+        effect.Play(0, 0, kModel, 1000);
+        effect.OnTick(16);
+        const std::uint32_t first = step.placements == 0 ? 0u : 1u;
+        Panel::IUnit* sprite = effect.FindUnit((1u << 16) | first);
+        ASSERT_NE(sprite, nullptr) << step.placements;
+        EXPECT_TRUE(sprite->IsEnabled());
+        EXPECT_FLOAT_EQ(sprite->GetPosition().x, step.firstX) << step.placements;
+        EXPECT_EQ(effect.FindUnit((1u << 16) | (step.placements + 1)), nullptr) << "no unit of an older placement";
+    }
 }
 
 TEST_F(PanelEffectTest, RestartOffDisablesEverythingButTheParticles)

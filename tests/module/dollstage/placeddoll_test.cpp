@@ -245,6 +245,7 @@ TEST_F(PlacedDollTest, FieldDollStandsOnTheMapWithItsObjectsValuesAndBox)
     EXPECT_FLOAT_EQ(instance.position.y, 3.5f);
     EXPECT_FLOAT_EQ(instance.scale, 2.0f);
     EXPECT_EQ(instance.kind, 1u) << "the shadow value";
+    EXPECT_EQ(instance.meshType, 3) << "meshtype rock";
     EXPECT_EQ(instance.fogExempt, 1u);
     EXPECT_FLOAT_EQ(instance.scrollDirection.x, 0.5f);
     EXPECT_FLOAT_EQ(instance.scrollSpeed, 2.0f);
@@ -453,6 +454,7 @@ TEST_F(PlacedDollTest, HiddenEditorDollIsNeitherDrawnNorHitButKeepsAnimating)
     ASSERT_EQ(frame.meshes.size(), 1u);
     EXPECT_EQ(frame.meshes[0].fadeAlpha, 255);
     EXPECT_EQ(frame.meshes[0].isStatic, 0);
+    EXPECT_EQ(frame.meshes[0].meshType, 2) << "meshtype tree";
 }
 
 TEST_F(PlacedDollTest, EditorAnimationCommandsStartAndStopIt)

@@ -268,6 +268,11 @@ TEST_F(SoundTest, AnImageTheLayerRefusesIsReportedOnceAndItsEntryGoes)
     for (const auto& line : kernel.logs)
         reports += line.text.find("broken.wav") != std::string::npos ? 1 : 0;
     EXPECT_EQ(reports, 1);
+    // The player sees one box for the file, not one per attempt.
+    const auto& boxes = backend.MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Sorry, no ASI provider available for this file type.");
+    EXPECT_EQ(boxes[0].caption, "Fatal Error");
 }
 
 TEST_F(SoundTest, AnMp3SoundPlaysThroughTheNamedForm)

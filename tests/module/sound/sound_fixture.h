@@ -57,7 +57,7 @@ protected:
     SoundTest()
     {
         // Files are read only inside the installation.
-        Platform::InstallMemoryBackend().SetModulePath(data.Root() + "bin/talmire");
+        backend.SetModulePath(data.Root() + "bin/talmire");
         IPropertyManager& properties = *kernel.GetPropertyManager();
         properties.SetValue("path_sound", "Sound\\");
         properties.SetValue("RealDataPath", data.Root());
@@ -107,5 +107,6 @@ protected:
     FixedOptions options;
     FakeCamera camera;
     Platform::MemoryAudioBackend& audio = Platform::InstallMemoryAudioBackend();
+    Platform::MemoryBackend& backend = Platform::InstallMemoryBackend();
     std::unique_ptr<CMssMgr> manager;
 };

@@ -33,15 +33,14 @@ void Effect::ReleaseUnits()
 void Effect::SetScene(std::uint32_t scene)
 {
     m_dwScene = scene;
+    m_Placements.clear();
     BuildUnits();
 }
 
 void Effect::SetSceneWithPlacements(std::uint32_t scene, const Framework::ResManager::Resource::Units::DummyPart& source)
 {
     m_dwScene = scene;
-    std::vector<Platform::Vector3> points = source.Points();
-    if (!points.empty())
-        m_Placements = std::move(points);
+    m_Placements = source.Points();
     BuildUnits();
 }
 
@@ -49,6 +48,9 @@ void Effect::BuildUnits()
 {
     using Framework::DriverKernel::Table::IEffectScene;
     using Framework::DriverKernel::Table::IEffectUnit;
+    // The units and the model table of an earlier scene (or of earlier placements) go.
+    ReleaseUnits();
+    m_pModels = nullptr;
     IEffectScene* scenes = IEffectScene::ms_pInstance;
     IEffectUnit* descs = IEffectUnit::ms_pInstance;
     IUnit::IFactory* factory = IUnit::IFactory::ms_pInstance;
@@ -62,7 +64,7 @@ void Effect::BuildUnits()
             continue;
         const std::uint32_t base = static_cast<std::uint32_t>(number) << 16;
         for (std::uint32_t i = count == 0 ? 0 : 1; i <= count; ++i) {
-            // A scene set again keeps the units it has.
+            // A unit number the scene lists twice keeps its first unit.
             if (m_Units.count(base | i) != 0)
                 continue;
             if (IUnit* unit = factory->Create(*desc, this))

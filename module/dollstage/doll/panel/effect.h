@@ -30,10 +30,11 @@ public:
     Effect& operator=(const Effect&) = delete;
 
     // The effect of the id from the effect scene table, one panel unit per unit entry under the
-    // key (unit number << 16); a missing effect only leaves no units.
+    // key (unit number << 16); a missing effect only leaves no units. The units and placements of
+    // an earlier call are dropped first, also for the same scene.
     void SetScene(std::uint32_t scene);
-    // The same with the source's points as placements (when it has any): n units per unit entry
-    // under the keys (unit number << 16) | 1..n.
+    // The same with the source's points as placements (none when it has none): n units per unit
+    // entry under the keys (unit number << 16) | 1..n.
     void SetSceneWithPlacements(std::uint32_t scene, const Framework::ResManager::Resource::Units::DummyPart& source);
     // Plays the scene of the model key in passes of duration ms, loop passes (0: endless), the
     // units starting start ms into their run; each unit of a placement stands on it. A missing

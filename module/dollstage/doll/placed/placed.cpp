@@ -232,6 +232,7 @@ SMeshInstance& CObjectDoll::AppendInstance(SFrameDescription& frame, bool isStat
     instance.rotation = m_Desc.rotation;
     instance.scale = m_Desc.scale;
     instance.kind = static_cast<std::uint32_t>(m_pObject->GetShadow());
+    instance.meshType = m_pObject->GetMeshKind();
     instance.fogExempt = static_cast<std::uint32_t>(m_pObject->GetNoFog());
     const std::array<float, 3>& scroll = m_pObject->GetUVAnimation();
     instance.scrollDirection = {scroll[0], scroll[1]};

@@ -1,6 +1,7 @@
 #pragma once
 // The camera's render unit: always drawn, it writes the camera's eye, look-at point, up vector,
-// field of view and clip planes into every frame.
+// field of view and clip planes into every frame. It also keeps the cursor position of the
+// frame, which it does not write.
 
 #include <cstdint>
 
@@ -20,6 +21,17 @@ public:
 
     // What the unit writes; the camera refreshes it every frame.
     SCameraBlock& View() { return m_View; }
+    // The cursor position of the frame, in client pixels; (0, 0) until the first update.
+    void SetCursor(std::int32_t x, std::int32_t y)
+    {
+        m_nCursorX = x;
+        m_nCursorY = y;
+    }
+    void GetCursor(std::int32_t& x, std::int32_t& y) const
+    {
+        x = m_nCursorX;
+        y = m_nCursorY;
+    }
 
     bool IsInside(const Frustum&, const CornerRays&) override { return true; }
     void GetNodes(const Framework::ResManager::Resource::Units::Map*, NodeList&) override {}
@@ -29,6 +41,8 @@ public:
 
 private:
     std::uint32_t m_dwOwner;
+    std::int32_t m_nCursorX = 0;
+    std::int32_t m_nCursorY = 0;
     SCameraBlock m_View{{0.0f, 10.0f, 0.0f}, {1.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f}, 0.0f, 0.0f, 0.0f};
 };
 
