@@ -30,12 +30,29 @@ using namespace Framework::DriverKernel;
 constexpr int kEntries = 100000;
 constexpr std::uint32_t kBigSize = 1024 * 1024;
 
+// The data loader and data factory singletons registered at the moment; Restore puts them back.
+class Registered {
+public:
+    void Restore() const
+    {
+        Data::ILoader::ms_pInstance = m_pLoader;
+        IData::IFactory::ms_pInstance = m_pFactory;
+    }
+
+private:
+    Data::ILoader* m_pLoader = Data::ILoader::ms_pInstance;
+    IData::IFactory* m_pFactory = IData::IFactory::ms_pInstance;
+};
+
 // An installation in a temporary folder with a pack of kEntries small files and one of 1 MB, the
-// same 1 MB also as a loose file.
+// same 1 MB also as a loose file. It lives until the program ends, while other benchmarks make and
+// delete loaders and factories of their own (a kernel deletes whichever is registered), so its own
+// are registered only while one of its benchmarks runs (Use).
 class Installation {
 public:
     Installation()
     {
+        const Registered before;
         std::string pattern = (std::filesystem::temp_directory_path() / "talmire-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
             std::abort();
@@ -63,17 +80,38 @@ public:
         pack = Data::Loader::Blocked::Pack::Open(m_root + "data/data.hd", m_root + "data/data.pak");
         if (pack == nullptr || !m_packed->IsPackEnabled())
             std::abort();
+        before.Restore();
     }
 
     ~Installation()
     {
+        // The objects clear the registration as they go; what was registered stays registered.
+        const Registered before;
         pack.reset();
         m_packed.reset();
         m_loose.reset();
         m_factory.reset();
+        before.Restore();
         std::error_code ignored;
         std::filesystem::remove_all(m_root, ignored);
     }
+
+    // Registers the installation's loader and factory for its lifetime, and puts back what was
+    // registered before when it ends.
+    class Use {
+    public:
+        explicit Use(Installation& installation)
+        {
+            Data::ILoader::ms_pInstance = installation.m_packed.get();
+            IData::IFactory::ms_pInstance = installation.m_factory.get();
+        }
+        ~Use() { m_before.Restore(); }
+        Use(const Use&) = delete;
+        Use& operator=(const Use&) = delete;
+
+    private:
+        const Registered m_before;
+    };
 
     Data::ILoader& Packed() { return *m_packed; }
     Data::ILoader& Loose() { return *m_loose; }
@@ -89,6 +127,7 @@ private:
     std::unique_ptr<Data::Loader::Blocked::Provider> m_packed;
 };
 
+// Made by the first benchmark that needs it, outside any timing.
 Installation& Get()
 {
     static Installation installation;
@@ -119,6 +158,7 @@ private:
 // pack's time over the map's.
 void Lookups(benchmark::State& state, const std::vector<std::string>& names, bool found)
 {
+    const Installation::Use use(Get());
     const auto& pack = *Get().pack;
     static const NameMap map(kEntries);
     std::size_t inPack = 0;
@@ -153,6 +193,8 @@ BENCHMARK(BM_PackLookupMiss);
 void CompareLoads(benchmark::State& state, int batch, const std::string& packed, const std::string& loose,
                   std::uint32_t size)
 {
+    Installation& installation = Get();
+    const Installation::Use use(installation);
     const auto load = [&state, size](Data::ILoader& loader, const std::string& name) {
         std::unique_ptr<IData> data = loader.Load(name, DataTypeId::Binary);
         if (data == nullptr || data->GetSize() != size)
@@ -160,7 +202,8 @@ void CompareLoads(benchmark::State& state, int batch, const std::string& packed,
         benchmark::DoNotOptimize(data);
     };
     CompareSides(
-        state, batch, "pack", [&] { load(Get().Packed(), packed); }, "loose", [&] { load(Get().Loose(), loose); });
+        state, batch, "pack", [&] { load(installation.Packed(), packed); }, "loose",
+        [&] { load(installation.Loose(), loose); });
 }
 
 void BM_Load1MB(benchmark::State& state) { CompareLoads(state, 10, "Data\\Big.bin", "Loose\\Big.bin", kBigSize); }

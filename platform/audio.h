@@ -22,7 +22,7 @@ constexpr int SMP_DONE = 2;     // never started, ended, or played all its loops
 constexpr int SMP_PLAYING = 4;
 constexpr int SMP_STOPPED = 8;  // a paused stream
 
-// The master volume as the wave-out volume of the platform the program was designed for: the
+// The master volume in the wave-out layout: the
 // left channel's level in the low 16 bits, the right one's in the high 16 bits (0xFFFF full).
 constexpr std::uint32_t kFullMasterVolume = 0xFFFFFFFFu;
 

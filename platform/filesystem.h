@@ -1,5 +1,5 @@
 #pragma once
-// Files, folders and read-only file mappings with the names of the original platform on POSIX: a
+// Files, folders and read-only file mappings with Windows-style names on POSIX: a
 // '\' in a name stands for '/', and a name that does not exist as written is looked up again
 // case-insensitively, folder by folder. Every operation that takes a name resolves it so.
 

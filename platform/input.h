@@ -1,6 +1,6 @@
 #pragma once
 // Keyboard, mouse, cursor and input-method services of the platform layer, with the numbering of
-// the window system the program was designed for. Input arrives as window messages (platform/window.h):
+// the Win32 window system. Input arrives as window messages (platform/window.h):
 // - mouse moves and buttons: x in the low and y in the high 16 bits of lParam, client coordinates;
 // - the wheel: the delta (multiples of WHEEL_DELTA, positive away from the user) in the high 16 bits
 //   of wParam;

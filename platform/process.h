@@ -1,6 +1,6 @@
 #pragma once
 // Process-wide facilities of the platform layer: clocks, the executable's path, the locale,
-// the original platform's random sequence, close signals and the font registry.
+// the program's own random sequence, close signals and the font registry.
 
 #include <cstdint>
 #include <string>
@@ -37,7 +37,7 @@ std::string ModulePath();
 // Sets the process locale for all categories; texts are UTF-8 (C.UTF-8).
 void SetProcessLocale();
 
-// The C library generator of the original platform, which tables shared with the server depend
+// The program's own C-library-style generator, which tables shared with the server depend
 // on: state = state * 214013 + 2531011, result = (state >> 16) & 0x7FFF. Never glibc's rand.
 constexpr int RAND_MAX_VALUE = 32767;
 void Srand(std::uint32_t seed);

@@ -1,6 +1,6 @@
 #pragma once
-// The drawing device layer: the program's own interface, shaped like the calls of the
-// three-dimensional device the renderer was designed for. Constants keep that device's well-known
+// The drawing device layer: the program's own interface, shaped like the calls of a
+// Direct3D 9 device. Constants keep that device's well-known
 // names and values (formats, render states, result codes), so that the renderer's tables read
 // unchanged. Two back ends stand below it: OpenGL 3.3 on the main window for the program, and a
 // recording one in memory for tests (platform/render_recording.h).

@@ -1,7 +1,6 @@
 #pragma once
 // Effects of the drawing device layer: shading programs with named parameters and techniques,
-// read from the program's own effect files and shaped like the effect objects of the device the
-// renderer was designed for.
+// read from the program's own effect files and shaped like the effect objects of a Direct3D 9 style device.
 //
 // An effect file is text. Outside code blocks it holds declarations, each ended by ';', and
 // comments from "//" to the end of the line:

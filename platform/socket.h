@@ -10,7 +10,7 @@
 // - FD_READ while unread bytes wait, at most one not yet answered by a Receive per socket;
 // - FD_CLOSE when the peer closed the connection or it broke (error: it broke), only once every
 //   byte that came before has been read; nothing more is posted for the socket after it.
-// Error codes keep the numbering of the socket interface the program was designed for.
+// Error codes keep the Winsock numbering.
 
 #include <cstdint>
 #include <vector>

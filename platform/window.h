@@ -1,6 +1,6 @@
 #pragma once
 // The main window and the thread message queue, with the semantics and the numbering of the
-// window system that the program was designed for: window messages keep their well-known values,
+// Win32 window system: window messages keep their well-known values,
 // posted messages come before input, the quit message comes when nothing else is posted, and
 // timer messages are made only when the queue is otherwise empty, one per due timer.
 

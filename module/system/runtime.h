@@ -22,7 +22,7 @@ void FillBytes(void* destination, int value, std::size_t count);
 // Copies count bytes from source to destination; the areas may overlap. Returns count.
 std::size_t CopyBytes(void* destination, const void* source, std::size_t count);
 
-// The original platform's rand() modulo n (0 when n is 0).
+// Platform::Rand() modulo n (0 when n is 0).
 int RandomBelow(int n);
 
 // atoi, atol and atof of the text: leading white space, optional sign, the number; 0 when the

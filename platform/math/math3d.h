@@ -12,7 +12,8 @@
 // as bytes and the loops over them vectorised. Byte layouts of files and packets are still read
 // field by field, never by copying these structs.
 //
-// Names of the original platform's math library and their counterparts here (namespace Platform):
+// The conventions are those of the D3DX math library; its names and their counterparts here
+// (namespace Platform):
 //   D3DXVECTOR2, D3DXVECTOR3, D3DXVECTOR4       Vector2, Vector3, Vector4
 //   D3DXMATRIX                                  Matrix (m[row][column])
 //   D3DXQUATERNION                              Quaternion (x, y, z, w)
@@ -32,7 +33,7 @@
 //   D3DXMatrixMultiply (and D3DXMATRIX::*)      MatrixMultiply, operator*
 //   D3DXMatrixTranspose                         MatrixTranspose
 //   D3DXMatrixDeterminant                       MatrixDeterminant
-//   D3DXMatrixInverse                           MatrixInverse (false where the original gave null)
+//   D3DXMatrixInverse                           MatrixInverse (false where D3DX gives null)
 //   D3DXMatrixTranslation, D3DXMatrixScaling    MatrixTranslation, MatrixScaling
 //   D3DXMatrixRotationX, ...Y, ...Z             MatrixRotationX, MatrixRotationY, MatrixRotationZ
 //   D3DXMatrixRotationAxis                      MatrixRotationAxis
@@ -51,7 +52,7 @@
 //   D3DXQuaternionRotationYawPitchRoll          QuaternionRotationYawPitchRoll
 //   D3DXQuaternionSlerp                         QuaternionSlerp
 //   D3DXPlaneDotCoord, D3DXPlaneNormalize       PlaneDotCoord, PlaneNormalize
-// The originals write through an out pointer; these return the result by value.
+// The D3DX functions write through an out pointer; these return the result by value.
 
 #include <cmath>
 

@@ -14,7 +14,7 @@ namespace {
 
 using ProcessTest = PlatformTest;
 
-TEST_F(ProcessTest, RandomFollowsTheOriginalPlatformSequence)
+TEST_F(ProcessTest, RandomFollowsTheSequenceSharedWithTheServer)
 {
     Platform::Srand(1);
     const int expected[] = {41, 18467, 6334, 26500, 19169};

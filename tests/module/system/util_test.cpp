@@ -743,9 +743,9 @@ TEST(SystemRuntimeTest, BytesMayOverlap)
     EXPECT_STREQ(text, "AAAcdf");
 }
 
-TEST(SystemRuntimeTest, RandomBelowUsesTheOriginalSequence)
+TEST(SystemRuntimeTest, RandomBelowUsesTheSharedSequence)
 {
-    // The original platform's rand() from seed 1 gives 41, 18467, 6334, 26500.
+    // Platform::Rand() from seed 1 gives 41, 18467, 6334, 26500.
     Platform::Srand(1);
     EXPECT_EQ(System::RandomBelow(10), 1);
     EXPECT_EQ(System::RandomBelow(10), 7);
