@@ -1,10 +1,12 @@
 // The ways out: logging out of the character selection, and leaving the game for the character
 // selection, the login scene or the end of the program, each walked to its end against answering
-// servers, and each with its failing step handed to the state that stands when it fails.
+// servers, and each with its failing step handed to the state that stands when it fails; and the
+// failures on the way in, from the login to the game server.
 
 #include "connect_fixture.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "module/gamehandler/process.h"
@@ -34,7 +36,16 @@ Model::Connect::IState* StateOf(Rest rest)
 }
 
 // The step that the servers or the network let fail.
-enum class Fault { None, UnlockSilent, CheckinRefused, LogoutRefused, NoLoginServer };
+enum class Fault {
+    None,
+    UnlockSilent,
+    CheckinRefused,
+    LogoutRefused,
+    NoLoginServer,
+    ConnectRefused,  // the first connect only
+    LoginRefused,
+    CheckoutRefused,
+};
 
 struct LeaveCase {
     const char* name;
@@ -73,12 +84,13 @@ protected:
         return Platform::PeekMessage(msg, 0, Platform::WM_QUIT, Platform::WM_QUIT, Platform::PM_REMOVE);
     }
 
-    // What was asked of the network, in order: sends, connects and disconnects.
+    // What the flow asked of the network, in order: sends, connects and disconnects; the character
+    // selection scene's own request for the character list is left out.
     std::vector<std::string> NetworkRequests() const
     {
         std::vector<std::string> requests;
         for (const std::string& posted : sink.posted) {
-            if (posted.rfind("message ", 0) != 0)
+            if (posted.rfind("message ", 0) != 0 && posted != "send 02060000")
                 requests.push_back(posted);
         }
         return requests;
@@ -108,7 +120,14 @@ protected:
             if (command->GetResult(*memento) != Model::Connect::kRunning)
                 continue;
             if (dynamic_cast<Cmd::Connect*>(command) != nullptr) {
-                Connected();
+                Connected(std::exchange(fault, fault == Fault::ConnectRefused ? Fault::None : fault) ==
+                                  Fault::ConnectRefused
+                              ? -1
+                              : 0);
+            } else if (dynamic_cast<Cmd::Login*>(command) != nullptr) {
+                Answer(Cmd::Opcode::kLoginAnswer, 44, {0xC0FFEE, fault == Fault::LoginRefused ? 0xFFFFFFFDu : 0u});
+            } else if (dynamic_cast<Cmd::Checkout*>(command) != nullptr) {
+                Answer(Cmd::Opcode::kCheckoutAnswer, 20, {fault == Fault::CheckoutRefused ? 0xFFFFFFFFu : 0u});
             } else if (dynamic_cast<Cmd::Disconnect*>(command) != nullptr) {
                 Disconnected();
             } else if (dynamic_cast<Cmd::Unlock*>(command) != nullptr) {
@@ -131,7 +150,6 @@ TEST_F(ConnectLeaveTest, EveryWayOutEndsWhereItsStepsAndFailuresLead)
 {
     const std::string unlock = "send 04000006", checkin = "send 03010002", logout = "send 03000002";
     const std::string login = "connect 0100007F:5000", disconnect = "disconnect";
-    const std::string characters = "send 02060000";  // the character selection asks for the list
     const std::vector<std::string> back = {unlock, disconnect, login, checkin};
     auto then = [&back](std::vector<std::string> rest) {
         std::vector<std::string> all = back;
@@ -143,7 +161,7 @@ TEST_F(ConnectLeaveTest, EveryWayOutEndsWhereItsStepsAndFailuresLead)
          Rest::NotConnected, "SceneLogin", "", false},
         {"refused logout from the selection", false, StateMsg::Logout::kType, Fault::LogoutRefused,
          {logout, disconnect}, Rest::NotConnected, "SceneLogin", "", false},
-        {"back to the selection", true, StateMsg::CharSelect::kType, Fault::None, then({characters}),
+        {"back to the selection", true, StateMsg::CharSelect::kType, Fault::None, back,
          Rest::Logined, "SceneCharSelect", "", false, ConnectKind::LOGIN},
         {"logout from the game", true, StateMsg::Logout::kType, Fault::None, then({logout, disconnect}),
          Rest::NotConnected, "SceneLogin", "", false},
@@ -184,6 +202,79 @@ TEST_F(ConnectLeaveTest, EveryWayOutEndsWhereItsStepsAndFailuresLead)
         EXPECT_EQ(TakeQuit(), c.quits);
         EXPECT_EQ(memento->m_eConnectKind, c.kind);
     }
+}
+
+TEST_F(ConnectLeaveTest, EveryFailureOnTheWayInEndsWhereItsStateSendsIt)
+{
+    const std::string toLogin = "connect 0100007F:5000", toGame = "connect 0200007F:6000", disconnect = "disconnect";
+    const std::string login = "send 03000000", checkout = "send 03010000", checkin = "send 03010002";
+    struct EntryCase {
+        const char* name;
+        bool loggedIn;  // checks out from Logined, else logs in from NotConnected
+        Fault fault;
+        std::vector<std::string> posted;
+        Rest state;
+        const char* scene;
+        const char* shown;
+        std::uint32_t procedure;
+        ConnectKind kind;
+    };
+    const EntryCase cases[] = {
+        {"refused connect to the login server", false, Fault::ConnectRefused, {toLogin}, Rest::NotConnected,
+         "SceneLogin", "5:200:2", Model::Connect::kEntering, ConnectKind::NONE},
+        {"refused login", false, Fault::LoginRefused, {toLogin, login, disconnect}, Rest::NotConnected, "SceneLogin",
+         "5:600:3", Model::Connect::kProcedureNone, ConnectKind::NONE},
+        {"refused check-out", true, Fault::CheckoutRefused, {checkout}, Rest::Logined, "SceneCharSelect", "5:400:1",
+         Model::Connect::kProcedureNone, ConnectKind::LOGIN},
+        {"refused connect to the game server", true, Fault::ConnectRefused,
+         {checkout, disconnect, toGame, toLogin, checkin}, Rest::Logined, "SceneCharSelect", "5:200:2",
+         Model::Connect::kReturning, ConnectKind::LOGIN},
+    };
+    for (const EntryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        memento.reset();
+        memento = std::make_unique<Model::Connect::Memento>();
+        memento->m_Selection = {7, 1};
+        if (c.loggedIn) {
+            memento->m_eConnectKind = ConnectKind::LOGIN;
+            memento->m_dwAddress = kLoginAddress;
+            memento->m_wPort = kLoginPort;
+            memento->SetState(State::Logined::ms_pInstance);
+            memento->SelectSceneByName("SceneCharSelect");
+        } else {
+            memento->SetState(State::NotConnected::ms_pInstance);
+            Tick(16);
+        }
+        sink.Clear();
+        if (c.loggedIn)
+            EXPECT_TRUE(Offer(StateMsg::Checkout(3, "Name")));
+        else
+            EXPECT_TRUE(Offer(StateMsg::Login(7, 1, "hero", "pw")));
+        Drive(c.fault);
+
+        EXPECT_EQ(NetworkRequests(), c.posted);
+        EXPECT_EQ(memento->GetState(), StateOf(c.state));
+        EXPECT_EQ(SceneName(), c.scene);
+        EXPECT_EQ(IsMessageShown() ? MessageText() : "", c.shown);
+        EXPECT_EQ(memento->m_dwProcedure, c.procedure);
+        EXPECT_EQ(memento->m_eConnectKind, c.kind);
+        EXPECT_FALSE(memento->GetPacketQueue().IsQueuing());
+        if (!c.loggedIn)  // a new login is taken again
+            EXPECT_FALSE(static_cast<State::NotConnected*>(State::NotConnected::ms_pInstance)->IsLoginPending());
+    }
+}
+
+// A wait for entry that the user cancels sends the character-select message on its way, which the
+// game state answers with the whole way back.
+TEST_F(ConnectLeaveTest, ACancelledWaitForEntryAsksForTheCharacterSelection)
+{
+    memento->SetState(State::Playing::ms_pInstance);
+    memento->m_dwProcedure = Model::Connect::kEntering;
+    memento->Enqueue(new Cmd::PreloadMapRes());
+    Cmd::WaitEnter wait;
+    State::Playing::ms_pInstance->OnCommandFailed(wait, *memento);
+    EXPECT_EQ(memento->QueuedCount(), 0u);
+    EXPECT_THAT(sink.posted, testing::Contains(Util::Format("message %08X", StateMsg::CharSelect::kType)));
 }
 
 } // namespace ConnectLeaveTesting
