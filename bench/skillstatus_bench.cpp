@@ -110,7 +110,7 @@ private:
     Framework::Article::Skill::State::Factory m_SkillStates;
     Framework::Article::Skill::CreateFacade::Provider m_Skills;
     Framework::Article::Skill::Observer::List m_Observers;
-    std::unique_ptr<Framework::Article::Status::Factory> m_pStatuses = std::make_unique<Framework::Article::Status::Factory>();
+    std::unique_ptr<Framework::Article::Status::Factory::Provider> m_pStatuses = std::make_unique<Framework::Article::Status::Factory::Provider>();
     Framework::Article::Status::Flyweight::Container m_StatusRows;
     Framework::Creature::PC::Factory m_PCs;
     Framework::Creature::IPC* m_pPC = nullptr;

@@ -32,6 +32,6 @@ protected:
     Framework::Article::Class::Flyweight::Container classes;
     Framework::Article::Level::Flyweight::Container levels;
     Framework::Article::Action::State::Container actionStates;
-    Framework::Article::Status::Factory statusPool;
+    Framework::Article::Status::Factory::Provider statusPool;
     Framework::Article::Status::Flyweight::Container statusRows;
 };

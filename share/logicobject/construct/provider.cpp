@@ -108,7 +108,7 @@ Provider::Provider()
     Make<Article::Class::Flyweight::Container>();
     Make<Article::Status::Effect::Flyweight::Container>();
     Make<Article::Status::Flyweight::Container>();
-    Make<Article::Status::Factory>();
+    Make<Article::Status::Factory::Provider>();
     Make<Creature::Item::Factory>();
     Make<Creature::MiniPC::Factory>();
     Make<Creature::Money::Factory>();

@@ -84,11 +84,12 @@ bool DepositMoney(Framework::ICreature& creature, std::uint32_t amount);
 // What the shop pays for the item: 1 for type code 4; else the sell rate (per thousand) of the
 // item's price, at most the shop's highest sell price and at least 1. A stackable row's price is
 // shared out to the pieces of the item's stack. 0, with a report, for a shop index without a row
-// or an item without a row. Unsigned 32-bit arithmetic.
+// or an item without a row. Computed without wrapping, however dear the item.
 std::uint32_t SellPrice(std::uint16_t shop, const IItem* item);
 // What the shop's tab charges for the item: the tab's buy rate (per thousand) of the item's price,
 // shared out to its stack as for SellPrice. 0, with a report, for a shop index without a row, a tab
-// beyond the row's tabs or an item without a row.
+// beyond the row's tabs or an item without a row. Computed without wrapping; a charge beyond the
+// 32-bit range is the largest 32-bit price.
 std::uint32_t BuyPrice(std::uint16_t shop, std::uint8_t tab, const IItem* item);
 // The storage fee of a click at the storage place with the creature's cursor: the storage's cost
 // of the item the click would take out; 0 when none would.

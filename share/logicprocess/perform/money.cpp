@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "framework/common/check.h"
 #include "module/system/runtime.h"
@@ -33,7 +35,7 @@ bool Move(IItem::IAccount* from, IItem::IAccount* to, std::uint32_t amount)
 // The item row's price shared out to the pieces of the item's stack when the row stacks: price ×
 // pieces / the row's largest stack (the whole price, with a report naming the operation, for a
 // stack of no pieces).
-std::uint32_t StackShare(const IItem& item, const char* operation)
+std::uint64_t StackShare(const IItem& item, const char* operation)
 {
     const Framework::Article::Item::STOCK& row = *item.GetRow();
     const std::uint32_t count = item.GetRecord()->byStackCount;
@@ -44,7 +46,7 @@ std::uint32_t StackShare(const IItem& item, const char* operation)
             Util::Format("[ ASSERT ] byStackCount is 0 for stack item. itemIndex %d in %s\n", item.GetIndex(), operation).c_str());
         return row.dwPrice;
     }
-    return row.dwPrice * count / row.byMaxStackCount;
+    return std::uint64_t{row.dwPrice} * count / row.byMaxStackCount;
 }
 
 // The shop's row when there is one and the item has a row; null, with a report, otherwise.
@@ -97,9 +99,10 @@ std::uint32_t SellPrice(std::uint16_t shop, const IItem* item)
         return 0;
     if (item->GetRow()->dwType == Framework::Article::Item::STOCK::E_CODE::SELLS_FOR_ONE)
         return 1;
-    const std::uint32_t value = row->wSellRate * StackShare(*item, "SellPrice") / 1000;
-    const std::uint32_t capped = value < row->dwMaxSellPrice ? value : row->dwMaxSellPrice;
-    return capped != 0 ? capped : 1;
+    // In 64 bits: a dear item at a high rate does not wrap to a small price.
+    const std::uint64_t value = row->wSellRate * StackShare(*item, "SellPrice") / 1000;
+    const std::uint64_t capped = value < row->dwMaxSellPrice ? value : row->dwMaxSellPrice;
+    return capped != 0 ? static_cast<std::uint32_t>(capped) : 1;
 }
 
 std::uint32_t BuyPrice(std::uint16_t shop, std::uint8_t tab, const IItem* item)
@@ -111,7 +114,8 @@ std::uint32_t BuyPrice(std::uint16_t shop, std::uint8_t tab, const IItem* item)
         REPORT_CHECK();
         return 0;
     }
-    return row->stTab[tab].wBuyRate * StackShare(*item, "BuyPrice") / 1000;
+    const std::uint64_t price = row->stTab[tab].wBuyRate * StackShare(*item, "BuyPrice") / 1000;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(price, std::numeric_limits<std::uint32_t>::max()));
 }
 
 std::uint32_t StorageCost(Framework::ICreature& creature, const GridPlace& place)

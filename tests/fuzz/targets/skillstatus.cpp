@@ -131,7 +131,7 @@ private:
     Framework::Support::Config::Provider m_Config;
     Framework::Article::Factory::Provider m_Articles;
     SkillServices m_Skills;
-    std::unique_ptr<Framework::Article::Status::Factory> m_pStatuses = std::make_unique<Framework::Article::Status::Factory>();
+    std::unique_ptr<Framework::Article::Status::Factory::Provider> m_pStatuses = std::make_unique<Framework::Article::Status::Factory::Provider>();
     Framework::Article::Status::Flyweight::Container m_StatusRows;
     Framework::Creature::PC::Factory m_PCs;
     Framework::Creature::IPC* m_pPC = nullptr;

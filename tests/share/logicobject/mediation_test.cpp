@@ -42,7 +42,7 @@ protected:
         return status;
     }
 
-    Article::Status::Factory statuses;
+    Article::Status::Factory::Provider statuses;
     SkillServices skills;
 };
 

@@ -93,7 +93,7 @@ protected:
 
     Article::Item::Factory itemPool;
     Article::Money::Factory moneyPool;
-    std::unique_ptr<Article::Status::Factory> statusPool = std::make_unique<Article::Status::Factory>();
+    std::unique_ptr<Article::Status::Factory::Provider> statusPool = std::make_unique<Article::Status::Factory::Provider>();
     Article::Status::Flyweight::Container statusRows;
     Framework::Support::Config::Provider config;
     Article::Action::State::Container actionStates;

@@ -88,7 +88,7 @@ protected:
 
     Article::Class::ClassRecord row;
     Article::Class::Flyweight::Container classes;
-    std::unique_ptr<Article::Status::Factory> statusPool = std::make_unique<Article::Status::Factory>();
+    std::unique_ptr<Article::Status::Factory::Provider> statusPool = std::make_unique<Article::Status::Factory::Provider>();
     Article::Status::Flyweight::Container statusRows;
 
 private:

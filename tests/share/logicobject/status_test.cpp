@@ -47,7 +47,7 @@ protected:
 
     static std::uint16_t CodeOf(const IStatus* status) { return status != nullptr ? status->GetMemento()->GetCode() : 0; }
 
-    std::unique_ptr<Status::Factory> pool = std::make_unique<Status::Factory>();
+    std::unique_ptr<Status::Factory::Provider> pool = std::make_unique<Status::Factory::Provider>();
     Status::Flyweight::Container rows;
     Status::Buffer buffer;
 };

@@ -126,6 +126,34 @@ TEST_F(PerformTest, BuyPricesAreTheTabsRateWithoutFloorOrCap)
     EXPECT_EQ(ReportsFrom("money.cpp"), 3);
 }
 
+// Prices of dear items at high rates leave the 32-bit range on the way and must not wrap.
+TEST_F(PerformTest, DearItemsArePricedWithoutWrapping)
+{
+    struct Case {
+        std::uint16_t index;
+        std::uint32_t price;
+        std::uint8_t maxStack;
+        std::uint8_t stack;
+        std::uint32_t sell;  // cheap shop: 500 per thousand, at most 1000; dear shop: at most 10000
+        std::uint32_t buy;   // shop 1's weapons tab: 1000 per thousand
+    };
+    const Case cases[] = {
+        {240, 10'000'000, 0, 0, 10000, 10'000'000},
+        {241, 4'000'000'000u, 0, 0, 10000, 4'000'000'000u},
+        {242, 4'000'000'000u, 250, 200, 10000, 3'200'000'000u},  // the stack share itself is dear
+    };
+    for (const Case& c : cases) {
+        Framework::Article::Item::Stock row = Row(Gear::kShortSword);
+        row.wIndex = c.index;
+        row.stStock.dwPrice = c.price;
+        row.stStock.byMaxStackCount = c.maxStack;
+        items.Insert(row);
+        EXPECT_EQ(Perform::SellPrice(kDearShop, Make(c.index, c.stack)), c.sell) << c.index;
+        EXPECT_EQ(Perform::SellPrice(kCheapShop, Make(c.index, c.stack)), 1000u) << c.index;
+        EXPECT_EQ(Perform::BuyPrice(1, 0, Make(c.index, c.stack)), c.buy) << c.index;
+    }
+}
+
 TEST_F(PerformTest, TheStorageFeeIsOfTheItemAClickWouldTakeOut)
 {
     SetStorageCost(7);

@@ -56,7 +56,7 @@ std::uint16_t Negated(std::int32_t result) { return static_cast<std::uint16_t>(0
 bool Request::Start(Memento& memento)
 {
     if (memento.m_eConnectKind != m_eKind || memento.GetState() != m_pState) {
-        Util::FormatDebug("    >> %s Start Fail", m_pWord);
+        Util::FormatDebug("    >> %s %s", m_pWord, m_pStartFail);
         memento.Dump();
         m_dwResult = kFailed;
         m_Error = m_StartError;
@@ -219,7 +219,10 @@ void Checkout::OnAnswer(std::uint32_t, const Network::PacketBuffer& packet, Meme
     memento.m_dwPrivilege = PrivilegeOf(m_strName);
 }
 
-Checkin::Checkin() : Request("CHECKINCMD", ConnectKind::LOGIN, Checkouted::ms_pInstance, Opcode::kCheckin, 64) {}
+Checkin::Checkin()
+    : Request("CHECKINCMD", ConnectKind::LOGIN, Checkouted::ms_pInstance, Opcode::kCheckin, 64, {200, 1}, "Fail")
+{
+}
 
 void Checkin::Build(Network::PacketBuffer& packet, Memento& memento)
 {

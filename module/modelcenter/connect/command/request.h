@@ -58,9 +58,9 @@ public:
 
 protected:
     Request(const char* word, ConnectKind kind, IState* state, std::uint32_t opcode, std::uint16_t length,
-            Error startError = {200, 1})
-        : m_pWord(word), m_eKind(kind), m_pState(state), m_dwOpcode(opcode), m_wLength(length),
-          m_StartError(startError)
+            Error startError = {200, 1}, const char* startFail = "Start Fail")
+        : m_pWord(word), m_pStartFail(startFail), m_eKind(kind), m_pState(state), m_dwOpcode(opcode),
+          m_wLength(length), m_StartError(startError)
     {
     }
 
@@ -81,6 +81,7 @@ protected:
     void Refuse(std::uint16_t code, std::int32_t result);
 
     const char* m_pWord;
+    const char* m_pStartFail;  // the trace word after m_pWord when the start check fails
     std::uint32_t m_dwStartTime = 0;
 
 private:

@@ -23,28 +23,32 @@ private:
 
 // The pool: one block of kBlock instances, built with it, so that starting a status allocates
 // nothing; further instances take a node of their own. Large: create it on the heap.
-class Factory final : public IStatus::IFactory {
+namespace Factory {
+
+class Provider final : public IStatus::IFactory {
 public:
     static constexpr std::uint32_t kBlock = 32768;
 
     // Builds the block; registers the instance.
-    Factory() { Register(this); }
+    Provider() { Register(this); }
     // Clears the instance, then destroys every instance.
-    ~Factory() override { Unregister(); }
+    ~Provider() override { Unregister(); }
 
     std::uint32_t Capacity() const override { return m_Pool.Capacity(); }
     std::uint32_t Count() const override { return m_Pool.Count(); }
     IStatus* Create(std::uint32_t count, IStatus* existing) override
     {
-        return m_Pool.Create(count, static_cast<Provider*>(existing));
+        return m_Pool.Create(count, static_cast<Status::Provider*>(existing));
     }
     std::uint32_t Release(std::uint32_t count, IStatus* status) override
     {
-        return m_Pool.Release(count, static_cast<Provider*>(status));
+        return m_Pool.Release(count, static_cast<Status::Provider*>(status));
     }
 
 private:
-    Framework::Common::Factory::Segment<kBlock, Provider> m_Pool;
+    Framework::Common::Factory::Segment<kBlock, Status::Provider> m_Pool;
 };
+
+} // namespace Factory
 
 } // namespace Framework::Article::Status
