@@ -5,7 +5,6 @@
 
 #include "module/controller/message/timemsg.h"
 #include "module/gamehandler/message.h"
-#include "module/system/util/util.h"
 #include "module/ui/control.h"
 #include "module/ui/control/itemslot.h"
 #include "module/ui/control/label.h"
