@@ -21,6 +21,18 @@ constexpr std::int32_t TruncateToInt32(float value)
     return static_cast<std::int32_t>(value);
 }
 
+// The value truncated toward zero into the unsigned 32-bit range: 0 for not a number or a negative
+// value, the largest unsigned 32-bit integer for a value at or beyond 2^32 (infinity included).
+constexpr std::uint32_t TruncateToUint32(float value)
+{
+    constexpr float kLimit = 4294967296.0f; // 2^32, the first float beyond the range
+    if (!(value > 0.0f))
+        return 0;
+    if (value >= kLimit)
+        return UINT32_MAX;
+    return static_cast<std::uint32_t>(value);
+}
+
 // A time span in whole milliseconds: the value truncated as above, 0 for a negative value.
 constexpr std::uint32_t TruncateToSpan(float value)
 {

@@ -208,13 +208,14 @@ bool Broadcast(Framework::System::IMessage* message)
     return Registry() != nullptr && Registry()->Broadcast(message);
 }
 
-// The pending modal question; null (after the debug trap) when there is none.
+// The pending modal question; null when there is none, which is reported on the debug output so
+// that the caller can drop its box request.
 IModal* PendingModal()
 {
     IModal::IUIHandler* modal = IModal::IUIHandler::ms_pInstance;
     IModal* pending = modal != nullptr ? modal->GetModal() : nullptr;
     if (pending == nullptr)
-        Platform::DebugTrap("pModal");
+        Platform::DebugOutput("pModal: no pending modal question; the box request is dropped\n");
     return pending;
 }
 

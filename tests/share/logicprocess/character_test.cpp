@@ -275,6 +275,35 @@ TEST_F(CharacterTest, RefreshWritesTheArticlesBackAndWarnsOnceOfAClassChange)
     EXPECT_EQ(debugOutput.size(), 1u);
 }
 
+TEST_F(CharacterTest, RefreshKeepsHugeHealthAndManaOfTheInfoPartInRange)
+{
+    // The character selection loads each listed character's Info part and refreshes it; the
+    // points pass through floats, which cannot hold every 32-bit value.
+    const struct {
+        std::uint32_t sent;
+        std::uint32_t kept;
+    } cases[] = {
+        {0xFFFFFFFFu, 0xFFFFFFFFu},  // rounds up to 2^32 as a float
+        {0xFFFFFF80u, 0xFFFFFFFFu},  // likewise
+        {0xFFFFFF7Fu, 0xFFFFFF00u},  // the largest float below 2^32
+        {16777217u, 16777216u},      // the first value a float cannot hold
+        {350u, 350u},
+        {0u, 0u},
+    };
+    for (const auto& c : cases) {
+        Info info = Record();
+        info.stRecord.HP = c.sent;
+        info.stRecord.MP = c.sent;
+        Bytes bytes(64);
+        const Framework::SectionBlock block{64, bytes.data()};
+        ASSERT_EQ(parser.SaveInfo(&block, info.stRecord), 64u);
+        ASSERT_TRUE(pc->LoadInfoStream(&block)) << c.sent;
+        pc->Refresh();
+        EXPECT_EQ(pc->GetInfo()->stRecord.HP, c.kept) << c.sent;
+        EXPECT_EQ(pc->GetInfo()->stRecord.MP, c.kept) << c.sent;
+    }
+}
+
 TEST_F(CharacterTest, LocationsSplitTheirPlaceAndThePlayerKillCountWraps)
 {
     ASSERT_TRUE(pc->SetLocation(0x00120034, 56, 2));

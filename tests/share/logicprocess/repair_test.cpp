@@ -8,6 +8,7 @@
 
 #include "item_articles.h"
 #include "share/logicobject/article/item/ibag.h"
+#include "share/logicobject/article/item/ifacade.h"
 #include "share/logicobject/article/item/irepair.h"
 #include "share/logicobject/article/item/isuit.h"
 #include "share/logicprocess/perform/repair.h"
@@ -76,6 +77,33 @@ TEST_F(RepairTest, ThePriceIsTheMissingShareOfTheRatedPrice)
     EXPECT_EQ(Framework::Parser::DurabilityState(Worn(kWornGloves, 0)), 4);
     EXPECT_EQ(Framework::Parser::DurabilityState(Make(Gear::kGloves)), 2) << "the loaded rows never wear out";
     EXPECT_EQ(Perform::RepairCost(nullptr), 0u);
+}
+
+TEST_F(RepairTest, DamagedItemsArePricedAtTheDamagedRate)
+{
+    // A worn item is damaged while its durability is at most the damaged rate (per cent of the
+    // maximum, 500 here); the damaged rate then prices it instead of the normal rate.
+    Framework::Support::ConfigRecord constants;
+    constants.byNormalRepairPriceRate = 10;
+    constants.byDamagedRepairPriceRate = 50;
+    config.Set(constants);
+    struct Case {
+        std::uint16_t durability;
+        bool damaged;
+        std::uint32_t cost;
+    };
+    const Case cases[] = {
+        {400, false, 20},  // 80 per cent: 100 x 100 / 500
+        {255, false, 49},  // 51 per cent: the normal rate still
+        {251, true, 249},  // 50 per cent after the division: 500 x 249 / 500
+        {250, true, 250},  // exactly the damaged rate
+        {1, true, 499},    // all but worn out
+    };
+    for (const Case& c : cases) {
+        IItem* item = Worn(kWornGloves, c.durability);
+        EXPECT_EQ(IItem::IFacade::ms_pInstance->IsDamaged(item), c.damaged) << c.durability;
+        EXPECT_EQ(Perform::RepairCost(item), c.cost) << c.durability;
+    }
 }
 
 TEST_F(RepairTest, ExpensiveItemsCostTheirExactShareUpToTheLargestPrice)

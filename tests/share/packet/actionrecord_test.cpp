@@ -247,4 +247,23 @@ TEST(TruncateTest, EveryFloatGivesADefinedInteger)
     }
 }
 
+TEST(TruncateTest, UnsignedValuesStopAtTheEndsOfTheirRange)
+{
+    const float infinity = std::numeric_limits<float>::infinity();
+    const struct {
+        float value;
+        std::uint32_t integer;
+    } cases[] = {{2.9f, 2u},
+                 {-2.9f, 0u},
+                 {std::nanf(""), 0u},
+                 {-infinity, 0u},
+                 {2147483648.0f, 2147483648u},
+                 {4294967040.0f, 4294967040u}, // the largest float below 2^32
+                 {4294967296.0f, UINT32_MAX},
+                 {1e20f, UINT32_MAX},
+                 {infinity, UINT32_MAX}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Packet::TruncateToUint32(c.value), c.integer) << c.value;
+}
+
 } // namespace

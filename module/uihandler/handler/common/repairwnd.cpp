@@ -1,10 +1,10 @@
 #include "module/uihandler/handler/common/repairwnd.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "module/controller/message/timemsg.h"
 #include "module/gamehandler/message.h"
-#include "module/system/util/util.h"
 #include "module/ui/control.h"
 #include "module/ui/control/itemslot.h"
 #include "module/ui/control/label.h"
@@ -103,7 +103,7 @@ void RepairWnd::Refresh()
 {
     IRepair::IUIHandler* repairer = Repairer();
     if (auto* cost = FindControl<Framework::UI::Control::Label>(*this, "lbl_repairCost"))
-        cost->SetText(Util::Format("%d", static_cast<int>(repairer != nullptr ? repairer->GetRepairCost() : 0)));
+        cost->SetText(std::to_string(repairer != nullptr ? repairer->GetRepairCost() : 0u));
     m_Chosen.clear();
     for (IRepair::RepairEntry entry = repairer != nullptr ? repairer->FirstRepairItem() : IRepair::RepairEntry{}; entry.pItem != nullptr;
          entry = repairer->NextRepairItem())

@@ -114,7 +114,7 @@ std::unique_ptr<Framework::DriverKernel::Data::Text2> WriteLightFile(const std::
         text->AddLine("<light>");
         text->AddLine(Util::Format("time\t\t\t%d", static_cast<int>(v.time)));
         if (v.shadeDistance != 0.0f)
-            text->AddLine(Util::Format("lightdistance\t\t%.2f", v.shadeDistance));
+            text->AddLine(Util::Format("lightdistance\t\t%.9g", static_cast<double>(v.shadeDistance)));  // exact
         text->AddLine(Util::Format("ambient_color\t\t%.2f %.2f %.2f", v.ambientColor[0], v.ambientColor[1], v.ambientColor[2]));
         text->AddLine(Util::Format("dirlight_color\t\t%.2f %.2f %.2f", v.sunColor[0], v.sunColor[1], v.sunColor[2]));
         text->AddLine(Util::Format("dirlight_dir\t\t%.4f %.4f %.4f", v.sunDirection[0], v.sunDirection[1], v.sunDirection[2]));

@@ -5,8 +5,9 @@
 //
 // Light file: per key frame the lines "<light>", "time", "lightdistance" (only when not 0),
 // "ambient_color", "dirlight_color", "dirlight_dir", "fog_value", "fog_color", "weather_value",
-// "bloom_value", "sky_type", "night", "</light>" and a line holding one blank; colours and
-// distances with two decimals, directions with four. Reading, a repeated "<light>" and unknown
+// "bloom_value", "sky_type", "night", "</light>" and a line holding one blank; colours and fog
+// distances with two decimals, directions with four, the light distance with the nine significant
+// digits that give its float back exactly. Reading, a repeated "<light>" and unknown
 // keys are ignored, a line short of values is skipped and a block the file does not close is
 // dropped; values are kept as read.
 

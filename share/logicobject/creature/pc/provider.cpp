@@ -20,6 +20,7 @@
 #include "share/logicobject/article/item/istore.h"
 #include "share/logicprocess/perform/character.h"
 #include "share/packet/actionrecord.h"
+#include "share/packet/truncate.h"
 
 namespace Framework::Creature::PC {
 
@@ -243,8 +244,8 @@ void Provider::Refresh()
 {
     InfoRecord& r = m_Info.stRecord;
     const Article::PointRecord& points = *GetArticleOf<Article::IPoint::IManager>()->GetValue()->GetPoints();
-    r.HP = static_cast<std::uint32_t>(points.fHP);
-    r.MP = static_cast<std::uint32_t>(points.fMP);
+    r.HP = Packet::TruncateToUint32(points.fHP);
+    r.MP = Packet::TruncateToUint32(points.fMP);
     auto* stats = GetArticleOf<Article::IStat::IManager>();
     const Article::IStat::Stats& s = *stats->GetValue()->GetStats();
     r.STR_DEF = s.wSTR;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -168,7 +169,7 @@ TEST_F(EnvInputDataTest, SaveWritesEachKeyFrameAndLoadGivesThemBack)
               "dirlight_dir\t\t0.1235 1.0000 0.0000\nfog_value\t\t10.00 90.00\nfog_color\t\t0.00 0.00 0.00\n"
               "weather_value\t\t1 2 3 100000\nbloom_value\t\t1 0.25 0.00 0.00 512.00\nsky_type\t\t4 1\nnight\t\t\t1\n"
               "</light>\n \n"
-              "<light>\ntime\t\t\t120000\nlightdistance\t\t33.00\nambient_color\t\t0.00 0.00 0.00\n"
+              "<light>\ntime\t\t\t120000\nlightdistance\t\t33\nambient_color\t\t0.00 0.00 0.00\n"
               "dirlight_color\t\t0.00 0.00 0.00\ndirlight_dir\t\t0.0000 1.0000 0.0000\nfog_value\t\t0.00 0.00\n"
               "fog_color\t\t0.00 0.00 0.00\nweather_value\t\t0 0 0 0\nbloom_value\t\t0 0.00 0.00 0.00 0.00\n"
               "sky_type\t\t0 0\nnight\t\t\t0\n</light>\n \n");
@@ -183,6 +184,24 @@ TEST_F(EnvInputDataTest, SaveWritesEachKeyFrameAndLoadGivesThemBack)
     EXPECT_EQ(Env::WriteLightFile(frames)->GetLines(), Env::WriteLightFile({first, second})->GetLines());
     EXPECT_FLOAT_EQ(frames[1].ambientIntensity, 1.0f);
     EXPECT_FLOAT_EQ(frames[0].shadeDistance, 0.0f);
+}
+
+TEST_F(EnvInputDataTest, TheLightDistanceSurvivesEverySaveAndLoadExactly)
+{
+    const float distances[] = {0.004f, 0.0049999f, 1e-7f, -0.001f, 33.0f, 12.345678f, 16777215.0f, 3.4e38f};
+    for (const float distance : distances) {
+        LightValue v;
+        v.shadeDistance = distance;
+        const std::vector<std::string> written = Env::WriteLightFile({v})->GetLines();
+        const std::vector<LightValue> read = Env::ReadLightFile(written);
+        ASSERT_EQ(read.size(), 1u) << distance;
+        EXPECT_EQ(read[0].shadeDistance, distance);
+        EXPECT_EQ(Env::WriteLightFile(read)->GetLines(), written) << distance;
+    }
+    LightValue none;
+    const std::vector<std::string> written = Env::WriteLightFile({none})->GetLines();
+    EXPECT_EQ(std::count_if(written.begin(), written.end(), [](const std::string& line) { return line.starts_with("lightdistance"); }),
+              0) << "no line for a distance of 0";
 }
 
 TEST_F(EnvInputDataTest, ReadingKeepsOrderlyOnOddLines)

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -145,7 +147,7 @@ public:
     void RequestRepairSuit() override {}
     void RequestRepairAll() override {}
     void RequestClose() override { m_Log.push_back("repair close"); }
-    std::uint32_t GetRepairCost() override { return 1234567; }
+    std::uint32_t GetRepairCost() override { return cost; }
     GH::IRepair::RepairEntry FirstRepairItem() override
     {
         m_Next = 0;
@@ -156,6 +158,7 @@ public:
     bool CanMark(const IItem*, std::uint8_t) override { return true; }
 
     std::vector<GH::IRepair::RepairEntry> chosen;
+    std::uint32_t cost = 1234567;
 
 private:
     Strings& m_Log;
@@ -361,6 +364,12 @@ TEST_F(ServiceWindowsTest, TheRepairWindowChoosesAndListsTheChosenItems)
     EXPECT_EQ(chat.lines.back().second, "0:40:6");
     EXPECT_TRUE(window->OnEvent(IControl::kTabButton, "tab_chang_bag", 1, 1));
     EXPECT_EQ(log.back(), "page 1");
+
+    for (const auto& [cost, shown] : {std::pair{2147483648u, "2147483648"}, std::pair{UINT32_MAX, "4294967295"}}) {
+        repair.cost = cost;
+        window->OnMessage(std::make_unique<GH::Message::Repair::RefreshAll>().get());
+        EXPECT_EQ(LabelText(*window, "lbl_repairCost"), shown) << "the largest prices show unsigned";
+    }
 }
 
 } // namespace

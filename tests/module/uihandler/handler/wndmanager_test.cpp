@@ -394,14 +394,34 @@ TEST_F(WndManagerTest, AGuildInvitationOpensItsBoxAndStillBroadcasts)
     EXPECT_THAT(guild.calls, ElementsAre("reply <Lions> Ann 1", "disband", "hide disband"));
 }
 
-TEST_F(WndManagerTest, WithoutAPendingQuestionTheModalRowsTrapAndDoNothing)
+TEST_F(WndManagerTest, WithoutAPendingQuestionTheModalRowsReportAndDoNothing)
 {
+    std::vector<std::string> reports;
+    Platform::SetDebugOutputHook([&reports](const char* text) { reports.emplace_back(text); });
+    Record({46});
+    Offer(new GM::Guild::ShowUI());
     Framework::GameHandler::IModal::IUIHandler::ms_pInstance = nullptr;  // no question can be read
-    EXPECT_TRUE(Offer(new GM::Modal::ShowUI()));
-    EXPECT_TRUE(Offer(new GM::Modal::HideUI()));
-    EXPECT_THAT(traps, ElementsAre("pModal", "pModal"));
+    const struct {
+        Framework::System::IMessage* message;
+        bool taken;
+    } cases[] = {
+        {new GM::Modal::ShowUI(), true},
+        {new GM::Modal::HideUI(), true},
+        {new GM::Guild::RequestedGuildJoin("Lions", "Ann"), false},  // still offered to the open windows
+        {new GM::Guild::DisbandShowUI(), false},
+    };
+    for (const auto& c : cases) {
+        const std::uint32_t type = c.message->GetType();
+        reports.clear();
+        EXPECT_EQ(Offer(c.message), c.taken) << std::hex << type;
+        EXPECT_THAT(reports, ElementsAre(testing::HasSubstr("no pending modal question"))) << std::hex << type;
+    }
+    EXPECT_THAT(traps, IsEmpty());
     EXPECT_THAT(kernel.posted, IsEmpty());
+    EXPECT_THAT(log, ElementsAre("46 message 70320008", "46 message 70320021"));
+    EXPECT_EQ(Box(), nullptr);
     Framework::GameHandler::IModal::IUIHandler::ms_pInstance = &modalUI;
+    Platform::SetDebugOutputHook(nullptr);
 }
 
 } // namespace
