@@ -9,7 +9,6 @@
 
 #include "effect_table.h"
 #include "kernel_parts.h"
-#include "module/controller/message/inputmsg.h"
 #include "module/controller/process.h"
 #include "module/driverkernel/driverkernel.h"
 #include "module/modelcenter/connect/memento.h"
@@ -18,15 +17,11 @@
 #include "module/modelcenter/modelcenter.h"
 #include "module/modelcenter/scene/scenes.h"
 #include "module/renderer/viewcenter.h"
-#include "module/ui/control.h"
-#include "module/ui/control/edit.h"
-#include "module/ui/window.h"
 #include "module/uihandler/handler/login/loginwnd.h"
-#include "module/uihandler/handler/wndtools.h"
-#include "module/uihandler/handlers.h"
 #include "platform/memory_backend.h"
 #include "platform/socket_backend.h"
 #include "platform/window.h"
+#include "player_hands.h"
 
 namespace Road {
 
@@ -194,35 +189,15 @@ Framework::UIHandler::Handler::Login::LoginWnd* Driver::LoginWindow()
     return scene != nullptr ? scene->GetLoginWnd() : nullptr;
 }
 
-Framework::UI::IUIHandler* Driver::OpenWindow(std::int32_t windowId)
-{
-    Framework::UIHandler::IRegistry* registry = Framework::UIHandler::IRegistry::ms_pInstance;
-    return registry != nullptr ? registry->Find(windowId) : nullptr;
-}
+Framework::UI::IUIHandler* Driver::OpenWindow(std::int32_t windowId) { return PlayerHands::OpenWindow(windowId); }
 
-bool Driver::Click(Framework::UI::IUIHandler* handler, const std::string& button)
-{
-    // A button raises its click as subtype 1.
-    return handler != nullptr && handler->OnEvent(Framework::UI::IControl::kButton, button, 1, 0);
-}
+bool Driver::Click(Framework::UI::IUIHandler* handler, const std::string& button) { return PlayerHands::Click(handler, button); }
 
 bool Driver::Type(Framework::UI::IUIHandler* handler, const std::string& edit, const std::string& text)
 {
-    if (handler == nullptr)
-        return false;
-    auto* control = Framework::UIHandler::Handler::FindControl<Framework::UI::Control::Edit>(*handler, edit);
-    if (control == nullptr)
-        return false;
-    control->SetText(text);
-    return true;
+    return PlayerHands::Type(handler, edit, text);
 }
 
-void Driver::PressKey(std::uint32_t key)
-{
-    CKeyDownMsg down(key);
-    Framework::UI::IWindow::IHandler::ms_pInstance->OnMessage(&down);
-    CKeyUpMsg up(key);
-    Framework::UI::IWindow::IHandler::ms_pInstance->OnMessage(&up);
-}
+void Driver::PressKey(std::uint32_t key) { PlayerHands::PressKey(key); }
 
 } // namespace Road

@@ -1,6 +1,6 @@
 #pragma once
 // Fuzz targets: one harness for each parser of outside input, each with the seed files that start
-// its corpus.
+// its corpus, and harnesses that drive the whole program (program.h) through a run of records.
 //
 // A harness takes any bytes and hands them to the parser's entry point the way the program does:
 // as a file of an installation where the program reads files, as a line where it reads lines. It

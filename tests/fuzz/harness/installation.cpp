@@ -79,21 +79,19 @@ Installation& Installation::Get()
     return *installation;
 }
 
-Installation::Installation() : m_root(MakeRoot())
+Installation::Installation() : m_root(MakeRoot()), m_pBackend(&Platform::InstallMemoryBackend())
 {
     RootToRemove() = m_root;
     std::atexit(RemoveRoot);
 
-    Platform::InstallMemoryBackend().SetModulePath(m_root + "bin/talmire");
+    m_pBackend->SetModulePath(m_root + "bin/talmire");
     Platform::SetDebugOutputHook([](const char*) {});
     Platform::SetDiagnosticHook([](const char*) {});
     Platform::SetMessageBoxHook([](const char*, const char*) {});
     Platform::SetDebugTrapHook([](const char* text) { Fail(std::string("debug trap: ") + text); });
 
     auto* kernel = new CDriverKernel();  // deletes the services below when it goes
-    new Framework::DriverKernel::Data::Factory::FactoryImpl();
-    new Framework::DriverKernel::Data::Loader::Blocked::Provider();
-    new Framework::System::Message::Allocator();
+    RenewServices();
     kernel->GetPropertyManager()->SetValue("DataPath", "Data\\");
     static_cast<CIDFactory*>(kernel->GetIDFactory())->Init();  // its kinds, as after the start-up
     Clear();
@@ -127,6 +125,17 @@ void Installation::RenewLoader() const
     using Framework::DriverKernel::Data::ILoader;
     Framework::Common::DestroyIfPresent<ILoader>();
     new Framework::DriverKernel::Data::Loader::Blocked::Provider();
+}
+
+void Installation::RenewServices() const
+{
+    using namespace Framework;
+    if (DriverKernel::IData::IFactory::ms_pInstance == nullptr)
+        new DriverKernel::Data::Factory::FactoryImpl();
+    if (DriverKernel::Data::ILoader::ms_pInstance == nullptr)
+        new DriverKernel::Data::Loader::Blocked::Provider();
+    if (System::IMessage::IAllocator::ms_pInstance == nullptr)
+        new System::Message::Allocator();
 }
 
 std::vector<File> SplitFiles(std::string_view input, const std::string& firstName)

@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+namespace Platform {
+class MemoryBackend;
+}
+
 namespace Fuzz {
 
 // A root folder in memory (under /dev/shm where there is one, removed at exit) laid out as an
@@ -32,11 +36,18 @@ public:
     std::string Read(const std::string& name) const;
     // Replaces the data loader with a new one, whose pack is off.
     void RenewLoader() const;
+    // Makes again the services of the kernel that a started kernel, lent the installation's place
+    // and now gone, took down with it: the data factory, a data loader whose pack is off and the
+    // message pool.
+    void RenewServices() const;
+    // The in-memory platform back end: its clock and its program path.
+    Platform::MemoryBackend& Backend() const { return *m_pBackend; }
 
 private:
     Installation();
 
     std::string m_root;
+    Platform::MemoryBackend* m_pBackend;
 };
 
 // One file of a multi-file input.

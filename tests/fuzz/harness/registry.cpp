@@ -5,6 +5,7 @@
 
 #include "tests/fuzz/harness/fuzz.h"
 #include "tests/fuzz/harness/installation.h"
+#include "tests/fuzz/harness/program.h"
 
 #define TARGET(name, space)                                                                                  \
     namespace Fuzz::space {                                                                                  \
@@ -41,15 +42,30 @@ const Target* FindTarget(std::string_view name)
     return found != std::end(kTargets) ? &*found : nullptr;
 }
 
+namespace {
+
+// Makes the installation at the first call; when the target is not the one of the last call, the
+// program that one kept is taken down first.
+void Enter(const Target& target)
+{
+    static const Target* last = nullptr;
+    Installation::Get();
+    if (last != &target)
+        Program::Release();
+    last = &target;
+}
+
+} // namespace
+
 bool Run(const Target& target, std::string_view input)
 {
-    Installation::Get();
+    Enter(target);
     return target.run(input);
 }
 
 Seeds MakeSeeds(const Target& target)
 {
-    Installation::Get();
+    Enter(target);
     return target.seeds();
 }
 

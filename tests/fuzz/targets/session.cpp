@@ -45,18 +45,27 @@ Platform::LRESULT NetworkWindowProc(Platform::WindowHandle window, std::uint32_t
     return Platform::DefWindowProc(window, message, wParam, lParam);
 }
 
-// The window whose procedure hands the socket notifications to the manager, made once.
-Platform::WindowHandle Window()
-{
-    static const Platform::WindowHandle window = [] {
+// The window whose procedure hands the socket notifications to the manager, made for one input
+// and destroyed with it, so that it never stays the main window of a program started later.
+class NetworkWindow {
+public:
+    NetworkWindow()
+    {
         Platform::WindowClass windowClass;
         windowClass.procedure = NetworkWindowProc;
         windowClass.className = "FuzzNetwork";
         Platform::RegisterClass(windowClass);
-        return Platform::CreateWindowEx(0, "FuzzNetwork", "network", 0, 0, 0, 100, 100, 0, 0);
-    }();
-    return window;
-}
+        m_Handle = Platform::CreateWindowEx(0, "FuzzNetwork", "network", 0, 0, 0, 100, 100, 0, 0);
+    }
+    ~NetworkWindow() { Platform::DestroyWindow(m_Handle); }
+    NetworkWindow(const NetworkWindow&) = delete;
+    NetworkWindow& operator=(const NetworkWindow&) = delete;
+
+    Platform::WindowHandle Handle() const { return m_Handle; }
+
+private:
+    Platform::WindowHandle m_Handle;
+};
 
 void Pump()
 {
@@ -77,7 +86,7 @@ public:
     {
         m_Peer.answerHello = answerHello;
         m_Clock.Set(kStartTime);
-        m_Manager = std::make_unique<Network::Manager::Provider>(Window());
+        m_Manager = std::make_unique<Network::Manager::Provider>(m_Window.Handle());
         Network::PacketBuffer* connect =
             Network::PacketHeader::Make(Network::Control::kConnect, Network::Control::kConnectLength);
         Network::PutU32(*connect, Network::Control::kConnectAddressAt, 0x0302010Au);
@@ -166,6 +175,7 @@ private:
     SetClock m_Clock;
     std::uint32_t m_Time = kStartTime;
     Platform::MemorySocketBackend& m_Sockets;
+    NetworkWindow m_Window;
     std::unique_ptr<Network::Manager::Provider> m_Manager;
     Platform::SocketHandle m_Socket = Platform::INVALID_SOCKET;
     Demo::PeerProtocol m_Peer;
