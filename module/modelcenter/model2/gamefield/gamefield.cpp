@@ -29,6 +29,7 @@
 #include "share/logicobject/article/itemrecord.h"
 #include "share/logicobject/creature/monster/iflyweight.h"
 #include "share/logicobject/support/location/iflyweight.h"
+#include "share/logicprocess/perform/item.h"
 #include "share/packet/position.h"
 
 namespace Framework::ModelCenter::Model2::GameField {
@@ -119,6 +120,20 @@ void CallMonsters(const CConsoleCommandMsg& command)
         FieldExecute("callmonster " + command.GetArg(0));
 }
 
+// The option grade that a grade word of "dropitem" asks of the item logic: NORMAL none, PREFIX and
+// MAGIC the first option range, NOBLE also the second, DIVINE also the third; 0 for any other word.
+std::uint8_t GradeOfWord(const std::string& word)
+{
+    static constexpr std::pair<const char*, std::uint8_t> kGrades[] = {
+        {"NORMAL", 0}, {"PREFIX", 1}, {"MAGIC", 1}, {"NOBLE", 2}, {"DIVINE", 3},
+    };
+    for (const auto& [name, grade] : kGrades) {
+        if (word == name)
+            return grade;
+    }
+    return 0;
+}
+
 void DropItem(const CConsoleCommandMsg& command)
 {
     using Items = Framework::Article::Item::IFlyweight::IContainer;
@@ -132,10 +147,14 @@ void DropItem(const CConsoleCommandMsg& command)
     if (row->Get()->stStock.bStack != 0) {
         record.byStackCount = row->Get()->stStock.bStack;
     } else if (command.GetArgCount() >= 2) {
-        // The grade word (the third argument) names no grade rule of the item logic here: the
-        // record goes without grade options.
         const std::int32_t sockets = Util::ToInt(command.GetArg(1));
         record.SockCount = static_cast<std::uint8_t>(std::clamp<std::int32_t>(sockets, 0, Framework::Article::ItemRecord::kSockets));
+        // The grade word has the item logic roll the record's options; a roll that fails keeps
+        // the options made before it.
+        if (command.GetArgCount() >= 3) {
+            if (const std::uint8_t grade = GradeOfWord(command.GetArg(2)); grade != 0)
+                Framework::Perform::GenerateOptions(record, row->Get()->stStock, grade);
+        }
     }
     if (Network::PacketBuffer* packet = MakeAtPlayer(CGameField::kItemDropOpcode, 64, 16)) {
         std::uint8_t raw[Framework::Article::ItemRecord::kRawSize];

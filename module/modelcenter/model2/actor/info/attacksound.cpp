@@ -28,4 +28,11 @@ void PlayPCAttackSound(std::uint32_t id, std::uint8_t classByte, std::uint32_t w
     variant ^= 1;
 }
 
+void PlayGuardSound(std::uint32_t id, std::uint32_t kind, std::uint32_t sound, bool spark)
+{
+    PlayEventEffect(3, kind, sound, 0, id);
+    if (spark && kind >= 3 && kind <= 11)
+        PlayEventEffectBetween({21, 2, 0, 0, id}, 0);
+}
+
 } // namespace Framework::ModelCenter::Model2::Actor::Info

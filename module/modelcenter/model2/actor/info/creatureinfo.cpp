@@ -12,6 +12,7 @@
 #include "module/modelcenter/eventeffect/eventeffect.h"
 #include "module/modelcenter/model2/actor/iactor.h"
 #include "module/modelcenter/model2/actor/iactorstate.h"
+#include "module/modelcenter/model2/actor/info/attacksound.h"
 #include "module/modelcenter/model2/actor/info/creaturebody.h"
 #include "module/modelcenter/model2/actor/info/label.h"
 #include "module/modelcenter/model2/actor/logicstate.h"
@@ -171,7 +172,7 @@ void CCreatureInfo::PlayDeathSound() { PlayRowSound(4); }
 
 void CCreatureInfo::PlayGuardSound(int kind)
 {
-    PlayEventEffect(3, static_cast<std::uint32_t>(kind), static_cast<std::uint32_t>(GetSoundClass()), 0, m_dwId);
+    Info::PlayGuardSound(m_dwId, static_cast<std::uint32_t>(kind), static_cast<std::uint32_t>(GetSoundClass()), GuardSparks());
 }
 
 std::uint8_t CCreatureInfo::ActionTypeAt(std::uint32_t now) const

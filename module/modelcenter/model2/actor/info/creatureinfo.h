@@ -73,6 +73,8 @@ protected:
     void PlayRowSound(std::uint32_t a, std::uint32_t variant) const;
     // The split sound's variant.
     virtual std::uint32_t SplitVariant(std::uint8_t splitKind) const = 0;
+    // Whether a guard also plays the spark event (Info::PlayGuardSound).
+    virtual bool GuardSparks() const = 0;
     // The type of the creature's action at the time; STAND without an action.
     std::uint8_t ActionTypeAt(std::uint32_t now) const;
     // Takes the point value and maximum of a point update for this creature (printing the text
@@ -114,6 +116,7 @@ public:
 
 private:
     std::uint32_t SplitVariant(std::uint8_t splitKind) const override;
+    bool GuardSparks() const override { return true; }
     void CheckHit(std::uint32_t now) override;
     void TraceHit(std::uint32_t attacker, std::uint32_t damage);
 
@@ -147,6 +150,7 @@ public:
 
 private:
     std::uint32_t SplitVariant(std::uint8_t splitKind) const override { return splitKind; }
+    bool GuardSparks() const override { return false; }
     void CheckHit(std::uint32_t now) override;
 
     Framework::Creature::IServant* m_pServant;

@@ -303,9 +303,7 @@ void CPCInfo::PlayAttackSound()
 
 void CPCInfo::PlayGuardSound(int kind)
 {
-    PlayEventEffect(3, static_cast<std::uint32_t>(kind), PlaceSound(kLeftHand), 0, m_dwId);
-    if (kind >= 3 && kind <= 11)
-        PlayEventEffectBetween({21, 2, 0, 0, m_dwId}, 0);
+    Info::PlayGuardSound(m_dwId, static_cast<std::uint32_t>(kind), PlaceSound(kLeftHand), true);
 }
 
 } // namespace Framework::ModelCenter::Model2::Actor::Info

@@ -1,7 +1,5 @@
 #include "module/modelcenter/model2/actor/simple/ground.h"
 
-#include <cstdlib>
-
 #include "module/controller/message/timemsg.h"
 #include "module/dollstage/message/dollmsg.h"
 #include "module/driverkernel/idriverkernel.h"
@@ -11,6 +9,7 @@
 #include "module/modelcenter/model2/remotedoll/remotedoll.h"
 #include "module/modelcenter/sender/packetsender.h"
 #include "module/network/packet.h"
+#include "module/system/runtime.h"
 #include "module/system/util/util.h"
 #include "share/logicobject/article/item/iflyweight.h"
 #include "share/logicobject/creature/iitem.h"
@@ -108,7 +107,7 @@ CMoney::~CMoney() = default;
 
 void CMoney::RefreshDoll() { PostFieldItemDoll(0, m_pMoneyInfo->GetAmount(), true); }
 
-std::int32_t CItem::RandomLifetime() { return 150000 + std::rand() % 60000; }
+std::int32_t CItem::RandomLifetime() { return 150000 + ::System::RandomBelow(60000); }
 
 CItem::CItem(Info::CItemInfo* info, State::CGroundState* state, std::uint32_t created, std::int32_t lifetime)
     : CGroundActor(info, state), m_pItemInfo(info), m_dwCreated(created), m_nLifetime(lifetime)

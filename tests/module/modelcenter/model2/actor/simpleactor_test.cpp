@@ -16,6 +16,7 @@
 #include "module/modelcenter/model2/actor/state/states.h"
 #include "module/modelcenter/sender/packetsender.h"
 #include "module/network/packet.h"
+#include "platform/process.h"
 #include "recording_kernel.h"
 #include "share/logicobject/article/item/flyweight/container.h"
 #include "share/logicobject/creature/iitem.h"
@@ -204,12 +205,17 @@ TEST_F(GroundActorTest, AnItemReportsItsExpiryOnceAfterItsLifetimeAcrossTheClock
     EXPECT_EQ(Sent(), (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{Actor::CItem::kExpiryOpcode, 0x00700002}}));
 }
 
-TEST(GroundLifetimeTest, LiesBetween150And210Seconds)
+TEST(GroundLifetimeTest, IsTheProgramsRandomValueAbove150Seconds)
 {
-    for (int i = 0; i < 100; ++i) {
-        const std::int32_t lifetime = Actor::CItem::RandomLifetime();
-        EXPECT_GE(lifetime, 150000);
-        EXPECT_LT(lifetime, 210000);
+    // The program's own generator (values 0 to 32767), so a lifetime never passes 182767 ms.
+    Platform::Srand(11);
+    std::vector<std::int32_t> lifetimes;
+    for (int i = 0; i < 200; ++i)
+        lifetimes.push_back(Actor::CItem::RandomLifetime());
+    Platform::Srand(11);
+    for (const std::int32_t lifetime : lifetimes) {
+        EXPECT_EQ(lifetime, 150000 + Platform::Rand());
+        EXPECT_LE(lifetime, 182767);
     }
 }
 

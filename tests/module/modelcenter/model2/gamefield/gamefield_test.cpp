@@ -26,7 +26,9 @@
 #include "sent_packets.h"
 #include "set_clock.h"
 #include "share/logicobject/arrange/warp/flyweight/container.h"
+#include "item_tables.h"
 #include "share/logicobject/article/item/flyweight/container.h"
+#include "share/logicobject/article/item/option/flyweight/container.h"
 #include "share/logicobject/creature/monster/flyweight/container.h"
 #include "share/logicobject/support/location/flyweight/container.h"
 #include "share/logicobject/support/map/list/flyweight/container.h"
@@ -118,6 +120,19 @@ protected:
             Framework::Article::Item::Stock item;
             item.wIndex = index;
             item.stStock.bStack = index == 9 ? 1 : 0;
+            if (index == 4) {
+                auto& ranges = item.stStock.stWear.stDynamic;
+                ranges.SetSize(3);
+                for (std::uint16_t range = 0; range < 3; ++range) {
+                    const auto level = static_cast<std::uint16_t>(range + 1);
+                    ranges[range].wLowest = level;
+                    ranges[range].wHighest = level;
+                    Framework::Article::Item::Option::Stock option;
+                    option.wLevel = level;
+                    option.wIndex = static_cast<std::uint16_t>(10 * level);
+                    options.Insert(option);
+                }
+            }
             items.Insert(item);
         }
     }
@@ -171,6 +186,7 @@ protected:
     Framework::Support::Location::Flyweight::Container locations;
     Framework::Creature::Monster::Flyweight::Container monsters;
     Framework::Article::Item::Flyweight::Container items;
+    Framework::Article::Item::Option::Flyweight::Container options;
 };
 
 TEST_F(GameFieldTest, OpenSetsUpTheMapInOrder)
@@ -359,6 +375,44 @@ TEST_F(GameFieldTest, DropWords)
     ASSERT_EQ(money.size(), 1u);
     EXPECT_EQ(money[0].size(), 28u);
     EXPECT_EQ(SentPackets::U32(money[0], 24), 1500u);
+}
+
+TEST_F(GameFieldTest, TheGradeWordOfADropRollsItsOptions)
+{
+    // Item 4 has three option ranges of one level each, and each level one option (10, 20, 30):
+    // every roll takes that option.
+    ScriptedRandom random;
+    CGameField field;
+    field.Open();
+
+    struct Case {
+        const char* line;
+        std::vector<std::uint16_t> options; // the option ids the dropped record carries, in order
+    };
+    const Case cases[] = {
+        {"dropitem 4 2", {}},
+        {"dropitem 4 2 NORMAL", {}},
+        {"dropitem 4 2 PREFIX", {10, 10}},
+        {"dropitem 4 2 MAGIC", {10, 10}},
+        {"dropitem 4 2 NOBLE", {10, 10, 20}},
+        {"dropitem 4 2 DIVINE", {10, 10, 20, 30}},
+        {"dropitem 4 2 SHINY", {}},
+    };
+    for (const Case& c : cases) {
+        kernel.posted.clear();
+        EXPECT_TRUE(Word(field, c.line)) << c.line;
+        const std::vector<Bytes> drops = SentPackets::Of(kernel, CGameField::kItemDropOpcode);
+        ASSERT_EQ(drops.size(), 1u) << c.line;
+        std::uint8_t raw[Framework::Article::ItemRecord::kRawSize];
+        std::copy(drops[0].begin() + 24, drops[0].begin() + 64, raw);
+        Framework::Article::ItemRecord record;
+        ASSERT_TRUE(record.ReadRaw(raw)) << c.line;
+        EXPECT_EQ(record.SockCount, 2) << c.line;
+        std::vector<std::uint16_t> carried;
+        for (std::uint8_t i = 0; i < record.byOptionCount; ++i)
+            carried.push_back(record.stOption[i].wOption);
+        EXPECT_EQ(carried, c.options) << c.line;
+    }
 }
 
 TEST_F(GameFieldTest, AHugeDropCountIsCut)

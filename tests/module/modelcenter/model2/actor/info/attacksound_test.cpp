@@ -1,4 +1,5 @@
-// The local player's attack sounds: the occasional voice and the weapon's swing.
+// The sounds of blows: the local player's attack (the occasional voice and the weapon's swing) and
+// the guard of every fighter.
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,26 @@ TEST(AttackSoundTest, WeaponsOfSoundFourteenToTwentySixDoNotSwing)
         for (const EffectCall& call : events.calls)
             EXPECT_EQ(call.op, "FireEvent") << sound;
         EXPECT_EQ(variant, 0u);
+    }
+}
+
+TEST(AttackSoundTest, AGuardSparksForKindsThreeToElevenWhenTheFighterSparks)
+{
+    struct Case {
+        std::uint32_t kind;
+        bool spark;
+        bool sparked;
+    };
+    const Case cases[] = {
+        {2, true, false}, {3, true, true}, {11, true, true}, {12, true, false}, {5, false, false},
+    };
+    for (const Case& c : cases) {
+        RecordingEventEffect events;
+        Info::PlayGuardSound(kAttackerId, c.kind, 9, c.spark);
+        std::vector<EffectCall> expected{{"FireEvent", {3, c.kind, 9, 0, kAttackerId}}};
+        if (c.sparked)
+            expected.push_back({"FireEventBetween", {21, 2, 0, 0, kAttackerId, 0}});
+        EXPECT_EQ(events.calls, expected) << c.kind << " " << c.spark;
     }
 }
 
