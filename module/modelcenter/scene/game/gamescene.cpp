@@ -2,7 +2,8 @@
 // messages their game handlers give the window manager, handed to it at once so that the windows
 // are open when Enter ends and closed before the game model goes. The status, minimap, mini-help,
 // servant and target handlers, where they exist, are asked to show and hide themselves and post
-// their own messages.
+// their own messages; so are the party handler, which shows its status window on entry only for a
+// player in a party, and the inventory, which redraws the item at the cursor.
 
 #include <memory>
 #include <string>
@@ -12,9 +13,11 @@
 #include "module/controller/message/packetmsg.h"
 #include "module/driverkernel/idriverkernel.h"
 #include "module/driverkernel/table/optiontable.h"
+#include "module/gamehandler/inven.h"
 #include "module/gamehandler/message.h"
 #include "module/gamehandler/minihelp.h"
 #include "module/gamehandler/minimap.h"
+#include "module/gamehandler/party.h"
 #include "module/gamehandler/process.h"
 #include "module/gamehandler/quest.h"
 #include "module/gamehandler/servant.h"
@@ -138,8 +141,6 @@ void CGameScene2::Enter()
     const Model::IConnect* connect = Model::IConnect::ms_pInstance;
     m_dwPrivilege = connect != nullptr ? connect->GetPrivilege() : Model::IConnect::kOrdinary;
     OpenWindows();
-    if (Framework::GameHandler::IQuest::IReference::ms_pInstance != nullptr)
-        Framework::GameHandler::IQuest::IReference::ms_pInstance->Rebuild();
     if (m_dwPrivilege == Model::IConnect::kGameMaster)
         Framework::GameHandler::GameMaster::Create();
     else if (m_dwPrivilege == Model::IConnect::kDeveloper)
@@ -154,6 +155,9 @@ void CGameScene2::Enter()
             keys->AddShortcut(shortcut.get());
         m_Shortcuts.push_back(std::move(shortcut));
     }
+    // The quest windows show the quest state that came with the character.
+    if (Framework::GameHandler::IQuest::IReference::ms_pInstance != nullptr)
+        Framework::GameHandler::IQuest::IReference::ms_pInstance->Rebuild();
     SceneStage::Execute("rc_skybox 1");
 }
 
@@ -176,12 +180,16 @@ void CGameScene2::OpenWindows()
         minimap.Show();
         minimap.HideBigmap();
     });
-    // The inventory's cursor refresh comes with the inventory game handler.
+    if (GH::IInven::IReference* inventory = GH::IInven::IReference::ms_pInstance)
+        inventory->RefreshCursor();
     Framework::DriverKernel::Table::OptionRecord options;
     if (Framework::DriverKernel::Table::IOptionTable::ms_pInstance != nullptr)
         options = Framework::DriverKernel::Table::IOptionTable::ms_pInstance->GetCurrent();
     if (options.minihelp == 1)
         ByHandler<GH::IMiniHelp::IUIHandler, GM::MiniHelp::ShowUI>(hand, [](auto& help) { help.Show(); });
+    GH::IParty::IUIHandler* party = GH::IParty::IUIHandler::ms_pInstance;
+    if (party != nullptr && party->GetState() != GH::IParty::kNoParty)
+        party->ShowStatus();
     ByHandler<GH::IServant::IUIHandler>(hand, [](auto& servant) { servant.Show(); });
     ByHandler<GH::ITarget::IUIHandler>(hand, [](auto& target) { target.Show(); });
 }

@@ -15,9 +15,11 @@
 #include "model_parts.h"
 #include "module/controller/message/inputmsg.h"
 #include "module/controller/message/packetmsg.h"
+#include "module/gamehandler/inven/provider.h"
 #include "module/gamehandler/message.h"
 #include "module/gamehandler/minihelp.h"
 #include "module/gamehandler/minimap.h"
+#include "module/gamehandler/party/provider.h"
 #include "module/gamehandler/quest.h"
 #include "module/gamehandler/status/provider.h"
 #include "module/gamehandler/servant.h"
@@ -344,6 +346,57 @@ TEST_F(GameSceneTest, EnteringRebuildsTheQuestList)
     EXPECT_EQ(quests.rebuilds, 1);
     scene->Leave();
     EXPECT_EQ(quests.rebuilds, 1);
+}
+
+// A quest list that writes "quests told" when it rebuilds and tells its observers.
+class LoggedQuests final : public Framework::GameHandler::IQuest::IReference {
+public:
+    explicit LoggedQuests(ModelParts::Log& log) : m_log(log) { Register(this); }
+    ~LoggedQuests() override { Unregister(); }
+    Framework::GameHandler::IQuest* GetAt(std::uint32_t) const override { return nullptr; }
+    Framework::GameHandler::IQuest* FindTitle(std::uint16_t) const override { return nullptr; }
+    std::uint32_t GetCount() const override { return 0; }
+    void Add(std::unique_ptr<Framework::GameHandler::IQuest>) override {}
+    void Rebuild() override { m_log.push_back("quests told"); }
+    bool HasQuest(std::uint16_t) const override { return false; }
+    void Attach(Framework::GameHandler::Common::IObserver*) override {}
+    void Detach(Framework::GameHandler::Common::IObserver*) override {}
+
+private:
+    ModelParts::Log& m_log;
+};
+
+TEST_F(GameSceneTest, TheQuestWindowsAreToldAfterTheKeysAndBeforeTheSky)
+{
+    LoggedQuests quests(log);
+    scene->Enter();
+    const std::size_t told = IndexOf("quests told");
+    ASSERT_LT(told, log.size());
+    EXPECT_LT(IndexOf("key 5 made"), told) << "the keys are installed first";
+    EXPECT_EQ(kernel.executed.back(), "rc_skybox 1");
+    scene->Leave();
+}
+
+TEST_F(GameSceneTest, EnteringRedrawsTheCursorItemAndShowsThePartyStatusOnlyInAParty)
+{
+    namespace GH = Framework::GameHandler;
+    GH::Inven::Reference inventory;
+    GH::Party::Reference party;
+    GH::Party::UIHandler partyWindows;
+    const struct {
+        std::uint32_t role;
+        std::size_t statusShown;
+    } cases[] = {{GH::IParty::kNoParty, 0}, {GH::IParty::kLeader, 1}, {GH::IParty::kMember, 1}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.role);
+        kernel.posted.clear();
+        party.SetState(each.role);
+        scene->Enter();
+        EXPECT_EQ(kernel.PostedOf<GM::Inven::RefreshCursor>().size(), 1u);
+        EXPECT_EQ(kernel.PostedOf<GM::Party::ShowStatus>().size(), each.statusShown);
+        scene->Leave();
+        EXPECT_EQ(kernel.PostedOf<GM::Party::ShowStatus>().size(), each.statusShown) << "leaving shows nothing";
+    }
 }
 
 TEST_F(GameSceneTest, EnteringShowsTheStatusHandlerAndLeavingHidesIt)
