@@ -322,21 +322,29 @@ TEST_F(GameSceneTest, TheGameModelTakesFirstThenTheEventsThenEnvwnd)
     EXPECT_FALSE(scene->OnMessage(&key));
 }
 
-// A quest list that counts its rebuilds.
+// A quest list that counts its rebuilds and, given a log, writes "quests told" for each.
 class CountedQuests final : public Framework::GameHandler::IQuest::IReference {
 public:
-    CountedQuests() { Register(this); }
+    explicit CountedQuests(ModelParts::Log* log = nullptr) : m_pLog(log) { Register(this); }
     ~CountedQuests() override { Unregister(); }
     Framework::GameHandler::IQuest* GetAt(std::uint32_t) const override { return nullptr; }
     Framework::GameHandler::IQuest* FindTitle(std::uint16_t) const override { return nullptr; }
     std::uint32_t GetCount() const override { return 0; }
     void Add(std::unique_ptr<Framework::GameHandler::IQuest>) override {}
-    void Rebuild() override { ++rebuilds; }
+    void Rebuild() override
+    {
+        ++rebuilds;
+        if (m_pLog != nullptr)
+            m_pLog->push_back("quests told");
+    }
     bool HasQuest(std::uint16_t) const override { return false; }
     void Attach(Framework::GameHandler::Common::IObserver*) override {}
     void Detach(Framework::GameHandler::Common::IObserver*) override {}
 
     int rebuilds = 0;
+
+private:
+    ModelParts::Log* m_pLog;
 };
 
 TEST_F(GameSceneTest, EnteringRebuildsTheQuestList)
@@ -348,27 +356,9 @@ TEST_F(GameSceneTest, EnteringRebuildsTheQuestList)
     EXPECT_EQ(quests.rebuilds, 1);
 }
 
-// A quest list that writes "quests told" when it rebuilds and tells its observers.
-class LoggedQuests final : public Framework::GameHandler::IQuest::IReference {
-public:
-    explicit LoggedQuests(ModelParts::Log& log) : m_log(log) { Register(this); }
-    ~LoggedQuests() override { Unregister(); }
-    Framework::GameHandler::IQuest* GetAt(std::uint32_t) const override { return nullptr; }
-    Framework::GameHandler::IQuest* FindTitle(std::uint16_t) const override { return nullptr; }
-    std::uint32_t GetCount() const override { return 0; }
-    void Add(std::unique_ptr<Framework::GameHandler::IQuest>) override {}
-    void Rebuild() override { m_log.push_back("quests told"); }
-    bool HasQuest(std::uint16_t) const override { return false; }
-    void Attach(Framework::GameHandler::Common::IObserver*) override {}
-    void Detach(Framework::GameHandler::Common::IObserver*) override {}
-
-private:
-    ModelParts::Log& m_log;
-};
-
 TEST_F(GameSceneTest, TheQuestWindowsAreToldAfterTheKeysAndBeforeTheSky)
 {
-    LoggedQuests quests(log);
+    CountedQuests quests(&log);
     scene->Enter();
     const std::size_t told = IndexOf("quests told");
     ASSERT_LT(told, log.size());
