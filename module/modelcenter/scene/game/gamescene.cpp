@@ -1,9 +1,10 @@
 // The game scene's entry and leave steps. The permanent windows are opened and closed through the
 // messages their game handlers give the window manager, handed to it at once so that the windows
-// are open when Enter ends and closed before the game model goes. The status, minimap, mini-help,
-// servant and target handlers, where they exist, are asked to show and hide themselves and post
-// their own messages; so are the party handler, which shows its status window on entry only for a
-// player in a party, and the inventory, which redraws the item at the cursor.
+// are open when Enter ends and closed before the game model goes. The chat, status, minimap,
+// mini-help, servant and target handlers, where they exist, are asked to show and hide themselves
+// and post their own messages (the chat handler also makes and deletes a game master's tool
+// window); so are the party handler, which shows its status window on entry only for a player in
+// a party, and the inventory, which redraws the item at the cursor.
 
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "module/controller/message/packetmsg.h"
 #include "module/driverkernel/idriverkernel.h"
 #include "module/driverkernel/table/optiontable.h"
+#include "module/gamehandler/chat.h"
 #include "module/gamehandler/inven.h"
 #include "module/gamehandler/message.h"
 #include "module/gamehandler/minihelp.h"
@@ -163,13 +165,11 @@ void CGameScene2::Enter()
 
 void CGameScene2::OpenWindows()
 {
-    GM::Chat::ShowUI chat;
-    Window(chat);
-    GM::Chat::ShowBubbleUI bubbles;
-    Window(bubbles);
+    const auto hand = [this](Framework::System::IMessage& message) { Window(message); };
+    // The chat handler also makes the game-master tool window of a game master.
+    ByHandler<GH::IChat::IUIHandler, GM::Chat::ShowUI, GM::Chat::ShowBubbleUI>(hand, [](auto& chat) { chat.Show(); });
     GM::MainToolBar::ShowUI toolBar;
     Window(toolBar);
-    const auto hand = [this](Framework::System::IMessage& message) { Window(message); };
     // The status icons open only when not open yet; the handler keeps its own shown flag.
     const auto unlessOpen = [this](Framework::System::IMessage& message) {
         if (!IsWindowOpen(kStatusWindow))
@@ -233,14 +233,9 @@ void CGameScene2::Leave()
 
 void CGameScene2::CloseWindows()
 {
-    GM::Chat::HideUI chat;
-    Window(chat);
-    GM::Chat::HideBubbleUI bubbles;
-    Window(bubbles);
-    if (m_dwPrivilege == Model::IConnect::kGameMaster) {
-        GM::TestManage::HideUI tool;
-        Window(tool);
-    }
+    const auto hand = [this](Framework::System::IMessage& message) { Window(message); };
+    // The chat handler also deletes the game-master tool window.
+    ByHandler<GH::IChat::IUIHandler, GM::Chat::HideUI, GM::Chat::HideBubbleUI>(hand, [](auto& chat) { chat.Hide(); });
     GM::MainToolBar::HideUI toolBar;
     Window(toolBar);
     GM::Inven::HideUI inventory;
@@ -257,7 +252,6 @@ void CGameScene2::CloseWindows()
     Window(skill);
     GM::HelpDialog::HideUI help;
     Window(help);
-    const auto hand = [this](Framework::System::IMessage& message) { Window(message); };
     ByHandler<GH::IMinimap::IUIHandler, GM::Minimap::HideUI, GM::Minimap::HideBigmapUI>(hand, [](auto& minimap) {
         minimap.Hide();
         minimap.HideBigmap();

@@ -15,6 +15,7 @@
 #include "model_parts.h"
 #include "module/controller/message/inputmsg.h"
 #include "module/controller/message/packetmsg.h"
+#include "module/gamehandler/chat.h"
 #include "module/gamehandler/inven/provider.h"
 #include "module/gamehandler/message.h"
 #include "module/gamehandler/minihelp.h"
@@ -287,14 +288,28 @@ TEST_F(GameSceneTest, TheMinimapMiniHelpServantAndTargetHandlersShowOnEntryAndHi
     scene->Leave();
 }
 
-TEST_F(GameSceneTest, TheMiniHelpOpensWithItsOptionAndTheGameMastersWindowClosesAtPrivilegeOne)
+// The chat handler, writing "handler chat show" and "handler chat hide".
+class RecordingChat final : public RecordingWindowHandler<Framework::GameHandler::IChat::IUIHandler> {
+public:
+    using RecordingWindowHandler::RecordingWindowHandler;
+    void AddLine(std::uint32_t, const std::string&) override {}
+};
+
+TEST_F(GameSceneTest, TheMiniHelpOpensWithItsOptionAndTheChatHandlerOpensAndClosesTheChat)
 {
     options.record.minihelp = 1;
     connect.privilege = Model::IConnect::kGameMaster;
+    RecordingChat chat("chat", log);
     scene->Enter();
     EXPECT_NE(IndexOf(WindowLine(GM::MiniHelp::ShowUI::kType)), log.size());
+    // The chat handler's Show and Hide also make and delete a game master's tool window.
+    EXPECT_THAT(Lines("handler "), testing::ElementsAre("handler chat show"));
+    EXPECT_EQ(IndexOf(WindowLine(GM::Chat::ShowUI::kType)), log.size()) << "the handler posts its own messages";
+    log.clear();
     scene->Leave();
-    EXPECT_NE(IndexOf(WindowLine(GM::TestManage::HideUI::kType)), log.size());
+    EXPECT_THAT(Lines("handler "), testing::ElementsAre("handler chat hide"));
+    EXPECT_LT(IndexOf("handler chat hide"), IndexOf("unregister enemy_monster")) << "before the game model goes";
+    EXPECT_EQ(IndexOf(WindowLine(GM::TestManage::HideUI::kType)), log.size()) << "the waiting window is not the tool window";
 }
 
 TEST_F(GameSceneTest, TheGameModelTakesFirstThenTheEventsThenEnvwnd)
