@@ -1,8 +1,10 @@
 // The game scene's entry and leave steps. The permanent windows are opened and closed through the
 // messages their game handlers give the window manager, handed to it at once so that the windows
-// are open when Enter ends and closed before the game model goes. The status, minimap, mini-help,
-// servant and target handlers, where they exist, are asked to show and hide themselves and post
-// their own messages.
+// are open when Enter ends and closed before the game model goes. The chat, status, minimap,
+// mini-help, servant and target handlers, where they exist, are asked to show and hide themselves
+// and post their own messages (the chat handler also makes and deletes a game master's tool
+// window); so are the party handler, which shows its status window on entry only for a player in
+// a party, and the inventory, which redraws the item at the cursor.
 
 #include <memory>
 #include <string>
@@ -12,9 +14,12 @@
 #include "module/controller/message/packetmsg.h"
 #include "module/driverkernel/idriverkernel.h"
 #include "module/driverkernel/table/optiontable.h"
+#include "module/gamehandler/chat.h"
+#include "module/gamehandler/inven.h"
 #include "module/gamehandler/message.h"
 #include "module/gamehandler/minihelp.h"
 #include "module/gamehandler/minimap.h"
+#include "module/gamehandler/party.h"
 #include "module/gamehandler/process.h"
 #include "module/gamehandler/quest.h"
 #include "module/gamehandler/servant.h"
@@ -138,8 +143,6 @@ void CGameScene2::Enter()
     const Model::IConnect* connect = Model::IConnect::ms_pInstance;
     m_dwPrivilege = connect != nullptr ? connect->GetPrivilege() : Model::IConnect::kOrdinary;
     OpenWindows();
-    if (Framework::GameHandler::IQuest::IReference::ms_pInstance != nullptr)
-        Framework::GameHandler::IQuest::IReference::ms_pInstance->Rebuild();
     if (m_dwPrivilege == Model::IConnect::kGameMaster)
         Framework::GameHandler::GameMaster::Create();
     else if (m_dwPrivilege == Model::IConnect::kDeveloper)
@@ -154,18 +157,19 @@ void CGameScene2::Enter()
             keys->AddShortcut(shortcut.get());
         m_Shortcuts.push_back(std::move(shortcut));
     }
+    // The quest windows show the quest state that came with the character.
+    if (Framework::GameHandler::IQuest::IReference::ms_pInstance != nullptr)
+        Framework::GameHandler::IQuest::IReference::ms_pInstance->Rebuild();
     SceneStage::Execute("rc_skybox 1");
 }
 
 void CGameScene2::OpenWindows()
 {
-    GM::Chat::ShowUI chat;
-    Window(chat);
-    GM::Chat::ShowBubbleUI bubbles;
-    Window(bubbles);
+    const auto hand = [this](Framework::System::IMessage& message) { Window(message); };
+    // The chat handler also makes the game-master tool window of a game master.
+    ByHandler<GH::IChat::IUIHandler, GM::Chat::ShowUI, GM::Chat::ShowBubbleUI>(hand, [](auto& chat) { chat.Show(); });
     GM::MainToolBar::ShowUI toolBar;
     Window(toolBar);
-    const auto hand = [this](Framework::System::IMessage& message) { Window(message); };
     // The status icons open only when not open yet; the handler keeps its own shown flag.
     const auto unlessOpen = [this](Framework::System::IMessage& message) {
         if (!IsWindowOpen(kStatusWindow))
@@ -176,12 +180,16 @@ void CGameScene2::OpenWindows()
         minimap.Show();
         minimap.HideBigmap();
     });
-    // The inventory's cursor refresh comes with the inventory game handler.
+    if (GH::IInven::IReference* inventory = GH::IInven::IReference::ms_pInstance)
+        inventory->RefreshCursor();
     Framework::DriverKernel::Table::OptionRecord options;
     if (Framework::DriverKernel::Table::IOptionTable::ms_pInstance != nullptr)
         options = Framework::DriverKernel::Table::IOptionTable::ms_pInstance->GetCurrent();
     if (options.minihelp == 1)
         ByHandler<GH::IMiniHelp::IUIHandler, GM::MiniHelp::ShowUI>(hand, [](auto& help) { help.Show(); });
+    GH::IParty::IUIHandler* party = GH::IParty::IUIHandler::ms_pInstance;
+    if (party != nullptr && party->GetState() != GH::IParty::kNoParty)
+        party->ShowStatus();
     ByHandler<GH::IServant::IUIHandler>(hand, [](auto& servant) { servant.Show(); });
     ByHandler<GH::ITarget::IUIHandler>(hand, [](auto& target) { target.Show(); });
 }
@@ -225,14 +233,9 @@ void CGameScene2::Leave()
 
 void CGameScene2::CloseWindows()
 {
-    GM::Chat::HideUI chat;
-    Window(chat);
-    GM::Chat::HideBubbleUI bubbles;
-    Window(bubbles);
-    if (m_dwPrivilege == Model::IConnect::kGameMaster) {
-        GM::TestManage::HideUI tool;
-        Window(tool);
-    }
+    const auto hand = [this](Framework::System::IMessage& message) { Window(message); };
+    // The chat handler also deletes the game-master tool window.
+    ByHandler<GH::IChat::IUIHandler, GM::Chat::HideUI, GM::Chat::HideBubbleUI>(hand, [](auto& chat) { chat.Hide(); });
     GM::MainToolBar::HideUI toolBar;
     Window(toolBar);
     GM::Inven::HideUI inventory;
@@ -249,7 +252,6 @@ void CGameScene2::CloseWindows()
     Window(skill);
     GM::HelpDialog::HideUI help;
     Window(help);
-    const auto hand = [this](Framework::System::IMessage& message) { Window(message); };
     ByHandler<GH::IMinimap::IUIHandler, GM::Minimap::HideUI, GM::Minimap::HideBigmapUI>(hand, [](auto& minimap) {
         minimap.Hide();
         minimap.HideBigmap();

@@ -15,9 +15,12 @@
 #include "model_parts.h"
 #include "module/controller/message/inputmsg.h"
 #include "module/controller/message/packetmsg.h"
+#include "module/gamehandler/chat.h"
+#include "module/gamehandler/inven/provider.h"
 #include "module/gamehandler/message.h"
 #include "module/gamehandler/minihelp.h"
 #include "module/gamehandler/minimap.h"
+#include "module/gamehandler/party/provider.h"
 #include "module/gamehandler/quest.h"
 #include "module/gamehandler/status/provider.h"
 #include "module/gamehandler/servant.h"
@@ -285,14 +288,28 @@ TEST_F(GameSceneTest, TheMinimapMiniHelpServantAndTargetHandlersShowOnEntryAndHi
     scene->Leave();
 }
 
-TEST_F(GameSceneTest, TheMiniHelpOpensWithItsOptionAndTheGameMastersWindowClosesAtPrivilegeOne)
+// The chat handler, writing "handler chat show" and "handler chat hide".
+class RecordingChat final : public RecordingWindowHandler<Framework::GameHandler::IChat::IUIHandler> {
+public:
+    using RecordingWindowHandler::RecordingWindowHandler;
+    void AddLine(std::uint32_t, const std::string&) override {}
+};
+
+TEST_F(GameSceneTest, TheMiniHelpOpensWithItsOptionAndTheChatHandlerOpensAndClosesTheChat)
 {
     options.record.minihelp = 1;
     connect.privilege = Model::IConnect::kGameMaster;
+    RecordingChat chat("chat", log);
     scene->Enter();
     EXPECT_NE(IndexOf(WindowLine(GM::MiniHelp::ShowUI::kType)), log.size());
+    // The chat handler's Show and Hide also make and delete a game master's tool window.
+    EXPECT_THAT(Lines("handler "), testing::ElementsAre("handler chat show"));
+    EXPECT_EQ(IndexOf(WindowLine(GM::Chat::ShowUI::kType)), log.size()) << "the handler posts its own messages";
+    log.clear();
     scene->Leave();
-    EXPECT_NE(IndexOf(WindowLine(GM::TestManage::HideUI::kType)), log.size());
+    EXPECT_THAT(Lines("handler "), testing::ElementsAre("handler chat hide"));
+    EXPECT_LT(IndexOf("handler chat hide"), IndexOf("unregister enemy_monster")) << "before the game model goes";
+    EXPECT_EQ(IndexOf(WindowLine(GM::TestManage::HideUI::kType)), log.size()) << "the waiting window is not the tool window";
 }
 
 TEST_F(GameSceneTest, TheGameModelTakesFirstThenTheEventsThenEnvwnd)
@@ -320,21 +337,29 @@ TEST_F(GameSceneTest, TheGameModelTakesFirstThenTheEventsThenEnvwnd)
     EXPECT_FALSE(scene->OnMessage(&key));
 }
 
-// A quest list that counts its rebuilds.
+// A quest list that counts its rebuilds and, given a log, writes "quests told" for each.
 class CountedQuests final : public Framework::GameHandler::IQuest::IReference {
 public:
-    CountedQuests() { Register(this); }
+    explicit CountedQuests(ModelParts::Log* log = nullptr) : m_pLog(log) { Register(this); }
     ~CountedQuests() override { Unregister(); }
     Framework::GameHandler::IQuest* GetAt(std::uint32_t) const override { return nullptr; }
     Framework::GameHandler::IQuest* FindTitle(std::uint16_t) const override { return nullptr; }
     std::uint32_t GetCount() const override { return 0; }
     void Add(std::unique_ptr<Framework::GameHandler::IQuest>) override {}
-    void Rebuild() override { ++rebuilds; }
+    void Rebuild() override
+    {
+        ++rebuilds;
+        if (m_pLog != nullptr)
+            m_pLog->push_back("quests told");
+    }
     bool HasQuest(std::uint16_t) const override { return false; }
     void Attach(Framework::GameHandler::Common::IObserver*) override {}
     void Detach(Framework::GameHandler::Common::IObserver*) override {}
 
     int rebuilds = 0;
+
+private:
+    ModelParts::Log* m_pLog;
 };
 
 TEST_F(GameSceneTest, EnteringRebuildsTheQuestList)
@@ -344,6 +369,39 @@ TEST_F(GameSceneTest, EnteringRebuildsTheQuestList)
     EXPECT_EQ(quests.rebuilds, 1);
     scene->Leave();
     EXPECT_EQ(quests.rebuilds, 1);
+}
+
+TEST_F(GameSceneTest, TheQuestWindowsAreToldAfterTheKeysAndBeforeTheSky)
+{
+    CountedQuests quests(&log);
+    scene->Enter();
+    const std::size_t told = IndexOf("quests told");
+    ASSERT_LT(told, log.size());
+    EXPECT_LT(IndexOf("key 5 made"), told) << "the keys are installed first";
+    EXPECT_EQ(kernel.executed.back(), "rc_skybox 1");
+    scene->Leave();
+}
+
+TEST_F(GameSceneTest, EnteringRedrawsTheCursorItemAndShowsThePartyStatusOnlyInAParty)
+{
+    namespace GH = Framework::GameHandler;
+    GH::Inven::Reference inventory;
+    GH::Party::Reference party;
+    GH::Party::UIHandler partyWindows;
+    const struct {
+        std::uint32_t role;
+        std::size_t statusShown;
+    } cases[] = {{GH::IParty::kNoParty, 0}, {GH::IParty::kLeader, 1}, {GH::IParty::kMember, 1}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.role);
+        kernel.posted.clear();
+        party.SetState(each.role);
+        scene->Enter();
+        EXPECT_EQ(kernel.PostedOf<GM::Inven::RefreshCursor>().size(), 1u);
+        EXPECT_EQ(kernel.PostedOf<GM::Party::ShowStatus>().size(), each.statusShown);
+        scene->Leave();
+        EXPECT_EQ(kernel.PostedOf<GM::Party::ShowStatus>().size(), each.statusShown) << "leaving shows nothing";
+    }
 }
 
 TEST_F(GameSceneTest, EnteringShowsTheStatusHandlerAndLeavingHidesIt)
