@@ -1,7 +1,7 @@
 // The game scene's windows on the sample data set: entering the game opens the permanent windows
 // with every control their handlers look for, the inventory key shows the bag, the system menu's
-// exit asks with its box, every other window of the game builds from its layout without a report,
-// and the pictures the layouts name come from the image table; every item of the item table shows
+// exit asks with its box, the party sheet forms a party under the name typed into its box, every
+// other window of the game builds from its layout without a report, and the pictures the layouts name come from the image table; every item of the item table shows
 // its picture and its description in the bag, and the tool-tip draws one frame around its text.
 
 #include <gmock/gmock.h>
@@ -226,6 +226,31 @@ TEST_F(GameWindowsTest, EveryOtherGameWindowBuildsFromItsLayoutWithoutAReport)
         if (!open)
             factory->Destroy(id);
     }
+    ExpectNoReport();
+}
+
+// The party sheet's "form" asks for the new party's name in its box; the name typed there goes to
+// the game server with the create request.
+TEST_F(GameWindowsTest, ThePartySheetFormsAPartyUnderTheNameTypedIntoItsBox)
+{
+    EnterTheGame();
+    Driver::PressKey('P');
+    road->Pass();
+    Framework::UI::IUIHandler* sheet = Driver::OpenWindow(3);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(Driver::Click(sheet, "btn_partyunion"));
+    ASSERT_TRUE(road->RunUntil([] { return Driver::OpenWindow(Framework::UIHandler::Handler::Common::MsgBoxWnd::kId) != nullptr; }));
+    auto* box = dynamic_cast<Framework::UIHandler::Handler::Common::MsgBoxWnd*>(
+        Driver::OpenWindow(Framework::UIHandler::Handler::Common::MsgBoxWnd::kId));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(road->RunUntil([box] { return box->IsOpen(); }));
+    ASSERT_TRUE(Driver::Type(box, "edit_text", "Wanderers"));
+    ASSERT_TRUE(Driver::Click(box, "btn_yes"));
+    static constexpr std::uint32_t kCreateParty = 0x05100001;
+    EXPECT_TRUE(road->RunUntil([this] {
+        const std::vector<std::uint32_t>& requests = road->game.Requests();
+        return std::find(requests.begin(), requests.end(), kCreateParty) != requests.end();
+    }));
     ExpectNoReport();
 }
 

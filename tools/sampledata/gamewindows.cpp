@@ -546,9 +546,9 @@ std::string QuestWindow(Captions& captions)
 {
     LayoutText quest(captions, "quest", 0, 0, 520, 400);
     quest.Back(520, 400).Button("btn_exit", 486, 4, 26, 18, "X");
-    const char* const tabs[] = {"Current", "Done", "All"};
-    for (int tab = 1; tab <= 3; ++tab)
-        quest.Button("tab_quest_" + std::to_string(tab), 10 + (tab - 1) * 70, 26, 68, 22, tabs[tab - 1]);
+    // The first tab lists the quests under way and the third the finished ones; the second has no
+    // list of its own, so the layout leaves it out.
+    quest.Button("tab_quest_1", 10, 26, 68, 22, "Current").Button("tab_quest_3", 80, 26, 68, 22, "Done");
     quest.Open("treectrl", "quest_tree", 10, 52, 200, 330, "nodeheight 20");
     AddScroll(quest, "quest_tree", 184, 330);
     quest.Close()
@@ -895,7 +895,7 @@ constexpr Box kBoxes[] = {
     {"ui_upgradeprogress.txt", "Improving the item...", false, true, nullptr, nullptr},
     // The party's and the guild's questions.
     {"ui_partyleadertrust.txt", "Hand the lead to this member?", false, false, "Yes", "No"},
-    {"ui_partyunion.txt", "Form a party?", false, false, "Yes", "No"},
+    {"ui_partyunion.txt", "The new party's name:", true, false, "Form", "Cancel"},
     {"ui_partydisband.txt", "Disband the party?", false, false, "Yes", "No"},
     {"ui_partysecession.txt", "Leave the party?", false, false, "Yes", "No"},
     {"ui_partyname.txt", "The party's new name:", true, false, "Rename", "Cancel"},
