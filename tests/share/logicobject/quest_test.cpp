@@ -225,14 +225,37 @@ TEST(CoolTimeTest, StartUpdateAndFraction)
 
     // Across the clock's wrap.
     article.Close();
-    for (std::uint32_t now : {0x40000000u, 0x80000000u, 0xC0000000u})
-        article.Update(now);
     cool->Start(0xFFFFFF00u, 0x100);
     EXPECT_EQ(cool->GetRemaining(), 0x200u);
     article.Update(0xFFFFFF80u);
     EXPECT_EQ(cool->GetRemaining(), 0x180u);
     article.Update(0x80);
     EXPECT_EQ(cool->GetRemaining(), 0x80u);
+}
+
+// The first update after construction or Close takes the server time wherever the clock stands;
+// later ones only move forward.
+TEST(CoolTimeTest, FirstUpdateTakesAnyServerTime)
+{
+    for (const std::uint32_t start : {0u, 1000u, 0x7FFFFF00u, 0x80000000u, 0x90000000u, 0xFFFFF000u}) {
+        SCOPED_TRACE(start);
+        for (const bool closedFirst : {false, true}) {
+            Framework::Article::CoolTime::Manager article;
+            Framework::Article::ICoolTime* cool = article.Get(0);
+            if (closedFirst) {
+                article.Update(start + 3000);
+                article.Close();
+            }
+            cool->Start(start, start + 2000);
+            article.Update(start + 500);
+            EXPECT_EQ(cool->GetRemaining(), 1500u);
+            EXPECT_EQ(article.GetLastUpdate(), start + 500);
+            article.Update(start + 400);
+            EXPECT_EQ(cool->GetRemaining(), 1500u) << "an earlier time changes nothing";
+            article.Update(start + 2500);
+            EXPECT_TRUE(cool->IsReady());
+        }
+    }
 }
 
 TEST(ChaoticTest, TheValueSaturatesDownAndWrapsUp)

@@ -21,8 +21,10 @@ float Provider::GetFraction() const
 
 void Manager::Update(std::uint32_t now)
 {
-    if (!Framework::GameTime::IsBefore(m_dwLastUpdate, now))
+    // The server clock may stand anywhere in its range, so the first time is not compared.
+    if (m_bUpdated && !Framework::GameTime::IsBefore(m_dwLastUpdate, now))
         return;
+    m_bUpdated = true;
     m_dwLastUpdate = now;
     const std::uint32_t end = m_Value.GetPeriod()[1];
     m_Value.SetRemaining(Framework::GameTime::IsBefore(now, end) ? end - now : 0);

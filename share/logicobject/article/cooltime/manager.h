@@ -31,14 +31,18 @@ public:
     {
         m_Value.ClearRemaining();
         m_dwLastUpdate = 0;
+        m_bUpdated = false;
     }
     std::uint32_t GetLastUpdate() const override { return m_dwLastUpdate; }
+    // Brings the remaining time to now. The first update after construction or Close takes any
+    // time; a later one only a time after the last (wrapping clock), else nothing changes.
     void Update(std::uint32_t now) override;
     ICoolTime* Get(std::uint32_t index) override { return index == 0 ? &m_Value : nullptr; }
 
 private:
     Provider m_Value;
     std::uint32_t m_dwLastUpdate = 0;
+    bool m_bUpdated = false;  // an update has run since construction or Close
 };
 
 } // namespace Framework::Article::CoolTime
