@@ -229,7 +229,12 @@ void CMeshUnit::Sample(int index, float spacing, const Platform::Vector3& a, con
         line.part = entry.part;
         line.scale = entry.scale;
     }
-    line.ghosts.push_back({600, 0, m_Owner.GetLineMatrix(index)});
+    AddGhost(index);
+}
+
+void CMeshUnit::AddGhost(int index)
+{
+    m_Lines[TraceLineIndex(index)].ghosts.push_back({600, 0, m_Owner.GetLineMatrix(index)});
 }
 
 bool CMeshUnit::Tick(std::uint32_t elapsed)
