@@ -28,13 +28,13 @@ public:
     // The id the object is registered under.
     virtual std::uint32_t GetId() = 0;
     // Whether the object takes part in height and ground-kind answers.
-    virtual bool HasGround() = 0;
+    virtual bool IsSolid() = 0;
     // The rectangle the object covers.
     virtual void GetBounds(Bounds& bounds) = 0;
     // Brings the object up to date with the stage.
     virtual void Refresh() = 0;
     // 1 when the object stands between the camera and what it looks at (it turns see-through).
-    virtual void SetSeeThrough(std::uint8_t occluding) = 0;
+    virtual void SetOccluding(std::uint8_t occluding) = 0;
     // Fills hit and answers true when the ray hits the object.
     virtual bool Pick(const Ray& ray, Hit& hit) = 0;
     // The height of the object's ground at the position; false where it has none.

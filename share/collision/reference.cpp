@@ -88,7 +88,7 @@ bool Object::Reference::Provider::Add(IObject* object)
 
     Entry& entry = m_Objects[id];
     entry.object = object;
-    const bool solid = object->HasGround();
+    const bool solid = object->IsSolid();
     for (std::int32_t i = zx0; i < zx1; ++i) {
         for (std::int32_t j = zy0; j < zy1; ++j) {
             std::unique_ptr<Zone>& zone = m_Zones[{i, j}];
@@ -139,7 +139,7 @@ void Object::Reference::Provider::UpdateOcclusion(const Ray& ray, float limit)
     for (const auto& [id, entry] : m_Objects) {
         Hit hit;
         const bool occluding = entry.object->Pick(ray, hit) && HitDistance(ray, hit) <= limit;
-        entry.object->SetSeeThrough(occluding ? 1 : 0);
+        entry.object->SetOccluding(occluding ? 1 : 0);
     }
 }
 

@@ -71,11 +71,11 @@ public:
     bool IsCulled() const override { return m_bCulled; }
 
     std::uint32_t GetId() override { return m_dwId; }
-    bool HasGround() override { return false; }
+    bool IsSolid() override { return false; }
     // The cells of the box: truncated minimum x and z, truncated maximum x and z plus 1.
     void GetBounds(Bounds& bounds) override;
     void Refresh() override {}
-    void SetSeeThrough(std::uint8_t) override {}
+    void SetOccluding(std::uint8_t) override {}
     bool Pick(const Framework::Collision::Ray&, Framework::Collision::Hit&) override { return false; }
     bool GetHeight(const Framework::Collision::GroundPosition&, float&) override { return false; }
     bool GetGroundKind(const Framework::Collision::GroundPosition&, std::uint32_t&) override { return false; }
@@ -128,7 +128,7 @@ public:
     bool IsInside(const Sketch::Frustum& frustum, const Sketch::CornerRays& corners) override;
 
     // Has ground when a mesh has a ground part.
-    bool HasGround() override;
+    bool IsSolid() override;
     // Stands on the map's ground again (world y, matrices, boxes).
     void Refresh() override;
     // The hit of a ground test from one above the box straight down at the position.
@@ -249,7 +249,7 @@ public:
     void Collect(std::uint32_t ownerId, SFrameDescription& frame) override;
 
     // See-through follows the flag for an object whose transparent value is 1.
-    void SetSeeThrough(std::uint8_t occluding) override;
+    void SetOccluding(std::uint8_t occluding) override;
     // The ray must hit the box first.
     bool Pick(const Framework::Collision::Ray& ray, Framework::Collision::Hit& hit) override;
 

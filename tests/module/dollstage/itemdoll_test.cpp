@@ -239,7 +239,7 @@ TEST_F(ItemDollTest, ItemIsPickedOnItsMeshBoxWhateverTheFlagsAndHasNoGround)
 
     float height = 0.0f;
     std::uint32_t kind = 0;
-    EXPECT_FALSE(item->HasGround());
+    EXPECT_FALSE(item->IsSolid());
     EXPECT_FALSE(item->GetHeight({6.0f, 9.5f}, height));
     EXPECT_FALSE(item->GetGroundKind({6.0f, 9.5f}, kind));
 

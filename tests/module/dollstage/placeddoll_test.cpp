@@ -222,7 +222,7 @@ TEST_F(PlacedDollTest, FieldDollStandsOnTheMapWithItsObjectsValuesAndBox)
     EXPECT_TRUE(doll->HasValues());
     EXPECT_FLOAT_EQ(doll->GetWorldY(), 3.5f);
     EXPECT_FLOAT_EQ(doll->GetCullRadius(), 40.0f) << "the value of meshtype rock";
-    EXPECT_TRUE(doll->HasGround());
+    EXPECT_TRUE(doll->IsSolid());
 
     // The unit box joined with the mesh's (-1, 0, -1)..(1, 2, 1), scaled by 2 and moved to (10, 3.5, 20).
     const Math::Box& box = doll->GetBox();
@@ -372,7 +372,7 @@ TEST_F(PlacedDollTest, FieldDollFadesByAtMostAFullStepASecondAndSettlesSeeThroug
     EXPECT_EQ(instance.fadeAlpha, 255);
     EXPECT_EQ(instance.late, 0) << "opaque";
 
-    doll->SetSeeThrough(1);
+    doll->SetOccluding(1);
     EXPECT_TRUE(doll->IsSeeThrough());
     instance = frameAt(10200);  // 100 ms: 25 steps
     EXPECT_EQ(instance.fadeAlpha, 230);
@@ -395,7 +395,7 @@ TEST_F(PlacedDollTest, FieldDollFadesByAtMostAFullStepASecondAndSettlesSeeThroug
     instance = frameAt(17500);
     EXPECT_EQ(instance.fadeAlpha, 40);
 
-    doll->SetSeeThrough(0);
+    doll->SetOccluding(0);
     instance = frameAt(18500);
     EXPECT_EQ(instance.fadeAlpha, 255);
     EXPECT_EQ(instance.late, 0);
@@ -414,7 +414,7 @@ TEST_F(PlacedDollTest, OnlyAnObjectOfTransparentOneTurnsSeeThrough)
     Preload("wall.sobj");
     auto doll = Make<Field>(PlacedAt(94, "wall.sobj"));
     ASSERT_NE(doll, nullptr);
-    doll->SetSeeThrough(1);
+    doll->SetOccluding(1);
     EXPECT_FALSE(doll->IsSeeThrough());
     EXPECT_EQ(doll->GetOrientedBox().color, 0x90E0E0E0u);
 }

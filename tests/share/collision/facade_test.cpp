@@ -75,10 +75,10 @@ class FakeObject final : public IObject {
 public:
     FakeObject(std::uint32_t id, Bounds bounds, bool solid = true) : m_Id(id), m_Bounds(bounds), m_Solid(solid) {}
     std::uint32_t GetId() override { return m_Id; }
-    bool HasGround() override { return m_Solid; }
+    bool IsSolid() override { return m_Solid; }
     void GetBounds(Bounds& bounds) override { bounds = m_Bounds; }
     void Refresh() override { ++refreshed; }
-    void SetSeeThrough(std::uint8_t value) override { occluding = value; }
+    void SetOccluding(std::uint8_t value) override { occluding = value; }
     bool Pick(const Ray&, Hit& hit) override { return AnswerPick(point, 2, m_Id, hit); }
     bool GetHeight(const GroundPosition&, float& h) override { return Answer(height, h); }
     bool GetGroundKind(const GroundPosition&, std::uint32_t& k) override { return Answer(kind, k); }

@@ -257,7 +257,7 @@ bool CObjectDoll::PickMesh(const Framework::Collision::Ray& ray, Framework::Coll
     return PickInOwnSpace(*m_pIntersect, m_World, m_Inverse, ray, hit);
 }
 
-bool CObjectDoll::HasGround() { return m_pIntersect->HasGround(); }
+bool CObjectDoll::IsSolid() { return m_pIntersect->HasGround(); }
 
 void CObjectDoll::Refresh() { PlaceOnGround(); }
 
