@@ -116,7 +116,7 @@ void CDollStage::RenderFrame()
         renderer->Render();
     } else {
         // Nobody takes the damage numbers over.
-        for (SDamageNumberInstance* number : frame.damageNumbers)
+        for (SDamageNumber* number : frame.damageNumbers)
             delete number;
     }
 }

@@ -147,7 +147,7 @@ struct SBloomBlock {
 };
 
 // A ground wave ring of a hit effect.
-struct SWaterWave {
+struct SWaveRing {
     float x = 0.0f, y = 0.0f, z = 0.0f;
     float radius = 0.0f;
     float alpha = 0.0f;
@@ -162,7 +162,7 @@ struct SMapGeometry {
     std::uint8_t showTerrain = 0;
     std::uint8_t showWater = 0;
     std::uint8_t showMapCells = 0;
-    std::vector<SWaterWave> waves;
+    std::vector<SWaveRing> waves;
     std::vector<std::uint32_t> selectedCells;  // y x map width + x
     std::vector<std::uint32_t> warnedCells;
     std::map<std::uint32_t, std::vector<std::uint32_t>> coloredCells;  // colour to cells
@@ -210,7 +210,7 @@ struct SMeshPart {
     SEdgeOverlay overlay;
 };
 
-struct SMeshBody {
+struct SLinkedMeshInstance {
     std::map<std::uint32_t, Platform::Matrix> bonePose;  // may be empty
     Platform::Matrix matrix;
     std::uint32_t shadowMode = 0;  // 1, 3 or other
@@ -227,7 +227,7 @@ struct SMeshInstance {
     std::uint8_t fadeAlpha = 0;
     std::uint8_t late = 0;
     std::uint8_t specular = 0;
-    std::vector<SMeshBody> bodies;
+    std::vector<SLinkedMeshInstance> bodies;
     Platform::Vector2 scrollDirection;
     float scrollSpeed = 0.0f;
     std::uint32_t fogExempt = 0;
@@ -251,14 +251,14 @@ struct SDecalInstance {
     std::uint32_t blend = 0;
 };
 
-struct STraceQuadInstance {
+struct STraceRecord {
     Platform::Vector3 corners[4];
     TextureKey texture = nullptr;
     float alpha = 0.0f;
     std::uint32_t blend = 0;
 };
 
-struct STraceRibbonInstance {
+struct SBloodTraceRecord {
     std::vector<Platform::Vector3> points;  // in pairs
     TextureKey texture = nullptr;
     float extension = 0.0f;
@@ -267,23 +267,23 @@ struct STraceRibbonInstance {
     std::uint32_t blend = 0;
 };
 
-struct STraceMeshCopy {
+struct STraceMeshInstance {
     float scale = 0.0f;
     float alpha = 0.0f;
     Platform::Matrix world;
 };
 
-struct STraceMeshInstance {
+struct STraceMeshRecord {
     Framework::ResManager::Resource::Units::Mesh* mesh = nullptr;
     std::vector<TextureKey> textures;
     std::uint8_t twoSided = 0;
     std::uint32_t color = 0;
     std::int32_t part = 0;  // the weapon mesh entry's part
     float scale = 0.0f;
-    std::vector<STraceMeshCopy> copies;
+    std::vector<STraceMeshInstance> copies;
 };
 
-struct SDamageNumberInstance {
+struct SDamageNumber {
     std::int32_t kind = 0;
     float x = 0.0f, y = 0.0f, z = 0.0f;
     float width = 0.0f, height = 0.0f;
@@ -339,9 +339,9 @@ struct SFrameDescription {
     std::vector<SPlaneInstance> interfacePlanes;
     std::vector<SDecalInstance> decals;
     std::vector<SSpriteInstance> sprites;
-    std::vector<STraceQuadInstance> traceQuads;
-    std::vector<STraceRibbonInstance> traceRibbons;
-    std::vector<STraceMeshInstance> traceMeshes;
-    std::vector<SDamageNumberInstance*> damageNumbers;  // taken over by the renderer
+    std::vector<STraceRecord> traceQuads;
+    std::vector<SBloodTraceRecord> traceRibbons;
+    std::vector<STraceMeshRecord> traceMeshes;
+    std::vector<SDamageNumber*> damageNumbers;  // taken over by the renderer
     std::vector<SPanelInstance> panels;
 };

@@ -189,7 +189,7 @@ std::int32_t CScriptParser::ParseCondition(std::string_view text, std::size_t& p
     }
 }
 
-std::int32_t CScriptParser::EvaluateAfterKeyword(std::string_view text)
+std::int32_t CScriptParser::EvaluateWait(std::string_view text)
 {
     std::size_t position = 0;
     NextToken(text, position);
@@ -224,7 +224,7 @@ void CScriptParser::SkipToEndif()
 
 void CScriptParser::OnIf()
 {
-    const std::int32_t condition = EvaluateAfterKeyword((*m_pLines)[m_nLine].text);
+    const std::int32_t condition = EvaluateWait((*m_pLines)[m_nLine].text);
     m_Conditions.push_back(condition);
     m_nLine = static_cast<std::uint32_t>(condition != 0 ? m_nLine + std::size_t{1} : SkipBranch(m_nLine + std::size_t{1}, true));
 }
@@ -250,17 +250,24 @@ void CScriptParser::OnElseIf()
     OnIf();
 }
 
+std::size_t CScriptParser::FindLabel(const std::string& label) const
+{
+    for (std::size_t line = 0; line < m_pLines->size(); ++line) {
+        const std::vector<std::string>& words = (*m_pLines)[line].words;
+        if (words.size() >= 2 && words[0] == "label" && words[1] == label)
+            return line;
+    }
+    return m_pLines->size();
+}
+
 void CScriptParser::OnGoto()
 {
     const std::vector<std::string>& words = (*m_pLines)[m_nLine].words;
     if (words.size() >= 2) {
-        for (std::size_t line = 0; line < m_pLines->size(); ++line) {
-            const std::vector<std::string>& candidate = (*m_pLines)[line].words;
-            if (candidate.size() >= 2 && candidate[0] == "label" && candidate[1] == words[1]) {
-                m_nLine = static_cast<std::uint32_t>(line);
-                m_Conditions.clear();
-                break;
-            }
+        const std::size_t line = FindLabel(words[1]);
+        if (line < m_pLines->size()) {
+            m_nLine = static_cast<std::uint32_t>(line);
+            m_Conditions.clear();
         }
     }
     ++m_nLine;
@@ -298,7 +305,7 @@ ScriptStepResult CScriptParser::Step(const ScriptLines& lines)
             const std::int32_t begin = line.words.size() >= 2 && line.words[1] == "begin" ? 1 : 0;
             return {begin, ScriptStepKind::Block, static_cast<std::int32_t>(m_nLine++)};
         } else if (word == "wait") {
-            if (EvaluateAfterKeyword(line.text) == 0)
+            if (EvaluateWait(line.text) == 0)
                 return {0, ScriptStepKind::Wait, static_cast<std::int32_t>(m_nLine)};
             ++m_nLine;
         } else {

@@ -92,7 +92,7 @@ public:
 
     // The value of the condition that follows the first token of the text (the keyword of an
     // "if", "elseif" or "wait" line): 0 is false.
-    std::int32_t EvaluateAfterKeyword(std::string_view text);
+    std::int32_t EvaluateWait(std::string_view text);
 
 private:
     // The token at the position, which moves past it; sets the token value of a number or a
@@ -109,6 +109,8 @@ private:
     void OnElse();
     void OnElseIf();
     void OnGoto();
+    // The first line whose words are "label" and exactly the label; the line count when none is.
+    std::size_t FindLabel(const std::string& label) const;
     // The line at or after the index whose first word closes the branch being skipped ("else",
     // "elseif" with orElse, "endif") at nesting depth 0; the line count when there is none.
     std::size_t SkipBranch(std::size_t from, bool orElse) const;

@@ -189,19 +189,22 @@ Framework::System::IMessage* CScriptScheduler::Step()
         default: break;
         }
 
-        // The end of a cycle: the running threads' cycle goes on with the waiting ones, theirs
-        // ends the scheduler's turn.
-        if (m_dwServed < m_dwCycleSize)
-            continue;
-        if (!running) {
-            ResetCycle();
-            return nullptr;
-        }
-        ResetCycle();
-        m_nCurrentList = kWaiting;
-        Prepare();
-        if (!m_bReady)
+        if (!EndOfCycle())
             return nullptr;
     }
     return nullptr;
+}
+
+bool CScriptScheduler::EndOfCycle()
+{
+    if (m_dwServed < m_dwCycleSize)
+        return true;
+    if (m_nCurrentList != kRunning) {
+        ResetCycle();
+        return false;
+    }
+    ResetCycle();
+    m_nCurrentList = kWaiting;
+    Prepare();
+    return m_bReady;
 }

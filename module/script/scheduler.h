@@ -50,6 +50,9 @@ public:
 
 private:
     void ResetCycle();
+    // Closes a cycle once every thread of it was served: the running threads' cycle goes on with
+    // the waiting ones, theirs ends the scheduler's turn. True when stepping goes on.
+    bool EndOfCycle();
     // Begins a cycle over the current list when none is in progress and there is a thread to run.
     void Prepare();
 

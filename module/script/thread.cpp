@@ -49,20 +49,26 @@ Framework::System::IMessage* CScriptThread::Step(ScriptStepResult& result)
     std::unique_ptr<CConsoleCommandMsg> command(filter != nullptr ? filter->Parse(m_Lines[line].text) : nullptr);
     if (command == nullptr)
         return nullptr;
-
-    if (command->word == "load_script") {
-        // The file runs next: its lines go right after this one.
-        InsertScript(command->GetArg(0), line + 1);
-        result.kind = ScriptStepKind::Inline;
-        return nullptr;
-    }
-    if (command->word == "set_property") {
-        SetProperty(command->GetArg(0), command->GetArg(1));
+    if (HandleInline(*command, line)) {
         result.kind = ScriptStepKind::Inline;
         return nullptr;
     }
     command->m_nSender = m_nId;
     return command.release();
+}
+
+bool CScriptThread::HandleInline(const CConsoleCommandMsg& command, std::size_t line)
+{
+    if (command.word == "load_script") {
+        // The file runs next: its lines go right after this one.
+        InsertScript(command.GetArg(0), line + 1);
+        return true;
+    }
+    if (command.word == "set_property") {
+        SetProperty(command.GetArg(0), command.GetArg(1));
+        return true;
+    }
+    return false;
 }
 
 void CScriptThread::SetProperty(const std::string& key, const std::string& value)

@@ -12,6 +12,7 @@ namespace Framework::System {
 class IMessage;
 }
 class IPropertyManager;
+class CConsoleCommandMsg;
 
 class IScriptThread {
 public:
@@ -47,6 +48,9 @@ public:
 private:
     // Sets the key in the thread's own property set, or in the global one for the -1 thread.
     void SetProperty(const std::string& key, const std::string& value);
+    // Runs a "load_script" or "set_property" command on the thread itself (the file's lines go
+    // after the line of the command); false for any other command, which the thread sends on.
+    bool HandleInline(const CConsoleCommandMsg& command, std::size_t line);
     // Inserts the lines of the script file before the position.
     void InsertScript(const std::string& fileName, std::size_t position);
 

@@ -46,27 +46,35 @@ void ReadTrack(const std::vector<std::string>& cells, DollStage::Effect::KeyVari
 // The second cell, or "" when the line has none.
 std::string SecondCell(const std::vector<std::string>& cells) { return cells.size() >= 2 ? cells[1] : std::string(); }
 
-class PaperStrategy final : public KindStrategy<CPaperMakeMsg> {
-    IDoll* Make(const CPaperMakeMsg& message) override { return new CPaper(message); }
+} // namespace
+
+namespace Strategy {
+
+class CPaper final : public KindStrategy<CPaperMakeMsg> {
+    IDoll* Make(const CPaperMakeMsg& message) override { return new Doll::CPaper(message); }
 };
 
-class EffectStrategy final : public KindStrategy<Message::Effect::Create> {
+class CEffect final : public KindStrategy<Message::Effect::Create> {
     IDoll* Make(const Message::Effect::Create& message) override { return new Effect(message); }
 };
 
-class PanelStrategy final : public KindStrategy<Message::Panel::Create> {
+class Panel final : public KindStrategy<Message::Panel::Create> {
     IDoll* Make(const Message::Panel::Create& message) override { return new CPanel(message.GetPanelId()); }
 };
+
+} // namespace Strategy
+
+namespace {
 
 // Every create kind's slot; filled as the program gains the kind's doll.
 constexpr StrategySlot kProgramStrategies[] = {
     {ICreateDollMsg::kEditor, &MakeStrategy<Strategy::CEditor>},
-    {ICreateDollMsg::kEffect, &MakeStrategy<EffectStrategy>},
+    {ICreateDollMsg::kEffect, &MakeStrategy<Strategy::CEffect>},
     {ICreateDollMsg::kFieldItem, &MakeStrategy<Strategy::CFieldItem>},
     {ICreateDollMsg::kFlyObject, &MakeStrategy<Strategy::CFlyObject>},
     {ICreateDollMsg::kHuman, &MakeStrategy<Strategy::CHuman>}, // human
-    {ICreateDollMsg::kPaper, &MakeStrategy<PaperStrategy>},
-    {ICreateDollMsg::kPanel, &MakeStrategy<PanelStrategy>},
+    {ICreateDollMsg::kPaper, &MakeStrategy<Strategy::CPaper>},
+    {ICreateDollMsg::kPanel, &MakeStrategy<Strategy::Panel>},
 };
 
 } // namespace

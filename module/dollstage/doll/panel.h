@@ -162,7 +162,7 @@ public:
 
 private:
     // One extra image of the panel with the image-table entry it holds.
-    struct AddedImage {
+    struct PanelAddedImage {
         PanelImageEntry place;
         const IImageTable::Entry* entry = nullptr;
     };
@@ -197,7 +197,7 @@ private:
     std::vector<PanelTextLine> m_Texts;
     bool m_bItemAnimating = false;
     std::unique_ptr<PanelItem> m_pItem;
-    std::vector<AddedImage> m_AddedImages;
+    std::vector<PanelAddedImage> m_AddedImages;
     bool m_bRotated = false;
     float m_fAngle = 0.0f;
     bool m_bEffectOn = false;

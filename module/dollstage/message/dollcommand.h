@@ -25,7 +25,7 @@ struct MeshPartDesc {
 namespace TDoll {
 
 // The type numbers of the doll commands.
-enum CommandType : std::uint32_t {
+enum DollCommandType : std::uint32_t {
     kMesh = 1,
     kSetPosition = 2,
     kStopAnimation = 4,
@@ -56,7 +56,7 @@ struct AnimationKey {
 class ICommand {
 public:
     virtual ~ICommand() = default;
-    // The command's type number (CommandType).
+    // The command's type number (DollCommandType).
     virtual std::uint32_t GetType() const = 0;
 };
 

@@ -38,7 +38,7 @@ private:
 // The creation of a doll (one message id, told apart by the create kind).
 class ICreateDollMsg : public Framework::System::IMessage {
 public:
-    enum CreateKind : std::uint32_t {
+    enum DollCreateKind : std::uint32_t {
         kHuman = 1,
         kEditor = 2, // editor and field dolls
         kEffect = 5,
@@ -60,10 +60,10 @@ protected:
 };
 
 namespace DollStageMessage {
-template <typename Derived, ICreateDollMsg::CreateKind Kind>
+template <typename Derived, ICreateDollMsg::DollCreateKind Kind>
 class Create : public Framework::System::Message::Pooled<Derived, 0x20020001, ICreateDollMsg> {
 public:
-    static constexpr ICreateDollMsg::CreateKind kCreateKind = Kind;
+    static constexpr ICreateDollMsg::DollCreateKind kCreateKind = Kind;
     using Framework::System::Message::Pooled<Derived, 0x20020001, ICreateDollMsg>::Pooled;
     std::uint32_t GetCreateKind() const override { return Kind; }
 };

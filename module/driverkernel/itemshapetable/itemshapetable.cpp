@@ -24,16 +24,11 @@ constexpr std::int32_t kMoneyEffect = kEffectBase | 10004;
 constexpr const char* kClassNames[] = {"SWD", "ARC", "SOR", "SUM"};
 constexpr const char* kPartNames[] = {"HEL", "COT", "PAT", "GLV", "BOT"};
 
-Property* OpenProperty(const std::string& name)
-{
-    return Framework::DriverKernel::Table::LoadUnit<Property>(name, ResourceType::Property);
-}
-
 // A property file held while it is read.
 class PropertyFile {
 public:
     explicit PropertyFile(Property* unit) : m_pUnit(unit) {}
-    explicit PropertyFile(const std::string& name) : m_pUnit(OpenProperty(name)) {}
+    explicit PropertyFile(const std::string& name) : m_pUnit(LoadPropertyResource(name)) {}
     ~PropertyFile() { Framework::DriverKernel::Table::ReleaseUnit(m_pUnit); }
     PropertyFile(const PropertyFile&) = delete;
     PropertyFile& operator=(const PropertyFile&) = delete;
@@ -98,10 +93,10 @@ std::int32_t EffectOf(const Item* item, std::int32_t absent)
 // The item's own shape file, else (traced) the fallback file; null when neither loads.
 Property* OpenItemFile(std::uint16_t index)
 {
-    if (Property* unit = OpenProperty(Util::Format("Item\\%04d.txt", int{index})))
+    if (Property* unit = LoadPropertyResource(Util::Format("Item\\%04d.txt", int{index})))
         return unit;
     Util::NullLog(Util::Format("No Item shape!!!  index: %d", int{index}));
-    return OpenProperty("Item\\noitem.txt");
+    return LoadPropertyResource("Item\\noitem.txt");
 }
 
 // The shape of an item file (or of the fallback file).
@@ -227,6 +222,11 @@ ShapeEntry& CItemShapeTable::GetMoneyShape(std::uint32_t amount)
     }
     const std::size_t digits = amount < 10 ? 0 : amount < 100 ? 1 : amount < 1000 ? 2 : amount < 10000 ? 3 : 4;
     return _vecMoneyShape[std::min(digits, _vecMoneyShape.size() - 1)];
+}
+
+Property* LoadPropertyResource(const std::string& name)
+{
+    return Framework::DriverKernel::Table::LoadUnit<Property>(name, ResourceType::Property);
 }
 
 } // namespace ItemShapeTable

@@ -12,7 +12,15 @@
 
 #include "platform/math/math3d.h"
 
+namespace Framework::ResManager::Resource::Units {
+class Property;
+}
+
 namespace ItemShapeTable {
+
+// The Property resource of the name, loaded at once; null when there is none. The caller gives it
+// back with Framework::DriverKernel::Table::ReleaseUnit.
+Framework::ResManager::Resource::Units::Property* LoadPropertyResource(const std::string& name);
 
 // One shape.
 struct ShapeEntry {

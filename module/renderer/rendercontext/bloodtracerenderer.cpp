@@ -46,16 +46,16 @@ CBloodTraceRenderer::TraceVertex MakeTraceVertex(const Platform::Vector3& positi
 
 } // namespace
 
-void CBloodTraceRenderer::Update(const std::vector<STraceQuadInstance>& quads,
-                                 const std::vector<STraceRibbonInstance>& ribbons,
-                                 const std::vector<STraceMeshInstance>& meshes, const SMapGeometry&)
+void CBloodTraceRenderer::Update(const std::vector<STraceRecord>& quads,
+                                 const std::vector<SBloodTraceRecord>& ribbons,
+                                 const std::vector<STraceMeshRecord>& meshes, const SMapGeometry&)
 {
     m_fU = 0.0f;
-    for (const STraceQuadInstance& quad : quads)
+    for (const STraceRecord& quad : quads)
         AddQuad(quad);
-    for (const STraceRibbonInstance& ribbon : ribbons)
+    for (const SBloodTraceRecord& ribbon : ribbons)
         AddRibbon(ribbon);
-    for (const STraceMeshInstance& mesh : meshes)
+    for (const STraceMeshRecord& mesh : meshes)
         AddMesh(mesh);
 }
 
@@ -77,7 +77,7 @@ void CBloodTraceRenderer::AddGeometry(TextureKey texture, std::uint32_t blend, c
         batch.indices.push_back(static_cast<std::uint16_t>(base + indices[i]));
 }
 
-void CBloodTraceRenderer::AddQuad(const STraceQuadInstance& quad)
+void CBloodTraceRenderer::AddQuad(const STraceRecord& quad)
 {
     const Platform::Vector3* corner = quad.corners;
     const float width = Platform::Vec3Length(corner[1] - corner[0]);
@@ -93,7 +93,7 @@ void CBloodTraceRenderer::AddQuad(const STraceQuadInstance& quad)
     AddGeometry(quad.texture, quad.blend, vertices, 4, indices, 6);
 }
 
-void CBloodTraceRenderer::AddRibbon(const STraceRibbonInstance& ribbon)
+void CBloodTraceRenderer::AddRibbon(const SBloodTraceRecord& ribbon)
 {
     using Platform::Vector3;
     const std::vector<Vector3>& points = ribbon.points;
@@ -127,7 +127,7 @@ void CBloodTraceRenderer::AddRibbon(const STraceRibbonInstance& ribbon)
                 m_vecIndices.size());
 }
 
-void CBloodTraceRenderer::AddMesh(const STraceMeshInstance& mesh)
+void CBloodTraceRenderer::AddMesh(const STraceMeshRecord& mesh)
 {
     // A record without textures is left out, as is one whose textures are all missing.
     const auto texture = std::find_if(mesh.textures.begin(), mesh.textures.end(),
@@ -230,7 +230,7 @@ void CBloodTraceRenderer::DrawMeshes()
         if (batch.twoSided != 0)
             dx.SetTwoSided(true);
         const auto channel = [&batch = batch](int shift) { return static_cast<float>((batch.color >> shift) & 0xFF) / 255.0f; };
-        for (const STraceMeshCopy& copy : batch.instances) {
+        for (const STraceMeshInstance& copy : batch.instances) {
             const float s = copy.scale * batch.scale;
             effect->SetVector(kMeshColor, {channel(16), channel(8), channel(0), copy.alpha});
             effect->SetMatrix(kMeshMatrix, MatrixScaling(s, s, s) * copy.world);

@@ -39,15 +39,15 @@ public:
         float scale = 0.0f;
         std::uint8_t twoSided = 0;
         std::uint32_t color = 0;
-        std::vector<STraceMeshCopy> instances;
+        std::vector<STraceMeshInstance> instances;
     };
 
     // The frame's three lists: builds the trace geometry (u running on from quad to quad) and
     // files the mesh after-images under their first texture. A ribbon of fewer than two points
     // or whose first pair has no length, and a quad whose start edge has no length, draw nothing;
     // a ribbon's odd last point is left out.
-    virtual void Update(const std::vector<STraceQuadInstance>& quads, const std::vector<STraceRibbonInstance>& ribbons,
-                        const std::vector<STraceMeshInstance>& meshes, const SMapGeometry& map);
+    virtual void Update(const std::vector<STraceRecord>& quads, const std::vector<SBloodTraceRecord>& ribbons,
+                        const std::vector<STraceMeshRecord>& meshes, const SMapGeometry& map);
     // Draws the trace batches, then the mesh after-images, in key order, fogged, without writing
     // depth.
     void Pass2() override;
@@ -62,9 +62,9 @@ private:
     // nothing when the batch is full.
     void AddGeometry(TextureKey texture, std::uint32_t blend, const TraceVertex* vertices, std::size_t vertexCount,
                      const std::uint16_t* indices, std::size_t indexCount);
-    void AddQuad(const STraceQuadInstance& quad);
-    void AddRibbon(const STraceRibbonInstance& ribbon);
-    void AddMesh(const STraceMeshInstance& mesh);
+    void AddQuad(const STraceRecord& quad);
+    void AddRibbon(const SBloodTraceRecord& ribbon);
+    void AddMesh(const STraceMeshRecord& mesh);
     void DrawTraces();
     void DrawMeshes();
 

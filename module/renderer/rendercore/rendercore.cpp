@@ -145,7 +145,7 @@ void CRenderCore::Update(const SFrameDescription& frame)
 {
     if (m_pDxMgr->IsDeviceLost()) {
         // The damage numbers are handed over whether or not they are drawn.
-        for (SDamageNumberInstance* number : frame.damageNumbers)
+        for (SDamageNumber* number : frame.damageNumbers)
             delete number;
         return;
     }

@@ -284,8 +284,10 @@ void Item::UpdateGradeEffect()
                 return;
         }
     }
-    PostPanelEffect(m_pComposite, static_cast<std::int32_t>(scene), kGlowDuration, 0, 0, true);
+    PlayGradeEffect(static_cast<std::int32_t>(scene));
 }
+
+void Item::PlayGradeEffect(std::int32_t scene) { PostPanelEffect(m_pComposite, scene, kGlowDuration, 0, 0, true); }
 
 void Item::StopGradeEffect() { PostPanelEffect(m_pComposite, 0, 0, 0, 0, false); }
 

@@ -87,6 +87,8 @@ private:
     void UpdateSockets();
     void ClearSockets();
     void UpdateGradeEffect();
+    // Plays the glow scene on the cell's own panel, looping.
+    void PlayGradeEffect(std::int32_t scene);
     void StopGradeEffect();
     void UpdateCountText();
     void UpdateDescription();

@@ -216,6 +216,9 @@ std::string LayoutText(const std::string& category, const std::string& code)
     return texts->GetText(0, id);
 }
 
+// The tokens of a layout, in reading order, taken from the front.
+using TokenQueue = std::deque<std::string>;
+
 // The reading of one Build: the token queue and the layouts appended to it.
 class LayoutReader {
 public:
@@ -257,7 +260,7 @@ private:
     void ReadComboNodes(IControl* control, ControlProperty::ComboBox& combo);
     void ReadComboItems(ControlProperty::ComboBox& combo);
 
-    std::deque<std::string> m_Queue;
+    TokenQueue m_Queue;
     std::set<std::string> m_Loaded;
 };
 

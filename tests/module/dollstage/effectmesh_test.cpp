@@ -213,7 +213,7 @@ TEST_F(EffectMeshTest, TailIsOneMeshTraceNewestFirst)
     SFrameDescription frame;
     mesh->Collect(frame);
     ASSERT_EQ(frame.traceMeshes.size(), 1u);
-    const STraceMeshInstance& trace = frame.traceMeshes[0];
+    const STraceMeshRecord& trace = frame.traceMeshes[0];
     EXPECT_EQ(trace.mesh, shelf->Find("ring.msh", TextureShelf::ResourceType::Mesh));
     EXPECT_EQ(trace.textures.size(), 2u);
     EXPECT_EQ(trace.twoSided, 1);

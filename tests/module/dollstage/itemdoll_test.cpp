@@ -246,7 +246,7 @@ TEST_F(ItemDollTest, ItemIsPickedOnItsMeshBoxWhateverTheFlagsAndHasNoGround)
     SFrameDescription frame;
     item->Collect(0, frame);
     ASSERT_EQ(frame.meshes[0].bodies.size(), 1u);
-    const SMeshBody& body = frame.meshes[0].bodies[0];
+    const SLinkedMeshInstance& body = frame.meshes[0].bodies[0];
     EXPECT_EQ(body.shadowMode, 3u);
     EXPECT_TRUE(body.bonePose.empty());
     ASSERT_EQ(body.parts.size(), 1u);

@@ -155,7 +155,7 @@ protected:
         SMeshInstance instance;
         instance.rotation = QuaternionIdentity();
         instance.scale = 1.0f;
-        SMeshBody body;
+        SLinkedMeshInstance body;
         body.matrix = MatrixIdentity();
         SMeshPart part;
         part.mesh = LoadMesh(mesh);

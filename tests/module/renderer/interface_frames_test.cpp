@@ -365,14 +365,14 @@ TEST_F(InterfaceFrameTest, DamageNumbersAreOneDrawPerPassAndNoneWhenTheyDoNotFit
     Start();
     SFrameDescription frame;
     for (int i = 0; i < 2; ++i) {
-        auto* number = new SDamageNumberInstance;
+        auto* number = new SDamageNumber;
         number->kind = 6;
         number->z = 10.0f + static_cast<float>(i);
         number->digits = {1, 2};
         number->digitWidths = {1.0f, 1.0f};
         frame.damageNumbers.push_back(number);
     }
-    auto* word = new SDamageNumberInstance;
+    auto* word = new SDamageNumber;
     word->kind = 0;
     frame.damageNumbers.push_back(word);
     std::vector<std::string> calls = Draw(frame);
@@ -380,7 +380,7 @@ TEST_F(InterfaceFrameTest, DamageNumbersAreOneDrawPerPassAndNoneWhenTheyDoNotFit
 
     // More vertices than the whole shared buffer holds: nothing drawn, every record deleted.
     frame.damageNumbers.clear();
-    auto* huge = new SDamageNumberInstance;
+    auto* huge = new SDamageNumber;
     huge->kind = 6;
     huge->digits.assign(15000, 1);
     frame.damageNumbers.push_back(huge);
@@ -427,13 +427,13 @@ TEST_F(InterfaceFrameTest, DamageNumbersGoFarthestFirstAndEqualDepthsKeepTheirFr
     camera.farPlane = 100.0f;
     core->GetCamera()->SetCamera(camera, 4.0f / 3.0f);
     CTextureNumberRenderer numbers;
-    std::vector<SDamageNumberInstance*> records;
+    std::vector<SDamageNumber*> records;
     for (float z : {5.0f, 20.0f, 5.0f, 1.0f}) {
-        records.push_back(new SDamageNumberInstance);
+        records.push_back(new SDamageNumber);
         records.back()->z = z;
     }
     numbers.Update(records);
-    std::vector<SDamageNumberInstance*> order;
+    std::vector<SDamageNumber*> order;
     for (const auto& [depth, record] : numbers.GetOrder())
         order.push_back(record);
     EXPECT_THAT(order, ElementsAre(records[1], records[0], records[2], records[3]));

@@ -105,8 +105,8 @@ struct LoggedGeoWater final : Logged<CGeoWaterRenderer> {
 };
 struct LoggedBloodTrace final : Logged<CBloodTraceRenderer> {
     using Logged::Logged;
-    void Update(const std::vector<STraceQuadInstance>&, const std::vector<STraceRibbonInstance>&,
-                const std::vector<STraceMeshInstance>&, const SMapGeometry&) override
+    void Update(const std::vector<STraceRecord>&, const std::vector<SBloodTraceRecord>&,
+                const std::vector<STraceMeshRecord>&, const SMapGeometry&) override
     {
         Mark("Update");
     }
@@ -117,7 +117,7 @@ struct LoggedTextOnGame final : Logged<CTextOnGameRenderer> {
 };
 struct LoggedTextureNumber final : Logged<CTextureNumberRenderer> {
     using Logged::Logged;
-    void Update(const std::vector<SDamageNumberInstance*>& numbers) override
+    void Update(const std::vector<SDamageNumber*>& numbers) override
     {
         Mark("Update");
         CTextureNumberRenderer::Update(numbers);
@@ -600,7 +600,7 @@ TEST_F(RenderCoreTest, DamageNumbersHandedOverWhileLostAreStillDeleted)
 {
     Log().presentResult = Platform::D3DERR_DEVICELOST;
     Draw();
-    frame.damageNumbers = {new SDamageNumberInstance(), new SDamageNumberInstance()};
+    frame.damageNumbers = {new SDamageNumber(), new SDamageNumber()};
     Update();  // the leak check of the sanitizer fails the test if they stay
 }
 

@@ -39,9 +39,9 @@ std::vector<float> Us(const std::vector<TraceVertex>& vertices)
 }
 
 // A quad whose start edge runs from (x, 0, 0) up by width and whose end edge lies length further.
-STraceQuadInstance Quad(TextureKey texture, float x, float length, float width, std::uint32_t blend = 1)
+STraceRecord Quad(TextureKey texture, float x, float length, float width, std::uint32_t blend = 1)
 {
-    STraceQuadInstance quad;
+    STraceRecord quad;
     quad.corners[0] = {x, 0, 0};
     quad.corners[1] = {x, width, 0};
     quad.corners[2] = {x + length, 0, 0};
@@ -83,8 +83,8 @@ protected:
         return resource;
     }
 
-    void Update(const std::vector<STraceQuadInstance>& quads, const std::vector<STraceRibbonInstance>& ribbons = {},
-                const std::vector<STraceMeshInstance>& meshes = {})
+    void Update(const std::vector<STraceRecord>& quads, const std::vector<SBloodTraceRecord>& ribbons = {},
+                const std::vector<STraceMeshRecord>& meshes = {})
     {
         parts.traces->EndFrame();
         parts.traces->Update(quads, ribbons, meshes, SMapGeometry{});
@@ -141,7 +141,7 @@ TEST_F(TraceTest, ConsecutiveQuadsContinueTheTextureAlongTheTrail)
 
 TEST_F(TraceTest, ARibbonWidensItsPairsAndItsUStepsAreHeldToTwo)
 {
-    STraceRibbonInstance ribbon;
+    SBloodTraceRecord ribbon;
     // Outer and inner ends of a blade of length 1; the third sample jumped far ahead.
     ribbon.points = {{0, 1, 0}, {0, 0, 0}, {0.5f, 1, 0}, {0.5f, 0, 0}, {10, 1, 0}, {10, 0, 0}, {11, 1, 0}};
     ribbon.texture = blood;
@@ -159,7 +159,7 @@ TEST_F(TraceTest, ARibbonWidensItsPairsAndItsUStepsAreHeldToTwo)
     EXPECT_EQ(batch.vertices[1].alpha, 0.75f);
 
     // Ribbons that draw nothing.
-    STraceRibbonInstance single = ribbon, flat = ribbon;
+    SBloodTraceRecord single = ribbon, flat = ribbon;
     single.points = {{0, 1, 0}};
     flat.points = {{0, 1, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
     Update({}, {single, flat});
@@ -196,7 +196,7 @@ TEST_F(TraceTest, TracesOfOneTextureShareABatchDrawnWithTheFirstRecordsBlend)
 
 TEST_F(TraceTest, ABatchPastFortyThousandVerticesTakesNoMoreGeometry)
 {
-    STraceRibbonInstance ribbon;
+    SBloodTraceRecord ribbon;
     ribbon.texture = slash;
     for (int k = 0; k < 20001; ++k) {
         ribbon.points.push_back({static_cast<float>(k) * 0.01f, 1, 0});
@@ -223,16 +223,16 @@ TEST_F(TraceTest, AMeshAfterImageDrawsTheFirstPartOfItsMeshScaledByInstanceAndBa
     ASSERT_NE(mesh, nullptr);
     ASSERT_EQ(mesh->GetSubsetCount(), 2u);
 
-    STraceMeshInstance record;
+    STraceMeshRecord record;
     record.mesh = mesh;
     record.textures = {nullptr, slash};  // the first texture that exists selects the batch
     record.color = 0xFF336699u;
     record.scale = 2.0f;
     record.copies = {{3.0f, 0.5f, Platform::MatrixTranslation(1, 2, 3)}};
-    STraceMeshInstance second = record;
+    STraceMeshRecord second = record;
     second.textures = {slash};
     second.copies = {{1.0f, 0.25f, Platform::MatrixIdentity()}};
-    STraceMeshInstance bare = record, missing = record;
+    STraceMeshRecord bare = record, missing = record;
     bare.textures.clear();
     missing.textures = {nullptr};
     Update({}, {}, {record, second, bare, missing});

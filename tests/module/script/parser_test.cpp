@@ -157,17 +157,17 @@ TEST_F(ScriptParserTest, Conditions)
     };
     CScriptParser parser(&properties);
     for (const auto& c : cases)
-        EXPECT_EQ(parser.EvaluateAfterKeyword(std::string("if ") + c.condition), c.value) << c.condition;
+        EXPECT_EQ(parser.EvaluateWait(std::string("if ") + c.condition), c.value) << c.condition;
 }
 
 TEST_F(ScriptParserTest, ConditionsNestAtMost64Deep)
 {
     CScriptParser parser(&properties);
     const auto nested = [](int depth) { return "wait " + std::string(depth, '(') + "7" + std::string(depth, ')'); };
-    EXPECT_EQ(parser.EvaluateAfterKeyword(nested(64)), 7);
-    EXPECT_EQ(parser.EvaluateAfterKeyword(nested(65)), 0);
-    EXPECT_EQ(parser.EvaluateAfterKeyword("wait " + std::string(100000, '(')), 0);
-    EXPECT_EQ(parser.EvaluateAfterKeyword("wait " + std::string(100000, '!') + "1"), 0);
+    EXPECT_EQ(parser.EvaluateWait(nested(64)), 7);
+    EXPECT_EQ(parser.EvaluateWait(nested(65)), 0);
+    EXPECT_EQ(parser.EvaluateWait("wait " + std::string(100000, '(')), 0);
+    EXPECT_EQ(parser.EvaluateWait("wait " + std::string(100000, '!') + "1"), 0);
 }
 
 TEST_F(ScriptParserTest, ANumberedThreadReadsOnlyItsOwnSet)

@@ -11,6 +11,9 @@
 
 namespace Framework::DollStage::Doll::Human::Transfrom {
 
+// The move track of a root motion: (x, z) by phase, in the animation's own space.
+using CAnimMove = KeyTrack<Math::Vector2>;
+
 class CMovement {
 public:
     using BoneAnimation = Framework::ResManager::Resource::Units::BoneAnimation;
@@ -52,7 +55,7 @@ private:
     float m_fScale = 1.0f;
     std::string m_strFileName;
     BoneAnimation* m_pAnimation = nullptr;
-    KeyTrack<Math::Vector2> m_Moves;
+    CAnimMove m_Moves;
 };
 
 } // namespace Framework::DollStage::Doll::Human::Transfrom

@@ -110,7 +110,7 @@ CMesh::~CMesh() { Clear(); }
 
 bool CMesh::Intersect(const IntersectQuery& ray, PickResult& hit) { return m_pIntersect->Intersect(ray, hit); }
 
-void CMesh::Collect(SMeshBody& record)
+void CMesh::Collect(SLinkedMeshInstance& record)
 {
     ApplyStatuses();
     record.parts.reserve(record.parts.size() + m_Entries.size());

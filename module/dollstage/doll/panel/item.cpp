@@ -5,6 +5,7 @@
 #include "module/dollstage/doll/panel.h"
 #include "module/dollstage/doll/panel/face.h"
 #include "module/dollstage/message/panelmsg.h"
+#include "module/driverkernel/itemshapetable/itemshapetable.h"
 #include "module/driverkernel/table/heldunit.h"
 #include "module/resmanager/resource.h"
 #include "module/resmanager/resource/units/mesh.h"
@@ -56,7 +57,7 @@ void CPanel::OnItem(const Framework::DollStage::Message::Panel::Item& message)
     m_bItemAnimating = message.m_byAnimate != 0;
     DropItem();
     using Framework::DriverKernel::Table::LoadUnit;
-    Property* description = LoadUnit<Property>(message.m_strName, ResourceType::Property);
+    Property* description = ItemShapeTable::LoadPropertyResource(message.m_strName);
     if (description == nullptr)
         return;
     auto item = std::make_unique<PanelItem>();

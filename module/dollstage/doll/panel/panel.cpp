@@ -249,7 +249,7 @@ void CPanel::OnEffect(const PanelMsg::Effect& message)
 
 void CPanel::ReleaseAddedImages()
 {
-    for (const AddedImage& image : m_AddedImages)
+    for (const PanelAddedImage& image : m_AddedImages)
         ReleaseImageKey(ImageKeyOf(image.place));
     m_AddedImages.clear();
 }
@@ -318,7 +318,7 @@ void CPanel::Compose()
     // The first record may move as the added images are appended: what they need is copied first.
     const std::int32_t left = m_Desc.left;
     const std::int32_t top = m_Desc.top;
-    for (const AddedImage& image : m_AddedImages) {
+    for (const PanelAddedImage& image : m_AddedImages) {
         const std::int32_t x = PanelFace::EdgeOf(left, image.place.x);
         const std::int32_t y = PanelFace::EdgeOf(top, image.place.y);
         if (x < 0 || y < 0)

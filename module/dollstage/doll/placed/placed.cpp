@@ -238,7 +238,7 @@ SMeshInstance& CObjectDoll::AppendInstance(SFrameDescription& frame, bool isStat
     instance.scrollDirection = {scroll[0], scroll[1]};
     instance.scrollSpeed = scroll[2];
     instance.isStatic = isStatic ? 1 : 0;
-    SMeshBody& body = instance.bodies.emplace_back();
+    SLinkedMeshInstance& body = instance.bodies.emplace_back();
     if (m_pAnimate != nullptr)
         body.bonePose = m_pAnimate->GetBoneMatrices();
     body.matrix = Platform::MatrixIdentity();

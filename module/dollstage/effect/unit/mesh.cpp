@@ -177,7 +177,7 @@ void Mesh::Collect(SFrameDescription& frame)
     m_pPaint->Collect(m_UnitMatrix, frame, instance);
     if (m_Tail.GetEntries().empty())
         return;
-    STraceMeshInstance trace;
+    STraceMeshRecord trace;
     trace.mesh = dynamic_cast<Framework::ResManager::Resource::Units::Mesh*>(m_pMesh);
     if (const auto* pack = dynamic_cast<const Framework::ResManager::Resource::Units::TexturePack*>(m_pPack)) {
         for (std::uint32_t i = 0; i < pack->GetTextureCount(); ++i)
@@ -187,7 +187,7 @@ void Mesh::Collect(SFrameDescription& frame)
     trace.color = m_dwColour;
     trace.scale = m_fSize;
     m_Tail.Walk(m_TailSettings, m_WorldPos, [&](const UnitTail::Entry& entry, float f) {
-        STraceMeshCopy& copy = trace.copies.emplace_back();
+        STraceMeshInstance& copy = trace.copies.emplace_back();
         copy.scale = m_TailSettings.shrink ? f : 1.0f;
         // The copy's colour has its stored alpha already faded by f.
         copy.alpha = static_cast<float>(entry.colour >> 24) / 255.0f;

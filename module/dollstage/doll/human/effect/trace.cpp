@@ -129,7 +129,7 @@ void CTraceUnit::Collect(SFrameDescription& frame, SMeshInstance&)
     const std::uint8_t trail = m_Owner.GetTrailByte();
     const TextureKey texture = m_Pack.Texture(trail);
     for (const Segment& segment : m_Segments) {
-        STraceQuadInstance& record = frame.traceQuads.emplace_back();
+        STraceRecord& record = frame.traceQuads.emplace_back();
         record.corners[0] = segment.oldOuter;
         record.corners[1] = segment.oldInner;
         record.corners[2] = segment.newOuter;
@@ -230,7 +230,12 @@ void CMeshUnit::Sample(int index, float spacing, const Platform::Vector3& a, con
         line.part = entry.part;
         line.scale = entry.scale;
     }
-    line.ghosts.push_back({600, 0, m_Owner.GetLineMatrix(index)});
+    AddGhost(index);
+}
+
+void CMeshUnit::AddGhost(int index)
+{
+    m_Lines[TraceLineIndex(index)].ghosts.push_back({600, 0, m_Owner.GetLineMatrix(index)});
 }
 
 bool CMeshUnit::Tick(std::uint32_t elapsed)
@@ -252,7 +257,7 @@ void CMeshUnit::CollectLine(int index, SFrameDescription& frame) const
     if (line.ghosts.empty() || !TraceUnitLoaded(line.mesh) || !TraceUnitLoaded(line.pack))
         return;
     const auto* pack = dynamic_cast<const TracePack*>(line.pack);
-    STraceMeshInstance& record = frame.traceMeshes.emplace_back();
+    STraceMeshRecord& record = frame.traceMeshes.emplace_back();
     record.mesh = dynamic_cast<TraceMesh*>(line.mesh);
     if (pack != nullptr) {
         record.textures.reserve(pack->GetTextureCount());
@@ -406,7 +411,7 @@ void CBloodTraceUnit::Collect(SFrameDescription& frame, SMeshInstance&)
         const float p = 1.0f - static_cast<float>(smear.remaining) / static_cast<float>(smear.total);
         const auto key = static_cast<std::int32_t>(p * 999.0f);
         const std::int32_t elapsed = smear.total - smear.remaining;
-        STraceRibbonInstance& record = frame.traceRibbons.emplace_back();
+        SBloodTraceRecord& record = frame.traceRibbons.emplace_back();
         record.points = smear.points;
         record.texture = m_Pack.Texture(smear.texture);
         record.extension = p * smear.scale;

@@ -161,6 +161,8 @@ public:
 
 private:
     void Sample(int line, float spacing, const Platform::Vector3& a, const Linked::LinkedMeshEntry& entry);
+    // Appends a fresh ghost at the line's current matrix.
+    void AddGhost(int line);
     void CollectLine(int line, SFrameDescription& frame) const;
     static void Release(Line& line);
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "module/driverkernel/itemshapetable/itemshapetable.h"
 #include "module/driverkernel/table/heldunit.h"
 #include "module/resmanager/resource/units/property.h"
 #include "module/system/runtime.h"
@@ -24,7 +25,7 @@ const std::string* ValueOf(const Property::Item& item, std::size_t index)
 template <typename Result, typename Read>
 Result WithDescription(const std::string& name, Result missing, Read read)
 {
-    Property* description = Framework::DriverKernel::Table::LoadUnit<Property>(name, Framework::ResManager::ResourceType::Property);
+    Property* description = ItemShapeTable::LoadPropertyResource(name);
     if (description == nullptr) {
         ::System::DebugOutput((name + " not exist").c_str());
         return missing;

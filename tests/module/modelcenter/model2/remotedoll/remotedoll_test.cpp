@@ -432,7 +432,7 @@ TEST_F(RemoteDollTest, DollMessagesAreAddressedToTheirDollAndLiveWhereTheirFamil
     const std::unique_ptr<ICreateDollMsg> created[] = {std::make_unique<CCreateHumanDollMsg>(kActor),
                                                        std::make_unique<CCreateFieldItemDollMsg>(kActor),
                                                        std::make_unique<CCreateFlyObjectDollMsg>(kActor)};
-    const ICreateDollMsg::CreateKind kinds[] = {ICreateDollMsg::kHuman, ICreateDollMsg::kFieldItem,
+    const ICreateDollMsg::DollCreateKind kinds[] = {ICreateDollMsg::kHuman, ICreateDollMsg::kFieldItem,
                                                 ICreateDollMsg::kFlyObject};
     for (std::size_t i = 0; i < std::size(created); ++i) {
         EXPECT_EQ(created[i]->GetType(), 0x20020001u);
