@@ -78,7 +78,7 @@ class INPCDialog::INPCHandler : public Common::MessageEntry<INPCDialog::INPCHand
 class INPCDialog::IUIHandler : public Common::MessageEntry<INPCDialog::IUIHandler> {
 public:
     // Closes the dialog with an NPC, when one is open: the dialog's Close.
-    virtual void Close() = 0;
+    virtual void CloseDialog() = 0;
     // Sends the answer of the value, closes the window and returns to play at once. Default:
     // nothing.
     virtual void Choose(std::uint32_t /*value*/) {}

@@ -116,7 +116,7 @@ class IParty::INetHandler : public Common::MessageEntry<IParty::INetHandler> {};
 class IParty::IUIHandler : public IWindowToggle, public Framework::Common::Singleton<IParty::IUIHandler> {
 public:
     // Whether the character of the name is in the user's party.
-    virtual bool IsMember(const std::string& /*name*/) const { return false; }
+    virtual bool IsPartyMember(const std::string& /*name*/) const { return false; }
     // The user's own member id as the party packets give it; 0xFFFFFFFF in no party.
     virtual std::uint32_t GetMyID() const { return 0xFFFFFFFF; }
     // The name of the first member of the id; "" when the id is not a member.

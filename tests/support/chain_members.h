@@ -62,7 +62,7 @@ public:
 template <>
 class Stubbed<GameHandler::INPCDialog::IUIHandler> : public GameHandler::INPCDialog::IUIHandler {
 public:
-    void Close() override {}
+    void CloseDialog() override {}
 };
 template <>
 class Stubbed<GameHandler::IInven::IUIHandler> : public InvenUIStub {};

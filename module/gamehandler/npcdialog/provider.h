@@ -111,7 +111,7 @@ public:
 
     // "show_dialog" and "hide_dialog".
     bool OnMessage(Framework::System::IMessage* message) override;
-    void Close() override;
+    void CloseDialog() override;
     void Choose(std::uint32_t value) override;
     bool IsShown() const override;
     INPCDialog* GetDialog() const override;

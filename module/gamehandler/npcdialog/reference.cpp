@@ -168,7 +168,7 @@ bool UIHandler::OnMessage(Framework::System::IMessage* message)
     return true;
 }
 
-void UIHandler::Close()
+void UIHandler::CloseDialog()
 {
     if (INPCDialog* dialog = GetDialog())
         dialog->Close();

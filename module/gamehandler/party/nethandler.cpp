@@ -15,6 +15,7 @@
 #include "module/system/util/util.h"
 #include "share/logicobject/creature/ipc.h"
 #include "share/packet/catalogue.h"
+#include "share/packet/position.h"
 
 namespace Framework::GameHandler::Party {
 
@@ -186,9 +187,11 @@ void OnMemberStatus(Reference& party, const PacketView& view)
     party.NotifyAll();
 }
 
+// The wire coordinates are world values × 128; the member's position is kept in world units,
+// the units of the player's own position on the maps.
 void OnMemberPosition(Reference& party, const PacketView& view)
 {
-    party.SetMemberPosition(view.U32(16), view.U16(20), view.U16(22));
+    party.SetMemberPosition(view.U32(16), Packet::DecodeCoordinate(view.U16(20)), Packet::DecodeCoordinate(view.U16(22)));
     party.NotifyAll();
 }
 

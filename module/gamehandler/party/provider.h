@@ -119,7 +119,7 @@ public:
     // "show_party", "hide_party" and "party_invite"; false for every other message.
     bool OnMessage(Framework::System::IMessage* message) override;
 
-    bool IsMember(const std::string& name) const override;
+    bool IsPartyMember(const std::string& name) const override;
     std::uint32_t GetMyID() const override;
     std::string GetMemberName(std::uint32_t id) const override { return MemberName(id); }
     std::uint32_t GetState() const override;

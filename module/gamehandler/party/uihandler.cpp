@@ -145,7 +145,7 @@ bool UIHandler::OnMessage(Framework::System::IMessage* message)
     return true;
 }
 
-bool UIHandler::IsMember(const std::string& name) const { return Data() != nullptr && Data()->FindMember(name) != nullptr; }
+bool UIHandler::IsPartyMember(const std::string& name) const { return Data() != nullptr && Data()->FindMember(name) != nullptr; }
 
 std::uint32_t UIHandler::GetMyID() const { return Data() != nullptr ? Data()->GetMyID() : 0xFFFFFFFF; }
 

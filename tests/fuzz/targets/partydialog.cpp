@@ -132,7 +132,7 @@ bool Run(std::string_view input)
         // Answer whatever dialog is open, then end the talk, so the send paths run too.
         if (auto* dialog = Framework::GameHandler::INPCDialog::IUIHandler::ms_pInstance; dialog != nullptr && dialog->IsShown()) {
             dialog->Choose(static_cast<std::uint8_t>(bytes.empty() ? 0 : bytes.back()));
-            dialog->Close();
+            dialog->CloseDialog();
         }
         any = true;
     }

@@ -88,8 +88,8 @@ TEST_F(NPCDialogTest, ChoosingSendsOnceAndReturnsToPlayAtOnce)
 TEST_F(NPCDialogTest, ClosingEndsTheTalkOnceUntilTheServerAnswers)
 {
     ASSERT_TRUE(Offer(Menu(kNPCActor, {0})));
-    DialogUI().Close();
-    DialogUI().Close();
+    DialogUI().CloseDialog();
+    DialogUI().CloseDialog();
     ASSERT_EQ(sent.Count(), 1u);
     EXPECT_EQ(sent.Bytes(0), Expected(NPCPACKETS::CQ_EndTalk).Wire());
     EXPECT_TRUE(Blocked(GH::E_TYPE::END_TALK));
@@ -119,7 +119,7 @@ TEST_F(NPCDialogTest, AQuestTalkOffersItsLinkedTexts)
     EXPECT_TRUE(Offer(QuestDialog(8)));
     EXPECT_EQ(Dialog().GetText(), "No Text");
     EXPECT_THAT(Answers(), IsEmpty());
-    DialogUI().Close();
+    DialogUI().CloseDialog();
     ASSERT_EQ(sent.Count(), 2u);
     EXPECT_EQ(sent.Bytes(1), Expected(NPCPACKETS::CQ_EndTalk).Wire());
 
@@ -178,7 +178,7 @@ TEST_F(NPCDialogTest, TeleportRefusalsAndUnknownListsAndShortAnswers)
 
     EXPECT_TRUE(Offer(PacketBuilder(TELEPORTPACKETS::SN_Open).U16(kNPCIndex).U16(66)));
     EXPECT_EQ(Dialog().GetText(), "No Text");
-    DialogUI().Close();
+    DialogUI().CloseDialog();
     ASSERT_EQ(sent.Count(), 1u);
     EXPECT_EQ(sent.Bytes(0), Expected(NPCPACKETS::CQ_EndTalk).Wire());
 }

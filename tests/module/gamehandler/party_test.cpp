@@ -219,14 +219,34 @@ TEST_F(PartyTest, LeaderChangesAndMemberUpdatesReachTheMember)
     EXPECT_TRUE(Offer(PacketBuilder(PARTYPACKETS::SN_MemberHP).U32(2).U8(40)));
     EXPECT_TRUE(Offer(PacketBuilder(PARTYPACKETS::SN_MemberLevel).U32(2).U16(33)));
     EXPECT_TRUE(Offer(PacketBuilder(PARTYPACKETS::SN_MemberStatus).U32(2).Bytes(icons, 8)));
-    EXPECT_TRUE(Offer(PacketBuilder(PARTYPACKETS::SN_MemberPosition).U32(2).U16(120).U16(340).U8(1)));
     EXPECT_TRUE(Offer(PacketBuilder(PARTYPACKETS::SN_MemberHP).U32(77).U8(10)));
     const auto* bo = Party().FindMember("Bo");
     EXPECT_FLOAT_EQ(bo->fHP, 0.4f);
     EXPECT_EQ(bo->dwLevel, 33u);
     EXPECT_EQ(bo->byStatus[7], 8);
-    EXPECT_FLOAT_EQ(bo->fX, 120.0f);
-    EXPECT_FLOAT_EQ(bo->fY, 340.0f);
+}
+
+// The position notice carries world coordinates × 128; the member's position is kept in world
+// units, as the maps place the player.
+TEST_F(PartyTest, MemberPositionsAreReadInWorldUnits)
+{
+    Lead();
+    EXPECT_TRUE(Offer(MemberNotice(2, 7, "Bo")));
+    const struct {
+        std::uint16_t x, y;
+        float worldX, worldY;
+    } cases[] = {
+        {0, 0, 0.0f, 0.0f},
+        {128, 256, 1.0f, 2.0f},
+        {120 * 128 + 64, 340 * 128, 120.5f, 340.0f},
+        {65535, 1, 65535.0f / 128.0f, 1.0f / 128.0f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(Offer(PacketBuilder(PARTYPACKETS::SN_MemberPosition).U32(2).U16(c.x).U16(c.y).U8(1)));
+        const auto* bo = Party().FindMember("Bo");
+        EXPECT_FLOAT_EQ(bo->fX, c.worldX) << c.x;
+        EXPECT_FLOAT_EQ(bo->fY, c.worldY) << c.y;
+    }
 }
 
 TEST_F(PartyTest, ItemGetTellsOfOtherMembersFinds)

@@ -568,7 +568,7 @@ public:
     bool IsShown() const override { return false; }
     void Show() override {}
     void Hide() override {}
-    bool IsMember(const std::string& name) const override { return members.count(name) != 0; }
+    bool IsPartyMember(const std::string& name) const override { return members.count(name) != 0; }
 
     std::set<std::string> members;
 };

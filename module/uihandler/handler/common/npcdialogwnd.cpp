@@ -65,7 +65,7 @@ bool DialogWnd::OnClose()
     INPCDialog::IUIHandler* dialog = DialogUI();
     if (dialog == nullptr || !dialog->IsShown())
         return false;
-    dialog->Close();
+    dialog->CloseDialog();
     return true;
 }
 
@@ -76,7 +76,7 @@ bool DialogWnd::OnEvent(std::int32_t type, const std::string& name, std::int32_t
     INPCDialog::IUIHandler* dialog = DialogUI();
     if (name == "btn_exit") {
         if (dialog != nullptr)
-            dialog->Close();
+            dialog->CloseDialog();
         return true;
     }
     std::vector<std::string> fields;

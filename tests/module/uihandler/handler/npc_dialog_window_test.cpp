@@ -35,7 +35,7 @@ public:
     ~FakeDialogUI() override { Unregister(); }
 
     bool OnMessage(Framework::System::IMessage*) override { return false; }
-    void Close() override { calls.push_back("close"); }
+    void CloseDialog() override { calls.push_back("close"); }
     void Choose(std::uint32_t value) override { calls.push_back("choose " + std::to_string(value)); }
     bool IsShown() const override { return shown; }
     INPCDialog* GetDialog() const override { return &page; }

@@ -110,7 +110,7 @@ std::uint32_t CPCInfo::LabelColour() const
 {
     const Framework::GameHandler::IParty::IUIHandler* party = Framework::GameHandler::IParty::IUIHandler::ms_pInstance;
     const IMiniPC::Record* record = Record();
-    return PCLabelColour(party != nullptr && record != nullptr && party->IsMember(record->szName));
+    return PCLabelColour(party != nullptr && record != nullptr && party->IsPartyMember(record->szName));
 }
 
 bool CPCInfo::OnMessage(Framework::System::IMessage* message, const Context& context)

@@ -272,7 +272,7 @@ bool Death(const Result& r)
         if (status != nullptr)
             status->ClearMyStatus();
         if (auto* dialog = Framework::GameHandler::INPCDialog::IUIHandler::ms_pInstance)
-            dialog->Close();
+            dialog->CloseDialog();
     }
     CNetworkEventHandler::ApplyActorRule(target, record);
     if (!IsLocalPlayer(target)) {

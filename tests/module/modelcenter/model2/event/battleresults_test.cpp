@@ -77,7 +77,7 @@ public:
     void OnTick(std::uint32_t) override {}
     void ClearMyStatus() override { calls.push_back("player dead"); }
     void ClearCreatureStatus(std::uint32_t actor) override { calls.push_back(Util::Format("dead %08X", actor)); }
-    void Close() override { calls.push_back("close dialog"); }
+    void CloseDialog() override { calls.push_back("close dialog"); }
     bool OnMessage(Framework::System::IMessage*) override { return false; }
     std::vector<std::string> calls;
 };
