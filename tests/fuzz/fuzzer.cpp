@@ -3,7 +3,8 @@
 //   --target=NAME       the target to fuzz (required)
 //   --list              prints the targets' names, one a line, and ends
 //   --write-seeds=DIR   writes the target's seeds into the folder DIR and ends
-// tools/fuzz runs it.
+// tools/fuzz runs it. It runs with -entropic=0 unless its flags say otherwise: the entropic
+// schedule's bookkeeping of rare features costs more than the whole-program targets' inputs.
 
 #include <cstdint>
 #include <cstdio>
@@ -12,12 +13,31 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/fuzz/harness/fuzz.h"
 
 namespace {
 
 const Fuzz::Target* g_target = nullptr;
+
+// libFuzzer's flags that this program sets unless the command line sets them again (a later flag
+// wins).
+constexpr const char* kDefaultFlags[] = {"-entropic=0"};
+
+// The arguments with the default flags placed after the program's name, where libFuzzer reads
+// them before the command line's own; kept for the process, as libFuzzer keeps argv.
+void AddDefaultFlags(int* argc, char*** argv)
+{
+    static std::vector<char*> arguments;
+    arguments.assign(*argv, *argv + 1);
+    for (const char* flag : kDefaultFlags)
+        arguments.push_back(const_cast<char*>(flag));
+    arguments.insert(arguments.end(), *argv + 1, *argv + *argc);
+    arguments.push_back(nullptr);
+    *argc = static_cast<int>(arguments.size() - 1);
+    *argv = arguments.data();
+}
 
 void WriteSeeds(const Fuzz::Target& target, const std::string& folder)
 {
@@ -62,6 +82,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
         WriteSeeds(*g_target, seedFolder);
         std::exit(0);
     }
+    AddDefaultFlags(argc, argv);
     return 0;
 }
 

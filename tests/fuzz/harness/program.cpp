@@ -178,6 +178,7 @@ bool Program::Rewind()
 void Program::Pass(std::uint32_t elapsed)
 {
     m_bFresh = false;
+    ++m_passes;
     Platform::MemoryBackend& backend = Installation::Get().Backend();
     backend.Render().calls.clear();  // the drawing device's log, which nobody reads here
     backend.Advance(elapsed);

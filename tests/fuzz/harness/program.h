@@ -54,6 +54,8 @@ public:
     bool HasQuit() const;
     // Whether the loop has just started: no pass has run since.
     bool IsFresh() const { return m_bFresh; }
+    // The passes run since the program was made; a target bounds the passes of one input by it.
+    std::uint64_t PassCount() const { return m_passes; }
     // Ends every connection, takes the main loop down and starts it again: the program at its
     // start menu. The servers stay as they are.
     void Restart();
@@ -104,6 +106,7 @@ private:
     std::set<Platform::SocketHandle> m_ServerSides;
     std::size_t m_dwExamined = 0;
     bool m_bFresh = false;  // the sockets made before this one need no joining
+    std::uint64_t m_passes = 0;
 };
 
 } // namespace Fuzz

@@ -15,9 +15,10 @@
 //   kind % 8 == 5  1 + (kind / 8) % 8 loop passes of 50 ms
 //   kind % 8 == 6  one pass after the clock leaps kind / 8 seconds
 //   kind % 8 == 7  the whole road from the start menu to the character selection, done right
-// A pass follows each record. Every input starts at the login window with nothing running, after
-// every connection of the input before was lost (the loop starts anew when the flow does not come
-// back there by itself).
+// A pass follows each record. An input runs at most kMaxPasses passes (the road's waits among
+// them); the records after them are left. Every input starts at the login window with nothing
+// running, after every connection of the input before was lost (the loop starts anew when the
+// flow does not come back there by itself).
 
 #include <algorithm>
 #include <cstdint>
@@ -44,6 +45,8 @@ namespace Handler = Framework::UIHandler::Handler;
 constexpr std::uint32_t kPassTime = 50;
 // How long the road's record waits for each of its steps, in passes.
 constexpr int kLogInPasses = 40;
+// The passes of one input's records: enough for a seed's whole road into the game.
+constexpr std::uint64_t kMaxPasses = 160;
 
 // What the servers answer in the flow, and a world packet that may come before the game.
 constexpr std::uint32_t kAnswers[] = {
@@ -105,7 +108,8 @@ bool Run(std::string_view input)
         Fail("the connection flow did not come back to the login window; the scene stands at \"" + Program::SceneName() + "\"");
     bool any = false;
     std::size_t at = 0;
-    while (at < input.size() && !program.HasQuit()) {
+    const std::uint64_t first = program.PassCount();
+    while (at < input.size() && !program.HasQuit() && program.PassCount() - first < kMaxPasses) {
         const auto kind = static_cast<std::uint8_t>(input[at++]);
         std::uint32_t elapsed = kPassTime;
         switch (kind % 8) {
@@ -198,7 +202,7 @@ Seeds MakeSeeds()
     using Handler::Common::CharStartWnd;
     using Handler::Login::LoginWnd;
     const std::string wait = Passes(7) + Passes(7) + Passes(7) + Passes(7);
-    const std::string login = wait + wait + wait + Click(LoginWnd::kId, "groupbtn_1") + Type(LoginWnd::kId, "edt_account", "walker") +
+    const std::string login = Click(LoginWnd::kId, "groupbtn_1") + Type(LoginWnd::kId, "edt_account", "walker") +
                               Type(LoginWnd::kId, "edt_password", "secret") + Click(LoginWnd::kId, "btn_login") + wait;
     const std::string toGame = Click(ChannelSelectWnd::kId, "btn_channel_3") + Passes(2) + Click(CharSelectWnd::kId, "btn_connect") + wait +
                                wait;

@@ -9,8 +9,9 @@
 //   kind % 4 == 1  1 + (kind / 4) % 8 loop passes of 50 ms
 //   kind % 4 == 2  a key pressed and released: the next byte
 //   kind % 4 == 3  one pass after the clock leaps (kind / 4) quarter seconds
-// Every input starts in the game scene with no actor but the player's (the others told to leave);
-// when an input left the game, the next one logs in again from the start.
+// An input runs at most kMaxPasses passes; the records after them are left. Every input starts in
+// the game scene with no actor but the player's (the others told to leave); when an input left the
+// game, the next one logs in again from the start.
 
 #include <algorithm>
 #include <cstdint>
@@ -36,6 +37,8 @@ namespace Fuzz::GameScene {
 namespace {
 
 constexpr std::uint32_t kPassTime = 50;
+// The passes of one input's records: enough for every actor of a seed to enter, act and leave.
+constexpr std::uint64_t kMaxPasses = 64;
 // The game server's notice that actors leave the view: their ids from byte 16 on.
 constexpr std::uint32_t kLeave = 0x050D0005;
 
@@ -85,7 +88,8 @@ bool Run(std::string_view input)
     const std::vector<std::uint32_t>& opcodes = CatalogueOpcodes();
     bool any = false;
     std::size_t at = 0;
-    while (at < input.size() && !program.HasQuit()) {
+    const std::uint64_t first = program.PassCount();
+    while (at < input.size() && !program.HasQuit() && program.PassCount() - first < kMaxPasses) {
         const auto kind = static_cast<std::uint8_t>(input[at++]);
         switch (kind % 4) {
         case 0: {
