@@ -3,8 +3,8 @@
 //   --target=NAME       the target to fuzz (required)
 //   --list              prints the targets' names, one a line, and ends
 //   --write-seeds=DIR   writes the target's seeds into the folder DIR and ends
-// tools/fuzz runs it. It runs with -entropic=0 unless its flags say otherwise: the entropic
-// schedule's bookkeeping of rare features costs more than the whole-program targets' inputs.
+// tools/fuzz runs it. The whole-program targets run with -entropic=0 unless the flags say
+// otherwise: the entropic schedule's bookkeeping of rare features costs more than their inputs.
 
 #include <cstdint>
 #include <cstdio>
@@ -21,9 +21,18 @@ namespace {
 
 const Fuzz::Target* g_target = nullptr;
 
-// libFuzzer's flags that this program sets unless the command line sets them again (a later flag
-// wins).
+// libFuzzer's flags that this program sets for the whole-program targets unless the command line
+// sets them again (a later flag wins).
 constexpr const char* kDefaultFlags[] = {"-entropic=0"};
+constexpr std::string_view kWholeProgramTargets[] = {"gamescene", "connectflow"};
+
+bool IsWholeProgram(const Fuzz::Target& target)
+{
+    for (std::string_view name : kWholeProgramTargets)
+        if (name == target.name)
+            return true;
+    return false;
+}
 
 // The arguments with the default flags placed after the program's name, where libFuzzer reads
 // them before the command line's own; kept for the process, as libFuzzer keeps argv.
@@ -82,7 +91,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
         WriteSeeds(*g_target, seedFolder);
         std::exit(0);
     }
-    AddDefaultFlags(argc, argv);
+    if (IsWholeProgram(*g_target))
+        AddDefaultFlags(argc, argv);
     return 0;
 }
 
