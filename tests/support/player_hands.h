@@ -1,12 +1,16 @@
 #pragma once
 // The player's hands on the program's windows, as the whole-program drivers act: the open window
 // handler of an id, a click of a named button, text put into a named edit and a key pressed and
-// released, each as the windows' own events raise them.
+// released, each as the windows' own events raise them; and the connection flow's state and scene
+// that they read.
 
 #include <cstdint>
 #include <string>
 
 #include "module/controller/message/inputmsg.h"
+#include "module/modelcenter/connect/memento.h"
+#include "module/modelcenter/connect/provider.h"
+#include "module/modelcenter/scene/iscenemodel.h"
 #include "module/ui/control.h"
 #include "module/ui/control/edit.h"
 #include "module/ui/uihandler.h"
@@ -52,6 +56,21 @@ inline void PressKey(std::uint32_t key)
     keys->OnMessage(&down);
     CKeyUpMsg up(key);
     keys->OnMessage(&up);
+}
+
+// The connection model's state; the connection model must exist.
+inline Model::Connect::Memento& Connection()
+{
+    return static_cast<Model::Connect::Provider*>(Model::IConnect::ms_pInstance)->GetMemento();
+}
+
+// The name of the scene the connection flow is in; empty without a connection model or a scene.
+inline std::string SceneName()
+{
+    if (Model::IConnect::ms_pInstance == nullptr)
+        return "";
+    const ISceneModel* scene = Connection().GetScene();
+    return scene != nullptr ? scene->GetName() : "";
 }
 
 } // namespace PlayerHands

@@ -168,18 +168,9 @@ bool Driver::RunUntil(const std::function<bool()>& done, int passes)
 
 bool Driver::HasQuit() const { return m_pProcess != nullptr && m_pProcess->HasQuit(); }
 
-Model::Connect::Memento& Driver::Connection()
-{
-    return static_cast<Model::Connect::Provider*>(Model::IConnect::ms_pInstance)->GetMemento();
-}
+Model::Connect::Memento& Driver::Connection() { return PlayerHands::Connection(); }
 
-std::string Driver::SceneName()
-{
-    if (Model::IConnect::ms_pInstance == nullptr)
-        return "";
-    const ISceneModel* scene = Connection().GetScene();
-    return scene != nullptr ? scene->GetName() : "";
-}
+std::string Driver::SceneName() { return PlayerHands::SceneName(); }
 
 Framework::UIHandler::Handler::Login::LoginWnd* Driver::LoginWindow()
 {

@@ -258,18 +258,9 @@ bool Program::LoseConnection(bool game)
     return false;
 }
 
-Model::Connect::Memento& Program::Connection()
-{
-    return static_cast<Model::Connect::Provider*>(Model::IConnect::ms_pInstance)->GetMemento();
-}
+Model::Connect::Memento& Program::Connection() { return PlayerHands::Connection(); }
 
-std::string Program::SceneName()
-{
-    if (Model::IConnect::ms_pInstance == nullptr)
-        return "";
-    const ISceneModel* scene = Connection().GetScene();
-    return scene != nullptr ? scene->GetName() : "";
-}
+std::string Program::SceneName() { return PlayerHands::SceneName(); }
 
 bool Program::LogIn(int passes)
 {
