@@ -38,7 +38,9 @@ public:
     virtual bool IsMovableCell(std::uint16_t x, std::uint16_t y) const = 0;
     // Whether the record may replace the current one: false for a type without a state; false when
     // the record's end time (for types that carry one) is not after the current record's time;
-    // otherwise what the current state answers (true before the first SetAction).
+    // otherwise what the current state answers (true before the first SetAction). A current record
+    // of time 0 carries no time (the opening records are built without one) and is over for any
+    // end time, wherever the server clock stands.
     virtual bool CanChangeTo(const Packet::ActionRecord& record) const = 0;
     // Copies the record (its type's length of it) over the current one and makes its type's state
     // the current state, with the tag 0; true. A type without a state is refused: false, and record

@@ -152,7 +152,7 @@ TEST_F(ActionArticleTest, BeforeTheFirstActionTheArticleStandsStill)
     EXPECT_FALSE(action.IsInPlay());
     EXPECT_EQ(action.GetState(), nullptr);
     EXPECT_TRUE(action.CanChangeTo(Record(ActionType::STAND, 0)));
-    EXPECT_FALSE(action.CanChangeTo(Record(ActionType::ENTER, 0, 0))) << "the stale test holds without a state";
+    EXPECT_TRUE(action.CanChangeTo(Record(ActionType::ENTER, 0, 0))) << "the empty record carries no time";
     EXPECT_TRUE(log.empty());
 }
 
@@ -171,6 +171,41 @@ TEST_F(ActionArticleTest, AStaleRecordIsRefusedBeforeTheCurrentStateIsAsked)
     }
     EXPECT_FALSE(action.CanChangeTo(Record(ActionType::MOVETO, 3000)));
     EXPECT_FALSE(action.CanChangeTo(Record(ActionType::AIR, 3000)));
+}
+
+// The opening record carries no time (0); a timed record is judged against it wherever the server
+// clock stands, also past 2^31 ms where a wrapping comparison with 0 turns around. A record with a
+// time still refuses stale records on both sides of 2^31.
+TEST_F(ActionArticleTest, TheOpeningRecordWithoutATimeIsOverForAnyClock)
+{
+    struct Case {
+        std::uint32_t current; // the current record's time
+        std::uint32_t end;     // the new record's end time
+        bool allowed;
+    };
+    const Case cases[] = {
+        {0, 1, true},
+        {0, 0x7FFFFFFFu, true},
+        {0, 0x80000000u, true},
+        {0, 0x80000001u, true},
+        {0, 0xFFFFFFFFu, true},
+        {0x7FFFFFFFu, 0x80000000u, true},
+        {0x7FFFFFFFu, 0x7FFFFFFFu, false},
+        {0x80000000u, 0x80000001u, true},
+        {0x80000000u, 0x80000000u, false},
+        {0x80000000u, 0x7FFFFFFFu, false},
+        {0xFFFFFFFFu, 0, true},
+        {0xFFFFFFFFu, 0xFFFFFFFFu, false},
+    };
+    for (const Case& c : cases) {
+        ActionRecord opening;
+        opening.SetTime(c.current);
+        opening.SetType(ActionType::STAND);
+        ASSERT_TRUE(action.SetAction(opening));
+        for (ActionType type : {ActionType::ENTER, ActionType::ATTACK})
+            EXPECT_EQ(action.CanChangeTo(Record(type, c.end, c.end)), c.allowed)
+                << "current " << c.current << ", end " << c.end;
+    }
 }
 
 TEST_F(ActionArticleTest, SetActionCopiesItsTypesLengthAndRefusesTypesWithoutAState)

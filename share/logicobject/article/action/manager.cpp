@@ -55,8 +55,11 @@ bool Provider::CanChangeTo(const Packet::ActionRecord& record) const
     const IState* next = StateOf(record.GetType());
     if (next == nullptr)
         return false;
+    // The opening records carry no time; as the server clock may stand anywhere in its range, a
+    // wrapping comparison with their 0 could call any new record stale, so they count as over.
+    const std::uint32_t current = m_Record.GetTime();
     std::uint32_t endTime = 0;
-    if (next->GetEndTime(record, endTime) && !Framework::GameTime::IsBefore(m_Record.GetTime(), endTime))
+    if (current != 0 && next->GetEndTime(record, endTime) && !Framework::GameTime::IsBefore(current, endTime))
         return false;
     return m_pState == nullptr || m_pState->CanChangeTo(record, *this);
 }
