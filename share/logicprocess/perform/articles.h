@@ -1,5 +1,5 @@
 #pragma once
-// The perform operations' way to a creature's articles.
+// The perform operations' way to a creature's articles, and their one cap of a price.
 
 #include <cstdint>
 
@@ -7,6 +7,12 @@
 #include "share/logicobject/icreature.h"
 
 namespace Framework::Perform::Detail {
+
+// A price worked out in 64 bits as a 32-bit price: the largest 32-bit price beyond that range.
+constexpr std::uint32_t CappedPrice(std::uint64_t price)
+{
+    return price < UINT32_MAX ? static_cast<std::uint32_t>(price) : UINT32_MAX;
+}
 
 // The number of equipment places.
 constexpr std::uint8_t kSuitPlaces = 18;

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "framework/common/check.h"
 #include "module/system/runtime.h"
@@ -115,7 +114,7 @@ std::uint32_t BuyPrice(std::uint16_t shop, std::uint8_t tab, const IItem* item)
         return 0;
     }
     const std::uint64_t price = row->stTab[tab].wBuyRate * StackShare(*item, "BuyPrice") / 1000;
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(price, std::numeric_limits<std::uint32_t>::max()));
+    return Detail::CappedPrice(price);
 }
 
 std::uint32_t StorageCost(Framework::ICreature& creature, const GridPlace& place)

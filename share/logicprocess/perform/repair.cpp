@@ -67,7 +67,7 @@ std::uint32_t CostOf(Framework::ICreature& creature, bool worn, bool carried, Fi
         creature,
         [&](const IItem& item) {
             const std::uint32_t add = takes(item) ? RepairCost(&item) : 0;
-            cost = UINT32_MAX - cost < add ? UINT32_MAX : cost + add;
+            cost = Detail::CappedPrice(std::uint64_t{cost} + add);
         },
         worn, carried);
     return cost;
@@ -126,7 +126,7 @@ std::uint32_t RepairCost(const IItem* item)
     const std::uint64_t share = std::uint64_t{rate} * item->GetRow()->dwPrice / 100;
     const std::uint64_t missing = most - current;
     const std::uint64_t cost = share / most * missing + share % most * missing / most;
-    return cost == 0 ? 1 : static_cast<std::uint32_t>(std::min<std::uint64_t>(cost, UINT32_MAX));
+    return cost == 0 ? 1 : Detail::CappedPrice(cost);
 }
 
 std::uint32_t SuitRepairCost(Framework::ICreature& creature) { return CostOf(creature, true, false, Any); }
