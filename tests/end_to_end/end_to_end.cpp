@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <unistd.h>
 
 #include <gmock/gmock.h>
 
@@ -14,6 +15,7 @@
 #include <iterator>
 #include <memory>
 #include <set>
+#include <system_error>
 #include <unordered_map>
 #include <utility>
 
@@ -31,12 +33,42 @@
 
 namespace EndToEnd {
 
+namespace fs = std::filesystem;
+
 std::string InstalledRoot(const std::string& program)
 {
     const char* root = std::getenv("TALMIRE_ROOT");
     if (root == nullptr || !std::filesystem::exists(std::filesystem::path(root) / program))
         return "";
     return std::string(root) + "/";
+}
+
+std::string CopyOfRoot(const std::string& installed, const std::string& tag)
+{
+    const fs::path from(installed);
+    const fs::path to = from.parent_path().parent_path() / (tag + "-root-" + std::to_string(::getpid()));
+    std::error_code failed;
+    fs::remove_all(to, failed);
+    fs::create_directories(to, failed);
+    for (auto entry = fs::recursive_directory_iterator(from, failed); !failed && entry != fs::recursive_directory_iterator();
+         entry.increment(failed)) {
+        const fs::path target = to / fs::relative(entry->path(), from);
+        if (entry->is_directory())
+            fs::create_directories(target, failed);
+        else if ((entry->status().permissions() & fs::perms::owner_exec) != fs::perms::none)
+            fs::create_symlink(entry->path(), target, failed);
+        else
+            fs::copy_file(entry->path(), target, failed);
+    }
+    EXPECT_FALSE(failed) << "no copy of " << installed << ": " << failed.message();
+    return failed ? "" : to.string() + "/";
+}
+
+void RemoveRootCopy(const std::string& copy)
+{
+    std::error_code ignored;
+    if (!copy.empty())
+        fs::remove_all(copy, ignored);
 }
 
 std::string FileText(const std::string& path)

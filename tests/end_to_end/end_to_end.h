@@ -22,6 +22,13 @@ class PlayerBackend;
 // of the name (under the root); empty otherwise.
 std::string InstalledRoot(const std::string& program);
 
+// A copy of the installed root for this process, in a folder of its own beside it named after
+// the tag and the process, so that what a test writes there changes nothing another test reads.
+// The programs are linked, not copied: a test only names bin/talmire as the module path. Empty
+// (and a test failure) when it cannot be made; RemoveRootCopy takes it away.
+std::string CopyOfRoot(const std::string& installed, const std::string& tag);
+void RemoveRootCopy(const std::string& copy);
+
 // The file's bytes as they stand; empty when it cannot be read.
 std::string FileText(const std::string& path);
 

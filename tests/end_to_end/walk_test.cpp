@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "end_to_end.h"
+#include "world_walk.h"
 #include "module/dollstage/doll.h"
 #include "module/modelcenter/connect/memento.h"
 #include "module/modelcenter/scene/scenes.h"
@@ -62,7 +63,6 @@ constexpr const char* kChannelName = "Third";
 constexpr const char* kEnterWorld = "Enter World";
 constexpr const char* kBag = "Bag";             // the game bar's button
 constexpr const char* kBagTitle = "Inventory";  // the bag window's title
-constexpr const char* kCloseBox = "X";          // a window's close button
 constexpr const char* kArrowsCount = "50";      // the count on the bag's arrows
 constexpr const char* kArrowsName = "Reed Arrows";
 constexpr const char* kCategoryError = "Category Error";
@@ -96,122 +96,14 @@ constexpr int kCharacterKey = 'C';
 constexpr std::uint32_t kAction = ACTIONPACKETS::Action;
 constexpr std::uint32_t kChat = ACTIONPACKETS::NearChat;
 
-class WalkTest : public EndToEnd::PlayerTest {
+class WalkTest : public EndToEnd::WorldWalk {
 protected:
-    void SetUp() override
-    {
-        PlayerTest::SetUp();
-        m_Root = EndToEnd::InstalledRoot("bin/talmire");
-        if (m_Root.empty())
-            GTEST_SKIP() << "TALMIRE_ROOT names no installed root";
-        fs::remove_all(m_Root + "Data/screenshot");
-        fs::remove(m_Root + CLoginScene::kAccountFile);
-
-        Platform::InstallSocketBackend(Platform::CreateNativeSocketBackend());
-        login.log = [this](const std::string& line) { serverLines.push_back(line); };
-        game.log = [this](const std::string& line) { serverLines.push_back(line); };
-        ASSERT_TRUE(login.Listen());
-        ASSERT_TRUE(game.Listen());
-        login.Peer().SetInitialKey(Demo::SessionKeyOf(m_Root));
-        game.Peer().SetInitialKey(Demo::SessionKeyOf(m_Root));
-        std::string error;
-        ASSERT_TRUE(Demo::PointServerLists(m_Root, login.Peer().Port(), game.Peer().Port(), error)) << error;
-        InstallPlayer(m_Root);
-    }
-    // The servers answer at every input poll.
-    void Serve() override
-    {
-        login.Step(0);
-        game.Step(0);
-    }
-
-    static const CCharSelectScene2* Selection()
-    {
-        return dynamic_cast<const CCharSelectScene2*>(Driver::Connection().FindScene("SceneCharSelect"));
-    }
-    // Marks the program's game time, which its fades count.
-    void Mark() { m_dwMark = Clock::GameTime(); }
-    // Whether the game time has run on by the time since the mark.
-    bool MarkedFor(std::chrono::milliseconds time) const { return Clock::GameTime() - m_dwMark >= time.count(); }
-    // Whether the game server had a request of the opcode.
-    bool Sent(std::uint32_t opcode) const
-    {
-        return std::find(game.Requests().begin(), game.Requests().end(), opcode) != game.Requests().end();
-    }
-
-    // The close box on the title line of the window whose title reads the text: the "X" right of
-    // it on the same line; none when none shows.
-    std::optional<EndToEnd::ShownText> CloseBoxOf(const std::string& title) const
-    {
-        const EndToEnd::ShownText* caption = Screen().Where(title);
-        if (caption == nullptr)
-            return std::nullopt;
-        for (const EndToEnd::ShownText& box : Screen().Find(kCloseBox)) {
-            if (box.rect.left > caption->rect.right && std::abs(box.MiddleY() - caption->MiddleY()) <= caption->height)
-                return box;
-        }
-        return std::nullopt;
-    }
-    // The amounts the screen shows as "current / maximum" (the bar's and the character window's
-    // health and mana), each with the line's text.
-    struct Amount {
-        long current;
-        long maximum;
-        std::string text;
-    };
-    static bool ReadAmount(const std::string& text, Amount& amount)
-    {
-        static const std::regex form(R"((\d+) ?/ ?(\d+))");
-        std::smatch match;
-        if (!std::regex_match(text, match, form))
-            return false;
-        amount = {std::stol(match[1]), std::stol(match[2]), text};
-        return true;
-    }
-    std::vector<Amount> Amounts() const
-    {
-        std::vector<Amount> amounts;
-        Amount amount;
-        for (const EndToEnd::ShownText& line : Screen().Lines()) {
-            if (ReadAmount(line.text, amount))
-                amounts.push_back(amount);
-        }
-        return amounts;
-    }
     // A living character's amount: some of it, at most its maximum.
     static void ExpectLiving(const Amount& amount)
     {
         EXPECT_GT(amount.current, 0) << amount.text;
         EXPECT_GE(amount.maximum, amount.current) << amount.text;
     }
-    // The nearest line right of the label's on the same line (a value the window writes beside
-    // its caption); null when none shows.
-    const EndToEnd::ShownText* Beside(const std::string& label) const
-    {
-        const EndToEnd::ShownText* caption = Screen().Where(label);
-        const EndToEnd::ShownText* nearest = nullptr;
-        for (const EndToEnd::ShownText& line : Screen().Lines()) {
-            if (caption != nullptr && line.rect.left > caption->rect.right &&
-                std::abs(line.MiddleY() - caption->MiddleY()) <= caption->height / 2 &&
-                (nearest == nullptr || line.rect.left < nearest->rect.left))
-                nearest = &line;
-        }
-        return nearest;
-    }
-    // The whole number beside the label; -1 when none shows there.
-    long ValueBeside(const std::string& label) const
-    {
-        const EndToEnd::ShownText* value = Beside(label);
-        if (value == nullptr || value->text.empty() || value->text.find_first_not_of("0123456789") != std::string::npos)
-            return -1;
-        return std::stol(value->text);
-    }
-
-    std::string m_Root;
-    Demo::LoginServer login;
-    Demo::GameServer game{login};
-    std::vector<std::string> serverLines;
-    std::uint32_t m_dwMark = 0;  // the program's game time at the mark
 };
 
 TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)

@@ -1,6 +1,7 @@
 #include "tools/demo/servers.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -12,6 +13,7 @@
 #include "share/packet/actionrecord.h"
 #include "share/packet/position.h"
 #include "tools/demo/record_part.h"
+#include "tools/demo/wire.h"
 #include "tools/sampledata/sampledata.h"
 
 namespace Demo {
@@ -46,90 +48,6 @@ std::uint16_t LeastLength(std::uint32_t opcode)
     case 0x050D0003: return 25;  // chat: the id, the length and at least the terminator
     default: return 16;
     }
-}
-
-// A packet of the opcode and length with u32 fields (host order) from 16.
-Network::PacketBuffer Answer(std::uint32_t opcode, std::uint16_t length, std::vector<std::uint32_t> fields = {})
-{
-    Network::PacketBuffer packet;
-    Network::PutU16(packet, Header::kLengthAt, length);
-    Network::PutU32(packet, Header::kOpcodeAt, opcode);
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        Network::PutU32(packet, static_cast<std::uint32_t>(16 + 4 * i), fields[i]);
-    return packet;
-}
-
-// A packet of the opcode whose bytes from `at` are the bytes (cut at the packet's end).
-Network::PacketBuffer AnswerWith(std::uint32_t opcode, std::size_t at, const std::vector<std::uint8_t>& bytes)
-{
-    Network::PacketBuffer packet = Answer(opcode, static_cast<std::uint16_t>(at + bytes.size()));
-    if (!bytes.empty())
-        std::memcpy(packet.bytes + at, bytes.data(), std::min<std::size_t>(bytes.size(), Network::kPacketSize - at));
-    return packet;
-}
-// Where a record part's packet holds the part.
-constexpr std::size_t kRecordPartAt = 24;
-
-// The text of a field, up to its terminator or its end.
-std::string Field(const Network::PacketBuffer& packet, std::size_t at, std::size_t size)
-{
-    const char* text = reinterpret_cast<const char*>(packet.bytes + at);
-    return std::string(text, strnlen(text, size));
-}
-
-// Writes the text into a field of the size, cut to fit with its terminator.
-void PutText(Network::PacketBuffer& packet, std::size_t at, std::size_t size, const std::string& text)
-{
-    const std::size_t count = std::min(text.size(), size - 1);
-    std::memcpy(packet.bytes + at, text.data(), count);
-    packet.bytes[at + count] = 0;
-}
-
-// A text from the client as a log shows it: quoted, its unprintable bytes as \xNN.
-std::string Shown(const std::string& text)
-{
-    std::string shown = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F && c != '"' && c != '\\') {
-            shown += c;
-        } else {
-            char escape[5];
-            std::snprintf(escape, sizeof(escape), "\\x%02X", byte);
-            shown += escape;
-        }
-    }
-    return shown + "\"";
-}
-
-std::string Hex(std::uint32_t value)
-{
-    char text[11];
-    std::snprintf(text, sizeof(text), "0x%08X", value);
-    return text;
-}
-
-// The line of one request: the server, the opcode, the length and what was done.
-void Say(const std::function<void(const std::string&)>& log, const char* server, const Network::PacketBuffer& packet,
-         const std::string& summary)
-{
-    if (log)
-        log(std::string(server) + " " + Hex(Header::GetOpcode(packet)) + " " + std::to_string(Header::GetLength(packet)) +
-            " bytes: " + summary);
-}
-
-std::string Result(std::int32_t result) { return result == 0 ? "accepted" : "refused (" + std::to_string(result) + ")"; }
-
-// A bag place of the record, packed as the record parser packs it.
-std::uint8_t BagPlace(std::uint8_t page, std::uint8_t x, std::uint8_t y)
-{
-    return Framework::Parser::Pack({page, x, y}, Framework::Parser::kBagPageCells);
-}
-
-// The cell's wire coordinates, facing the first direction.
-Packet::WirePosition CellPosition(std::uint16_t x, std::uint16_t y)
-{
-    return Packet::EncodePosition(static_cast<float>(x), static_cast<float>(y), 0.0f);
 }
 
 // The NPC entering: id at 16, row at 20, its position (x, y, direction) at 22.
@@ -174,6 +92,7 @@ std::vector<std::uint8_t> InfoPart(std::uint8_t classId, std::uint16_t level, st
     record.MAPINDEX = map;
     record.LEVEL = level;
     record.PCCLASS = classId;
+    record.MONEY = kStartMoney;
     std::vector<std::uint8_t> bytes(128);
     const Framework::SectionBlock block{static_cast<std::uint32_t>(bytes.size()), bytes.data()};
     if (Framework::IParser::ms_pInstance == nullptr)
@@ -412,18 +331,37 @@ void LoginServer::Handle(const ScriptedPeer::Request& request)
     }
 }
 
-GameServer::GameServer(const LoginServer& login) : m_Login(login)
+GameServer::GameServer(const LoginServer& login) : m_Login(login), m_Features(MakeFeatures())
 {
     m_Peer.log = [this](const std::string& line) {
         if (log)
             log("game " + line);
     };
+    const auto started = std::chrono::steady_clock::now();
+    clock = [started] {
+        return static_cast<std::uint32_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
+    };
+    m_World.send = [this](const Network::PacketBuffer& packet) { return m_dwLocked != 0 && m_Peer.Send(m_dwLocked, packet); };
+    m_World.log = [this](const std::string& line) {
+        if (log)
+            log(line);
+    };
+    for (const std::unique_ptr<Feature>& feature : m_Features) {
+        for (const auto& [opcode, leastLength] : feature->Requests())
+            m_Routes.emplace(opcode, Route{feature.get(), leastLength});
+    }
 }
 
 void GameServer::Step(int waitMs)
 {
     for (const ScriptedPeer::Request& request : m_Peer.Step(waitMs))
         Handle(request);
+    m_World.now = clock();
+    if (m_bEntered) {
+        for (const std::unique_ptr<Feature>& feature : m_Features)
+            feature->Tick(m_World);
+    }
 }
 
 void GameServer::Send(std::uint32_t opcode, const std::vector<std::uint8_t>& payload)
@@ -451,6 +389,27 @@ void GameServer::Lock(const ScriptedPeer::Request& request)
     m_Peer.Send(connection, named);
     m_Peer.Send(connection, Answer(0x04000003, 20, {objectId}));
     m_dwLocked = connection;
+    m_bEntered = false;
+    World::Player& player = m_World.player;
+    player = World::Player{};
+    player.id = objectId;
+    player.name = character->name;
+    Framework::Creature::InfoRecord record;
+    std::vector<std::uint8_t> info = character->infoPart;
+    const Framework::SectionBlock block{static_cast<std::uint32_t>(info.size()), info.data()};
+    if (Framework::IParser::ms_pInstance != nullptr && Framework::IParser::ms_pInstance->LoadInfo(&block, record)) {
+        player.classId = record.PCCLASS;
+        player.level = record.LEVEL;
+        player.x = record.POS_X;
+        player.y = record.POS_Y;
+        player.hp = static_cast<std::int32_t>(record.HP);
+        player.maxHp = static_cast<std::int32_t>(record.HP);
+        player.mp = static_cast<std::int32_t>(record.MP);
+        player.maxMp = static_cast<std::int32_t>(record.MP);
+        player.money = record.MONEY;
+    }
+    m_World.npcId = npcId;
+    m_World.monsterId = monsterId;
     if (!holdEntrance)
         Enter();
     Say(log, "game", packet, "lock of " + Shown(character->name) + ", serial key set, session server id set: accepted");
@@ -463,6 +422,10 @@ void GameServer::Enter()
     m_Peer.Send(m_dwLocked, Answer(0x050D0007, 16));
     m_Peer.Send(m_dwLocked, NpcEnter(npcId, SampleData::kNpcIndex, kNpcX, kNpcY));
     m_Peer.Send(m_dwLocked, MonsterEnter(monsterId, SampleData::kMonsterIndex, kMonsterHp, kMonsterX, kMonsterY));
+    m_bEntered = true;
+    m_World.now = clock();
+    for (const std::unique_ptr<Feature>& feature : m_Features)
+        feature->Enter(m_World);
 }
 
 void GameServer::Handle(const ScriptedPeer::Request& request)
@@ -477,6 +440,7 @@ void GameServer::Handle(const ScriptedPeer::Request& request)
     switch (opcode) {
     case 0x04000000: Lock(request); return;
     case 0x04000006:
+        m_bEntered = false;
         m_Peer.Send(request.connection, Answer(0x04000007, 16));
         Say(log, "game", packet, "unlock: accepted");
         return;
@@ -484,8 +448,22 @@ void GameServer::Handle(const ScriptedPeer::Request& request)
         m_Peer.Send(request.connection, packet);
         Say(log, "game", packet, "chat line of " + std::to_string(Network::GetU16(packet, 20)) + " bytes: echoed");
         return;
-    default: Say(log, "game", packet, "not answered"); return;
+    default: break;
     }
+    const auto route = m_Routes.find(opcode);
+    if (route == m_Routes.end()) {
+        Say(log, "game", packet, "not answered");
+        return;
+    }
+    if (request.connection != m_dwLocked || !m_bEntered) {
+        Say(log, "game", packet, "from no character in the world: ignored");
+        return;
+    }
+    if (Header::GetLength(packet) < route->second.leastLength) {
+        Say(log, "game", packet, "too short for its fields, ignored");
+        return;
+    }
+    route->second.feature->Handle(m_World, packet);
 }
 
 } // namespace Demo

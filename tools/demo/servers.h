@@ -17,10 +17,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tools/demo/peer.h"
+#include "tools/demo/world.h"
 #include "tools/sampledata/sampledata.h"
 
 namespace Demo {
@@ -29,10 +31,13 @@ namespace Demo {
 inline constexpr std::uint16_t kStartX = SampleData::kStartColumn;
 inline constexpr std::uint16_t kStartY = SampleData::kStartRow;
 
+// The money every character starts with.
+inline constexpr std::uint32_t kStartMoney = 1200;
+
 // The Info part of a character record of the class and level standing at (kStartX, kStartY) on
-// the map, with the class's base HP, MP and stats of the sample set's class table (a class the
-// table lacks takes the first class's), as the program's record parser writes it; empty when the
-// record parser or the section service does not exist.
+// the map with kStartMoney, with the class's base HP, MP and stats of the sample set's class
+// table (a class the table lacks takes the first class's), as the program's record parser writes
+// it; empty when the record parser or the section service does not exist.
 std::vector<std::uint8_t> InfoPart(std::uint8_t classId, std::uint16_t level, std::uint16_t map);
 
 // The Suit part every character is sent with: nothing worn, nothing on the cursor.
@@ -136,10 +141,17 @@ public:
     bool holdEntrance = false;
     std::function<void(const std::string&)> log;
 
+    // The world's clock in ms; by default the time since the server was made. Tests set their own.
+    std::function<std::uint32_t()> clock;
+
     bool Listen() { return m_Peer.Listen(); }
+    // Steps the peer, answers what came, then lets the world's clock run on for the features.
     void Step(int waitMs);
     ScriptedPeer& Peer() { return m_Peer; }
     const std::vector<std::uint32_t>& Requests() const { return m_Requests; }
+    // The world the features share (its player is the latest locked character).
+    World& GetWorld() { return m_World; }
+    const World& GetWorld() const { return m_World; }
     // Sends a packet of the opcode whose bytes from 16 are the payload, on the newest connection.
     void Send(std::uint32_t opcode, const std::vector<std::uint8_t>& payload = {});
     // Lets the latest locked character in, on its connection: the entry 0x050D0007, then the
@@ -153,8 +165,16 @@ private:
 
     const LoginServer& m_Login;
     std::uint32_t m_dwLocked = 0;  // the connection of the latest accepted lock; 0 for none
+    bool m_bEntered = false;       // the locked character has entered the world
     ScriptedPeer m_Peer;
     std::vector<std::uint32_t> m_Requests;
+    World m_World;
+    std::vector<std::unique_ptr<Feature>> m_Features;
+    struct Route {
+        Feature* feature = nullptr;
+        std::uint16_t leastLength = 0;
+    };
+    std::map<std::uint32_t, Route> m_Routes;  // by opcode
 };
 
 } // namespace Demo

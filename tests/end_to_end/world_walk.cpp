@@ -1,0 +1,209 @@
+#include "world_walk.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+
+#include "module/dollstage/doll.h"
+#include "module/modelcenter/scene/scenes.h"
+#include "module/system/util/util.h"
+#include "platform/input.h"
+#include "platform/socket_backend.h"
+#include "player_backend.h"
+#include "road_driver.h"
+#include "sampledata.h"
+#include "tools/demo/root.h"
+
+namespace EndToEnd {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Road::Driver;
+using Match = ScreenText::Match;
+
+constexpr const char* kAccount = "wanderer";
+constexpr const char* kPassword = "w0rld-walk";
+constexpr const char* kPlay = "Play";
+constexpr const char* kGroupName = "Homestead";
+constexpr const char* kChooseServer = "Choose a server";
+constexpr const char* kAccountLabel = "Account";
+constexpr const char* kPasswordLabel = "Password";
+constexpr const char* kLogIn = "Log In";
+constexpr const char* kChannelTitle = "Channel";
+constexpr const char* kChannelName = "Third";
+constexpr const char* kEnterWorld = "Enter World";
+constexpr const char* kBag = "Bag";  // the game bar's button
+constexpr const char* kSystemMenu = "Options";
+constexpr const char* kQuit = "Quit";
+constexpr const char* kExitQuestion = "Leaving when the bar is full.";
+constexpr const char* kExitYes = "Now";
+// How long, in the program's game time, the game scene takes to fade in.
+constexpr std::chrono::milliseconds kGameFadeIn{1500};
+
+constexpr const char* kCloseBox = "X";  // a window's close button
+
+} // namespace
+
+const CCharSelectScene2* WorldWalk::Selection()
+{
+    return dynamic_cast<const CCharSelectScene2*>(Driver::Connection().FindScene("SceneCharSelect"));
+}
+
+std::optional<ShownText> WorldWalk::CloseBoxOf(const std::string& title) const
+{
+    const ShownText* caption = Screen().Where(title);
+    if (caption == nullptr)
+        return std::nullopt;
+    for (const ShownText& box : Screen().Find(kCloseBox)) {
+        if (box.rect.left > caption->rect.right && std::abs(box.MiddleY() - caption->MiddleY()) <= caption->height)
+            return box;
+    }
+    return std::nullopt;
+}
+
+const ShownText* WorldWalk::Beside(const std::string& label) const
+{
+    const ShownText* caption = Screen().Where(label);
+    const ShownText* nearest = nullptr;
+    for (const ShownText& line : Screen().Lines()) {
+        if (caption != nullptr && line.rect.left > caption->rect.right &&
+            std::abs(line.MiddleY() - caption->MiddleY()) <= caption->height / 2 &&
+            (nearest == nullptr || line.rect.left < nearest->rect.left))
+            nearest = &line;
+    }
+    return nearest;
+}
+
+long WorldWalk::ValueBeside(const std::string& label) const
+{
+    const ShownText* value = Beside(label);
+    if (value == nullptr || value->text.empty() || value->text.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    return std::stol(value->text);
+}
+
+void WorldWalk::SetUp()
+{
+    PlayerTest::SetUp();
+    const std::string installed = InstalledRoot("bin/talmire");
+    if (installed.empty())
+        GTEST_SKIP() << "TALMIRE_ROOT names no installed root";
+    // A root of its own: the walk points its server lists at its own servers and keeps its
+    // screenshots there, while other walks run beside it.
+    m_Root = CopyOfRoot(installed, "walk");
+    ASSERT_FALSE(m_Root.empty());
+    fs::remove_all(m_Root + "Data/screenshot");
+    fs::remove(m_Root + CLoginScene::kAccountFile);
+
+    Platform::InstallSocketBackend(Platform::CreateNativeSocketBackend());
+    login.log = [this](const std::string& line) { serverLines.push_back(line); };
+    game.log = [this](const std::string& line) { serverLines.push_back(line); };
+    ASSERT_TRUE(login.Listen());
+    ASSERT_TRUE(game.Listen());
+    login.Peer().SetInitialKey(Demo::SessionKeyOf(m_Root));
+    game.Peer().SetInitialKey(Demo::SessionKeyOf(m_Root));
+    std::string error;
+    ASSERT_TRUE(Demo::PointServerLists(m_Root, login.Peer().Port(), game.Peer().Port(), error)) << error;
+    InstallPlayer(m_Root);
+}
+
+void WorldWalk::TearDown()
+{
+    PlayerTest::TearDown();
+    RemoveRootCopy(m_Root);
+}
+
+void WorldWalk::Serve()
+{
+    login.Step(0);
+    game.Step(0);
+}
+
+bool WorldWalk::Sent(std::uint32_t opcode) const
+{
+    return std::find(game.Requests().begin(), game.Requests().end(), opcode) != game.Requests().end();
+}
+
+void WorldWalk::Mark() { m_dwMark = Clock::GameTime(); }
+
+bool WorldWalk::MarkedFor(std::chrono::milliseconds time) const { return Clock::GameTime() - m_dwMark >= time.count(); }
+
+bool WorldWalk::ReadAmount(const std::string& text, Amount& amount)
+{
+    static const std::regex form(R"((\d+) ?/ ?(\d+))");
+    std::smatch match;
+    if (!std::regex_match(text, match, form))
+        return false;
+    amount = {std::stol(match[1]), std::stol(match[2]), text};
+    return true;
+}
+
+std::vector<WorldWalk::Amount> WorldWalk::Amounts() const
+{
+    std::vector<Amount> amounts;
+    Amount amount;
+    for (const ShownText& line : Screen().Lines()) {
+        if (ReadAmount(line.text, amount))
+            amounts.push_back(amount);
+    }
+    return amounts;
+}
+
+void WorldWalk::ThenEnterTheWorld()
+{
+    Then("the start menu", [this] { return Screen().Where(kPlay) != nullptr; });
+    ThenClick(kPlay);
+    ThenClick(kGroupName, Match::kLine, [this] { return Screen().Shows(kChooseServer); });
+    Then("the account panel",
+         [this] { return Screen().Shows(kAccountLabel) && Screen().Shows(kPasswordLabel) && Screen().Where(kLogIn) != nullptr; },
+         [this] {
+             m_pPlayer->Type(kAccount);
+             m_pPlayer->Key(Platform::VK_TAB);
+             m_pPlayer->Type(kPassword);
+         });
+    ThenClick(kLogIn, Match::kLine, [this] { return Screen().Shows(kAccount); });
+    ThenClick(kCharacter, Match::kLine, [] { return InScene("SceneCharSelect") && Selection()->GetCharacterCount() == 1; });
+    ThenClick(kChannelName, Match::kLine, [this] {
+        return Selection()->GetSelectedSlot() == 0 && Screen().Shows(kChannelTitle) && Screen().Where(kChannelName) != nullptr;
+    });
+    ThenClick(kEnterWorld, Match::kLine, [] { return Selection()->GetChannel() == SampleData::kChannel; });
+    Then("the game scene",
+         [this] {
+             const auto* scene = dynamic_cast<const CGameScene2*>(Driver::Connection().FindScene("SceneGame2"));
+             return InScene("SceneGame2") && scene != nullptr && scene->IsEntered() && Screen().Shows(kBag);
+         },
+         [this] { Mark(); });
+    Then("the NPC's and the monster's dolls, faded in", [this] {
+        const auto* dolls = Framework::DollStage::IDoll::IReference::ms_pInstance;
+        return dolls != nullptr && dolls->Find(game.npcId) != nullptr && dolls->Find(game.monsterId) != nullptr &&
+               MarkedFor(kGameFadeIn);
+    });
+}
+
+void WorldWalk::LeaveAndCheck()
+{
+    Then("the game", [] { return true; }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
+    ThenClick(kQuit, Match::kLine, [this] { return Screen().Shows(kSystemMenu); });
+    Then("the exit box", [this] { return Screen().Shows(kExitQuestion) && Screen().Where(kExitYes) != nullptr; },
+         [this] {
+             KeepConsoleLines();
+             ClickOn(Screen().Where(kExitYes));
+         });
+    PlayToTheEnd(serverLines);
+
+    ExpectNoReports(CapturedLines({serverLines}));
+    const std::vector<std::string> shots = Screenshots(m_Root + "Data/screenshot");
+    ASSERT_EQ(shots.size(), captures.size()) << "one JPEG per rc_capture";
+    const char* keep = std::getenv("TALMIRE_SCREENSHOTS");
+    for (std::size_t shot = 0; shot < shots.size(); ++shot) {
+        EXPECT_TRUE(IsPicture(CountColours(shots[shot]))) << captures[shot];
+        if (keep != nullptr) {
+            fs::create_directories(keep);
+            fs::copy_file(shots[shot], fs::path(keep) / (captures[shot] + ".jpg"), fs::copy_options::overwrite_existing);
+        }
+    }
+}
+
+} // namespace EndToEnd

@@ -1,0 +1,75 @@
+#pragma once
+// The fixture of the short walks in the world: the installed root, the scripted servers in this
+// process on the system's sockets, and the steps that take the account's ready-made character
+// from the start menu into the game scene and out again through the system menu. Each walk plays
+// one feature of the world between the two and keeps its screenshots.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "end_to_end.h"
+#include "tools/demo/servers.h"
+
+class CCharSelectScene2;
+
+namespace EndToEnd {
+
+class WorldWalk : public PlayerTest {
+protected:
+    // The account's ready-made character, the one every walk plays.
+    static constexpr const char* kCharacter = "Wayfarer";
+
+    // A copy of the installed root for the walk, with the servers listening and its lists
+    // pointed at them.
+    void SetUp() override;
+    void TearDown() override;
+    // The servers answer at every input poll.
+    void Serve() override;
+
+    // Queues the steps from the start menu to the game scene, faded in, with the ready-made
+    // character, the NPC's and the monster's dolls on the stage.
+    void ThenEnterTheWorld();
+    // Queues the steps that leave the game through the system menu's exit (the program ends at
+    // its yes), runs the play and checks that no captured line tells of a broken file or a failed
+    // check, and keeps the screenshots taken (under TALMIRE_SCREENSHOTS), each a picture.
+    void LeaveAndCheck();
+
+    // Whether the game server had a request of the opcode.
+    bool Sent(std::uint32_t opcode) const;
+    // Marks the program's game time; whether it has run on by the time since the mark.
+    void Mark();
+    bool MarkedFor(std::chrono::milliseconds time) const;
+
+    // The amounts the screen shows as "current / maximum", with the line's text.
+    struct Amount {
+        long current = 0;
+        long maximum = 0;
+        std::string text;
+    };
+    static bool ReadAmount(const std::string& text, Amount& amount);
+    std::vector<Amount> Amounts() const;
+
+    // The close box on the title line of the window whose title reads the text: the "X" right of
+    // it on the same line; none when none shows.
+    std::optional<ShownText> CloseBoxOf(const std::string& title) const;
+    // The nearest line right of the label's on the same line (a value the window writes beside
+    // its caption); null when none shows.
+    const ShownText* Beside(const std::string& label) const;
+    // The whole number beside the label; -1 when none shows there.
+    long ValueBeside(const std::string& label) const;
+    // The character selection, when it stands.
+    static const CCharSelectScene2* Selection();
+
+    std::string m_Root;
+    Demo::LoginServer login;
+    Demo::GameServer game{login};
+    std::vector<std::string> serverLines;
+
+private:
+    std::uint32_t m_dwMark = 0;
+};
+
+} // namespace EndToEnd

@@ -1,0 +1,43 @@
+#include "tools/demo/world.h"
+
+#include <limits>
+
+#include "tools/demo/wire.h"
+
+namespace Demo {
+
+void World::Say(const Network::PacketBuffer& request, const std::string& summary) const
+{
+    Demo::Say(log, "game", request, summary);
+}
+
+void World::AddMoney(std::uint32_t amount)
+{
+    const std::uint32_t room = std::numeric_limits<std::uint32_t>::max() - player.money;
+    const std::uint32_t given = amount < room ? amount : room;
+    player.money += given;
+    Send(Answer(0x05000006, 20, {given}));
+}
+
+bool World::SubMoney(std::uint32_t amount)
+{
+    if (amount > player.money)
+        return false;
+    player.money -= amount;
+    Send(Answer(0x05000007, 20, {amount}));
+    return true;
+}
+
+void World::Killed(std::uint16_t row) const
+{
+    for (const auto& listener : killed)
+        listener(row);
+}
+
+std::vector<std::unique_ptr<Feature>> MakeFeatures()
+{
+    std::vector<std::unique_ptr<Feature>> features;
+    return features;
+}
+
+} // namespace Demo

@@ -1,0 +1,80 @@
+#pragma once
+// The game server's world for one run and the features that answer the player in it. The world
+// holds what the features share: the player's character, the creatures standing with it and the
+// world's clock. Each feature takes the requests of its own opcodes, may act as the clock runs on,
+// and tells the others of what they follow through the world's listeners. Nothing is kept after
+// the run. The rules are demonstration rules: the simplest that make each feature show.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "module/network/packet.h"
+
+namespace Demo {
+
+struct World {
+    // The player's character as the server keeps it.
+    struct Player {
+        std::uint32_t id = 0;
+        std::string name;
+        std::uint8_t classId = 0;
+        std::uint16_t level = 1;
+        float x = 0;  // the position in cells
+        float y = 0;
+        std::int32_t hp = 0;
+        std::int32_t maxHp = 0;
+        std::int32_t mp = 0;
+        std::int32_t maxMp = 0;
+        std::uint32_t money = 0;
+        bool dead = false;
+    };
+
+    Player player;
+    // The ids of the NPC and the monster that stand with the player.
+    std::uint32_t npcId = 0;
+    std::uint32_t monsterId = 0;
+    // The world's clock in ms; it runs on at every step of the server.
+    std::uint32_t now = 0;
+    // Writes a packet on the player's connection; false when no player is in the world.
+    std::function<bool(const Network::PacketBuffer&)> send;
+    // Where the request lines go; nothing when empty.
+    std::function<void(const std::string&)> log;
+    // Called when the player has killed a creature of the monster row.
+    std::vector<std::function<void(std::uint16_t row)>> killed;
+
+    // Writes the packet to the player (see send).
+    bool Send(const Network::PacketBuffer& packet) const { return send && send(packet); }
+    // The log line of a request: "game", its opcode, its length and the summary.
+    void Say(const Network::PacketBuffer& request, const std::string& summary) const;
+    // Gives the player money (up to the largest amount a bag holds) and tells the client.
+    void AddMoney(std::uint32_t amount);
+    // Takes money from the player and tells the client; false, and nothing changes, when the
+    // player has less.
+    bool SubMoney(std::uint32_t amount);
+    // Tells the listeners that the player killed a creature of the row.
+    void Killed(std::uint16_t row) const;
+};
+
+// A part of the game server: the requests of a few opcodes and what follows from them.
+class Feature {
+public:
+    virtual ~Feature() = default;
+    // The opcodes of the requests it takes, each with the least length the request must have;
+    // a shorter one is logged and ignored before it gets here.
+    virtual std::vector<std::pair<std::uint32_t, std::uint16_t>> Requests() const = 0;
+    // Answers a request of one of its opcodes from the player in the world.
+    virtual void Handle(World& world, const Network::PacketBuffer& request) = 0;
+    // The player has just entered the world: what the feature lets in or tells it at once.
+    virtual void Enter(World& /*world*/) {}
+    // The world's clock has run on (world.now); called at every step while a player is in.
+    virtual void Tick(World& /*world*/) {}
+};
+
+// The features of the game server, in the order they are asked.
+std::vector<std::unique_ptr<Feature>> MakeFeatures();
+
+} // namespace Demo
