@@ -34,6 +34,15 @@ void World::Killed(std::uint16_t row) const
         listener(row);
 }
 
+void World::SendPoints(std::uint8_t reason) const
+{
+    Network::PacketBuffer packet = Answer(0x05090003, 32, {player.id});
+    packet.bytes[20] = reason;
+    Network::PutU32(packet, 24, static_cast<std::uint32_t>(player.hp));
+    Network::PutU32(packet, 28, static_cast<std::uint32_t>(player.mp));
+    Send(packet);
+}
+
 std::vector<std::unique_ptr<Feature>> MakeFeatures()
 {
     std::vector<std::unique_ptr<Feature>> features;

@@ -45,6 +45,9 @@ struct World {
     std::function<void(const std::string&)> log;
     // Called when the player has killed a creature of the monster row.
     std::vector<std::function<void(std::uint16_t row)>> killed;
+    // Lays loot on the ground at the position (in cells): money when not 0, an item of the row
+    // when not 0. Set by the feature that keeps the ground's items; nothing drops while unset.
+    std::function<void(float x, float y, std::uint32_t money, std::uint16_t itemRow)> drop;
 
     // Writes the packet to the player (see send).
     bool Send(const Network::PacketBuffer& packet) const { return send && send(packet); }
@@ -57,6 +60,10 @@ struct World {
     bool SubMoney(std::uint32_t amount);
     // Tells the listeners that the player killed a creature of the row.
     void Killed(std::uint16_t row) const;
+    // Tells the client the player's HP and MP as they stand now (the point change notice, whose
+    // value and maximum words the client reads as HP and MP); the reason 1 shows "HP restored", 2
+    // "MP restored", 0 nothing.
+    void SendPoints(std::uint8_t reason = 0) const;
 };
 
 // A part of the game server: the requests of a few opcodes and what follows from them.
