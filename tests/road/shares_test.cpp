@@ -125,12 +125,13 @@ TEST_F(SampleSharesTest, EveryTableLoadsWithoutAReportAndHoldsItsRows)
     for (std::uint16_t step : {0, 1})
         EXPECT_NE(Table<Support::ItemUpgrade::IFlyweight>()->Find(sword, step), nullptr) << step;
 
-    // Two skills of every class, each with its two levels, the first tab and a class of its own.
+    // Two skills of every class, each with its levels (after the empty level 0), the first tab and a
+    // class of its own.
     using SkillRow = Article::ISkill::IFlyweight;
     int skills = 0;
     for (const SkillRow* row = Table<SkillRow>()->First(); row != nullptr; row = Table<SkillRow>()->Next()) {
         const SkillRow::Stock& stock = *row->Get();
-        EXPECT_EQ(stock.vLevels.GetCount(), 2u) << stock.strName.c_str();
+        EXPECT_EQ(stock.vLevels.GetCount(), SampleData::kSkillLevels + 1u) << stock.strName.c_str();
         EXPECT_EQ(stock.byIconTab, 1) << stock.strName.c_str();
         ++skills;
     }

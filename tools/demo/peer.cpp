@@ -192,6 +192,8 @@ void ScriptedPeer::Read(Connection& connection, std::vector<Request>& requests)
         break;
     }
     Util::Wipe(chunk, sizeof(chunk));
+    if (clock)
+        connection.protocol.serverTime = clock();
     for (Network::PacketBuffer& packet : connection.protocol.Feed(bytes)) {
         if (keepReceived)
             m_Received.push_back(packet);

@@ -99,6 +99,9 @@ public:
     std::function<void(const std::string&)> log;
     // Whether Received keeps every packet (tests look at them; the demo keeps none).
     bool keepReceived = false;
+    // The server time the answers to a hello carry, so that the client's clock runs with the
+    // server's; when empty, each connection's protocol answers with its fixed serverTime.
+    std::function<std::uint32_t()> clock;
 
     // A packet and the connection it came on (a number that is never reused).
     struct Request {

@@ -59,20 +59,6 @@ Network::PacketBuffer NpcEnter(std::uint32_t id, std::uint16_t row, std::uint16_
     return packet;
 }
 
-// The monster entering: id at 16, row at 20, HP at 24, no regeneration at 28, standing at the
-// cell (the action record at 32), no statuses at 57.
-Network::PacketBuffer MonsterEnter(std::uint32_t id, std::uint16_t row, std::int32_t hp, std::uint16_t x, std::uint16_t y)
-{
-    Network::PacketBuffer packet = Answer(0x05040000, 65, {id});
-    Network::PutU16(packet, 20, row);
-    Network::PutU32(packet, 24, static_cast<std::uint32_t>(hp));
-    Packet::ActionRecord stand;
-    Packet::ActionRecord::InitStand(stand, 0, 0);
-    stand.SetPosition(CellPosition(x, y));
-    std::memcpy(packet.bytes + 32, stand.byData, stand.GetLength());
-    return packet;
-}
-
 } // namespace
 
 std::vector<std::uint8_t> InfoPart(std::uint8_t classId, std::uint16_t level, std::uint16_t map)
@@ -90,6 +76,10 @@ std::vector<std::uint8_t> InfoPart(std::uint8_t classId, std::uint16_t level, st
     record.POS_X = kStartX;
     record.POS_Y = kStartY;
     record.MAPINDEX = map;
+    record.RETURNPOS_X = kStartX;
+    record.RETURNPOS_Y = kStartY;
+    record.RETURN_MAPINDEX = map;
+    record.SKILLPOINT = kStartSkillPoints;
     record.LEVEL = level;
     record.PCCLASS = classId;
     record.MONEY = kStartMoney;
@@ -347,6 +337,8 @@ GameServer::GameServer(const LoginServer& login) : m_Login(login), m_Features(Ma
         if (log)
             log(line);
     };
+    m_World.enterScene = [this] { EnterScene(); };
+    m_Peer.clock = [this] { return clock(); };
     for (const std::unique_ptr<Feature>& feature : m_Features) {
         for (const auto& [opcode, leastLength] : feature->Requests())
             m_Routes.emplace(opcode, Route{feature.get(), leastLength});
@@ -420,9 +412,19 @@ void GameServer::Enter()
     if (m_dwLocked == 0)
         return;
     m_Peer.Send(m_dwLocked, Answer(0x050D0007, 16));
-    m_Peer.Send(m_dwLocked, NpcEnter(npcId, SampleData::kNpcIndex, kNpcX, kNpcY));
-    m_Peer.Send(m_dwLocked, MonsterEnter(monsterId, SampleData::kMonsterIndex, kMonsterHp, kMonsterX, kMonsterY));
     m_bEntered = true;
+    EnterScene();
+}
+
+void GameServer::EnterScene()
+{
+    if (!m_bEntered)
+        return;
+    m_Peer.Send(m_dwLocked, NpcEnter(npcId, SampleData::kNpcIndex, kNpcX, kNpcY));
+    Packet::ActionRecord stand;
+    Packet::ActionRecord::InitStand(stand, 0, 0);
+    stand.SetPosition(CellPosition(kMonsterX, kMonsterY));
+    m_Peer.Send(m_dwLocked, MonsterEnter(monsterId, SampleData::kMonsterIndex, kMonsterHp, stand));
     m_World.now = clock();
     for (const std::unique_ptr<Feature>& feature : m_Features)
         feature->Enter(m_World);

@@ -80,6 +80,15 @@ void Say(const std::function<void(const std::string&)>& log, const char* server,
 
 std::string Result(std::int32_t result) { return result == 0 ? "accepted" : "refused (" + std::to_string(result) + ")"; }
 
+Network::PacketBuffer MonsterEnter(std::uint32_t id, std::uint16_t row, std::int32_t hp, const Packet::ActionRecord& action)
+{
+    Network::PacketBuffer packet = Answer(0x05040000, 65, {id});
+    Network::PutU16(packet, 20, row);
+    Network::PutU32(packet, 24, static_cast<std::uint32_t>(hp));
+    std::memcpy(packet.bytes + 32, action.byData, action.GetLength());
+    return packet;
+}
+
 // A bag place of the record, packed as the record parser packs it.
 std::uint8_t BagPlace(std::uint8_t page, std::uint8_t x, std::uint8_t y)
 {

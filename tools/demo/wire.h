@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "module/network/packet.h"
+#include "share/packet/actionrecord.h"
 #include "share/packet/position.h"
 
 namespace Demo {
@@ -33,6 +34,10 @@ void Say(const std::function<void(const std::string&)>& log, const char* server,
          const std::string& summary);
 // "accepted" for 0, else "refused (result)".
 std::string Result(std::int32_t result);
+
+// The monster entering: id at 16, row at 20, HP at 24, no regeneration at 28, its action (where
+// it stands or walks) at 32, no statuses at 57.
+Network::PacketBuffer MonsterEnter(std::uint32_t id, std::uint16_t row, std::int32_t hp, const Packet::ActionRecord& action);
 
 // A bag place of the record, packed as the record parser packs it.
 std::uint8_t BagPlace(std::uint8_t page, std::uint8_t x, std::uint8_t y);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -31,6 +32,8 @@ struct World {
         std::int32_t maxMp = 0;
         std::uint32_t money = 0;
         bool dead = false;
+        // The skills learnt, by skill index, with their levels.
+        std::map<std::uint16_t, std::uint8_t> skills;
     };
 
     Player player;
@@ -48,6 +51,10 @@ struct World {
     // Lays loot on the ground at the position (in cells): money when not 0, an item of the row
     // when not 0. Set by the feature that keeps the ground's items; nothing drops while unset.
     std::function<void(float x, float y, std::uint32_t money, std::uint16_t itemRow)> drop;
+    // Lets the scene's creatures enter again as at the entrance (the NPC, the monster and what
+    // each feature lets in, see Feature::Enter), for a client that has built its scene anew after
+    // a respawn or a change of map. Set by the game server; nothing while unset.
+    std::function<void()> enterScene;
 
     // Writes the packet to the player (see send).
     bool Send(const Network::PacketBuffer& packet) const { return send && send(packet); }
@@ -75,7 +82,8 @@ public:
     virtual std::vector<std::pair<std::uint32_t, std::uint16_t>> Requests() const = 0;
     // Answers a request of one of its opcodes from the player in the world.
     virtual void Handle(World& world, const Network::PacketBuffer& request) = 0;
-    // The player has just entered the world: what the feature lets in or tells it at once.
+    // The player has just entered the world, or its client has built the scene anew
+    // (World::enterScene): what the feature lets in or tells it at once.
     virtual void Enter(World& /*world*/) {}
     // The world's clock has run on (world.now); called at every step while a player is in.
     virtual void Tick(World& /*world*/) {}

@@ -194,7 +194,7 @@ void AddMapSides(Files& files, const MapSides& sides)
     files["Data/Preload/" + MapSideFile(sides.mapFile, kPreloadEnding)] =
         PreloadFile({{"texture", {tiles + Data::Map::kFirstAtlas, tiles + Data::Map::kSecondAtlas, "body.dds"}},
                      {"skel", {kSkeleton}},
-                     {"anim", {kStandAnimation, kWalkAnimation, kRunAnimation}},
+                     {"anim", {kStandAnimation, kWalkAnimation, kRunAnimation, kAttackAnimation, kHitAnimation, kDeathAnimation}},
                      {"mesh", meshes},
                      {"tpack", packs}});
 }

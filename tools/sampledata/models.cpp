@@ -84,6 +84,18 @@ std::string Motion(float swing, float distance, float bow)
     return Writers::AnimationOf({legs("LeftLeg", 1.0f), legs("RightLeg", -1.0f), spine}, motion);
 }
 
+// An animation over the phases 0 to 1 that bows the spine by the bow and keeps it bowed at its
+// end, the legs buckling by half of it.
+std::string Fall(float bow)
+{
+    const auto bend = [](const char* bone, float turns) {
+        return Writers::AnimationBoneTrack{
+            bone, {}, {{0.0f, TurnAbout(1.0f, 0.0f, 0.0f, 0.0f)}, {1.0f, TurnAbout(1.0f, 0.0f, 0.0f, turns)}}, {}};
+    };
+    Writers::AnimationMotion still{{{0.0f, {0.0f, 0.0f}}, {1.0f, {0.0f, 0.0f}}}, {}};
+    return Writers::AnimationOf({bend("LeftLeg", -bow / 2), bend("RightLeg", -bow / 2), bend("Spine", bow)}, still);
+}
+
 // A box of the width, height and depth standing on the ground, one render part with the texture.
 std::string BoxMesh(float width, float height, float depth) { return Writers::MeshOf({BoxPart(width, height, depth)}); }
 
@@ -190,6 +202,10 @@ void AddModels(Files& files)
     files[std::string("Data/Anim/") + kSpecialAnimation] = Motion(0.02f, 0.0f, 0.1f);
     files[std::string("Data/Anim/") + kWalkAnimation] = Motion(0.06f, 1.5f, 0.0f);
     files[std::string("Data/Anim/") + kRunAnimation] = Motion(0.1f, 4.0f, 0.03f);
+    // A blow bows the body deep toward the foe, a hit throws it back, a death bows it to the ground.
+    files[std::string("Data/Anim/") + kAttackAnimation] = Motion(0.04f, 0.0f, 0.18f);
+    files[std::string("Data/Anim/") + kHitAnimation] = Motion(0.0f, 0.0f, -0.1f);
+    files[std::string("Data/Anim/") + kDeathAnimation] = Fall(0.24f);
 
     // The classes differ in build; the NPC stands tall, the monster low and wide.
     const float builds[kClasses][3] = {{0.6f, 1.8f, 0.4f}, {0.5f, 1.7f, 0.3f}, {0.45f, 1.75f, 0.3f}, {0.55f, 1.6f, 0.35f}};

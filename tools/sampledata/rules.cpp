@@ -58,6 +58,25 @@ std::string ActionFile(const char* creature, std::uint16_t index)
         // The variant, the type, the sub-index, the animation, and the action's speed factor 1 in column 6.
         sheet.Row({variant, type, sub, file, "0", "0", "1", "0", "0", "0", "0", "0", "0", "0", "0"});
     }
+    // The fight, in no style, bare handed and with a sword (variant 3): the blows of a combo (ATTACK
+    // by the step; their time in column 6 in seconds, the part of it after which the blow lands in
+    // column 9), a hit (DEFEAT by the kind of push), the death, the return to life, and a skill's
+    // cast (SKILL 10000) and act (SKILL 0).
+    constexpr int kComboSteps = 5;
+    constexpr int kPushKinds = 4;
+    for (const char* variant : {"0", "1", "3"}) {
+        const auto row = [&sheet, variant](const char* type, int sub, const char* file, const char* time, const char* lands) {
+            sheet.Row({variant, type, std::to_string(sub), file, "0", "0", time, "0", "0", lands, "0", "0", "0", "0", "0"});
+        };
+        for (int step = 0; step < kComboSteps; ++step)
+            row("ATTACK", step, kAttackAnimation, "0.8", "0.5");
+        for (int push = 0; push < kPushKinds; ++push)
+            row("DEFEAT", push, kHitAnimation, "0.3", "0");
+        row("DEAD", 0, kDeathAnimation, "1.5", "0");
+        row("REVIVE", 0, kStandAnimation, "1", "0");
+        row("SKILL", 0, kAttackAnimation, "0.8", "0.5");
+        row("SKILL", 10000, kSpecialAnimation, "0.6", "0");
+    }
     return sheet.Text();
 }
 

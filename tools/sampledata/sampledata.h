@@ -138,12 +138,24 @@ inline constexpr const char* kServantModel = "Creature\\servant.txt";
 inline constexpr std::uint16_t kMonsterPattern = 1;
 inline constexpr std::uint16_t kServantPattern = 2;
 
+// The attack skill of each class (its first skill; the second is a passive one), the levels a
+// skill has, an attack skill's reach in cells (the monster stands within it from the start), and
+// its MP cost and cool time in ms at each level.
+inline constexpr std::uint16_t kClassSkills[kClasses] = {1, 3, 5, 7};
+inline constexpr std::uint8_t kSkillLevels = 2;
+inline constexpr std::int32_t kSkillRange = 7;
+inline constexpr std::int32_t kSkillMp = 5;
+inline constexpr std::int32_t kSkillCoolTime = 3000;
+
 // The skeleton of every doll and the animations its action files name.
 inline constexpr const char* kSkeleton = "body.bone";
 inline constexpr const char* kStandAnimation = "stand.anim";
 inline constexpr const char* kWalkAnimation = "walk.anim";
 inline constexpr const char* kRunAnimation = "run.anim";
 inline constexpr const char* kSpecialAnimation = "special.anim";
+inline constexpr const char* kAttackAnimation = "attack.anim";
+inline constexpr const char* kHitAnimation = "hit.anim";
+inline constexpr const char* kDeathAnimation = "death.anim";
 
 // The files of the set by their names under the root ("/" separators, "bin/" and "Data/"), with
 // their bytes.
@@ -213,8 +225,9 @@ void AddEffects(Files& files);
 std::string StringCategory(std::uint16_t category, const std::vector<std::pair<std::uint16_t, std::string>>& texts);
 
 // An action file (under Data/share/Action/): the creature kind's word, its category index, the
-// skeleton every entry animates, and the entries of standing, walking, running and the character
-// screens' stand and special stand.
+// skeleton every entry animates, and the entries of standing, walking, running, the character
+// screens' stand and special stand, and of the fight: the blows of a combo, the hits, the death
+// and the skills.
 std::string ActionFile(const char* creature, std::uint16_t index);
 
 // The game scene's window layouts and question boxes; the image table with its atlases.

@@ -45,6 +45,16 @@ constexpr Place kPlaces[] = {
 constexpr std::uint16_t kSkillTabCategory = 60;
 const char* const kSkillTabs[] = {"Blade",  "Guard",  "Valour", "Bow",   "Trail",  "Wild",  "Fire",
                                   "Frost",  "Storm",  "Lore",   "Beast", "Spirit", "Bond",  "Craft"};
+// The skills' chat lines in the same category, after the tabs: why a cast stopped (15 to 18), why
+// a skill cannot be used (20 to 23), and the use, the learning and the level-up (24 to 26, each
+// followed by the skill's name and "]"); the quick slot that could not be set or cleared (27, 28).
+const std::pair<std::uint16_t, const char*> kSkillLines[] = {
+    {15, "The skill was broken off."},      {16, "The skill was broken off."},   {17, "The skill was broken off."},
+    {18, "The skill was broken off by a blow."},
+    {20, "Not enough MP for the skill."},   {21, "Not enough HP for the skill."}, {22, "The skill needs an item you lack."},
+    {23, "The skill does not suit what you hold."},
+    {24, "You use ["},                      {25, "You have learnt ["},            {26, "Your skill grows: ["},
+    {27, "The skill cannot go in that slot."}, {28, "That slot cannot be cleared."}};
 
 std::string Rows(const std::vector<std::vector<std::string>>& rows) { return SheetWriter().Rows(rows).Text(); }
 
@@ -188,6 +198,16 @@ constexpr Skill kSkills[] = {
     {"goad.csv", 7, "Goad", "SUM", "Sends the companion at the foe.", nullptr, 0},
     {"bond.csv", 8, "Bond", "SUM", "Binds the companion closer.", "STAT_SPR_ADD", 3},
 };
+// Each class's attack skill comes first, as the class skills name it.
+constexpr bool AttackSkillsFirst()
+{
+    for (std::uint8_t classId = 0; classId < kClasses; ++classId) {
+        if (kSkills[2 * classId].index != kClassSkills[classId] || kSkills[2 * classId].option != nullptr)
+            return false;
+    }
+    return true;
+}
+static_assert(AttackSkillsFirst());
 
 void AddSkills(Files& files)
 {
@@ -217,14 +237,22 @@ void AddSkills(Files& files)
             sheet.action = "PREPARE";
             first.options = {{skill.option, skill.value}};
         } else {
+            // An attack skill is cast bare handed or with the set's sword.
+            sheet.styles = {"BAREHANDS", "SWORD"};
             sheet.comboTicks = {600};
-            first.cool = 3000;
-            first.mp = 5;
+            first.cool = kSkillCoolTime;
+            first.mp = kSkillMp;
         }
-        sheet.levels = {SkillSheet::Level{}, first};
+        // Each level costs a skill point; the second gives more of the option (an attack skill's
+        // damage is the server's).
+        SkillSheet::Level second = first;
+        for (auto& [word, value] : second.options)
+            value *= 2;
+        sheet.levels = {SkillSheet::Level{}, first, second};
+        static_assert(kSkillLevels == 2);
         // The icon (one a skill, in skill order) and its place on the class's first tab.
         SheetGrid grid = sheet.Grid();
-        grid.Set(SkillSheet::kDistanceRow, 1, skill.option != nullptr ? 0 : 3)
+        grid.Set(SkillSheet::kDistanceRow, 1, skill.option != nullptr ? 0 : kSkillRange)
             .Set(SkillSheet::kIconIndexRow, 1, static_cast<long long>(i))
             .Set(SkillSheet::kIconXRow, 1, static_cast<long long>(i % 2))
             .Set(SkillSheet::kIconYRow, 1, 0)
@@ -236,6 +264,8 @@ void AddSkills(Files& files)
     std::vector<std::pair<std::uint16_t, std::string>> tabs;
     for (std::uint16_t code = 1; code <= std::size(kSkillTabs); ++code)
         tabs.push_back({code, kSkillTabs[code - 1]});
+    for (const auto& [code, line] : kSkillLines)
+        tabs.push_back({code, line});
     files["Data/string/skilltabs.txt"] = StringCategory(kSkillTabCategory, tabs);
 }
 
@@ -294,7 +324,7 @@ void AddShares(Files& files)
     AddPlaces(files);
     AddSkills(files);
     AddAI(files);
-    // The texts of the quest, the teleport and the skill window's tabs.
+    // The texts of the quest, the teleport and the skill window's tabs and lines.
     files["Data/string/list.txt"] += "QUEST,string/quest.txt\nTELEPORT,string/teleport.txt\nNORMAL,string/skilltabs.txt\n";
 }
 

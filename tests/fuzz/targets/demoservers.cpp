@@ -187,7 +187,26 @@ Seeds MakeSeeds()
                              Record(0, Request(0x03000002, 16)) + Record(3);
     // A short request, then bytes that break the stream.
     const std::string bad = Record(0, Request(0x03000000, 20)) + Record(1, "not a packet at all, not one at all");
-    return {road, game, bad};
+    // The fight and the skills on the game server: a stand and a walk of the player, a sector, a
+    // melee and a ranged hit on the monster, a respawn, a skill's level-up, quick slot, use, cast
+    // and fire; each also cut short.
+    std::string fight = Record(0, login) + Record(6) + Record(0, Request(0x04000000, 64, {{24, "U10001"}}, {{16, 1}, {20, 2}}));
+    const std::vector<std::string> fightRequests = {
+        Request(0x050D0000, 48, {}, {{16, 0x0100002A}, {20, 1000}, {24, 0x0A000500}, {28, 0x01000000}}),
+        Request(0x050D0000, 48, {}, {{16, 0x0100002A}, {20, 1000}, {24, 0x0A000500}, {28, 0x02000000}, {32, 0x01000140}}),
+        Request(0x050D0001, 20, {}, {{16, 3}}),
+        Request(0x06000000, 32, {}, {{16, 0x0100002A}, {20, 0x03000015}}),
+        Request(0x06020001, 32, {}, {{16, 0x0100002A}, {20, 1}, {24, 0x03000015}}),
+        Request(0x05060007, 16),
+        Request(0x05150002, 20, {}, {{16, 5}}),
+        Request(0x05150004, 20, {}, {{16, 0x00000051}}),
+        Request(0x05150006, 20),
+        Request(0x05150008, 36, {}, {{16, 0x00010051}, {20, 0}, {22, 0x03000015}}),
+        Request(0x0515000A, 28, {}, {{16, 0x51}}),
+        Request(0x0515000B, 32, {}, {{16, 0x51}})};
+    for (const std::string& request : fightRequests)
+        fight += Record(0, request) + Record(0, request.substr(0, 17));
+    return {road, game, bad, fight};
 }
 
 } // namespace Fuzz::DemoServers

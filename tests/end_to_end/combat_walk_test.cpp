@@ -1,0 +1,69 @@
+// A short walk in the world: the player targets the monster and strikes it until it dies; its
+// health bar falls with every blow, and its own blows bring the number on the player's bar down.
+// Its body leaves, it rises again where it stood and fells the player, whose death window brings
+// the player back at the start, whole.
+
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "fight_walk.h"
+#include "share/packet/catalogue.h"
+#include "tools/demo/features/combat.h"
+
+namespace {
+
+class CombatWalk : public EndToEnd::FightWalk {
+protected:
+    static constexpr const char* kFallen = "You have fallen.";
+    static constexpr const char* kRiseAgain = "Rise again";
+
+    // The player's health as the bar shows it (the first amount); none before the bar reads.
+    bool PlayerHealth(Amount& health) const
+    {
+        const std::vector<Amount> amounts = Amounts();
+        if (amounts.empty())
+            return false;
+        health = amounts.front();
+        return true;
+    }
+};
+
+TEST_F(CombatWalk, TheMonsterFightsDiesRisesAndFellsThePlayerWhoRisesAgain)
+{
+    ThenEnterTheWorld();
+    // A click on the monster's body targets it, a second attacks it: the player walks up to it
+    // and strikes, and each blow's hit report is answered with the monster's HP after it.
+    Then("the monster targeted", [this] { return TargetTheMonster(); }, [this] { ClickTheMonster(); });
+    Then("the monster hurt", [this] { return Sent(Demo::Battle::kMeleeHit) && TargetHealth() < 1.0f; });
+    // It strikes back: the number on the player's bar falls.
+    Then("the player hurt", [this] {
+        Amount health;
+        return PlayerHealth(health) && health.current < health.maximum;
+    });
+    ThenCapture("combat", [] { return true; });
+    // The blows go on until it falls; its body leaves a while later and it rises again where it
+    // first stood.
+    Then("the monster dead", [this] { return Logged("it dies"); });
+    Then("the body gone", [this] { return !MonsterStands(); });
+    Then("the monster risen", [this] { return MonsterStands(); });
+    // Risen beside the player, it goes for him and fells him: the death window.
+    Then("the death window", [this] { return Screen().Shows(kFallen) && Screen().Where(kRiseAgain) != nullptr; });
+    ThenCapture("death", [] { return true; });
+    ThenClick(kRiseAgain);
+    // The player rises at the start, whole, and the monster stands again.
+    Then("back in the world, whole",
+         [this] {
+             Amount health;
+             return !Screen().Shows(kFallen) && PlayerHealth(health) && health.current == health.maximum && MonsterStands();
+         },
+         [this] { Mark(); });
+    ThenCapture("world-combat", [this] { return MarkedFor(std::chrono::milliseconds(1500)); });
+    LeaveAndCheck();
+
+    EXPECT_TRUE(Sent(CHARACTERPACKETS::CQ_Respawn));
+    ExpectAnswered();
+}
+
+} // namespace

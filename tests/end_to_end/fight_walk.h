@@ -1,0 +1,40 @@
+#pragma once
+// What the walks of the fight share: the monster on the screen (its name plate, its body below
+// it, the target window's bar), and the check that the server answered every request of the fight
+// and the skills.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "world_walk.h"
+
+namespace EndToEnd {
+
+class FightWalk : public WorldWalk {
+protected:
+    static constexpr const char* kMonsterName = "Bramble Hog";
+
+    // The monster's name plate over its body (not the target window's name); null when none shows.
+    const ShownText* Plate() const;
+    // Clicks the monster's body, below its plate (which shows).
+    void ClickTheMonster();
+    // Whether the target window names the monster: its name shows there and on its plate.
+    bool MonsterTargeted() const;
+    // A step's wait that clicks the monster's body now and then (it may be walking) until it is
+    // targeted.
+    bool TargetTheMonster();
+    // The part of its HP the target window's bar shows; 1 without a target.
+    static float TargetHealth();
+    // Whether the monster's doll stands on the stage.
+    bool MonsterStands() const;
+    // Whether a line of the servers' log holds the text.
+    bool Logged(const std::string& part) const;
+    // No request of the moves, the fight or the skills went unanswered.
+    void ExpectAnswered() const;
+
+private:
+    int m_nWaited = 0;
+};
+
+} // namespace EndToEnd

@@ -1,0 +1,86 @@
+// A short walk in the world: the character has learnt its class's attack skill; the player
+// raises it a level in the skill tree, puts it on the first quick slot and chooses it there, ready
+// to be used on the monster.
+
+#include <gmock/gmock.h>
+
+#include <string>
+
+#include "module/gamehandler/maintoolbar.h"
+#include "module/gamehandler/skill/iskill.h"
+#include "module/uihandler/handler/charwindow/skilltreewnd.h"
+#include "module/uihandler/handler/maintoolbar/provider.h"
+#include "player_backend.h"
+#include "road_driver.h"
+#include "sampledata.h"
+#include "share/packet/catalogue.h"
+#include "tools/demo/servers.h"
+#include "fight_walk.h"
+
+namespace {
+
+class SkillsWalk : public EndToEnd::FightWalk {
+protected:
+    static constexpr const char* kLearnt = "You have learnt [Spark]";
+    static constexpr const char* kGrown = "Your skill grows: [Spark]";
+    static constexpr const char* kPoints = "Points";
+    static constexpr int kSkillKey = 'K';
+    // The Mystic's attack skill, its node in the tree and the first quick slot.
+    static constexpr std::uint16_t kSkill = SampleData::kClassSkills[2];
+    static constexpr const char* kFirstSlot = "slot_0";
+
+    static std::string Node() { return "SKILLNODE_" + std::to_string(kSkill); }
+    // The button of the name on the skill's node in the open skill tree.
+    static const Framework::UI::IControl::IComposite* NodeButton(const std::string& name)
+    {
+        const Framework::UI::IControl::IComposite* node = Shown(Framework::UIHandler::Handler::CharWindow::SkillTreeWnd::kId, Node());
+        if (node == nullptr)
+            return nullptr;
+        for (const Framework::UI::IControl::IComposite* child : node->GetChildren()) {
+            if (child->GetName() == name && child->GetState().visible)
+                return child;
+        }
+        return nullptr;
+    }
+    static bool SlotHoldsTheSkill()
+    {
+        const auto* bar = Framework::GameHandler::IMainToolBar::IUIHandler::ms_pInstance;
+        return bar != nullptr && bar->GetSlotSkill(0) != nullptr;
+    }
+};
+
+TEST_F(SkillsWalk, TheSkillGrowsAndGoesOnAQuickSlotReadyForUse)
+{
+    ThenEnterTheWorld();
+    // The chat tells of the skill learnt; its key opens the skill tree with the points left.
+    Then("the skill learnt", [this] { return Screen().Shows(kLearnt); }, [this] { m_pPlayer->Key(kSkillKey); });
+    Then("the skill tree", [this] { return NodeButton("LevelUp") != nullptr && ValueBeside(kPoints) >= 0; },
+         [this] {
+             EXPECT_EQ(ValueBeside(kPoints), Demo::kStartSkillPoints - 1);
+             ClickOn(NodeButton("LevelUp"));
+         });
+    // Its level-up button raises it a level for a point.
+    Then("the skill grown", [this] { return Screen().Shows(kGrown) && ValueBeside(kPoints) == Demo::kStartSkillPoints - 2; },
+         [this] { Mark(); });
+    ThenCapture("skilltree", [this] { return MarkedFor(std::chrono::milliseconds(300)); });
+    // The skill's button takes it on the cursor, the first quick slot takes it from there.
+    Then("the skill's button", [] { return NodeButton("Button") != nullptr; }, [this] { ClickOn(NodeButton("Button")); });
+    Then("the skill on the cursor", [] { return true; }, [this] { ClickOn(Shown(Framework::UIHandler::Handler::MainToolBar::Provider::kId, kFirstSlot)); });
+    Then("the skill on the quick slot", [this] { return Sent(SKILLPACKETS::CQ_SetSlot) && SlotHoldsTheSkill(); },
+         [this] { m_pPlayer->Key(kSkillKey); });
+    Then("the skill tree closed", [] { return NodeButton("LevelUp") == nullptr; },
+         [this] { ClickOn(Shown(Framework::UIHandler::Handler::MainToolBar::Provider::kId, kFirstSlot)); });
+    Then("the skill chosen", [] {
+        const auto* bar = Framework::GameHandler::IMainToolBar::IUIHandler::ms_pInstance;
+        return bar != nullptr && bar->GetCurrentSkill() != nullptr;
+    });
+    // The slot chosen, the skill may be used on the monster: a picture of the bar with it.
+    Then("the skill usable", [] { return Framework::GameHandler::ISkill::IHandler::ms_pInstance->CheckUse() == 0u; },
+         [this] { Mark(); });
+    ThenCapture("world-skills", [this] { return MarkedFor(std::chrono::milliseconds(300)); });
+    LeaveAndCheck();
+
+    ExpectAnswered();
+}
+
+} // namespace

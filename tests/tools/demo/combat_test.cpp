@@ -1,0 +1,546 @@
+// The game server's fight and skills, played straight on a world: the test is the player's client,
+// hands the features its requests, lets the world's clock run on and reads what they sent.
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "module/network/packet.h"
+#include "module/network/session.h"
+#include "platform/memory_socket.h"
+#include "platform_fixture.h"
+#include "share/packet/actionpacket.h"
+#include "share/packet/catalogue.h"
+#include "share/packet/position.h"
+#include "tools/demo/features/combat.h"
+#include "tools/demo/features/skills.h"
+#include "tools/demo/servers.h"
+#include "tools/sampledata/sampledata.h"
+
+namespace FightTest {
+namespace {
+
+namespace Header = Network::PacketHeader;
+using Packet::ActionRecord;
+using Packet::ActionType;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr std::uint32_t kPlayer = 0x0100002A;
+constexpr std::uint32_t kMonster = 0x03000015;
+constexpr float kSpawnX = Demo::GameServer::kMonsterX;
+constexpr float kSpawnY = Demo::GameServer::kMonsterY;
+// The Mystic's attack skill.
+constexpr std::uint16_t kSpark = SampleData::kClassSkills[2];
+
+Network::PacketBuffer Request(std::uint32_t opcode, std::uint16_t length)
+{
+    Network::PacketBuffer packet;
+    Network::PutU16(packet, Header::kLengthAt, length);
+    Network::PutU32(packet, Header::kOpcodeAt, opcode);
+    return packet;
+}
+
+std::uint16_t Key(std::uint16_t index, std::uint8_t level) { return static_cast<std::uint16_t>(index << 4 | level); }
+
+// The action a packet of the action broadcast carries, and whose it is.
+struct Announced {
+    std::uint32_t actor = 0;
+    ActionRecord record;
+};
+
+class CombatTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        world.player.id = kPlayer;
+        world.player.name = "Wayfarer";
+        world.player.classId = 2;
+        world.player.x = Demo::kStartX;
+        world.player.y = Demo::kStartY;
+        world.player.hp = world.player.maxHp = 50;
+        world.player.mp = world.player.maxMp = 60;
+        world.monsterId = kMonster;
+        world.npcId = 0x0200000B;
+        world.now = 100000;
+        world.send = [this](const Network::PacketBuffer& packet) {
+            sent.push_back(packet);
+            return true;
+        };
+        world.log = [this](const std::string& line) { lines.push_back(line); };
+        world.killed.push_back([this](std::uint16_t row) { killed.push_back(row); });
+        world.drop = [this](float x, float y, std::uint32_t money, std::uint16_t item) { drops.push_back({x, y, money, item}); };
+        world.enterScene = [this] { ++scenes; };
+        for (Demo::Feature* feature : features)
+            feature->Enter(world);
+        sent.clear();
+    }
+
+    void Ask(const Network::PacketBuffer& request)
+    {
+        for (Demo::Feature* feature : features) {
+            for (const auto& [opcode, least] : feature->Requests()) {
+                if (opcode == Header::GetOpcode(request)) {
+                    ASSERT_GE(Header::GetLength(request), least);
+                    feature->Handle(world, request);
+                    return;
+                }
+            }
+        }
+        ADD_FAILURE() << "no feature takes " << Header::GetOpcode(request);
+    }
+    // The clock runs on by the time, in steps of 50 ms, each a tick of the features.
+    void RunFor(std::uint32_t ms)
+    {
+        for (std::uint32_t step = 0; step < ms; step += 50) {
+            world.now += 50;
+            for (Demo::Feature* feature : features)
+                feature->Tick(world);
+        }
+    }
+    // The player's action at the cell (a stand there).
+    void PlayerStands(float x, float y)
+    {
+        ActionRecord stand;
+        ActionRecord::InitStand(stand, world.now, 0);
+        stand.SetPosition(Packet::EncodePosition(x, y, 0.0f));
+        Network::PacketBuffer* packet = Packet::Action::Make(kPlayer, stand, world.now);
+        Ask(*packet);
+        delete packet;
+    }
+    static Network::PacketBuffer Melee(std::uint32_t attacker, std::uint32_t victim)
+    {
+        Network::PacketBuffer hit = Request(Demo::Battle::kMeleeHit, 32);
+        Network::PutU32(hit, 16, attacker);
+        Network::PutU32(hit, 20, victim);
+        return hit;
+    }
+    std::vector<std::uint32_t> Opcodes() const
+    {
+        std::vector<std::uint32_t> opcodes;
+        for (const Network::PacketBuffer& packet : sent)
+            opcodes.push_back(Header::GetOpcode(packet));
+        return opcodes;
+    }
+    std::vector<Announced> Actions() const
+    {
+        std::vector<Announced> actions;
+        for (const Network::PacketBuffer& packet : sent) {
+            Announced action;
+            if (Header::GetOpcode(packet) == Packet::Action::kOpcode)
+                EXPECT_TRUE(Packet::Action::Read(packet, Header::GetLength(packet), action.actor, action.record));
+            if (Header::GetOpcode(packet) == Packet::Action::kOpcode)
+                actions.push_back(action);
+        }
+        return actions;
+    }
+    std::vector<Network::PacketBuffer> Sent(std::uint32_t opcode) const
+    {
+        std::vector<Network::PacketBuffer> found;
+        for (const Network::PacketBuffer& packet : sent) {
+            if (Header::GetOpcode(packet) == opcode)
+                found.push_back(packet);
+        }
+        return found;
+    }
+    static Packet::Position Where(const ActionRecord& record) { return Packet::DecodePosition(record.GetPosition()); }
+
+    struct Drop {
+        float x, y;
+        std::uint32_t money;
+        std::uint16_t item;
+    };
+    Demo::World world;
+    Demo::Combat combat;
+    Demo::Skills skills{combat};
+    Demo::Feature* features[2] = {&combat, &skills};
+    std::vector<Network::PacketBuffer> sent;
+    std::vector<std::string> lines;
+    std::vector<std::uint16_t> killed;
+    std::vector<Drop> drops;
+    int scenes = 0;
+};
+
+TEST_F(CombatTest, BlowsBringTheMonsterDownItsLootDropsItsBodyLeavesAndItRisesWhole)
+{
+    // Each blow: a knock-down of the monster by the player, its damage, the HP left of the
+    // whole, and its hit motion ending a moment later where it stands.
+    Ask(Melee(kPlayer, kMonster));
+    ASSERT_THAT(Opcodes(), ElementsAre(Demo::Battle::kKnockDown));
+    const Network::PacketBuffer& knock = sent[0];
+    EXPECT_EQ(Header::GetLength(knock), Demo::Battle::kKnockDownLength);
+    EXPECT_EQ(Network::GetU32(knock, 20), kPlayer);
+    EXPECT_EQ(Network::GetU32(knock, 24), kMonster);
+    EXPECT_EQ(Network::GetU32(knock, 28), static_cast<std::uint32_t>(Demo::Fight::kBlowDamage));
+    EXPECT_EQ(Network::GetU32(knock, 32), static_cast<std::uint32_t>(SampleData::kMonsterHitPoints - Demo::Fight::kBlowDamage));
+    EXPECT_EQ(Network::GetU32(knock, 36), static_cast<std::uint32_t>(SampleData::kMonsterHitPoints));
+    ActionRecord hurt;
+    ASSERT_TRUE(hurt.Read(knock.bytes + 42, Network::kPacketSize - 42));
+    EXPECT_EQ(hurt.GetType(), ActionType::DEFEAT);
+    EXPECT_EQ(hurt.GetTime(), world.now);
+    EXPECT_EQ(hurt.U32<ActionRecord::kDefeatEndAt>(), world.now + Demo::Fight::kHurtFor);
+    EXPECT_NEAR(Where(hurt).fX, kSpawnX, 0.01f);
+    EXPECT_NEAR(Where(hurt).fY, kSpawnY, 0.01f);
+
+    // The blows go on until its HP runs out: the last is its death by the player's hand, the
+    // listeners hear of the kill and its loot lies where it fell.
+    sent.clear();
+    const int blows = (SampleData::kMonsterHitPoints + Demo::Fight::kBlowDamage - 1) / Demo::Fight::kBlowDamage;
+    for (int blow = 1; blow < blows; ++blow)
+        Ask(Melee(kPlayer, kMonster));
+    ASSERT_EQ(Opcodes().back(), Demo::Battle::kDeath);
+    EXPECT_EQ(Sent(Demo::Battle::kKnockDown).size(), static_cast<std::size_t>(blows - 2));
+    const Network::PacketBuffer death = sent.back();
+    EXPECT_EQ(Header::GetLength(death), Demo::Battle::kDeathLength);
+    EXPECT_EQ(Network::GetU32(death, 16), kPlayer);
+    EXPECT_EQ(Network::GetU32(death, 24), kMonster);
+    ActionRecord dead;
+    ASSERT_TRUE(dead.Read(death.bytes + 33, Network::kPacketSize - 33));
+    EXPECT_EQ(dead.GetType(), ActionType::DEAD);
+    EXPECT_FALSE(combat.MonsterAlive());
+    EXPECT_THAT(killed, ElementsAre(SampleData::kMonsterIndex));
+    ASSERT_EQ(drops.size(), 1u);
+    EXPECT_NEAR(drops[0].x, kSpawnX, 0.01f);
+    EXPECT_NEAR(drops[0].y, kSpawnY, 0.01f);
+    EXPECT_EQ(drops[0].money, Demo::Fight::kLootMoney);
+    EXPECT_EQ(drops[0].item, SampleData::kItemPotion);
+
+    // A blow on the dead is no blow.
+    sent.clear();
+    Ask(Melee(kPlayer, kMonster));
+    EXPECT_THAT(sent, IsEmpty());
+    EXPECT_EQ(killed.size(), 1u);
+
+    // Its body leaves after a while; later it rises where it first stood, whole and standing.
+    RunFor(Demo::Fight::kBodyStays + 100);
+    ASSERT_THAT(Opcodes(), ElementsAre(ACTIONPACKETS::SN_Leave));
+    EXPECT_EQ(Network::GetU32(sent[0], 16), kMonster);
+    sent.clear();
+    RunFor(Demo::Fight::kRisesAfter - Demo::Fight::kBodyStays);
+    ASSERT_FALSE(Sent(MONSTERPACKETS::SN_Enter).empty());
+    const Network::PacketBuffer risen = Sent(MONSTERPACKETS::SN_Enter)[0];
+    EXPECT_EQ(Network::GetU32(risen, 16), kMonster);
+    EXPECT_EQ(Network::GetU16(risen, 20), SampleData::kMonsterIndex);
+    EXPECT_EQ(static_cast<std::int32_t>(Network::GetU32(risen, 24)), SampleData::kMonsterHitPoints);
+    ActionRecord standing;
+    ASSERT_TRUE(standing.Read(risen.bytes + 32, 25));
+    EXPECT_EQ(standing.GetType(), ActionType::STAND);
+    EXPECT_NEAR(Where(standing).fX, kSpawnX, 0.01f);
+    EXPECT_TRUE(combat.MonsterAlive());
+    EXPECT_EQ(combat.MonsterHp(), SampleData::kMonsterHitPoints);
+}
+
+TEST_F(CombatTest, HitsThatAreNotThePlayersOnTheMonsterAreLoggedAndChangeNothing)
+{
+    struct Case {
+        const char* what;
+        Network::PacketBuffer hit;
+    };
+    Network::PacketBuffer atPoint = Request(Demo::Battle::kRangedHit, 32);
+    Network::PutU32(atPoint, 16, kPlayer);
+    atPoint.bytes[20] = 2;
+    Network::PutU32(atPoint, 24, kMonster);
+    const Case cases[] = {{"another's hit", Melee(0x01000099, kMonster)},
+                          {"a hit on no creature", Melee(kPlayer, 0x03000099)},
+                          {"a hit on the NPC", Melee(kPlayer, world.npcId)},
+                          {"a ranged hit at a point", atPoint}};
+    for (const Case& c : cases) {
+        lines.clear();
+        Ask(c.hit);
+        EXPECT_THAT(sent, IsEmpty()) << c.what;
+        EXPECT_EQ(lines.size(), 1u) << c.what;
+    }
+    EXPECT_EQ(combat.MonsterHp(), SampleData::kMonsterHitPoints);
+
+    // A ranged hit on the monster is a blow like any other.
+    Network::PacketBuffer onIt = Request(Demo::Battle::kRangedHit, 32);
+    Network::PutU32(onIt, 16, kPlayer);
+    onIt.bytes[20] = 1;
+    Network::PutU32(onIt, 24, kMonster);
+    Ask(onIt);
+    EXPECT_THAT(Opcodes(), ElementsAre(Demo::Battle::kKnockDown));
+    EXPECT_EQ(combat.MonsterHp(), SampleData::kMonsterHitPoints - Demo::Fight::kBlowDamage);
+
+    // A fallen player strikes no more.
+    sent.clear();
+    world.player.dead = true;
+    Ask(Melee(kPlayer, kMonster));
+    EXPECT_THAT(sent, IsEmpty());
+}
+
+TEST_F(CombatTest, ThePlayerNearTheMonsterIsStruckUntilHeFallsAndRisesAtTheStartWhole)
+{
+    // Beside it, the player is struck: the monster's blow, then, as it lands, a blow that leaves
+    // him where he stands, with his HP after it, and again at its pace.
+    PlayerStands(kSpawnX + 1.0f, kSpawnY);
+    RunFor(Demo::Fight::kMonsterBlowLands + 100);
+    const std::vector<Announced> actions = Actions();
+    ASSERT_FALSE(actions.empty());
+    EXPECT_EQ(actions[0].actor, kMonster);
+    EXPECT_EQ(actions[0].record.GetType(), ActionType::ATTACK);
+    // It faces the player, who stands east of it: the direction vector (-sin a, -cos a) is (1, 0).
+    EXPECT_NEAR(-std::sin(Where(actions[0].record).fDirection), 1.0f, 0.05f);
+    const std::vector<Network::PacketBuffer> hits = Sent(Demo::Battle::kSlide);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(Header::GetLength(hits[0]), Demo::Battle::kSlideLength);
+    EXPECT_EQ(Network::GetU32(hits[0], 28), static_cast<std::uint32_t>(Demo::Fight::kMonsterDamage));
+    EXPECT_EQ(hits[0].bytes[48], 0) << "no push";
+    EXPECT_EQ(Network::GetU32(hits[0], 20), kMonster);
+    EXPECT_EQ(Network::GetU32(hits[0], 24), kPlayer);
+    EXPECT_EQ(Network::GetU32(hits[0], 32), static_cast<std::uint32_t>(50 - Demo::Fight::kMonsterDamage));
+    EXPECT_EQ(Network::GetU32(hits[0], 36), 50u);
+    EXPECT_EQ(world.player.hp, 50 - Demo::Fight::kMonsterDamage);
+
+    // Until he falls: his death by the monster, and it strikes no more.
+    RunFor(Demo::Fight::kMonsterBlowEvery * 8);
+    ASSERT_FALSE(Sent(Demo::Battle::kDeath).empty());
+    const Network::PacketBuffer death = Sent(Demo::Battle::kDeath).back();
+    EXPECT_EQ(Network::GetU32(death, 16), kMonster);
+    EXPECT_EQ(Network::GetU32(death, 24), kPlayer);
+    EXPECT_TRUE(world.player.dead);
+    EXPECT_EQ(world.player.hp, 0);
+    EXPECT_EQ(Sent(Demo::Battle::kSlide).size(), static_cast<std::size_t>((50 - 1) / Demo::Fight::kMonsterDamage));
+    sent.clear();
+    RunFor(Demo::Fight::kMonsterBlowEvery * 2);
+    EXPECT_TRUE(Sent(Demo::Battle::kSlide).empty());
+
+    // The respawn: he comes back at the start with his points whole, the map to load; a while
+    // later the scene's creatures enter again.
+    sent.clear();
+    Ask(Request(CHARACTERPACKETS::CQ_Respawn, 16));
+    ASSERT_THAT(Opcodes(), ElementsAre(CHARACTERPACKETS::SA_Respawn));
+    const Network::PacketBuffer& back = sent[0];
+    EXPECT_EQ(Header::GetLength(back), 38u);
+    EXPECT_EQ(Network::GetU16(back, 20), Demo::kStartX * 128);
+    EXPECT_EQ(Network::GetU16(back, 22), Demo::kStartY * 128);
+    EXPECT_EQ(Network::GetU32(back, 24), 50u);
+    EXPECT_EQ(Network::GetU32(back, 28), 60u);
+    EXPECT_EQ(Network::GetU16(back, 32), SampleData::kStartMap);
+    EXPECT_EQ(Network::GetU16(back, 34), Demo::kStartX);
+    EXPECT_EQ(Network::GetU16(back, 36), Demo::kStartY);
+    EXPECT_FALSE(world.player.dead);
+    EXPECT_EQ(scenes, 0);
+    RunFor(Demo::Fight::kSceneAfter + 100);
+    EXPECT_EQ(scenes, 1);
+
+    // A respawn of the living, and a revive of the living, change nothing.
+    sent.clear();
+    Ask(Request(CHARACTERPACKETS::CQ_Respawn, 16));
+    Ask(Request(CHARACTERPACKETS::CQ_Revive, 16));
+    EXPECT_TRUE(Sent(CHARACTERPACKETS::SA_Respawn).empty());
+}
+
+TEST_F(CombatTest, TheMonsterWalksUpToAPlayerInSightAndStrollsWhenNoneIs)
+{
+    // A player in sight but out of reach: it walks toward him at its speed.
+    PlayerStands(kSpawnX, kSpawnY + Demo::Fight::kMonsterSight - 0.5f);
+    RunFor(100);
+    std::vector<Announced> actions = Actions();
+    ASSERT_FALSE(actions.empty());
+    const ActionRecord& walk = actions[0].record;
+    EXPECT_EQ(actions[0].actor, kMonster);
+    ASSERT_EQ(walk.GetType(), ActionType::MOVE);
+    EXPECT_EQ(walk.U16<ActionRecord::kMoveSpeedAt>(), Packet::EncodeCoordinate(Demo::Fight::kMonsterSpeed));
+    EXPECT_EQ(walk.U8<ActionRecord::kMoveRunningAt>(), 0);
+    const float way = Packet::DecodeDirection(walk.U8<ActionRecord::kMoveDirectionAt>());
+    EXPECT_NEAR(-std::cos(way), 1.0f, 0.05f) << "toward the player, south of it";
+    // It gets there, stands and strikes.
+    sent.clear();
+    RunFor(2000);
+    actions = Actions();
+    ASSERT_GE(actions.size(), 2u);
+    EXPECT_EQ(actions[0].record.GetType(), ActionType::STAND);
+    EXPECT_EQ(actions[1].record.GetType(), ActionType::ATTACK);
+    EXPECT_LE(std::abs(combat.MonsterAt(world.now).second - (kSpawnY + Demo::Fight::kMonsterSight - 0.5f)),
+              Demo::Fight::kMonsterReach);
+
+    // The player walks far off: it goes back to where it rose, then strolls about there, each
+    // stroll a walk and a stand at its end, never far.
+    PlayerStands(kSpawnX + 20.0f, kSpawnY + 20.0f);
+    sent.clear();
+    RunFor(Demo::Fight::kWanderEvery * 4);
+    actions = Actions();
+    ASSERT_GE(actions.size(), 4u);
+    int walks = 0;
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        EXPECT_EQ(actions[i].record.GetType(), i % 2 == 0 ? ActionType::MOVE : ActionType::STAND) << i;
+        walks += actions[i].record.GetType() == ActionType::MOVE ? 1 : 0;
+    }
+    EXPECT_GE(walks, 3);
+    const auto at = combat.MonsterAt(world.now);
+    EXPECT_LE(std::hypot(at.first - kSpawnX, at.second - kSpawnY), Demo::Fight::kWanderReach);
+    EXPECT_TRUE(Sent(Demo::Battle::kSlide).empty());
+}
+
+TEST_F(CombatTest, ThePlayersMovesAreKeptAndOthersActionsAreNot)
+{
+    // A walk east at 2 cells a second from (10, 20): two seconds later he stands 4 cells east.
+    ActionRecord move;
+    ActionRecord::InitMove(move, world.now, 1);
+    const float east = std::atan2(-1.0f, 0.0f);
+    move.SetPosition(Packet::EncodePosition(10.0f, 20.0f, east));
+    move.SetU8<ActionRecord::kMoveDirectionAt>(Packet::EncodeDirection(Packet::NormalizeAngle(east)));
+    move.SetU16<ActionRecord::kMoveSpeedAt>(Packet::EncodeCoordinate(2.0f));
+    Network::PacketBuffer* packet = Packet::Action::Make(kPlayer, move, world.now);
+    Ask(*packet);
+    delete packet;
+    EXPECT_NEAR(world.player.x, 10.0f, 0.01f);
+    const auto later = combat.PlayerAt(world.now + 2000);
+    EXPECT_NEAR(later.first, 14.0f, 0.1f);
+    EXPECT_NEAR(later.second, 20.0f, 0.1f);
+    EXPECT_THAT(sent, IsEmpty()) << "the player's own moves are not sent back";
+
+    // Another actor's action, and a record of no type, are logged and kept out.
+    ActionRecord stand;
+    ActionRecord::InitStand(stand, world.now, 0);
+    stand.SetPosition(Packet::EncodePosition(30.0f, 30.0f, 0.0f));
+    packet = Packet::Action::Make(0x01000077, stand, world.now);
+    Ask(*packet);
+    Network::PacketBuffer broken = *packet;
+    delete packet;
+    Network::PutU32(broken, 16, kPlayer);
+    broken.bytes[20 + ActionRecord::kTypeAt] = 99;
+    Ask(broken);
+    EXPECT_NEAR(combat.PlayerAt(world.now + 2000).first, 14.0f, 0.1f);
+    EXPECT_THAT(lines.back(), testing::HasSubstr("cannot be read"));
+}
+
+TEST_F(CombatTest, TheClassSkillIsTaughtOnceAndGrowsForItsPoints)
+{
+    // Entering taught the Mystic's attack skill at its first level, for a point.
+    EXPECT_EQ(world.player.skills.at(kSpark), 1);
+    EXPECT_EQ(skills.Points(), Demo::kStartSkillPoints - 1);
+    skills.Enter(world);
+    EXPECT_THAT(sent, IsEmpty()) << "a player who knows skills learns none again";
+
+    struct Case {
+        std::uint16_t index;
+        std::uint8_t result;
+        std::uint8_t level;  // afterwards
+    };
+    const Case cases[] = {{kSpark, Demo::SkillRules::kDone, 2},
+                          {kSpark, Demo::SkillRules::kRefused, 2},  // its top level
+                          {SampleData::kClassSkills[0], Demo::SkillRules::kRefused, 0}};  // not learnt
+    for (const Case& c : cases) {
+        sent.clear();
+        Network::PacketBuffer up = Request(SKILLPACKETS::CQ_LevelUp, 20);
+        Network::PutU16(up, 16, c.index);
+        Ask(up);
+        ASSERT_THAT(Opcodes(), ElementsAre(SKILLPACKETS::SA_LevelUp)) << c.index;
+        EXPECT_EQ(sent[0].bytes[16], c.result) << c.index;
+        EXPECT_EQ(Network::GetU16(sent[0], 18), c.index);
+        EXPECT_EQ(world.player.skills.count(c.index) != 0 ? world.player.skills.at(c.index) : 0, c.level) << c.index;
+    }
+    EXPECT_EQ(skills.Points(), Demo::kStartSkillPoints - 2);
+}
+
+TEST_F(CombatTest, QuickSlotsTakeKnownSkillsOnTheirPages)
+{
+    struct Case {
+        std::uint16_t key;
+        std::uint8_t page, slot, result;
+    };
+    const Case cases[] = {{Key(kSpark, 1), 0, 0, Demo::SkillRules::kDone},
+                          {Key(kSpark, 1), 2, 5, Demo::SkillRules::kDone},
+                          {Key(kSpark, 1), 3, 0, Demo::SkillRules::kRefused},
+                          {Key(kSpark, 1), 0, 6, Demo::SkillRules::kRefused},
+                          {Key(SampleData::kClassSkills[1], 1), 0, 1, Demo::SkillRules::kRefused}};
+    for (const Case& c : cases) {
+        sent.clear();
+        Network::PacketBuffer set = Request(SKILLPACKETS::CQ_SetSlot, 20);
+        Network::PutU16(set, 16, c.key);
+        set.bytes[18] = c.page;
+        set.bytes[19] = c.slot;
+        Ask(set);
+        ASSERT_THAT(Opcodes(), ElementsAre(SKILLPACKETS::SA_SetSlot));
+        EXPECT_EQ(sent[0].bytes[16], c.result) << int{c.page} << " " << int{c.slot};
+    }
+    sent.clear();
+    Network::PacketBuffer clear = Request(SKILLPACKETS::CQ_ClearSlot, 20);
+    clear.bytes[16] = 0;
+    clear.bytes[17] = 0;
+    Ask(clear);
+    ASSERT_THAT(Opcodes(), ElementsAre(SKILLPACKETS::SA_ClearSlot));
+    EXPECT_EQ(sent[0].bytes[16], Demo::SkillRules::kDone);
+}
+
+TEST_F(CombatTest, ASkillUsedOnTheMonsterCostsItsMpAndStrikesWhenItFires)
+{
+    const auto use = [](std::uint16_t key, std::uint32_t target) {
+        Network::PacketBuffer request = Request(SKILLPACKETS::CQ_Use, 36);
+        Network::PutU16(request, 16, key);
+        request.bytes[18] = 1;
+        Network::PutU32(request, 22, target);
+        return request;
+    };
+    const auto fire = [](std::uint16_t key) {
+        Network::PacketBuffer request = Request(SKILLPACKETS::CQ_Fire, 32);
+        Network::PutU16(request, 16, key);
+        return request;
+    };
+    // A fire without a use does nothing.
+    Ask(fire(Key(kSpark, 1)));
+    EXPECT_THAT(sent, IsEmpty());
+
+    // The use is answered with its cost; the fire strikes the monster for the level's damage and
+    // its effect plays on it.
+    Ask(use(Key(kSpark, 1), kMonster));
+    ASSERT_THAT(Opcodes(), ElementsAre(SKILLPACKETS::SN_Consume));
+    EXPECT_EQ(Network::GetU16(sent[0], 16), Key(kSpark, 1));
+    EXPECT_EQ(world.player.mp, 60 - SampleData::kSkillMp);
+    sent.clear();
+    Ask(fire(Key(kSpark, 1)));
+    ASSERT_THAT(Opcodes(), ElementsAre(Demo::Battle::kSkillOnActor, Demo::Battle::kKnockDown));
+    EXPECT_EQ(Network::GetU16(sent[0], 18), kSpark);
+    EXPECT_EQ(Network::GetU32(sent[0], 28), kMonster);
+    EXPECT_EQ(Network::GetU32(sent[1], 28), static_cast<std::uint32_t>(Demo::SkillRules::kDamage));
+    EXPECT_EQ(combat.MonsterHp(), SampleData::kMonsterHitPoints - Demo::SkillRules::kDamage);
+    // Fired once, it is used up.
+    sent.clear();
+    Ask(fire(Key(kSpark, 1)));
+    EXPECT_THAT(sent, IsEmpty());
+
+    // A skill the player does not know at that level, or has no MP for, is stopped.
+    struct Case {
+        const char* what;
+        std::uint16_t key;
+        std::int32_t mp;
+    };
+    const Case refused[] = {{"a level not learnt", Key(kSpark, 2), 60},
+                            {"another class's skill", Key(SampleData::kClassSkills[0], 1), 60},
+                            {"too little MP", Key(kSpark, 1), SampleData::kSkillMp - 1}};
+    for (const Case& c : refused) {
+        sent.clear();
+        world.player.mp = c.mp;
+        Ask(use(c.key, kMonster));
+        EXPECT_THAT(Opcodes(), ElementsAre(SKILLPACKETS::SN_FORCESTOP)) << c.what;
+        EXPECT_EQ(world.player.mp, c.mp) << c.what;
+    }
+}
+
+// The game server's hello answers carry its world's clock, so that the client's clock and the
+// times of the world's actions agree.
+class GameClockTest : public PlatformTest {};
+
+TEST_F(GameClockTest, TheHelloAnswerCarriesTheWorldsClock)
+{
+    Demo::LoginServer login;
+    Demo::GameServer game(login);
+    game.clock = [] { return 777000u; };
+    ASSERT_TRUE(game.Listen());
+    Demo::PeerProtocol client;
+    client.answerHello = false;
+    const Platform::SocketHandle socket = sockets->Arrive(game.Peer().Port());
+    sockets->Deliver(socket, client.Encode(Demo::SessionPacket(Network::Session::kOpHello, 20, {1234})));
+    game.Step(0);
+    const std::vector<Network::PacketBuffer> reply = client.Feed(sockets->TakeWritten(socket));
+    ASSERT_EQ(reply.size(), 1u);
+    EXPECT_EQ(Header::GetOpcode(reply[0]), Network::Session::kOpHelloReply);
+    EXPECT_EQ(Network::GetU32BE(reply[0], 16), 777000u);
+}
+
+} // namespace
+} // namespace FightTest
