@@ -343,9 +343,15 @@ std::string StallWindow(Captions& captions)
 std::string DialogWindow(Captions& captions)
 {
     LayoutText dialog(captions, "dialog", 0, 0, 360, 260);
-    dialog.Back(360, 260)
-        .Add("textbox", "textbox", 10, 10, 340, 210, "buttonwidth 300 margin 6 6 color ffe8e8e8")
-        .Button("btn_exit", 270, 228, 80, 24, "Farewell");
+    // The text box has its scroll bar: the answers stand as buttons under the text only in a text
+    // box that scrolls; they take its titles (light blue, brighter under the cursor). The texts
+    // break their own lines.
+    dialog.Back(360, 260).Open("textbox", "textbox", 10, 10, 340, 210,
+                               "buttonwidth 300 lineheight 18 margin 6 6 color ffe8e8e8 "
+                               "<title> state none color ffa8d0ff </title> <title> state over color ffffffc0 </title> "
+                               "<title> state down color ffd8d8d8 </title>");
+    AddScroll(dialog, "textbox", 324, 210);
+    dialog.Close().Button("btn_exit", 270, 228, 80, 24, "Farewell");
     return dialog.Text();
 }
 

@@ -108,12 +108,12 @@ void AddQuestTables(Files& files)
                                                text(kQuestReward)});
     const std::string hogs = std::to_string(kQuestHogs);
     files["Data/string/quest.txt"] = StringCategory(
-        kQuest, {{kQuestOffer, "Bramble hogs trample the fields. Will you drive off " + hogs + " of them?"},
+        kQuest, {{kQuestOffer, "Bramble hogs trample the fields.\\Will you drive off " + hogs + " of them?"},
                  {kQuestAccept, "I will."},
                  {kQuestDecline, "Not now."},
                  {kQuestCountLine, "Bramble hogs driven off: <COUNT0> of " + hogs + "."},
                  {kQuestWaiting, "The hogs still trample my fields."},
-                 {kQuestReport, "The fields are quiet again. Take this for your trouble."},
+                 {kQuestReport, "The fields are quiet again.\\Take this for your trouble."},
                  {kQuestReward, "Thank you."},
                  {kTitle, "Hogs in the fields"}});
 }
@@ -184,7 +184,7 @@ void AddPlaces(Files& files)
 void AddServiceTexts(Files& files)
 {
     files["Data/string/services.txt"] =
-        StringCategory(kNpcTextCategory, {{kNpcGreeting, "Welcome to Greenfold, wayfarer. What can I do for you?"}}) +
+        StringCategory(kNpcTextCategory, {{kNpcGreeting, "Welcome to Greenfold, wayfarer.\\What can I do for you?"}}) +
         StringCategory(200, {{kShopJob, "Trade"},
                              {kStorageJob, "Storage"},
                              {kRepairJob, "Repair"},
@@ -194,6 +194,10 @@ void AddServiceTexts(Files& files)
         StringCategory(80, {{1, "Quest given up."}, {2, "Quest taken."}, {3, "Quest done."}}) +
         StringCategory(90, {{3, "Not enough money for the journey."}, {4, "You may not travel there yet."}, {5, "The journey failed."}}) +
         StringCategory(110, {{10, "There is no room for it."},
+                             {22, "You received an item."},
+                             {23, "An item was taken from you."},
+                             {24, "You received coins."},
+                             {25, "Coins were taken from you."},
                              {30, "Taken from the storage: ["},
                              {31, "Put into the storage: ["},
                              {32, "The storage has no room there."},
