@@ -104,13 +104,20 @@ std::vector<std::uint8_t> InfoPart(std::uint8_t classId, std::uint16_t level, st
 
 std::vector<std::uint8_t> SuitPart() { return RecordPart().Part(); }
 
+std::map<std::uint8_t, Framework::Article::ItemRecord> StartBag()
+{
+    return {{BagPlace(0, 0, 0), RecordPart::ItemOf(SampleData::kItemSword, 1)},
+            {BagPlace(0, 1, 0), RecordPart::ItemOf(SampleData::kItemArrows, 2, 50)},
+            {BagPlace(1, 0, 0), RecordPart::ItemOf(SampleData::kItemPotion, 3, 5)},
+            {BagPlace(1, 1, 0), RecordPart::ItemOf(SampleData::kItemTemperStone, 4, 1)}};
+}
+
 std::vector<std::vector<std::uint8_t>> BagParts()
 {
-    return {RecordPart()
-                .Item(BagPlace(0, 0, 0), RecordPart::ItemOf(SampleData::kItemSword, 1))
-                .Item(BagPlace(0, 1, 0), RecordPart::ItemOf(SampleData::kItemArrows, 2, 50))
-                .Part(),
-            RecordPart().Item(BagPlace(1, 0, 0), RecordPart::ItemOf(SampleData::kItemPotion, 3, 5)).Part()};
+    RecordPart pages[2];
+    for (const auto& [place, record] : StartBag())
+        pages[Framework::Parser::Unpack(place, Framework::Parser::kBagPageCells).byPage == 0 ? 0 : 1].Item(place, record);
+    return {pages[0].Part(), pages[1].Part()};
 }
 
 LoginServer::LoginServer() : startCharacters{{"Wayfarer", {}}}
@@ -401,6 +408,7 @@ void GameServer::Lock(const ScriptedPeer::Request& request)
     if (Framework::IParser::ms_pInstance != nullptr && Framework::IParser::ms_pInstance->LoadInfo(&block, record)) {
         player.classId = record.PCCLASS;
         player.level = record.LEVEL;
+        player.map = record.MAPINDEX;
         player.x = record.POS_X;
         player.y = record.POS_Y;
         player.hp = static_cast<std::int32_t>(record.HP);
@@ -410,6 +418,8 @@ void GameServer::Lock(const ScriptedPeer::Request& request)
         player.money = record.MONEY;
         player.statPoints = record.STATPOINT;
     }
+    m_World.bag = StartBag();
+    m_World.cursor = {};
     m_World.npcId = npcId;
     m_World.monsterId = monsterId;
     if (!holdEntrance)

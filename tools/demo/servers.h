@@ -44,8 +44,11 @@ std::vector<std::uint8_t> InfoPart(std::uint8_t classId, std::uint16_t level, st
 
 // The Suit part every character is sent with: nothing worn, nothing on the cursor.
 std::vector<std::uint8_t> SuitPart();
-// The Bag part in its two pieces, one per page, with items of the sample set's item table: on the
-// first page the sword at (0, 0) and 50 arrows at (1, 0), on the second 5 potions at (0, 0).
+// The items every character starts with in its bag, by packed bag place (BagPlace, wire.h), of
+// the sample set's item table: on the first page the sword at (0, 0) and 50 arrows at (1, 0), on
+// the second 5 potions at (0, 0) and a temper stone at (1, 0).
+std::map<std::uint8_t, Framework::Article::ItemRecord> StartBag();
+// The Bag part of StartBag in its two pieces, one per page.
 std::vector<std::vector<std::uint8_t>> BagParts();
 
 // One character of an account: its name and its Info part as the record parser writes it.

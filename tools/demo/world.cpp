@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "tools/demo/features/npc.h"
 #include "tools/demo/features/second_player.h"
 #include "tools/demo/wire.h"
 
@@ -47,6 +48,7 @@ void World::SendPoints(std::uint8_t reason) const
 std::vector<std::unique_ptr<Feature>> MakeFeatures()
 {
     std::vector<std::unique_ptr<Feature>> features;
+    features.push_back(std::make_unique<NpcServices>());
     features.push_back(std::make_unique<SecondPlayer>());
     return features;
 }

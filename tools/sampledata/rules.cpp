@@ -2,6 +2,7 @@
 // monster that stand near the start, with the model descriptions that name their meshes, and the
 // action files that give the classes, the NPC and the monster the skeleton and its animations.
 
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -21,6 +22,12 @@ constexpr int kUsable = 3;
 constexpr int kPotion = 1;
 constexpr int kGem = 1;
 constexpr int kStone = 0;
+constexpr int kTemper = 1;
+// The item table's price column, the upgrade step an item stands at and its flag that it may be
+// upgraded.
+constexpr std::uint32_t kPrice = 12;
+constexpr std::uint32_t kUpgradeStep = 60;
+constexpr std::uint32_t kUpgradable = 74;
 // The item table's damage columns.
 constexpr std::uint32_t kDamageMin = 61;
 constexpr std::uint32_t kDamageMax = 62;
@@ -30,8 +37,10 @@ constexpr std::uint16_t kTemplateCategory = 20;
 constexpr std::uint16_t kTitleCategory = 110;
 constexpr std::uint16_t kOptionCategory = 200;
 
-// The NPC sheet's rows: index, name, body description, text, value, job count.
-constexpr std::uint32_t kNpcRows = 6;
+// The NPC sheet's rows: index, name, body description, text, greeting, job count, then two a job
+// (kind, value).
+constexpr std::uint32_t kNpcJobsAt = 6;
+constexpr std::uint32_t kNpcRows = kNpcJobsAt + 2 * std::size(kNpcJobs);
 // The monster sheet's rows of name, level, maximum HP and model description.
 constexpr std::uint32_t kMonsterName = 1;
 constexpr std::uint32_t kMonsterLevel = 4;
@@ -68,15 +77,37 @@ void AddRules(Files& files)
     const std::string everyClass(32, '1');
     SheetWriter items;
     items.Row(ItemRow::Titles());
+    // The plain sword may be upgraded (step 0) to the fine one (step 1).
     items.Row(ItemRow(kItemSword, kWeapon, kSword)
                   .Set(1, "Plain Sword")
                   .Size(kSwordCellsAcross, kSwordCellsDown)
+                  .Set(kPrice, static_cast<int>(kSwordPrice))
                   .Set(kDamageMin, 4)
                   .Set(kDamageMax, 7)
+                  .Set(kUpgradable, 1)
+                  .Cells());
+    items.Row(ItemRow(kItemFineSword, kWeapon, kSword)
+                  .Set(1, "Fine Sword")
+                  .Size(kSwordCellsAcross, kSwordCellsDown)
+                  .Set(kPrice, static_cast<int>(2 * kSwordPrice))
+                  .Set(kDamageMin, 6)
+                  .Set(kDamageMax, 10)
+                  .Set(kUpgradeStep, 1)
                   .Cells());
     items.Row(ItemRow(kItemArrows, kWeapon, kArrows).Set(1, "Reed Arrows").Set(7, everyClass).Stacks(100).Cells());
-    items.Row(ItemRow(kItemPotion, kUsable, kPotion).Set(1, "Mint Tonic").Set(7, everyClass).Stacks(20).Cells());
+    items.Row(ItemRow(kItemPotion, kUsable, kPotion)
+                  .Set(1, "Mint Tonic")
+                  .Set(7, everyClass)
+                  .Set(kPrice, static_cast<int>(kPotionPrice))
+                  .Stacks(kPotionStack)
+                  .Cells());
     items.Row(ItemRow(kItemStone, kGem, kStone).Set(1, "Whetstone").Set(7, everyClass).Stacks(10).Cells());
+    items.Row(ItemRow(kItemTemperStone, kGem, kTemper)
+                  .Set(1, "Temper Stone")
+                  .Set(7, everyClass)
+                  .Set(kPrice, static_cast<int>(kTemperStonePrice))
+                  .Stacks(kTemperStoneStack)
+                  .Cells());
     files["Data/share/Item/item.csv"] = items.Text();
 
     // An item's tool-tip is the template of its type (normal texts, category 20, by type code)
@@ -88,6 +119,7 @@ void AddRules(Files& files)
     const auto kindLine = [](const char* kind) { return std::string("<color=b8c0d0>") + kind + "</color>\\"; };
     files[std::string("Data/") + kItemTemplatesFile] =
         StringCategory(kTemplateCategory, {{type(kGem, kStone), "<NAME>\\" + kindLine("Socket stone") + lines + "<SOCKETDESC>"},
+                                           {type(kGem, kTemper), "<NAME>\\" + kindLine("Upgrade stone") + lines + "Tempers a blade."},
                                            {type(kUsable, kPotion), "<NAME>\\" + kindLine("Tonic") + lines + "Drunk in one draught."},
                                            {type(kWeapon, kSword), "<NAME>\\" + kindLine("Sword") + lines + "A plain iron blade."},
                                            {type(kWeapon, kArrows), "<NAME>\\" + kindLine("Arrows") + lines + "Shot from a bow."}}) +
@@ -117,6 +149,9 @@ void AddRules(Files& files)
     // The NPC's body description names the body meshes of the whole figure.
     SheetGrid npcs = CreatureSheets::Vertical(kNpcRows, {kNpcIndex});
     npcs.Set(1, 1, "Old Brannock").Set(2, 1, kNpcModel).Set(3, 1, "Welcome to Greenfold.");
+    npcs.Set(4, 1, static_cast<long long>(kNpcTextCategory) << 16 | kNpcGreeting).Set(5, 1, static_cast<long long>(std::size(kNpcJobs)));
+    for (std::uint32_t i = 0; i < std::size(kNpcJobs); ++i)
+        npcs.Set(kNpcJobsAt + 2 * i, 1, kNpcJobs[i].kind).Set(kNpcJobsAt + 2 * i + 1, 1, kNpcJobs[i].value);
     files["Data/share/Creature/npc.csv"] = npcs.Text();
     files["Data/Property/" + SetName(kNpcModel)] = "body npc.mesh npc.tpack\n";
 
