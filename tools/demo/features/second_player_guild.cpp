@@ -58,53 +58,50 @@ Network::PacketBuffer Membership(const std::string& name, std::uint8_t event)
 
 void SecondPlayer::OfferGuild(World& world)
 {
-    using namespace GuildWire;
     if (!m_strGuild.empty()) {
         Whisper(world, "You lead " + m_strGuild + " already. Invite me from the menu on me.");
         return;
     }
     m_bFounding = true;
-    world.Send(Answer(kOpenNameInput, 16));
+    world.Send(Answer(GuildWire::kOpenNameInput, 16));
     Whisper(world, "Name your guild and invite me to it.");
 }
 
 void SecondPlayer::SendLogon(World& world, const std::string& name, std::uint8_t classId, std::uint8_t grade) const
 {
-    using namespace GuildWire;
-    Network::PacketBuffer logon = Answer(kLogon, 60);
+    Network::PacketBuffer logon = Answer(GuildWire::kLogon, 60);
     logon.bytes[16 + 10] = classId;
     logon.bytes[16 + 14] = grade;
-    PutText(logon, 16 + 18, kNameField, name);
+    PutText(logon, 16 + 18, GuildWire::kNameField, name);
     world.Send(logon);
 }
 
 void SecondPlayer::SendGuildList(World& world) const
 {
-    using namespace GuildWire;
-    world.Send(Answer(kListBegin, kOrg));
+    world.Send(Answer(GuildWire::kListBegin, GuildWire::kOrg));
 
-    Network::PacketBuffer info = Answer(kInfo, 16 + 569);
-    PutText(info, 16 + 8, kNoticeField, "Founded in Greenfold.");
-    PutText(info, 16 + 520, kGuildNameField, m_strGuild);
+    Network::PacketBuffer info = Answer(GuildWire::kInfo, 16 + 569);
+    PutText(info, 16 + 8, GuildWire::kNoticeField, "Founded in Greenfold.");
+    PutText(info, 16 + 520, GuildWire::kGuildNameField, m_strGuild);
     Network::PutU32(info, 16 + 556, 1);
-    info.bytes[16 + 568] = kMasterGrade;
+    info.bytes[16 + 568] = GuildWire::kMasterGrade;
     world.Send(info);
 
-    Network::PacketBuffer grades = Answer(kGrades, static_cast<std::uint16_t>(kOrg + kGradeCount * kGradeSize));
-    for (std::uint16_t grade = 0; grade < kGradeCount; ++grade) {
-        const std::size_t at = kOrg + grade * kGradeSize;
+    Network::PacketBuffer grades = Answer(GuildWire::kGrades, static_cast<std::uint16_t>(GuildWire::kOrg + GuildWire::kGradeCount * GuildWire::kGradeSize));
+    for (std::uint16_t grade = 0; grade < GuildWire::kGradeCount; ++grade) {
+        const std::size_t at = GuildWire::kOrg + grade * GuildWire::kGradeSize;
         grades.bytes[at + 1] = static_cast<std::uint8_t>(grade);
-        Network::PutU32(grades, at + 2, kGradeTable[grade].rights);
-        PutText(grades, at + 6, kGuildNameField, kGradeTable[grade].name);
+        Network::PutU32(grades, at + 2, GuildWire::kGradeTable[grade].rights);
+        PutText(grades, at + 6, GuildWire::kGuildNameField, GuildWire::kGradeTable[grade].name);
     }
     world.Send(grades);
 
     // The members as a batch: a word not read, the count, then each {2 + name length, grade, name}.
-    std::vector<std::pair<std::string, std::uint8_t>> members{{world.player.name, kMasterGrade}};
+    std::vector<std::pair<std::string, std::uint8_t>> members{{world.player.name, GuildWire::kMasterGrade}};
     if (m_bGuildMember)
-        members.emplace_back(kName, kRecruitGrade);
-    Network::PacketBuffer list = Answer(kList, kOrg);
-    std::size_t at = kOrg + 2;
+        members.emplace_back(kName, GuildWire::kRecruitGrade);
+    Network::PacketBuffer list = Answer(GuildWire::kList, GuildWire::kOrg);
+    std::size_t at = GuildWire::kOrg + 2;
     list.bytes[at++] = static_cast<std::uint8_t>(members.size());
     for (const auto& [name, grade] : members) {
         const std::size_t size = std::min<std::size_t>(name.size(), 24);
@@ -116,19 +113,18 @@ void SecondPlayer::SendGuildList(World& world) const
     Network::PutU16(list, Network::PacketHeader::kLengthAt, static_cast<std::uint16_t>(at));
     world.Send(list);
 
-    world.Send(Answer(kListEnd, kOrg));
+    world.Send(Answer(GuildWire::kListEnd, GuildWire::kOrg));
 }
 
 void SecondPlayer::OnGuild(World& world, const Network::PacketBuffer& request)
 {
-    using namespace GuildWire;
     const std::uint32_t opcode = Network::PacketHeader::GetOpcode(request);
     const bool inGuild = !m_strGuild.empty();
     switch (opcode) {
-    case kCreate: {
-        const std::string name = Field(request, 16, kGuildNameField);
-        const std::uint8_t result = inGuild ? kInAGuild : name.empty() ? kNoName : world.player.money < kGuildFee ? kTooLittle : 0;
-        Network::PacketBuffer answer = Answer(kCreated, 28, {result == 0 ? kGuildFee : 0});
+    case GuildWire::kCreate: {
+        const std::string name = Field(request, 16, GuildWire::kGuildNameField);
+        const std::uint8_t result = inGuild ? GuildWire::kInAGuild : name.empty() ? GuildWire::kNoName : world.player.money < kGuildFee ? GuildWire::kTooLittle : 0;
+        Network::PacketBuffer answer = Answer(GuildWire::kCreated, 28, {result == 0 ? kGuildFee : 0});
         answer.bytes[24] = result;
         world.Send(answer);
         if (result == 0) {
@@ -141,87 +137,87 @@ void SecondPlayer::OnGuild(World& world, const Network::PacketBuffer& request)
         world.Say(request, "founding of the guild " + Shown(name) + ": " + Result(result));
         return;
     }
-    case kCloseNameInput:
+    case GuildWire::kCloseNameInput:
         m_bFounding = false;
-        world.Send(Answer(kNameInputClosed, 16));
+        world.Send(Answer(GuildWire::kNameInputClosed, 16));
         world.Say(request, "founding window closed");
         return;
-    case kInvite: {
-        const std::string name = Field(request, 16, kNameField);
-        const std::uint8_t result = !inGuild ? kNoGuild : name != kName ? kNoSuchPlayer : m_bGuildMember ? kMemberAlready : 0;
-        world.Send(Answer(kInvited, 20, {result}));
+    case GuildWire::kInvite: {
+        const std::string name = Field(request, 16, GuildWire::kNameField);
+        const std::uint8_t result = !inGuild ? GuildWire::kNoGuild : name != kName ? GuildWire::kNoSuchPlayer : m_bGuildMember ? GuildWire::kMemberAlready : 0;
+        world.Send(Answer(GuildWire::kInvited, 20, {result}));
         if (result == 0) {
             // It accepts at once: its answer, its joining and its logon.
             m_bGuildMember = true;
-            Network::PacketBuffer reply = Answer(kInviteReply, 76);
-            PutText(reply, 16, kGuildNameField, m_strGuild);
-            PutText(reply, 16 + 33, kNameField, kName);
+            Network::PacketBuffer reply = Answer(GuildWire::kInviteReply, 76);
+            PutText(reply, 16, GuildWire::kGuildNameField, m_strGuild);
+            PutText(reply, 16 + 33, GuildWire::kNameField, kName);
             reply.bytes[16 + 58] = 1;
             world.Send(reply);
-            world.Send(Membership(kName, kJoined));
-            SendLogon(world, kName, kClass, kRecruitGrade);
+            world.Send(GuildWire::Membership(kName, GuildWire::kJoined));
+            SendLogon(world, kName, kClass, GuildWire::kRecruitGrade);
             Whisper(world, "Glad to join " + m_strGuild + "!");
         }
         world.Say(request, "guild invitation of " + Shown(name) + ": " + Result(result));
         return;
     }
-    case kInviteReply: world.Say(request, "answer to no guild invitation: ignored"); return;
-    case kDisband: {
-        const std::uint32_t result = inGuild ? 0 : kNoGuildToDisband;
-        world.Send(Answer(kDisbanded, 28, {0, 0, result}));
+    case GuildWire::kInviteReply: world.Say(request, "answer to no guild invitation: ignored"); return;
+    case GuildWire::kDisband: {
+        const std::uint32_t result = inGuild ? 0 : GuildWire::kNoGuildToDisband;
+        world.Send(Answer(GuildWire::kDisbanded, 28, {0, 0, result}));
         m_strGuild.clear();
         m_bGuildMember = false;
         world.Say(request, std::string("disbanding the guild: ") + Result(static_cast<std::int32_t>(result)));
         return;
     }
-    case kLeave: {
+    case GuildWire::kLeave: {
         // The player founded the guild and is its master, who may not leave it.
-        const std::uint32_t result = inGuild ? kMasterStays : kNoGuildToLeave;
-        world.Send(Answer(kLeft, 28, {0, 0, result}));
+        const std::uint32_t result = inGuild ? GuildWire::kMasterStays : GuildWire::kNoGuildToLeave;
+        world.Send(Answer(GuildWire::kLeft, 28, {0, 0, result}));
         world.Say(request, std::string("leaving the guild: ") + Result(static_cast<std::int32_t>(result)));
         return;
     }
-    case kKick: {
-        const std::string name = Field(request, kOrg, kNameField);
+    case GuildWire::kKick: {
+        const std::string name = Field(request, GuildWire::kOrg, GuildWire::kNameField);
         const bool expelled = inGuild && m_bGuildMember && name == kName;
-        Network::PacketBuffer answer = Answer(kKicked, 56);
-        PutText(answer, kOrg, kNameField, name);
-        Network::PutU32(answer, 16 + 36, expelled ? 0u : kNoSuchMember);
+        Network::PacketBuffer answer = Answer(GuildWire::kKicked, 56);
+        PutText(answer, GuildWire::kOrg, GuildWire::kNameField, name);
+        Network::PutU32(answer, 16 + 36, expelled ? 0u : GuildWire::kNoSuchMember);
         world.Send(answer);
         if (expelled) {
             m_bGuildMember = false;
-            world.Send(Membership(kName, kExpelled));
+            world.Send(GuildWire::Membership(kName, GuildWire::kExpelled));
         }
         world.Say(request, "expelling " + Shown(name) + " from the guild: " + Result(expelled ? 0 : 1));
         return;
     }
-    case kChat: {
+    case GuildWire::kChat: {
         if (inGuild) {
-            Network::PacketBuffer line = Answer(kChat, 304);
-            PutText(line, kOrg, kNameField, world.player.name);
-            PutText(line, 16 + 33, kChatField, Field(request, 16 + 33, kChatField));
+            Network::PacketBuffer line = Answer(GuildWire::kChat, 304);
+            PutText(line, GuildWire::kOrg, GuildWire::kNameField, world.player.name);
+            PutText(line, 16 + 33, GuildWire::kChatField, Field(request, 16 + 33, GuildWire::kChatField));
             world.Send(line);
         }
         world.Say(request, std::string("guild chat line: ") + (inGuild ? "echoed" : "in no guild, ignored"));
         return;
     }
-    case kLogon:
+    case GuildWire::kLogon:
         if (inGuild) {
-            SendLogon(world, world.player.name, world.player.classId, kMasterGrade);
+            SendLogon(world, world.player.name, world.player.classId, GuildWire::kMasterGrade);
             if (m_bGuildMember)
-                SendLogon(world, kName, kClass, kRecruitGrade);
+                SendLogon(world, kName, kClass, GuildWire::kRecruitGrade);
         }
         world.Say(request, std::string("guild logon: ") + (inGuild ? "told" : "in no guild, ignored"));
         return;
-    case kMemberInfo: {
-        const std::string name = Field(request, kOrg, kNameField);
+    case GuildWire::kMemberInfo: {
+        const std::string name = Field(request, GuildWire::kOrg, GuildWire::kNameField);
         const bool own = inGuild && name == world.player.name;
         const bool known = own || (m_bGuildMember && name == kName);
         if (known) {
-            Network::PacketBuffer answer = Answer(kMemberInfo, 84);
-            PutText(answer, 16 + 33, kNameField, name);
+            Network::PacketBuffer answer = Answer(GuildWire::kMemberInfo, 84);
+            PutText(answer, 16 + 33, GuildWire::kNameField, name);
             answer.bytes[16 + 60] = own ? world.player.classId : kClass;
-            answer.bytes[16 + 64] = own ? kMasterGrade : kRecruitGrade;
+            answer.bytes[16 + 64] = own ? GuildWire::kMasterGrade : GuildWire::kRecruitGrade;
             world.Send(answer);
         }
         world.Say(request, "guild member information of " + Shown(name) + ": " + (known ? "told" : "no such member"));

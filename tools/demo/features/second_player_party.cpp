@@ -47,9 +47,8 @@ Network::PacketBuffer Named(std::uint32_t opcode, std::size_t at, const std::str
 
 void SecondPlayer::SendMember(World& world, std::uint32_t id) const
 {
-    using namespace PartyWire;
     const bool own = id == world.player.id;
-    Network::PacketBuffer member = Answer(kMember, kMemberLength, {id});
+    Network::PacketBuffer member = Answer(PartyWire::kMember, PartyWire::kMemberLength, {id});
     Network::PutU16(member, 20, SampleData::kStartMap);
     PutText(member, 28, 25, own ? world.player.name : kName);
     member.bytes[53] = own ? world.player.classId : kClass;
@@ -61,32 +60,30 @@ void SecondPlayer::SendMember(World& world, std::uint32_t id) const
 
 void SecondPlayer::LeaveParty()
 {
-    using namespace PartyWire;
     m_bInParty = false;
     m_bMember = false;
     m_dwLeader = 0;
-    m_byFree = kPlaces;
+    m_byFree = PartyWire::kPlaces;
     m_strParty.clear();
 }
 
 void SecondPlayer::PartyInvite(World& world, const Network::PacketBuffer& request)
 {
-    using namespace PartyWire;
     std::vector<std::string> texts;
     const bool read = ReadTexts(request, 3, texts) && std::none_of(texts.begin(), texts.end(), [](const std::string& text) {
         return text.empty();
     });
     std::uint8_t refusal = 0;
     if (!read || texts[0] != kName)
-        refusal = kNoSuchPlayer;
+        refusal = PartyWire::kNoSuchPlayer;
     else if (m_bMember)
-        refusal = kInAParty;
+        refusal = PartyWire::kInAParty;
     else if (m_bInParty && m_dwLeader != world.player.id)
-        refusal = kNotLeader;
+        refusal = PartyWire::kNotLeader;
     else if (m_bInParty && m_byFree == 0)
-        refusal = kFull;
+        refusal = PartyWire::kFull;
     if (refusal != 0) {
-        world.Send(Answer(kFail, 20, {refusal}));
+        world.Send(Answer(PartyWire::kFail, 20, {refusal}));
         world.Say(request, std::string("party invitation") + (read ? " of " + Shown(texts[0]) : std::string(" that cannot be read")) +
                                ": refused (" + std::to_string(refusal) + ")");
         return;
@@ -97,11 +94,11 @@ void SecondPlayer::PartyInvite(World& world, const Network::PacketBuffer& reques
         m_bInParty = true;
         m_dwLeader = world.player.id;
         m_strParty = texts[2];
-        m_byFree = kPlaces - 1;
+        m_byFree = PartyWire::kPlaces - 1;
     }
     m_bMember = true;
-    m_byFree = static_cast<std::uint8_t>(std::min<int>(m_byFree, kPlaces - 2));
-    Network::PacketBuffer join = Named(kJoin, 32, m_strParty);
+    m_byFree = static_cast<std::uint8_t>(std::min<int>(m_byFree, PartyWire::kPlaces - 2));
+    Network::PacketBuffer join = PartyWire::Named(PartyWire::kJoin, 32, m_strParty);
     join.bytes[16] = m_byFree;
     Network::PutU32(join, 20, m_dwLeader);
     Network::PutU32(join, 24, world.player.id);
@@ -115,21 +112,20 @@ void SecondPlayer::PartyInvite(World& world, const Network::PacketBuffer& reques
 
 void SecondPlayer::OnParty(World& world, const Network::PacketBuffer& request)
 {
-    using namespace PartyWire;
     const std::uint32_t opcode = Network::PacketHeader::GetOpcode(request);
     const bool leader = m_bInParty && m_dwLeader == world.player.id;
     switch (opcode) {
-    case kCreate: {
-        const std::string name = BoundedField(request, 20, kPartyNameField);
+    case PartyWire::kCreate: {
+        const std::string name = PartyWire::BoundedField(request, 20, PartyWire::kPartyNameField);
         const bool made = !m_bInParty && !name.empty();
-        Network::PacketBuffer answer = Named(kCreated, 28, made ? name : std::string());
+        Network::PacketBuffer answer = PartyWire::Named(PartyWire::kCreated, 28, made ? name : std::string());
         answer.bytes[16] = made ? 0 : 1;
         if (made) {
             m_bInParty = true;
             m_dwLeader = world.player.id;
             m_strParty = name;
             m_byItemWay = request.bytes[16];
-            m_byFree = kPlaces - 1;
+            m_byFree = PartyWire::kPlaces - 1;
             Network::PutU32(answer, 20, world.player.id);
             answer.bytes[24] = m_byItemWay;
         }
@@ -139,62 +135,62 @@ void SecondPlayer::OnParty(World& world, const Network::PacketBuffer& request)
         world.Say(request, "party founding of " + Shown(name) + ": " + Result(made ? 0 : 1));
         return;
     }
-    case kInvite: PartyInvite(world, request); return;
-    case kRefusal:
-    case kAcceptance: world.Say(request, "answer to no party invitation: ignored"); return;
-    case kLeave:
-        world.Send(Answer(kLeft, 20, {m_bInParty ? 0u : 1u}));
+    case PartyWire::kInvite: PartyInvite(world, request); return;
+    case PartyWire::kRefusal:
+    case PartyWire::kAcceptance: world.Say(request, "answer to no party invitation: ignored"); return;
+    case PartyWire::kLeave:
+        world.Send(Answer(PartyWire::kLeft, 20, {m_bInParty ? 0u : 1u}));
         world.Say(request, std::string("leaving the party: ") + Result(m_bInParty ? 0 : 1));
         LeaveParty();
         return;
-    case kItemWay: {
+    case PartyWire::kItemWay: {
         const std::uint8_t way = request.bytes[16];
         const bool set = leader && way <= 3;
         if (set) {
             m_byItemWay = way;
-            world.Send(Answer(kItemWay, 20, {way}));
+            world.Send(Answer(PartyWire::kItemWay, 20, {way}));
         }
         world.Say(request, "party item rule " + std::to_string(way) + ": " + Result(set ? 0 : 1));
         return;
     }
-    case kRename: {
-        const std::string name = Field(request, 16, kPartyNameField);
+    case PartyWire::kRename: {
+        const std::string name = Field(request, 16, PartyWire::kPartyNameField);
         const bool set = leader && !name.empty();
         if (set) {
             m_strParty = name;
-            world.Send(Named(kRename, 16, name));
+            world.Send(PartyWire::Named(PartyWire::kRename, 16, name));
         }
         world.Say(request, "party name " + Shown(name) + ": " + Result(set ? 0 : 1));
         return;
     }
-    case kFreeCount: {
+    case PartyWire::kFreeCount: {
         const std::uint8_t filled = request.bytes[16];
         const int members = m_bMember ? 2 : 1;
-        const bool set = leader && filled >= members && filled <= kPlaces;
+        const bool set = leader && filled >= members && filled <= PartyWire::kPlaces;
         if (set) {
-            m_byFree = static_cast<std::uint8_t>(kPlaces - filled);
-            world.Send(Answer(kFreeCount, 20, {m_byFree}));
+            m_byFree = static_cast<std::uint8_t>(PartyWire::kPlaces - filled);
+            world.Send(Answer(PartyWire::kFreeCount, 20, {m_byFree}));
         }
         world.Say(request, "party places filled " + std::to_string(filled) + ": " + Result(set ? 0 : 1));
         return;
     }
-    case kExpel:
-    case kDelegate: {
+    case PartyWire::kExpel:
+    case PartyWire::kDelegate: {
         const std::uint32_t id = Network::GetU32(request, 16);
         const bool done = leader && m_bMember && id == kId;
-        if (done && opcode == kExpel) {
+        if (done && opcode == PartyWire::kExpel) {
             m_bMember = false;
-            world.Send(Answer(kExpel, 20, {kId}));
+            world.Send(Answer(PartyWire::kExpel, 20, {kId}));
         } else if (done) {
             m_dwLeader = kId;
-            world.Send(Answer(kDelegate, 20, {kId}));
+            world.Send(Answer(PartyWire::kDelegate, 20, {kId}));
         }
-        world.Say(request, std::string(opcode == kExpel ? "expelling " : "handing the lead to ") + Hex(id) + ": " +
+        world.Say(request, std::string(opcode == PartyWire::kExpel ? "expelling " : "handing the lead to ") + Hex(id) + ": " +
                                Result(done ? 0 : 1));
         return;
     }
-    case kNotify: world.Say(request, std::string("party keep-alive: ") + (m_bInParty ? "noted" : "in no party, ignored")); return;
-    case kChat: {
+    case PartyWire::kNotify: world.Say(request, std::string("party keep-alive: ") + (m_bInParty ? "noted" : "in no party, ignored")); return;
+    case PartyWire::kChat: {
         const std::uint16_t size = Network::GetU16(request, 20);
         const bool read = size >= 1 && size <= 255 && 24u + size <= Network::PacketHeader::GetLength(request);
         if (m_bInParty && read) {

@@ -59,7 +59,6 @@ std::vector<SecondPlayer::Ware>::iterator WareAt(std::vector<SecondPlayer::Ware>
 
 void SecondPlayer::OpenStall(World& world)
 {
-    using namespace StoreWire;
     m_bStallOpen = true;
     Network::PacketBuffer open = Answer(Packet::Action::kOpcode, static_cast<std::uint16_t>(Packet::Action::kTextAt + std::strlen(kStallName) + 1),
                                         {kId});
@@ -73,16 +72,14 @@ void SecondPlayer::OpenStall(World& world)
 
 void SecondPlayer::SendStall(World& world) const
 {
-    using namespace StoreWire;
     RecordPart part;
     for (const Ware& ware : m_Wares)
         part.Item(BagPlace(0, ware.x, ware.y), ware.item, &ware.price);
-    world.Send(AnswerWith(kContents, kRecordPartAt, part.Part()));
+    world.Send(AnswerWith(StoreWire::kContents, kRecordPartAt, part.Part()));
 }
 
 void SecondPlayer::TickStore(World& world)
 {
-    using namespace StoreWire;
     if (m_Stall.Due(world.now)) {
         m_Stall = {};
         OpenStall(world);
@@ -94,7 +91,7 @@ void SecondPlayer::TickStore(World& world)
             m_OwnWares.erase(m_OwnWares.begin());
             m_dwMoney -= ware.price;
             m_dwIncome += std::min(ware.price, std::numeric_limits<std::uint32_t>::max() - m_dwIncome);
-            world.Send(Bought(ware.price, ware.x, ware.y, 0, 1));
+            world.Send(StoreWire::Bought(ware.price, ware.x, ware.y, 0, 1));
             Whisper(world, "I bought a ware of yours for " + std::to_string(ware.price) + " coins.");
         }
     }
@@ -102,52 +99,51 @@ void SecondPlayer::TickStore(World& world)
 
 void SecondPlayer::OnStore(World& world, const Network::PacketBuffer& request)
 {
-    using namespace StoreWire;
     const std::uint32_t opcode = Network::PacketHeader::GetOpcode(request);
     switch (opcode) {
-    case kEnterStore: {
+    case StoreWire::kEnterStore: {
         const std::uint32_t owner = Network::GetU32(request, 16);
         const bool open = owner == kId && m_bStallOpen;
-        Network::PacketBuffer answer = Answer(kEntered, 20, {open ? 0u : kNotOpen});
+        Network::PacketBuffer answer = Answer(StoreWire::kEntered, 20, {open ? 0u : StoreWire::kNotOpen});
         if (open) {
             m_bVisiting = true;
             Network::PutU16(answer, Network::PacketHeader::kLengthAt, static_cast<std::uint16_t>(20 + std::strlen(kStallName) + 1));
-            PutText(answer, 20, kNameField, kStallName);
+            PutText(answer, 20, StoreWire::kNameField, kStallName);
         }
         world.Send(answer);
         if (open)
             SendStall(world);
-        world.Say(request, "visit of the store of " + Hex(owner) + ": " + Result(open ? 0 : kNotOpen));
+        world.Say(request, "visit of the store of " + Hex(owner) + ": " + Result(open ? 0 : StoreWire::kNotOpen));
         return;
     }
-    case kLeaveStore:
+    case StoreWire::kLeaveStore:
         if (m_bVisiting)
-            world.Send(Answer(kLeft, 16));
+            world.Send(Answer(StoreWire::kLeft, 16));
         world.Say(request, m_bVisiting ? "leaving the stall" : "leaving no store: ignored");
         m_bVisiting = false;
         return;
-    case kBuyItem: {
+    case StoreWire::kBuyItem: {
         const std::uint32_t owner = Network::GetU32(request, 16);
         const std::uint8_t x = request.bytes[21];
         const std::uint8_t y = request.bytes[22];
         const std::uint8_t destination = request.bytes[23];
-        const auto ware = WareAt(m_Wares, x, y);
+        const auto ware = StoreWire::WareAt(m_Wares, x, y);
         std::uint8_t result = 0;
         if (!m_bVisiting || owner != kId || request.bytes[20] != 0)
-            result = kClosed;
+            result = StoreWire::kClosed;
         else if (ware == m_Wares.end())
-            result = kGone;
+            result = StoreWire::kGone;
         else if (destination > 1)
-            result = kNoPlace;
+            result = StoreWire::kNoPlace;
         else if (ware->price > world.player.money)
-            result = kTooLittle;
+            result = StoreWire::kTooLittle;
         const std::uint32_t price = result == 0 ? ware->price : 0;
         if (result == 0) {
             world.player.money -= price;
             m_dwMoney += std::min(price, std::numeric_limits<std::uint32_t>::max() - m_dwMoney);
             m_Wares.erase(ware);
         }
-        world.Send(Bought(price, x, y, result, destination));
+        world.Send(StoreWire::Bought(price, x, y, result, destination));
         world.Say(request, "purchase at " + std::to_string(x) + "," + std::to_string(y) + " of the store of " + Hex(owner) +
                                " for " + std::to_string(price) + ": " + Result(result));
         return;
@@ -158,58 +154,57 @@ void SecondPlayer::OnStore(World& world, const Network::PacketBuffer& request)
 
 void SecondPlayer::OnOwnStore(World& world, const Network::PacketBuffer& request)
 {
-    using namespace StoreWire;
     const std::uint32_t opcode = Network::PacketHeader::GetOpcode(request);
     switch (opcode) {
-    case kOpenStore: {
-        const std::string name = Field(request, 16, kNameField);
-        const std::uint8_t result = m_bOwnStoreOpen ? kOpenAlready : 0;
+    case StoreWire::kOpenStore: {
+        const std::string name = Field(request, 16, StoreWire::kNameField);
+        const std::uint8_t result = m_bOwnStoreOpen ? StoreWire::kOpenAlready : 0;
         if (result == 0) {
             m_bOwnStoreOpen = true;
             m_Purchase.at = world.now + kPurchaseAfter;
         }
-        world.Send(Answer(kOpened, 20, {result}));
+        world.Send(Answer(StoreWire::kOpened, 20, {result}));
         world.Say(request, "opening of the store " + Shown(name) + ": " + Result(result));
         return;
     }
-    case kEntryItem: {
+    case StoreWire::kEntryItem: {
         const std::uint8_t x = request.bytes[17];
         const std::uint8_t y = request.bytes[18];
         const std::uint32_t price = Network::GetU32(request, 20);
-        const bool taken = request.bytes[16] == 0 && x < kColumns && y < kRows && price > 0 && WareAt(m_OwnWares, x, y) == m_OwnWares.end();
+        const bool taken = request.bytes[16] == 0 && x < StoreWire::kColumns && y < StoreWire::kRows && price > 0 && StoreWire::WareAt(m_OwnWares, x, y) == m_OwnWares.end();
         if (taken)
             m_OwnWares.push_back({x, y, {}, price});
-        world.Send(Answer(kEntryAnswer, 20, {taken ? 0u : kEntryFailed}));
+        world.Send(Answer(StoreWire::kEntryAnswer, 20, {taken ? 0u : StoreWire::kEntryFailed}));
         world.Say(request, "ware at " + std::to_string(x) + "," + std::to_string(y) + " for " + std::to_string(price) + ": " +
-                               Result(taken ? 0 : kEntryFailed));
+                               Result(taken ? 0 : StoreWire::kEntryFailed));
         return;
     }
-    case kRemoveItem: {
-        const auto ware = WareAt(m_OwnWares, request.bytes[17], request.bytes[18]);
+    case StoreWire::kRemoveItem: {
+        const auto ware = StoreWire::WareAt(m_OwnWares, request.bytes[17], request.bytes[18]);
         const bool taken = request.bytes[16] == 0 && ware != m_OwnWares.end();
         if (taken)
             m_OwnWares.erase(ware);
-        world.Send(Answer(kRemoveAnswer, 20, {taken ? 0u : kNoWare}));
-        world.Say(request, std::string("ware taken back: ") + Result(taken ? 0 : kNoWare));
+        world.Send(Answer(StoreWire::kRemoveAnswer, 20, {taken ? 0u : StoreWire::kNoWare}));
+        world.Say(request, std::string("ware taken back: ") + Result(taken ? 0 : StoreWire::kNoWare));
         return;
     }
-    case kCloseStore: {
-        const std::uint8_t result = m_bOwnStoreOpen ? 0 : kNotOpen;
+    case StoreWire::kCloseStore: {
+        const std::uint8_t result = m_bOwnStoreOpen ? 0 : StoreWire::kNotOpen;
         m_bOwnStoreOpen = false;
         m_Purchase = {};
-        Network::PacketBuffer answer = Answer(kRemoved, 24, {world.player.id});
+        Network::PacketBuffer answer = Answer(StoreWire::kRemoved, 24, {world.player.id});
         answer.bytes[20] = result;
         world.Send(answer);
         world.Say(request, std::string("closing of the store: ") + Result(result));
         return;
     }
-    case kTakeIncome: {
-        const std::uint8_t result = m_dwIncome > 0 ? 0 : kNoIncome;
+    case StoreWire::kTakeIncome: {
+        const std::uint8_t result = m_dwIncome > 0 ? 0 : StoreWire::kNoIncome;
         if (result == 0) {
             world.player.money += std::min(m_dwIncome, std::numeric_limits<std::uint32_t>::max() - world.player.money);
             m_dwIncome = 0;
         }
-        Network::PacketBuffer answer = Answer(kIncome, 24, {world.player.money});
+        Network::PacketBuffer answer = Answer(StoreWire::kIncome, 24, {world.player.money});
         answer.bytes[20] = result;
         world.Send(answer);
         world.Say(request, std::string("taking the store's income: ") + Result(result));

@@ -36,33 +36,31 @@ constexpr std::uint32_t kTonicSerial = 0x0300A100;
 
 void SecondPlayer::OpenTrade(World& world)
 {
-    using namespace TradeWire;
     m_bTradeAsked = false;
     m_bTrading = true;
     m_dwPlayerMoney = 0;
     m_dwPlayerItems = 0;
     m_bPlayerOk = false;
     m_bOwnOk = false;
-    world.Send(Answer(kOpen, 24, {world.player.id, kId}));
-    Network::PacketBuffer item = Answer(kPartnerItem, 60, {1});
+    world.Send(Answer(TradeWire::kOpen, 24, {world.player.id, kId}));
+    Network::PacketBuffer item = Answer(TradeWire::kPartnerItem, 60, {1});
     std::uint8_t raw[Framework::Article::ItemRecord::kRawSize];
-    RecordPart::ItemOf(SampleData::kItemPotion, kTonicSerial, kOfferedTonics).WriteRaw(raw);
+    RecordPart::ItemOf(SampleData::kItemPotion, TradeWire::kTonicSerial, kOfferedTonics).WriteRaw(raw);
     std::copy(std::begin(raw), std::end(raw), item.bytes + 20);
     world.Send(item);
-    world.Send(Answer(kPartnerMoney, 20, {kOfferedMoney}));
+    world.Send(Answer(TradeWire::kPartnerMoney, 20, {kOfferedMoney}));
 }
 
 void SecondPlayer::EndTrade(World& world, std::uint32_t outcome)
 {
-    using namespace TradeWire;
-    if (outcome == kSettled) {
+    if (outcome == TradeWire::kSettled) {
         const std::uint32_t given = std::min(m_dwPlayerMoney, world.player.money);
         const std::uint32_t room = std::numeric_limits<std::uint32_t>::max() - (world.player.money - given);
         world.player.money = world.player.money - given + std::min(kOfferedMoney, room);
         m_dwMoney = m_dwMoney - kOfferedMoney + given;
         m_dwTonics -= std::min<std::uint32_t>(m_dwTonics, kOfferedTonics);
     }
-    world.Send(Answer(kEnd, 20, {outcome}));
+    world.Send(Answer(TradeWire::kEnd, 20, {outcome}));
     m_bTrading = false;
     m_bTradeAsked = false;
     m_TradeConsent = {};
@@ -73,7 +71,6 @@ void SecondPlayer::EndTrade(World& world, std::uint32_t outcome)
 
 void SecondPlayer::ResetAgreement()
 {
-    using namespace TradeWire;
     m_bPlayerOk = false;
     m_bOwnOk = false;
     m_Settle = {};
@@ -81,26 +78,24 @@ void SecondPlayer::ResetAgreement()
 
 void SecondPlayer::TickTrade(World& world)
 {
-    using namespace TradeWire;
     if (m_TradeConsent.Due(world.now)) {
         m_TradeConsent = {};
         OpenTrade(world);
     }
     if (m_Settle.Due(world.now)) {
         m_Settle = {};
-        EndTrade(world, kSettled);
+        EndTrade(world, TradeWire::kSettled);
     }
 }
 
 void SecondPlayer::OnTrade(World& world, const Network::PacketBuffer& request)
 {
-    using namespace TradeWire;
     const std::uint32_t opcode = Network::PacketHeader::GetOpcode(request);
     switch (opcode) {
-    case kRequest: {
+    case TradeWire::kRequest: {
         const std::uint32_t partner = Network::GetU32(request, 20);
-        const std::uint32_t result = m_bTrading || m_bTradeAsked ? kBusy : partner != kId ? kNoSuchPlayer : 0;
-        world.Send(Answer(kRequested, 20, {result}));
+        const std::uint32_t result = m_bTrading || m_bTradeAsked ? TradeWire::kBusy : partner != kId ? TradeWire::kNoSuchPlayer : 0;
+        world.Send(Answer(TradeWire::kRequested, 20, {result}));
         if (result == 0) {
             m_bTradeAsked = true;
             m_TradeConsent.at = world.now + kTradeConsentAfter;
@@ -108,7 +103,7 @@ void SecondPlayer::OnTrade(World& world, const Network::PacketBuffer& request)
         world.Say(request, "trade request to " + Hex(partner) + ": " + Result(static_cast<std::int32_t>(result)));
         return;
     }
-    case kAnswer: {
+    case TradeWire::kAnswer: {
         const bool withdrawn = m_bTradeAsked && Network::GetU32(request, 16) == 1;
         if (withdrawn) {
             m_bTradeAsked = false;
@@ -117,9 +112,9 @@ void SecondPlayer::OnTrade(World& world, const Network::PacketBuffer& request)
         world.Say(request, withdrawn ? "trade request withdrawn" : "answer to no trade invitation: ignored");
         return;
     }
-    case kCancel:
+    case TradeWire::kCancel:
         if (m_bTrading) {
-            EndTrade(world, kCancelled);
+            EndTrade(world, TradeWire::kCancelled);
             world.Say(request, "trade cancelled");
         } else {
             const bool asked = m_bTradeAsked;
@@ -128,47 +123,47 @@ void SecondPlayer::OnTrade(World& world, const Network::PacketBuffer& request)
             world.Say(request, asked ? "trade request withdrawn" : "cancel of no trade: ignored");
         }
         return;
-    case kPickBag:
-    case kPickSuit: {
-        const bool bag = opcode == kPickBag;
-        const bool place = bag ? request.bytes[16] < kPages && request.bytes[17] < kColumns && request.bytes[18] < kRows
-                               : Network::GetU32(request, 16) < kSuitPlaces;
+    case TradeWire::kPickBag:
+    case TradeWire::kPickSuit: {
+        const bool bag = opcode == TradeWire::kPickBag;
+        const bool place = bag ? request.bytes[16] < TradeWire::kPages && request.bytes[17] < TradeWire::kColumns && request.bytes[18] < TradeWire::kRows
+                               : Network::GetU32(request, 16) < TradeWire::kSuitPlaces;
         const bool taken = m_bTrading && place;
         if (taken) {
             ++m_dwPlayerItems;
             ResetAgreement();
         }
-        world.Send(Answer(bag ? kPickedBag : kPickedSuit, 20, {taken ? 0u : 1u}));
+        world.Send(Answer(bag ? TradeWire::kPickedBag : TradeWire::kPickedSuit, 20, {taken ? 0u : 1u}));
         world.Say(request, std::string(bag ? "bag item" : "worn item") + " offered in trade: " + Result(taken ? 0 : 1));
         return;
     }
-    case kRemove: {
+    case TradeWire::kRemove: {
         const bool taken = m_bTrading && m_dwPlayerItems > 0;
         if (taken) {
             --m_dwPlayerItems;
             ResetAgreement();
         }
-        world.Send(Answer(kRemoved, 20, {taken ? 0u : 1u}));
+        world.Send(Answer(TradeWire::kRemoved, 20, {taken ? 0u : 1u}));
         world.Say(request, std::string("item taken back from trade: ") + Result(taken ? 0 : 1));
         return;
     }
-    case kMoney: {
+    case TradeWire::kMoney: {
         const std::uint32_t amount = Network::GetU32(request, 16);
         const bool taken = m_bTrading && amount <= world.player.money;
         if (taken) {
             m_dwPlayerMoney = amount;
             ResetAgreement();
         }
-        world.Send(Answer(kMoneyAnswer, 28, {taken ? 0u : 1u, m_dwPlayerMoney, world.player.money - m_dwPlayerMoney}));
+        world.Send(Answer(TradeWire::kMoneyAnswer, 28, {taken ? 0u : 1u, m_dwPlayerMoney, world.player.money - m_dwPlayerMoney}));
         world.Say(request, "money offered in trade " + std::to_string(amount) + ": " + Result(taken ? 0 : 1));
         return;
     }
-    case kOk:
-        world.Send(Answer(kOkAnswer, 20, {m_bTrading ? 0u : 1u}));
+    case TradeWire::kOk:
+        world.Send(Answer(TradeWire::kOkAnswer, 20, {m_bTrading ? 0u : 1u}));
         if (m_bTrading) {
             m_bPlayerOk = true;
             m_bOwnOk = true;
-            world.Send(Answer(kPartnerOk, 20, {0}));
+            world.Send(Answer(TradeWire::kPartnerOk, 20, {0}));
             m_Settle.at = world.now + kSettleAfter;
         }
         world.Say(request, std::string("trade agreed: ") + Result(m_bTrading ? 0 : 1));
