@@ -93,6 +93,7 @@ std::vector<std::uint8_t> InfoPart(std::uint8_t classId, std::uint16_t level, st
     record.LEVEL = level;
     record.PCCLASS = classId;
     record.MONEY = kStartMoney;
+    record.STATPOINT = kStartStatPoints;
     std::vector<std::uint8_t> bytes(128);
     const Framework::SectionBlock block{static_cast<std::uint32_t>(bytes.size()), bytes.data()};
     if (Framework::IParser::ms_pInstance == nullptr)
@@ -415,6 +416,7 @@ void GameServer::Lock(const ScriptedPeer::Request& request)
         player.mp = static_cast<std::int32_t>(record.MP);
         player.maxMp = static_cast<std::int32_t>(record.MP);
         player.money = record.MONEY;
+        player.statPoints = record.STATPOINT;
     }
     m_World.bag = StartBag();
     m_World.cursor = {};

@@ -33,9 +33,11 @@ inline constexpr std::uint16_t kStartY = SampleData::kStartRow;
 
 // The money every character starts with.
 inline constexpr std::uint32_t kStartMoney = 1200;
+// The free stat points every character starts with.
+inline constexpr std::uint16_t kStartStatPoints = 3;
 
 // The Info part of a character record of the class and level standing at (kStartX, kStartY) on
-// the map with kStartMoney, with the class's base HP, MP and stats of the sample set's class
+// the map with kStartMoney and kStartStatPoints, with the class's base HP, MP and stats of the sample set's class
 // table (a class the table lacks takes the first class's), as the program's record parser writes
 // it; empty when the record parser or the section service does not exist.
 std::vector<std::uint8_t> InfoPart(std::uint8_t classId, std::uint16_t level, std::uint16_t map);

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "tools/demo/features/npc.h"
+#include "tools/demo/features/second_player.h"
 #include "tools/demo/wire.h"
 
 namespace Demo {
@@ -48,6 +49,7 @@ std::vector<std::unique_ptr<Feature>> MakeFeatures()
 {
     std::vector<std::unique_ptr<Feature>> features;
     features.push_back(std::make_unique<NpcServices>());
+    features.push_back(std::make_unique<SecondPlayer>());
     return features;
 }
 

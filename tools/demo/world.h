@@ -33,6 +33,7 @@ struct World {
         std::int32_t mp = 0;
         std::int32_t maxMp = 0;
         std::uint32_t money = 0;
+        std::uint16_t statPoints = 0;  // free stat points
         bool dead = false;
     };
 

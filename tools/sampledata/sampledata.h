@@ -272,6 +272,8 @@ bool InToolFolder(const std::string& name);
 
 void AddShares(Files& files);
 void AddEffects(Files& files);
+// The texts of what players do together: parties, trades, stores, guilds.
+void AddPeopleTexts(Files& files);
 
 // A text file of the text table: one category with its texts by code.
 std::string StringCategory(std::uint16_t category, const std::vector<std::pair<std::uint16_t, std::string>>& texts);

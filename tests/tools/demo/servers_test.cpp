@@ -289,9 +289,12 @@ TEST_F(DemoServersTest, TheServersAnswerEachRequestOfTheRoadAndLogOneLineEach)
     EXPECT_EQ(ResultOf(Ask(client, Named(0x03010000, 44, "Maker"))), 0);
 
     // The game server locks it: start, Info part, suit, the bag's two pages, name at 18, end with
-    // the object id, entry; then the NPC and the monster enter near the start.
+    // the object id, entry; then the NPC and the monster enter near the start (and what the
+    // world's features let in after them).
     Client player = Connect(game->Peer());
     answers = Ask(player, Lock(sessionServerId, serialKey));
+    ASSERT_GE(answers.size(), 10u);
+    answers.resize(10);
     ASSERT_THAT(Opcodes(answers), ElementsAre(0x04000002u, 0x02040000u, 0x02040001u, 0x02040002u, 0x02040002u, 0x02060002u,
                                               0x04000003u, 0x050D0007u, 0x05050000u, 0x05040000u));
     EXPECT_EQ(Network::GetU32(answers[0], 16), 0u);
