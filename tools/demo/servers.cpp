@@ -103,13 +103,19 @@ std::vector<std::uint8_t> InfoPart(std::uint8_t classId, std::uint16_t level, st
 
 std::vector<std::uint8_t> SuitPart() { return RecordPart().Part(); }
 
+std::vector<BagItem> StartBag()
+{
+    return {{0, 0, 0, RecordPart::ItemOf(SampleData::kItemSword, 1)},
+            {0, 1, 0, RecordPart::ItemOf(SampleData::kItemArrows, 2, 50)},
+            {0, 2, 0, RecordPart::ItemOf(SampleData::kItemPotion, 3, 5)}};
+}
+
 std::vector<std::vector<std::uint8_t>> BagParts()
 {
-    return {RecordPart()
-                .Item(BagPlace(0, 0, 0), RecordPart::ItemOf(SampleData::kItemSword, 1))
-                .Item(BagPlace(0, 1, 0), RecordPart::ItemOf(SampleData::kItemArrows, 2, 50))
-                .Part(),
-            RecordPart().Item(BagPlace(1, 0, 0), RecordPart::ItemOf(SampleData::kItemPotion, 3, 5)).Part()};
+    RecordPart pages[2];
+    for (const BagItem& item : StartBag())
+        pages[item.page & 1].Item(BagPlace(item.page, item.x, item.y), item.record);
+    return {pages[0].Part(), pages[1].Part()};
 }
 
 LoginServer::LoginServer() : startCharacters{{"Wayfarer", {}}}
