@@ -159,8 +159,8 @@ TEST_F(ItemsWalk, TheBagEquipsSplitsDropsPicksUpAndThePotionsHeal)
          [this] { m_pPlayer->Key(Platform::VK_SPACE); });
     Then("both picked up", [] { return !InView(kArrowsOnGround) && !InView(kCoinsOnGround); },
          [this] { m_pPlayer->Key(kInventoryKey); });
-    // The potions: one drunk (a right click) gives health back; the other four put on the belt,
-    // where F1 drinks one more.
+    // The three potions of the first page: one drunk (a right click) gives health back; the other
+    // two put on the belt, where F1 drinks one more.
     Then("the fifty and the coins back in the bag",
          [this] { return ShowsCount("50") && Beside(kCoins) != nullptr && Beside(kCoins)->text == "1,200"; },
          [this] {
@@ -171,18 +171,18 @@ TEST_F(ItemsWalk, TheBagEquipsSplitsDropsPicksUpAndThePotionsHeal)
     Then("the health lowered", [this] { return Health() >= 0 && Health() < kHurt + 3; },
          [this] {
              m_nHealth = Health();
-             RightClickCell(2, 0);
+             RightClickCell(9, 0);
          });
-    Then("a potion drunk", [this] { return ShowsCount("4") && Health() >= m_nHealth + 20; },
+    Then("a potion drunk", [this] { return ShowsCount("2") && Health() >= m_nHealth + 20; },
          [this] {
              m_nHealth = Health();
-             ClickCell(2, 0);
+             ClickCell(9, 0);
          });
-    Then("the four held", [] { return Held() != nullptr && Held()->GetIndex() == SampleData::kItemPotion; },
+    Then("the two held", [] { return Held() != nullptr && Held()->GetIndex() == SampleData::kItemPotion; },
          [this] { ClickOn(Shown(Provider::kId, kFirstBelt)); });
     // F1 drinks from the belt's first place, with the bag closed: the health the server tells
     // rises.
-    Then("the four on the belt", [] { return Held() == nullptr; }, [this] { m_pPlayer->Key(kInventoryKey); });
+    Then("the two on the belt", [] { return Held() == nullptr; }, [this] { m_pPlayer->Key(kInventoryKey); });
     Then("the bag closed again", [this] { return !Screen().Shows(kBagTitle); },
          [this] {
              m_nHealth = game.GetWorld().player.hp;

@@ -103,18 +103,20 @@ std::vector<std::uint8_t> InfoPart(std::uint8_t classId, std::uint16_t level, st
 
 std::vector<std::uint8_t> SuitPart() { return RecordPart().Part(); }
 
-std::vector<BagItem> StartBag()
+std::map<std::uint8_t, Framework::Article::ItemRecord> StartBag()
 {
-    return {{0, 0, 0, RecordPart::ItemOf(SampleData::kItemSword, 1)},
-            {0, 1, 0, RecordPart::ItemOf(SampleData::kItemArrows, 2, 50)},
-            {0, 2, 0, RecordPart::ItemOf(SampleData::kItemPotion, 3, 5)}};
+    return {{BagPlace(0, 0, 0), RecordPart::ItemOf(SampleData::kItemSword, 1)},
+            {BagPlace(0, 1, 0), RecordPart::ItemOf(SampleData::kItemArrows, 2, 50)},
+            {BagPlace(0, 9, 0), RecordPart::ItemOf(SampleData::kItemPotion, 5, 3)},
+            {BagPlace(1, 0, 0), RecordPart::ItemOf(SampleData::kItemPotion, 3, 5)},
+            {BagPlace(1, 1, 0), RecordPart::ItemOf(SampleData::kItemTemperStone, 4, 1)}};
 }
 
 std::vector<std::vector<std::uint8_t>> BagParts()
 {
     RecordPart pages[2];
-    for (const BagItem& item : StartBag())
-        pages[item.page & 1].Item(BagPlace(item.page, item.x, item.y), item.record);
+    for (const auto& [place, record] : StartBag())
+        pages[Framework::Parser::Unpack(place, Framework::Parser::kBagPageCells).byPage == 0 ? 0 : 1].Item(place, record);
     return {pages[0].Part(), pages[1].Part()};
 }
 
@@ -406,6 +408,7 @@ void GameServer::Lock(const ScriptedPeer::Request& request)
     if (Framework::IParser::ms_pInstance != nullptr && Framework::IParser::ms_pInstance->LoadInfo(&block, record)) {
         player.classId = record.PCCLASS;
         player.level = record.LEVEL;
+        player.map = record.MAPINDEX;
         player.x = record.POS_X;
         player.y = record.POS_Y;
         player.hp = static_cast<std::int32_t>(record.HP);
@@ -414,6 +417,8 @@ void GameServer::Lock(const ScriptedPeer::Request& request)
         player.maxMp = static_cast<std::int32_t>(record.MP);
         player.money = record.MONEY;
     }
+    m_World.bag = StartBag();
+    m_World.cursor = {};
     m_World.npcId = npcId;
     m_World.monsterId = monsterId;
     if (!holdEntrance)

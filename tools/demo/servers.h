@@ -43,16 +43,10 @@ std::vector<std::uint8_t> InfoPart(std::uint8_t classId, std::uint16_t level, st
 
 // The Suit part every character is sent with: nothing worn, nothing on the cursor.
 std::vector<std::uint8_t> SuitPart();
-// An item of a character's bag: its place and its record.
-struct BagItem {
-    std::uint8_t page = 0;
-    std::uint8_t x = 0;
-    std::uint8_t y = 0;
-    Framework::Article::ItemRecord record;
-};
-// The bag every character starts with, items of the sample set's item table: on the first page
-// the sword at (0, 0), 50 arrows at (1, 0) and 5 potions at (2, 0); the second page is empty.
-std::vector<BagItem> StartBag();
+// The items every character starts with in its bag, by packed bag place (BagPlace, wire.h), of
+// the sample set's item table: on the first page the sword at (0, 0), 50 arrows at (1, 0) and 3
+// potions at (9, 0), on the second 5 potions at (0, 0) and a temper stone at (1, 0).
+std::map<std::uint8_t, Framework::Article::ItemRecord> StartBag();
 // The Bag part of StartBag in its two pieces, one per page.
 std::vector<std::vector<std::uint8_t>> BagParts();
 

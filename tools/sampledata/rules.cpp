@@ -2,6 +2,7 @@
 // monster that stand near the start, with the model descriptions that name their meshes, and the
 // action files that give the classes, the NPC and the monster the skeleton and its animations.
 
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -31,6 +32,11 @@ std::uint16_t TypeOf(std::uint16_t index)
     const ItemKind& kind = *FindItemKind(index);
     return static_cast<std::uint16_t>(kind.kind << 8 | kind.sub);
 }
+// The item table's price column, the upgrade step an item stands at and its flag that it may be
+// upgraded.
+constexpr std::uint32_t kPrice = 12;
+constexpr std::uint32_t kUpgradeStep = 60;
+constexpr std::uint32_t kUpgradable = 74;
 // The item table's damage columns.
 constexpr std::uint32_t kDamageMin = 61;
 constexpr std::uint32_t kDamageMax = 62;
@@ -40,8 +46,10 @@ constexpr std::uint16_t kTemplateCategory = 20;
 constexpr std::uint16_t kTitleCategory = 110;
 constexpr std::uint16_t kOptionCategory = 200;
 
-// The NPC sheet's rows: index, name, body description, text, value, job count.
-constexpr std::uint32_t kNpcRows = 6;
+// The NPC sheet's rows: index, name, body description, text, greeting, job count, then two a job
+// (kind, value).
+constexpr std::uint32_t kNpcJobsAt = 6;
+constexpr std::uint32_t kNpcRows = kNpcJobsAt + 2 * std::size(kNpcJobs);
 // The monster sheet's rows of name, level, maximum HP and model description.
 constexpr std::uint32_t kMonsterName = 1;
 constexpr std::uint32_t kMonsterLevel = 4;
@@ -78,10 +86,29 @@ void AddRules(Files& files)
     const std::string everyClass(32, '1');
     SheetWriter items;
     items.Row(ItemRow::Titles());
-    items.Row(RowOf(kItemSword).Set(1, "Plain Sword").Set(kDamageMin, 4).Set(kDamageMax, 7).Cells());
+    // The plain sword may be upgraded (step 0) to the fine one (step 1).
+    items.Row(RowOf(kItemSword)
+                  .Set(1, "Plain Sword")
+                  .Set(kPrice, static_cast<int>(kSwordPrice))
+                  .Set(kDamageMin, 4)
+                  .Set(kDamageMax, 7)
+                  .Set(kUpgradable, 1)
+                  .Cells());
+    items.Row(RowOf(kItemFineSword)
+                  .Set(1, "Fine Sword")
+                  .Set(kPrice, static_cast<int>(2 * kSwordPrice))
+                  .Set(kDamageMin, 6)
+                  .Set(kDamageMax, 10)
+                  .Set(kUpgradeStep, 1)
+                  .Cells());
     items.Row(RowOf(kItemArrows).Set(1, "Reed Arrows").Set(7, everyClass).Cells());
-    items.Row(RowOf(kItemPotion).Set(1, "Mint Tonic").Set(7, everyClass).Cells());
+    items.Row(RowOf(kItemPotion).Set(1, "Mint Tonic").Set(7, everyClass).Set(kPrice, static_cast<int>(kPotionPrice)).Cells());
     items.Row(RowOf(kItemStone).Set(1, "Whetstone").Set(7, everyClass).Cells());
+    items.Row(RowOf(kItemTemperStone)
+                  .Set(1, "Temper Stone")
+                  .Set(7, everyClass)
+                  .Set(kPrice, static_cast<int>(kTemperStonePrice))
+                  .Cells());
     files["Data/share/Item/item.csv"] = items.Text();
 
     // An item's tool-tip is the template of its type (normal texts, category 20, by type code)
@@ -92,6 +119,7 @@ void AddRules(Files& files)
     const auto kindLine = [](const char* kind) { return std::string("<color=b8c0d0>") + kind + "</color>\\"; };
     files[std::string("Data/") + kItemTemplatesFile] =
         StringCategory(kTemplateCategory, {{TypeOf(kItemStone), "<NAME>\\" + kindLine("Socket stone") + lines + "<SOCKETDESC>"},
+                                           {TypeOf(kItemTemperStone), "<NAME>\\" + kindLine("Upgrade stone") + lines + "Tempers a blade."},
                                            {TypeOf(kItemPotion), "<NAME>\\" + kindLine("Tonic") + lines + "Drunk in one draught."},
                                            {TypeOf(kItemSword), "<NAME>\\" + kindLine("Sword") + lines + "A plain iron blade."},
                                            {TypeOf(kItemArrows), "<NAME>\\" + kindLine("Arrows") + lines + "Shot from a bow."}}) +
@@ -142,6 +170,9 @@ void AddRules(Files& files)
     // The NPC's body description names the body meshes of the whole figure.
     SheetGrid npcs = CreatureSheets::Vertical(kNpcRows, {kNpcIndex});
     npcs.Set(1, 1, "Old Brannock").Set(2, 1, kNpcModel).Set(3, 1, "Welcome to Greenfold.");
+    npcs.Set(4, 1, static_cast<long long>(kNpcTextCategory) << 16 | kNpcGreeting).Set(5, 1, static_cast<long long>(std::size(kNpcJobs)));
+    for (std::uint32_t i = 0; i < std::size(kNpcJobs); ++i)
+        npcs.Set(kNpcJobsAt + 2 * i, 1, kNpcJobs[i].kind).Set(kNpcJobsAt + 2 * i + 1, 1, kNpcJobs[i].value);
     files["Data/share/Creature/npc.csv"] = npcs.Text();
     files["Data/Property/" + SetName(kNpcModel)] = "body npc.mesh npc.tpack\n";
 

@@ -13,6 +13,7 @@
 #include "share/packet/catalogue.h"
 #include "share/packet/position.h"
 #include "tools/demo/features/items.h"
+#include "tools/demo/servers.h"
 #include "tools/sampledata/sampledata.h"
 
 // The names stand in a namespace of their own: the folder's tests are compiled together.
@@ -34,13 +35,13 @@ constexpr std::uint32_t kMoney = 1200;
 constexpr std::uint32_t kHand = 4;
 constexpr std::uint32_t kOtherHand = 5;
 constexpr std::uint32_t kBelt = 15;
-// Where the start bag holds the sword, the arrows (50) and the potions (5).
+// Where the start bag holds the sword, the arrows (50) and five potions.
 struct Cell {
     std::uint8_t page, x, y;
 };
 constexpr Cell kSword{0, 0, 0};
 constexpr Cell kArrows{0, 1, 0};
-constexpr Cell kPotions{0, 2, 0};
+constexpr Cell kPotions{1, 0, 0};
 constexpr Cell kFree{0, 5, 0};
 
 class ItemsTest : public testing::Test {
@@ -56,6 +57,13 @@ protected:
             return true;
         };
         world.log = [this](const std::string& line) { lines.push_back(line); };
+        Lock();
+    }
+    // What the lock does: the start bag, nothing held; then the entry.
+    void Lock()
+    {
+        world.bag = Demo::StartBag();
+        world.cursor = {};
         items->Enter(world);
     }
 
@@ -170,7 +178,7 @@ TEST_F(ItemsTest, ABagClickTakesLaysExchangesAndStacksAsTheClientDoes)
     EXPECT_EQ(Click({0, 0, 2}), kDone) << "laid from row 2 down";
     EXPECT_EQ(Click({0, 0, 4}), kDone) << "a click on its lowest cell takes it";
     EXPECT_EQ(Held().wIndex, SampleData::kItemSword);
-    EXPECT_EQ(Click({1, 0, 0}), kDone) << "laid on the second page";
+    EXPECT_EQ(Click({1, 0, 0}), kDone) << "exchanged for the potions on the second page";
     EXPECT_EQ(Click({2, 0, 0}), kRefused) << "no third page";
     EXPECT_EQ(lines.size(), 12u) << "one line a request";
 }
@@ -355,14 +363,15 @@ TEST_F(ItemsTest, LootLiesOnTheGroundUntilPickedOrExpiredAndIsShownAgainOnEntry)
     world.drop(14.0f, 18.0f, 0, 999);
     EXPECT_THAT(sent, IsEmpty()) << "no coins, and no such row";
 
-    // On entry the bag is the start bag again and the ground shows what lies there.
+    // On entry nothing is worn and the ground shows what lies there.
     ASSERT_EQ(Click(kSword), kDone);
+    ASSERT_EQ(Wear(kHand), kDone);
     sent.clear();
-    items->Enter(world);
+    Lock();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(Network::GetU32(sent[0], 16), coins);
     EXPECT_EQ(Network::GetU32(sent[1], 16), potion);
-    EXPECT_EQ(Click(kFree), kRefused) << "nothing held after entry";
+    EXPECT_EQ(Wear(kHand), kRefused) << "nothing worn after entry";
 
     std::uint8_t result = 0;
     const ItemRecord record = Pick(potion, 0, result);

@@ -299,8 +299,10 @@ TEST_F(DemoServersTest, TheServersAnswerEachRequestOfTheRoadAndLogOneLineEach)
     EXPECT_EQ(locked.PCCLASS, 3);
     EXPECT_THAT(RecordPartOf(answers[2]), IsEmpty()) << "nothing worn";
     EXPECT_THAT(BagItemsOf(answers[3]), ElementsAre(BagItem{0, SampleData::kItemSword, 1, 0}, BagItem{1, SampleData::kItemArrows, 2, 50},
-                                                    BagItem{2, SampleData::kItemPotion, 3, 5}));
-    EXPECT_THAT(BagItemsOf(answers[4]), IsEmpty()) << "the second page";
+                                                    BagItem{9, SampleData::kItemPotion, 5, 3}));
+    EXPECT_THAT(BagItemsOf(answers[4]),
+                ElementsAre(BagItem{50, SampleData::kItemPotion, 3, 5}, BagItem{51, SampleData::kItemTemperStone, 4, 1}))
+        << "the second page";
     EXPECT_EQ(TextAt(answers[5], 18, 25), "Maker");
     EXPECT_EQ(Network::GetU32(answers[6], 16), game->objectId);
     EXPECT_EQ(Header::GetLength(answers[7]), 16u);

@@ -11,7 +11,7 @@
 #include "share/logicobject/article/item/ilist.h"
 #include "share/packet/catalogue.h"
 #include "share/packet/position.h"
-#include "tools/demo/servers.h"
+#include "tools/demo/features/npc.h"
 #include "tools/demo/wire.h"
 #include "tools/sampledata/sampledata.h"
 
@@ -24,10 +24,6 @@ using Framework::Article::ItemRecord;
 using Code = Framework::Article::Item::STOCK::E_CODE;
 using Place = Framework::Article::IItem::IList::IPlace::E_TYPE;
 
-// The bag's pages and cells.
-constexpr std::uint8_t kPages = 2;
-constexpr std::uint8_t kWidth = 10;
-constexpr std::uint8_t kHeight = 5;
 // The kinds of the item table the equipment places take.
 constexpr int kAccessoryKind = 2;
 constexpr int kWeaponKind = 4;
@@ -50,12 +46,7 @@ constexpr std::uint8_t kToBag = 1;
 // The most coins a bag holds.
 constexpr std::uint32_t kMostMoney = 1000000000;
 
-// A cell of the bag, the anchor of the item laid there.
-struct Cell {
-    std::uint8_t page = 0;
-    std::uint8_t x = 0;
-    std::uint8_t y = 0;
-};
+using Cell = ItemGrid::Cell;
 
 std::string Shown(const Cell& cell)
 {
@@ -172,14 +163,11 @@ public:
                 {ACTORPACKETS::CN_ItemExpired, 20}};
     }
 
+    // The lock has filled the bag and emptied the cursor; nothing is worn.
     void Enter(World& world) override
     {
-        m_Bag.clear();
-        for (const BagItem& item : StartBag())
-            m_Bag.push_back({{item.page, item.x, item.y}, item.record});
         for (std::optional<ItemRecord>& place : m_Suit)
             place.reset();
-        m_Cursor.reset();
         world.drop = [this, &world](float x, float y, std::uint32_t money, std::uint16_t row) { Lay(world, x, y, money, row); };
         for (const auto& [id, ground] : m_Ground)
             Show(world, id, ground);
@@ -203,52 +191,31 @@ public:
     }
 
 private:
-    struct Laid {
-        Cell at;
-        ItemRecord item;
-    };
-
-    // The index in the bag of the item covering the cell; none for a free cell.
-    std::optional<std::size_t> Covering(const Cell& cell) const
+    // Whether the cursor holds an item.
+    static bool Holding(const World& world) { return world.cursor.wIndex != 0; }
+    static ItemRecord Take(ItemRecord& from)
     {
-        for (std::size_t i = 0; i < m_Bag.size(); ++i) {
-            const Laid& laid = m_Bag[i];
-            const SampleData::ItemKind* kind = SampleData::FindItemKind(laid.item.wIndex);
-            const int across = kind != nullptr ? kind->across : 1;
-            const int down = kind != nullptr ? kind->down : 1;
-            if (laid.at.page == cell.page && cell.x >= laid.at.x && cell.x < laid.at.x + across && cell.y >= laid.at.y &&
-                cell.y < laid.at.y + down)
-                return i;
-        }
-        return std::nullopt;
+        const ItemRecord taken = from;
+        from = {};
+        return taken;
     }
 
-    // What laying the item at the cell would do; covered is the one item it would lie over.
-    Test TestBag(const Cell& at, const ItemRecord& item, std::optional<std::size_t>& covered) const
+    // What laying the item at the cell would do; covered is the place of the one item it would
+    // lie over.
+    static Test TestBag(const World& world, const Cell& at, const ItemRecord& item, std::optional<std::uint8_t>& covered)
     {
         covered.reset();
-        const SampleData::ItemKind* kind = SampleData::FindItemKind(item.wIndex);
-        if (kind == nullptr || at.page >= kPages)
+        const std::optional<std::vector<std::uint8_t>> under =
+            SampleData::FindItemKind(item.wIndex) != nullptr ? kBagGrid.Under(world.bag, at, item.wIndex) : std::nullopt;
+        if (!under || under->size() > 1)
             return Test::Blocked;
-        for (int x = at.x; x < at.x + kind->across; ++x) {
-            for (int y = at.y; y < at.y + kind->down; ++y) {
-                if (x >= kWidth || y >= kHeight)
-                    return Test::Blocked;
-                const std::optional<std::size_t> under =
-                    Covering({at.page, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)});
-                if (!under)
-                    continue;
-                if (covered && *covered != *under)
-                    return Test::Blocked;
-                covered = under;
-            }
-        }
-        if (!covered)
+        if (under->empty())
             return Test::Free;
+        covered = under->front();
         // No item of the set has a socket, so no stone is ever set into one.
         if (TypeOf(item) == Code::SOCKET_STONE)
             return Test::Blocked;
-        return StackTogether(m_Bag[*covered].item, item) ? Test::Stack : Test::Swap;
+        return StackTogether(world.bag.at(*covered), item) ? Test::Stack : Test::Swap;
     }
 
     // What putting the item into the equipment place would do.
@@ -277,8 +244,9 @@ private:
     }
 
     // Puts a picked item where the client puts it: the first active equipment place that takes it,
-    // else into a stack of the bag that takes it whole, else the first free cell; false when none.
-    bool PlacePicked(const ItemRecord& item)
+    // else into a stack of the bag that takes it whole (the first in the bag's order), else the
+    // first free place; false when none.
+    bool PlacePicked(World& world, const ItemRecord& item)
     {
         for (std::uint8_t place = 0; place < Place::SPARE_HAND_0; ++place) {
             if (!m_Suit[place] && TestSuit(place, item) == Test::Free) {
@@ -286,29 +254,17 @@ private:
                 return true;
             }
         }
-        // The cells in the bag's order: pages, then rows, then columns.
-        std::optional<std::size_t> covered;
-        const auto first = [this, &item, &covered](auto takes) -> std::optional<Cell> {
-            for (std::uint8_t page = 0; page < kPages; ++page) {
-                for (std::uint8_t y = 0; y < kHeight; ++y) {
-                    for (std::uint8_t x = 0; x < kWidth; ++x) {
-                        if (takes(TestBag({page, x, y}, item, covered)))
-                            return Cell{page, x, y};
-                    }
+        if (item.bStackable == 1) {
+            for (auto& [place, held] : world.bag) {
+                if (StackTogether(held, item) && held.byStackCount + item.byStackCount <= MostStack(item)) {
+                    ItemRecord arriving = item;
+                    return Merge(held, arriving);
                 }
             }
-            return std::nullopt;
-        };
-        const std::optional<Cell> stack = first([this, &item, &covered](Test test) {
-            return test == Test::Stack && m_Bag[*covered].item.byStackCount + item.byStackCount <= MostStack(item);
-        });
-        if (stack) {
-            ItemRecord arriving = item;
-            return Merge(m_Bag[*Covering(*stack)].item, arriving);
         }
-        const std::optional<Cell> free = first([](Test test) { return test == Test::Free; });
+        const std::optional<std::uint8_t> free = kBagGrid.FirstFree(world.bag, item.wIndex);
         if (free)
-            m_Bag.push_back({*free, item});
+            world.bag[*free] = item;
         return free.has_value();
     }
 
@@ -316,7 +272,7 @@ private:
     void PickBag(World& world, const Network::PacketBuffer& request)
     {
         const Cell at{request.bytes[16], request.bytes[17], request.bytes[18]};
-        const std::optional<std::size_t> under = at.page < kPages ? Covering(at) : std::nullopt;
+        const std::optional<std::uint8_t> under = at.page < kBagGrid.pages ? kBagGrid.Covering(world.bag, at) : std::nullopt;
         std::string summary;
         std::uint8_t result = kRefused;
         std::uint8_t kind = kExchanged;
@@ -325,26 +281,25 @@ private:
             const std::uint8_t count = request.bytes[19];
             summary = "split of " + std::to_string(count) + " off " + Shown(at);
             kind = kSplit;
-            if (under && !m_Cursor && m_Bag[*under].item.bStackable == 1 && count >= 1 && count < m_Bag[*under].item.byStackCount) {
-                ItemRecord& stack = m_Bag[*under].item;
+            if (under && !Holding(world) && world.bag[*under].bStackable == 1 && count >= 1 && count < world.bag[*under].byStackCount) {
+                ItemRecord& stack = world.bag[*under];
                 stack.byStackCount = static_cast<std::uint8_t>(stack.byStackCount - count);
-                ItemRecord piece = stack;
-                piece.dwSerialNumber = m_dwNextSerial++;
-                piece.byStackCount = count;
-                m_Cursor = piece;
+                world.cursor = stack;
+                world.cursor.dwSerialNumber = m_dwNextSerial++;
+                world.cursor.byStackCount = count;
                 result = kDone;
             }
-        } else if (!m_Cursor) {
+        } else if (!Holding(world)) {
             summary = "bag click at " + Shown(at) + " with nothing held";
             if (under) {
-                m_Cursor = m_Bag[*under].item;
-                m_Bag.erase(m_Bag.begin() + static_cast<std::ptrdiff_t>(*under));
+                world.cursor = world.bag[*under];
+                world.bag.erase(*under);
                 result = kDone;
-                summary += ": " + Shown(*m_Cursor) + " taken";
+                summary += ": " + Shown(world.cursor) + " taken";
             }
         } else {
-            summary = "bag click at " + Shown(at) + " holding " + Shown(*m_Cursor);
-            result = LayHeld(at, summary);
+            summary = "bag click at " + Shown(at) + " holding " + Shown(world.cursor);
+            result = LayHeld(world, at, summary);
         }
         Network::PacketBuffer answer = Answer(BAGPACKETS::SA_Change, 20);
         answer.bytes[16] = result;
@@ -354,27 +309,26 @@ private:
     }
 
     // Lays the cursor's item at the cell as the cell's test says.
-    std::uint8_t LayHeld(const Cell& at, std::string& summary)
+    static std::uint8_t LayHeld(World& world, const Cell& at, std::string& summary)
     {
-        std::optional<std::size_t> covered;
-        switch (TestBag(at, *m_Cursor, covered)) {
+        std::optional<std::uint8_t> covered;
+        switch (TestBag(world, at, world.cursor, covered)) {
         case Test::Free:
-            m_Bag.push_back({at, *m_Cursor});
-            m_Cursor.reset();
+            world.bag[kBagGrid.Pack(at)] = Take(world.cursor);
             summary += ", laid";
             return kDone;
         case Test::Swap: {
-            const ItemRecord taken = m_Bag[*covered].item;
-            m_Bag.erase(m_Bag.begin() + static_cast<std::ptrdiff_t>(*covered));
-            m_Bag.push_back({at, *m_Cursor});
-            m_Cursor = taken;
+            const ItemRecord taken = world.bag[*covered];
+            world.bag.erase(*covered);
+            world.bag[kBagGrid.Pack(at)] = world.cursor;
+            world.cursor = taken;
             summary += ", exchanged for " + Shown(taken);
             return kDone;
         }
         case Test::Stack:
-            Merge(m_Bag[*covered].item, *m_Cursor);
-            if (m_Cursor->byStackCount == 0)
-                m_Cursor.reset();
+            Merge(world.bag[*covered], world.cursor);
+            if (world.cursor.byStackCount == 0)
+                world.cursor = {};
             summary += ", stacked";
             return kDone;
         case Test::Blocked: break;
@@ -409,13 +363,13 @@ private:
     void UseBagItem(World& world, const Network::PacketBuffer& request)
     {
         const Cell at{request.bytes[16], request.bytes[17], request.bytes[18]};
-        const std::optional<std::size_t> under = at.page < kPages ? Covering(at) : std::nullopt;
+        const std::optional<std::uint8_t> under = at.page < kBagGrid.pages ? kBagGrid.Covering(world.bag, at) : std::nullopt;
         std::uint8_t result = kRefused;
         std::string summary = "use of " + Shown(at);
-        if (under && IsDraught(m_Bag[*under].item) && !world.player.dead) {
-            summary += ", " + Shown(m_Bag[*under].item);
-            if (UseUp(m_Bag[*under].item))
-                m_Bag.erase(m_Bag.begin() + static_cast<std::ptrdiff_t>(*under));
+        if (under && IsDraught(world.bag[*under]) && !world.player.dead) {
+            summary += ", " + Shown(world.bag[*under]);
+            if (UseUp(world.bag[*under]))
+                world.bag.erase(*under);
             result = kDone;
         }
         Network::PacketBuffer answer = Answer(BAGPACKETS::SA_Use, 20);
@@ -455,26 +409,30 @@ private:
         if (number < Place::MAX) {
             const auto place = static_cast<std::uint8_t>(number);
             std::optional<ItemRecord>& held = m_Suit[place];
-            if (!m_Cursor) {
+            if (!Holding(world)) {
                 if (held) {
                     summary += ": " + Shown(*held) + " taken off";
-                    m_Cursor = held;
+                    world.cursor = *held;
                     held.reset();
                     result = kDone;
                 }
             } else {
-                summary += " holding " + Shown(*m_Cursor);
-                switch (TestSuit(place, *m_Cursor)) {
+                summary += " holding " + Shown(world.cursor);
+                switch (TestSuit(place, world.cursor)) {
                 case Test::Free:
-                case Test::Swap:
-                    std::swap(held, m_Cursor);
+                case Test::Swap: {
+                    const std::optional<ItemRecord> taken = held;
+                    held = Take(world.cursor);
+                    if (taken)
+                        world.cursor = *taken;
                     summary += ", worn";
                     result = kDone;
                     break;
+                }
                 case Test::Stack:
-                    Merge(*held, *m_Cursor);
-                    if (m_Cursor->byStackCount == 0)
-                        m_Cursor.reset();
+                    Merge(*held, world.cursor);
+                    if (world.cursor.byStackCount == 0)
+                        world.cursor = {};
                     summary += ", stacked";
                     result = kDone;
                     break;
@@ -502,14 +460,13 @@ private:
     {
         const Packet::Position at = Packet::DecodePosition(request.bytes + 16);
         Network::PacketBuffer answer = Answer(ITEMPACKETS::SA_Drop, 20);
-        if (!m_Cursor) {
+        if (!Holding(world)) {
             answer.bytes[16] = kRefused;
             world.Send(answer);
             world.Say(request, "drop with nothing held: refused");
             return;
         }
-        const ItemRecord dropped = *m_Cursor;
-        m_Cursor.reset();
+        const ItemRecord dropped = Take(world.cursor);
         answer.bytes[16] = kDone;
         world.Send(answer);
         const std::uint32_t id = LayItem(world, at.fX, at.fY, dropped);
@@ -524,18 +481,18 @@ private:
         std::uint8_t result = kDone;
         if (found == m_Ground.end() || found->second.money != 0)
             result = kNoSuchItem;
-        else if (destination == kToCursor && m_Cursor)
+        else if (destination == kToCursor && Holding(world))
             result = kCursorBusy;
         else if (destination != kToCursor && destination != kToBag)
             result = kRefused;
-        else if (destination == kToBag && !PlacePicked(found->second.item))
+        else if (destination == kToBag && !PlacePicked(world, found->second.item))
             result = kNoRoom;
         Network::PacketBuffer answer = Answer(ITEMPACKETS::SA_Pick, 16 + ItemRecord::kRawSize + 2);
         std::string summary = "pick of " + Hex(id) + (destination == kToCursor ? " onto the cursor" : " into the bag");
         if (result == kDone) {
             const ItemRecord item = found->second.item;
             if (destination == kToCursor)
-                m_Cursor = item;
+                world.cursor = item;
             std::uint8_t raw[ItemRecord::kRawSize];
             item.WriteRaw(raw);
             std::memcpy(answer.bytes + 16, raw, sizeof raw);
@@ -660,9 +617,7 @@ private:
         world.Send(Answer(ACTIONPACKETS::SN_Leave, 20, {id}));
     }
 
-    std::vector<Laid> m_Bag;
     std::optional<ItemRecord> m_Suit[Place::MAX];
-    std::optional<ItemRecord> m_Cursor;
     std::map<std::uint32_t, Ground> m_Ground;
     std::uint32_t m_dwNextGround = kFirstGroundId;
     // The serial numbers of the items the server makes: above those of the start.
