@@ -571,27 +571,16 @@ private:
         LayItem(world, money != 0 ? x + 1.0f : x, y, item);
     }
 
-    std::uint32_t LayItem(World& world, float x, float y, const ItemRecord& item)
+    // Lays the item or the coins on the ground and shows them; their id.
+    std::uint32_t LayGround(World& world, const Ground& ground)
     {
         const std::uint32_t id = m_dwNextGround++;
-        Ground& ground = m_Ground[id];
-        ground.x = x;
-        ground.y = y;
-        ground.item = item;
+        m_Ground[id] = ground;
         Show(world, id, ground);
         return id;
     }
-
-    std::uint32_t LayMoney(World& world, float x, float y, std::uint32_t amount)
-    {
-        const std::uint32_t id = m_dwNextGround++;
-        Ground& ground = m_Ground[id];
-        ground.x = x;
-        ground.y = y;
-        ground.money = amount;
-        Show(world, id, ground);
-        return id;
-    }
+    std::uint32_t LayItem(World& world, float x, float y, const ItemRecord& item) { return LayGround(world, {x, y, 0, item}); }
+    std::uint32_t LayMoney(World& world, float x, float y, std::uint32_t amount) { return LayGround(world, {x, y, amount, {}}); }
 
     // Lets the item or the coins on the ground enter the player's view.
     static void Show(World& world, std::uint32_t id, const Ground& ground)
