@@ -108,6 +108,7 @@ std::map<std::uint8_t, Framework::Article::ItemRecord> StartBag()
 {
     return {{BagPlace(0, 0, 0), RecordPart::ItemOf(SampleData::kItemSword, 1)},
             {BagPlace(0, 1, 0), RecordPart::ItemOf(SampleData::kItemArrows, 2, 50)},
+            {BagPlace(0, 9, 0), RecordPart::ItemOf(SampleData::kItemPotion, 5, 3)},
             {BagPlace(1, 0, 0), RecordPart::ItemOf(SampleData::kItemPotion, 3, 5)},
             {BagPlace(1, 1, 0), RecordPart::ItemOf(SampleData::kItemTemperStone, 4, 1)}};
 }

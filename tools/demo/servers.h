@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "share/logicobject/article/itemrecord.h"
 #include "tools/demo/peer.h"
 #include "tools/demo/world.h"
 #include "tools/sampledata/sampledata.h"
@@ -45,8 +46,8 @@ std::vector<std::uint8_t> InfoPart(std::uint8_t classId, std::uint16_t level, st
 // The Suit part every character is sent with: nothing worn, nothing on the cursor.
 std::vector<std::uint8_t> SuitPart();
 // The items every character starts with in its bag, by packed bag place (BagPlace, wire.h), of
-// the sample set's item table: on the first page the sword at (0, 0) and 50 arrows at (1, 0), on
-// the second 5 potions at (0, 0) and a temper stone at (1, 0).
+// the sample set's item table: on the first page the sword at (0, 0), 50 arrows at (1, 0) and 3
+// potions at (9, 0), on the second 5 potions at (0, 0) and a temper stone at (1, 0).
 std::map<std::uint8_t, Framework::Article::ItemRecord> StartBag();
 // The Bag part of StartBag in its two pieces, one per page.
 std::vector<std::vector<std::uint8_t>> BagParts();

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "tools/demo/features/items.h"
 #include "tools/demo/features/npc.h"
 #include "tools/demo/features/second_player.h"
 #include "tools/demo/wire.h"
@@ -50,6 +51,7 @@ std::vector<std::unique_ptr<Feature>> MakeFeatures()
     std::vector<std::unique_ptr<Feature>> features;
     features.push_back(std::make_unique<NpcServices>());
     features.push_back(std::make_unique<SecondPlayer>());
+    features.push_back(MakeItems());
     return features;
 }
 

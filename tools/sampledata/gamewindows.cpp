@@ -913,19 +913,22 @@ constexpr Box kBoxes[] = {
     {"ui_login_passwd_error.txt", "Please enter the password.", false, false, "OK", nullptr},
 };
 
-// The texts the game windows read from the text table, in a file of their own: the heads-up
-// bar's tool-tips (category 40, codes 7 to 14), the action names (50) and the servant's commands
-// (400).
+// The texts the game windows read from the text table, in a file of their own: the restored
+// health and mana lines (category 40, codes 1 and 2), the heads-up bar's tool-tips (7 to 14) and
+// the belt's use (24), the action names (50) and the servant's commands (400).
 std::string WindowTexts()
 {
-    return StringCategory(40, {{7, "Character (C)"},
+    return StringCategory(40, {{1, "Your health is restored."},
+                               {2, "Your mana is restored."},
+                               {7, "Character (C)"},
                                {8, "Quests (Q)"},
                                {9, "Bag (I)"},
                                {10, "Party (P)"},
                                {11, "Camera"},
                                {12, "Menu (Esc)"},
                                {13, "Help (H)"},
-                               {14, "Walk or run (R)"}}) +
+                               {14, "Walk or run (R)"},
+                               {24, "You drink from your belt."}}) +
            StringCategory(50, {{1, "Wave"},
                                {2, "Bow"},
                                {3, "Cheer"},

@@ -194,10 +194,6 @@ void AddServiceTexts(Files& files)
         StringCategory(80, {{1, "Quest given up."}, {2, "Quest taken."}, {3, "Quest done."}}) +
         StringCategory(90, {{3, "Not enough money for the journey."}, {4, "You may not travel there yet."}, {5, "The journey failed."}}) +
         StringCategory(110, {{10, "There is no room for it."},
-                             {22, "You received an item."},
-                             {23, "An item was taken from you."},
-                             {24, "You received coins."},
-                             {25, "Coins were taken from you."},
                              {30, "Taken from the storage: ["},
                              {31, "Put into the storage: ["},
                              {32, "The storage has no room there."},

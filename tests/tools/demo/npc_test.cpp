@@ -387,7 +387,7 @@ TEST_F(NpcTest, TheUpgradeTurnsThePlainSwordFineForItsStoneAndCost)
         EXPECT_EQ(upgrade(item, material).bytes[22], 1);
     world.player.money = SampleData::kSwordUpgradeCost - 1;
     EXPECT_EQ(upgrade(sword, stone).bytes[22], 6);
-    EXPECT_EQ(world.bag.size(), 4u);
+    EXPECT_EQ(world.bag.size(), Demo::StartBag().size()) << "nothing taken";
 
     world.player.money = kMoney;
     const Network::PacketBuffer answer = upgrade(sword, stone);
