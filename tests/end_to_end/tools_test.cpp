@@ -143,7 +143,9 @@ protected:
                     const std::string& as = "")
     {
         if (!as.empty())
-            ThenCapture(as, [opensIn] { return FileDialog() != nullptr && FileDialog()->GetFolder() == opensIn; });
+            ThenCapture(as, [this, opensIn] {
+                return FileDialog() != nullptr && FileDialog()->GetFolder() == opensIn && Screen().Where("Cancel") != nullptr;
+            });
         std::string folder = opensIn;
         for (const std::string& down : folders) {
             ThenClickReadable(what + " in " + folder, down, [folder, down] { return Lists(folder, "lst_folder", down); });
