@@ -308,20 +308,7 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
     }
 
     // One JPEG per capture, as the program's own decoder reads it, kept beside the test.
-    const std::vector<std::string> shots = EndToEnd::Screenshots(m_Root + "Data/screenshot");
-    ASSERT_EQ(shots.size(), captures.size()) << "one JPEG per rc_capture";
-    const char* keep = std::getenv("TALMIRE_SCREENSHOTS");
-    for (std::size_t shot = 0; shot < shots.size(); ++shot) {
-        const EndToEnd::Colours colours = EndToEnd::CountColours(shots[shot]);
-        EXPECT_GE(colours.distinct, EndToEnd::kPictureColours) << captures[shot];
-        EXPECT_LT(colours.mostCommonShare, EndToEnd::kFlatShare) << captures[shot];
-        RecordProperty(captures[shot] + "_colours", static_cast<int>(colours.distinct));
-        RecordProperty(captures[shot] + "_most_common_percent", static_cast<int>(colours.mostCommonShare * 100));
-        if (keep != nullptr) {
-            fs::create_directories(keep);
-            fs::copy_file(shots[shot], fs::path(keep) / (captures[shot] + ".jpg"), fs::copy_options::overwrite_existing);
-        }
-    }
+    ExpectPicturesKept(m_Root);
 }
 
 } // namespace
