@@ -56,6 +56,7 @@ private:
 
     Sketch::CSketchBook m_SketchBook;
     IConstruct* m_pConstruct = nullptr;
+    SFrameDescription m_Frame;  // the frame being described, cleared at each frame
 };
 
 void CDollStage::SetUp(Construct::Parts* parts)
@@ -109,7 +110,8 @@ void CDollStage::RenderFrame()
     m_SketchBook.Cull();
     if (IStageSetting::ICamera* camera = IStageSetting::ICamera::ms_pInstance)
         camera->Update();
-    SFrameDescription frame;
+    SFrameDescription& frame = m_Frame;
+    frame.Clear();
     m_SketchBook.Collect(frame);
     if (IRenderer* renderer = IRenderer::ms_pInstance) {
         renderer->Update(frame);

@@ -319,6 +319,35 @@ struct SFrameDescription {
         sprites.reserve(500);
         damageNumbers.reserve(10);
     }
+    // Every field zero and every list empty again, as a new description, the lists keeping the
+    // room they have: a stage fills one description frame after frame without allocating it anew.
+    void Clear()
+    {
+        overlayPlanes.clear();
+        camera = {};
+        mapBounds = {};
+        cursor = {};
+        ambient = {};
+        directional = {};
+        shade = {};
+        pointLights.clear();
+        fog = {};
+        bloom = {};
+        lensFlare = 0;
+        skyType = 0;
+        mapGeometry = {};
+        objectGrid = {};
+        meshes.clear();
+        boxes.clear();
+        interfacePlanes.clear();
+        decals.clear();
+        sprites.clear();
+        traceQuads.clear();
+        traceRibbons.clear();
+        traceMeshes.clear();
+        damageNumbers.clear();
+        panels.clear();
+    }
 
     std::vector<SPlaneInstance> overlayPlanes;  // drawn whatever the UI switch says
     SCameraBlock camera;

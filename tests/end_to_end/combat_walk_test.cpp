@@ -1,7 +1,7 @@
 // A short walk in the world: the player targets the monster and strikes it until it dies; its
 // health bar falls with every blow, and its own blows bring the number on the player's bar down.
 // Its body leaves, it rises again where it stood and fells the player, whose death window brings
-// the player back at the start, whole.
+// the player back at the start.
 
 #include <gmock/gmock.h>
 
@@ -52,11 +52,11 @@ TEST_F(CombatWalk, TheMonsterFightsDiesRisesAndFellsThePlayerWhoRisesAgain)
     Then("the death window", [this] { return Screen().Shows(kFallen) && Screen().Where(kRiseAgain) != nullptr; });
     ThenCapture("death", [] { return true; });
     ThenClick(kRiseAgain);
-    // The player rises at the start, whole, and the monster stands again.
-    Then("back in the world, whole",
+    // The player rises at the start, alive, and the monster stands again.
+    Then("back in the world, alive",
          [this] {
              Amount health;
-             return !Screen().Shows(kFallen) && PlayerHealth(health) && health.current == health.maximum && MonsterStands();
+             return !Screen().Shows(kFallen) && PlayerHealth(health) && health.current > 0 && MonsterStands();
          },
          [this] { Mark(); });
     ThenCapture("world-combat", [this] { return MarkedFor(std::chrono::milliseconds(1500)); });

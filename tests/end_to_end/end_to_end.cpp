@@ -287,4 +287,23 @@ void PlayerTest::ExpectNoReports(const std::vector<std::string>& lines) const
     EXPECT_THAT(missing, testing::IsEmpty()) << "files the program could not open";
 }
 
+void PlayerTest::ExpectPicturesKept(const std::string& root)
+{
+    const std::vector<std::string> shots = Screenshots(root + "Data/screenshot");
+    ASSERT_EQ(shots.size(), captures.size()) << "one JPEG per rc_capture";
+    const char* keep = std::getenv("TALMIRE_SCREENSHOTS");
+    for (std::size_t shot = 0; shot < shots.size(); ++shot) {
+        const Colours colours = CountColours(shots[shot]);
+        EXPECT_GE(colours.distinct, kPictureColours) << captures[shot];
+        EXPECT_LT(colours.mostCommonShare, kFlatShare) << captures[shot];
+        RecordProperty(captures[shot] + "_colours", static_cast<int>(colours.distinct));
+        RecordProperty(captures[shot] + "_most_common_percent", static_cast<int>(colours.mostCommonShare * 100));
+        if (keep != nullptr) {
+            std::filesystem::create_directories(keep);
+            std::filesystem::copy_file(shots[shot], std::filesystem::path(keep) / (captures[shot] + ".jpg"),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+    }
+}
+
 } // namespace EndToEnd

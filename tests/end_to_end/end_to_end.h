@@ -114,6 +114,9 @@ protected:
     std::vector<std::string> CapturedLines(const std::vector<std::vector<std::string>>& more = {}) const;
     // No line tells of a broken file or a failed check, no file is missing, and no check failed.
     void ExpectNoReports(const std::vector<std::string>& lines) const;
+    // One JPEG per capture under the root's screenshot folder, each a picture; each is kept as
+    // "<capture>.jpg" in the folder TALMIRE_SCREENSHOTS names, when it names one.
+    void ExpectPicturesKept(const std::string& root);
 
     std::vector<std::string> captures;  // what each capture shows, in order
     PlayerBackend* m_pPlayer = nullptr;

@@ -22,6 +22,22 @@ void PlayerBackend::Click(int x, int y)
     m_Queued.push_back({Platform::WM_LBUTTONUP, 0, at});
 }
 
+void PlayerBackend::RightClick(int x, int y)
+{
+    const Platform::LPARAM at = Platform::MakeLParam(x, y);
+    Hover(x, y);
+    m_Queued.push_back({Platform::WM_RBUTTONDOWN, Platform::MK_RBUTTON, at});
+    m_Queued.push_back({Platform::WM_RBUTTONUP, 0, at});
+}
+
+void PlayerBackend::ShiftClick(int x, int y)
+{
+    m_Queued.push_back({Platform::WM_KEYDOWN, static_cast<Platform::WPARAM>(Platform::VK_SHIFT), 1});
+    Click(x, y);
+    m_Queued.push_back(
+        {Platform::WM_KEYUP, static_cast<Platform::WPARAM>(Platform::VK_SHIFT), static_cast<Platform::LPARAM>(0xC0000001u)});
+}
+
 void PlayerBackend::Key(int virtualKey)
 {
     m_Queued.push_back({Platform::WM_KEYDOWN, static_cast<Platform::WPARAM>(virtualKey), 1});

@@ -26,6 +26,10 @@ public:
     void Hover(int x, int y);
     // Queues a left click at the client point: a move there, the button down, the button up.
     void Click(int x, int y);
+    // Queues a right click at the client point: a move there, the right button down and up.
+    void RightClick(int x, int y);
+    // Queues a left click at the client point with Shift held.
+    void ShiftClick(int x, int y);
     // Queues a key's down and up.
     void Key(int virtualKey);
     // Queues each character of the text as typed.

@@ -1,6 +1,7 @@
 #include "screen_text.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -297,6 +298,26 @@ std::string ScreenText::Describe() const
         lines += line.text + " @ " + std::to_string(line.rect.left) + "," + std::to_string(line.rect.top) + "-" +
                  std::to_string(line.rect.right) + "," + std::to_string(line.rect.bottom) + (line.Cut() ? " (cut)" : "") + "\n";
     return lines;
+}
+
+std::vector<std::string> ScreenText::Unreadable() const
+{
+    std::vector<std::string> faults;
+    for (std::size_t a = 0; a < m_Shown.size(); ++a) {
+        const ShownText& first = m_Shown[a];
+        if (first.Cut())
+            faults.push_back("\"" + first.text + "\" cut");
+        for (std::size_t b = a + 1; b < m_Shown.size(); ++b) {
+            const ShownText& second = m_Shown[b];
+            const bool shadow = first.text == second.text && std::abs(first.rect.left - second.rect.left) <= 2 &&
+                                std::abs(first.rect.top - second.rect.top) <= 2;
+            const bool over = std::max(first.rect.left, second.rect.left) < std::min(first.rect.right, second.rect.right) &&
+                              std::max(first.rect.top, second.rect.top) < std::min(first.rect.bottom, second.rect.bottom);
+            if (over && !shadow)
+                faults.push_back("\"" + first.text + "\" over \"" + second.text + "\"");
+        }
+    }
+    return faults;
 }
 
 void ScreenText::Drawn(ShownText line)

@@ -50,6 +50,10 @@ public:
     std::uint64_t Frames() const { return m_nFrames; }
     // The lines of the last frame as one text, each "text @ left,top-right,bottom", one a line.
     std::string Describe() const;
+    // What a person could not read whole in the last frame: each line cut ("<text>" cut) and each
+    // two lines drawn over each other ("<a>" over "<b>"); a shadow, the same text a pixel or two
+    // off, is no second line.
+    std::vector<std::string> Unreadable() const;
 
     // What the reading device and fonts tell: a line drawn onto the back buffer (lines wholly cut
     // away, empty or without alpha are not shown), and the end of a frame at Present.

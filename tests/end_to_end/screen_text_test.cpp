@@ -197,4 +197,17 @@ TEST_F(ScreenTextTest, ACaptionIsFoundAsAWholeLineOrAsTheStartOfOneAndOnlyWhereO
     EXPECT_FALSE(screen->Shows("Play"));
 }
 
+TEST_F(ScreenTextTest, ACutLineAndLinesDrawnOverEachOtherAreUnreadableAndAShadowIsNot)
+{
+    font->DrawText("Open", -1, Rect{10, 10, 100, 30}, DT_LEFT | DT_TOP, kWhite);
+    font->DrawText("Open", -1, Rect{11, 11, 100, 31}, DT_LEFT | DT_TOP, 0xFF000000u);  // its shadow
+    font->DrawText("Character Viewer", -1, Rect{10, 40, 40, 60}, DT_LEFT | DT_TOP, kWhite);
+    font->DrawText("File open", -1, Rect{10, 70, 200, 90}, DT_LEFT | DT_TOP, kWhite);
+    font->DrawText("Script Files(*.txt)", -1, Rect{10, 70 + cell / 2, 200, 100}, DT_LEFT | DT_TOP, kWhite);
+    font->DrawText("Save", -1, Rect{10, 70 + 2 * cell, 200, 130}, DT_LEFT | DT_TOP, kWhite);
+    device->Present();
+    EXPECT_THAT(screen->Unreadable(),
+                testing::ElementsAre("\"Character Viewer\" cut", "\"File open\" over \"Script Files(*.txt)\""));
+}
+
 } // namespace

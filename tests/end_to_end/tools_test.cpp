@@ -1,14 +1,13 @@
 // The developer tools end to end: the program's own main loop on the SDL back end over a copy of
 // the installed root, the player opening each tool from the start menu. The map editor opens the
-// workshop through its file dialog, blocks one cell and saves it where it saves its maps; the
-// character viewer picks an armour mesh and its texture pack through its file dialogs. Then the
-// tool is left and the window's close ends the program.
+// workshop through its file dialog, blocks one cell, saves it where it saves its maps and ends the
+// program by its own exit; the character viewer picks an armour mesh and its texture pack through
+// its file dialogs, and the window's close ends the program.
 //
-// The tool windows are found by their controls' rectangles in the tool UI manager and clicked
-// there, as the start menu's buttons are in the window registry. Leaving a tool has no control:
-// nothing in the program sends the leave message (a tool's own exit asks to quit the program,
-// which the tool mode does not take), so the test posts it, as the console word for the
-// screenshots is run in the walk.
+// The player clicks what the screen shows: the captions of the buttons and the lines of the
+// dialogs' lists, each read where it is drawn; only the ground under the bar is clicked at a
+// point. Every frame the player reads shows each line whole and apart from the others, and the
+// tool windows with a dialog open are kept as screenshots.
 
 #include <gmock/gmock.h>
 #include <unistd.h>
@@ -100,24 +99,28 @@ protected:
         return failed ? "" : to.string() + "/";
     }
 
-    // The tool window's control of the name, when it shows.
-    static CUIControl* ToolControl(const std::string& window, const std::string& name)
-    {
-        CUIWindow* found = IUIManager::ms_pInstance != nullptr ? IUIManager::ms_pInstance->FindWindowByName(window) : nullptr;
-        CUIControl* control = found != nullptr && found->IsVisible() ? found->FindControlByName(name) : nullptr;
-        return control != nullptr && control->IsShown() ? control : nullptr;
-    }
     // The file dialog, when it stands as the modal window.
     static CFileDialogWnd* FileDialog()
     {
         return IUIManager::ms_pInstance != nullptr ? dynamic_cast<CFileDialogWnd*>(IUIManager::ms_pInstance->GetModalWindow()) : nullptr;
     }
-    // Queues a click in the middle of the tool control's rectangle.
-    void ClickOnTool(const CUIControl* control)
+    // Whether the screen shows every line whole and apart from the others; what it does not is
+    // a failure of the step.
+    bool Readable(const std::string& what) const
     {
-        ASSERT_NE(control, nullptr);
-        const CUICtrlDrawInfo& at = control->GetDrawInfo();
-        m_pPlayer->Click(at.x + at.width / 2, at.y + at.height / 2);
+        const std::vector<std::string> faults = Screen().Unreadable();
+        EXPECT_THAT(faults, testing::IsEmpty()) << what << "; the screen showed:\n" << Screen().Describe();
+        return faults.empty();
+    }
+    // The step that waits for the caption (and ready), reads the screen and clicks the caption.
+    void ThenClickReadable(const std::string& what, const std::string& caption, std::function<bool()> ready)
+    {
+        Then(what + ": the caption \"" + caption + "\"",
+             [this, caption, ready] { return Screen().Where(caption) != nullptr && (!ready || ready()); },
+             [this, what, caption] {
+                 Readable(what);
+                 ClickOn(Screen().Where(caption));
+             });
     }
     // The lines of the file dialog's list ("lst_folder" or "lst_file").
     static const std::vector<std::string>& LinesOf(const CFileDialogWnd& dialog, const std::string& list)
@@ -133,60 +136,34 @@ protected:
         const std::vector<std::string>& lines = LinesOf(*dialog, list);
         return std::count(lines.begin(), lines.end(), text) == 1;
     }
-    // The click on the line of the file dialog's list that shows the text; a failure when no such
-    // line shows.
-    void ClickOnLine(const std::string& list, const std::string& text)
+    // The steps through the file dialog: the screenshot of it as it opens (as), then down the
+    // folders below the one it opens in, the file's line, then OK once the name stands in the
+    // name edit; each line clicked where the screen shows it.
+    void ThenChoose(const std::string& what, const std::string& opensIn, const std::vector<std::string>& folders, const std::string& file,
+                    const std::string& as = "")
     {
-        const CFileDialogWnd* dialog = FileDialog();
-        ASSERT_NE(dialog, nullptr);
-        const std::vector<std::string>& lines = LinesOf(*dialog, list);
-        const auto at = std::find(lines.begin(), lines.end(), text);
-        ASSERT_NE(at, lines.end()) << text << " in " << list;
-        ClickOnTool(dialog->FindControlByName(Util::Format("%s_select_area%.2d", list.c_str(), static_cast<int>(at - lines.begin()))));
-    }
-    // The steps through the file dialog: down the folders below the one it opens in, the file's
-    // line, then OK once the name stands in the name edit.
-    void ThenChoose(const std::string& what, const std::string& opensIn, const std::vector<std::string>& folders, const std::string& file)
-    {
+        if (!as.empty())
+            ThenCapture(as, [this, opensIn] {
+                return FileDialog() != nullptr && FileDialog()->GetFolder() == opensIn && Screen().Where("Cancel") != nullptr;
+            });
         std::string folder = opensIn;
         for (const std::string& down : folders) {
-            Then(what + ": the folder " + down + " in " + folder, [folder, down] { return Lists(folder, "lst_folder", down); },
-                 [this, down] { ClickOnLine("lst_folder", down); });
+            ThenClickReadable(what + " in " + folder, down, [folder, down] { return Lists(folder, "lst_folder", down); });
             folder += down + "/";
         }
-        Then(what + ": the file " + file + " in " + folder, [folder, file] { return Lists(folder, "lst_file", file); },
-             [this, file] { ClickOnLine("lst_file", file); });
-        Then(what + ": the name " + file, [file] {
+        ThenClickReadable(what + " in " + folder, file, [folder, file] { return Lists(folder, "lst_file", file); });
+        ThenClickReadable(what + " with the name " + file, "OK", [file] {
             CFileDialogWnd* dialog = FileDialog();
             const auto* name = dialog != nullptr ? dynamic_cast<const CUIEdit*>(dialog->FindControlByName("edt_name")) : nullptr;
             return name != nullptr && name->GetText() == file;
-        },
-             [this] { ClickOnTool(FileDialog()->FindControlByName("btn_ok")); });
-    }
-    // The steps from the start menu's button into the tool's scene, where the player clicks the
-    // window's control.
-    void ThenOpen(const std::string& button, const std::string& scene, const std::string& window, const std::string& control)
-    {
-        Then("the start menu's " + button, [button] { return Shown(kStartMenu, button) != nullptr; },
-             [this, button] { ClickOn(Shown(kStartMenu, button)); });
-        Then("the scene " + scene + " with " + window + "'s " + control,
-             [scene, window, control] { return InScene(scene) && ToolControl(window, control) != nullptr; },
-             [this, window, control] { ClickOnTool(ToolControl(window, control)); });
-    }
-    // The steps out: once the edit is done (ready, then done), the leave message, which has no
-    // sender in the program; the window's close once the login shows.
-    void ThenLeave(const std::string& what, std::function<bool()> ready, std::function<void()> done = {})
-    {
-        Then(what, std::move(ready), [done] {
-            if (done)
-                done();
-            PostMessageToKernel(new Model::Message::State::LeaveTool());
         });
-        Then("the login after the tool", [] { return InScene("SceneLogin") && Driver::LoginWindow() != nullptr; },
-             [this] {
-                 KeepConsoleLines();
-                 m_pPlayer->Close();
-             });
+    }
+    // The steps from the start menu's button of the caption into the tool's scene, where the
+    // player clicks the button of the caption.
+    void ThenOpen(const std::string& tool, const std::string& scene, const std::string& button)
+    {
+        ThenClick(tool);
+        ThenClickReadable("the scene " + scene, button, [scene] { return InScene(scene); });
     }
     // Runs the program through the steps: it ends with status 0 at the window's close, by itself,
     // and nothing it wrote tells of a missing or broken file, a broken tool window or a failed
@@ -208,29 +185,37 @@ protected:
 TEST_F(ToolsTest, TheMapEditorOpensTheWorkshopBlocksOneCellAndSavesIt)
 {
     // The tool bar's open: the file dialog opens among the map descriptions.
-    ThenOpen("btn_maptool", "SceneMapTool", "maptoolbar", "btn_open");
-    ThenChoose("the map description", "Script/MapDescription/", {}, SampleData::kWorkshopDescription);
-    Then("the workshop", [] {
+    ThenOpen("Map Editor", "SceneMapTool", "Open");
+    ThenChoose("the map description", "Script/MapDescription/", {}, SampleData::kWorkshopDescription, "tool-mapeditor-open");
+    ThenClickReadable("the workshop", "Keep-out", [] {
         CMaptool* maptool = CMaptool::ms_pInstance;
         return maptool != nullptr && FileDialog() == nullptr && maptool->GetResMessenger().GetMap() != nullptr &&
                maptool->GetAttribute() != nullptr;
-    },
-         [this] { ClickOnTool(ToolControl("maptoolbar", "btn_attr01")); });
+    });
     // The keep-out tool blocks the cell under a click on the ground.
     std::vector<std::int32_t> blocked;
     Then("the keep-out tool", [] { return CMaptool::ms_pInstance->GetMode() == kKeepOutMode; },
          [this] { m_pPlayer->Click(kWorkshopGround[0], kWorkshopGround[1]); });
-    Then("the blocked cell", [] { return !CMaptool::ms_pInstance->GetAttribute()->GetCells().empty(); },
-         [this, &blocked] {
-             blocked = CMaptool::ms_pInstance->GetAttribute()->GetCells();
-             ClickOnTool(ToolControl("maptoolbar", "btn_save"));
-         });
-    // The map and its keep-out cells are saved beside it, each confirmed in a box.
-    const std::string saved = std::string(SampleData::kWorkshopBaseName) + ".mal File Save Success.";
-    ThenLeave("the save", [this, saved] {
-        return std::any_of(boxes.begin(), boxes.end(), [&saved](const std::string& box) { return box.find(saved) != std::string::npos; });
+    ThenClickReadable("the blocked cell", "Save", [&blocked] {
+        if (CMaptool::ms_pInstance->GetAttribute()->GetCells().empty())
+            return false;
+        blocked = CMaptool::ms_pInstance->GetAttribute()->GetCells();
+        return true;
     });
+    // The map and its keep-out cells are saved beside it, each confirmed in a box; the editor's
+    // own exit ends the program.
+    const std::string saved = std::string(SampleData::kWorkshopBaseName) + ".mal File Save Success.";
+    Then("the save", [this, saved] {
+        return Screen().Where("Exit") != nullptr &&
+               std::any_of(boxes.begin(), boxes.end(), [&saved](const std::string& box) { return box.find(saved) != std::string::npos; });
+    },
+         [this] {
+             Readable("the save");
+             KeepConsoleLines();
+             ClickOn(Screen().Where("Exit"));
+         });
     Play();
+    ExpectPicturesKept(m_Root);
 
     EXPECT_THAT(boxes, testing::Contains(testing::HasSubstr(std::string(SampleData::kWorkshopMapFile) + " File Save Success.")));
     const std::string folder = m_Root + "Data/Map/";
@@ -253,17 +238,24 @@ TEST_F(ToolsTest, TheViewerPicksAnArmourMeshWithItsTexturePack)
 {
     // The viewer's mesh button: the mesh's dialog, then the texture pack's, each opening at the
     // top of the data folder.
-    ThenOpen("btn_ceviewer", "SceneCharView", CCharViewerUIMgr::kWindowName, "btn_mesh");
-    ThenChoose("the mesh", "Mesh/", {"Item", "Armor", "Coat"}, "SWD_EQU_COT_00.mesh");
+    ThenOpen("Character Viewer", "SceneCharView", "Mesh");
+    ThenChoose("the mesh", "Mesh/", {"Item", "Armor", "Coat"}, "SWD_EQU_COT_00.mesh", "tool-viewer-mesh");
     ThenChoose("the texture pack", "TexturePack/", {"Item", "Armor", "Coat"}, "SWD_EQU_COT_00.tpack");
     const auto viewer = [] {
         const auto* scene = dynamic_cast<const CCharViewScene*>(Driver::Connection().FindScene("SceneCharView"));
         return scene != nullptr ? scene->GetViewer() : nullptr;
     };
+    // The viewer has no exit of its own: the window's close ends the program.
     std::vector<MeshPartDesc> meshes;
-    ThenLeave("the armour on the viewer", [viewer] { return viewer() != nullptr && !viewer()->GetMeshes().empty(); },
-              [viewer, &meshes] { meshes = viewer()->GetMeshes(); });
+    Then("the armour on the viewer", [viewer] { return viewer() != nullptr && !viewer()->GetMeshes().empty(); },
+         [this, viewer, &meshes] {
+             Readable("the armour on the viewer");
+             meshes = viewer()->GetMeshes();
+             KeepConsoleLines();
+             m_pPlayer->Close();
+         });
     Play();
+    ExpectPicturesKept(m_Root);
 
     ASSERT_EQ(meshes.size(), 1u);
     EXPECT_EQ(meshes.front().mesh, "Item/Armor/Coat/SWD_EQU_COT_00.mesh");

@@ -278,7 +278,8 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
     EXPECT_THAT(login.Requests(),
                 testing::ElementsAre(0x03000000u, 0x02060000u, 0x03020000u, 0x02060000u, 0x03010000u, 0x03010002u, 0x03000002u));
     // In the game the NPC asks for its quest icon once it has stood for a while, and the click on
-    // the ground sends the walk's moves (and the sector it walks into).
+    // the ground sends the walk's moves (and the sector it walks into); the skill the character
+    // learns at the entrance reports its first state as a cast.
     const std::vector<std::uint32_t>& gameRequests = game.Requests();
     ASSERT_GE(gameRequests.size(), 2u);
     EXPECT_THAT(std::vector<std::uint32_t>(gameRequests.begin(), gameRequests.begin() + 2),
@@ -289,7 +290,8 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
     EXPECT_EQ(played.back(), 0x04000006u);
     EXPECT_THAT(played, testing::Contains(kChat));
     EXPECT_THAT(std::vector<std::uint32_t>(played.begin(), played.end() - 1),
-                testing::Each(testing::AnyOf(NPCPACKETS::CQ_QuestIcon, kAction, ACTIONPACKETS::CN_Sector, kChat)));
+                testing::Each(testing::AnyOf(NPCPACKETS::CQ_QuestIcon, kAction, ACTIONPACKETS::CN_Sector, kChat,
+                                             SKILLPACKETS::CQ_Cast)));
 
     // No captured line (debug output, diagnostics, boxes, failed checks, the console, the
     // servers' log, the saved account) tells of a broken file or a failed check, or holds the
@@ -308,20 +310,7 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
     }
 
     // One JPEG per capture, as the program's own decoder reads it, kept beside the test.
-    const std::vector<std::string> shots = EndToEnd::Screenshots(m_Root + "Data/screenshot");
-    ASSERT_EQ(shots.size(), captures.size()) << "one JPEG per rc_capture";
-    const char* keep = std::getenv("TALMIRE_SCREENSHOTS");
-    for (std::size_t shot = 0; shot < shots.size(); ++shot) {
-        const EndToEnd::Colours colours = EndToEnd::CountColours(shots[shot]);
-        EXPECT_GE(colours.distinct, EndToEnd::kPictureColours) << captures[shot];
-        EXPECT_LT(colours.mostCommonShare, EndToEnd::kFlatShare) << captures[shot];
-        RecordProperty(captures[shot] + "_colours", static_cast<int>(colours.distinct));
-        RecordProperty(captures[shot] + "_most_common_percent", static_cast<int>(colours.mostCommonShare * 100));
-        if (keep != nullptr) {
-            fs::create_directories(keep);
-            fs::copy_file(shots[shot], fs::path(keep) / (captures[shot] + ".jpg"), fs::copy_options::overwrite_existing);
-        }
-    }
+    ExpectPicturesKept(m_Root);
 }
 
 } // namespace

@@ -3,8 +3,11 @@
 //   --target=NAME       the target to fuzz (required)
 //   --list              prints the targets' names, one a line, and ends
 //   --write-seeds=DIR   writes the target's seeds into the folder DIR and ends
-// tools/fuzz runs it. The whole-program targets run with -entropic=0 unless the flags say
-// otherwise: the entropic schedule's bookkeeping of rare features costs more than their inputs.
+// tools/fuzz runs it. The whole-program targets run with -entropic=0 and -detect_leaks=0 unless
+// the flags say otherwise: the entropic schedule's bookkeeping of rare features costs more than
+// their inputs, and as the program lives on from one input to the next, no input frees what it
+// allocated, so the per-input leak check would scan the whole heap after every input (the tests,
+// which run under the leak checker, look for leaks).
 
 #include <cstdint>
 #include <cstdio>
@@ -23,7 +26,7 @@ const Fuzz::Target* g_target = nullptr;
 
 // libFuzzer's flags that this program sets for the whole-program targets unless the command line
 // sets them again (a later flag wins).
-constexpr const char* kDefaultFlags[] = {"-entropic=0"};
+constexpr const char* kDefaultFlags[] = {"-entropic=0", "-detect_leaks=0"};
 constexpr std::string_view kWholeProgramTargets[] = {"gamescene", "connectflow"};
 
 bool IsWholeProgram(const Fuzz::Target& target)

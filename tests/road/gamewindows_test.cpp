@@ -305,9 +305,9 @@ TEST_F(GameWindowsTest, EveryItemOfTheSetShowsItsPictureAndItsDescriptionInTheBa
         Framework::Article::IItem* item = pool->Create(1, nullptr);
         ASSERT_TRUE(item->Open(record)) << record.wIndex;
         items.push_back(item);
-        entries.push_back({item, static_cast<std::int32_t>(entries.size()) * 2, 0});
+        entries.push_back({item, static_cast<std::int32_t>(entries.size()), 0});
     }
-    EXPECT_EQ(items.size(), 4u) << "the sword, the arrows, the potion and the whetstone";
+    EXPECT_EQ(items.size(), 6u) << "the two swords, the arrows, the potion, the whetstone and the temper stone";
     grid->SetItems(entries, false);
     for (int pass = 0; pass < 3; ++pass)
         road->Pass();

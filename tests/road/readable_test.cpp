@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
@@ -30,6 +32,13 @@
 #include "module/dollstage/doll/panel.h"
 #include "module/dollstage/framedescription.h"
 #include "module/driverkernel/table/optiontable.h"
+#include "module/modelcenter/uimodel/uicontrol/uicontrol.h"
+#include "module/modelcenter/uimodel/uimanager.h"
+#include "module/modelcenter/uimodel/uiwindow/uiwindow.h"
+#include "module/modelcenter/toolmodel/charviewerui.h"
+#include "module/modelcenter/toolmodel/tooldialog.h"
+#include "platform/dialog.h"
+#include "tool_mouse.h"
 #include "module/modelcenter/connect/command/local.h"
 #include "module/modelcenter/connect/memento.h"
 #include "module/modelcenter/scene/scenes.h"
@@ -99,13 +108,17 @@ std::string Describe(const UIRect& rect)
     return text.str();
 }
 
-// A visible control of a shown window, as the window's composites hold it now.
+// A visible control of a shown window, as the window's composites hold it now, or of a shown tool
+// window, as its control tree holds it.
 struct LiveControl {
     const IControl::IComposite* composite = nullptr;
+    const CUIControl* tool = nullptr;  // instead of the composite
     UIRect rect;  // screen pixels
     UIRect clip;  // the part of rect that shows
 
-    const std::string& Name() const { return composite->GetName(); }
+    const std::string& Name() const { return composite != nullptr ? composite->GetName() : tool->GetName(); }
+    // The id of the panel (or the tool control's paper) that draws it.
+    std::uint32_t PanelId() const { return static_cast<std::uint32_t>(composite != nullptr ? composite->GetId() : tool->GetId()); }
     std::string Label() const { return "control " + (Name().empty() ? std::string("(unnamed)") : Name()) + " " + Describe(rect); }
 };
 
@@ -181,7 +194,7 @@ void AddControls(const IControl::IComposite& composite, std::vector<LiveControl>
         if (child == nullptr || !child->GetState().visible)
             continue;
         if (child->GetControl() != nullptr)
-            controls.push_back({child, child->GetState().rect, child->GetState().clip});
+            controls.push_back({child, nullptr, child->GetState().rect, child->GetState().clip});
         AddControls(*child, controls);
     }
 }
@@ -213,25 +226,77 @@ std::vector<LiveWindow> ShownWindows(const std::map<const IWindow*, std::string>
     return shown;
 }
 
+// The tool window's shown controls, depth first.
+void AddToolControls(const std::list<CUIControl*>& controls, std::vector<LiveControl>& live)
+{
+    for (const CUIControl* control : controls) {
+        if (control == nullptr || !control->IsShown())
+            continue;
+        const CUICtrlDrawInfo& at = control->GetDrawInfo();
+        const UIRect rect{at.x, at.y, at.x + at.width, at.y + at.height};
+        LiveControl shown;
+        shown.tool = control;
+        shown.rect = rect;
+        shown.clip = rect;
+        live.push_back(shown);
+        AddToolControls(control->GetChildren(), live);
+    }
+}
+
+// The shown tool windows of the tool UI manager (and their shown child windows), each labelled
+// with its name, its depth its z.
+void AddToolWindows(const std::list<CUIWindow*>& windows, std::vector<LiveWindow>& shown)
+{
+    auto* manager = dynamic_cast<CUIManager*>(IUIManager::ms_pInstance);
+    for (const CUIWindow* window : windows) {
+        if (window == nullptr || !window->IsVisible())
+            continue;
+        LiveWindow live;
+        live.label = "tool window \"" + window->GetName() + "\"";
+        const auto at = window->GetScreenPosition();
+        const auto size = window->GetSize();
+        live.rect = {at.first, at.second, at.first + size.first, at.second + size.second};
+        live.modal = manager != nullptr && manager->GetModalWindow() == window;
+        live.depth = static_cast<std::uint32_t>(window->GetZ());
+        AddToolControls(window->GetControls(), live.controls);
+        shown.push_back(std::move(live));
+        AddToolWindows(window->GetChildWindows(), shown);
+    }
+}
+
+std::vector<LiveWindow> ShownToolWindows()
+{
+    std::vector<LiveWindow> shown;
+    if (const auto* manager = dynamic_cast<CUIManager*>(IUIManager::ms_pInstance)) {
+        for (std::int32_t layer = 0; layer < 3; ++layer)
+            AddToolWindows(manager->GetGroup(layer).windows, shown);
+    }
+    return shown;
+}
+
 // Each text's owner: the control whose panel holds a line of that text at the text's origin (the
 // frontmost, should two); a text no panel holds is of the frontmost window that holds its origin,
 // without a control, or of none.
 std::vector<Owner> Owners(const std::vector<LiveWindow>& windows, const std::vector<DrawnText>& texts)
 {
     using Framework::DollStage::Doll::CPanel;
+    using Framework::DollStage::Doll::CPaper;
     const auto* dolls = Framework::DollStage::IDoll::IReference::ms_pInstance;
     std::map<std::tuple<std::string, std::int32_t, std::int32_t>, Owner> lines;
+    const auto own = [&](std::size_t w, std::size_t c, const std::vector<PanelTextLine>& texts, std::int32_t left, std::int32_t top) {
+        for (const PanelTextLine& line : texts) {
+            Owner& owner = lines[{line.text, left + line.x, top + line.y}];
+            if (owner.window < 0 || windows[w].depth >= windows[static_cast<std::size_t>(owner.window)].depth)
+                owner = {static_cast<int>(w), static_cast<int>(c)};
+        }
+    };
     for (std::size_t w = 0; w < windows.size(); ++w) {
         for (std::size_t c = 0; c < windows[w].controls.size() && dolls != nullptr; ++c) {
-            const auto id = static_cast<std::uint32_t>(windows[w].controls[c].composite->GetId());
-            const auto* panel = dynamic_cast<const CPanel*>(dolls->Find(id));
-            if (panel == nullptr)
-                continue;
-            for (const PanelTextLine& line : panel->GetTexts()) {
-                Owner& owner = lines[{line.text, panel->GetDesc().left + line.x, panel->GetDesc().top + line.y}];
-                if (owner.window < 0 || windows[w].depth >= windows[static_cast<std::size_t>(owner.window)].depth)
-                    owner = {static_cast<int>(w), static_cast<int>(c)};
-            }
+            const auto* doll = dolls->Find(windows[w].controls[c].PanelId());
+            if (const auto* panel = dynamic_cast<const CPanel*>(doll))
+                own(w, c, panel->GetTexts(), panel->GetDesc().left, panel->GetDesc().top);
+            else if (const auto* paper = dynamic_cast<const CPaper*>(doll))
+                own(w, c, paper->GetTexts(), paper->GetX(), paper->GetY());
         }
     }
     std::vector<Owner> owners;
@@ -271,10 +336,28 @@ bool OfOneSkillNode(const IControl::IComposite* a, const IControl::IComposite* b
            node->GetControl()->GetType() == IControl::kSkillTreeNode;
 }
 
-bool IsAncestor(const IControl::IComposite* ancestor, const IControl::IComposite* composite)
+// The tool list that holds the control (its rows and their texts, which it lays a little past
+// the row's bottom, and its scroll bar); none outside a list.
+const CUIControl* ToolListOf(const LiveControl& control)
 {
-    for (const IControl::IComposite* up = composite->GetParent(); up != nullptr; up = up->GetParent()) {
-        if (up == ancestor)
+    for (const CUIControl* up = control.tool != nullptr ? control.tool->GetParentControl() : nullptr; up != nullptr; up = up->GetParentControl()) {
+        if (up->GetKind() == CK_LIST)
+            return up;
+    }
+    return nullptr;
+}
+
+bool IsAncestor(const LiveControl& ancestor, const LiveControl& control)
+{
+    if (control.composite != nullptr) {
+        for (const IControl::IComposite* up = control.composite->GetParent(); up != nullptr; up = up->GetParent()) {
+            if (up == ancestor.composite)
+                return true;
+        }
+        return false;
+    }
+    for (const CUIControl* up = control.tool->GetParentControl(); up != nullptr; up = up->GetParentControl()) {
+        if (up == ancestor.tool)
             return true;
     }
     return false;
@@ -346,8 +429,10 @@ std::vector<std::string> TextFaults(const Frame& frame, const std::function<std:
 // text, a picture such as a piece of a frame laid around a text.
 bool IsBackdrop(const Frame& frame, int window, std::size_t control)
 {
-    const IControl* shown = frame.windows[static_cast<std::size_t>(window)].controls[control].composite->GetControl();
-    if (shown == nullptr || shown->GetType() != IControl::kPanel)
+    const LiveControl& live = frame.windows[static_cast<std::size_t>(window)].controls[control];
+    const IControl* shown = live.composite != nullptr ? live.composite->GetControl() : nullptr;
+    const bool panel = live.tool != nullptr ? live.tool->GetKind() == CK_PANEL : shown != nullptr && shown->GetType() == IControl::kPanel;
+    if (!panel)
         return false;
     return std::none_of(frame.owners.begin(), frame.owners.end(), [&](const Owner& owner) {
         return owner.window == window && owner.control == static_cast<int>(control);
@@ -377,9 +462,10 @@ std::vector<std::string> ControlFaults(const Frame& frame)
             for (std::size_t b = a + 1; b < window.controls.size(); ++b) {
                 const LiveControl& second = window.controls[b];
                 if (IsEmpty(second.clip) || !Overlap(first.clip, second.clip) || Inside(first.clip, second.clip) ||
-                    Inside(second.clip, first.clip) || IsAncestor(first.composite, second.composite) ||
-                    IsAncestor(second.composite, first.composite) || IsBackdrop(frame, static_cast<int>(w), a) ||
-                    OfOneSkillNode(first.composite, second.composite))
+                    Inside(second.clip, first.clip) || IsAncestor(first, second) || IsAncestor(second, first) ||
+                    IsBackdrop(frame, static_cast<int>(w), a) ||
+                    (first.composite != nullptr && second.composite != nullptr && OfOneSkillNode(first.composite, second.composite)) ||
+                    (ToolListOf(first) != nullptr && ToolListOf(first) == ToolListOf(second)))
                     continue;
                 faults.push_back(where + first.Label() + " and " + second.Label() + " overlap");
             }
@@ -728,6 +814,8 @@ protected:
         if (options != nullptr)
             frame.screen = {0, 0, options->GetCurrent().width, options->GetCurrent().height};
         frame.windows = ShownWindows(layouts);
+        std::vector<LiveWindow> tools = ShownToolWindows();
+        frame.windows.insert(frame.windows.end(), std::make_move_iterator(tools.begin()), std::make_move_iterator(tools.end()));
         frame.texts = std::move(render.texts);
         render.texts.clear();
         frame.owners = Owners(frame.windows, frame.texts);
@@ -1189,6 +1277,86 @@ TEST_F(ReadableWindowsTest, TheRoadIntoTheGameReadsAtEveryDisplaySizeOffered)
              {.windows = {{.id = Common::MsgBoxWnd::kId, .captions = {{"btn_yes", ""}, {"btn_no", ""}}, .centred = true}}}, floating,
              reported, {{box()->GetWindow(), std::string(Common::MsgBoxWnd::kLayoutFolder) + "ui_exitwaittime.txt"}});
     }
+}
+
+// The developer tools' windows read as the game's do, and keep apart from one another: the map
+// editor's tool bar alone, with each tool's options and the side windows its buttons show, its
+// file, save and colour dialogs over it, and the character viewer's window with its file dialog.
+// A modal dialog runs passes of its own; the frame is read in the first of them, then the dialog
+// is cancelled.
+TEST_F(ReadableWindowsTest, TheToolWindowsAndTheirDialogsRead)
+{
+    using Road::Driver;
+    ASSERT_TRUE(Run());
+    std::set<std::string> reported;
+    const auto tool = [](const char* window, const std::string& name) {
+        CUIWindow* found = IUIManager::ms_pInstance != nullptr ? IUIManager::ms_pInstance->FindWindowByName(window) : nullptr;
+        CUIControl* control = found != nullptr ? found->FindControlByName(name) : nullptr;
+        EXPECT_NE(control, nullptr) << window << "'s " << name;
+        return control;
+    };
+    const auto read = [&](const std::string& where) {
+        const Frame frame = Capture(where);
+        std::vector<std::string> faults = ReadingFaultsOf(frame);
+        const std::vector<std::string> apart = RoadFaults(frame, {}, {});
+        faults.insert(faults.end(), apart.begin(), apart.end());
+        EXPECT_TRUE(std::any_of(frame.windows.begin(), frame.windows.end(),
+                                [](const LiveWindow& window) { return window.label.starts_with("tool window"); }))
+            << where << ": no tool window shows";
+        Report(frame, faults, reported);
+    };
+    // A dialog the action opens is read in its first pass and cancelled.
+    const auto readDialog = [&](const std::string& where, const std::function<void()>& open) {
+        int passes = 0;
+        bool seen = false;
+        Platform::LendDialogPump([&] {
+            auto* manager = dynamic_cast<CUIManager*>(IUIManager::ms_pInstance);
+            auto* dialog = manager != nullptr ? dynamic_cast<CToolDialogWnd*>(manager->GetModalWindow()) : nullptr;
+            if (dialog != nullptr && !seen) {
+                seen = true;
+                read(where);
+                ReleaseOn(dialog->FindControlByName("btn_cancel"));
+            }
+            road->Pass();
+            return ++passes < 50 && !road->HasQuit();
+        });
+        open();
+        road->Pass();
+        Platform::LendDialogPump({});
+        EXPECT_TRUE(seen) << where << " opens";
+    };
+    const auto enter = [&](const char* button, const char* scene) {
+        ASSERT_TRUE(Driver::Click(Driver::OpenWindow(Common::ModeMenuWnd::kId), button));
+        ASSERT_TRUE(road->RunUntil([&] { return road->SceneName() == scene; })) << road->SceneName();
+        road->Pass();
+    };
+
+    ASSERT_NO_FATAL_FAILURE(enter("btn_maptool", "SceneMapTool"));
+    read("the map editor's tool bar");
+    // Each tool with options shows them under the bar, and its side window beside them.
+    for (const char* button : {"btn_tile", "btn_vcolor", "btn_heightb", "btn_height4b", "btn_attr01", "btn_water", "btn_selector",
+                               "btn_objstamp", "btn_gridon"}) {
+        PressOn(tool("maptoolbar", button));
+        read(std::string("the map editor's ") + button + " options");
+    }
+    ReleaseOn(tool("maptoolbar", "btn_gridon"));
+    PressOn(tool("maptoolbar", "btn_objstamp"));
+    PressOn(tool("maptoolbar", "btn_packlist"));
+    read("the map editor's things to place and pack");
+    readDialog("the map editor's save dialog of a pack", [&] { ReleaseOn(tool("packeditwnd", "btn_packsave")); });
+    PressOn(tool("maptoolbar", "btn_vcolor"));
+    readDialog("the map editor's colour dialog", [&] {
+        PressOn(tool("maptoolbar", "vertexcolor"));
+        ReleaseOn(tool("maptoolbar", "vertexcolor"));
+    });
+    readDialog("the map editor's open dialog", [&] { ReleaseOn(tool("maptoolbar", "btn_open")); });
+
+    // The map editor's exit ends the program; the viewer is entered in a program of its own.
+    road->Stop();
+    ASSERT_TRUE(Run());
+    ASSERT_NO_FATAL_FAILURE(enter("btn_ceviewer", "SceneCharView"));
+    read("the character viewer");
+    readDialog("the character viewer's skeleton dialog", [&] { ReleaseOn(tool(CCharViewerUIMgr::kWindowName, "btn_skel")); });
 }
 
 } // namespace ReadableWindows

@@ -241,7 +241,9 @@ TEST_F(RoadTest, FromTheStartMenuIntoTheGameUntilTheGameServerCloses)
     // entered with the character have their dolls on the stage.
     EXPECT_THAT(BagItems(), testing::ElementsAre("0 0 0: " + std::to_string(SampleData::kItemSword) + " x0",
                                                  "0 1 0: " + std::to_string(SampleData::kItemArrows) + " x50",
-                                                 "1 0 0: " + std::to_string(SampleData::kItemPotion) + " x5"));
+                                                 "0 9 0: " + std::to_string(SampleData::kItemPotion) + " x3",
+                                                 "1 0 0: " + std::to_string(SampleData::kItemPotion) + " x5",
+                                                 "1 1 0: " + std::to_string(SampleData::kItemTemperStone) + " x1"));
     const auto hasDoll = [](std::uint32_t id) {
         const auto* dolls = Framework::DollStage::IDoll::IReference::ms_pInstance;
         return dolls != nullptr && dolls->Find(id) != nullptr;

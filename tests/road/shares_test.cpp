@@ -200,15 +200,29 @@ TEST_F(SampleSharesTest, EveryNameARowRefersToIsInTheSet)
     EXPECT_NE(places->Find(teleport.stUnit[0].wLocation), nullptr);
     EXPECT_TRUE(HasText(teleportTexts, teleport.wIndex, teleport.stUnit[0].wText));
 
-    // The quest's texts and their links, and their messages in the quest texts.
+    // The quest's texts and their links, and their messages in the quest texts: the offer with
+    // its two answers, the report with its one, and the lines the server sends.
     auto* texts = Article::Quest::IText::IReference::ms_pInstance;
-    const Article::Quest::IText* ask = texts->Find({1, 1});
-    ASSERT_NE(ask, nullptr);
-    ASSERT_EQ(ask->GetLinkCount(), 1);
-    const Article::Quest::IText* answer = texts->Find({1, ask->GetLink(0)});
-    ASSERT_NE(answer, nullptr);
-    for (const Article::Quest::IText* text : {ask, answer})
-        EXPECT_TRUE(HasText(File("Data/string/quest.txt"), 1, text->GetMessage()));
+    struct Linked {
+        std::uint16_t message;
+        std::vector<std::uint16_t> links;
+    };
+    for (const Linked& linked : {Linked{SampleData::kQuestOffer, {SampleData::kQuestAccept, SampleData::kQuestDecline}},
+                                 Linked{SampleData::kQuestReport, {SampleData::kQuestReward}}, Linked{SampleData::kQuestWaiting, {}},
+                                 Linked{SampleData::kQuestCountLine, {}}}) {
+        SCOPED_TRACE(linked.message);
+        const Article::Quest::IText* ask = texts->Find({SampleData::kQuestIndex, linked.message});
+        ASSERT_NE(ask, nullptr);
+        ASSERT_EQ(ask->GetLinkCount(), linked.links.size());
+        std::vector<const Article::Quest::IText*> said = {ask};
+        for (std::uint8_t i = 0; i < ask->GetLinkCount(); ++i) {
+            EXPECT_EQ(ask->GetLink(i), linked.links[i]);
+            said.push_back(texts->Find({SampleData::kQuestIndex, ask->GetLink(i)}));
+            ASSERT_NE(said.back(), nullptr);
+        }
+        for (const Article::Quest::IText* text : said)
+            EXPECT_TRUE(HasText(File("Data/string/quest.txt"), SampleData::kQuestIndex, text->GetMessage()));
+    }
 
     // The servant's body and doll, and the patterns of the monster and the servant.
     const auto* servant = Table<Framework::Creature::Servant::IFlyweight>()->Find(SampleData::kServantIndex)->Get();

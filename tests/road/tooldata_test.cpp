@@ -77,27 +77,8 @@ protected:
     {
         return Find(IUIManager::ms_pInstance != nullptr ? IUIManager::ms_pInstance->FindWindowByName(window) : nullptr, name);
     }
-    // A left press at the control, as the stage's mouse reports it.
-    static void Press(CUIControl* control)
-    {
-        if (control == nullptr || Manager() == nullptr)
-            return;
-        MouseRecord mouse;
-        mouse.SetPick(MouseRecord::kPanel, static_cast<std::uint32_t>(control->GetId()), 0.0f, 0.0f, 0.0f);
-        CMouseEventMsg message(static_cast<std::uint32_t>(control->GetId()), 1, mouse);
-        Manager()->OnMessage(&message);
-    }
-    // The end of a click: a left drag begun on the control dropped over it.
-    static void Release(CUIControl* control)
-    {
-        if (control == nullptr || Manager() == nullptr)
-            return;
-        const PressRecord press = LeftDragOnPanel(static_cast<std::uint32_t>(control->GetId()));
-        MouseRecord mouse;
-        mouse.SetPick(MouseRecord::kPanel, static_cast<std::uint32_t>(control->GetId()), 0.0f, 0.0f, 0.0f);
-        CDragNDropMsg message(static_cast<std::uint32_t>(control->GetId()), 1, press, mouse);
-        Manager()->OnMessage(&message);
-    }
+    static void Press(CUIControl* control) { PressOn(control); }
+    static void Release(CUIControl* control) { ReleaseOn(control); }
 
     // ---- The modal dialogs ----
 

@@ -83,6 +83,7 @@ std::vector<std::uint8_t> InfoPart(std::uint8_t classId, std::uint16_t level, st
     record.LEVEL = level;
     record.PCCLASS = classId;
     record.MONEY = kStartMoney;
+    record.STATPOINT = kStartStatPoints;
     std::vector<std::uint8_t> bytes(128);
     const Framework::SectionBlock block{static_cast<std::uint32_t>(bytes.size()), bytes.data()};
     if (Framework::IParser::ms_pInstance == nullptr)
@@ -93,13 +94,21 @@ std::vector<std::uint8_t> InfoPart(std::uint8_t classId, std::uint16_t level, st
 
 std::vector<std::uint8_t> SuitPart() { return RecordPart().Part(); }
 
+std::map<std::uint8_t, Framework::Article::ItemRecord> StartBag()
+{
+    return {{BagPlace(0, 0, 0), RecordPart::ItemOf(SampleData::kItemSword, 1)},
+            {BagPlace(0, 1, 0), RecordPart::ItemOf(SampleData::kItemArrows, 2, 50)},
+            {BagPlace(0, 9, 0), RecordPart::ItemOf(SampleData::kItemPotion, 5, 3)},
+            {BagPlace(1, 0, 0), RecordPart::ItemOf(SampleData::kItemPotion, 3, 5)},
+            {BagPlace(1, 1, 0), RecordPart::ItemOf(SampleData::kItemTemperStone, 4, 1)}};
+}
+
 std::vector<std::vector<std::uint8_t>> BagParts()
 {
-    return {RecordPart()
-                .Item(BagPlace(0, 0, 0), RecordPart::ItemOf(SampleData::kItemSword, 1))
-                .Item(BagPlace(0, 1, 0), RecordPart::ItemOf(SampleData::kItemArrows, 2, 50))
-                .Part(),
-            RecordPart().Item(BagPlace(1, 0, 0), RecordPart::ItemOf(SampleData::kItemPotion, 3, 5)).Part()};
+    RecordPart pages[2];
+    for (const auto& [place, record] : StartBag())
+        pages[Framework::Parser::Unpack(place, Framework::Parser::kBagPageCells).byPage == 0 ? 0 : 1].Item(place, record);
+    return {pages[0].Part(), pages[1].Part()};
 }
 
 LoginServer::LoginServer() : startCharacters{{"Wayfarer", {}}}
@@ -392,6 +401,7 @@ void GameServer::Lock(const ScriptedPeer::Request& request)
     if (Framework::IParser::ms_pInstance != nullptr && Framework::IParser::ms_pInstance->LoadInfo(&block, record)) {
         player.classId = record.PCCLASS;
         player.level = record.LEVEL;
+        player.map = record.MAPINDEX;
         player.x = record.POS_X;
         player.y = record.POS_Y;
         player.hp = static_cast<std::int32_t>(record.HP);
@@ -399,7 +409,10 @@ void GameServer::Lock(const ScriptedPeer::Request& request)
         player.mp = static_cast<std::int32_t>(record.MP);
         player.maxMp = static_cast<std::int32_t>(record.MP);
         player.money = record.MONEY;
+        player.statPoints = record.STATPOINT;
     }
+    m_World.bag = StartBag();
+    m_World.cursor = {};
     m_World.npcId = npcId;
     m_World.monsterId = monsterId;
     if (!holdEntrance)

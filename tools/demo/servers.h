@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "share/logicobject/article/itemrecord.h"
 #include "tools/demo/peer.h"
 #include "tools/demo/world.h"
 #include "tools/sampledata/sampledata.h"
@@ -33,19 +34,25 @@ inline constexpr std::uint16_t kStartY = SampleData::kStartRow;
 
 // The money every character starts with.
 inline constexpr std::uint32_t kStartMoney = 1200;
+// The free stat points every character starts with.
+inline constexpr std::uint16_t kStartStatPoints = 3;
 // The skill points every character starts with.
 inline constexpr std::uint16_t kStartSkillPoints = 3;
 
 // The Info part of a character record of the class and level standing at (kStartX, kStartY) on
-// the map, which is also its place of return, with kStartMoney and kStartSkillPoints, with the class's base HP, MP and stats of the sample set's class
+// the map, which is also its place of return, with kStartMoney, kStartStatPoints and
+// kStartSkillPoints, with the class's base HP, MP and stats of the sample set's class
 // table (a class the table lacks takes the first class's), as the program's record parser writes
 // it; empty when the record parser or the section service does not exist.
 std::vector<std::uint8_t> InfoPart(std::uint8_t classId, std::uint16_t level, std::uint16_t map);
 
 // The Suit part every character is sent with: nothing worn, nothing on the cursor.
 std::vector<std::uint8_t> SuitPart();
-// The Bag part in its two pieces, one per page, with items of the sample set's item table: on the
-// first page the sword at (0, 0) and 50 arrows at (1, 0), on the second 5 potions at (0, 0).
+// The items every character starts with in its bag, by packed bag place (BagPlace, wire.h), of
+// the sample set's item table: on the first page the sword at (0, 0), 50 arrows at (1, 0) and 3
+// potions at (9, 0), on the second 5 potions at (0, 0) and a temper stone at (1, 0).
+std::map<std::uint8_t, Framework::Article::ItemRecord> StartBag();
+// The Bag part of StartBag in its two pieces, one per page.
 std::vector<std::vector<std::uint8_t>> BagParts();
 
 // One character of an account: its name and its Info part as the record parser writes it.

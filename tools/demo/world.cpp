@@ -3,6 +3,9 @@
 #include <limits>
 
 #include "tools/demo/features/combat.h"
+#include "tools/demo/features/items.h"
+#include "tools/demo/features/npc.h"
+#include "tools/demo/features/second_player.h"
 #include "tools/demo/wire.h"
 
 namespace Demo {
@@ -47,6 +50,9 @@ void World::SendPoints(std::uint8_t reason) const
 std::vector<std::unique_ptr<Feature>> MakeFeatures()
 {
     std::vector<std::unique_ptr<Feature>> features;
+    features.push_back(std::make_unique<NpcServices>());
+    features.push_back(std::make_unique<SecondPlayer>());
+    features.push_back(MakeItems());
     AddCombat(features);
     return features;
 }

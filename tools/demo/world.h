@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "module/network/packet.h"
+#include "share/logicobject/article/itemrecord.h"
 
 namespace Demo {
 
@@ -24,6 +25,7 @@ struct World {
         std::string name;
         std::uint8_t classId = 0;
         std::uint16_t level = 1;
+        std::uint16_t map = 0;
         float x = 0;  // the position in cells
         float y = 0;
         std::int32_t hp = 0;
@@ -31,12 +33,18 @@ struct World {
         std::int32_t mp = 0;
         std::int32_t maxMp = 0;
         std::uint32_t money = 0;
+        std::uint16_t statPoints = 0;  // free stat points
         bool dead = false;
         // The skills learnt, by skill index, with their levels.
         std::map<std::uint16_t, std::uint8_t> skills;
     };
 
     Player player;
+    // The player's items as the server keeps them: the bag's by their packed bag place (BagPlace,
+    // wire.h), and the item on the cursor (none while its index is 0). The lock fills the bag with
+    // what it sends; the features that move items keep both.
+    std::map<std::uint8_t, Framework::Article::ItemRecord> bag;
+    Framework::Article::ItemRecord cursor;
     // The ids of the NPC and the monster that stand with the player.
     std::uint32_t npcId = 0;
     std::uint32_t monsterId = 0;

@@ -226,6 +226,14 @@ void AddEffects(Files& files)
         {kItemArrows, "arrows", {BoxPart(0.12f, 0.7f, 0.12f)}, {0xFF8A6A44u, 0xFF6E5236u}, true},
         {kItemPotion, "potion", {BoxPart(0.12f, 0.18f, 0.12f), BoxPart(0.05f, 0.06f, 0.05f, 0.18f)}, {0xFFC03030u, 0xFFE05050u}, false},
         {kItemStone, "whetstone", {BoxPart(0.25f, 0.05f, 0.1f)}, {0xFF6A6E72u, 0xFF7E8286u}, false},
+        {kItemFineSword,
+         "finesword",
+         {BoxPart(0.04f, 0.16f, 0.04f), BoxPart(0.3f, 0.05f, 0.06f, 0.16f), BoxPart(0.07f, 0.95f, 0.02f, 0.21f)},
+         {0xFFE8E4D0u, 0xFFC8B070u},
+         true,
+         kSwordCellsAcross,
+         kSwordCellsDown},
+        {kItemTemperStone, "temperstone", {BoxPart(0.15f, 0.1f, 0.15f)}, {0xFF3A5A8Au, 0xFF6A8ABAu}, false},
     };
     for (const ItemLook& look : looks) {
         char file[16];

@@ -343,9 +343,15 @@ std::string StallWindow(Captions& captions)
 std::string DialogWindow(Captions& captions)
 {
     LayoutText dialog(captions, "dialog", 0, 0, 360, 260);
-    dialog.Back(360, 260)
-        .Add("textbox", "textbox", 10, 10, 340, 210, "buttonwidth 300 margin 6 6 color ffe8e8e8")
-        .Button("btn_exit", 270, 228, 80, 24, "Farewell");
+    // The text box has its scroll bar: the answers stand as buttons under the text only in a text
+    // box that scrolls; they take its titles (light blue, brighter under the cursor). The texts
+    // break their own lines.
+    dialog.Back(360, 260).Open("textbox", "textbox", 10, 10, 340, 210,
+                               "buttonwidth 300 lineheight 18 margin 6 6 color ffe8e8e8 "
+                               "<title> state none color ffa8d0ff </title> <title> state over color ffffffc0 </title> "
+                               "<title> state down color ffd8d8d8 </title>");
+    AddScroll(dialog, "textbox", 324, 210);
+    dialog.Close().Button("btn_exit", 270, 228, 80, 24, "Farewell");
     return dialog.Text();
 }
 
@@ -907,19 +913,22 @@ constexpr Box kBoxes[] = {
     {"ui_login_passwd_error.txt", "Please enter the password.", false, false, "OK", nullptr},
 };
 
-// The texts the game windows read from the text table, in a file of their own: the heads-up
-// bar's tool-tips (category 40, codes 7 to 14), the action names (50) and the servant's commands
-// (400).
+// The texts the game windows read from the text table, in a file of their own: the restored
+// health and mana lines (category 40, codes 1 and 2), the heads-up bar's tool-tips (7 to 14) and
+// the belt's use (24), the action names (50) and the servant's commands (400).
 std::string WindowTexts()
 {
-    return StringCategory(40, {{7, "Character (C)"},
+    return StringCategory(40, {{1, "Your health is restored."},
+                               {2, "Your mana is restored."},
+                               {7, "Character (C)"},
                                {8, "Quests (Q)"},
                                {9, "Bag (I)"},
                                {10, "Party (P)"},
                                {11, "Camera"},
                                {12, "Menu (Esc)"},
                                {13, "Help (H)"},
-                               {14, "Walk or run (R)"}}) +
+                               {14, "Walk or run (R)"},
+                               {24, "You drink from your belt."}}) +
            StringCategory(50, {{1, "Wave"},
                                {2, "Bow"},
                                {3, "Cheer"},

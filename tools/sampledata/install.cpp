@@ -50,6 +50,7 @@ Files Build(const Ports& ports, Layout layout)
     AddImageTable(files);
     AddEffects(files);
     AddExtras(files, captions);
+    AddPeopleTexts(files);
     // The windows' captions join the text table's list (written by AddTables).
     files[std::string("Data/") + Captions::kFile] = captions.File();
     files["Data/string/list.txt"] += std::string("NORMAL,") + Captions::kFile + "\n";

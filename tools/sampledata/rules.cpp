@@ -2,6 +2,7 @@
 // monster that stand near the start, with the model descriptions that name their meshes, and the
 // action files that give the classes, the NPC and the monster the skeleton and its animations.
 
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -13,25 +14,42 @@ namespace SampleData {
 
 namespace {
 
-// The item table's kinds: (kind, sub-kind) of column 3 and 4.
-constexpr int kWeapon = 4;
-constexpr int kSword = 1;
-constexpr int kArrows = 15;
-constexpr int kUsable = 3;
-constexpr int kPotion = 1;
-constexpr int kGem = 1;
-constexpr int kStone = 0;
+// The item table's row of the item: its kind and sub-kind, its cells and its stack as the rules
+// read them (kItemKinds).
+ItemRow RowOf(std::uint16_t index)
+{
+    const ItemKind& kind = *FindItemKind(index);
+    ItemRow row(index, kind.kind, kind.sub);
+    row.Size(kind.across, kind.down);
+    if (kind.mostStack != 0)
+        row.Stacks(kind.mostStack);
+    return row;
+}
+
+// The type code of the item's row: its template's key.
+std::uint16_t TypeOf(std::uint16_t index)
+{
+    const ItemKind& kind = *FindItemKind(index);
+    return static_cast<std::uint16_t>(kind.kind << 8 | kind.sub);
+}
+// The item table's price column, the upgrade step an item stands at and its flag that it may be
+// upgraded.
+constexpr std::uint32_t kPrice = 12;
+constexpr std::uint32_t kUpgradeStep = 60;
+constexpr std::uint32_t kUpgradable = 74;
 // The item table's damage columns.
 constexpr std::uint32_t kDamageMin = 61;
 constexpr std::uint32_t kDamageMax = 62;
-// The text categories of the descriptions: the templates and the title's words (normal texts),
-// the option lines (common texts).
+// The text categories of the descriptions: the templates and the title's words with the item
+// lines of the chat (normal texts), the option lines (common texts).
 constexpr std::uint16_t kTemplateCategory = 20;
 constexpr std::uint16_t kTitleCategory = 110;
 constexpr std::uint16_t kOptionCategory = 200;
 
-// The NPC sheet's rows: index, name, body description, text, value, job count.
-constexpr std::uint32_t kNpcRows = 6;
+// The NPC sheet's rows: index, name, body description, text, greeting, job count, then two a job
+// (kind, value).
+constexpr std::uint32_t kNpcJobsAt = 6;
+constexpr std::uint32_t kNpcRows = kNpcJobsAt + 2 * std::size(kNpcJobs);
 // The monster sheet's rows of name, level, maximum HP and model description.
 constexpr std::uint32_t kMonsterName = 1;
 constexpr std::uint32_t kMonsterLevel = 4;
@@ -87,30 +105,65 @@ void AddRules(Files& files)
     const std::string everyClass(32, '1');
     SheetWriter items;
     items.Row(ItemRow::Titles());
-    items.Row(ItemRow(kItemSword, kWeapon, kSword)
+    // The plain sword may be upgraded (step 0) to the fine one (step 1).
+    items.Row(RowOf(kItemSword)
                   .Set(1, "Plain Sword")
-                  .Size(kSwordCellsAcross, kSwordCellsDown)
+                  .Set(kPrice, static_cast<int>(kSwordPrice))
                   .Set(kDamageMin, 4)
                   .Set(kDamageMax, 7)
+                  .Set(kUpgradable, 1)
                   .Cells());
-    items.Row(ItemRow(kItemArrows, kWeapon, kArrows).Set(1, "Reed Arrows").Set(7, everyClass).Stacks(100).Cells());
-    items.Row(ItemRow(kItemPotion, kUsable, kPotion).Set(1, "Mint Tonic").Set(7, everyClass).Stacks(20).Cells());
-    items.Row(ItemRow(kItemStone, kGem, kStone).Set(1, "Whetstone").Set(7, everyClass).Stacks(10).Cells());
+    items.Row(RowOf(kItemFineSword)
+                  .Set(1, "Fine Sword")
+                  .Set(kPrice, static_cast<int>(2 * kSwordPrice))
+                  .Set(kDamageMin, 6)
+                  .Set(kDamageMax, 10)
+                  .Set(kUpgradeStep, 1)
+                  .Cells());
+    items.Row(RowOf(kItemArrows).Set(1, "Reed Arrows").Set(7, everyClass).Cells());
+    items.Row(RowOf(kItemPotion).Set(1, "Mint Tonic").Set(7, everyClass).Set(kPrice, static_cast<int>(kPotionPrice)).Cells());
+    items.Row(RowOf(kItemStone).Set(1, "Whetstone").Set(7, everyClass).Cells());
+    items.Row(RowOf(kItemTemperStone)
+                  .Set(1, "Temper Stone")
+                  .Set(7, everyClass)
+                  .Set(kPrice, static_cast<int>(kTemperStonePrice))
+                  .Cells());
     files["Data/share/Item/item.csv"] = items.Text();
 
     // An item's tool-tip is the template of its type (normal texts, category 20, by type code)
     // filled with its lines: the title, then the lines its row gives, each ending in a break, and
     // the kind's own words last.
-    const auto type = [](int kind, int sub) { return static_cast<std::uint16_t>(kind << 8 | sub); };
     const std::string lines = "<DOUBLEHAND><MINMAXDAM><MINMAXMAGICDAM><MINMAXDEFENCE><ATTACKSPEED><BLOCKINGRATE><ENDUARANCE>"
                               "<REQLV><REQSTR><REQDEX><REQSPR><PCCLASS><OPTION><SELLVALUE><BUYVALUE>";
     const auto kindLine = [](const char* kind) { return std::string("<color=b8c0d0>") + kind + "</color>\\"; };
     files[std::string("Data/") + kItemTemplatesFile] =
-        StringCategory(kTemplateCategory, {{type(kGem, kStone), "<NAME>\\" + kindLine("Socket stone") + lines + "<SOCKETDESC>"},
-                                           {type(kUsable, kPotion), "<NAME>\\" + kindLine("Tonic") + lines + "Drunk in one draught."},
-                                           {type(kWeapon, kSword), "<NAME>\\" + kindLine("Sword") + lines + "A plain iron blade."},
-                                           {type(kWeapon, kArrows), "<NAME>\\" + kindLine("Arrows") + lines + "Shot from a bow."}}) +
-        StringCategory(kTitleCategory, {{49, "Fine "}, {50, "Rare "}, {51, "Epic "}, {52, "Can be repaired"}});
+        StringCategory(kTemplateCategory, {{TypeOf(kItemStone), "<NAME>\\" + kindLine("Socket stone") + lines + "<SOCKETDESC>"},
+                                           {TypeOf(kItemTemperStone), "<NAME>\\" + kindLine("Upgrade stone") + lines + "Tempers a blade."},
+                                           {TypeOf(kItemPotion), "<NAME>\\" + kindLine("Tonic") + lines + "Drunk in one draught."},
+                                           {TypeOf(kItemSword), "<NAME>\\" + kindLine("Sword") + lines + "A plain iron blade."},
+                                           {TypeOf(kItemArrows), "<NAME>\\" + kindLine("Arrows") + lines + "Shot from a bow."}}) +
+        StringCategory(kTitleCategory, {{6, " picked up."},
+                                        {7, "That is not yours to pick up."},
+                                        {8, "That is too far away."},
+                                        {9, "The bag has no room for it."},
+                                        {10, "It cannot be picked up now."},
+                                        {12, "Dropped ["},
+                                        {13, "It cannot be dropped here."},
+                                        {14, "There is nothing to drop."},
+                                        {15, "Picked up ["},
+                                        {16, "Those coins are not yours."},
+                                        {17, "Those coins are too far away."},
+                                        {18, "The purse cannot hold more."},
+                                        {20, "Dropped ["},
+                                        {21, "You do not have that many coins."},
+                                        {22, "An item was put in your bag."},
+                                        {23, "An item was taken from your bag."},
+                                        {24, "You received coins."},
+                                        {25, "You paid coins."},
+                                        {49, "Fine "},
+                                        {50, "Rare "},
+                                        {51, "Epic "},
+                                        {52, "Can be repaired"}});
     files[std::string("Data/") + kItemLinesFile] =
         StringCategory(0, {{100, "Classes"},
                            {101, "Defence <MIN> - <MAX>"},
@@ -136,6 +189,9 @@ void AddRules(Files& files)
     // The NPC's body description names the body meshes of the whole figure.
     SheetGrid npcs = CreatureSheets::Vertical(kNpcRows, {kNpcIndex});
     npcs.Set(1, 1, "Old Brannock").Set(2, 1, kNpcModel).Set(3, 1, "Welcome to Greenfold.");
+    npcs.Set(4, 1, static_cast<long long>(kNpcTextCategory) << 16 | kNpcGreeting).Set(5, 1, static_cast<long long>(std::size(kNpcJobs)));
+    for (std::uint32_t i = 0; i < std::size(kNpcJobs); ++i)
+        npcs.Set(kNpcJobsAt + 2 * i, 1, kNpcJobs[i].kind).Set(kNpcJobsAt + 2 * i + 1, 1, kNpcJobs[i].value);
     files["Data/share/Creature/npc.csv"] = npcs.Text();
     files["Data/Property/" + SetName(kNpcModel)] = "body npc.mesh npc.tpack\n";
 

@@ -100,11 +100,51 @@ inline constexpr const char* kStartSound = "greenfold.wav";
 inline constexpr std::uint16_t kItemSword = 101;
 inline constexpr std::uint16_t kItemArrows = 105;
 inline constexpr std::uint16_t kItemPotion = 201;
-// The whetstone: set into a sword's socket, and the material of a sword's upgrade.
+// The whetstone: set into a sword's socket.
 inline constexpr std::uint16_t kItemStone = 301;
+// The temper stone, the material of a sword's upgrade, and the sword it makes of the plain one.
+inline constexpr std::uint16_t kItemTemperStone = 302;
+inline constexpr std::uint16_t kItemFineSword = 102;
+// The item table's prices (of a whole stack for the items that stack) and largest stacks.
+inline constexpr std::uint32_t kSwordPrice = 120;
+inline constexpr std::uint32_t kPotionPrice = 100;
+inline constexpr std::uint8_t kPotionStack = 20;
+inline constexpr std::uint32_t kTemperStonePrice = 40;
+inline constexpr std::uint8_t kTemperStoneStack = 10;
+// The plain sword's upgrade: its cost in money (it takes one temper stone).
+inline constexpr std::uint32_t kSwordUpgradeCost = 100;
 // The sword's cells in the bag, across and down (every other item takes one cell).
 inline constexpr int kSwordCellsAcross = 1;
 inline constexpr int kSwordCellsDown = 3;
+// What the rules read of an item's row: its kind (column 3) and sub-kind (column 4), whose type
+// code is kind × 256 + sub-kind, its cells across and down, and its largest stack (0 for an item
+// that does not stack).
+struct ItemKind {
+    std::uint16_t index = 0;
+    int kind = 0;
+    int sub = 0;
+    int across = 1;
+    int down = 1;
+    int mostStack = 0;
+};
+// The swords and the arrows are weapons (kind 4), the arrows ammunition (type 1039); the potion
+// is used up a draught at a time (type 1) and may be worn on the belt; the whetstone is a socket
+// stone (type 256), the temper stone an upgrade stone (type 257).
+inline constexpr ItemKind kItemKinds[] = {{kItemSword, 4, 1, kSwordCellsAcross, kSwordCellsDown, 0},
+                                          {kItemFineSword, 4, 1, kSwordCellsAcross, kSwordCellsDown, 0},
+                                          {kItemArrows, 4, 15, 1, 1, 100},
+                                          {kItemPotion, 0, 1, 1, 1, kPotionStack},
+                                          {kItemStone, 1, 0, 1, 1, 10},
+                                          {kItemTemperStone, 1, 1, 1, 1, kTemperStoneStack}};
+// The row of the item index in kItemKinds; null for an index the set does not have.
+inline constexpr const ItemKind* FindItemKind(std::uint16_t index)
+{
+    for (const ItemKind& kind : kItemKinds) {
+        if (kind.index == index)
+            return &kind;
+    }
+    return nullptr;
+}
 // The text files of the items' descriptions: the templates of the item types with the title's
 // grade words (normal texts), and the lines the templates are filled with (common texts).
 inline constexpr const char* kItemTemplatesFile = "string/items.txt";
@@ -131,6 +171,59 @@ inline constexpr std::uint16_t kMonsterIndex = 21;
 // The monster's maximum HP, as its row gives it and the game server reports it.
 inline constexpr std::int32_t kMonsterHitPoints = 40;
 inline constexpr const char* kMonsterModel = "Creature\\monster.txt";
+// The NPC's jobs, the answers of its menu in this order: their kinds (the kind's name is text
+// 200:kind of the normal texts; kind 0 is a shop and kind 1 a quest to the program, the others are
+// the game server's) and values.
+struct NpcJob {
+    std::uint8_t kind;
+    std::uint16_t value;
+};
+inline constexpr std::uint8_t kShopJob = 0, kQuestJob = 1, kStorageJob = 2, kRepairJob = 3, kUpgradeJob = 5,
+                              kTeleportJob = 6;
+inline constexpr std::uint16_t kShopIndex = 1;
+inline constexpr std::uint16_t kQuestIndex = 1;
+inline constexpr std::uint16_t kTeleportIndex = 1;
+inline constexpr NpcJob kNpcJobs[] = {{kQuestJob, kQuestIndex}, {kShopJob, kShopIndex}, {kStorageJob, 0},
+                                      {kRepairJob, 0},          {kUpgradeJob, 0},       {kTeleportJob, kTeleportIndex}};
+// The NPC's greeting: a normal text by category and code.
+inline constexpr std::uint16_t kNpcTextCategory = 210;
+inline constexpr std::uint16_t kNpcGreeting = 1;
+// The shop: its tab's buy rate and the shop's sell rate (thousandths of an item's price), the
+// highest price it pays, and its goods on its one tab in this order (item, stack; 0 for an item
+// that does not stack), which lie side by side from the tab's first cell.
+inline constexpr std::uint32_t kShopBuyRate = 1000;
+inline constexpr std::uint32_t kShopSellRate = 500;
+inline constexpr std::uint32_t kShopMostSellPrice = 100000;
+struct ShopGood {
+    std::uint16_t item;
+    std::uint8_t stack;
+};
+inline constexpr ShopGood kShopGoods[] = {{kItemPotion, 5}, {kItemTemperStone, 1}, {kItemSword, 0}};
+// The storage's fee per cell of an item taken out of it.
+inline constexpr std::uint32_t kStorageCostPerUnit = 10;
+// The quest the NPC gives: its dialogue's texts by message index (the offer, its two answers, the
+// line each driven-off hog gives, the words while it runs, the report and its answer), the hogs
+// it asks for and the money it pays.
+inline constexpr std::uint16_t kQuestOffer = 1, kQuestAccept = 2, kQuestDecline = 3, kQuestCountLine = 4,
+                               kQuestWaiting = 5, kQuestReport = 6, kQuestReward = 7;
+inline constexpr std::uint8_t kQuestHogs = 3;
+inline constexpr std::uint32_t kQuestPay = 150;
+// The places of the maps (the location table), and the teleport's one destination: the place it
+// takes the player to, and its cost.
+struct Place {
+    std::uint16_t index;
+    const char* name;
+    std::uint16_t map;
+    std::uint16_t x, y;
+};
+inline constexpr Place kPlaces[] = {
+    {1, kStartPlaceNames[0], kStartMap, 32, 32},
+    {2, kStartPlaceNames[1], kStartMap, 60, 32},
+    {3, kStageMapName, kStageMap, 8, 8},
+};
+inline constexpr std::uint16_t kTeleportPlace = 3;
+inline constexpr std::uint32_t kTeleportCost = 100;
+
 // The servant a player may call, and its model description.
 inline constexpr std::uint16_t kServantIndex = 31;
 inline constexpr const char* kServantModel = "Creature\\servant.txt";
@@ -220,6 +313,8 @@ bool InToolFolder(const std::string& name);
 
 void AddShares(Files& files);
 void AddEffects(Files& files);
+// The texts of what players do together: parties, trades, stores, guilds.
+void AddPeopleTexts(Files& files);
 
 // A text file of the text table: one category with its texts by code.
 std::string StringCategory(std::uint16_t category, const std::vector<std::pair<std::uint16_t, std::string>>& texts);

@@ -20,26 +20,13 @@ namespace {
 
 // The sets, the shop, the quest, the status, the remote, the teleport and the AI patterns.
 constexpr std::uint16_t kSupplies = 1;      // item set and shop set: the potion and the arrows
-constexpr std::uint16_t kShop = 1;
-constexpr std::uint16_t kQuest = 1;
+constexpr std::uint16_t kShop = kShopIndex;
+constexpr std::uint16_t kQuest = kQuestIndex;
 constexpr std::uint16_t kStatus = 1;
 constexpr std::uint16_t kRemote = 1;
-constexpr std::uint16_t kTeleport = 1;
+constexpr std::uint16_t kTeleport = kTeleportIndex;
 // The pattern a called servant runs (the servant handler's own number).
 constexpr std::uint16_t kCallPattern = 1000;
-
-// The places: the start map's square and gate, the stage map's field.
-struct Place {
-    std::uint16_t index;
-    const char* name;
-    std::uint16_t map;
-    std::uint16_t x, y;
-};
-constexpr Place kPlaces[] = {
-    {1, kStartPlaceNames[0], kStartMap, 32, 32},
-    {2, kStartPlaceNames[1], kStartMap, 60, 32},
-    {3, "Stagefield", kStageMap, 8, 8},
-};
 
 // The text categories of the skill window's tabs (type NORMAL), by class: 3, 3, 4 and 4 tabs.
 constexpr std::uint16_t kSkillTabCategory = 60;
@@ -82,41 +69,63 @@ void AddItemTables(Files& files)
     sockets.Set(2, 0, kItemStone).Set(2, 1, "Sharpens a sword").Set(2, kSwordColumn, 1);
     files["Data/share/Item/itemsocket.csv"] = sockets.Text();
 
-    // One shop set a column: index, name, token count, then item and count.
+    // One shop set a column: index, name, token count, then item and count: the shop's goods.
     SheetGrid shopSets(3 + 2 * 50, 2);
     shopSets.Set(0, 0, "Index").Set(1, 0, "Name").Set(2, 0, "Count");
-    shopSets.Set(0, 1, kSupplies).Set(1, 1, "Field supplies").Set(2, 1, 2);
-    shopSets.Set(3, 1, kItemPotion).Set(4, 1, 1).Set(5, 1, kItemArrows).Set(6, 1, 1);
+    shopSets.Set(0, 1, kSupplies).Set(1, 1, "Field supplies").Set(2, 1, static_cast<long long>(std::size(kShopGoods)));
+    for (std::uint32_t i = 0; i < std::size(kShopGoods); ++i)
+        shopSets.Set(3 + 2 * i, 1, kShopGoods[i].item).Set(4 + 2 * i, 1, kShopGoods[i].stack);
     files["Data/share/Item/shopset.csv"] = shopSets.Text();
 
     // One shop a column: index, sell rate, highest sell price, tab count, then the tab: name, buy
     // rate, token count and the token (shop set, "ALL", value).
     SheetGrid shops(4 + 18, 2);
     shops.Set(0, 0, "Index").Set(1, 0, "SellRate").Set(2, 0, "MaxSellPrice").Set(3, 0, "Tabs");
-    shops.Set(0, 1, kShop).Set(1, 1, 500).Set(2, 1, 100000).Set(3, 1, 1);
-    shops.Set(4, 1, "Supplies").Set(5, 1, 1000).Set(6, 1, 1).Set(7, 1, kSupplies).Set(8, 1, "ALL").Set(9, 1, 1);
+    shops.Set(0, 1, kShop).Set(1, 1, kShopSellRate).Set(2, 1, kShopMostSellPrice).Set(3, 1, 1);
+    shops.Set(4, 1, "Supplies").Set(5, 1, kShopBuyRate).Set(6, 1, 1).Set(7, 1, kSupplies).Set(8, 1, "ALL").Set(9, 1, 1);
     files["Data/share/Item/Shop.csv"] = shops.Text();
 
-    // A sword's first two upgrade steps, each taking a whetstone.
+    // A sword's first two upgrade steps, each taking a temper stone.
     files["Data/share/Item/ItemUpgrade.csv"] =
         Rows({{"Class", "Step", "Material", "Value", "A", "B"},
-              {"SWORD", "0", std::to_string(kItemStone), "100", "0", "0"},
-              {"SWORD", "1", std::to_string(kItemStone), "200", "0", "0"}});
+              {"SWORD", "0", std::to_string(kItemTemperStone), std::to_string(kSwordUpgradeCost), "0", "0"},
+              {"SWORD", "1", std::to_string(kItemTemperStone), std::to_string(2 * kSwordUpgradeCost), "0", "0"}});
 }
 
 void AddQuestTables(Files& files)
 {
     const std::string quest = std::to_string(kQuest);
-    files["Data/share/Quest/questtable.csv"] = Rows({{"Index", "Group", "A", "B", "C"}, {quest, "1", "0", "0", "0"}});
+    // The quest is a title of its own, named by text 8 (the menu's answer).
+    constexpr std::uint16_t kTitle = 8;
+    files["Data/share/Quest/questtable.csv"] =
+        Rows({{"Index", "Group", "A", "B", "C"}, {quest, quest, std::to_string(kTitle), "0", "0"}});
     files["Data/share/Quest/QuestFileList.csv"] = Rows({{"Number", "File"}, {quest, "hogs.csv"}});
-    // Text 1 asks and links text 2, the answer.
+    // Each text: its message index, its text's code (the same) and the answers it links: the
+    // offer links its two answers, the report its one.
+    const auto text = [](std::uint16_t message, std::uint16_t first = 0, std::uint16_t second = 0) {
+        return std::vector<std::string>{std::to_string(message), std::to_string(message), std::to_string(first),
+                                        std::to_string(second), "0", "0", "0"};
+    };
     files["Data/share/Quest/hogs.csv"] = Rows({{"QuestIndex", quest},
                                                {"Text", "Message", "Link1", "Link2", "Link3", "Link4", "Link5"},
                                                {"", "", "", "", "", "", ""},
-                                               {"1", "1", "2", "0", "0", "0", "0"},
-                                               {"2", "2", "0", "0", "0", "0", "0"}});
-    files["Data/string/quest.txt"] = StringCategory(kQuest, {{1, "Bramble hogs trample the fields. Will you drive them off?"},
-                                                           {2, "I will."}});
+                                               text(kQuestOffer, kQuestAccept, kQuestDecline),
+                                               text(kQuestAccept),
+                                               text(kQuestDecline),
+                                               text(kQuestCountLine),
+                                               text(kQuestWaiting),
+                                               text(kQuestReport, kQuestReward),
+                                               text(kQuestReward)});
+    const std::string hogs = std::to_string(kQuestHogs);
+    files["Data/string/quest.txt"] = StringCategory(
+        kQuest, {{kQuestOffer, "Bramble hogs trample the fields.\\Will you drive off " + hogs + " of them?"},
+                 {kQuestAccept, "I will."},
+                 {kQuestDecline, "Not now."},
+                 {kQuestCountLine, "Bramble hogs driven off: <COUNT0> of " + hogs + "."},
+                 {kQuestWaiting, "The hogs still trample my fields."},
+                 {kQuestReport, "The fields are quiet again.\\Take this for your trouble."},
+                 {kQuestReward, "Thank you."},
+                 {kTitle, "Hogs in the fields"}});
 }
 
 void AddStatusTables(Files& files)
@@ -163,11 +172,12 @@ void AddPlaces(Files& files)
     files["Data/share/Arrange/warp.csv"] =
         Rows({{"Index", "Location", "Width", "Height", "Value"}, {"1", "2", "2", "2", "2"}, {"2", "3", "2", "2", "1"}});
 
-    // The teleport: index, title text, one destination (the stage field's place, its line text,
-    // cost and level).
+    // The teleport: index, title text, one destination (the place, as destination and location,
+    // its line text, cost and level).
     const std::string teleport = std::to_string(kTeleport);
-    files["Data/share/Arrange/Teleport.csv"] =
-        Rows({{"Index", "Title", "Count", "Destination", "Location", "Text", "Cost", "Level"}, {teleport, "1", "1", "3", "3", "2", "100", "1"}});
+    const std::string place = std::to_string(kTeleportPlace);
+    files["Data/share/Arrange/Teleport.csv"] = Rows({{"Index", "Title", "Count", "Destination", "Location", "Text", "Cost", "Level"},
+                                                     {teleport, "1", "1", place, place, "2", std::to_string(kTeleportCost), "1"}});
     files["Data/string/teleport.txt"] =
         StringCategory(kTeleport, {{1, "Where shall I take you?"}, {2, "<MAPNAME> (level <LEVEL>, <COST> coins)"}});
 
@@ -176,6 +186,57 @@ void AddPlaces(Files& files)
                                                 {"1", "-200", "-5", "0", "0", "0", "150", "150", "150"},
                                                 {"2", "-5", "4", "0", "0", "0", "255", "255", "255"},
                                                 {"3", "4", "200", "0", "0", "0", "255", "80", "64"}});
+}
+
+// The texts of the NPC's services (normal texts): its greeting, its jobs' names (category 200 by
+// kind), the quest's notices (80), the teleport's refusals (90), the shop's, storage's and
+// repair's lines (110) and the upgrade's (1001).
+void AddServiceTexts(Files& files)
+{
+    files["Data/string/services.txt"] =
+        StringCategory(kNpcTextCategory, {{kNpcGreeting, "Welcome to Greenfold, wayfarer.\\What can I do for you?"}}) +
+        StringCategory(200, {{kShopJob, "Trade"},
+                             {kStorageJob, "Storage"},
+                             {kRepairJob, "Repair"},
+                             {4, "Travel"},
+                             {kUpgradeJob, "Upgrade"},
+                             {kTeleportJob, "Travel"}}) +
+        StringCategory(80, {{1, "Quest given up."}, {2, "Quest taken."}, {3, "Quest done."}}) +
+        StringCategory(90, {{3, "Not enough money for the journey."}, {4, "You may not travel there yet."}, {5, "The journey failed."}}) +
+        StringCategory(110, {{10, "There is no room for it."},
+                             {30, "Taken from the storage: ["},
+                             {31, "Put into the storage: ["},
+                             {32, "The storage has no room there."},
+                             {33, "Not enough money for the storage's fee."},
+                             {34, "The storage refused."},
+                             {35, "The storage does not hold that much."},
+                             {36, "You do not carry that much."},
+                             {67, "That cannot be repaired."},
+                             {68, "Nothing is worn there."},
+                             {69, "That is not yours to repair."},
+                             {70, "The repair failed."},
+                             {71, "Repaired."},
+                             {73, "Not enough money for the repair."},
+                             {74, "Your gear is repaired."},
+                             {75, "Everything is repaired."},
+                             {76, "It is chosen already."},
+                             {77, "It is not chosen."},
+                             {78, "No more items can be chosen."},
+                             {79, "It was not chosen."},
+                             {87, "Not enough money."},
+                             {88, "The dealer would not sell."}}) +
+        StringCategory(1001, {{2, "Take it off first."},
+                              {3, "Not enough money for the upgrade."},
+                              {4, "That cannot be upgraded."},
+                              {5, "Only weapons, armour and upgrade stones."},
+                              {6, "The upgrade worked."},
+                              {7, "The upgrade failed: both are lost."},
+                              {8, "The upgrade failed: the stone is lost."},
+                              {9, "The upgrade failed: the item is lost."},
+                              {10, "The upgrade failed."},
+                              {11, "The upgrade was refused."},
+                              {21, "That stone does not fit it."},
+                              {22, "Choose the item first."}});
 }
 
 // One skill of a class: an attack of one combo step that costs MP, or a passive option.
@@ -319,13 +380,15 @@ void AddShares(Files& files)
 {
     AddItemTables(files);
     AddQuestTables(files);
+    AddServiceTexts(files);
     AddStatusTables(files);
     AddCreatureTables(files);
     AddPlaces(files);
     AddSkills(files);
     AddAI(files);
     // The texts of the quest, the teleport and the skill window's tabs and lines.
-    files["Data/string/list.txt"] += "QUEST,string/quest.txt\nTELEPORT,string/teleport.txt\nNORMAL,string/skilltabs.txt\n";
+    files["Data/string/list.txt"] += "QUEST,string/quest.txt\nTELEPORT,string/teleport.txt\nNORMAL,string/skilltabs.txt\n"
+                                    "NORMAL,string/services.txt\n";
 }
 
 } // namespace SampleData

@@ -1,7 +1,8 @@
 #pragma once
 // The tool UI library's command table: a kind section that lists the kind names in kind order 0
-// to 34 (placeholders where no control exists), then the styles, states, divisions, font, character,
-// bar and move types.
+// to 34 (placeholders where no control exists), then the styles (a check button's 1, a radio
+// button's 2), states, divisions, font types (the font numbers of the interface's fonts, "normal"
+// the tool font 4 and "heading" the windows' headings), character, bar and move types.
 
 #include <string>
 
@@ -21,10 +22,11 @@ inline std::string CommandTable()
     std::string text = "// the tool UI command table\n#uicommand ui_ 1 \"[allwindowname]\"\n";
     for (const char* name : kKindNames)
         text += std::string("#uicontrol_kind ") + name + "\n";
-    text += "#uicontrol_style none\n#uicontrol_style radio\n"
+    text += "#uicontrol_style none\n#uicontrol_style check\n#uicontrol_style radio\n"
             "#uicontrol_state normal\n#uicontrol_state over\n#uicontrol_state down\n#uicontrol_state disable\n"
             "#uicontrol_drawdiv none\n#uicontrol_drawdiv horizontal\n#uicontrol_drawdiv vertical\n#uicontrol_drawdiv all\n"
-            "#uicontrol_fonttype small\n#uicontrol_fonttype big\n"
+            "#uicontrol_fonttype small\n#uicontrol_fonttype big\n#uicontrol_fonttype box\n#uicontrol_fonttype edit\n"
+            "#uicontrol_fonttype normal\n#uicontrol_fonttype heading\n"
             "#uicontrol_chartype none\n#uicontrol_chartype letters\n#uicontrol_chartype number\n#uicontrol_chartype letters_digits\n"
             "#uicontrol_bartype none\n#uicontrol_bartype horizontal\n"
             "#uicontrol_movetype none\n#uicontrol_movetype free\n";

@@ -75,8 +75,11 @@ bool Provider::OnMessage(Framework::System::IMessage* message)
 bool Provider::OnConsoleCommand(const CConsoleCommandMsg& command)
 {
     if (command.word == kTraceAloneWord) {
+        // The game model owns this word and keeps its own trace mode from it: the word goes on.
         m_bTraceAlone = Util::ToInt(command.GetArg(0)) != 0;
-    } else if (command.word == kEffectNameWord) {
+        return false;
+    }
+    if (command.word == kEffectNameWord) {
         if (IDriverKernel* kernel = IDriverKernel::ms_pInstance)
             kernel->GetPropertyManager()->GetDisplayFlags().effectName = Util::ToInt(command.GetArg(0)) == 1 ? 1 : 0;
     } else if (command.word == kReloadSplitWord) {

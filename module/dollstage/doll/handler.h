@@ -12,7 +12,8 @@ class Provider final : public IDoll::IHandler {
 public:
     // Registers the console words "show_effectname" (1 argument), "reload_split" and
     // "refresh_damage" (none), then becomes the handler instance. "settracealone", which the game
-    // model registers, is served too; the trace-alone switch starts on.
+    // model registers, is served too but not taken, so that the game model sees it as well; the
+    // trace-alone switch starts on.
     Provider();
     // Clears the instance and unregisters the three words.
     ~Provider() override;
@@ -20,14 +21,14 @@ public:
     // In order: while the trace-alone switch is off, a weapon trace whose switch byte is 1 is
     // dropped (taken); a create message has the registry make the doll (taken); a description
     // binding goes to the animation-description factory (taken); the handler's
-    // console words are taken; a destroy message has the registry destroy its doll (taken);
+    // console words but "settracealone" are taken; a destroy message has the registry destroy its doll (taken);
     // everything else is the registry's route.
     bool OnMessage(Framework::System::IMessage* message) override;
 
     bool IsTraceAlone() const { return m_bTraceAlone; }
 
 private:
-    // True when the word is the handler's.
+    // True when it took the word (one of its own but "settracealone").
     bool OnConsoleCommand(const CConsoleCommandMsg& command);
 
     bool m_bTraceAlone = true;

@@ -69,6 +69,12 @@ public:
     // (kind 3, the paper's id, the point with z 0) and answers true.
     bool HitTest(std::int32_t x, std::int32_t y, Framework::Collision::Hit& hit) const;
 
+    // Where the paper's top left corner stands on the screen, and the text lines it shows there
+    // (each relative to that corner).
+    std::int32_t GetX() const { return m_nX; }
+    std::int32_t GetY() const { return m_nY; }
+    const std::vector<PanelTextLine>& GetTexts() const { return m_Texts; }
+
 private:
     void LoadTexture(const std::string& name);
     void ReleaseTexture();

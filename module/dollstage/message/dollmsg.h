@@ -220,7 +220,7 @@ public:
     std::uint8_t m_byBloodKind = 0;
     std::uint8_t m_bySkill = 0;
     std::uint8_t m_byExtra = 0;
-    std::uint8_t m_byOn = 0;
+    std::uint8_t m_byOn = 1;  // the trace is switched on
 };
 
 // Blood on the doll.

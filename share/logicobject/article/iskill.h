@@ -97,6 +97,7 @@ public:
         std::uint32_t dwCoolEnd = 0;    // when the cooling ends
         std::uint32_t dwPrevState = 0;  // the state code before the last change
         std::uint8_t byFlag = 0;        // a byte kept for callers
+        bool bUpdated = false;          // a last update has been set since Init
     };
 
     virtual ~IMemento() = default;

@@ -9,7 +9,9 @@
 //   kind % 4 == 2  no bytes: a new connection, to the login server (kind / 4 even) or the game
 //                  server (odd)
 //   kind % 4 == 3  no bytes: the newest connection's client leaves
-// Before the first connection record, bytes go to a login connection made for them.
+// Before the first connection record, bytes go to a login connection made for them. A lock whose
+// session server id and serial key are both 0 takes the latest login's, so that inputs reach the
+// world's requests after it.
 
 #include <algorithm>
 #include <cstring>
@@ -31,6 +33,9 @@ namespace Fuzz::DemoServers {
 namespace {
 
 namespace Header = Network::PacketHeader;
+
+// The game server's lock: the session server id at 16, the serial key at 20.
+constexpr std::uint32_t kLock = 0x04000000;
 
 // The record parser and its section service, made when the shared installation has none.
 struct RecordParser {
@@ -71,6 +76,10 @@ public:
         const std::size_t size = std::min<std::size_t>(bytes.size(), Network::kPacketSize);
         std::memcpy(packet.bytes, bytes.data(), size);
         Network::PutU16(packet, Header::kLengthAt, static_cast<std::uint16_t>(std::max<std::size_t>(size, Network::kHeaderSize)));
+        if (Header::GetOpcode(packet) == kLock && Network::GetU32(packet, 16) == 0 && Network::GetU32(packet, 20) == 0) {
+            Network::PutU32(packet, 16, m_Login.LastSessionServerId());
+            Network::PutU32(packet, 20, m_Login.LastSerialKey());
+        }
         Client& client = Newest();
         m_Sockets.Deliver(client.socket, client.codec->Encode(packet));
         Step();
@@ -187,10 +196,26 @@ Seeds MakeSeeds()
                              Record(0, Request(0x03000002, 16)) + Record(3);
     // A short request, then bytes that break the stream.
     const std::string bad = Record(0, Request(0x03000000, 20)) + Record(1, "not a packet at all, not one at all");
+    // The items: a lock with the login's keys, then the bag's, the equipment's, the belt's and the
+    // ground's requests: the sword worn, arrows split and dropped, coins dropped, both picked up,
+    // a potion drunk, a short request.
+    const std::string world = Record(0, login) + Record(0, Request(0x03010000, 44, {{16, "Wayfarer"}})) + Record(6) +
+                              Record(0, Request(kLock, 64, {{24, "U10001"}})) +
+                              Record(0, Request(0x05000000, 24, {}, {{16, 0}, {20, 1}})) +
+                              Record(0, Request(0x050c0000, 20, {}, {{16, 4}})) +
+                              Record(0, Request(0x05000000, 24, {}, {{16, 0x0A000100}, {20, 0}})) +
+                              Record(0, Request(0x05020001, 24, {}, {{16, 0x0A000500}})) +
+                              Record(0, Request(0x05030000, 28, {}, {{16, 0x0A000500}, {24, 100}})) +
+                              Record(0, Request(0x05020003, 24, {}, {{16, 0x0A000001}, {20, 1}})) +
+                              Record(0, Request(0x05030003, 20, {}, {{16, 0x0A000002}})) +
+                              Record(0, Request(0x05000002, 20, {}, {{16, 1}})) + Record(0, Request(0x05010000, 20, {}, {{16, 15}})) +
+                              Record(0, Request(0x050c0002, 20)) + Record(0, Request(0x05120000, 20, {}, {{16, 0x0A000001}})) +
+                              Record(0, Request(0x05000000, 18));
     // The fight and the skills on the game server: a stand and a walk of the player, a sector, a
     // melee and a ranged hit on the monster, a respawn, a skill's level-up, quick slot, use, cast
     // and fire; each also cut short.
-    std::string fight = Record(0, login) + Record(6) + Record(0, Request(0x04000000, 64, {{24, "U10001"}}, {{16, 1}, {20, 2}}));
+    std::string fight = Record(0, login) + Record(0, Request(0x03010000, 44, {{16, "Wayfarer"}})) + Record(6) +
+                        Record(0, Request(kLock, 64, {{24, "U10001"}}));
     const std::vector<std::string> fightRequests = {
         Request(0x050D0000, 48, {}, {{16, 0x0100002A}, {20, 1000}, {24, 0x0A000500}, {28, 0x01000000}}),
         Request(0x050D0000, 48, {}, {{16, 0x0100002A}, {20, 1000}, {24, 0x0A000500}, {28, 0x02000000}, {32, 0x01000140}}),
@@ -206,7 +231,7 @@ Seeds MakeSeeds()
         Request(0x0515000B, 32, {}, {{16, 0x51}})};
     for (const std::string& request : fightRequests)
         fight += Record(0, request) + Record(0, request.substr(0, 17));
-    return {road, game, bad, fight};
+    return {road, game, bad, world, fight};
 }
 
 } // namespace Fuzz::DemoServers

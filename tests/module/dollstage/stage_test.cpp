@@ -10,6 +10,7 @@
 
 #include "module/controller/message/timemsg.h"
 #include "module/dollstage/doll.h"
+#include "module/dollstage/doll/handler.h"
 #include "module/dollstage/dollstage.h"
 #include "module/driverkernel/manager/propertymanager.h"
 #include "module/system/console/commandfilter.h"
@@ -134,6 +135,29 @@ TEST_F(DollStageTest, ProgramsOwnPartsMakeWhatExistsAndTheStageSkipsTheRest)
     EXPECT_EQ(Framework::DollStage::IStageSetting::IMouse::ms_pInstance, nullptr);
     EXPECT_EQ(Framework::DollStage::IAnimCache::ms_pInstance, nullptr);
     EXPECT_EQ(Framework::DollStage::Doll::Linked::IAnimDesc::IFactory::ms_pInstance, nullptr);
+}
+
+// The game model owns "settracealone" and keeps its own trace mode from it, so the stage's doll
+// handler sets its switch from the word and lets it go on out of the stage.
+TEST_F(DollStageTest, TraceAloneWordSetsTheDollSwitchAndLeavesTheStage)
+{
+    stage.reset(CreateDollStage());
+    ASSERT_NE(stage, nullptr);
+    const auto* dolls =
+        dynamic_cast<const Framework::DollStage::Doll::Handler::Provider*>(Framework::DollStage::IDoll::IHandler::ms_pInstance);
+    ASSERT_NE(dolls, nullptr);
+    ASSERT_TRUE(dolls->IsTraceAlone());
+    const struct {
+        const char* argument;
+        bool alone;
+    } cases[] = {{"0", false}, {"2", true}, {"0", false}, {"1", true}};
+    for (const auto& c : cases) {
+        log.clear();
+        CConsoleCommandMsg command("settracealone", {c.argument}, std::string("settracealone ") + c.argument);
+        EXPECT_FALSE(stage->OnMessage(&command)) << c.argument;
+        EXPECT_EQ(dolls->IsTraceAlone(), c.alone) << c.argument;
+        EXPECT_EQ(log, CallLog{"renderer 70004"}) << c.argument;
+    }
 }
 
 TEST_F(DollStageTest, PacketMessagesReachNobody)

@@ -277,4 +277,24 @@ TEST_F(ConnectLeaveTest, ACancelledWaitForEntryAsksForTheCharacterSelection)
     EXPECT_THAT(sink.posted, testing::Contains(Util::Format("message %08X", StateMsg::CharSelect::kType)));
 }
 
+// A tool's own exit ends the program at once from the tool state: no server holds a session, so
+// nothing is sent; anything else the tool state is offered is left for others.
+TEST_F(ConnectLeaveTest, AToolsOwnExitEndsTheProgramAndNothingElseIsTaken)
+{
+    Offer(StateMsg::Tool("SceneMapTool"));
+    Tick(16);
+    ASSERT_EQ(memento->GetState(), State::Tool::ms_pInstance);
+    ASSERT_EQ(SceneName(), "SceneMapTool");
+    sink.Clear();
+    EXPECT_FALSE(Offer(StateMsg::Logout()));
+    EXPECT_FALSE(Offer(StateMsg::CharSelect()));
+    Tick(16);
+    EXPECT_FALSE(TakeQuit());
+    EXPECT_TRUE(Offer(StateMsg::ExitProgram()));
+    Drive(Fault::None);
+    EXPECT_TRUE(TakeQuit());
+    EXPECT_EQ(memento->QueuedCount(), 0u);
+    EXPECT_THAT(NetworkRequests(), testing::IsEmpty());
+}
+
 } // namespace ConnectLeaveTesting

@@ -173,6 +173,20 @@ TEST_F(SkillTest, CancelCoolsUntilItsTimeAndEqualTimesAreRefusedButInIdle)
     EXPECT_TRUE(skill->Use(300, nullptr)) << "idle again, the skill may be used";
 }
 
+TEST_F(SkillTest, ANewSkillTakesItsFirstUpdateAtAnyTimeAndLaterOnesOnlyForward)
+{
+    // A clock past 2^31 ms is "before" the 0 of a skill never updated: the first update takes it
+    // all the same, and from then on the wrap-aware order holds.
+    services.rows.Insert(SkillServices::MakeRow(5, SkillRowOf::CAST, 2, 500, 0, 0, 1000, {300}));
+    for (const std::uint32_t now : {0x80000001u, 0xFFFFFF00u, 5u}) {
+        ISkill* skill = Make(5, 1);
+        EXPECT_TRUE(skill->Update(now)) << now;
+        EXPECT_EQ(skill->GetMemento()->GetValues().dwLastUpdate, now);
+        EXPECT_FALSE(skill->Update(now - 10)) << now;
+        EXPECT_TRUE(skill->Update(now + 10)) << now;
+    }
+}
+
 TEST_F(SkillTest, TimesAreComparedAcrossTheWrapOfTheClock)
 {
     services.rows.Insert(SkillServices::MakeRow(5, SkillRowOf::CAST, 2, 500, 0, 0, 1000, {300}));

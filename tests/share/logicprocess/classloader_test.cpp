@@ -161,7 +161,10 @@ TEST_F(ClassLoaderTest, LevelRowsTakeTheLowByteOfTheLevelAndFiveFurtherValues)
     ASSERT_NE(levels.Find(10), nullptr);
     const auto& ten = *levels.Find(10)->Get();
     EXPECT_EQ(ten.dwExp, 1500u);
-    EXPECT_EQ(std::vector<std::uint32_t>(ten.dwValue, ten.dwValue + 5), (std::vector<std::uint32_t>{1, 2, 3, 4, 5}));
+    std::vector<std::uint32_t> values;
+    for (std::uint32_t k = 0; k < Framework::Article::Level::LevelRecord::kValues; ++k)
+        values.push_back(ten.dwValue[k]);
+    EXPECT_EQ(values, (std::vector<std::uint32_t>{1, 2, 3, 4, 5}));
     EXPECT_EQ(levels.Find(1)->Get()->dwExp, 2147483647u) << "read as a 32-bit integer";
     EXPECT_TRUE(debugOutput.empty());
 

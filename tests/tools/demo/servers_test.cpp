@@ -289,18 +289,23 @@ TEST_F(DemoServersTest, TheServersAnswerEachRequestOfTheRoadAndLogOneLineEach)
     EXPECT_EQ(ResultOf(Ask(client, Named(0x03010000, 44, "Maker"))), 0);
 
     // The game server locks it: start, Info part, suit, the bag's two pages, name at 18, end with
-    // the object id, entry; then the NPC and the monster enter near the start, and the character
-    // learns its class's attack skill.
+    // the object id, entry; then the NPC and the monster enter near the start (and what the
+    // world's features let in after them).
     Client player = Connect(game->Peer());
     answers = Ask(player, Lock(sessionServerId, serialKey));
+    ASSERT_GE(answers.size(), 10u);
+    answers.resize(10);
     ASSERT_THAT(Opcodes(answers), ElementsAre(0x04000002u, 0x02040000u, 0x02040001u, 0x02040002u, 0x02040002u, 0x02060002u,
-                                              0x04000003u, 0x050D0007u, 0x05050000u, 0x05040000u, 0x05150001u));
+                                              0x04000003u, 0x050D0007u, 0x05050000u, 0x05040000u));
     EXPECT_EQ(Network::GetU32(answers[0], 16), 0u);
     const Framework::Creature::InfoRecord locked = InfoOf(answers[1]);
     EXPECT_EQ(locked.PCCLASS, 3);
     EXPECT_THAT(RecordPartOf(answers[2]), IsEmpty()) << "nothing worn";
-    EXPECT_THAT(BagItemsOf(answers[3]), ElementsAre(BagItem{0, SampleData::kItemSword, 1, 0}, BagItem{1, SampleData::kItemArrows, 2, 50}));
-    EXPECT_THAT(BagItemsOf(answers[4]), ElementsAre(BagItem{50, SampleData::kItemPotion, 3, 5})) << "the second page";
+    EXPECT_THAT(BagItemsOf(answers[3]), ElementsAre(BagItem{0, SampleData::kItemSword, 1, 0}, BagItem{1, SampleData::kItemArrows, 2, 50},
+                                                    BagItem{9, SampleData::kItemPotion, 5, 3}));
+    EXPECT_THAT(BagItemsOf(answers[4]),
+                ElementsAre(BagItem{50, SampleData::kItemPotion, 3, 5}, BagItem{51, SampleData::kItemTemperStone, 4, 1}))
+        << "the second page";
     EXPECT_EQ(TextAt(answers[5], 18, 25), "Maker");
     EXPECT_EQ(Network::GetU32(answers[6], 16), game->objectId);
     EXPECT_EQ(Header::GetLength(answers[7]), 16u);

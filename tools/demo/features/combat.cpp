@@ -243,6 +243,7 @@ void Combat::Respawn(World& world, const Network::PacketBuffer& request)
     player.dead = false;
     player.hp = player.maxHp;
     player.mp = player.maxMp;
+    player.map = SampleData::kStartMap;
     player.x = kStartX;
     player.y = kStartY;
     Network::PacketBuffer answer = Answer(CHARACTERPACKETS::SA_Respawn, kRespawnLength,
@@ -291,7 +292,8 @@ void Combat::Think(World& world)
     if (monster.walking && Distance(at, {monster.toX, monster.toY}) < 0.01f)
         Stand(world);
     const Point player = PlayerAt(now);
-    const bool chasing = !world.player.dead && Distance(player, Spawn()) <= Fight::kMonsterLeash &&
+    const bool here = world.player.map == 0 || world.player.map == SampleData::kStartMap;  // 0: not told
+    const bool chasing = here && !world.player.dead && Distance(player, Spawn()) <= Fight::kMonsterLeash &&
                          (monster.angry || Distance(player, at) <= Fight::kMonsterSight);
     if (chasing) {
         if (Distance(player, at) > Fight::kMonsterReach) {

@@ -398,13 +398,24 @@ void Tool::Enter(Memento&) { Util::FormatDebug("[[ TOOL ]] Start"); }
 
 bool Tool::OnMessage(Framework::System::IMessage* message, Memento& memento)
 {
-    if (message == nullptr || message->GetType() != StateMsg::LeaveTool::kType)
+    if (message == nullptr)
         return false;
-    memento.ClearQueue();
-    memento.Enqueue(new Cmd::ChangeState(NotConnected::ms_pInstance));
-    memento.Enqueue(new Cmd::SelectScene("SceneInit"));
-    memento.m_dwProcedure = kProcedureNone;
-    return true;
+    switch (message->GetType()) {
+    case StateMsg::LeaveTool::kType:
+        memento.ClearQueue();
+        memento.Enqueue(new Cmd::ChangeState(NotConnected::ms_pInstance));
+        memento.Enqueue(new Cmd::SelectScene("SceneInit"));
+        memento.m_dwProcedure = kProcedureNone;
+        return true;
+    case StateMsg::ExitProgram::kType:
+        // A tool's own exit: no server holds a session, so the program ends at once.
+        memento.ClearQueue();
+        memento.Enqueue(new Cmd::QuitProgram());
+        memento.m_dwProcedure = kQuitting;
+        return true;
+    default:
+        return false;
+    }
 }
 
 void Tool::OnCommandFailed(ICommand&, Memento& memento)

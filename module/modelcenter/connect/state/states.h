@@ -63,6 +63,8 @@ public:
 class Tool final : public IState, public ISingleton<Tool> {
 public:
     void Enter(Memento& memento) override;
+    // Takes the leave message (back through the start scene) and ExitProgram, a tool's own exit,
+    // which ends the program; nothing else.
     bool OnMessage(Framework::System::IMessage* message, Memento& memento) override;
     void OnCommandFailed(ICommand& command, Memento& memento) override;
 };

@@ -3,15 +3,20 @@
 
 #include <cstdint>
 
+#include "framework/common/array.h"
 #include "framework/common/singleton.h"
 #include "share/logicobject/flyweight.h"
 
 namespace Framework::Article::Level {
 
 struct LevelRecord {
+    // How many further values a row keeps.
+    static constexpr std::uint32_t kValues = 5;
+
     std::uint8_t byLevel = 0;    // the key
     std::uint32_t dwExp = 0;     // the experience that passes from this level to the next
-    std::uint32_t dwValue[5] = {}; // kept for the table's readers; the rules read none of them
+    // Kept for the table's readers; the rules read none of them.
+    Framework::Basis::Array<kValues, unsigned int> dwValue;
 };
 
 class IFlyweight : public Framework::Flyweight::IRow<LevelRecord> {

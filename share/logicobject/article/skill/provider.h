@@ -24,7 +24,11 @@ public:
     void SetState(std::uint32_t code) override { m_Values.dwState = code; }
     void SetUseStart(std::uint32_t time) override { m_Values.dwUseStart = time; }
     void SetStageStart(std::uint32_t time) override { m_Values.dwStageStart = time; }
-    void SetLastUpdate(std::uint32_t time) override { m_Values.dwLastUpdate = time; }
+    void SetLastUpdate(std::uint32_t time) override
+    {
+        m_Values.dwLastUpdate = time;
+        m_Values.bUpdated = true;
+    }
     void SetHits(std::uint8_t hits) override { m_Values.byHits = hits; }
     void SetCombo(std::uint8_t combo) override { m_Values.byCombo = combo; }
     void SetCoolEnd(std::uint32_t time) override { m_Values.dwCoolEnd = time; }

@@ -146,7 +146,7 @@ void Level::Load(Framework::IStorage::IReader* reader)
     using Framework::Article::Level::IFlyweight;
     const auto fill = [](const ITable& table, std::uint32_t row, IFlyweight::Stock& stock) {
         constexpr std::uint32_t kFirstValue = 2;
-        constexpr std::uint32_t kValues = sizeof(stock.dwValue) / sizeof(stock.dwValue[0]);
+        constexpr std::uint32_t kValues = IFlyweight::Stock::kValues;
         stock.byLevel = Cut<std::uint8_t>(table, row, 0);
         stock.dwExp = Cut<std::uint32_t>(table, row, 1);
         const std::uint32_t columns = table.ColumnCount();

@@ -95,8 +95,10 @@ bool Idle::Start(ISkill& skill, std::uint32_t time)
 
 bool Idle::Update(ISkill& skill, std::uint32_t time)
 {
+    // The first update after Init takes any time: a clock past 2^31 ms is not before the 0 of a
+    // skill that was never updated.
     ISkill::IMemento& memento = *skill.GetMemento();
-    if (Framework::GameTime::IsBefore(time, memento.GetValues().dwLastUpdate))
+    if (memento.GetValues().bUpdated && Framework::GameTime::IsBefore(time, memento.GetValues().dwLastUpdate))
         return false;
     memento.SetLastUpdate(time);
     return true;

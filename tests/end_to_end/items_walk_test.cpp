@@ -1,0 +1,196 @@
+// The items walk: the character's bag in the world. The sword is put on and taken off (the
+// character's look holds it while worn), a stack of arrows is split, the split arrows and a few
+// coins are dropped and picked up again with the automatic pick-up, and potions, drunk from the bag
+// and from the belt, give back health the bar shows.
+
+#include <gmock/gmock.h>
+
+#include <cstdint>
+#include <string>
+
+#include "module/gamehandler/inven.h"
+#include "module/modelcenter/model2/actor/iactor.h"
+#include "module/modelcenter/model2/actor/iactorinfo.h"
+#include "module/uihandler/handler/common/invenwnd.h"
+#include "module/uihandler/handler/maintoolbar/provider.h"
+#include "platform/input.h"
+#include "player_backend.h"
+#include "sampledata.h"
+#include "share/logicobject/creature/iminipc.h"
+#include "share/packet/catalogue.h"
+#include "tools/demo/features/items.h"
+#include "world_walk.h"
+
+// The names stand in a namespace of their own: the folder's tests are compiled together.
+namespace ItemsWalkSteps {
+
+namespace {
+
+using Match = EndToEnd::ScreenText::Match;
+using Framework::UIHandler::Handler::Common::InvenWnd;
+using Framework::UIHandler::Handler::MainToolBar::Provider;
+
+constexpr const char* kBagTitle = "Inventory";
+constexpr int kInventoryKey = 'I';
+constexpr const char* kBag = "slotbag";
+constexpr int kCellSize = 32;
+constexpr const char* kHand = "suititem_4";
+constexpr const char* kFirstBelt = "item0";
+// The ids of what the walk drops: the first and the second thing on the ground.
+constexpr std::uint32_t kArrowsOnGround = Demo::kFirstGroundId;
+constexpr std::uint32_t kCoinsOnGround = Demo::kFirstGroundId + 1;
+constexpr const char* kSplitQuestion = "How many to take?";
+constexpr const char* kSplit = "Split";
+constexpr const char* kDropButton = "Drop";
+constexpr const char* kMoneyQuestion = "How many coins to drop?";
+constexpr const char* kCoins = "Coins";
+// The health the walk starts from once hurt.
+constexpr long kHurt = 10;
+// A point of open ground above the character, clear of the windows.
+constexpr int kGround[2] = {300, 180};
+
+// The character's worn look as the game model keeps it: the item in its weapon hand.
+std::uint16_t WeaponShown(std::uint32_t id)
+{
+    using Framework::ModelCenter::Model2::IActor;
+    IActor* actor = IActor::IRepository::ms_pInstance != nullptr ? IActor::IRepository::ms_pInstance->Find(id) : nullptr;
+    Framework::ICreature* creature = actor != nullptr && actor->GetInfo() != nullptr ? actor->GetInfo()->GetLogicCreature() : nullptr;
+    if (creature == nullptr || creature->GetCreatureKind() != Framework::CreatureKind::MINIPC)
+        return 0;
+    const auto* record = static_cast<Framework::Creature::IMiniPC*>(creature)->GetRecord(0);
+    if (record == nullptr)
+        return 0;
+    // The look's first two words are the weapons of the left and the right hand.
+    const std::uint8_t* shape = record->stLook.byShape;
+    const auto left = static_cast<std::uint16_t>(shape[0] | shape[1] << 8);
+    const auto right = static_cast<std::uint16_t>(shape[2] | shape[3] << 8);
+    return right != 0 ? right : left;
+}
+
+// Whether the actor of the id is in the player's view.
+bool InView(std::uint32_t id)
+{
+    using Framework::ModelCenter::Model2::IActor;
+    return IActor::IRepository::ms_pInstance != nullptr && IActor::IRepository::ms_pInstance->Find(id) != nullptr;
+}
+
+const Framework::Article::IItem* Held()
+{
+    auto* inventory = Framework::GameHandler::IInven::IUIHandler::ms_pInstance;
+    return inventory != nullptr ? inventory->GetCursorItem() : nullptr;
+}
+
+} // namespace
+
+class ItemsWalk : public EndToEnd::WorldWalk {
+protected:
+    // Queues a click on the bag's cell of the page shown.
+    void ClickCell(int x, int y, bool shift = false)
+    {
+        const Framework::UI::IControl::IComposite* bag = Shown(InvenWnd::kId, kBag);
+        ASSERT_NE(bag, nullptr);
+        const auto& rect = bag->GetState().rect;
+        const int px = rect.left + x * kCellSize + kCellSize / 2;
+        const int py = rect.top + y * kCellSize + kCellSize / 2;
+        if (shift)
+            m_pPlayer->ShiftClick(px, py);
+        else
+            m_pPlayer->Click(px, py);
+    }
+    void RightClickCell(int x, int y)
+    {
+        const Framework::UI::IControl::IComposite* bag = Shown(InvenWnd::kId, kBag);
+        ASSERT_NE(bag, nullptr);
+        const auto& rect = bag->GetState().rect;
+        m_pPlayer->RightClick(rect.left + x * kCellSize + kCellSize / 2, rect.top + y * kCellSize + kCellSize / 2);
+    }
+    // The health the bar shows; -1 before it shows.
+    long Health() const
+    {
+        const std::vector<Amount> amounts = Amounts();
+        return amounts.empty() ? -1 : amounts.front().current;
+    }
+    // Whether the bag shows the count as a line of its own.
+    bool ShowsCount(const std::string& count) const { return Screen().Where(count) != nullptr; }
+
+    long m_nHealth = 0;
+};
+
+TEST_F(ItemsWalk, TheBagEquipsSplitsDropsPicksUpAndThePotionsHeal)
+{
+    ThenEnterTheWorld();
+    Then("the bar's health", [this] { return Health() > 0; }, [this] { m_pPlayer->Key(kInventoryKey); });
+
+    // The sword taken from the bag and put into the hand: the character's look holds it; taken off
+    // and laid back, the hand is empty again.
+    Then("the bag", [this] { return Screen().Shows(kBagTitle) && Shown(InvenWnd::kId, kBag) != nullptr; }, [this] { ClickCell(0, 0); });
+    Then("the sword held", [] { return Held() != nullptr && Held()->GetIndex() == SampleData::kItemSword; },
+         [this] { ClickOn(Shown(InvenWnd::kId, kHand)); });
+    Then("the sword worn and shown", [this] { return Held() == nullptr && WeaponShown(game.objectId) == SampleData::kItemSword; });
+    ThenCapture("items-sword", [] { return true; });
+    Then("the hand", [] { return true; }, [this] { ClickOn(Shown(InvenWnd::kId, kHand)); });
+    Then("the sword taken off", [this] { return Held() != nullptr && WeaponShown(game.objectId) == 0; }, [this] { ClickCell(0, 0); });
+
+    // Shift and a click on the arrows ask how many to take; ten of the fifty are laid in a cell of
+    // their own.
+    Then("the sword back in the bag", [] { return Held() == nullptr; }, [this] { ClickCell(1, 0, true); });
+    Then("the split's question", [this] { return Screen().Shows(kSplitQuestion) && Screen().Where(kSplit) != nullptr; },
+         [this] {
+             m_pPlayer->Type("10");
+             ClickOn(Screen().Where(kSplit));
+         });
+    Then("ten arrows held", [] { return Held() != nullptr && Held()->GetRecord()->byStackCount == 10; }, [this] { ClickCell(3, 0); });
+    Then("forty and ten", [this] { return Held() == nullptr && ShowsCount("40") && ShowsCount("10"); }, [this] { ClickCell(3, 0); });
+
+    // The ten dropped on the ground lie there under their name; a hundred coins dropped beside them.
+    Then("the ten held again", [] { return Held() != nullptr; }, [this] { m_pPlayer->Click(kGround[0], kGround[1]); });
+    Then("the arrows on the ground", [] { return Held() == nullptr && InView(kArrowsOnGround); },
+         [this] { ClickOn(Screen().Where(kDropButton)); });
+    Then("the coins' question", [this] { return Screen().Shows(kMoneyQuestion); },
+         [this] {
+             m_pPlayer->Type("100");
+             m_pPlayer->Key(Platform::VK_RETURN);
+         });
+    Then("the coins on the ground", [this] { return InView(kCoinsOnGround) && Beside(kCoins) != nullptr && Beside(kCoins)->text == "1,100"; },
+         [this] { m_pPlayer->Key(kInventoryKey); });
+    // With the bag closed, Space picks up what lies nearest, into the bag: once for each.
+    Then("the bag closed", [this] { return !Screen().Shows(kBagTitle); }, [this] { m_pPlayer->Key(Platform::VK_SPACE); });
+    Then("the first picked up", [] { return !InView(kArrowsOnGround) || !InView(kCoinsOnGround); },
+         [this] { m_pPlayer->Key(Platform::VK_SPACE); });
+    Then("both picked up", [] { return !InView(kArrowsOnGround) && !InView(kCoinsOnGround); },
+         [this] { m_pPlayer->Key(kInventoryKey); });
+    // The three potions of the first page: one drunk (a right click) gives health back; the other
+    // two put on the belt, where F1 drinks one more.
+    Then("the fifty and the coins back in the bag",
+         [this] { return ShowsCount("50") && Beside(kCoins) != nullptr && Beside(kCoins)->text == "1,200"; },
+         [this] {
+             // The character is hurt first (the server lowers its health), so that the potions show.
+             game.GetWorld().player.hp = kHurt;
+             game.GetWorld().SendPoints();
+         });
+    Then("the health lowered", [this] { return Health() >= 0 && Health() < kHurt + 3; },
+         [this] {
+             m_nHealth = Health();
+             RightClickCell(9, 0);
+         });
+    Then("a potion drunk", [this] { return ShowsCount("2") && Health() >= m_nHealth + 20; },
+         [this] {
+             m_nHealth = Health();
+             ClickCell(9, 0);
+         });
+    Then("the two held", [] { return Held() != nullptr && Held()->GetIndex() == SampleData::kItemPotion; },
+         [this] { ClickOn(Shown(Provider::kId, kFirstBelt)); });
+    // F1 drinks from the belt's first place, with the bag closed: the health the server tells
+    // rises.
+    Then("the two on the belt", [] { return Held() == nullptr; }, [this] { m_pPlayer->Key(kInventoryKey); });
+    Then("the bag closed again", [this] { return !Screen().Shows(kBagTitle); },
+         [this] {
+             m_nHealth = game.GetWorld().player.hp;
+             m_pPlayer->Key(Platform::VK_F1);
+         });
+    Then("one drunk from the belt", [this] { return Sent(BELTPACKETS::CQ_Use) && game.GetWorld().player.hp > m_nHealth; });
+    ThenCapture("items", [] { return true; });
+    LeaveAndCheck();
+}
+
+} // namespace ItemsWalkSteps

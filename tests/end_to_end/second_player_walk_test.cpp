@@ -1,0 +1,205 @@
+// A short walk with the second player who stands near the start: its whisper, the menu on it, a
+// party with it, a trade with it, a purchase at its stall, and a guild founded for it to join.
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "module/dollstage/doll.h"
+#include "module/gamehandler/guild.h"
+#include "module/gamehandler/party.h"
+#include "platform/input.h"
+#include "screen_text.h"
+#include "tools/demo/features/second_player.h"
+#include "world_walk.h"
+
+namespace EndToEnd {
+
+namespace {
+
+using Demo::SecondPlayer;
+using Match = ScreenText::Match;
+
+constexpr const char* kWalkGreeting = "From Rowan:";
+constexpr const char* kWalkMore = "More";      // the target window's button that opens the menu on a player
+constexpr const char* kWalkInvite = "Invite";  // the menu's party invitation
+constexpr const char* kWalkTrade = "Trade";
+constexpr const char* kWalkWhisper = "Whisper";
+constexpr const char* kWalkGuild = "Guild";
+constexpr const char* kWalkAgree = "Agree";
+constexpr const char* kWalkPartnerReady = "Partner ready";
+constexpr const char* kWalkBuy = "Buy";
+constexpr const char* kWalkFound = "Found";
+constexpr const char* kWalkLess = "Less";  // the target window's button that closes the menu
+constexpr const char* kWalkOptions = "Options";
+constexpr const char* kWalkGuildName = "Greenleaf";
+constexpr const char* kWalkCoins = "Coins";
+constexpr const char* kWalkStallSign = "Stall: ";  // before a stall's name over its keeper's
+// How far under its name, in lines of the name, a figure standing a few steps away is clicked.
+constexpr int kWalkBelowName = 5;
+
+class SecondPlayerWalk : public WorldWalk {
+protected:
+    // The line of the text nearest to the anchor's (several windows may show the same caption).
+    const ShownText* NearestTo(const std::string& text, const std::string& anchor) const
+    {
+        const ShownText* near = Screen().Where(anchor);
+        const ShownText* nearest = nullptr;
+        long best = 0;
+        for (const ShownText& line : Screen().Lines()) {
+            if (line.text != text || near == nullptr)
+                continue;
+            const long away = std::labs(line.MiddleX() - near->MiddleX()) + std::labs(line.MiddleY() - near->MiddleY());
+            if (nearest == nullptr || away < best) {
+                nearest = &line;
+                best = away;
+            }
+        }
+        return nearest;
+    }
+    // Queues the step that clicks the figure under the label the stage draws over its head, `lines`
+    // lines of the label below it, until done holds, again every kRetryFrames while it does not
+    // (the player may walk to the figure first).
+    void ThenClickUnder(const std::string& what, const std::string& label, int lines, std::function<bool()> done)
+    {
+        Then(what, [this, label, lines, done] {
+            if (done())
+                return true;
+            const ShownText* over = Screen().Where(label);
+            if (over != nullptr && !m_pPlayer->Busy() && Screen().Frames() >= m_nClicked + kRetryFrames) {
+                m_nClicked = Screen().Frames();
+                m_pPlayer->Click(over->MiddleX(), over->rect.bottom + lines * over->height);
+            }
+            return false;
+        });
+    }
+    // A click in the middle of cell (x, y) of an item grid whose window's top left lies at the
+    // label's place less its offset in the window.
+    void ClickCell(const ShownText* label, int labelX, int labelY, int gridX, int gridY, int x, int y)
+    {
+        ASSERT_NE(label, nullptr);
+        m_pPlayer->Click(label->rect.left - labelX + gridX + 32 * x + 16, label->rect.top - labelY + gridY + 32 * y + 16);
+    }
+    // The coins the bag shows (written with separators of thousands); -1 when none show.
+    long Coins() const
+    {
+        const ShownText* value = Beside(kWalkCoins);
+        std::string digits;
+        for (const char c : value != nullptr ? value->text : std::string())
+            if (c != ',')
+                digits += c;
+        return digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos ? -1 : std::stol(digits);
+    }
+    static constexpr std::uint64_t kRetryFrames = 300;
+    std::uint64_t m_nClicked = 0;
+
+    static const Framework::GameHandler::IParty::IUIHandler* Party() { return Framework::GameHandler::IParty::IUIHandler::ms_pInstance; }
+};
+
+TEST_F(SecondPlayerWalk, WhisperPartyTradeStallAndGuild)
+{
+    ThenEnterTheWorld();
+    Then("the second player and its greeting", [this] {
+        const auto* dolls = Framework::DollStage::IDoll::IReference::ms_pInstance;
+        return dolls != nullptr && dolls->Find(SecondPlayer::kId) != nullptr && Screen().Shows(kWalkGreeting, Match::kLineStart) &&
+               Screen().Where(SecondPlayer::kName) != nullptr;
+    });
+    ThenCapture("second-player-greeting", [] { return true; });
+
+    // The menu on it: chosen as the target, then "More".
+    ThenClickUnder("the second player chosen", SecondPlayer::kName, kWalkBelowName, [this] { return Screen().Where(kWalkMore) != nullptr; });
+    ThenClick(kWalkMore);
+    Then("the menu on the second player", [this] { return Screen().Where(kWalkInvite) != nullptr && Screen().Shows(kWalkWhisper); });
+    ThenCapture("second-player-menu", [] { return true; });
+
+    // The party: invited, it joins; the party window and the party's state window show both.
+    ThenClick(kWalkInvite);
+    Then("the party with the second player", [this] {
+        const auto* party = Party();
+        return party != nullptr && party->GetState() == 1 && party->IsShown() && party->GetFilledCount() == 2 &&
+               Screen().Find(SecondPlayer::kName).size() >= 3 && Sent(0x05100003);
+    });
+    ThenCapture("second-player-party", [] { return true; });
+
+    // The trade: asked from the menu, it consents and offers; the player agrees and the trade is
+    // done: the player has its money.
+    Then("the menu's trade", [this] { return NearestTo(kWalkTrade, kWalkWhisper) != nullptr; },
+         [this] { ClickOn(NearestTo(kWalkTrade, kWalkWhisper)); });
+    Then("the trade window with its offer", [this] {
+        const ShownText* money = Screen().Where(std::to_string(SecondPlayer::kOfferedMoney));
+        return Screen().Where(kWalkAgree) != nullptr && Screen().Where(kWalkPartnerReady) != nullptr && money != nullptr;
+    });
+    ThenCapture("second-player-trade", [] { return true; });
+    ThenClick(kWalkAgree);
+    Then("the trade done", [this] { return Sent(0x050e000c) && Screen().Where(kWalkAgree) == nullptr; });
+    ThenClick("Bag", Match::kLine);
+    Then("the money of the trade in the bag",
+         [this] { return Coins() == static_cast<long>(Demo::kStartMoney + SecondPlayer::kOfferedMoney); },
+         [this] {
+             const std::optional<ShownText> close = CloseBoxOf("Inventory");
+             ClickOn(close.has_value() ? &*close : nullptr);
+         });
+
+    // Its stall opens; the player visits it and buys its first ware.
+    const SecondPlayer::Ware ware = SecondPlayer::StallWares().front();
+    const std::string sign = std::string(kWalkStallSign) + SecondPlayer::kStallName;
+    Then("the second player's stall", [this, sign] { return Screen().Where(sign) != nullptr && Screen().Where("Inventory") == nullptr; });
+    ThenClickUnder("the stall visited", sign, kWalkBelowName + 1, [this] { return Sent(0x051A0000); });
+    Then("the stall's window", [this] { return Screen().Where(SecondPlayer::kStallName) != nullptr; },
+         [this, ware] {
+             ClickCell(Screen().Where(SecondPlayer::kStallName), 12, 6, 10, 52, ware.x, ware.y);
+         });
+    ThenClick(kWalkBuy);
+    Then("the ware bought", [this] { return Sent(0x051A000C); });
+    ThenCapture("second-player-stall", [] { return true; });
+
+    // The guild: whispered to, it opens the founding window; the founded guild takes it in.
+    Then("the menu's whisper", [this] { return NearestTo(kWalkWhisper, kWalkInvite) != nullptr; },
+         [this] { ClickOn(NearestTo(kWalkWhisper, kWalkInvite)); });
+    Then("the whisper typed", [] { return true; }, [this] {
+        m_pPlayer->Type(SecondPlayer::kGuildWord);
+        m_pPlayer->Key(Platform::VK_RETURN);
+    });
+    Then("the founding window", [this] { return Screen().Where(kWalkFound) != nullptr; }, [this] {
+        m_pPlayer->Type(kWalkGuildName);
+        ClickOn(Screen().Where(kWalkFound));
+    });
+    // Founded: the window closed, and the server answered its closing (which holds the guild's
+    // requests until then) before it answered the client's question about the members.
+    Then("the guild founded", [this] {
+        const auto* guild = Framework::GameHandler::IGuild::IUIHandler::ms_pInstance;
+        return guild != nullptr && guild->IsJoined() && Screen().Where(kWalkFound) == nullptr && Sent(0x11030004);
+    }, [this] { Mark(); });
+    Then("a moment", [this] { return MarkedFor(std::chrono::milliseconds(500)); });
+    Then("the menu's guild invitation", [this] { return NearestTo(kWalkGuild, kWalkInvite) != nullptr; },
+         [this] { ClickOn(NearestTo(kWalkGuild, kWalkInvite)); });
+    Then("the second player in the guild", [] {
+        const auto* guild = Framework::GameHandler::IGuild::IUIHandler::ms_pInstance;
+        return guild != nullptr && guild->MemberCount() == 2;
+    });
+    Then("its thanks in the chat", [this] { return Screen().Shows(std::string("From Rowan:Glad to join ") + kWalkGuildName + "!"); });
+    ThenCapture("second-player-guild", [] { return true; });
+    // The windows closed one by one (the menu on the player by its target's button, the others by
+    // Esc until the system menu opens, which the way out opens again) before the way out.
+    ThenClick(kWalkLess);
+    Then("the windows closed", [this] {
+        const bool menu = Screen().Shows(kWalkOptions);
+        if (!menu && !m_pPlayer->Busy() && Screen().Frames() >= m_nClicked + kRetryFrames / 5) {
+            m_nClicked = Screen().Frames();
+            m_pPlayer->Key(Platform::VK_ESCAPE);
+        }
+        return menu && Screen().Where(kWalkWhisper) == nullptr;
+    }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
+    Then("the system menu closed", [this] { return !Screen().Shows(kWalkOptions); });
+    LeaveAndCheck();
+}
+
+} // namespace
+
+} // namespace EndToEnd
