@@ -21,7 +21,7 @@ inline std::string CommandTable()
     std::string text = "// the tool UI command table\n#uicommand ui_ 1 \"[allwindowname]\"\n";
     for (const char* name : kKindNames)
         text += std::string("#uicontrol_kind ") + name + "\n";
-    text += "#uicontrol_style none\n#uicontrol_style radio\n"
+    text += "#uicontrol_style none\n#uicontrol_style check\n#uicontrol_style radio\n"
             "#uicontrol_state normal\n#uicontrol_state over\n#uicontrol_state down\n#uicontrol_state disable\n"
             "#uicontrol_drawdiv none\n#uicontrol_drawdiv horizontal\n#uicontrol_drawdiv vertical\n#uicontrol_drawdiv all\n"
             "#uicontrol_fonttype small\n#uicontrol_fonttype big\n"
