@@ -11,199 +11,36 @@
 // screenshots is run in the walk.
 
 #include <gmock/gmock.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <functional>
 #include <string>
-#include <system_error>
-#include <utility>
 #include <vector>
 
-#include "end_to_end.h"
 #include "load_through.h"
 #include "module/driverkernel/data/map.h"
 #include "module/driverkernel/data/mapkeepout.h"
-#include "module/driverkernel/idriverkernel.h"
 #include "module/modelcenter/connect/memento.h"
-#include "module/modelcenter/message/statemsg.h"
 #include "module/modelcenter/scene/scenes.h"
 #include "module/modelcenter/toolmodel/charviewer.h"
 #include "module/modelcenter/toolmodel/charviewerui.h"
-#include "module/modelcenter/toolmodel/tooldialog.h"
 #include "module/modelcenter/toolmodel/toolmodel_implement/maptool/maptool.h"
 #include "module/modelcenter/toolmodel/toolmodel_implement/maptool/maptoolattribute.h"
-#include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/edit.h"
-#include "module/system/util/util.h"
-#include "module/tools/uimanager.h"
-#include "module/uihandler/handler/common/modemenuwnd.h"
 #include "player_backend.h"
 #include "road_driver.h"
 #include "sampledata.h"
+#include "tool_player.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 namespace Data = Framework::DriverKernel::Data;
 using Road::Driver;
 
-constexpr std::int32_t kStartMenu = Framework::UIHandler::Handler::Common::ModeMenuWnd::kId;
 // The map editor's keep-out tool.
 constexpr std::uint32_t kKeepOutMode = 22;
 // A point of the workshop's ground below the map editor's tool bar, in the middle of the screen.
 constexpr int kWorkshopGround[2] = {512, 450};
 
-class ToolsTest : public EndToEnd::PlayerTest {
-protected:
-    void SetUp() override
-    {
-        PlayerTest::SetUp();
-        const std::string installed = EndToEnd::InstalledRoot("bin/talmire");
-        if (installed.empty())
-            GTEST_SKIP() << "TALMIRE_ROOT names no installed root";
-        m_Root = CopyOf(installed);
-        ASSERT_FALSE(m_Root.empty());
-        InstallPlayer(m_Root);
-    }
-    void TearDown() override
-    {
-        PlayerTest::TearDown();
-        if (!m_Root.empty()) {
-            std::error_code ignored;
-            fs::remove_all(m_Root, ignored);
-        }
-    }
-
-    // A copy of the installed root for this process, in a folder of its own beside it, so that
-    // what the tools save changes nothing another test reads. The programs are linked: the test
-    // only names bin/talmire as the module path. Empty (and a test failure) when it cannot be made.
-    static std::string CopyOf(const std::string& installed)
-    {
-        const fs::path from(installed);
-        const fs::path to = from.parent_path().parent_path() / ("tools-root-" + std::to_string(::getpid()));
-        std::error_code failed;
-        fs::remove_all(to, failed);
-        fs::create_directories(to, failed);
-        for (auto entry = fs::recursive_directory_iterator(from, failed); !failed && entry != fs::recursive_directory_iterator();
-             entry.increment(failed)) {
-            const fs::path target = to / fs::relative(entry->path(), from);
-            if (entry->is_directory())
-                fs::create_directories(target, failed);
-            else if ((entry->status().permissions() & fs::perms::owner_exec) != fs::perms::none)
-                fs::create_symlink(entry->path(), target, failed);
-            else
-                fs::copy_file(entry->path(), target, failed);
-        }
-        EXPECT_FALSE(failed) << "no copy of " << installed << ": " << failed.message();
-        return failed ? "" : to.string() + "/";
-    }
-
-    // The tool window's control of the name, when it shows.
-    static CUIControl* ToolControl(const std::string& window, const std::string& name)
-    {
-        CUIWindow* found = IUIManager::ms_pInstance != nullptr ? IUIManager::ms_pInstance->FindWindowByName(window) : nullptr;
-        CUIControl* control = found != nullptr && found->IsVisible() ? found->FindControlByName(name) : nullptr;
-        return control != nullptr && control->IsShown() ? control : nullptr;
-    }
-    // The file dialog, when it stands as the modal window.
-    static CFileDialogWnd* FileDialog()
-    {
-        return IUIManager::ms_pInstance != nullptr ? dynamic_cast<CFileDialogWnd*>(IUIManager::ms_pInstance->GetModalWindow()) : nullptr;
-    }
-    // Queues a click in the middle of the tool control's rectangle.
-    void ClickOnTool(const CUIControl* control)
-    {
-        ASSERT_NE(control, nullptr);
-        const CUICtrlDrawInfo& at = control->GetDrawInfo();
-        m_pPlayer->Click(at.x + at.width / 2, at.y + at.height / 2);
-    }
-    // The lines of the file dialog's list ("lst_folder" or "lst_file").
-    static const std::vector<std::string>& LinesOf(const CFileDialogWnd& dialog, const std::string& list)
-    {
-        return list == "lst_folder" ? dialog.GetFolderLines() : dialog.GetFileLines();
-    }
-    // Whether the file dialog stands in the folder with one line of the text in the list.
-    static bool Lists(const std::string& folder, const std::string& list, const std::string& text)
-    {
-        const CFileDialogWnd* dialog = FileDialog();
-        if (dialog == nullptr || dialog->GetFolder() != folder)
-            return false;
-        const std::vector<std::string>& lines = LinesOf(*dialog, list);
-        return std::count(lines.begin(), lines.end(), text) == 1;
-    }
-    // The click on the line of the file dialog's list that shows the text; a failure when no such
-    // line shows.
-    void ClickOnLine(const std::string& list, const std::string& text)
-    {
-        const CFileDialogWnd* dialog = FileDialog();
-        ASSERT_NE(dialog, nullptr);
-        const std::vector<std::string>& lines = LinesOf(*dialog, list);
-        const auto at = std::find(lines.begin(), lines.end(), text);
-        ASSERT_NE(at, lines.end()) << text << " in " << list;
-        ClickOnTool(dialog->FindControlByName(Util::Format("%s_select_area%.2d", list.c_str(), static_cast<int>(at - lines.begin()))));
-    }
-    // The steps through the file dialog: down the folders below the one it opens in, the file's
-    // line, then OK once the name stands in the name edit.
-    void ThenChoose(const std::string& what, const std::string& opensIn, const std::vector<std::string>& folders, const std::string& file)
-    {
-        std::string folder = opensIn;
-        for (const std::string& down : folders) {
-            Then(what + ": the folder " + down + " in " + folder, [folder, down] { return Lists(folder, "lst_folder", down); },
-                 [this, down] { ClickOnLine("lst_folder", down); });
-            folder += down + "/";
-        }
-        Then(what + ": the file " + file + " in " + folder, [folder, file] { return Lists(folder, "lst_file", file); },
-             [this, file] { ClickOnLine("lst_file", file); });
-        Then(what + ": the name " + file, [file] {
-            CFileDialogWnd* dialog = FileDialog();
-            const auto* name = dialog != nullptr ? dynamic_cast<const CUIEdit*>(dialog->FindControlByName("edt_name")) : nullptr;
-            return name != nullptr && name->GetText() == file;
-        },
-             [this] { ClickOnTool(FileDialog()->FindControlByName("btn_ok")); });
-    }
-    // The steps from the start menu's button into the tool's scene, where the player clicks the
-    // window's control.
-    void ThenOpen(const std::string& button, const std::string& scene, const std::string& window, const std::string& control)
-    {
-        Then("the start menu's " + button, [button] { return Shown(kStartMenu, button) != nullptr; },
-             [this, button] { ClickOn(Shown(kStartMenu, button)); });
-        Then("the scene " + scene + " with " + window + "'s " + control,
-             [scene, window, control] { return InScene(scene) && ToolControl(window, control) != nullptr; },
-             [this, window, control] { ClickOnTool(ToolControl(window, control)); });
-    }
-    // The steps out: once the edit is done (ready, then done), the leave message, which has no
-    // sender in the program; the window's close once the login shows.
-    void ThenLeave(const std::string& what, std::function<bool()> ready, std::function<void()> done = {})
-    {
-        Then(what, std::move(ready), [done] {
-            if (done)
-                done();
-            PostMessageToKernel(new Model::Message::State::LeaveTool());
-        });
-        Then("the login after the tool", [] { return InScene("SceneLogin") && Driver::LoginWindow() != nullptr; },
-             [this] {
-                 KeepConsoleLines();
-                 m_pPlayer->Close();
-             });
-    }
-    // Runs the program through the steps: it ends with status 0 at the window's close, by itself,
-    // and nothing it wrote tells of a missing or broken file, a broken tool window or a failed
-    // check.
-    void Play()
-    {
-        PlayToTheEnd();
-        const std::vector<std::string> lines = CapturedLines();
-        ExpectNoReports(lines);
-        for (const std::string& line : lines) {
-            EXPECT_FALSE(line.starts_with("Tool ")) << line;  // the tool windows' script reports
-            EXPECT_EQ(line.find("Dialog script missing"), std::string::npos) << line;
-        }
-    }
-
-    std::string m_Root;
-};
+using ToolsTest = EndToEnd::ToolPlayerTest;
 
 TEST_F(ToolsTest, TheMapEditorOpensTheWorkshopBlocksOneCellAndSavesIt)
 {
