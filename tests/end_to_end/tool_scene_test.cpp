@@ -227,5 +227,50 @@ TEST_F(ToolSceneTest, TheMapEditorDrawsTheWorkshopAndEveryEditAtOnce)
     EXPECT_EQ(stock.vecHeight[vertex(moved)], after);
 }
 
+
+// The character viewer's scene, when it stands.
+const CCharViewer* Viewer()
+{
+    const auto* scene = dynamic_cast<const CCharViewScene*>(Road::Driver::Connection().FindScene("SceneCharView"));
+    return scene != nullptr ? scene->GetViewer() : nullptr;
+}
+
+TEST_F(ToolSceneTest, TheViewerDrawsTheArmourOnTheSkeletonWalkingOnALitStage)
+{
+    const std::string window = CCharViewerUIMgr::kWindowName;
+    ThenOpen("btn_ceviewer", "SceneCharView", window, "btn_skel");
+    ThenChoose("the skeleton", "Skel/", {}, SampleData::kSkeleton);
+    Then("the mesh's button", [window] { return FileDialog() == nullptr && ToolControl(window, "btn_mesh") != nullptr; },
+         [this, window] { ClickOnTool(ToolControl(window, "btn_mesh")); });
+    ThenChoose("the mesh", "Mesh/", {"Item", "Armor", "Coat"}, "SWD_EQU_COT_00.mesh");
+    ThenChoose("the texture pack", "TexturePack/", {"Item", "Armor", "Coat"}, "SWD_EQU_COT_00.tpack");
+    // The stage before the character: only the lit ground, and no start menu behind the viewer.
+    ThenShot("viewer-stage", [this] {
+        return FileDialog() == nullptr && Viewer() != nullptr && Viewer()->GetMeshes().size() == 1 && Viewer()->GetDoll() == nullptr &&
+               !m_pPlayer->Busy();
+    });
+    Then("the animation's button", [this] {
+        EXPECT_FALSE(Screen().Shows("Map Editor")) << "the start menu behind the viewer";
+        EXPECT_FALSE(Screen().Shows("Character Viewer")) << "the start menu behind the viewer";
+        return true;
+    },
+         [this, window] { ClickOnTool(ToolControl(window, "btn_anim")); });
+    ThenChoose("the animation", "Anim/", {}, SampleData::kWalkAnimation);
+    ThenShot("viewer", [this] { return FileDialog() == nullptr && Viewer()->GetDoll() != nullptr && !m_pPlayer->Busy(); });
+    ThenLeave("the viewer's pictures", [] { return true; });
+    Play();
+
+    std::map<std::string, Picture> shots = Shots();
+    ASSERT_EQ(shots.count("viewer-stage"), 1u);
+    ASSERT_EQ(shots.count("viewer"), 1u);
+    // The lit ground fills the view around the character's place in the middle.
+    constexpr Area kStage{300, 300, 1023, 767};
+    EXPECT_GT(EndToEnd::LitShare(shots["viewer-stage"], kStage, 48), 0.95) << "the lit stage";
+    // The armour stands in the middle of the view, and nowhere else changed.
+    constexpr Area kMiddle{464, 384, 560, 480};
+    EXPECT_GT(EndToEnd::Difference(shots["viewer-stage"], shots["viewer"], kMiddle), kChanged) << "the armour drawn";
+    EXPECT_LT(EndToEnd::Difference(shots["viewer-stage"], shots["viewer"], {700, 600, 1023, 767}), kSame) << "the stage around it";
+}
+
 } // namespace Scene
 } // namespace
