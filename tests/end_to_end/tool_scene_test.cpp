@@ -65,15 +65,19 @@ constexpr double kChanged = 3.0;
 
 Area Around(const int (&point)[2]) { return {point[0] - kReach, point[1] - kReach, point[0] + kReach, point[1] + kReach}; }
 
+// The frames a change takes to show.
+constexpr std::uint64_t kSettleFrames = 3;
+
 class ToolSceneTest : public EndToEnd::ToolPlayerTest {
 protected:
-    // Queues the steps that wait until ready holds and a few frames more have been presented (the
-    // stage draws a change at the next frame), then capture the screen as the name.
-    void ThenShot(const std::string& as, std::function<bool()> ready)
+    // Queues the steps that wait until ready holds and the frames more have been presented (the
+    // stage draws a change at the next frame, a doll once its meshes have loaded), then capture the
+    // screen as the name.
+    void ThenShot(const std::string& as, std::function<bool()> ready, std::uint64_t frames = kSettleFrames)
     {
         auto since = std::make_shared<std::uint64_t>(0);
         Then("ready for the picture " + as, std::move(ready), [this, since] { *since = Screen().Frames(); });
-        ThenCapture(as, [this, since] { return Screen().Frames() > *since + kSettleFrames; });
+        ThenCapture(as, [this, since, frames] { return Screen().Frames() > *since + frames; });
     }
     // The captures by their names, each kept beside the test (TALMIRE_SCREENSHOTS) under its name.
     std::map<std::string, Picture> Shots()
@@ -112,7 +116,6 @@ protected:
     }
     static CMaptool* Maptool() { return CMaptool::ms_pInstance; }
 
-    static constexpr std::uint64_t kSettleFrames = 3;
 };
 
 TEST_F(ToolSceneTest, TheMapEditorDrawsTheWorkshopAndEveryEditAtOnce)
@@ -256,7 +259,8 @@ TEST_F(ToolSceneTest, TheViewerDrawsTheArmourOnTheSkeletonWalkingOnALitStage)
     },
          [this, window] { ClickOnTool(ToolControl(window, "btn_anim")); });
     ThenChoose("the animation", "Anim/", {}, SampleData::kWalkAnimation);
-    ThenShot("viewer", [this] { return FileDialog() == nullptr && Viewer()->GetDoll() != nullptr && !m_pPlayer->Busy(); });
+    constexpr std::uint64_t kLoadFrames = 60;
+    ThenShot("viewer", [this] { return FileDialog() == nullptr && Viewer()->GetDoll() != nullptr && !m_pPlayer->Busy(); }, kLoadFrames);
     ThenLeave("the viewer's pictures", [] { return true; });
     Play();
 

@@ -12,6 +12,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,8 +38,8 @@ using Road::Driver;
 
 // The map editor's keep-out tool.
 constexpr std::uint32_t kKeepOutMode = 22;
-// A point of the workshop's ground below the map editor's tool bar, in the middle of the screen.
-constexpr int kWorkshopGround[2] = {512, 450};
+// A point of the workshop's ground below the map editor's tool bar, clear of its placed objects.
+constexpr int kWorkshopGround[2] = {440, 520};
 
 using ToolsTest = EndToEnd::ToolPlayerTest;
 
@@ -57,7 +58,9 @@ TEST_F(ToolsTest, TheMapEditorOpensTheWorkshopBlocksOneCellAndSavesIt)
     std::vector<std::int32_t> blocked;
     Then("the keep-out tool", [] { return CMaptool::ms_pInstance->GetMode() == kKeepOutMode; },
          [this] { m_pPlayer->Click(kWorkshopGround[0], kWorkshopGround[1]); });
-    Then("the blocked cell", [] { return !CMaptool::ms_pInstance->GetAttribute()->GetCells().empty(); },
+    // The workshop keeps a cell under each of its placed objects out.
+    constexpr std::size_t kKeptOut = std::size(SampleData::kWorkshopObjects);
+    Then("the blocked cell", [] { return CMaptool::ms_pInstance->GetAttribute()->GetCells().size() == kKeptOut + 1; },
          [this, &blocked] {
              blocked = CMaptool::ms_pInstance->GetAttribute()->GetCells();
              ClickOnTool(ToolControl("maptoolbar", "btn_save"));
@@ -78,7 +81,8 @@ TEST_F(ToolsTest, TheMapEditorOpensTheWorkshopBlocksOneCellAndSavesIt)
     ASSERT_TRUE(LoadThrough(keepout, "", folder + SampleData::kWorkshopBaseName + ".mal"));
     ASSERT_EQ(keepout.GetWidth(), SampleData::kWorkshopMapSize);
     ASSERT_EQ(keepout.GetHeight(), SampleData::kWorkshopMapSize);
-    ASSERT_EQ(blocked.size(), 1u) << "the brush blocks one cell";
+    ASSERT_EQ(blocked.size(), kKeptOut + 1) << "the brush blocks one cell";
+    std::sort(blocked.begin(), blocked.end());
     std::vector<std::int32_t> read;
     for (std::size_t cell = 0; cell < keepout.GetCells().size(); ++cell)
         if (keepout.GetCells()[cell] != 0)

@@ -71,7 +71,8 @@ TEST_F(UICommandTest, ANameStandsForItsPositionInItsSection)
         {&IUICommand::KindIndex, "skillpress", 34},
         {&IUICommand::KindIndex, "nosuchkind", 0},   // an unknown kind builds a panel
         {&IUICommand::KindIndex, "Button", 0},       // case matters
-        {&IUICommand::StyleIndex, "radio", 1},
+        {&IUICommand::StyleIndex, "check", 1},       // the button styles by their numbers
+        {&IUICommand::StyleIndex, "radio", 2},
         {&IUICommand::StateIndex, "over", 1},
         {&IUICommand::StateIndex, "disable", 3},
         {&IUICommand::DrawDivIndex, "all", 3},
@@ -162,7 +163,7 @@ TEST_F(UICommandTest, TheLineBuildersFormatTheControlLines)
     EXPECT_EQ(command.MakeAddLine(12, "ok"), "control_add textbutton ok");
     EXPECT_EQ(command.MakeParentLine("ok", "frame"), "control_parent ok frame");
     EXPECT_EQ(command.MakeGroupLine("ok", 3), "control_group ok 3");
-    EXPECT_EQ(command.MakeStyleLine("ok", 1), "control_style ok radio");
+    EXPECT_EQ(command.MakeStyleLine("ok", 2), "control_style ok radio");
     EXPECT_EQ(command.MakeImageLine("ok", "oo--", "a.dds", 1, 2, 3, 4), "control_image ok oo-- a.dds 1 2 3 4");
     EXPECT_EQ(command.MakeImageStateLine("ok", 2), "control_imagestate ok down");
     EXPECT_EQ(command.MakeColorLine("ok", true, 1, 2, 3, 4), "control_color ok true 1 2 3 4");
