@@ -52,7 +52,7 @@ constexpr std::int32_t kStartMenu = Framework::UIHandler::Handler::Common::ModeM
 // The map editor's keep-out tool.
 constexpr std::uint32_t kKeepOutMode = 22;
 // A point of the workshop's ground below the map editor's tool bar, in the middle of the screen.
-constexpr int kWorkshopGround[2] = {512, 450};
+constexpr int kWorkshopGround[2] = {440, 520};
 
 class ToolsTest : public EndToEnd::PlayerTest {
 protected:
@@ -196,8 +196,10 @@ TEST_F(ToolsTest, TheMapEditorOpensTheWorkshopBlocksOneCellAndSavesIt)
     std::vector<std::int32_t> blocked;
     Then("the keep-out tool", [] { return CMaptool::ms_pInstance->GetMode() == kKeepOutMode; },
          [this] { m_pPlayer->Click(kWorkshopGround[0], kWorkshopGround[1]); });
+    // The workshop keeps a cell under each of its placed objects out.
+    constexpr std::size_t kKeptOut = std::size(SampleData::kWorkshopObjects);
     ThenClickReadable("the blocked cell", "Save", [&blocked] {
-        if (CMaptool::ms_pInstance->GetAttribute()->GetCells().empty())
+        if (CMaptool::ms_pInstance->GetAttribute()->GetCells().size() != kKeptOut + 1)
             return false;
         blocked = CMaptool::ms_pInstance->GetAttribute()->GetCells();
         return true;
@@ -226,7 +228,8 @@ TEST_F(ToolsTest, TheMapEditorOpensTheWorkshopBlocksOneCellAndSavesIt)
     ASSERT_TRUE(LoadThrough(keepout, "", folder + SampleData::kWorkshopBaseName + ".mal"));
     ASSERT_EQ(keepout.GetWidth(), SampleData::kWorkshopMapSize);
     ASSERT_EQ(keepout.GetHeight(), SampleData::kWorkshopMapSize);
-    ASSERT_EQ(blocked.size(), 1u) << "the brush blocks one cell";
+    ASSERT_EQ(blocked.size(), kKeptOut + 1) << "the brush blocks one cell";
+    std::sort(blocked.begin(), blocked.end());
     std::vector<std::int32_t> read;
     for (std::size_t cell = 0; cell < keepout.GetCells().size(); ++cell)
         if (keepout.GetCells()[cell] != 0)
