@@ -254,7 +254,7 @@ TEST_F(ToolSceneTest, TheViewerDrawsTheArmourOnTheSkeletonWalkingOnALitStage)
     });
     Then("the animation's button", [this] {
         EXPECT_FALSE(Screen().Shows("Map Editor")) << "the start menu behind the viewer";
-        EXPECT_FALSE(Screen().Shows("Character Viewer")) << "the start menu behind the viewer";
+        EXPECT_FALSE(Screen().Shows("Play")) << "the start menu behind the viewer";
         return true;
     },
          [this, window] { ClickOnTool(ToolControl(window, "btn_anim")); });
