@@ -40,7 +40,7 @@ void ToolPlayerTest::SetUp()
     const std::string installed = InstalledRoot("bin/talmire");
     if (installed.empty())
         GTEST_SKIP() << "TALMIRE_ROOT names no installed root";
-    m_Root = CopyOf(installed);
+    m_Root = CopyOfRoot(installed, "tools");
     ASSERT_FALSE(m_Root.empty());
     InstallPlayer(m_Root);
 }
@@ -48,31 +48,7 @@ void ToolPlayerTest::SetUp()
 void ToolPlayerTest::TearDown()
 {
     PlayerTest::TearDown();
-    if (!m_Root.empty()) {
-        std::error_code ignored;
-        fs::remove_all(m_Root, ignored);
-    }
-}
-
-std::string ToolPlayerTest::CopyOf(const std::string& installed)
-{
-    const fs::path from(installed);
-    const fs::path to = from.parent_path().parent_path() / ("tools-root-" + std::to_string(::getpid()));
-    std::error_code failed;
-    fs::remove_all(to, failed);
-    fs::create_directories(to, failed);
-    for (auto entry = fs::recursive_directory_iterator(from, failed); !failed && entry != fs::recursive_directory_iterator();
-         entry.increment(failed)) {
-        const fs::path target = to / fs::relative(entry->path(), from);
-        if (entry->is_directory())
-            fs::create_directories(target, failed);
-        else if ((entry->status().permissions() & fs::perms::owner_exec) != fs::perms::none)
-            fs::create_symlink(entry->path(), target, failed);
-        else
-            fs::copy_file(entry->path(), target, failed);
-    }
-    EXPECT_FALSE(failed) << "no copy of " << installed << ": " << failed.message();
-    return failed ? "" : to.string() + "/";
+    RemoveRootCopy(m_Root);
 }
 
 CUIControl* ToolPlayerTest::ToolControl(const std::string& window, const std::string& name)

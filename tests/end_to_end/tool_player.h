@@ -17,16 +17,12 @@ namespace EndToEnd {
 
 class ToolPlayerTest : public PlayerTest {
 protected:
-    // Lays out the copy of the installed root and installs the player over it; skips the test when
-    // no root is installed.
+    // Lays out a copy of the installed root (what the tools save there changes nothing another
+    // test reads) and installs the player over it; skips the test when no root is installed.
     void SetUp() override;
     // Removes the copy.
     void TearDown() override;
 
-    // A copy of the installed root for this process, in a folder of its own beside it, so that
-    // what the tools save changes nothing another test reads. The programs are linked: the test
-    // only names bin/talmire as the module path. Empty (and a test failure) when it cannot be made.
-    static std::string CopyOf(const std::string& installed);
 
     // The tool window's control of the name, when it shows.
     static CUIControl* ToolControl(const std::string& window, const std::string& name);

@@ -62,41 +62,15 @@ protected:
         const std::string installed = EndToEnd::InstalledRoot("bin/talmire");
         if (installed.empty())
             GTEST_SKIP() << "TALMIRE_ROOT names no installed root";
-        m_Root = CopyOf(installed);
+        // A root of its own: what the tools save there changes nothing another test reads.
+        m_Root = EndToEnd::CopyOfRoot(installed, "tools");
         ASSERT_FALSE(m_Root.empty());
         InstallPlayer(m_Root);
     }
     void TearDown() override
     {
         PlayerTest::TearDown();
-        if (!m_Root.empty()) {
-            std::error_code ignored;
-            fs::remove_all(m_Root, ignored);
-        }
-    }
-
-    // A copy of the installed root for this process, in a folder of its own beside it, so that
-    // what the tools save changes nothing another test reads. The programs are linked: the test
-    // only names bin/talmire as the module path. Empty (and a test failure) when it cannot be made.
-    static std::string CopyOf(const std::string& installed)
-    {
-        const fs::path from(installed);
-        const fs::path to = from.parent_path().parent_path() / ("tools-root-" + std::to_string(::getpid()));
-        std::error_code failed;
-        fs::remove_all(to, failed);
-        fs::create_directories(to, failed);
-        for (auto entry = fs::recursive_directory_iterator(from, failed); !failed && entry != fs::recursive_directory_iterator();
-             entry.increment(failed)) {
-            const fs::path target = to / fs::relative(entry->path(), from);
-            if (entry->is_directory())
-                fs::create_directories(target, failed);
-            else if ((entry->status().permissions() & fs::perms::owner_exec) != fs::perms::none)
-                fs::create_symlink(entry->path(), target, failed);
-            else
-                fs::copy_file(entry->path(), target, failed);
-        }
-        EXPECT_FALSE(failed) << "no copy of " << installed << ": " << failed.message();
-        return failed ? "" : to.string() + "/";
+        EndToEnd::RemoveRootCopy(m_Root);
     }
 
     // The file dialog, when it stands as the modal window.
