@@ -1,11 +1,8 @@
 #include "tool_player.h"
 
 #include <gmock/gmock.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include "module/driverkernel/idriverkernel.h"
@@ -22,7 +19,6 @@ namespace EndToEnd {
 
 namespace {
 
-namespace fs = std::filesystem;
 
 constexpr std::int32_t kStartMenu = Framework::UIHandler::Handler::Common::ModeMenuWnd::kId;
 

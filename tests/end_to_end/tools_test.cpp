@@ -10,14 +10,11 @@
 // tool windows with a dialog open are kept as screenshots.
 
 #include <gmock/gmock.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -41,10 +38,10 @@
 #include "player_backend.h"
 #include "road_driver.h"
 #include "sampledata.h"
+#include "tool_player.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 namespace Data = Framework::DriverKernel::Data;
 using Road::Driver;
 
@@ -54,30 +51,8 @@ constexpr std::uint32_t kKeepOutMode = 22;
 // A point of the workshop's ground below the map editor's tool bar, in the middle of the screen.
 constexpr int kWorkshopGround[2] = {440, 520};
 
-class ToolsTest : public EndToEnd::PlayerTest {
+class ToolsTest : public EndToEnd::ToolPlayerTest {
 protected:
-    void SetUp() override
-    {
-        PlayerTest::SetUp();
-        const std::string installed = EndToEnd::InstalledRoot("bin/talmire");
-        if (installed.empty())
-            GTEST_SKIP() << "TALMIRE_ROOT names no installed root";
-        // A root of its own: what the tools save there changes nothing another test reads.
-        m_Root = EndToEnd::CopyOfRoot(installed, "tools");
-        ASSERT_FALSE(m_Root.empty());
-        InstallPlayer(m_Root);
-    }
-    void TearDown() override
-    {
-        PlayerTest::TearDown();
-        EndToEnd::RemoveRootCopy(m_Root);
-    }
-
-    // The file dialog, when it stands as the modal window.
-    static CFileDialogWnd* FileDialog()
-    {
-        return IUIManager::ms_pInstance != nullptr ? dynamic_cast<CFileDialogWnd*>(IUIManager::ms_pInstance->GetModalWindow()) : nullptr;
-    }
     // Whether the screen shows every line whole and apart from the others; what it does not is
     // a failure of the step.
     bool Readable(const std::string& what) const
@@ -95,20 +70,6 @@ protected:
                  Readable(what);
                  ClickOn(Screen().Where(caption));
              });
-    }
-    // The lines of the file dialog's list ("lst_folder" or "lst_file").
-    static const std::vector<std::string>& LinesOf(const CFileDialogWnd& dialog, const std::string& list)
-    {
-        return list == "lst_folder" ? dialog.GetFolderLines() : dialog.GetFileLines();
-    }
-    // Whether the file dialog stands in the folder with one line of the text in the list.
-    static bool Lists(const std::string& folder, const std::string& list, const std::string& text)
-    {
-        const CFileDialogWnd* dialog = FileDialog();
-        if (dialog == nullptr || dialog->GetFolder() != folder)
-            return false;
-        const std::vector<std::string>& lines = LinesOf(*dialog, list);
-        return std::count(lines.begin(), lines.end(), text) == 1;
     }
     // The steps through the file dialog: the screenshot of it as it opens (as), then down the
     // folders below the one it opens in, the file's line, then OK once the name stands in the
@@ -139,21 +100,6 @@ protected:
         ThenClick(tool);
         ThenClickReadable("the scene " + scene, button, [scene] { return InScene(scene); });
     }
-    // Runs the program through the steps: it ends with status 0 at the window's close, by itself,
-    // and nothing it wrote tells of a missing or broken file, a broken tool window or a failed
-    // check.
-    void Play()
-    {
-        PlayToTheEnd();
-        const std::vector<std::string> lines = CapturedLines();
-        ExpectNoReports(lines);
-        for (const std::string& line : lines) {
-            EXPECT_FALSE(line.starts_with("Tool ")) << line;  // the tool windows' script reports
-            EXPECT_EQ(line.find("Dialog script missing"), std::string::npos) << line;
-        }
-    }
-
-    std::string m_Root;
 };
 
 TEST_F(ToolsTest, TheMapEditorOpensTheWorkshopBlocksOneCellAndSavesIt)
