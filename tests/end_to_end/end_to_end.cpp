@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -89,21 +90,75 @@ std::vector<std::string> Screenshots(const std::string& folder)
     return files;
 }
 
-Colours CountColours(const std::string& path)
+Picture ReadPicture(const std::string& path)
 {
     const std::string bytes = FileText(path);
     Platform::Image image;
     Platform::ImageInfo info;
-    std::vector<std::uint32_t> texels;
+    Picture picture;
     if (!Platform::DecodeImage(bytes.data(), bytes.size(), image, info) || image.levels.empty() ||
-        !Platform::DecodeTexels(image.format, image.width, image.height, image.Level(0, 0).data(), image.Level(0, 0).size(), texels) ||
-        texels.empty())
+        !Platform::DecodeTexels(image.format, image.width, image.height, image.Level(0, 0).data(), image.Level(0, 0).size(),
+                                picture.texels) ||
+        picture.texels.size() != std::size_t{image.width} * image.height)
+        return {};
+    picture.width = image.width;
+    picture.height = image.height;
+    return picture;
+}
+
+namespace {
+
+// Calls visit with the index of each texel of the area inside the picture; their count.
+template <typename Visit>
+std::size_t EachTexel(const Picture& picture, const Area& area, Visit visit)
+{
+    const std::int32_t left = std::max(area.left, 0), top = std::max(area.top, 0);
+    const std::int32_t right = std::min(area.right, static_cast<std::int32_t>(picture.width) - 1);
+    const std::int32_t bottom = std::min(area.bottom, static_cast<std::int32_t>(picture.height) - 1);
+    std::size_t count = 0;
+    for (std::int32_t y = top; y <= bottom; ++y)
+        for (std::int32_t x = left; x <= right; ++x, ++count)
+            visit(static_cast<std::size_t>(y) * picture.width + static_cast<std::size_t>(x));
+    return count;
+}
+
+std::uint32_t Channel(std::uint32_t texel, int shift) { return (texel >> shift) & 0xFFu; }
+
+} // namespace
+
+double Difference(const Picture& a, const Picture& b, const Area& area)
+{
+    if (a.width != b.width || a.height != b.height)
+        return 255.0;
+    double sum = 0.0;
+    const std::size_t count = EachTexel(a, area, [&](std::size_t at) {
+        for (const int shift : {16, 8, 0})
+            sum += std::abs(static_cast<double>(Channel(a.texels[at], shift)) - static_cast<double>(Channel(b.texels[at], shift)));
+    });
+    return count == 0 ? 255.0 : sum / (3.0 * static_cast<double>(count));
+}
+
+double LitShare(const Picture& picture, const Area& area, std::uint8_t value)
+{
+    std::size_t lit = 0;
+    const std::size_t count = EachTexel(picture, area, [&](std::size_t at) {
+        const std::uint32_t texel = picture.texels[at];
+        if (std::max({Channel(texel, 16), Channel(texel, 8), Channel(texel, 0)}) >= value)
+            ++lit;
+    });
+    return count == 0 ? 0.0 : static_cast<double>(lit) / static_cast<double>(count);
+}
+
+Colours CountColours(const std::string& path)
+{
+    const Picture picture = ReadPicture(path);
+    if (picture.texels.empty())
         return {};
     std::unordered_map<std::uint32_t, std::size_t> counts;
     std::size_t most = 0;
-    for (const std::uint32_t texel : texels)
+    for (const std::uint32_t texel : picture.texels)
         most = std::max(most, ++counts[texel]);
-    return Colours{counts.size(), static_cast<double>(most) / static_cast<double>(texels.size())};
+    return Colours{counts.size(), static_cast<double>(most) / static_cast<double>(picture.texels.size())};
 }
 
 bool IsPicture(const Colours& colours) { return colours.distinct >= kPictureColours && colours.mostCommonShare < kFlatShare; }

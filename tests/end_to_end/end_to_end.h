@@ -36,6 +36,24 @@ std::string FileText(const std::string& path);
 // folder does not exist.
 std::vector<std::string> Screenshots(const std::string& folder);
 
+// A picture as the program's decoder reads it: its texels (0xAARRGGBB) row by row. Empty when the
+// file is no image the decoder reads.
+struct Picture {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint32_t> texels;
+};
+Picture ReadPicture(const std::string& path);
+// A box of a picture's texels, its corners inside (clipped to the picture).
+struct Area {
+    std::int32_t left, top, right, bottom;
+};
+// How far two pictures of one size lie apart in the area: the mean of the absolute differences of
+// their red, green and blue values (0 to 255); 255 when their sizes differ or the area is empty.
+double Difference(const Picture& a, const Picture& b, const Area& area);
+// The share of the area's texels (0 to 1) whose brightest channel reaches at least the value.
+double LitShare(const Picture& picture, const Area& area, std::uint8_t value);
+
 // The colours of a picture: how many distinct ones, and the share of the pixels the most common
 // one covers (0 to 1). All zero when the file is no image the program's decoder reads.
 struct Colours {

@@ -38,10 +38,27 @@ void PlayerBackend::ShiftClick(int x, int y)
         {Platform::WM_KEYUP, static_cast<Platform::WPARAM>(Platform::VK_SHIFT), static_cast<Platform::LPARAM>(0xC0000001u)});
 }
 
-void PlayerBackend::Key(int virtualKey)
+void PlayerBackend::Drag(int fromX, int fromY, int toX, int toY, int steps)
 {
+    Hover(fromX, fromY);
+    m_Queued.push_back({Platform::WM_LBUTTONDOWN, Platform::MK_LBUTTON, Platform::MakeLParam(fromX, fromY)});
+    for (int step = 1; step <= steps; ++step) {
+        const int x = fromX + (toX - fromX) * step / steps, y = fromY + (toY - fromY) * step / steps;
+        m_Queued.push_back({Platform::WM_MOUSEMOVE, Platform::MK_LBUTTON, Platform::MakeLParam(x, y)});
+    }
+    m_Queued.push_back({Platform::WM_LBUTTONUP, 0, Platform::MakeLParam(toX, toY)});
+}
+
+void PlayerBackend::Key(int virtualKey) { KeyWith(0, virtualKey); }
+
+void PlayerBackend::KeyWith(int modifier, int virtualKey)
+{
+    if (modifier != 0)
+        m_Queued.push_back({Platform::WM_KEYDOWN, static_cast<Platform::WPARAM>(modifier), 1});
     m_Queued.push_back({Platform::WM_KEYDOWN, static_cast<Platform::WPARAM>(virtualKey), 1});
     m_Queued.push_back({Platform::WM_KEYUP, static_cast<Platform::WPARAM>(virtualKey), static_cast<Platform::LPARAM>(0xC0000001u)});
+    if (modifier != 0)
+        m_Queued.push_back({Platform::WM_KEYUP, static_cast<Platform::WPARAM>(modifier), static_cast<Platform::LPARAM>(0xC0000001u)});
 }
 
 void PlayerBackend::Type(const std::string& text)

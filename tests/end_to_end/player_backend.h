@@ -30,8 +30,13 @@ public:
     void RightClick(int x, int y);
     // Queues a left click at the client point with Shift held.
     void ShiftClick(int x, int y);
+    // Queues a left-button drag from the first client point to the second: the button down at the
+    // first, the moves in the steps between, the button up at the second.
+    void Drag(int fromX, int fromY, int toX, int toY, int steps);
     // Queues a key's down and up.
     void Key(int virtualKey);
+    // Queues the key's down and up while the modifier key is held.
+    void KeyWith(int modifier, int virtualKey);
     // Queues each character of the text as typed.
     void Type(const std::string& text);
     // Queues the window's close (what the window manager's close button sends).

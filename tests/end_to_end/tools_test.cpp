@@ -10,14 +10,11 @@
 // tool windows with a dialog open are kept as screenshots.
 
 #include <gmock/gmock.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -41,10 +38,10 @@
 #include "player_backend.h"
 #include "road_driver.h"
 #include "sampledata.h"
+#include "tool_player.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 namespace Data = Framework::DriverKernel::Data;
 using Road::Driver;
 
@@ -52,58 +49,10 @@ constexpr std::int32_t kStartMenu = Framework::UIHandler::Handler::Common::ModeM
 // The map editor's keep-out tool.
 constexpr std::uint32_t kKeepOutMode = 22;
 // A point of the workshop's ground below the map editor's tool bar, in the middle of the screen.
-constexpr int kWorkshopGround[2] = {512, 450};
+constexpr int kWorkshopGround[2] = {440, 520};
 
-class ToolsTest : public EndToEnd::PlayerTest {
+class ToolsTest : public EndToEnd::ToolPlayerTest {
 protected:
-    void SetUp() override
-    {
-        PlayerTest::SetUp();
-        const std::string installed = EndToEnd::InstalledRoot("bin/talmire");
-        if (installed.empty())
-            GTEST_SKIP() << "TALMIRE_ROOT names no installed root";
-        m_Root = CopyOf(installed);
-        ASSERT_FALSE(m_Root.empty());
-        InstallPlayer(m_Root);
-    }
-    void TearDown() override
-    {
-        PlayerTest::TearDown();
-        if (!m_Root.empty()) {
-            std::error_code ignored;
-            fs::remove_all(m_Root, ignored);
-        }
-    }
-
-    // A copy of the installed root for this process, in a folder of its own beside it, so that
-    // what the tools save changes nothing another test reads. The programs are linked: the test
-    // only names bin/talmire as the module path. Empty (and a test failure) when it cannot be made.
-    static std::string CopyOf(const std::string& installed)
-    {
-        const fs::path from(installed);
-        const fs::path to = from.parent_path().parent_path() / ("tools-root-" + std::to_string(::getpid()));
-        std::error_code failed;
-        fs::remove_all(to, failed);
-        fs::create_directories(to, failed);
-        for (auto entry = fs::recursive_directory_iterator(from, failed); !failed && entry != fs::recursive_directory_iterator();
-             entry.increment(failed)) {
-            const fs::path target = to / fs::relative(entry->path(), from);
-            if (entry->is_directory())
-                fs::create_directories(target, failed);
-            else if ((entry->status().permissions() & fs::perms::owner_exec) != fs::perms::none)
-                fs::create_symlink(entry->path(), target, failed);
-            else
-                fs::copy_file(entry->path(), target, failed);
-        }
-        EXPECT_FALSE(failed) << "no copy of " << installed << ": " << failed.message();
-        return failed ? "" : to.string() + "/";
-    }
-
-    // The file dialog, when it stands as the modal window.
-    static CFileDialogWnd* FileDialog()
-    {
-        return IUIManager::ms_pInstance != nullptr ? dynamic_cast<CFileDialogWnd*>(IUIManager::ms_pInstance->GetModalWindow()) : nullptr;
-    }
     // Whether the screen shows every line whole and apart from the others; what it does not is
     // a failure of the step.
     bool Readable(const std::string& what) const
@@ -121,20 +70,6 @@ protected:
                  Readable(what);
                  ClickOn(Screen().Where(caption));
              });
-    }
-    // The lines of the file dialog's list ("lst_folder" or "lst_file").
-    static const std::vector<std::string>& LinesOf(const CFileDialogWnd& dialog, const std::string& list)
-    {
-        return list == "lst_folder" ? dialog.GetFolderLines() : dialog.GetFileLines();
-    }
-    // Whether the file dialog stands in the folder with one line of the text in the list.
-    static bool Lists(const std::string& folder, const std::string& list, const std::string& text)
-    {
-        const CFileDialogWnd* dialog = FileDialog();
-        if (dialog == nullptr || dialog->GetFolder() != folder)
-            return false;
-        const std::vector<std::string>& lines = LinesOf(*dialog, list);
-        return std::count(lines.begin(), lines.end(), text) == 1;
     }
     // The steps through the file dialog: the screenshot of it as it opens (as), then down the
     // folders below the one it opens in, the file's line, then OK once the name stands in the
@@ -165,21 +100,6 @@ protected:
         ThenClick(tool);
         ThenClickReadable("the scene " + scene, button, [scene] { return InScene(scene); });
     }
-    // Runs the program through the steps: it ends with status 0 at the window's close, by itself,
-    // and nothing it wrote tells of a missing or broken file, a broken tool window or a failed
-    // check.
-    void Play()
-    {
-        PlayToTheEnd();
-        const std::vector<std::string> lines = CapturedLines();
-        ExpectNoReports(lines);
-        for (const std::string& line : lines) {
-            EXPECT_FALSE(line.starts_with("Tool ")) << line;  // the tool windows' script reports
-            EXPECT_EQ(line.find("Dialog script missing"), std::string::npos) << line;
-        }
-    }
-
-    std::string m_Root;
 };
 
 TEST_F(ToolsTest, TheMapEditorOpensTheWorkshopBlocksOneCellAndSavesIt)
@@ -196,8 +116,10 @@ TEST_F(ToolsTest, TheMapEditorOpensTheWorkshopBlocksOneCellAndSavesIt)
     std::vector<std::int32_t> blocked;
     Then("the keep-out tool", [] { return CMaptool::ms_pInstance->GetMode() == kKeepOutMode; },
          [this] { m_pPlayer->Click(kWorkshopGround[0], kWorkshopGround[1]); });
+    // The workshop keeps a cell under each of its placed objects out.
+    constexpr std::size_t kKeptOut = std::size(SampleData::kWorkshopObjects);
     ThenClickReadable("the blocked cell", "Save", [&blocked] {
-        if (CMaptool::ms_pInstance->GetAttribute()->GetCells().empty())
+        if (CMaptool::ms_pInstance->GetAttribute()->GetCells().size() != kKeptOut + 1)
             return false;
         blocked = CMaptool::ms_pInstance->GetAttribute()->GetCells();
         return true;
@@ -226,7 +148,8 @@ TEST_F(ToolsTest, TheMapEditorOpensTheWorkshopBlocksOneCellAndSavesIt)
     ASSERT_TRUE(LoadThrough(keepout, "", folder + SampleData::kWorkshopBaseName + ".mal"));
     ASSERT_EQ(keepout.GetWidth(), SampleData::kWorkshopMapSize);
     ASSERT_EQ(keepout.GetHeight(), SampleData::kWorkshopMapSize);
-    ASSERT_EQ(blocked.size(), 1u) << "the brush blocks one cell";
+    ASSERT_EQ(blocked.size(), kKeptOut + 1) << "the brush blocks one cell";
+    std::sort(blocked.begin(), blocked.end());
     std::vector<std::int32_t> read;
     for (std::size_t cell = 0; cell < keepout.GetCells().size(); ++cell)
         if (keepout.GetCells()[cell] != 0)

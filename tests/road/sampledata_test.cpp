@@ -453,7 +453,7 @@ TEST_F(SampleRulesTest, ActionFilesGiveEveryDollTheSkeletonAndItsAnimations)
         SCOPED_TRACE(testing::Message() << category.nKind << "/" << category.wIndex);
         const ActionTable::IFlyweight* row = actions.Find(category);
         ASSERT_NE(row, nullptr);
-        EXPECT_EQ(files.count(std::string("Data/Bone/") + row->Get()->strName.c_str()), 1u) << "the skeleton";
+        EXPECT_EQ(files.count(std::string("Data/Skel/") + row->Get()->strName.c_str()), 1u) << "the skeleton";
         // Standing, walking and running, in no style and bare handed (the style of a character
         // without a weapon), each with an animation of the set.
         for (const ActionTable::IFlyweight::Action::Key key :
@@ -627,7 +627,7 @@ std::string PreloadFolder(Framework::ResManager::ResourceType type)
     case ResourceType::Texture: return "Data/Texture/";
     case ResourceType::Mesh: return "Data/Mesh/";
     case ResourceType::TexturePack: return "Data/TexturePack/";
-    case ResourceType::Bone: return "Data/Bone/";
+    case ResourceType::Bone: return "Data/Skel/";
     case ResourceType::BoneAnimation: return "Data/Anim/";
     case ResourceType::PreLoad: return "Data/Preload/";
     default: return "";

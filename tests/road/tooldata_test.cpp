@@ -253,7 +253,9 @@ TEST_F(ToolDataTest, TheMapEditorOpensTheWorkshopPaintsOneVertexAndSaves)
     road->Pass();
     EXPECT_EQ(maptool->GetEditWater().m_strFile, "lake.txt");
     MouseRecord shore;
-    shore.SetPick(MouseRecord::kGround, CMaptoolResMessenger::kTerrainDoll, 10.5f, 0.0f, 12.5f);
+    // A dry cell far from the workshop's pond.
+    constexpr std::uint32_t kDry[2] = {28, 28};
+    shore.SetPick(MouseRecord::kGround, CMaptoolResMessenger::kTerrainDoll, kDry[0] + 0.5f, 0.0f, kDry[1] + 0.5f);
     PostMessageToKernel(new CMouseEventMsg(CMaptoolResMessenger::kTerrainDoll, 1, shore));
     for (int pass = 0; pass < 3; ++pass)
         road->Pass();
@@ -269,7 +271,13 @@ TEST_F(ToolDataTest, TheMapEditorOpensTheWorkshopPaintsOneVertexAndSaves)
     EXPECT_EQ(stock.vecColor.at(7 * (stock.dwWidth + 1) + 5), kPainted);
     ASSERT_EQ(stock.mapWaterArea.size(), 1u);
     EXPECT_EQ(SampleData::SetName(stock.mapWaterArea.begin()->first), "Effect/Water/lake.txt");
-    EXPECT_EQ(stock.mapWaterArea.begin()->second.size(), 1u) << "one cell";
+    // The pond's cells stay, and the dry cell is added once.
+    const std::vector<Data::WaterCell>& water = stock.mapWaterArea.begin()->second;
+    EXPECT_GT(water.size(), 1u) << "the pond";
+    EXPECT_EQ(std::count_if(water.begin(), water.end(),
+                            [&](const Data::WaterCell& cell) { return cell.index == kDry[1] * stock.dwWidth + kDry[0]; }),
+              1)
+        << "one cell";
     Data::MapKeepout keepout;
     ASSERT_TRUE(LoadThrough(keepout, "", folder + SampleData::kWorkshopBaseName + ".mal"));
     EXPECT_EQ(keepout.GetWidth(), SampleData::kWorkshopMapSize);

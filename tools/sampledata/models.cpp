@@ -197,7 +197,7 @@ void AddModels(Files& files)
     files[std::string("Data/Map/") + kStartMapFile] = MapFile(kStartMapSize);
     files[std::string("Data/Map/") + kStageMapFile] = MapFile(kStageMapSize);
 
-    files[std::string("Data/Bone/") + kSkeleton] = Writers::SkeletonOf(Body());
+    files[std::string("Data/Skel/") + kSkeleton] = Writers::SkeletonOf(Body());
     files[std::string("Data/Anim/") + kStandAnimation] = Motion(0.0f, 0.0f, 0.01f);
     files[std::string("Data/Anim/") + kSpecialAnimation] = Motion(0.02f, 0.0f, 0.1f);
     files[std::string("Data/Anim/") + kWalkAnimation] = Motion(0.06f, 1.5f, 0.0f);

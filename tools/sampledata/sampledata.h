@@ -66,6 +66,10 @@ struct CellBlock {
 // rock of 4 x 4 cells and a fence along one column.
 inline constexpr CellBlock kStartRock{40, 36, 43, 39};
 inline constexpr CellBlock kStartFence{24, 30, 24, 44};
+// The workshop's dirt path and its patch of custom tiles (laid two by two cells).
+inline constexpr CellBlock kWorkshopPath{0, 21, 31, 22};
+inline constexpr std::uint32_t kWorkshopPathLayer = 2;
+inline constexpr CellBlock kWorkshopFlowers{3, 24, 8, 29};
 // The side files of a map: the placed objects, the placed effects, the keep-out grid the path
 // finder walks on and the light key frames, each in the map folder under the map file's base name
 // with its own ending; the pre-load list, in the pre-load folder, under the same base name.
@@ -88,6 +92,26 @@ inline constexpr const char* kWorkshopBaseName = "workshop";
 inline constexpr const char* kWorkshopMapFile = "workshop.map";
 inline constexpr std::uint32_t kWorkshopMapSize = 32;
 inline constexpr const char* kWorkshopDescription = "workshop.txt";
+// What the workshop shows: a hill and a pond (a rise, negative for the pond, of the height at the
+// middle (x, z) fading out at the radius), the pond's water (its description and its surface's
+// height), a dirt path of the second ground layer across the rows, a patch of custom tiles and the
+// objects placed on it, each on a cell kept out.
+struct WorkshopFeature {
+    float x, z, radius, height;
+};
+inline constexpr WorkshopFeature kWorkshopHill{23.0f, 11.0f, 6.0f, 3.5f};
+inline constexpr WorkshopFeature kWorkshopPond{9.0f, 11.0f, 4.5f, -1.5f};
+inline constexpr const char* kWorkshopWater = "Effect\\Water\\lake.txt";
+inline constexpr float kWorkshopWaterHeight = -0.3f;
+inline constexpr const char* kWorkshopFlowerTile = "s_flowers.dds";
+struct WorkshopObject {
+    const char* name;  // below the placed objects' folder
+    float x, z, turns;
+};
+inline constexpr WorkshopObject kWorkshopObjects[] = {{"Props\\barrel.txt", 14.5f, 15.5f, 0.0f},
+                                                      {"Props\\barrel.txt", 16.5f, 14.5f, 0.2f},
+                                                      {"Props\\post.txt", 18.5f, 17.5f, 0.0f},
+                                                      {"Props\\post.txt", 12.5f, 17.5f, 0.0f}};
 // The map-list row of no map.
 inline constexpr std::uint16_t kNoMap = 65535;
 inline constexpr const char* kVersion = "1.0.0";
@@ -241,7 +265,7 @@ inline constexpr std::int32_t kSkillMp = 5;
 inline constexpr std::int32_t kSkillCoolTime = 3000;
 
 // The skeleton of every doll and the animations its action files name.
-inline constexpr const char* kSkeleton = "body.bone";
+inline constexpr const char* kSkeleton = "body.skel";
 inline constexpr const char* kStandAnimation = "stand.anim";
 inline constexpr const char* kWalkAnimation = "walk.anim";
 inline constexpr const char* kRunAnimation = "run.anim";
@@ -292,6 +316,11 @@ Writers::MeshPart BoxPart(float width, float height, float depth, float base = 0
 
 // A flat blank map file of size x size cells, its cell patterns spread by a hash of the cell.
 std::string MapFile(std::uint32_t size);
+// The workshop's map file, its map description, and its placed objects and keep-out cells beside
+// the map.
+std::string WorkshopMapFile();
+std::string WorkshopDescription();
+void AddWorkshopSides(Files& files);
 
 // The captions of the windows' layouts (layouttext.h).
 class Captions;
@@ -308,7 +337,7 @@ void AddToolData(Files& files);
 
 // Whether a file lies where the developer tools list or save files on the disk: the placeable
 // objects, the water descriptions, the map tiles, the map descriptions, the armour meshes and
-// texture packs, and the workshop map's files.
+// texture packs, the skeletons and animations, and the workshop map's files.
 bool InToolFolder(const std::string& name);
 
 void AddShares(Files& files);

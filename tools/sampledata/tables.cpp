@@ -18,7 +18,7 @@ namespace {
 // layouts and texts lie in Data/ itself.
 const std::pair<const char*, const char*> kFolders[] = {
     {"path_action", "Action\\"},
-    {"path_bone", "Bone\\"},
+    {"path_bone", "Skel\\"},
     {"path_boneanimation", "Anim\\"},
     {"path_bonemesh", "Mesh\\"},
     {"path_effect", "Effect\\"},

@@ -545,13 +545,12 @@ void AddToolWindows(Files& files)
 
 void AddWorkshop(Files& files)
 {
-    files[std::string("Data/Map/") + kWorkshopMapFile] = MapFile(kWorkshopMapSize);
+    files[std::string("Data/Map/") + kWorkshopMapFile] = WorkshopMapFile();
+    AddWorkshopSides(files);
     // The editor's open dialog lists the descriptions under Script\MapDescription\ and runs the one
     // chosen by its name below Script\; the script folder of this set is the data folder itself,
     // so the description lies in both places.
-    const std::string description = std::string("load_map ") + kWorkshopMapFile + "\ncamera_target " +
-                                    std::to_string(kWorkshopMapSize / 2) + " 0 " + std::to_string(kWorkshopMapSize / 2) +
-                                    "\ncamera_zoom 30\n";
+    const std::string description = WorkshopDescription();
     files[std::string("Data/Script/MapDescription/") + kWorkshopDescription] = description;
     files[std::string("Data/MapDescription/") + kWorkshopDescription] = description;
 
@@ -590,7 +589,7 @@ void AddWorkshop(Files& files)
 bool InToolFolder(const std::string& name)
 {
     for (const char* folder : {"Data/Object/Static/", "Data/Property/Effect/Water/", "Data/Script/MapDescription/",
-                               "Data/Mesh/Item/Armor/", "Data/TexturePack/Item/Armor/"})
+                               "Data/Mesh/Item/Armor/", "Data/TexturePack/Item/Armor/", "Data/Skel/", "Data/Anim/"})
         if (name.starts_with(folder))
             return true;
     // The custom tile list reads the maps' tile folder.

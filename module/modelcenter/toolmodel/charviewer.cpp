@@ -107,6 +107,8 @@ void CCharViewer::Init(const std::string&)
         camera->SetVerticalAngle(std::numbers::pi_v<float> / 2.0f * 0.5f);
         camera->SetTargetPos(kCentre, 0.0f, kCentre);
     }
+    if (C3DLight* light = EnvironmentLight())
+        light->SetAmbientColor(1.0f, 1.0f, 1.0f);
     ICommandFilter* filter = kernel->GetCommandFilter();
     filter->Register(kSetSkeleton, 0, 1, "setskeleton [(skeleton file path)]");
     filter->Register(kInsertMesh, 0, 2, "insertmesh [(mesh file path)] [(tpack filepath)]");

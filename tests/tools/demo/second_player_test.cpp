@@ -20,6 +20,7 @@
 #include "share/logicobject/article/itemrecord.h"
 #include "share/logicprocess/parser/provider.h"
 #include "share/packet/actionpacket.h"
+#include "tests/tools/demo/requests.h"
 #include "tools/demo/features/second_player.h"
 #include "tools/demo/servers.h"
 #include "tools/sampledata/sampledata.h"
@@ -33,24 +34,9 @@ using testing::IsEmpty;
 
 constexpr const char* kPlayer = "Wayfarer";
 
-Network::PacketBuffer Request(std::uint32_t opcode, std::uint16_t length)
-{
-    Network::PacketBuffer packet;
-    Network::PutU16(packet, Header::kLengthAt, length);
-    Network::PutU32(packet, Header::kOpcodeAt, opcode);
-    return packet;
-}
-
-void PutText(Network::PacketBuffer& packet, std::size_t at, const std::string& text)
-{
-    std::memcpy(packet.bytes + at, text.c_str(), text.size() + 1);
-}
-
-std::string TextAt(const Network::PacketBuffer& packet, std::size_t at, std::size_t size)
-{
-    const char* text = reinterpret_cast<const char*>(packet.bytes + at);
-    return std::string(text, strnlen(text, size));
-}
+using DemoRequests::PutText;
+using DemoRequests::Request;
+using DemoRequests::TextAt;
 
 // A request of texts given by their lengths from 16 and back to back from 20.
 Network::PacketBuffer Texts(std::uint32_t opcode, const std::vector<std::string>& texts)

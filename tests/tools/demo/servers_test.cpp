@@ -19,6 +19,7 @@
 #include "share/logicobject/creature/ipc.h"
 #include "share/logicprocess/parser/fields.h"
 #include "share/logicprocess/parser/provider.h"
+#include "tests/tools/demo/requests.h"
 #include "tools/demo/servers.h"
 #include "tools/sampledata/sampledata.h"
 
@@ -32,25 +33,9 @@ using testing::IsEmpty;
 
 constexpr const char* kPassword = "pw-never-kept";
 
-// A request of the opcode and length, host order, as the client's builders make it.
-Network::PacketBuffer Request(std::uint32_t opcode, std::uint16_t length)
-{
-    Network::PacketBuffer packet;
-    Network::PutU16(packet, Header::kLengthAt, length);
-    Network::PutU32(packet, Header::kOpcodeAt, opcode);
-    return packet;
-}
-
-void PutText(Network::PacketBuffer& packet, std::size_t at, const std::string& text)
-{
-    std::memcpy(packet.bytes + at, text.c_str(), text.size() + 1);
-}
-
-std::string TextAt(const Network::PacketBuffer& packet, std::size_t at, std::size_t size)
-{
-    const char* text = reinterpret_cast<const char*>(packet.bytes + at);
-    return std::string(text, strnlen(text, size));
-}
+using DemoRequests::PutText;
+using DemoRequests::Request;
+using DemoRequests::TextAt;
 
 std::vector<std::uint32_t> Opcodes(const std::vector<Network::PacketBuffer>& packets)
 {

@@ -71,6 +71,7 @@ TEST_F(UICommandTest, ANameStandsForItsPositionInItsSection)
         {&IUICommand::KindIndex, "skillpress", 34},
         {&IUICommand::KindIndex, "nosuchkind", 0},   // an unknown kind builds a panel
         {&IUICommand::KindIndex, "Button", 0},       // case matters
+        {&IUICommand::StyleIndex, "check", 1},       // the button styles by their numbers
         {&IUICommand::StyleIndex, "radio", 2},
         {&IUICommand::StateIndex, "over", 1},
         {&IUICommand::StateIndex, "disable", 3},

@@ -138,6 +138,9 @@ bool Attribute::Load(const std::string& file)
     }
     Post();
     ReleaseKeepout(unit);
+    // The next load reads the file again, so that a file saved meanwhile opens as it was saved.
+    if (IResource::IRepository* repository = IResource::IRepository::ms_pInstance)
+        repository->Remove({file, ResourceType::MapKeepout});
     return true;
 }
 

@@ -38,6 +38,7 @@ public:
     void SetBrushSize(std::int32_t size);
     // Replaces the list with the keep-out cells of the file, read by (column, row) and kept when
     // inside the map; a file that does not load (or a refused name) changes nothing. False then.
+    // Every load reads the file as it stands.
     bool Load(const std::string& file);
     // Writes the list as a keep-out file of the map's size under the name through a temporary
     // unit, with a success box. Nothing for an empty or refused name or a map of size 0; false then

@@ -1,0 +1,280 @@
+// What the developer tools draw, end to end: the program's own main loop on the SDL back end over a
+// copy of the installed root, the player opening each tool from the start menu and reading the
+// screenshots the program captures. The map editor opens the workshop and draws its terrain, paths,
+// objects and kept-out cells; a tile paint, a height drag, their undo and redo and a keep-out edit
+// each change the picture where they were made and nowhere else; the map saved and opened again
+// shows as it was; the grid and the water show when their toggles are pressed. The character viewer
+// lights its stage and draws the armour chosen with its texture pack on the skeleton chosen,
+// walking in the animation chosen, with no start menu behind it.
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "load_through.h"
+#include "module/driverkernel/data/map.h"
+#include "module/modelcenter/connect/memento.h"
+#include "module/modelcenter/scene/scenes.h"
+#include "module/modelcenter/toolmodel/charviewer.h"
+#include "module/modelcenter/toolmodel/charviewerui.h"
+#include "module/modelcenter/toolmodel/toolmodel_implement/maptool/maptool.h"
+#include "module/modelcenter/toolmodel/toolmodel_implement/maptool/maptoolattribute.h"
+#include "module/modelcenter/toolmodel/toolmodel_implement/toolobject/toolobject.h"
+#include "platform/input.h"
+#include "player_backend.h"
+#include "road_driver.h"
+#include "sampledata.h"
+#include "tool_player.h"
+
+namespace {
+namespace Scene {
+
+namespace fs = std::filesystem;
+using EndToEnd::Area;
+using EndToEnd::Picture;
+
+// Ground points of the workshop as the map editor's first view shows it (the description's camera
+// over the middle of the map), clear of the tool windows: a point of the dirt path, the start and
+// end of an upward drag on open ground, and a free cell away from the objects.
+constexpr int kPathPoint[2] = {250, 332};
+constexpr int kDragFrom[2] = {820, 700};
+constexpr int kDragTo[2] = {820, 580};
+constexpr int kKeepOutPoint[2] = {440, 520};
+// The map editor's tools.
+constexpr std::uint32_t kTileMode = 19;
+constexpr std::uint32_t kVertexMode = 9;
+constexpr std::uint32_t kKeepOutMode = 22;
+// The ground layer the tile brush paints with at first.
+constexpr std::uint32_t kFirstLayer = 0;
+// The picture around a point where an edit was made, and the picture below the tool bars.
+constexpr int kReach = 32;
+// The terrain below the tool windows, and a part of it that no edit reaches.
+constexpr Area kTerrain{0, 400, 1023, 767};
+constexpr Area kUntouched{520, 400, 700, 560};
+// How far two captures may lie apart and still show the same (the JPEG's noise), and how far apart
+// they lie at least where something changed (the mean over every channel of the area).
+constexpr double kSame = 1.0;
+constexpr double kChanged = 3.0;
+
+Area Around(const int (&point)[2]) { return {point[0] - kReach, point[1] - kReach, point[0] + kReach, point[1] + kReach}; }
+
+// The frames a change takes to show.
+constexpr std::uint64_t kSettleFrames = 3;
+
+class ToolSceneTest : public EndToEnd::ToolPlayerTest {
+protected:
+    // Queues the steps that wait until ready holds and the frames more have been presented (the
+    // stage draws a change at the next frame, a doll once its meshes have loaded), then capture the
+    // screen as the name.
+    void ThenShot(const std::string& as, std::function<bool()> ready, std::uint64_t frames = kSettleFrames)
+    {
+        auto since = std::make_shared<std::uint64_t>(0);
+        Then("ready for the picture " + as, std::move(ready), [this, since] { *since = Screen().Frames(); });
+        ThenCapture(as, [this, since, frames] { return Screen().Frames() > *since + frames; });
+    }
+    // The captures by their names, each kept beside the test (TALMIRE_SCREENSHOTS) under its name.
+    std::map<std::string, Picture> Shots()
+    {
+        const std::vector<std::string> files = EndToEnd::Screenshots(m_Root + "Data/screenshot");
+        EXPECT_EQ(files.size(), captures.size()) << "one JPEG per capture";
+        std::map<std::string, Picture> shots;
+        const char* keep = std::getenv("TALMIRE_SCREENSHOTS");
+        for (std::size_t shot = 0; shot < files.size() && shot < captures.size(); ++shot) {
+            shots[captures[shot]] = EndToEnd::ReadPicture(files[shot]);
+            EXPECT_FALSE(shots[captures[shot]].texels.empty()) << captures[shot];
+            if (keep != nullptr) {
+                fs::create_directories(keep);
+                fs::copy_file(files[shot], fs::path(keep) / (captures[shot] + ".jpg"), fs::copy_options::overwrite_existing);
+            }
+        }
+        return shots;
+    }
+    // The two captures differ where the edit was made, and only there.
+    static void ExpectChangedOnlyAround(const Picture& before, const Picture& after, const int (&point)[2], const char* what)
+    {
+        EXPECT_GT(EndToEnd::Difference(before, after, Around(point)), kChanged) << what << " shows where it was made";
+        EXPECT_LT(EndToEnd::Difference(before, after, kUntouched), kSame) << what << " changes nothing far from it";
+    }
+
+    // The workshop is open with its placed objects and the number of kept-out cells, and no dialog
+    // stands.
+    static bool WorkshopOpen(std::size_t keptOut)
+    {
+        CMaptool* maptool = Maptool();
+        const CToolObjectContainer* objects =
+            maptool != nullptr ? maptool->GetToolObjects().FindContainer(CToolObjectContainer::kObjects) : nullptr;
+        return objects != nullptr && FileDialog() == nullptr && maptool->GetResMessenger().GetMap() != nullptr &&
+               maptool->GetAttribute() != nullptr && maptool->GetAttribute()->GetCells().size() == keptOut &&
+               objects->GetEntries().size() == std::size(SampleData::kWorkshopObjects);
+    }
+    static CMaptool* Maptool() { return CMaptool::ms_pInstance; }
+
+};
+
+TEST_F(ToolSceneTest, TheMapEditorDrawsTheWorkshopAndEveryEditAtOnce)
+{
+    ThenOpen("btn_maptool", "SceneMapTool", "maptoolbar", "btn_open");
+    ThenChoose("the map description", "Script/MapDescription/", {}, SampleData::kWorkshopDescription);
+    constexpr std::size_t kKeptOut = std::size(SampleData::kWorkshopObjects);  // a cell under each object
+    ThenShot("mapeditor-open", [] { return WorkshopOpen(kKeptOut); });
+
+    // The grid over every cell (which shows the heights) and the pond's water, each by its toggle.
+    Then("the grid", [] { return true; }, [this] { ClickOnTool(ToolControl("maptoolbar", "btn_gridon")); });
+    Then("the grid shown", [] { return Maptool()->IsGridVisible(); }, [this] { ClickOnTool(ToolControl("maptoolbar", "btn_wateron")); });
+    ThenShot("mapeditor", [this] { return !m_pPlayer->Busy(); });
+
+    // The tile brush paints the first ground layer over a vertex of the dirt path.
+    Then("the tile tool", [] { return true; }, [this] { ClickOnTool(ToolControl("maptoolbar", "btn_tile")); });
+    Then("the tile tool chosen", [] { return Maptool()->GetMode() == kTileMode; },
+         [this] { m_pPlayer->Click(kPathPoint[0], kPathPoint[1]); });
+    std::int32_t painted[2] = {-1, -1};
+    ThenShot("mapeditor-tile", [&painted] {
+        const CMaptoolEditTile& tile = Maptool()->GetEditTile();
+        painted[0] = tile.m_nCellX;
+        painted[1] = tile.m_nCellY;
+        return Maptool()->GetResMessenger().GetVertexLayer(painted[0], painted[1]) == kFirstLayer && !Maptool()->GetUndo().GetRecords().empty();
+    });
+
+    // The vertex tool moves the vertex where the drag begins up or down by the drag.
+    std::vector<float> heights;  // every vertex's height before the drag
+    const auto heightAt = [](const std::int32_t (&at)[2]) { return Maptool()->GetResMessenger().GetVertexHeight(at[0], at[1]); };
+    Then("the vertex tool", [] { return true; }, [this, &heights] {
+        const std::int32_t size = Maptool()->GetResMessenger().GetWidth();
+        for (std::int32_t row = 0; row < size; ++row)
+            for (std::int32_t column = 0; column < size; ++column)
+                heights.push_back(Maptool()->GetResMessenger().GetVertexHeight(column, row));
+        ClickOnTool(ToolControl("maptoolbar", "btn_height"));
+    });
+    Then("the vertex tool chosen", [] { return Maptool()->GetMode() == kVertexMode; },
+         [this] { m_pPlayer->Drag(kDragFrom[0], kDragFrom[1], kDragTo[0], kDragTo[1], 12); });
+    std::int32_t moved[2] = {-1, -1};
+    float before = 0.0f, after = 0.0f;
+    ThenShot("mapeditor-height", [&] {
+        const CMaptoolEditHeight& edit = Maptool()->GetEditHeight();
+        const std::int32_t size = Maptool()->GetResMessenger().GetWidth();
+        moved[0] = edit.m_nAnchorX;
+        moved[1] = edit.m_nAnchorY;
+        if (m_pPlayer->Busy() || edit.m_bDragging || moved[0] < 0 || moved[1] < 0 || moved[0] >= size || moved[1] >= size)
+            return false;
+        before = heights[static_cast<std::size_t>(moved[1] * size + moved[0])];
+        after = heightAt(moved);
+        return std::abs(after - before) > 0.25f;
+    });
+    // Ctrl+Z takes the drag back, and again puts it back.
+    Then("the undo", [] { return true; }, [this] { m_pPlayer->KeyWith(Platform::VK_CONTROL, 'Z'); });
+    ThenShot("mapeditor-undo", [&] { return heightAt(moved) == before; });
+    Then("the redo", [] { return true; }, [this] { m_pPlayer->KeyWith(Platform::VK_CONTROL, 'Z'); });
+    ThenShot("mapeditor-redo", [&] { return heightAt(moved) == after; });
+
+    // The keep-out tool blocks the cell under a click.
+    Then("the keep-out tool", [] { return true; }, [this] { ClickOnTool(ToolControl("maptoolbar", "btn_attr01")); });
+    Then("the keep-out tool chosen", [] { return Maptool()->GetMode() == kKeepOutMode; },
+         [this] { m_pPlayer->Click(kKeepOutPoint[0], kKeepOutPoint[1]); });
+    // The new cell lies nearer than the objects' cells, so it stands out of the order of rows in
+    // the list until the map is opened again from its saved file, which lists them row by row.
+    std::vector<std::int32_t> keptOut;
+    ThenShot("mapeditor-keepout", [&keptOut] {
+        keptOut = Maptool()->GetAttribute()->GetCells();
+        return keptOut.size() == kKeptOut + 1 && !std::is_sorted(keptOut.begin(), keptOut.end());
+    });
+
+    // Saved and opened again, the workshop shows as it was.
+    Then("the save", [] { return true; }, [this] { ClickOnTool(ToolControl("maptoolbar", "btn_save")); });
+    const std::string saved = std::string(SampleData::kWorkshopBaseName) + ".mal File Save Success.";
+    Then("the saved map", [this, saved] {
+        return std::any_of(boxes.begin(), boxes.end(), [&saved](const std::string& box) { return box.find(saved) != std::string::npos; });
+    },
+         [this] { ClickOnTool(ToolControl("maptoolbar", "btn_open")); });
+    ThenChoose("the map description again", "Script/MapDescription/", {}, SampleData::kWorkshopDescription);
+    ThenShot("mapeditor-reopened", [&keptOut] {
+        std::vector<std::int32_t> sorted = keptOut;
+        std::sort(sorted.begin(), sorted.end());
+        return WorkshopOpen(kKeptOut + 1) && Maptool()->GetAttribute()->GetCells() == sorted;
+    });
+
+    ThenLeave("the map editor's pictures", [] { return true; });
+    Play();
+
+    std::map<std::string, Picture> shots = Shots();
+    for (const char* name : {"mapeditor-open", "mapeditor-tile", "mapeditor-height", "mapeditor-undo", "mapeditor-redo",
+                             "mapeditor-keepout", "mapeditor-reopened", "mapeditor"})
+        ASSERT_EQ(shots.count(name), 1u) << name;
+    // The terrain fills the view below the horizon.
+    EXPECT_GT(EndToEnd::LitShare(shots["mapeditor-open"], {0, 400, 1023, 767}, 48), 0.95) << "the terrain below the horizon";
+    EXPECT_GT(EndToEnd::Difference(shots["mapeditor-open"], shots["mapeditor"], kTerrain), kChanged) << "the grid and the water";
+    ExpectChangedOnlyAround(shots["mapeditor"], shots["mapeditor-tile"], kPathPoint, "the tile paint");
+    ExpectChangedOnlyAround(shots["mapeditor-tile"], shots["mapeditor-height"], kDragFrom, "the height drag");
+    EXPECT_LT(EndToEnd::Difference(shots["mapeditor-tile"], shots["mapeditor-undo"], Around(kDragFrom)), kSame) << "the undo";
+    EXPECT_LT(EndToEnd::Difference(shots["mapeditor-height"], shots["mapeditor-redo"], Around(kDragFrom)), kSame) << "the redo";
+    ExpectChangedOnlyAround(shots["mapeditor-redo"], shots["mapeditor-keepout"], kKeepOutPoint, "the keep-out cell");
+    // Opened again (its grid hidden, as every map opens), the map shows the edits where they were.
+    for (const int (*point)[2] : {&kPathPoint, &kKeepOutPoint})
+        EXPECT_GT(EndToEnd::Difference(shots["mapeditor-open"], shots["mapeditor-reopened"], Around(*point)), kChanged) << "an edit opened again";
+    EXPECT_LT(EndToEnd::Difference(shots["mapeditor-open"], shots["mapeditor-reopened"], kUntouched), kSame) << "the rest opened again";
+
+    // The saved map holds the paint and the moved vertex.
+    Framework::DriverKernel::Data::Map map;
+    ASSERT_TRUE(LoadThrough(map, "", m_Root + "Data/Map/" + SampleData::kWorkshopMapFile));
+    const auto& stock = map.GetStock();
+    const auto vertex = [&stock](const std::int32_t (&at)[2]) { return static_cast<std::size_t>(at[1]) * (stock.dwWidth + 1) + static_cast<std::size_t>(at[0]); };
+    ASSERT_LT(vertex(painted), stock.vecLayer.size());
+    EXPECT_EQ(stock.vecLayer[vertex(painted)], kFirstLayer);
+    ASSERT_LT(vertex(moved), stock.vecHeight.size());
+    EXPECT_EQ(stock.vecHeight[vertex(moved)], after);
+}
+
+
+// The character viewer's scene, when it stands.
+const CCharViewer* Viewer()
+{
+    const auto* scene = dynamic_cast<const CCharViewScene*>(Road::Driver::Connection().FindScene("SceneCharView"));
+    return scene != nullptr ? scene->GetViewer() : nullptr;
+}
+
+TEST_F(ToolSceneTest, TheViewerDrawsTheArmourOnTheSkeletonWalkingOnALitStage)
+{
+    const std::string window = CCharViewerUIMgr::kWindowName;
+    ThenOpen("btn_ceviewer", "SceneCharView", window, "btn_skel");
+    ThenChoose("the skeleton", "Skel/", {}, SampleData::kSkeleton);
+    Then("the mesh's button", [window] { return FileDialog() == nullptr && ToolControl(window, "btn_mesh") != nullptr; },
+         [this, window] { ClickOnTool(ToolControl(window, "btn_mesh")); });
+    ThenChoose("the mesh", "Mesh/", {"Item", "Armor", "Coat"}, "SWD_EQU_COT_00.mesh");
+    ThenChoose("the texture pack", "TexturePack/", {"Item", "Armor", "Coat"}, "SWD_EQU_COT_00.tpack");
+    // The stage before the character: only the lit ground, and no start menu behind the viewer.
+    ThenShot("viewer-stage", [this] {
+        return FileDialog() == nullptr && Viewer() != nullptr && Viewer()->GetMeshes().size() == 1 && Viewer()->GetDoll() == nullptr &&
+               !m_pPlayer->Busy();
+    });
+    Then("the animation's button", [this] {
+        EXPECT_FALSE(Screen().Shows("Map Editor")) << "the start menu behind the viewer";
+        EXPECT_FALSE(Screen().Shows("Play")) << "the start menu behind the viewer";
+        return true;
+    },
+         [this, window] { ClickOnTool(ToolControl(window, "btn_anim")); });
+    ThenChoose("the animation", "Anim/", {}, SampleData::kWalkAnimation);
+    constexpr std::uint64_t kLoadFrames = 60;
+    ThenShot("viewer", [this] { return FileDialog() == nullptr && Viewer()->GetDoll() != nullptr && !m_pPlayer->Busy(); }, kLoadFrames);
+    ThenLeave("the viewer's pictures", [] { return true; });
+    Play();
+
+    std::map<std::string, Picture> shots = Shots();
+    ASSERT_EQ(shots.count("viewer-stage"), 1u);
+    ASSERT_EQ(shots.count("viewer"), 1u);
+    // The lit ground fills the view around the character's place in the middle.
+    constexpr Area kStage{300, 300, 1023, 767};
+    EXPECT_GT(EndToEnd::LitShare(shots["viewer-stage"], kStage, 48), 0.95) << "the lit stage";
+    // The armour stands in the middle of the view, and nowhere else changed.
+    constexpr Area kMiddle{464, 384, 560, 480};
+    EXPECT_GT(EndToEnd::Difference(shots["viewer-stage"], shots["viewer"], kMiddle), kChanged) << "the armour drawn";
+    EXPECT_LT(EndToEnd::Difference(shots["viewer-stage"], shots["viewer"], {700, 600, 1023, 767}), kSame) << "the stage around it";
+}
+
+} // namespace Scene
+} // namespace
