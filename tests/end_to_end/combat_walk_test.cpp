@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,19 @@ protected:
         health = amounts.front();
         return true;
     }
+    // Whether a blow has landed since the last asking (the first asking only counts them).
+    bool BlowJustLanded()
+    {
+        const std::size_t blows = static_cast<std::size_t>(std::count_if(serverLines.begin(), serverLines.end(), [](const std::string& line) {
+            return line.find("hit on the monster for") != std::string::npos || line.find("the monster hits the player") != std::string::npos;
+        }));
+        const bool landed = m_nBlows != 0 && blows > m_nBlows;
+        m_nBlows = blows;
+        return landed;
+    }
+
+private:
+    std::size_t m_nBlows = 0;
 };
 
 TEST_F(CombatWalk, TheMonsterFightsDiesRisesAndFellsThePlayerWhoRisesAgain)
@@ -42,7 +56,8 @@ TEST_F(CombatWalk, TheMonsterFightsDiesRisesAndFellsThePlayerWhoRisesAgain)
         Amount health;
         return PlayerHealth(health) && health.current < health.maximum;
     });
-    ThenCapture("combat", [] { return true; });
+    // The picture as a blow lands, its damage number floating over the one it hurt.
+    ThenCapture("combat", [this] { return BlowJustLanded(); });
     // The blows go on until it falls; its body leaves a while later and it rises again where it
     // first stood.
     Then("the monster dead", [this] { return Logged("it dies"); });

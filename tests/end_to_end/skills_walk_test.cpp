@@ -1,6 +1,6 @@
 // A short walk in the world: the character has learnt its class's attack skill; the player
-// raises it a level in the skill tree, puts it on the first quick slot and chooses it there, ready
-// to be used on the monster.
+// raises it a level in the skill tree, puts it on the first quick slot, targets the monster and
+// casts the skill at it with the slot's key; it hurts the monster, and the slot shows its cool time.
 
 #include <gmock/gmock.h>
 
@@ -8,6 +8,7 @@
 
 #include "module/gamehandler/maintoolbar.h"
 #include "module/gamehandler/skill/iskill.h"
+#include "module/ui/control/quickslot.h"
 #include "module/uihandler/handler/charwindow/skilltreewnd.h"
 #include "module/uihandler/handler/maintoolbar/provider.h"
 #include "player_backend.h"
@@ -28,6 +29,7 @@ protected:
     // The Mystic's attack skill, its node in the tree and the first quick slot.
     static constexpr std::uint16_t kSkill = SampleData::kClassSkills[2];
     static constexpr const char* kFirstSlot = "slot_0";
+    static constexpr int kFirstSlotKey = '1';
 
     static std::string Node() { return "SKILLNODE_" + std::to_string(kSkill); }
     // The button of the name on the skill's node in the open skill tree.
@@ -47,9 +49,16 @@ protected:
         const auto* bar = Framework::GameHandler::IMainToolBar::IUIHandler::ms_pInstance;
         return bar != nullptr && bar->GetSlotSkill(0) != nullptr;
     }
+    // The first quick slot's cool state as it draws it.
+    static std::uint8_t SlotCoolState()
+    {
+        const Framework::UI::IControl::IComposite* shown = Shown(Framework::UIHandler::Handler::MainToolBar::Provider::kId, kFirstSlot);
+        const auto* slot = shown != nullptr ? dynamic_cast<const Framework::UI::Control::QuickSlotCtrl*>(shown->GetControl()) : nullptr;
+        return slot != nullptr ? slot->GetCoolState() : Framework::UI::Control::QuickSlotCtrl::kIdle;
+    }
 };
 
-TEST_F(SkillsWalk, TheSkillGrowsAndGoesOnAQuickSlotReadyForUse)
+TEST_F(SkillsWalk, TheSkillGrowsGoesOnAQuickSlotStrikesTheMonsterAndCoolsDown)
 {
     ThenEnterTheWorld();
     // The chat tells of the skill learnt; its key opens the skill tree with the points left.
@@ -68,18 +77,19 @@ TEST_F(SkillsWalk, TheSkillGrowsAndGoesOnAQuickSlotReadyForUse)
     Then("the skill on the cursor", [] { return true; }, [this] { ClickOn(Shown(Framework::UIHandler::Handler::MainToolBar::Provider::kId, kFirstSlot)); });
     Then("the skill on the quick slot", [this] { return Sent(SKILLPACKETS::CQ_SetSlot) && SlotHoldsTheSkill(); },
          [this] { m_pPlayer->Key(kSkillKey); });
-    Then("the skill tree closed", [] { return NodeButton("LevelUp") == nullptr; },
-         [this] { ClickOn(Shown(Framework::UIHandler::Handler::MainToolBar::Provider::kId, kFirstSlot)); });
-    Then("the skill chosen", [] {
-        const auto* bar = Framework::GameHandler::IMainToolBar::IUIHandler::ms_pInstance;
-        return bar != nullptr && bar->GetCurrentSkill() != nullptr;
-    });
-    // The slot chosen, the skill may be used on the monster: a picture of the bar with it.
-    Then("the skill usable", [] { return Framework::GameHandler::ISkill::IHandler::ms_pInstance->CheckUse() == 0u; },
-         [this] { Mark(); });
-    ThenCapture("world-skills", [this] { return MarkedFor(std::chrono::milliseconds(300)); });
+    // With the monster targeted, the slot's key casts the skill at it.
+    Then("the skill tree closed", [] { return NodeButton("LevelUp") == nullptr; });
+    Then("the monster targeted", [this] { return TargetTheMonster(); }, [this] { m_pPlayer->Key(kFirstSlotKey); });
+    // It strikes the monster (its bar falls) and the slot shows the cool time running.
+    Then("the skill on the monster",
+         [this] { return Logged("fire of skill " + std::to_string(kSkill) + " level 2 on the monster") && TargetHealth() < 1.0f; });
+    Then("the cool time", [] { return SlotCoolState() == Framework::UI::Control::QuickSlotCtrl::kCooling; });
+    ThenCapture("world-skills", [] { return true; });
+    // The cool time over, the slot is ready again.
+    Then("the cool time over", [] { return SlotCoolState() != Framework::UI::Control::QuickSlotCtrl::kCooling; });
     LeaveAndCheck();
 
+    EXPECT_TRUE(Sent(SKILLPACKETS::CQ_Use));
     ExpectAnswered();
 }
 

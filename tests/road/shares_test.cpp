@@ -270,7 +270,8 @@ TEST_F(SampleSharesTest, TheCharacterScreensStandAndSpecialStandPlayTheirAnimati
 TEST_F(SampleSharesTest, EveryClassAsTheDemoServerMakesItOpensWithSensibleState)
 {
     // Every class at the first and the last level of the set's level table: its record from the
-    // demo server, its state from the set's class and level tables a second after the opening.
+    // demo server, its state from the set's class and level tables a second after the opening, and
+    // its maxima and recovery as the demo server reckons them.
     Framework::Section::Provider sections;
     auto* characters = Framework::Creature::IPC::IFactory::ms_pInstance;
     ASSERT_NE(characters, nullptr);
@@ -296,6 +297,12 @@ TEST_F(SampleSharesTest, EveryClassAsTheDemoServerMakesItOpensWithSensibleState)
             EXPECT_GE(s.fMP, static_cast<float>(record.MP)) << "the record's MP is within the maximum";
             EXPECT_GE(s.fMaxMP, s.fMP);
             EXPECT_GT(s.fMaxShield, 0.0f);
+            // The demo server reckons the same maxima and recovery as the client.
+            const SampleData::ClassPoints server = SampleData::ClassPointsAt(classId, level, s.wCON, s.wSPR);
+            EXPECT_EQ(s.fMaxHP, static_cast<float>(server.maxHp));
+            EXPECT_EQ(s.fMaxMP, static_cast<float>(server.maxMp));
+            EXPECT_FLOAT_EQ(s.fHPRate, server.hpPerSecond);
+            EXPECT_FLOAT_EQ(s.fMPRate, server.mpPerSecond);
             for (const std::uint16_t stat : {s.wSTR, s.wDEX, s.wCON, s.wSPR})
                 EXPECT_GT(stat, 0);
             for (const Article::StateRecord::Range& pair : {s.stAttack, s.stRange, s.stMagic, s.stDefense}) {

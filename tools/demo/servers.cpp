@@ -358,8 +358,10 @@ void GameServer::Step(int waitMs)
 {
     for (const ScriptedPeer::Request& request : m_Peer.Step(waitMs))
         Handle(request);
+    const std::uint32_t before = m_World.now;
     m_World.now = clock();
     if (m_bEntered) {
+        m_World.Recover(m_World.now - before);
         for (const std::unique_ptr<Feature>& feature : m_Features)
             feature->Tick(m_World);
     }
@@ -405,11 +407,14 @@ void GameServer::Lock(const ScriptedPeer::Request& request)
         player.x = record.POS_X;
         player.y = record.POS_Y;
         player.hp = static_cast<std::int32_t>(record.HP);
-        player.maxHp = static_cast<std::int32_t>(record.HP);
         player.mp = static_cast<std::int32_t>(record.MP);
-        player.maxMp = static_cast<std::int32_t>(record.MP);
         player.money = record.MONEY;
         player.statPoints = record.STATPOINT;
+        player.stats[0] = record.STR_DEF;
+        player.stats[1] = record.DEX_DEF;
+        player.stats[2] = record.CON_DEF;
+        player.stats[3] = record.SPR_DEF;
+        m_World.Reckon();
     }
     m_World.bag = StartBag();
     m_World.cursor = {};

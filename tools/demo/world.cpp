@@ -1,5 +1,6 @@
 #include "tools/demo/world.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "tools/demo/features/combat.h"
@@ -7,6 +8,7 @@
 #include "tools/demo/features/npc.h"
 #include "tools/demo/features/second_player.h"
 #include "tools/demo/wire.h"
+#include "tools/sampledata/sampledata.h"
 
 namespace Demo {
 
@@ -30,6 +32,35 @@ bool World::SubMoney(std::uint32_t amount)
     player.money -= amount;
     Send(Answer(0x05000007, 20, {amount}));
     return true;
+}
+
+void World::Reckon()
+{
+    const SampleData::ClassPoints points = SampleData::ClassPointsAt(player.classId, player.level, player.stats[2], player.stats[3]);
+    player.maxHp = points.maxHp;
+    player.maxMp = points.maxMp;
+    player.hp = std::min(player.hp, player.maxHp);
+    player.mp = std::min(player.mp, player.maxMp);
+}
+
+void World::Recover(std::uint32_t ms)
+{
+    if (player.dead)
+        return;
+    const SampleData::ClassPoints points = SampleData::ClassPointsAt(player.classId, player.level, player.stats[2], player.stats[3]);
+    const float seconds = static_cast<float>(ms) * 0.001f;
+    const auto recover = [seconds](std::int32_t& value, std::int32_t most, float& gain, float perSecond) {
+        if (value >= most) {
+            gain = 0.0f;
+            return;
+        }
+        gain += perSecond * seconds;
+        const auto whole = static_cast<std::int32_t>(gain);
+        gain -= static_cast<float>(whole);
+        value = std::min(most, value + whole);
+    };
+    recover(player.hp, player.maxHp, player.hpGain, points.hpPerSecond);
+    recover(player.mp, player.maxMp, player.mpGain, points.mpPerSecond);
 }
 
 void World::Killed(std::uint16_t row) const

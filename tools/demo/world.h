@@ -34,7 +34,12 @@ struct World {
         std::int32_t maxMp = 0;
         std::uint32_t money = 0;
         std::uint16_t statPoints = 0;  // free stat points
+        // The four stats: strength, dexterity, constitution and spirit.
+        std::uint16_t stats[4] = {};
         bool dead = false;
+        // The recovery not yet whole: the parts of a point of HP and MP.
+        float hpGain = 0.0f;
+        float mpGain = 0.0f;
         // The skills learnt, by skill index, with their levels.
         std::map<std::uint16_t, std::uint8_t> skills;
     };
@@ -73,6 +78,12 @@ struct World {
     // Takes money from the player and tells the client; false, and nothing changes, when the
     // player has less.
     bool SubMoney(std::uint32_t amount);
+    // Sets the player's HP and MP maxima from the class, level and stats as the client reckons
+    // them (items aside); HP and MP above them fall to them.
+    void Reckon();
+    // The living player recovers HP and MP over the ms as the class recovers them, up to the
+    // maxima; the client reckons the same on its side, so nothing is sent.
+    void Recover(std::uint32_t ms);
     // Tells the listeners that the player killed a creature of the row.
     void Killed(std::uint16_t row) const;
     // Tells the client the player's HP and MP as they stand now (the point change notice, whose

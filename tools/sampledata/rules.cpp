@@ -56,6 +56,8 @@ constexpr std::uint32_t kMonsterLevel = 4;
 constexpr std::uint32_t kMonsterHp = 5;
 constexpr std::uint32_t kMonsterDescription = 22;
 constexpr std::uint32_t kMonsterPatternRow = 28;
+// The last row: the body's radius in cells, which a blow at it reaches across.
+constexpr std::uint32_t kMonsterRadius = CreatureSheets::kMonsterRows - 1;
 
 } // namespace
 
@@ -78,22 +80,24 @@ std::string ActionFile(const char* creature, std::uint16_t index)
     }
     // The fight, in no style, bare handed and with a sword (variant 3): the blows of a combo (ATTACK
     // by the step; their time in column 6 in seconds, the part of it after which the blow lands in
-    // column 9), a hit (DEFEAT by the kind of push), the death, the return to life, and a skill's
-    // cast (SKILL 10000) and act (SKILL 0).
+    // column 9, the part after which the next blow may cut it in column 11), a hit (DEFEAT by the
+    // kind of push), the death, the return to life, and a skill's cast (SKILL 10000) and act
+    // (SKILL 0).
     constexpr int kComboSteps = 5;
     constexpr int kPushKinds = 4;
     for (const char* variant : {"0", "1", "3"}) {
-        const auto row = [&sheet, variant](const char* type, int sub, const char* file, const char* time, const char* lands) {
-            sheet.Row({variant, type, std::to_string(sub), file, "0", "0", time, "0", "0", lands, "0", "0", "0", "0", "0"});
+        const auto row = [&sheet, variant](const char* type, int sub, const char* file, const char* time, const char* lands,
+                                           const char* cut) {
+            sheet.Row({variant, type, std::to_string(sub), file, "0", "0", time, "0", "0", lands, "0", cut, "0", "0", "0"});
         };
         for (int step = 0; step < kComboSteps; ++step)
-            row("ATTACK", step, kAttackAnimation, "0.8", "0.5");
+            row("ATTACK", step, kAttackAnimation, "0.8", "0.5", "0.75");
         for (int push = 0; push < kPushKinds; ++push)
-            row("DEFEAT", push, kHitAnimation, "0.3", "0");
-        row("DEAD", 0, kDeathAnimation, "1.5", "0");
-        row("REVIVE", 0, kStandAnimation, "1", "0");
-        row("SKILL", 0, kAttackAnimation, "0.8", "0.5");
-        row("SKILL", 10000, kSpecialAnimation, "0.6", "0");
+            row("DEFEAT", push, kHitAnimation, "0.3", "0", "0");
+        row("DEAD", 0, kDeathAnimation, "1.5", "0", "0");
+        row("REVIVE", 0, kStandAnimation, "1", "0", "0");
+        row("SKILL", 0, kAttackAnimation, "0.8", "0.5", "0");
+        row("SKILL", 10000, kSpecialAnimation, "0.6", "0", "0");
     }
     return sheet.Text();
 }
@@ -197,7 +201,7 @@ void AddRules(Files& files)
 
     SheetGrid monsters = CreatureSheets::Vertical(CreatureSheets::kMonsterRows, {kMonsterIndex});
     monsters.Set(kMonsterName, 1, "Bramble Hog").Set(kMonsterLevel, 1, 1).Set(kMonsterHp, 1, kMonsterHitPoints);
-    monsters.Set(kMonsterDescription, 1, kMonsterModel).Set(kMonsterPatternRow, 1, kMonsterPattern);
+    monsters.Set(kMonsterDescription, 1, kMonsterModel).Set(kMonsterPatternRow, 1, kMonsterPattern).Set(kMonsterRadius, 1, "1.3");
     files["Data/share/Creature/monster.csv"] = monsters.Text();
     files["Data/Property/" + SetName(kMonsterModel)] = "body monster.mesh monster.tpack\n";
 

@@ -44,6 +44,38 @@ struct ClassBase {
 };
 inline constexpr ClassBase kClassBases[kClasses] = {
     {80, 20, 14, 10, 12, 6}, {64, 30, 10, 14, 10, 8}, {50, 60, 6, 8, 8, 16}, {60, 40, 8, 12, 10, 12}};
+// A class's growth in the class table: HP and MP a level, HP a point of constitution, MP a point
+// of spirit, and HP and MP recovered a second.
+struct ClassGrowth {
+    float hpPerLevel = 0.0f;
+    float mpPerLevel = 0.0f;
+    float hpPerCon = 0.0f;
+    float mpPerSpr = 0.0f;
+    float hpPerSecond = 0.0f;
+    float mpPerSecond = 0.0f;
+};
+inline constexpr ClassGrowth kClassGrowths[kClasses] = {
+    {12, 2, 3, 1, 1, 0.3f}, {9, 4, 2.5f, 1.5f, 0.8f, 0.5f}, {6, 8, 2, 3, 0.6f, 1}, {8, 6, 2.5f, 2, 0.7f, 0.8f}};
+// A character's HP and MP maxima and their recovery a second, as the client reckons them from its
+// class, level, constitution and spirit (items, skills and buffs aside).
+struct ClassPoints {
+    std::int32_t maxHp = 0;
+    std::int32_t maxMp = 0;
+    float hpPerSecond = 0.0f;
+    float mpPerSecond = 0.0f;
+};
+constexpr ClassPoints ClassPointsAt(std::uint8_t classId, std::uint16_t level, std::uint16_t con, std::uint16_t spr)
+{
+    if (classId >= kClasses)
+        return {};
+    // The growth counts in whole hundredths.
+    const auto hundredths = [](float k) { return static_cast<std::int32_t>(k * 100.0f); };
+    const ClassBase& base = kClassBases[classId];
+    const ClassGrowth& growth = kClassGrowths[classId];
+    return {base.hp + level * hundredths(growth.hpPerLevel) / 100 + con * hundredths(growth.hpPerCon) / 100,
+            base.mp + level * hundredths(growth.mpPerLevel) / 100 + spr * hundredths(growth.mpPerSpr) / 100,
+            static_cast<float>(hundredths(growth.hpPerSecond)) * 0.01f, static_cast<float>(hundredths(growth.mpPerSecond)) * 0.01f};
+}
 // The map the game starts on, and the map the character screens stand on.
 inline constexpr std::uint16_t kStartMap = 1;
 inline constexpr const char* kStartMapFile = "greenfold.map";

@@ -2,6 +2,7 @@
 // the text table.
 
 #include <array>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -104,20 +105,14 @@ std::vector<std::string> MapRow(std::uint16_t index, const char* name, const cha
     return row;
 }
 
-// The class sheet's rows of coefficients, one value a class (Warden, Ranger, Mystic, Tinker):
-// recovery per second, guard, walking speed, growth per level and per stat point, damage and
-// defence ratios, defeat, block and guard rates and the shield's weights.
+// The class sheet's rows of coefficients, one value a class (Warden, Ranger, Mystic, Tinker), after
+// the growth: recovery of the shield, guard, walking speed, damage and defence ratios, defeat,
+// block and guard rates and the shield's weights.
 const std::pair<const char*, std::array<const char*, kClasses>> kClassCoefficients[] = {
-    {"HP_RPS", {"1", "0.8", "0.6", "0.7"}},
-    {"MP_RPS", {"0.3", "0.5", "1", "0.8"}},
     {"SHIELD_RPS", {"1", "1", "1", "1"}},
     {"GUARD_RATE", {"5", "3", "1", "2"}},
     {"GUARD_EFFICIENCY", {"30", "20", "10", "20"}},
     {"Speed_WALK", {"2", "2", "2", "2"}},
-    {"HP_UP", {"12", "9", "6", "8"}},
-    {"MP_UP", {"2", "4", "8", "6"}},
-    {"HP_UP_PER_CON", {"3", "2.5", "2", "2.5"}},
-    {"MP_UP_PER_SPR", {"1", "1.5", "3", "2"}},
     {"STR_MELEEDAMAGE_RATIO", {"0.8", "0.4", "0.2", "0.3"}},
     {"LEVEL_MELEEDAMAGE_RATIO", {"1.5", "1", "0.5", "0.8"}},
     {"DEX_RANGEDAMAGE_RATIO", {"0.3", "0.8", "0.2", "0.4"}},
@@ -161,6 +156,19 @@ std::string ClassSheet()
         .Row(base("DEX_DEF", &ClassBase::dex))
         .Row(base("CON_DEF", &ClassBase::con))
         .Row(base("SPR_DEF", &ClassBase::spr));
+    const auto growth = [&row](const char* title, float ClassGrowth::*field) {
+        return row(title, [field](std::uint8_t classId) {
+            std::ostringstream text;
+            text << kClassGrowths[classId].*field;
+            return text.str();
+        });
+    };
+    sheet.Row(growth("HP_RPS", &ClassGrowth::hpPerSecond))
+        .Row(growth("MP_RPS", &ClassGrowth::mpPerSecond))
+        .Row(growth("HP_UP", &ClassGrowth::hpPerLevel))
+        .Row(growth("MP_UP", &ClassGrowth::mpPerLevel))
+        .Row(growth("HP_UP_PER_CON", &ClassGrowth::hpPerCon))
+        .Row(growth("MP_UP_PER_SPR", &ClassGrowth::mpPerSpr));
     for (const auto& coefficient : kClassCoefficients)
         sheet.Row(row(coefficient.first, [&coefficient](std::uint8_t classId) { return std::string(coefficient.second[classId]); }));
     return sheet.Text();

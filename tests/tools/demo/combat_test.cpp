@@ -231,6 +231,12 @@ TEST_F(CombatTest, BlowsBringTheMonsterDownItsLootDropsItsBodyLeavesAndItRisesWh
     EXPECT_NEAR(Where(standing).fX, kSpawnX, 0.01f);
     EXPECT_TRUE(combat.MonsterAlive());
     EXPECT_EQ(combat.MonsterHp(), SampleData::kMonsterHitPoints);
+
+    // It rises to go for the player who felled it, who stands near: it walks up and strikes.
+    sent.clear();
+    RunFor(5000);
+    EXPECT_FALSE(Sent(Demo::Battle::kSlide).empty());
+    EXPECT_LT(world.player.hp, 50);
 }
 
 TEST_F(CombatTest, HitsThatAreNotThePlayersOnTheMonsterAreLoggedAndChangeNothing)
@@ -271,11 +277,17 @@ TEST_F(CombatTest, HitsThatAreNotThePlayersOnTheMonsterAreLoggedAndChangeNothing
     EXPECT_THAT(sent, IsEmpty());
 }
 
-TEST_F(CombatTest, ThePlayerNearTheMonsterIsStruckUntilHeFallsAndRisesAtTheStartWhole)
+TEST_F(CombatTest, ThePlayerWhoStrikesTheMonsterIsStruckUntilHeFallsAndRisesAtTheStartWhole)
 {
-    // Beside it, the player is struck: the monster's blow, then, as it lands, a blow that leaves
-    // him where he stands, with his HP after it, and again at its pace.
+    // Beside it and left alone while he leaves it alone.
     PlayerStands(kSpawnX + 1.0f, kSpawnY);
+    RunFor(Demo::Fight::kMonsterBlowEvery * 2);
+    EXPECT_TRUE(Sent(Demo::Battle::kSlide).empty());
+    EXPECT_EQ(world.player.hp, 50);
+    // Struck, it strikes back: its blow, then, as it lands, a blow that leaves him where he
+    // stands, with his HP after it, and again at its pace.
+    Ask(Melee(kPlayer, kMonster));
+    sent.clear();
     RunFor(Demo::Fight::kMonsterBlowLands + 100);
     const std::vector<Announced> actions = Actions();
     ASSERT_FALSE(actions.empty());
@@ -333,10 +345,13 @@ TEST_F(CombatTest, ThePlayerNearTheMonsterIsStruckUntilHeFallsAndRisesAtTheStart
     EXPECT_TRUE(Sent(CHARACTERPACKETS::SA_Respawn).empty());
 }
 
-TEST_F(CombatTest, TheMonsterWalksUpToAPlayerInSightAndStrollsWhenNoneIs)
+TEST_F(CombatTest, TheMonsterWalksUpToThePlayerWhoStruckItAndStrollsWhenLeftAlone)
 {
-    // A player in sight but out of reach: it walks toward him at its speed.
-    PlayerStands(kSpawnX, kSpawnY + Demo::Fight::kMonsterSight - 0.5f);
+    // A player out of its reach strikes it: it walks toward him at its speed.
+    constexpr float kAway = 2.5f;
+    PlayerStands(kSpawnX, kSpawnY + kAway);
+    Ask(Melee(kPlayer, kMonster));
+    sent.clear();
     RunFor(100);
     std::vector<Announced> actions = Actions();
     ASSERT_FALSE(actions.empty());
@@ -354,8 +369,7 @@ TEST_F(CombatTest, TheMonsterWalksUpToAPlayerInSightAndStrollsWhenNoneIs)
     ASSERT_GE(actions.size(), 2u);
     EXPECT_EQ(actions[0].record.GetType(), ActionType::STAND);
     EXPECT_EQ(actions[1].record.GetType(), ActionType::ATTACK);
-    EXPECT_LE(std::abs(combat.MonsterAt(world.now).second - (kSpawnY + Demo::Fight::kMonsterSight - 0.5f)),
-              Demo::Fight::kMonsterReach);
+    EXPECT_LE(std::abs(combat.MonsterAt(world.now).second - (kSpawnY + kAway)), Demo::Fight::kMonsterReach);
 
     // The player walks far off: it goes back to where it rose, then strolls about there, each
     // stroll a walk and a stand at its end, never far.
@@ -540,6 +554,51 @@ TEST_F(GameClockTest, TheHelloAnswerCarriesTheWorldsClock)
     ASSERT_EQ(reply.size(), 1u);
     EXPECT_EQ(Header::GetOpcode(reply[0]), Network::Session::kOpHelloReply);
     EXPECT_EQ(Network::GetU32BE(reply[0], 16), 777000u);
+}
+
+// The server keeps the player's HP and MP as the client reckons them: the maxima of the class,
+// level and stats, and the class's recovery however finely the clock steps.
+TEST(WorldPointsTest, TheMaximaAndTheRecoveryAreTheClients)
+{
+    Demo::World world;
+    world.player.classId = 2;
+    world.player.level = 1;
+    const SampleData::ClassBase& base = SampleData::kClassBases[2];
+    world.player.stats[0] = base.str;
+    world.player.stats[1] = base.dex;
+    world.player.stats[2] = base.con;
+    world.player.stats[3] = base.spr;
+    world.player.hp = base.hp;
+    world.player.mp = base.mp;
+    world.Reckon();
+    const SampleData::ClassPoints points = SampleData::ClassPointsAt(2, 1, base.con, base.spr);
+    EXPECT_EQ(world.player.maxHp, points.maxHp);
+    EXPECT_EQ(world.player.maxMp, points.maxMp);
+    EXPECT_GT(world.player.maxHp, world.player.hp) << "a new character starts below its maximum";
+
+    // Ten seconds in steps of 50 ms recover what ten seconds at once do.
+    Demo::World stepped = world;
+    world.Recover(10000);
+    for (int step = 0; step < 200; ++step)
+        stepped.Recover(50);
+    EXPECT_EQ(world.player.hp, base.hp + static_cast<std::int32_t>(points.hpPerSecond * 10.0f));
+    EXPECT_EQ(world.player.mp, base.mp + static_cast<std::int32_t>(points.mpPerSecond * 10.0f));
+    EXPECT_EQ(stepped.player.hp, world.player.hp);
+    EXPECT_EQ(stepped.player.mp, world.player.mp);
+
+    // Never past the maxima; nothing for the fallen.
+    world.Recover(3600000);
+    EXPECT_EQ(world.player.hp, world.player.maxHp);
+    EXPECT_EQ(world.player.mp, world.player.maxMp);
+    stepped.player.dead = true;
+    const std::int32_t fallen = stepped.player.hp;
+    stepped.Recover(10000);
+    EXPECT_EQ(stepped.player.hp, fallen);
+
+    // A point of constitution raises the maximum HP as the class grows it.
+    ++world.player.stats[2];
+    world.Reckon();
+    EXPECT_EQ(world.player.maxHp, SampleData::ClassPointsAt(2, 1, static_cast<std::uint16_t>(base.con + 1), base.spr).maxHp);
 }
 
 } // namespace

@@ -484,6 +484,31 @@ TEST_F(SecondPlayerTest, StatPointsAreSpentUntilNoneAreLeft)
     Network::PutU32(raise, 16, 4);
     game.GetWorld().player.statPoints = 1;
     EXPECT_EQ(Network::GetU32(Only(raise, 0x05060003), 16), 1u) << "no such stat";
+
+    // A point of constitution raises the most HP the server keeps, as the client's does.
+    const std::int32_t before = game.GetWorld().player.maxHp;
+    Network::PutU32(raise, 16, 2);
+    EXPECT_EQ(Network::GetU32(Only(raise, 0x05060003), 16), 0u);
+    EXPECT_GT(game.GetWorld().player.maxHp, before);
+}
+
+// A scene built anew (after a respawn) lets it enter again, but it greets the player only once.
+TEST(SecondPlayerGreetingTest, ItGreetsThePlayerOnceHoweverOftenTheSceneIsBuilt)
+{
+    Demo::World world;
+    world.player.name = kPlayer;
+    int greetings = 0;
+    world.send = [&greetings](const Network::PacketBuffer& packet) {
+        greetings += Header::GetOpcode(packet) == 0x05060000u ? 1 : 0;
+        return true;
+    };
+    SecondPlayer rowan;
+    for (int entry = 0; entry < 2; ++entry) {
+        rowan.Enter(world);
+        world.now += SecondPlayer::kGreetAfter;
+        rowan.Tick(world);
+    }
+    EXPECT_EQ(greetings, 1);
 }
 
 } // namespace SecondPlayerTests

@@ -278,7 +278,9 @@ void Combat::Think(World& world)
             world.Send(Answer(kLeave, 20, {world.monsterId}));
         }
         if (now - monster.died >= Fight::kRisesAfter) {
+            // It rises to go for the player who felled it, if he is still about.
             Rise(world);
+            m_Monster.angry = true;
             world.Send(MonsterEnter(world.monsterId, SampleData::kMonsterIndex, monster.hp,
                                     RecordAt(Packet::ActionType::STAND, now, Spawn(), 0.0f)));
             if (world.log)
@@ -294,7 +296,7 @@ void Combat::Think(World& world)
     const Point player = PlayerAt(now);
     const bool here = world.player.map == 0 || world.player.map == SampleData::kStartMap;  // 0: not told
     const bool chasing = here && !world.player.dead && Distance(player, Spawn()) <= Fight::kMonsterLeash &&
-                         (monster.angry || Distance(player, at) <= Fight::kMonsterSight);
+                         monster.angry;
     if (chasing) {
         if (Distance(player, at) > Fight::kMonsterReach) {
             if (!monster.walking || Distance(player, {monster.toX, monster.toY}) > kChaseTurn)

@@ -1,7 +1,8 @@
 #pragma once
 // The fight in the world: the player's moves, its blows and skills on the monster and their
 // battle results, the monster's walks and blows on the player, the deaths, the monster's loot and
-// return, and the player's respawn. Demonstration rules: fixed damage, one monster, no misses.
+// return, and the player's respawn. Demonstration rules: fixed damage, one monster, no misses; the
+// monster goes for the player who struck it, and rises again to go for the one who felled it.
 
 #include <cstdint>
 #include <memory>
@@ -16,11 +17,10 @@ namespace Demo {
 // The fixed rules of the fight (times in ms, lengths in cells).
 namespace Fight {
 inline constexpr std::int32_t kBlowDamage = 8;       // a blow of the player's, hand or weapon
-inline constexpr std::int32_t kMonsterDamage = 7;    // a blow of the monster's
+inline constexpr std::int32_t kMonsterDamage = 12;   // a blow of the monster's
 inline constexpr std::uint32_t kMonsterBlowEvery = 1500;
 inline constexpr std::uint32_t kMonsterBlowLands = 400;  // after the blow starts
 inline constexpr float kMonsterReach = 1.6f;
-inline constexpr float kMonsterSight = 3.0f;          // it goes for a player this near
 inline constexpr float kMonsterLeash = 8.0f;          // it gives up this far from where it rose
 inline constexpr float kMonsterSpeed = 1.5f;          // cells a second
 inline constexpr float kWanderReach = 2.0f;           // its strolls around where it rose
@@ -76,7 +76,7 @@ private:
         float toX = 0, toY = 0;   // where its walk ends
         std::uint32_t walkFrom = 0;
         bool walking = false;
-        bool angry = false;
+        bool angry = false;       // it goes for the player while he stays near where it rose
         std::uint32_t nextBlow = 0;
         std::uint32_t blowLands = 0;  // 0 while no blow is on its way
         std::uint32_t nextWander = 0;

@@ -78,17 +78,21 @@ void SecondPlayer::Handle(World& world, const Network::PacketBuffer& request)
 void SecondPlayer::Enter(World& world)
 {
     // Each entry starts it afresh: the player's party, trade, guild and its own stall are gone.
+    const std::string greeted = m_strGreeted;
     *this = SecondPlayer();
+    m_strGreeted = greeted;
     m_dwTonics = kOfferedTonics;
     m_Wares = StallWares();
     SendEntry(world);
-    m_Greet.at = world.now + kGreetAfter;
+    if (m_strGreeted != world.player.name)
+        m_Greet.at = world.now + kGreetAfter;
 }
 
 void SecondPlayer::Tick(World& world)
 {
     if (m_Greet.Due(world.now)) {
         m_Greet = {};
+        m_strGreeted = world.player.name;
         Whisper(world, Greeting(world.player.name));
     }
     TickTrade(world);
@@ -151,6 +155,8 @@ void SecondPlayer::OnStatPoint(World& world, const Network::PacketBuffer& reques
     std::uint32_t result = 1;
     if (stat < 4 && world.player.statPoints > 0) {
         --world.player.statPoints;
+        ++world.player.stats[stat];
+        world.Reckon();
         result = 0;
     }
     world.Send(Answer(CHARACTERPACKETS::SA_StatPoint, 20, {result}));

@@ -103,6 +103,8 @@ private:
 
     std::uint32_t m_dwMoney = kPurse;
     Timer m_Greet;
+    // The player it has greeted: a scene built anew (after a respawn) is not greeted again.
+    std::string m_strGreeted;
 
     // The party: its members besides the player (only this player can be one), the leader, the
     // free count the client keeps (6 minus the filled places) and its name and item rule.
