@@ -56,11 +56,14 @@ std::optional<ShownText> WorldWalk::CloseBoxOf(const std::string& title) const
     const ShownText* caption = Screen().Where(title);
     if (caption == nullptr)
         return std::nullopt;
+    // The nearest: windows side by side have their boxes on one line.
+    std::optional<ShownText> nearest;
     for (const ShownText& box : Screen().Find(kCloseBox)) {
-        if (box.rect.left > caption->rect.right && std::abs(box.MiddleY() - caption->MiddleY()) <= caption->height)
-            return box;
+        if (box.rect.left > caption->rect.right && std::abs(box.MiddleY() - caption->MiddleY()) <= caption->height &&
+            (!nearest || box.rect.left < nearest->rect.left))
+            nearest = box;
     }
-    return std::nullopt;
+    return nearest;
 }
 
 const ShownText* WorldWalk::Beside(const std::string& label) const

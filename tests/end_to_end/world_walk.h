@@ -52,8 +52,8 @@ protected:
     static bool ReadAmount(const std::string& text, Amount& amount);
     std::vector<Amount> Amounts() const;
 
-    // The close box on the title line of the window whose title reads the text: the "X" right of
-    // it on the same line; none when none shows.
+    // The close box on the title line of the window whose title reads the text: the nearest "X"
+    // right of it on the same line; none when none shows.
     std::optional<ShownText> CloseBoxOf(const std::string& title) const;
     // The nearest line right of the label's on the same line (a value the window writes beside
     // its caption); null when none shows.

@@ -303,6 +303,7 @@ TEST_F(SampleDataTest, EveryNameAFileRefersToIsInTheSet)
     }
     EXPECT_THAT(indexes, testing::UnorderedElementsAre(std::to_string(SampleData::kStartMap),
                                                        std::to_string(SampleData::kStageMap),
+                                                       std::to_string(SampleData::kScreensMap),
                                                        std::to_string(SampleData::kNoMap)));
 
     // The background sounds.
@@ -803,11 +804,13 @@ TEST_F(MapExtrasTest, EveryMapRowsCameraStandsBackFromItsTargetAndLooksDownOnThe
 {
     const std::vector<std::string> rows = Lines(files.at("Data/share/maplist.csv"));
     int maps = 0;
+    std::map<std::string, std::vector<std::string>> cameras;  // columns 7 to 17 by the map's index
     for (std::size_t row = 1; row < rows.size(); ++row) {
         const std::vector<std::string> cells = Cells(rows[row]);
         if (cells.size() < 24)
             continue;
         ++maps;
+        cameras[cells[0]].assign(cells.begin() + 7, cells.begin() + 18);
         SCOPED_TRACE(cells[1]);
         const auto at = [&cells](std::size_t column) { return std::stof(cells[column]); };
         const float nearDistance = at(7), farDistance = at(11), distance = at(15), cull = at(23);
@@ -825,7 +828,14 @@ TEST_F(MapExtrasTest, EveryMapRowsCameraStandsBackFromItsTargetAndLooksDownOnThe
         EXPECT_LE(at(17), std::max(at(10), at(14)));
         EXPECT_GE(cull, farDistance) << "the ground around the target is drawn";
     }
-    EXPECT_EQ(maps, 3);
+    EXPECT_EQ(maps, 4);
+    // The map the journey leads to frames the character the game follows as the start map does;
+    // the character screens' stage, on the same ground, keeps its own camera.
+    const std::string start = std::to_string(SampleData::kStartMap), stage = std::to_string(SampleData::kStageMap),
+                      screens = std::to_string(SampleData::kScreensMap);
+    ASSERT_TRUE(cameras.count(start) && cameras.count(stage) && cameras.count(screens));
+    EXPECT_EQ(cameras[stage], cameras[start]);
+    EXPECT_NE(cameras[screens], cameras[start]);
 }
 
 } // namespace

@@ -222,8 +222,8 @@ std::string MiniHelpWindow(Captions& captions)
     return help.Text();
 }
 
-// The part the item windows share at their left: the thirteen worn places, the weapon-set and
-// page tabs, the bag of two pages, the money and the drop button; with the window's frame of the
+// The part the item windows share at their left: the thirteen worn places, the weapon sets' and
+// the pages' tabs, the bag of two pages, the money and the drop button; with the window's frame of the
 // width, its title and its close button.
 LayoutText& AddBag(LayoutText& layout, const std::string& title, int width)
 {
@@ -232,9 +232,8 @@ LayoutText& AddBag(LayoutText& layout, const std::string& title, int width)
     for (int place = 0; place < 13; ++place)
         layout.Add("item", "suititem_" + std::to_string(place), 12 + (place % 7) * 46, 30 + (place / 7) * 64, 42, 58,
                    "cellsize 21 29 type suit " + LayoutText::Picture("slot", 0));
-    return layout.Tab("tab_chang_weapon", 12, 162, 70, 20, "Set 1")
-        .Tab("tab_chang_shield", 84, 162, 70, 20, "Set 2")
-        .Tab("tab_chang_bag", 200, 162, 128, 20, "Pages")
+    return layout.Tab("tab_chang_weapon", 12, 162, 142, 20, "Set 1", "Set 2")
+        .Tab("tab_chang_bag", 200, 162, 128, 20, "Page 1", "Page 2")
         .Add("itemslot", "slotbag", 10, 190, 320, 192, "cellsize 32 32 " + LayoutText::Picture("slot", 1))
         .Caption("lbl_coins", 12, 396, 60, "Coins")
         .Add("label", "lbl_money", 76, 396, 160, 16, "align right")

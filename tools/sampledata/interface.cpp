@@ -229,13 +229,13 @@ void AddScripts(Files& files)
     files["Data/Producer/SceneFadeOut.txt"] = "fade_out 0 255 2550 0\n";
     files["Data/Producer/shortkey.txt"] = "ds_zfar 60\n";
     files["Data/Scene/InitScene.txt"] = "rc_windowmouse 0\n";
-    // Every class stands on the stage map.
+    // Every class stands on the character screens' stage.
     std::string select;
     std::string create;
     for (std::uint8_t classId = 0; classId < kClasses; ++classId) {
         const std::string id = std::to_string(classId);
         for (std::string* file : {&select, &create}) {
-            *file += "mapindex " + id + " " + std::to_string(kStageMap) + "\n";
+            *file += "mapindex " + id + " " + std::to_string(kScreensMap) + "\n";
             *file += "position " + id + " 8 8\n";
             *file += "cameratarget " + id + " 8 1 8\n";
             *file += "stand " + id + " 1.0\n";

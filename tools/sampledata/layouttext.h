@@ -111,11 +111,16 @@ public:
         return Add("edit", name, x, y, w, h,
                    "maxlength " + std::to_string(maxLength) + (more.empty() ? "" : " " + more) + " color ffffffff " + Picture("slot", 2));
     }
-    // A tab button with the caption: the button's picture on its first page, the checked one on
-    // its second.
-    LayoutText& Tab(const std::string& name, int x, int y, int w, int h, const std::string& text)
+    // A tab button of two tabs side by side, each half its width with its caption: the two
+    // buttons it is clicked through (a layer above it, so that they take the mouse), named with its
+    // own name and "_tab1" and "_tab2"; the tab shown is the checked one.
+    LayoutText& Tab(const std::string& name, int x, int y, int w, int h, const std::string& first, const std::string& second)
     {
-        return Add("tab", name, x, y, w, h, Picture("btn", 1, "tab1") + " " + Picture("btn", 5, "tab2") + " " + ButtonTitle(text, w, h));
+        const int half = w / 2;
+        return Open("tab", name, x, y, w, h)
+            .Button(name + "_tab1", 0, 0, half, h, first, "layer 1")
+            .Button(name + "_tab2", half, 0, w - half, h, second, "layer 1")
+            .Close();
     }
 
     // A combo box of the width, its drop button at the right, with its items (index from 0, data

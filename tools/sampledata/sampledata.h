@@ -76,7 +76,8 @@ constexpr ClassPoints ClassPointsAt(std::uint8_t classId, std::uint16_t level, s
             base.mp + level * hundredths(growth.mpPerLevel) / 100 + spr * hundredths(growth.mpPerSpr) / 100,
             static_cast<float>(hundredths(growth.hpPerSecond)) * 0.01f, static_cast<float>(hundredths(growth.mpPerSecond)) * 0.01f};
 }
-// The map the game starts on, and the map the character screens stand on.
+// The map the game starts on; the second map, which the NPC's journey leads to; and the character
+// screens' stage: the second map's ground under a camera of its own.
 inline constexpr std::uint16_t kStartMap = 1;
 inline constexpr const char* kStartMapFile = "greenfold.map";
 inline constexpr const char* kStartMapName = "Greenfold";
@@ -85,6 +86,7 @@ inline constexpr std::uint16_t kStageMap = 100;
 inline constexpr const char* kStageMapFile = "stage.map";
 inline constexpr const char* kStageMapName = "Stagefield";
 inline constexpr std::uint32_t kStageMapSize = 16;
+inline constexpr std::uint16_t kScreensMap = 101;
 // The start map's two places, which the creation's start place window offers.
 inline constexpr const char* kStartPlaceNames[2] = {"Greenfold Square", "Greenfold Gate"};
 // The cell every character starts on (column, row), which the demo's character info gives.

@@ -70,7 +70,7 @@ const std::pair<const char*, const char*> kConstants[] = {
 // height above the target it looks at and its lowest and highest tilt (degrees); the same at its
 // farthest; then its distance, its turn (0 faces north, 180 south) and its tilt at the start.
 using MapCamera = std::array<const char*, 11>;
-// The game's maps: at its nearest 3 from its target, looking at a point 1.2 above it, tilted 5 to
+// The maps of the game: at its nearest 3 from its target, looking at a point 1.2 above it, tilted 5 to
 // 60 degrees; at its farthest 40 away, 1.6 above it, 15 to 80 degrees; it starts 12 away, facing
 // north, tilted 30 degrees down.
 constexpr MapCamera kFieldCamera = {"3", "1.2", "5", "60", "40", "1.6", "15", "80", "12", "0", "30"};
@@ -216,7 +216,8 @@ void AddTables(Files& files, const Ports& ports, Layout layout)
     files["Data/share/maplist.csv"] = SheetWriter()
                                           .Row(std::vector<std::string>(33, "Title"))
                                           .Row(MapRow(kStartMap, kStartMapName, kStartMapFile, kFieldCamera))
-                                          .Row(MapRow(kStageMap, kStageMapName, kStageMapFile, kStageCamera))
+                                          .Row(MapRow(kStageMap, kStageMapName, kStageMapFile, kFieldCamera))
+                                          .Row(MapRow(kScreensMap, "Stage", kStageMapFile, kStageCamera))
                                           .Row(MapRow(kNoMap, "Nowhere", kStageMapFile, kFieldCamera))
                                           .Text();
     files["Data/share/version.ini"] = SheetWriter().Row({"Version", kVersion}).Text();
@@ -229,6 +230,7 @@ void AddTables(Files& files, const Ports& ports, Layout layout)
     files["Data/bgsound.csv"] = SheetWriter()
                                     .Row({std::to_string(CLoginScene::kSound), kLoginSound, "0", "1"})
                                     .Row({std::to_string(kStageMap), kStageSound, "0", "1"})
+                                    .Row({std::to_string(kScreensMap), kStageSound, "0", "1"})
                                     .Row({std::to_string(kStartMap), kStartSound, "0", "1"})
                                     .Text();
 
