@@ -2,8 +2,9 @@
 // copy of the installed root, the player opening each tool from the start menu and reading the
 // screenshots the program captures. The map editor opens the workshop and draws its terrain, paths,
 // objects and kept-out cells; a tile paint, a height drag, their undo and redo and a keep-out edit
-// each change the picture where they were made and nowhere else; the map saved and opened again
-// shows as it was; the grid and the water show when their toggles are pressed. The character viewer
+// each change the picture where they were made and nowhere else; the palette's mark moves to the
+// tile chosen, which shows through it; the map saved and opened again shows as it was; the grid
+// and the water show when their toggles are pressed. The character viewer
 // lights its stage and draws the armour chosen with its texture pack on the skeleton chosen,
 // walking in the animation chosen, with no start menu behind it.
 
@@ -16,6 +17,8 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "load_through.h"
@@ -64,6 +67,31 @@ constexpr double kSame = 1.0;
 constexpr double kChanged = 3.0;
 
 Area Around(const int (&point)[2]) { return {point[0] - kReach, point[1] - kReach, point[0] + kReach, point[1] + kReach}; }
+
+// How much the picture's brightness varies over the area: the mean distance of each texel's
+// brightness (the mean of its channels) from the area's mean; near 0 where a flat colour covers it.
+double Spread(const Picture& picture, const Area& area)
+{
+    std::vector<double> brightness;
+    for (std::int32_t y = std::max(area.top, 0); y <= area.bottom && static_cast<std::uint32_t>(y) < picture.height; ++y)
+        for (std::int32_t x = std::max(area.left, 0); x <= area.right && static_cast<std::uint32_t>(x) < picture.width; ++x) {
+            const std::uint32_t texel = picture.texels[static_cast<std::size_t>(y) * picture.width + static_cast<std::size_t>(x)];
+            brightness.push_back(((texel >> 16 & 0xFFu) + (texel >> 8 & 0xFFu) + (texel & 0xFFu)) / 3.0);
+        }
+    if (brightness.empty())
+        return 0.0;
+    double mean = 0.0;
+    for (const double value : brightness)
+        mean += value / static_cast<double>(brightness.size());
+    double spread = 0.0;
+    for (const double value : brightness)
+        spread += std::abs(value - mean) / static_cast<double>(brightness.size());
+    return spread;
+}
+// How far inside a palette tile its picture is read, clear of the tile's rim; how much a tile's
+// brightness varies at least (its grain).
+constexpr int kMarkRim = 4;
+constexpr double kGrain = 1.5;
 
 // The frames a change takes to show.
 constexpr std::uint64_t kSettleFrames = 3;
@@ -141,6 +169,17 @@ TEST_F(ToolSceneTest, TheMapEditorDrawsTheWorkshopAndEveryEditAtOnce)
         painted[1] = tile.m_nCellY;
         return Maptool()->GetResMessenger().GetVertexLayer(painted[0], painted[1]) == kFirstLayer && !Maptool()->GetUndo().GetRecords().empty();
     });
+    // A drag begun on the palette's third tile chooses it: the mark moves over it.
+    Area tiles[2] = {};  // the first and the third tile of the palette
+    Then("the third tile", [] { return true; }, [this, &tiles] {
+        for (const auto& [name, area] : {std::pair{"pan_tile01", &tiles[0]}, std::pair{"pan_tile03", &tiles[1]}}) {
+            const CUICtrlDrawInfo& at = ToolControl("maptoolbar", name)->GetDrawInfo();
+            *area = {at.x + kMarkRim, at.y + kMarkRim, at.x + at.width - 1 - kMarkRim, at.y + at.height - 1 - kMarkRim};
+        }
+        const int middle[2] = {(tiles[1].left + tiles[1].right) / 2, (tiles[1].top + tiles[1].bottom) / 2};
+        m_pPlayer->Drag(middle[0], middle[1], middle[0] + 24, middle[1], 6);
+    });
+    ThenShot("mapeditor-tilemark", [this] { return Maptool()->GetEditTile().m_nTileIndex == 2 && !m_pPlayer->Busy(); });
 
     // The vertex tool moves the vertex where the drag begins up or down by the drag.
     std::vector<float> heights;  // every vertex's height before the drag
@@ -203,13 +242,23 @@ TEST_F(ToolSceneTest, TheMapEditorDrawsTheWorkshopAndEveryEditAtOnce)
     Play();
 
     std::map<std::string, Picture> shots = Shots();
-    for (const char* name : {"mapeditor-open", "mapeditor-tile", "mapeditor-height", "mapeditor-undo", "mapeditor-redo",
+    for (const char* name : {"mapeditor-open", "mapeditor-tile", "mapeditor-tilemark", "mapeditor-height", "mapeditor-undo", "mapeditor-redo",
                              "mapeditor-keepout", "mapeditor-reopened", "mapeditor"})
         ASSERT_EQ(shots.count(name), 1u) << name;
     // The terrain fills the view below the horizon.
     EXPECT_GT(EndToEnd::LitShare(shots["mapeditor-open"], {0, 400, 1023, 767}, 48), 0.95) << "the terrain below the horizon";
     EXPECT_GT(EndToEnd::Difference(shots["mapeditor-open"], shots["mapeditor"], kTerrain), kChanged) << "the grid and the water";
     ExpectChangedOnlyAround(shots["mapeditor"], shots["mapeditor-tile"], kPathPoint, "the tile paint");
+    // The mark moves from the first tile (chosen at the start) to the third, and the tile under it
+    // shows through: its grain stays.
+    const Picture& firstMarked = shots["mapeditor-tile"];
+    const Picture& thirdMarked = shots["mapeditor-tilemark"];
+    EXPECT_GT(EndToEnd::Difference(firstMarked, thirdMarked, tiles[0]), kChanged) << "the mark leaves the first tile";
+    EXPECT_GT(EndToEnd::Difference(firstMarked, thirdMarked, tiles[1]), kChanged) << "the mark comes over the third tile";
+    for (const auto& [tile, marked, unmarked] : {std::tuple{tiles[0], &firstMarked, &thirdMarked}, std::tuple{tiles[1], &thirdMarked, &firstMarked}}) {
+        EXPECT_GT(Spread(*unmarked, tile), kGrain) << "a tile of the palette shows its grain";
+        EXPECT_GT(Spread(*marked, tile), Spread(*unmarked, tile) / 2.0) << "a marked tile shows through its mark";
+    }
     ExpectChangedOnlyAround(shots["mapeditor-tile"], shots["mapeditor-height"], kDragFrom, "the height drag");
     EXPECT_LT(EndToEnd::Difference(shots["mapeditor-tile"], shots["mapeditor-undo"], Around(kDragFrom)), kSame) << "the undo";
     EXPECT_LT(EndToEnd::Difference(shots["mapeditor-height"], shots["mapeditor-redo"], Around(kDragFrom)), kSame) << "the redo";
