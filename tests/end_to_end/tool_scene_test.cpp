@@ -5,8 +5,8 @@
 // each change the picture where they were made and nowhere else; the palette's mark moves to the
 // tile chosen, which shows through it; the map saved and opened again shows as it was; the grid
 // and the water show when their toggles are pressed. The character viewer
-// lights its stage and draws the armour chosen with its texture pack on the skeleton chosen,
-// walking in the animation chosen, with no start menu behind it.
+// lights its stage and draws the armour chosen with its texture pack on the skeleton chosen, with
+// no start menu behind it: the walk chosen plays on, the stand chosen after it stays still.
 
 #include <gmock/gmock.h>
 
@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -30,6 +31,7 @@
 #include "module/modelcenter/toolmodel/toolmodel_implement/maptool/maptool.h"
 #include "module/modelcenter/toolmodel/toolmodel_implement/maptool/maptoolattribute.h"
 #include "module/modelcenter/toolmodel/toolmodel_implement/toolobject/toolobject.h"
+#include "module/system/util/util.h"
 #include "platform/input.h"
 #include "player_backend.h"
 #include "road_driver.h"
@@ -93,8 +95,13 @@ double Spread(const Picture& picture, const Area& area)
 constexpr int kMarkRim = 4;
 constexpr double kGrain = 1.5;
 
-// The frames a change takes to show.
+// The frames a change takes to show, and the frames a character takes to load.
 constexpr std::uint64_t kSettleFrames = 3;
+constexpr std::uint64_t kLoadFrames = 60;
+// A while in milliseconds of game time, well inside an animation's one second; the time a new
+// character takes to fade in, and more.
+constexpr std::uint32_t kWhile = 300;
+constexpr std::uint32_t kFadeIn = 2500;
 
 class ToolSceneTest : public EndToEnd::ToolPlayerTest {
 protected:
@@ -106,6 +113,14 @@ protected:
         auto since = std::make_shared<std::uint64_t>(0);
         Then("ready for the picture " + as, std::move(ready), [this, since] { *since = Screen().Frames(); });
         ThenCapture(as, [this, since, frames] { return Screen().Frames() > *since + frames; });
+    }
+    // Queues the steps that wait, once the steps before are done, until the game time has moved on
+    // by the milliseconds and ready holds, then capture the screen as the name.
+    void ThenShotLater(const std::string& as, std::function<bool()> ready, std::uint32_t milliseconds = kWhile)
+    {
+        auto since = std::make_shared<std::uint32_t>(0);
+        Then("a while before the picture " + as, [] { return true; }, [since] { *since = Clock::GameTime(); });
+        ThenShot(as, [since, milliseconds, ready = std::move(ready)] { return Clock::GameTime() - *since >= milliseconds && ready(); });
     }
     // The captures by their names, each kept beside the test (TALMIRE_SCREENSHOTS) under its name.
     std::map<std::string, Picture> Shots()
@@ -296,11 +311,14 @@ TEST_F(ToolSceneTest, TheViewerDrawsTheArmourOnTheSkeletonWalkingOnALitStage)
          [this, window] { ClickOnTool(ToolControl(window, "btn_mesh")); });
     ThenChoose("the mesh", "Mesh/", {"Item", "Armor", "Coat"}, "SWD_EQU_COT_00.mesh");
     ThenChoose("the texture pack", "TexturePack/", {"Item", "Armor", "Coat"}, "SWD_EQU_COT_00.tpack");
-    // The stage before the character: only the lit ground, and no start menu behind the viewer.
-    ThenShot("viewer-stage", [this] {
+    // The stage before the character: only the lit ground, and no start menu behind the viewer;
+    // with nothing to play, a picture a while later shows the same.
+    const auto stageOnly = [this] {
         return FileDialog() == nullptr && Viewer() != nullptr && Viewer()->GetMeshes().size() == 1 && Viewer()->GetDoll() == nullptr &&
                !m_pPlayer->Busy();
-    });
+    };
+    ThenShot("viewer-stage", stageOnly);
+    ThenShotLater("viewer-stage-later", stageOnly);
     Then("the animation's button", [this] {
         EXPECT_FALSE(Screen().Shows("Map Editor")) << "the start menu behind the viewer";
         EXPECT_FALSE(Screen().Shows("Play")) << "the start menu behind the viewer";
@@ -308,21 +326,38 @@ TEST_F(ToolSceneTest, TheViewerDrawsTheArmourOnTheSkeletonWalkingOnALitStage)
     },
          [this, window] { ClickOnTool(ToolControl(window, "btn_anim")); });
     ThenChoose("the animation", "Anim/", {}, SampleData::kWalkAnimation);
-    constexpr std::uint64_t kLoadFrames = 60;
-    ThenShot("viewer", [this] { return FileDialog() == nullptr && Viewer()->GetDoll() != nullptr && !m_pPlayer->Busy(); }, kLoadFrames);
+    // The character walks on in its animation: two pictures a while apart differ where it walks.
+    const auto playing = [this](const char* animation) {
+        return [this, animation] {
+            return FileDialog() == nullptr && Viewer()->GetDoll() != nullptr && Viewer()->GetAnimation() == animation && !m_pPlayer->Busy();
+        };
+    };
+    ThenShot("viewer", playing(SampleData::kWalkAnimation), kLoadFrames);
+    ThenShotLater("viewer-later", playing(SampleData::kWalkAnimation));
+    // Standing, once faded in, it stays where it stands.
+    Then("the animation's button again", [] { return true; }, [this, window] { ClickOnTool(ToolControl(window, "btn_anim")); });
+    ThenChoose("the standing", "Anim/", {}, SampleData::kStandAnimation);
+    ThenShotLater("viewer-standing", playing(SampleData::kStandAnimation), kFadeIn);
+    ThenShotLater("viewer-standing-later", playing(SampleData::kStandAnimation));
     ThenLeave("the viewer's pictures", [] { return true; });
     Play();
 
     std::map<std::string, Picture> shots = Shots();
-    ASSERT_EQ(shots.count("viewer-stage"), 1u);
-    ASSERT_EQ(shots.count("viewer"), 1u);
+    for (const char* name : {"viewer-stage", "viewer-stage-later", "viewer", "viewer-later", "viewer-standing", "viewer-standing-later"})
+        ASSERT_EQ(shots.count(name), 1u) << name;
     // The lit ground fills the view around the character's place in the middle.
     constexpr Area kStage{300, 300, 1023, 767};
     EXPECT_GT(EndToEnd::LitShare(shots["viewer-stage"], kStage, 48), 0.95) << "the lit stage";
-    // The armour stands in the middle of the view, and nowhere else changed.
-    constexpr Area kMiddle{464, 384, 560, 480};
-    EXPECT_GT(EndToEnd::Difference(shots["viewer-stage"], shots["viewer"], kMiddle), kChanged) << "the armour drawn";
-    EXPECT_LT(EndToEnd::Difference(shots["viewer-stage"], shots["viewer"], {700, 600, 1023, 767}), kSame) << "the stage around it";
+    // The armour stands in the middle of the view and walks away from the camera, and nowhere else
+    // changed.
+    constexpr Area kWalk{440, 270, 584, 480};
+    constexpr Area kAside{700, 600, 1023, 767};
+    EXPECT_GT(EndToEnd::Difference(shots["viewer-stage"], shots["viewer"], kWalk), kChanged) << "the armour drawn";
+    EXPECT_LT(EndToEnd::Difference(shots["viewer-stage"], shots["viewer"], kAside), kSame) << "the stage around it";
+    EXPECT_LT(EndToEnd::Difference(shots["viewer-stage"], shots["viewer-stage-later"], kWalk), kSame) << "the stage alone stays still";
+    EXPECT_GT(EndToEnd::Difference(shots["viewer"], shots["viewer-later"], kWalk), kChanged) << "the walk plays on";
+    EXPECT_GT(EndToEnd::Difference(shots["viewer-stage"], shots["viewer-standing"], kWalk), kChanged) << "the armour drawn standing";
+    EXPECT_LT(EndToEnd::Difference(shots["viewer-standing"], shots["viewer-standing-later"], kWalk), kSame) << "the standing stays";
 }
 
 } // namespace Scene
