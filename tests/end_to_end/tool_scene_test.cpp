@@ -4,7 +4,7 @@
 // objects and kept-out cells; a tile paint, a height drag, their undo and redo and a keep-out edit
 // each change the picture where they were made and nowhere else; the palette's mark moves to the
 // tile chosen, which shows through it; the map saved and opened again shows as it was; the grid
-// and the water show when their toggles are pressed. The character viewer
+// (its lines whole) and the water show when their toggles are pressed. The character viewer
 // lights its stage and draws the armour chosen with its texture pack on the skeleton chosen, with
 // no start menu behind it: the walk chosen plays on, the stand chosen after it stays still.
 
@@ -90,6 +90,25 @@ double Spread(const Picture& picture, const Area& area)
         spread += std::abs(value - mean) / static_cast<double>(brightness.size());
     return spread;
 }
+// The share of the area's texels (0 to 1) that the second picture shows darker than the first by
+// the step at least (of the mean of the channels).
+double DarkenedShare(const Picture& before, const Picture& after, const Area& area, double step)
+{
+    std::size_t darker = 0, count = 0;
+    const auto brightness = [](std::uint32_t texel) { return ((texel >> 16 & 0xFFu) + (texel >> 8 & 0xFFu) + (texel & 0xFFu)) / 3.0; };
+    for (std::int32_t y = std::max(area.top, 0); y <= area.bottom && static_cast<std::uint32_t>(y) < before.height; ++y)
+        for (std::int32_t x = std::max(area.left, 0); x <= area.right && static_cast<std::uint32_t>(x) < before.width; ++x, ++count) {
+            const std::size_t at = static_cast<std::size_t>(y) * before.width + static_cast<std::size_t>(x);
+            if (at < after.texels.size() && brightness(after.texels[at]) <= brightness(before.texels[at]) - step)
+                ++darker;
+        }
+    return count == 0 ? 0.0 : static_cast<double>(darker) / static_cast<double>(count);
+}
+// How much darker the grid's lines show than the ground under them, at least; the share of the
+// ground they darken where every line shows whole (about one texel in sixteen; half that where the
+// ground hides them in part).
+constexpr double kLineStep = 24.0;
+constexpr double kWholeGrid = 0.045;
 // How far inside a palette tile its picture is read, clear of the tile's rim; how much a tile's
 // brightness varies at least (its grain).
 constexpr int kMarkRim = 4;
@@ -263,6 +282,7 @@ TEST_F(ToolSceneTest, TheMapEditorDrawsTheWorkshopAndEveryEditAtOnce)
     // The terrain fills the view below the horizon.
     EXPECT_GT(EndToEnd::LitShare(shots["mapeditor-open"], {0, 400, 1023, 767}, 48), 0.95) << "the terrain below the horizon";
     EXPECT_GT(EndToEnd::Difference(shots["mapeditor-open"], shots["mapeditor"], kTerrain), kChanged) << "the grid and the water";
+    EXPECT_GT(DarkenedShare(shots["mapeditor-open"], shots["mapeditor"], kUntouched, kLineStep), kWholeGrid) << "the grid's lines run whole";
     ExpectChangedOnlyAround(shots["mapeditor"], shots["mapeditor-tile"], kPathPoint, "the tile paint");
     // The mark moves from the first tile (chosen at the start) to the third, and the tile under it
     // shows through: its grain stays.
