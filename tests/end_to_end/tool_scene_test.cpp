@@ -298,10 +298,9 @@ TEST_F(ToolSceneTest, TheMapEditorDrawsTheWorkshopAndEveryEditAtOnce)
     EXPECT_LT(EndToEnd::Difference(shots["mapeditor-tile"], shots["mapeditor-undo"], Around(kDragFrom)), kSame) << "the undo";
     EXPECT_LT(EndToEnd::Difference(shots["mapeditor-height"], shots["mapeditor-redo"], Around(kDragFrom)), kSame) << "the redo";
     ExpectChangedOnlyAround(shots["mapeditor-redo"], shots["mapeditor-keepout"], kKeepOutPoint, "the keep-out cell");
-    // Opened again (its grid hidden, as every map opens), the map shows the edits where they were.
-    for (const int (*point)[2] : {&kPathPoint, &kKeepOutPoint})
-        EXPECT_GT(EndToEnd::Difference(shots["mapeditor-open"], shots["mapeditor-reopened"], Around(*point)), kChanged) << "an edit opened again";
-    EXPECT_LT(EndToEnd::Difference(shots["mapeditor-open"], shots["mapeditor-reopened"], kUntouched), kSame) << "the rest opened again";
+    // Opened again, the map shows as it did before the save: every edit where it was made, and the
+    // grid and the water still shown as their toggles stand.
+    EXPECT_LT(EndToEnd::Difference(shots["mapeditor-keepout"], shots["mapeditor-reopened"], kTerrain), kSame) << "the map opened again";
 
     // The saved map holds the paint and the moved vertex.
     Framework::DriverKernel::Data::Map map;
