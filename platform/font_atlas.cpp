@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <strings.h>
+#include <vector>
 
 #include "platform/process.h"
 
@@ -55,14 +56,50 @@ std::uint32_t NextCodePoint(const char* text, std::size_t length, std::size_t& a
 
 bool IsBoldFace(FT_Face face) { return (face->style_flags & FT_STYLE_FLAG_BOLD) != 0; }
 
+constexpr std::uint32_t kReverseSolidus = 0x5C;
+
+// Whether the face draws the two characters with one outline (in the face's own units).
+bool SameOutline(FT_Face face, std::uint32_t first, std::uint32_t second)
+{
+    const FT_UInt a = FT_Get_Char_Index(face, first), b = FT_Get_Char_Index(face, second);
+    if (a == 0 || b == 0)
+        return false;
+    if (a == b)
+        return true;
+    if (FT_Load_Glyph(face, a, FT_LOAD_NO_SCALE) != 0 || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+        return false;
+    const FT_Outline& outline = face->glyph->outline;
+    const std::vector<FT_Vector> points(outline.points, outline.points + outline.n_points);
+    const std::vector<short> contours(outline.contours, outline.contours + outline.n_contours);
+    if (FT_Load_Glyph(face, b, FT_LOAD_NO_SCALE) != 0 || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+        return false;
+    const FT_Outline& other = face->glyph->outline;
+    return std::equal(points.begin(), points.end(), other.points, other.points + other.n_points,
+                      [](const FT_Vector& p, const FT_Vector& q) { return p.x == q.x && p.y == q.y; }) &&
+           std::equal(contours.begin(), contours.end(), other.contours, other.contours + other.n_contours);
+}
+
+// Whether the face draws a currency sign (the won's or the yen's outline) for the reverse solidus,
+// as faces made for the Korean and Japanese code pages do.
+bool DrawsCurrencyForReverseSolidus(FT_Face face)
+{
+    return SameOutline(face, kReverseSolidus, 0x20A9) || SameOutline(face, kReverseSolidus, 0xA5);
+}
+
 } // namespace
 
 struct GlyphAtlas::Face {
     FT_Face face = nullptr;
+    // The stock face that draws the reverse solidus in place of a face that draws a currency sign
+    // there; null when the face's own serves.
+    FT_Face solidus = nullptr;
+    bool solidusEmbolden = false;
     ~Face()
     {
-        if (face != nullptr)
-            FT_Done_Face(face);
+        for (FT_Face made : {face, solidus}) {
+            if (made != nullptr)
+                FT_Done_Face(made);
+        }
     }
 };
 
@@ -115,6 +152,19 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::Create(const FontDescription& descriptio
     }
     if (FT_Request_Size(face, &request) != 0)
         return nullptr;
+    if (DrawsCurrencyForReverseSolidus(face)) {
+        for (const char* path : {bold ? kStockBoldFace : kStockFace, kStockFace}) {
+            FT_Face stock = nullptr;
+            if (FT_New_Face(library, path, 0, &stock) != 0)
+                continue;
+            if (FT_IS_SCALABLE(stock) && FT_Request_Size(stock, &request) == 0) {
+                atlas->m_face->solidus = stock;
+                atlas->m_face->solidusEmbolden = bold && !IsBoldFace(stock);
+                break;
+            }
+            FT_Done_Face(stock);
+        }
+    }
     const FT_Size_Metrics& metrics = face->size->metrics;
     atlas->m_ascent = static_cast<std::int32_t>((metrics.ascender + 63) / 64);
     atlas->m_cellHeight = description.height > 0 ? description.height
@@ -127,6 +177,8 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::Create(const FontDescription& descriptio
         if (average > 0.0) {
             FT_Matrix stretch{static_cast<FT_Fixed>(description.width / average * 65536.0), 0, 0, 0x10000};
             FT_Set_Transform(face, &stretch, nullptr);
+            if (atlas->m_face->solidus != nullptr)
+                FT_Set_Transform(atlas->m_face->solidus, &stretch, nullptr);
         }
     }
     atlas->m_size = kFirstAtlasSize;
@@ -198,10 +250,11 @@ const GlyphAtlas::Glyph& GlyphAtlas::Find(std::uint32_t codePoint)
     if (found != m_glyphs.end())
         return found->second;
     Glyph glyph;
-    FT_Face face = m_face->face;
+    const bool standIn = codePoint == kReverseSolidus && m_face->solidus != nullptr;
+    FT_Face face = standIn ? m_face->solidus : m_face->face;
     const FT_UInt index = FT_Get_Char_Index(face, codePoint);
     if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0) {
-        if (m_embolden)
+        if (standIn ? m_face->solidusEmbolden : m_embolden)
             FT_GlyphSlot_Embolden(face->glyph);
         if (m_oblique)
             FT_GlyphSlot_Oblique(face->glyph);

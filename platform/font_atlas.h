@@ -26,7 +26,9 @@ public:
     };
 
     // The atlas of the description's face: the registered font of that family, else the system's
-    // stock face (bold where the weight asks); null when no face file can be opened.
+    // stock face (bold where the weight asks); null when no face file can be opened. A face that
+    // draws a currency sign (won, yen) at the reverse solidus's place has that one character drawn
+    // from the stock face at the same size, so that a path shows its separators.
     static std::unique_ptr<GlyphAtlas> Create(const FontDescription& description);
     ~GlyphAtlas();
     GlyphAtlas(const GlyphAtlas&) = delete;

@@ -124,11 +124,13 @@ technique MapLight3
     }
 }
 
+// The grid's lines and the highlighted cells lie on the terrain's own surface: they are drawn a
+// hair nearer the eye, so that the surface under them never hides them in part.
 technique MapGrid
 {
     pass p0
     {
-        vertex %{ void main() { PlainVertex(); } %}
+        vertex %{ void main() { PlainVertex(); gl_Position.z -= 0.0005 * gl_Position.w; } %}
         fragment %{ void main() { oColor = color * texture(diffuseTexture, vTexCoord); } %}
     }
 }

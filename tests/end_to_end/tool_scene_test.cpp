@@ -2,10 +2,11 @@
 // copy of the installed root, the player opening each tool from the start menu and reading the
 // screenshots the program captures. The map editor opens the workshop and draws its terrain, paths,
 // objects and kept-out cells; a tile paint, a height drag, their undo and redo and a keep-out edit
-// each change the picture where they were made and nowhere else; the map saved and opened again
-// shows as it was; the grid and the water show when their toggles are pressed. The character viewer
-// lights its stage and draws the armour chosen with its texture pack on the skeleton chosen,
-// walking in the animation chosen, with no start menu behind it.
+// each change the picture where they were made and nowhere else; the palette's mark moves to the
+// tile chosen, which shows through it; the map saved and opened again shows as it was; the grid
+// (its lines whole) and the water show when their toggles are pressed. The character viewer
+// lights its stage and draws the armour chosen with its texture pack on the skeleton chosen, with
+// no start menu behind it: the walk chosen plays on, the stand chosen after it stays still.
 
 #include <gmock/gmock.h>
 
@@ -15,7 +16,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "load_through.h"
@@ -27,6 +31,7 @@
 #include "module/modelcenter/toolmodel/toolmodel_implement/maptool/maptool.h"
 #include "module/modelcenter/toolmodel/toolmodel_implement/maptool/maptoolattribute.h"
 #include "module/modelcenter/toolmodel/toolmodel_implement/toolobject/toolobject.h"
+#include "module/system/util/util.h"
 #include "platform/input.h"
 #include "player_backend.h"
 #include "road_driver.h"
@@ -65,8 +70,57 @@ constexpr double kChanged = 3.0;
 
 Area Around(const int (&point)[2]) { return {point[0] - kReach, point[1] - kReach, point[0] + kReach, point[1] + kReach}; }
 
-// The frames a change takes to show.
+// How much the picture's brightness varies over the area: the mean distance of each texel's
+// brightness (the mean of its channels) from the area's mean; near 0 where a flat colour covers it.
+double Spread(const Picture& picture, const Area& area)
+{
+    std::vector<double> brightness;
+    for (std::int32_t y = std::max(area.top, 0); y <= area.bottom && static_cast<std::uint32_t>(y) < picture.height; ++y)
+        for (std::int32_t x = std::max(area.left, 0); x <= area.right && static_cast<std::uint32_t>(x) < picture.width; ++x) {
+            const std::uint32_t texel = picture.texels[static_cast<std::size_t>(y) * picture.width + static_cast<std::size_t>(x)];
+            brightness.push_back(((texel >> 16 & 0xFFu) + (texel >> 8 & 0xFFu) + (texel & 0xFFu)) / 3.0);
+        }
+    if (brightness.empty())
+        return 0.0;
+    double mean = 0.0;
+    for (const double value : brightness)
+        mean += value / static_cast<double>(brightness.size());
+    double spread = 0.0;
+    for (const double value : brightness)
+        spread += std::abs(value - mean) / static_cast<double>(brightness.size());
+    return spread;
+}
+// The share of the area's texels (0 to 1) that the second picture shows darker than the first by
+// the step at least (of the mean of the channels).
+double DarkenedShare(const Picture& before, const Picture& after, const Area& area, double step)
+{
+    std::size_t darker = 0, count = 0;
+    const auto brightness = [](std::uint32_t texel) { return ((texel >> 16 & 0xFFu) + (texel >> 8 & 0xFFu) + (texel & 0xFFu)) / 3.0; };
+    for (std::int32_t y = std::max(area.top, 0); y <= area.bottom && static_cast<std::uint32_t>(y) < before.height; ++y)
+        for (std::int32_t x = std::max(area.left, 0); x <= area.right && static_cast<std::uint32_t>(x) < before.width; ++x, ++count) {
+            const std::size_t at = static_cast<std::size_t>(y) * before.width + static_cast<std::size_t>(x);
+            if (at < after.texels.size() && brightness(after.texels[at]) <= brightness(before.texels[at]) - step)
+                ++darker;
+        }
+    return count == 0 ? 0.0 : static_cast<double>(darker) / static_cast<double>(count);
+}
+// How much darker the grid's lines show than the ground under them, at least; the share of the
+// ground they darken where every line shows whole (about one texel in sixteen; half that where the
+// ground hides them in part).
+constexpr double kLineStep = 24.0;
+constexpr double kWholeGrid = 0.045;
+// How far inside a palette tile its picture is read, clear of the tile's rim; how much a tile's
+// brightness varies at least (its grain).
+constexpr int kMarkRim = 4;
+constexpr double kGrain = 1.5;
+
+// The frames a change takes to show, and the frames a character takes to load.
 constexpr std::uint64_t kSettleFrames = 3;
+constexpr std::uint64_t kLoadFrames = 60;
+// A while in milliseconds of game time, well inside an animation's one second; the time a new
+// character takes to fade in, and more.
+constexpr std::uint32_t kWhile = 300;
+constexpr std::uint32_t kFadeIn = 2500;
 
 class ToolSceneTest : public EndToEnd::ToolPlayerTest {
 protected:
@@ -78,6 +132,14 @@ protected:
         auto since = std::make_shared<std::uint64_t>(0);
         Then("ready for the picture " + as, std::move(ready), [this, since] { *since = Screen().Frames(); });
         ThenCapture(as, [this, since, frames] { return Screen().Frames() > *since + frames; });
+    }
+    // Queues the steps that wait, once the steps before are done, until the game time has moved on
+    // by the milliseconds and ready holds, then capture the screen as the name.
+    void ThenShotLater(const std::string& as, std::function<bool()> ready, std::uint32_t milliseconds = kWhile)
+    {
+        auto since = std::make_shared<std::uint32_t>(0);
+        Then("a while before the picture " + as, [] { return true; }, [since] { *since = Clock::GameTime(); });
+        ThenShot(as, [since, milliseconds, ready = std::move(ready)] { return Clock::GameTime() - *since >= milliseconds && ready(); });
     }
     // The captures by their names, each kept beside the test (TALMIRE_SCREENSHOTS) under its name.
     std::map<std::string, Picture> Shots()
@@ -141,6 +203,17 @@ TEST_F(ToolSceneTest, TheMapEditorDrawsTheWorkshopAndEveryEditAtOnce)
         painted[1] = tile.m_nCellY;
         return Maptool()->GetResMessenger().GetVertexLayer(painted[0], painted[1]) == kFirstLayer && !Maptool()->GetUndo().GetRecords().empty();
     });
+    // A drag begun on the palette's third tile chooses it: the mark moves over it.
+    Area tiles[2] = {};  // the first and the third tile of the palette
+    Then("the third tile", [] { return true; }, [this, &tiles] {
+        for (const auto& [name, area] : {std::pair{"pan_tile01", &tiles[0]}, std::pair{"pan_tile03", &tiles[1]}}) {
+            const CUICtrlDrawInfo& at = ToolControl("maptoolbar", name)->GetDrawInfo();
+            *area = {at.x + kMarkRim, at.y + kMarkRim, at.x + at.width - 1 - kMarkRim, at.y + at.height - 1 - kMarkRim};
+        }
+        const int middle[2] = {(tiles[1].left + tiles[1].right) / 2, (tiles[1].top + tiles[1].bottom) / 2};
+        m_pPlayer->Drag(middle[0], middle[1], middle[0] + 24, middle[1], 6);
+    });
+    ThenShot("mapeditor-tilemark", [this] { return Maptool()->GetEditTile().m_nTileIndex == 2 && !m_pPlayer->Busy(); });
 
     // The vertex tool moves the vertex where the drag begins up or down by the drag.
     std::vector<float> heights;  // every vertex's height before the drag
@@ -203,21 +276,31 @@ TEST_F(ToolSceneTest, TheMapEditorDrawsTheWorkshopAndEveryEditAtOnce)
     Play();
 
     std::map<std::string, Picture> shots = Shots();
-    for (const char* name : {"mapeditor-open", "mapeditor-tile", "mapeditor-height", "mapeditor-undo", "mapeditor-redo",
+    for (const char* name : {"mapeditor-open", "mapeditor-tile", "mapeditor-tilemark", "mapeditor-height", "mapeditor-undo", "mapeditor-redo",
                              "mapeditor-keepout", "mapeditor-reopened", "mapeditor"})
         ASSERT_EQ(shots.count(name), 1u) << name;
     // The terrain fills the view below the horizon.
     EXPECT_GT(EndToEnd::LitShare(shots["mapeditor-open"], {0, 400, 1023, 767}, 48), 0.95) << "the terrain below the horizon";
     EXPECT_GT(EndToEnd::Difference(shots["mapeditor-open"], shots["mapeditor"], kTerrain), kChanged) << "the grid and the water";
+    EXPECT_GT(DarkenedShare(shots["mapeditor-open"], shots["mapeditor"], kUntouched, kLineStep), kWholeGrid) << "the grid's lines run whole";
     ExpectChangedOnlyAround(shots["mapeditor"], shots["mapeditor-tile"], kPathPoint, "the tile paint");
+    // The mark moves from the first tile (chosen at the start) to the third, and the tile under it
+    // shows through: its grain stays.
+    const Picture& firstMarked = shots["mapeditor-tile"];
+    const Picture& thirdMarked = shots["mapeditor-tilemark"];
+    EXPECT_GT(EndToEnd::Difference(firstMarked, thirdMarked, tiles[0]), kChanged) << "the mark leaves the first tile";
+    EXPECT_GT(EndToEnd::Difference(firstMarked, thirdMarked, tiles[1]), kChanged) << "the mark comes over the third tile";
+    for (const auto& [tile, marked, unmarked] : {std::tuple{tiles[0], &firstMarked, &thirdMarked}, std::tuple{tiles[1], &thirdMarked, &firstMarked}}) {
+        EXPECT_GT(Spread(*unmarked, tile), kGrain) << "a tile of the palette shows its grain";
+        EXPECT_GT(Spread(*marked, tile), Spread(*unmarked, tile) / 2.0) << "a marked tile shows through its mark";
+    }
     ExpectChangedOnlyAround(shots["mapeditor-tile"], shots["mapeditor-height"], kDragFrom, "the height drag");
     EXPECT_LT(EndToEnd::Difference(shots["mapeditor-tile"], shots["mapeditor-undo"], Around(kDragFrom)), kSame) << "the undo";
     EXPECT_LT(EndToEnd::Difference(shots["mapeditor-height"], shots["mapeditor-redo"], Around(kDragFrom)), kSame) << "the redo";
     ExpectChangedOnlyAround(shots["mapeditor-redo"], shots["mapeditor-keepout"], kKeepOutPoint, "the keep-out cell");
-    // Opened again (its grid hidden, as every map opens), the map shows the edits where they were.
-    for (const int (*point)[2] : {&kPathPoint, &kKeepOutPoint})
-        EXPECT_GT(EndToEnd::Difference(shots["mapeditor-open"], shots["mapeditor-reopened"], Around(*point)), kChanged) << "an edit opened again";
-    EXPECT_LT(EndToEnd::Difference(shots["mapeditor-open"], shots["mapeditor-reopened"], kUntouched), kSame) << "the rest opened again";
+    // Opened again, the map shows as it did before the save: every edit where it was made, and the
+    // grid and the water still shown as their toggles stand.
+    EXPECT_LT(EndToEnd::Difference(shots["mapeditor-keepout"], shots["mapeditor-reopened"], kTerrain), kSame) << "the map opened again";
 
     // The saved map holds the paint and the moved vertex.
     Framework::DriverKernel::Data::Map map;
@@ -247,11 +330,14 @@ TEST_F(ToolSceneTest, TheViewerDrawsTheArmourOnTheSkeletonWalkingOnALitStage)
          [this, window] { ClickOnTool(ToolControl(window, "btn_mesh")); });
     ThenChoose("the mesh", "Mesh/", {"Item", "Armor", "Coat"}, "SWD_EQU_COT_00.mesh");
     ThenChoose("the texture pack", "TexturePack/", {"Item", "Armor", "Coat"}, "SWD_EQU_COT_00.tpack");
-    // The stage before the character: only the lit ground, and no start menu behind the viewer.
-    ThenShot("viewer-stage", [this] {
+    // The stage before the character: only the lit ground, and no start menu behind the viewer;
+    // with nothing to play, a picture a while later shows the same.
+    const auto stageOnly = [this] {
         return FileDialog() == nullptr && Viewer() != nullptr && Viewer()->GetMeshes().size() == 1 && Viewer()->GetDoll() == nullptr &&
                !m_pPlayer->Busy();
-    });
+    };
+    ThenShot("viewer-stage", stageOnly);
+    ThenShotLater("viewer-stage-later", stageOnly);
     Then("the animation's button", [this] {
         EXPECT_FALSE(Screen().Shows("Map Editor")) << "the start menu behind the viewer";
         EXPECT_FALSE(Screen().Shows("Play")) << "the start menu behind the viewer";
@@ -259,21 +345,38 @@ TEST_F(ToolSceneTest, TheViewerDrawsTheArmourOnTheSkeletonWalkingOnALitStage)
     },
          [this, window] { ClickOnTool(ToolControl(window, "btn_anim")); });
     ThenChoose("the animation", "Anim/", {}, SampleData::kWalkAnimation);
-    constexpr std::uint64_t kLoadFrames = 60;
-    ThenShot("viewer", [this] { return FileDialog() == nullptr && Viewer()->GetDoll() != nullptr && !m_pPlayer->Busy(); }, kLoadFrames);
+    // The character walks on in its animation: two pictures a while apart differ where it walks.
+    const auto playing = [this](const char* animation) {
+        return [this, animation] {
+            return FileDialog() == nullptr && Viewer()->GetDoll() != nullptr && Viewer()->GetAnimation() == animation && !m_pPlayer->Busy();
+        };
+    };
+    ThenShot("viewer", playing(SampleData::kWalkAnimation), kLoadFrames);
+    ThenShotLater("viewer-later", playing(SampleData::kWalkAnimation));
+    // Standing, once faded in, it stays where it stands.
+    Then("the animation's button again", [] { return true; }, [this, window] { ClickOnTool(ToolControl(window, "btn_anim")); });
+    ThenChoose("the standing", "Anim/", {}, SampleData::kStandAnimation);
+    ThenShotLater("viewer-standing", playing(SampleData::kStandAnimation), kFadeIn);
+    ThenShotLater("viewer-standing-later", playing(SampleData::kStandAnimation));
     ThenLeave("the viewer's pictures", [] { return true; });
     Play();
 
     std::map<std::string, Picture> shots = Shots();
-    ASSERT_EQ(shots.count("viewer-stage"), 1u);
-    ASSERT_EQ(shots.count("viewer"), 1u);
+    for (const char* name : {"viewer-stage", "viewer-stage-later", "viewer", "viewer-later", "viewer-standing", "viewer-standing-later"})
+        ASSERT_EQ(shots.count(name), 1u) << name;
     // The lit ground fills the view around the character's place in the middle.
     constexpr Area kStage{300, 300, 1023, 767};
     EXPECT_GT(EndToEnd::LitShare(shots["viewer-stage"], kStage, 48), 0.95) << "the lit stage";
-    // The armour stands in the middle of the view, and nowhere else changed.
-    constexpr Area kMiddle{464, 384, 560, 480};
-    EXPECT_GT(EndToEnd::Difference(shots["viewer-stage"], shots["viewer"], kMiddle), kChanged) << "the armour drawn";
-    EXPECT_LT(EndToEnd::Difference(shots["viewer-stage"], shots["viewer"], {700, 600, 1023, 767}), kSame) << "the stage around it";
+    // The armour stands in the middle of the view and walks away from the camera, and nowhere else
+    // changed.
+    constexpr Area kWalk{440, 270, 584, 480};
+    constexpr Area kAside{700, 600, 1023, 767};
+    EXPECT_GT(EndToEnd::Difference(shots["viewer-stage"], shots["viewer"], kWalk), kChanged) << "the armour drawn";
+    EXPECT_LT(EndToEnd::Difference(shots["viewer-stage"], shots["viewer"], kAside), kSame) << "the stage around it";
+    EXPECT_LT(EndToEnd::Difference(shots["viewer-stage"], shots["viewer-stage-later"], kWalk), kSame) << "the stage alone stays still";
+    EXPECT_GT(EndToEnd::Difference(shots["viewer"], shots["viewer-later"], kWalk), kChanged) << "the walk plays on";
+    EXPECT_GT(EndToEnd::Difference(shots["viewer-stage"], shots["viewer-standing"], kWalk), kChanged) << "the armour drawn standing";
+    EXPECT_LT(EndToEnd::Difference(shots["viewer-standing"], shots["viewer-standing-later"], kWalk), kSame) << "the standing stays";
 }
 
 } // namespace Scene

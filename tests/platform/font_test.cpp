@@ -136,6 +136,37 @@ TEST(FontAtlasTest, TheAtlasGrowsAndKeepsWhatItHolds)
     EXPECT_FLOAT_EQ(after[0].v1, before[0].v1 * scale);
 }
 
+// A face made for the Korean code page draws the won sign where the reverse solidus is: the
+// reverse solidus comes from the stock face at the same size, every other character from the face.
+TEST(FontAtlasTest, AFaceThatDrawsTheWonSignForTheReverseSolidusDrawsTheSolidusOfTheStockFace)
+{
+    constexpr const char* kKorean = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
+    if (AddFontResource(kKorean) != 1)
+        GTEST_SKIP() << kKorean << " is not installed";
+    const auto width = [](GlyphAtlas& atlas, const std::string& text) {
+        std::int32_t measured = 0, height = 0;
+        atlas.Measure(text.c_str(), text.size(), measured, height);
+        return measured;
+    };
+    for (const std::int32_t weight : {400, 700}) {
+        SCOPED_TRACE(weight);
+        std::unique_ptr<GlyphAtlas> korean = GlyphAtlas::Create(Description(14, weight, "NanumGothic"));
+        std::unique_ptr<GlyphAtlas> stock = GlyphAtlas::Create(Description(14, weight, "No Such Family"));
+        ASSERT_NE(korean, nullptr);
+        ASSERT_NE(stock, nullptr);
+        ASSERT_EQ(korean->FacePath(), kKorean);
+        EXPECT_EQ(width(*korean, "\\"), width(*stock, "\\"));
+        EXPECT_NE(width(*korean, "\\"), width(*korean, "\xE2\x82\xA9")) << "the won sign is a glyph of its own";
+        EXPECT_EQ(width(*korean, "Map\\t1\\"), width(*korean, "Mapt1") + 2 * width(*stock, "\\"));
+        std::vector<GlyphAtlas::Quad> quads;
+        korean->Layout("\\", 1, Rect{0, 0, 100, 100}, false, quads);
+        ASSERT_EQ(quads.size(), 1u);
+        EXPECT_EQ(quads[0].codePoint, 0x5Cu);
+        EXPECT_GT(quads[0].bottom - quads[0].top, 1.5f * (quads[0].right - quads[0].left)) << "a slanted stroke, taller than wide";
+    }
+    RemoveFontResource(kKorean);
+}
+
 TEST(RecordedFontTest, DrawingLogsTheTextAndItsGlyphsAndLeavesTheStatesAlone)
 {
     auto state = std::make_shared<RecordingRender>();

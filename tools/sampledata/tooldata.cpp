@@ -17,6 +17,7 @@
 #include "module/driverkernel/data/maphelper.h"
 #include "module/modelcenter/toolmodel/charviewerui.h"
 #include "module/modelcenter/toolmodel/tooldialog.h"
+#include "module/modelcenter/toolmodel/toolmodel_implement/maptool/maptoolbar.h"
 #include "module/modelcenter/toolmodel/toolmodel_implement/maptool/maptooluimgr.h"
 #include "sampledata.h"
 
@@ -27,8 +28,8 @@ namespace {
 namespace Data = Framework::DriverKernel::Data;
 
 // The one texture of the tool windows, cells of 32 x 32 in its first row: the four states of a
-// button (normal, cursor over, pressed or checked, disabled), a window's frame, a title bar and a
-// field (edits and lists); 16 x 16 parts in the second row: a slider's knob, the list's up and
+// button (normal, cursor over, pressed or checked, disabled), a window's frame, a title bar, a
+// field (edits and lists) and a mark; 16 x 16 parts in the second row: a slider's knob, the list's up and
 // down arrows, its scroll bar's thumb and track.
 constexpr const char* kToolTexture = "toolui.dds";
 
@@ -42,6 +43,7 @@ struct ToolRect {
 constexpr int kFrameCell[2] = {128, 0};
 constexpr int kTitleCell[2] = {160, 0};
 constexpr int kFieldCell[2] = {192, 0};
+constexpr int kMarkCell[2] = {224, 0};
 constexpr int kKnob[2] = {0, 32};
 constexpr int kArrowUp[2] = {16, 32};
 constexpr int kArrowDown[2] = {32, 32};
@@ -292,7 +294,14 @@ std::string MaptoolBar()
     text += ToolFrame("opt_tiles", {0, kOptionTop, 664, 78}, 11, false);
     for (int k = 0; k < 5; ++k)
         text += ToolPanel("pan_tile0" + std::to_string(k + 1), {6 + k * 68, kOptionTop + 7, 64, 64}, 11, false);
-    text += ToolControl("panel", "pan_tilemark", {6, kOptionTop + 7, 64, 64}, ToolCell("o---", {64, 0}, 4), 11, false);
+    // The mark over the chosen tile: a light tint of the white cell, the one the bar gives it at each
+    // choice, so the tile stays in sight under it; the mouse passes through it to the tile.
+    const std::uint32_t mark = CUIMaptoolBar::kMarkColor;
+    text += ToolControl("panel", "pan_tilemark", {6, kOptionTop + 7, 64, 64},
+                        ToolCell("o---", kMarkCell, 0) + "control_color true " + std::to_string(mark >> 24) + " " +
+                            std::to_string(mark >> 16 & 0xFFu) + " " + std::to_string(mark >> 8 & 0xFFu) + " " + std::to_string(mark & 0xFFu) +
+                            "\ncontrol_intersectable false\n",
+                        11, false);
     text += ToolText("tilewnd_title", {352, row0, 300, kEditHeight}, "", 11, false);
     text += ToolLabel("lbl_path", 352, row1, "Folder", 11) + ToolEdit("edt_path", {412, row1, 120, kEditHeight}, "", 11, false);
     text += ToolButton("btn_attribute", {352, row2 - 2, 72, kButtonHeight}, "Ground", 11, nullptr, false);
@@ -460,7 +469,8 @@ std::string ToolUITexture()
             case 3: return rim ? 0xFF6A6A6Au : 0xFF383838u;  // disabled
             case 4: return rim ? 0xFF8A9BB0u : 0xF41A2530u;  // a window's frame
             case 5: return cellY > 29 ? 0xFF8A9BB0u : 0xFF2A3A4Cu;  // a title bar, its rim at the bottom
-            default: return rim ? 0xFF5A6A7Au : 0xFF0E141Au;  // a field
+            case 6: return rim ? 0xFF5A6A7Au : 0xFF0E141Au;  // a field
+            default: return 0xFFFFFFFFu;  // a mark: plain white, which the colour it is given tints
             }
         }
         const std::uint32_t partX = x % 16, partY = y % 16;

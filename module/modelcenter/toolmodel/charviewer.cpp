@@ -35,6 +35,9 @@ constexpr const char* kSetSkeleton = "setskeleton";
 constexpr const char* kInsertMesh = "insertmesh";
 constexpr const char* kInsertAnim = "insertanim";
 constexpr const char* kClearAnim = "clearanim";
+// Where the character stands and the way it faces.
+constexpr Platform::Vector2 kPlace{CCharViewer::kCentre, CCharViewer::kCentre};
+constexpr Platform::Vector2 kFacing{0.0f, -1.0f};
 
 IResource::IRepository* Repository() { return IResource::IRepository::ms_pInstance; }
 
@@ -142,8 +145,16 @@ bool CCharViewer::OnMessage(Framework::System::IMessage* message)
         return true;
     case CConsoleCommandMsg::kType:
         return OnConsole(*static_cast<const CConsoleCommandMsg*>(message));
-    case CNotifyDollEventMsg::kType:
-        return static_cast<const CNotifyDollEventMsg*>(message)->m_dwID == m_dwDollId;
+    case CNotifyDollEventMsg::kType: {
+        const auto* notice = static_cast<const CNotifyDollEventMsg*>(message);
+        if (notice->m_dwID != m_dwDollId)
+            return false;
+        // The animation has played through: it starts again, so that it plays for as long as the
+        // character stands.
+        if (notice->m_dwKind == CNotifyDollEventMsg::kAnimationEnd)
+            Play();
+        return true;
+    }
     case CCharViewerMainWndMenuMsg::kType:
         return OnMenu(message);
     default:
@@ -328,16 +339,20 @@ void CCharViewer::Rebuild()
     PostToKernel(new CBindAnimDescMsg(kCategory, m_strSkeleton, name));
     m_bBound = true;
 
-    const Platform::Vector2 position{kCentre, kCentre};
-    const Platform::Vector2 direction{0.0f, -1.0f};
     m_pDoll = std::make_unique<CRemoteDoll>();
-    m_pDoll->CreateHuman(m_dwDollId, position, direction, 0.0f, 1.0f, kCategory, 0, true, 1, 1);
+    m_pDoll->CreateHuman(m_dwDollId, kPlace, kFacing, 0.0f, 1.0f, kCategory, 0, true, 1, 1);
     if (auto* bodies = m_pDoll->GetBodyMgr(); bodies != nullptr) {
         if (auto* body = bodies->FindMainBody(); body != nullptr)
             body->SetMeshes(m_Meshes);
     }
-    if (auto* controller = m_pDoll->GetController(); controller != nullptr) {
-        controller->SetPosition(position, direction, 0.0f);
-        controller->MoveDirection(TDoll::AnimationKey{0, 1, 0}, direction, 1.0f, 0, 0.0f);
-    }
+    Play();
+}
+
+void CCharViewer::Play()
+{
+    auto* controller = m_pDoll != nullptr ? m_pDoll->GetController() : nullptr;
+    if (controller == nullptr)
+        return;
+    controller->SetPosition(kPlace, kFacing, 0.0f);
+    controller->MoveDirection(TDoll::AnimationKey{0, 1, 0}, kFacing, 1.0f, 0, 0.0f);
 }

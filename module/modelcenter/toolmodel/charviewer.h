@@ -67,6 +67,8 @@ public:
 private:
     void CreateEmptyMap();
     void Rebuild();
+    // Places the character in the middle, facing the camera, and plays the animation through once.
+    void Play();
     bool OnMouseButton(Framework::System::IMessage* message);
     bool OnDrag(const CDragNDropMsg& drag);
     bool OnConsole(const CConsoleCommandMsg& command);

@@ -305,10 +305,31 @@ TEST_F(CharViewerTest, MouseWheelDragAndDollEvents)
     }
     EXPECT_EQ(environment.camera.log, (std::vector<std::string>{"BeginSlide 1 2 5 7", "Slide 1 2 5 7"}));
 
-    CNotifyDollEventMsg mine(viewer->GetDollId(), 0, 0);
-    CNotifyDollEventMsg other(viewer->GetDollId() + 1, 0, 0);
-    EXPECT_TRUE(viewer->OnMessage(&mine));
-    EXPECT_FALSE(viewer->OnMessage(&other));
+    // The character's animation played through starts again where the character stands, on the
+    // same doll; other notices of the character are taken and change nothing, others' go on.
+    struct Notice {
+        std::uint32_t id;
+        std::uint32_t kind;
+        bool taken;
+        std::vector<std::uint32_t> commands;
+    };
+    const std::vector<std::uint32_t> replay{TDoll::kSetPosition, TDoll::kDirectionMove, TDoll::kAnimation};
+    for (const Notice& notice : {Notice{viewer->GetDollId(), CNotifyDollEventMsg::kAnimationEnd, true, replay},
+                                 Notice{viewer->GetDollId(), CNotifyDollEventMsg::kArrived, true, {}},
+                                 Notice{viewer->GetDollId() + 1, CNotifyDollEventMsg::kAnimationEnd, false, {}}}) {
+        kernel.posted.clear();
+        CNotifyDollEventMsg message(notice.id, 0, notice.kind);
+        EXPECT_EQ(viewer->OnMessage(&message), notice.taken) << notice.id << " " << notice.kind;
+        EXPECT_EQ(CommandKinds(), notice.commands) << notice.id << " " << notice.kind;
+        EXPECT_EQ(Creations(), 0u);
+    }
+}
+
+TEST_F(CharViewerTest, AnAnimationEndWithoutACharacterPlaysNothing)
+{
+    CNotifyDollEventMsg ended(viewer->GetDollId(), 0, CNotifyDollEventMsg::kAnimationEnd);
+    EXPECT_TRUE(viewer->OnMessage(&ended));
+    EXPECT_TRUE(CommandKinds().empty());
 }
 
 TEST_F(CharViewerTest, DestructionUndoesEverything)

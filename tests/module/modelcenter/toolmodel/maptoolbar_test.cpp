@@ -227,6 +227,18 @@ TEST_F(MaptoolBarTest, TheGridToggleShowsTheGridColourGroup)
     EXPECT_EQ(Posted(), (Log{"water 0", "menu 45", "water 0"}));
 }
 
+TEST_F(MaptoolBarTest, ANewMapShowsTheWaterAndTheGridAsTheirTogglesStand)
+{
+    // The stage shows a new map without its grid and water; the bar sends their toggles anew.
+    Press(bar, "btn_gridon");
+    PressAndRelease(bar, "btn_wateron");
+    PressAndRelease(bar, "btn_open");
+    Posted();
+    CMapTileWndUpdateMsg update;
+    EXPECT_TRUE(bar->OnMessage(&update));
+    EXPECT_EQ(Posted(), (Log{"menu 32", "menu 37"}));
+}
+
 TEST_F(MaptoolBarTest, BrushEditsAndSlidersStayInStep)
 {
     EditOf(bar, "edt_waterbrush")->ChangeText("5");
@@ -378,6 +390,7 @@ TEST_F(MaptoolBarTest, TheMapsTileFolderAndACustomTilePreviewFillThePalette)
     CMapTileWndUpdateMsg update;
     EXPECT_TRUE(bar->OnMessage(&update));
     EXPECT_EQ(Control(bar, "pan_tile04")->GetImageInfo().texture, "MapTile\\t1\\maptex_first.dds");
+    EXPECT_EQ(Posted(), (Log{"menu 40", "menu 43"})) << "the water and the grid hidden, as their toggles";
 
     CMapCustomTilePreviewMsg preview("s01.dds");
     EXPECT_TRUE(bar->OnMessage(&preview));

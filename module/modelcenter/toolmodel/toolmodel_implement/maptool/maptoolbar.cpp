@@ -160,6 +160,16 @@ bool CUIMaptoolBar::ToggleView(std::int32_t event, const std::string& name, std:
     return false;
 }
 
+void CUIMaptoolBar::PostMapViews()
+{
+    for (const char* name : {"btn_wateron", "btn_gridon"}) {
+        const BarToggle* toggle = FindEntry(kViewToggles, name);
+        const auto* button = MaptoolWnd::FindKind<CUIButton>(*this, name, CK_BUTTON);
+        if (toggle != nullptr && button != nullptr)
+            PostMenu(button->IsButtonChecked() ? toggle->on : toggle->off);
+    }
+}
+
 void CUIMaptoolBar::EditToSlider(const std::string& slider, const std::string& edit)
 {
     auto* bar = MaptoolWnd::FindKind<CUISlideBar>(*this, slider, CK_SLIDEBAR);
@@ -415,6 +425,8 @@ bool CUIMaptoolBar::OnMessage(Framework::System::IMessage* message)
     case CMapCustomTilePreviewMsg::kType:
         return ShowCustomTilePreview(*static_cast<const CMapCustomTilePreviewMsg*>(message));
     case CMapTileWndUpdateMsg::kType:
+        // Sent when the map is created, opened or given a new tile folder.
+        PostMapViews();
         return ShowMapTiles();
     case CMaptoolbarAttributesg::kType:
         ShowAttributeCode(static_cast<const CMaptoolbarAttributesg*>(message)->m_nValue);

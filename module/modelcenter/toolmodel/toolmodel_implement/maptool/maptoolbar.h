@@ -59,6 +59,11 @@ public:
     // A view toggle button's event: the on command when pressed to checked, the off command when
     // released unchecked; true in these two cases.
     bool ToggleView(std::int32_t event, const std::string& name, std::int32_t onCommand, std::int32_t offCommand);
+    // The water's and the grid's toggle commands for the way they stand (the on command when
+    // checked, else the off command): the stage shows a new map without its grid and, once the old
+    // map is dropped, without its water; so a map just created or opened shows them as the toggles
+    // say.
+    void PostMapViews();
     // The slider (when there is one) follows the edit's number.
     void EditToSlider(const std::string& slider, const std::string& edit);
     // The edit shows the slider's value; that text.
