@@ -35,6 +35,7 @@
 #include "module/modelcenter/model2/event/eventhandler/enterqueue.h"
 #include "module/modelcenter/model2/message/actormsg.h"
 #include "module/modelcenter/model2/message/noticemsg.h"
+#include "module/modelcenter/model2/remotedoll/remotebody/remotebody.h"
 #include "module/modelcenter/model2/remotedoll/remotedoll.h"
 #include "module/modelcenter/sender/packetsender.h"
 #include "module/network/packet.h"
@@ -43,6 +44,7 @@
 #include "module/system/console/commandmsg.h"
 #include "module/system/console/console.h"
 #include "share/logicobject/support/sector/provider.h"
+#include "module/resmanager/resource/boneid.h"
 #include "module/resmanager/resource/units/property.h"
 #include "recording_kernel.h"
 #include "set_clock.h"
@@ -202,12 +204,18 @@ protected:
         return found;
     }
 
-    // The linked bodies posted so far as "body@bone".
+    // The linked bodies posted so far as "body@bone" for a body hung under the main body at a
+    // bone the bone registry knows; anything else as "body under parent at id".
     std::vector<std::string> LinkedBodies() const
     {
         std::vector<std::string> bodies;
-        for (const TDoll::CCreateLinkedBodyCmd* link : Commands<TDoll::CCreateLinkedBodyCmd>())
-            bodies.push_back(link->body + "@" + link->bone);
+        for (const TDoll::CCreateLinkedBodyCmd* link : Commands<TDoll::CCreateLinkedBodyCmd>()) {
+            const auto named = boneNames.find(link->boneIndex);
+            if (link->bone == Model2::RemoteDoll::CRemoteBodyMgr::kMainBody && named != boneNames.end())
+                bodies.push_back(link->body + "@" + named->second);
+            else
+                bodies.push_back(link->body + " under " + link->bone + " at " + std::to_string(link->boneIndex));
+        }
         return bodies;
     }
 
@@ -223,6 +231,14 @@ protected:
     }
 
     Framework::System::Message::Allocator pool;
+    // The bone ids of the weapon bones, by id.
+    Framework::ResManager::Resource::BoneID boneIds;
+    const std::map<std::int32_t, std::string> boneNames = [this] {
+        std::map<std::int32_t, std::string> names;
+        for (const char* bone : {"weaponR", "weaponR01", "weaponL", "weaponB1", "weaponB2", "weaponS1", "weaponS2"})
+            names[boneIds.GetId(bone)] = bone;
+        return names;
+    }();
     RecordingKernel kernel;
     SetClock clock;
     CSenderSelector selector;

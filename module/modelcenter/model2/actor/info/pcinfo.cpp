@@ -214,7 +214,9 @@ void CPCInfo::AttachWeapons(RemoteDoll::CRemoteDoll& doll, const IMiniPC::Look& 
             continue;
         const char* name = kWeaponBodies[hand];
         const char* bone = WeaponBone(appearance.classByte, row->dwType, hand == kRightHand, style);
-        bodies->AddBody(name, bone, Framework::ResManager::IResource::IBoneID::IdOf(bone), kWeaponCategory);
+        // The weapon hangs under the main body, linked at the bone.
+        bodies->AddBody(name, RemoteDoll::CRemoteBodyMgr::kMainBody, Framework::ResManager::IResource::IBoneID::IdOf(bone),
+                        kWeaponCategory);
         RemoteDoll::CRemoteBody* body = bodies->FindBody(name);
         if (body == nullptr)
             continue;
