@@ -149,6 +149,18 @@ double LitShare(const Picture& picture, const Area& area, std::uint8_t value)
     return count == 0 ? 0.0 : static_cast<double>(lit) / static_cast<double>(count);
 }
 
+double GreyShare(const Picture& picture, const Area& area, std::uint8_t value, std::uint8_t spread)
+{
+    std::size_t grey = 0;
+    const std::size_t count = EachTexel(picture, area, [&](std::size_t at) {
+        const std::uint32_t texel = picture.texels[at];
+        const auto [low, high] = std::minmax({Channel(texel, 16), Channel(texel, 8), Channel(texel, 0)});
+        if (low >= value && high - low <= spread)
+            ++grey;
+    });
+    return count == 0 ? 0.0 : static_cast<double>(grey) / static_cast<double>(count);
+}
+
 Colours CountColours(const std::string& path)
 {
     const Picture picture = ReadPicture(path);
@@ -340,6 +352,18 @@ void PlayerTest::ExpectNoReports(const std::vector<std::string>& lines) const
         EXPECT_NE(line.rfind("File: ", 0), 0u) << "a failed check: " << line;
     }
     EXPECT_THAT(missing, testing::IsEmpty()) << "files the program could not open";
+}
+
+std::map<std::string, Picture> PlayerTest::CapturedPictures(const std::string& root) const
+{
+    const std::vector<std::string> files = Screenshots(root + "Data/screenshot");
+    EXPECT_EQ(files.size(), captures.size()) << "one JPEG per capture";
+    std::map<std::string, Picture> pictures;
+    for (std::size_t shot = 0; shot < files.size() && shot < captures.size(); ++shot) {
+        pictures[captures[shot]] = ReadPicture(files[shot]);
+        EXPECT_FALSE(pictures[captures[shot]].texels.empty()) << captures[shot];
+    }
+    return pictures;
 }
 
 void PlayerTest::ExpectPicturesKept(const std::string& root)

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ struct Area {
 double Difference(const Picture& a, const Picture& b, const Area& area);
 // The share of the area's texels (0 to 1) whose brightest channel reaches at least the value.
 double LitShare(const Picture& picture, const Area& area, std::uint8_t value);
+// The share of the area's texels (0 to 1) that are grey or white: every channel reaches the value
+// and no two lie further apart than the spread.
+double GreyShare(const Picture& picture, const Area& area, std::uint8_t value, std::uint8_t spread);
 
 // The colours of a picture: how many distinct ones, and the share of the pixels the most common
 // one covers (0 to 1). All zero when the file is no image the program's decoder reads.
@@ -135,6 +139,9 @@ protected:
     // One JPEG per capture under the root's screenshot folder, each a picture; each is kept as
     // "<capture>.jpg" in the folder TALMIRE_SCREENSHOTS names, when it names one.
     void ExpectPicturesKept(const std::string& root);
+    // The screenshots under the root's screenshot folder by the name of their capture, each read
+    // (a failure when their count is not the captures' or one cannot be read).
+    std::map<std::string, Picture> CapturedPictures(const std::string& root) const;
 
     std::vector<std::string> captures;  // what each capture shows, in order
     PlayerBackend* m_pPlayer = nullptr;

@@ -1,11 +1,14 @@
 // The items walk: the character's bag in the world. The sword is put on and taken off (the
-// character's look holds it while worn), a stack of arrows is split, the split arrows and a few
+// character's look holds it while worn, and the figure shows it), the coat is put on, a stack of
+// arrows is split, the split arrows and a few
 // coins are dropped and picked up again with the automatic pick-up, and potions, drunk from the bag
 // and from the belt, give back health the bar shows.
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "module/gamehandler/inven.h"
@@ -35,6 +38,8 @@ constexpr int kInventoryKey = 'I';
 constexpr const char* kBag = "slotbag";
 constexpr int kCellSize = 32;
 constexpr const char* kHand = "suititem_4";
+constexpr const char* kCoatPlace = "suititem_9";
+constexpr int kCoatWord = 3;
 constexpr const char* kFirstBelt = "item0";
 // The ids of what the walk drops: the first and the second thing on the ground.
 constexpr std::uint32_t kArrowsOnGround = Demo::kFirstGroundId;
@@ -48,9 +53,26 @@ constexpr const char* kCoins = "Coins";
 constexpr long kHurt = 10;
 // A point of open ground above the character, clear of the windows.
 constexpr int kGround[2] = {300, 180};
+// The character's figure and what it holds beside it: the camera keeps it in the middle of the
+// screen, below its name.
+constexpr EndToEnd::Area kFigure{440, 320, 560, 500};
+// How far the figure's pictures lie apart when its look changes.
+constexpr double kChanged = 2.0;
+// The sword's steel: grey texels (every channel at least kSteel, no two further apart than
+// kSteelSpread); its share of the figure's area when the sword shows, and at most without it.
+constexpr std::uint8_t kSteel = 100;
+constexpr std::uint8_t kSteelSpread = 40;
+constexpr double kSteelShown = 0.002;
+constexpr double kNoSteel = 0.0005;
+// How far the figure's pictures lie apart when the coat of another colour is put on.
+constexpr double kCoatChanged = 10.0;
+// How long a look takes to be drawn once worn (its meshes load first).
+constexpr std::chrono::milliseconds kDressed{800};
 
-// The character's worn look as the game model keeps it: the item in its weapon hand.
-std::uint16_t WeaponShown(std::uint32_t id)
+// The character's worn look as the game model keeps it: the item of one of its places (words: 0
+// and 1 the left and the right hand, 2 to 6 the helmet, the coat, the trousers, the gloves and
+// the boots); 0 for none.
+std::uint16_t WornAt(std::uint32_t id, int word)
 {
     using Framework::ModelCenter::Model2::IActor;
     IActor* actor = IActor::IRepository::ms_pInstance != nullptr ? IActor::IRepository::ms_pInstance->Find(id) : nullptr;
@@ -60,12 +82,12 @@ std::uint16_t WeaponShown(std::uint32_t id)
     const auto* record = static_cast<Framework::Creature::IMiniPC*>(creature)->GetRecord(0);
     if (record == nullptr)
         return 0;
-    // The look's first two words are the weapons of the left and the right hand.
     const std::uint8_t* shape = record->stLook.byShape;
-    const auto left = static_cast<std::uint16_t>(shape[0] | shape[1] << 8);
-    const auto right = static_cast<std::uint16_t>(shape[2] | shape[3] << 8);
-    return right != 0 ? right : left;
+    return static_cast<std::uint16_t>(shape[2 * word] | shape[2 * word + 1] << 8);
 }
+
+// The item in the character's weapon hand.
+std::uint16_t WeaponShown(std::uint32_t id) { return WornAt(id, 1) != 0 ? WornAt(id, 1) : WornAt(id, 0); }
 
 // Whether the actor of the id is in the player's view.
 bool InView(std::uint32_t id)
@@ -110,6 +132,13 @@ protected:
         const std::vector<Amount> amounts = Amounts();
         return amounts.empty() ? -1 : amounts.front().current;
     }
+    // Moves the mouse off the bag (no item's tip stands over the figure) and marks the time, so
+    // that a look just put on has been drawn by MarkedFor(kDressed).
+    void LookAtTheFigure()
+    {
+        m_pPlayer->Hover(kGround[0], kGround[1]);
+        Mark();
+    }
     // Whether the bag shows the count as a line of its own.
     bool ShowsCount(const std::string& count) const { return Screen().Where(count) != nullptr; }
 
@@ -121,19 +150,32 @@ TEST_F(ItemsWalk, TheBagEquipsSplitsDropsPicksUpAndThePotionsHeal)
     ThenEnterTheWorld();
     Then("the bar's health", [this] { return Health() > 0; }, [this] { m_pPlayer->Key(kInventoryKey); });
 
+    // The coat taken from the bag and put on: the figure wears it for the rest of the walk.
+    Then("the bag", [this] { return Screen().Shows(kBagTitle) && Shown(InvenWnd::kId, kBag) != nullptr; }, [this] { LookAtTheFigure(); });
+    ThenCapture("items-bare", [this] { return MarkedFor(kDressed); });
+    Then("the bare figure", [] { return true; }, [this] { ClickCell(7, 3); });
+    Then("the coat held", [] { return Held() != nullptr && Held()->GetIndex() == SampleData::kItemCoat; },
+         [this] { ClickOn(Shown(InvenWnd::kId, kCoatPlace)); });
+    Then("the coat worn", [this] { return Held() == nullptr && WornAt(game.objectId, kCoatWord) == SampleData::kItemCoat; },
+         [this] { LookAtTheFigure(); });
+    ThenCapture("items-coat", [this] { return MarkedFor(kDressed); });
+
     // The sword taken from the bag and put into the hand: the character's look holds it; taken off
     // and laid back, the hand is empty again.
-    Then("the bag", [this] { return Screen().Shows(kBagTitle) && Shown(InvenWnd::kId, kBag) != nullptr; }, [this] { ClickCell(0, 0); });
+    Then("the coated figure", [] { return true; }, [this] { ClickCell(0, 0); });
     Then("the sword held", [] { return Held() != nullptr && Held()->GetIndex() == SampleData::kItemSword; },
          [this] { ClickOn(Shown(InvenWnd::kId, kHand)); });
-    Then("the sword worn and shown", [this] { return Held() == nullptr && WeaponShown(game.objectId) == SampleData::kItemSword; });
-    ThenCapture("items-sword", [] { return true; });
+    Then("the sword worn and shown", [this] { return Held() == nullptr && WeaponShown(game.objectId) == SampleData::kItemSword; },
+         [this] { LookAtTheFigure(); });
+    ThenCapture("items-sword", [this] { return MarkedFor(kDressed); });
     Then("the hand", [] { return true; }, [this] { ClickOn(Shown(InvenWnd::kId, kHand)); });
     Then("the sword taken off", [this] { return Held() != nullptr && WeaponShown(game.objectId) == 0; }, [this] { ClickCell(0, 0); });
+    Then("the sword laid back", [] { return Held() == nullptr; }, [this] { LookAtTheFigure(); });
+    ThenCapture("items-taken-off", [this] { return MarkedFor(kDressed); });
 
     // Shift and a click on the arrows ask how many to take; ten of the fifty are laid in a cell of
     // their own.
-    Then("the sword back in the bag", [] { return Held() == nullptr; }, [this] { ClickCell(1, 0, true); });
+    Then("the figure without the sword", [] { return true; }, [this] { ClickCell(1, 0, true); });
     Then("the split's question", [this] { return Screen().Shows(kSplitQuestion) && Screen().Where(kSplit) != nullptr; },
          [this] {
              m_pPlayer->Type("10");
@@ -191,6 +233,17 @@ TEST_F(ItemsWalk, TheBagEquipsSplitsDropsPicksUpAndThePotionsHeal)
     Then("one drunk from the belt", [this] { return Sent(BELTPACKETS::CQ_Use) && game.GetWorld().player.hp > m_nHealth; });
     ThenCapture("items", [] { return true; });
     LeaveAndCheck();
+
+    // The coat changes the figure's colour; the figure shows the sword's steel while it is worn,
+    // and none once it is taken off.
+    std::map<std::string, EndToEnd::Picture> shots = CapturedPictures(m_Root);
+    EXPECT_GT(EndToEnd::Difference(shots["items-bare"], shots["items-coat"], kFigure), kCoatChanged) << "the coat worn";
+    const auto steel = [&shots](const char* shot) { return EndToEnd::GreyShare(shots[shot], kFigure, kSteel, kSteelSpread); };
+    EXPECT_LT(steel("items-coat"), kNoSteel) << "the figure without the sword";
+    EXPECT_GT(steel("items-sword"), kSteelShown) << "the sword drawn on the figure";
+    EXPECT_LT(steel("items-taken-off"), kNoSteel) << "the figure without the sword again";
+    EXPECT_GT(EndToEnd::Difference(shots["items-coat"], shots["items-sword"], kFigure), kChanged) << "the figure's look changed";
+    EXPECT_GT(EndToEnd::Difference(shots["items-sword"], shots["items-taken-off"], kFigure), kChanged) << "and changed back";
 }
 
 } // namespace ItemsWalkSteps

@@ -145,18 +145,12 @@ protected:
     std::map<std::string, Picture> Shots()
     {
         const std::vector<std::string> files = EndToEnd::Screenshots(m_Root + "Data/screenshot");
-        EXPECT_EQ(files.size(), captures.size()) << "one JPEG per capture";
-        std::map<std::string, Picture> shots;
         const char* keep = std::getenv("TALMIRE_SCREENSHOTS");
-        for (std::size_t shot = 0; shot < files.size() && shot < captures.size(); ++shot) {
-            shots[captures[shot]] = EndToEnd::ReadPicture(files[shot]);
-            EXPECT_FALSE(shots[captures[shot]].texels.empty()) << captures[shot];
-            if (keep != nullptr) {
-                fs::create_directories(keep);
-                fs::copy_file(files[shot], fs::path(keep) / (captures[shot] + ".jpg"), fs::copy_options::overwrite_existing);
-            }
+        for (std::size_t shot = 0; keep != nullptr && shot < files.size() && shot < captures.size(); ++shot) {
+            fs::create_directories(keep);
+            fs::copy_file(files[shot], fs::path(keep) / (captures[shot] + ".jpg"), fs::copy_options::overwrite_existing);
         }
-        return shots;
+        return CapturedPictures(m_Root);
     }
     // The two captures differ where the edit was made, and only there.
     static void ExpectChangedOnlyAround(const Picture& before, const Picture& after, const int (&point)[2], const char* what)

@@ -248,7 +248,7 @@ TEST_F(SampleEffectsTest, EveryItemOfTheItemTableHasAShapeOfMeshesAndTexturePack
                   nullptr)
             << "the glow of the item on the ground";
     }
-    EXPECT_EQ(shapes, 6) << "the two swords, the arrows, the potion, the whetstone and the temper stone";
+    EXPECT_EQ(shapes, 7) << "the two swords, the arrows, the potion, the whetstone, the temper stone and the coat";
     EXPECT_THAT(debugOutput, testing::IsEmpty());
 }
 

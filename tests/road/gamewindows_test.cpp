@@ -307,7 +307,7 @@ TEST_F(GameWindowsTest, EveryItemOfTheSetShowsItsPictureAndItsDescriptionInTheBa
         items.push_back(item);
         entries.push_back({item, static_cast<std::int32_t>(entries.size()), 0});
     }
-    EXPECT_EQ(items.size(), 6u) << "the two swords, the arrows, the potion, the whetstone and the temper stone";
+    EXPECT_EQ(items.size(), 7u) << "the two swords, the arrows, the potion, the whetstone, the temper stone and the coat";
     grid->SetItems(entries, false);
     for (int pass = 0; pass < 3; ++pass)
         road->Pass();

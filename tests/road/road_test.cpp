@@ -242,6 +242,7 @@ TEST_F(RoadTest, FromTheStartMenuIntoTheGameUntilTheGameServerCloses)
     EXPECT_THAT(BagItems(), testing::ElementsAre("0 0 0: " + std::to_string(SampleData::kItemSword) + " x0",
                                                  "0 1 0: " + std::to_string(SampleData::kItemArrows) + " x50",
                                                  "0 9 0: " + std::to_string(SampleData::kItemPotion) + " x3",
+                                                 "0 7 3: " + std::to_string(SampleData::kItemCoat) + " x0",
                                                  "1 0 0: " + std::to_string(SampleData::kItemPotion) + " x5",
                                                  "1 1 0: " + std::to_string(SampleData::kItemTemperStone) + " x1"));
     const auto hasDoll = [](std::uint32_t id) {

@@ -100,7 +100,8 @@ std::map<std::uint8_t, Framework::Article::ItemRecord> StartBag()
             {BagPlace(0, 1, 0), RecordPart::ItemOf(SampleData::kItemArrows, 2, 50)},
             {BagPlace(0, 9, 0), RecordPart::ItemOf(SampleData::kItemPotion, 5, 3)},
             {BagPlace(1, 0, 0), RecordPart::ItemOf(SampleData::kItemPotion, 3, 5)},
-            {BagPlace(1, 1, 0), RecordPart::ItemOf(SampleData::kItemTemperStone, 4, 1)}};
+            {BagPlace(1, 1, 0), RecordPart::ItemOf(SampleData::kItemTemperStone, 4, 1)},
+            {BagPlace(0, 7, 3), RecordPart::ItemOf(SampleData::kItemCoat, 6)}};
 }
 
 std::vector<std::vector<std::uint8_t>> BagParts()

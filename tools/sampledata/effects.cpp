@@ -234,6 +234,8 @@ void AddEffects(Files& files)
          kSwordCellsAcross,
          kSwordCellsDown},
         {kItemTemperStone, "temperstone", {BoxPart(0.15f, 0.1f, 0.15f)}, {0xFF3A5A8Au, 0xFF6A8ABAu}, false},
+        // The coat is worn in the place of the bare body, a little wider than the widest.
+        {kItemCoat, "coat", {BoxPart(0.62f, 1.7f, 0.42f)}, {0xFFA04028u, 0xFFC06040u}, true, kCoatCellsAcross, kCoatCellsDown},
     };
     for (const ItemLook& look : looks) {
         char file[16];

@@ -54,7 +54,10 @@ Platform::Quaternion TurnAbout(float x, float y, float z, float turns)
     return {x * s, y * s, z * s, std::cos(half)};
 }
 
-// The body: a pelvis with a spine and head above it and two legs below.
+// The body: a pelvis with a spine and head above it and two legs below, and the bones a worn
+// weapon hangs at (a mesh stands along the bone's y axis): in the right or the left hand raised
+// beside the body, across the back (a sword the blade up over the shoulder) and at the left hip
+// (the blade down). They follow the legs, so that the body's own bones keep their numbers.
 std::vector<Writers::SkeletonBone> Body()
 {
     const Platform::Quaternion rest{0.0f, 0.0f, 0.0f, 1.0f};
@@ -63,7 +66,22 @@ std::vector<Writers::SkeletonBone> Body()
     Writers::SkeletonBone spine{"Spine", "", {0.0f, 0.4f, 0.0f}, rest, identity, {head}};
     Writers::SkeletonBone left{"LeftLeg", "", {-0.15f, -0.1f, 0.0f}, rest, identity, {}};
     Writers::SkeletonBone right{"RightLeg", "", {0.15f, -0.1f, 0.0f}, rest, identity, {}};
-    return {Writers::SkeletonBone{"Pelvis", "", {0.0f, 0.9f, 0.0f}, rest, identity, {spine, left, right}}};
+    std::vector<Writers::SkeletonBone> children{spine, left, right};
+    const Platform::Quaternion raisedRight = TurnAbout(0.0f, 0.0f, 1.0f, -0.03f);
+    const Platform::Quaternion raisedLeft = TurnAbout(0.0f, 0.0f, 1.0f, 0.03f);
+    const Platform::Quaternion overShoulder = TurnAbout(0.0f, 0.0f, 1.0f, 0.07f);
+    const Platform::Quaternion down = TurnAbout(1.0f, 0.0f, 0.0f, 0.47f);
+    const struct {
+        const char* name;
+        Platform::Vector3 at;
+        Platform::Quaternion turn;
+    } weapons[] = {{"weaponR", {0.34f, 0.0f, 0.1f}, raisedRight},  {"weaponR01", {0.34f, 0.0f, 0.1f}, raisedRight},
+                   {"weaponL", {-0.34f, 0.0f, 0.1f}, raisedLeft},  {"weaponB1", {0.1f, -0.2f, -0.26f}, overShoulder},
+                   {"weaponB2", {0.1f, -0.2f, -0.26f}, overShoulder}, {"weaponS1", {-0.36f, 0.1f, 0.0f}, down},
+                   {"weaponS2", {-0.36f, 0.1f, 0.0f}, down}};
+    for (const auto& weapon : weapons)
+        children.push_back({weapon.name, "", weapon.at, weapon.turn, identity, {}});
+    return {Writers::SkeletonBone{"Pelvis", "", {0.0f, 0.9f, 0.0f}, rest, identity, children}};
 }
 
 // An animation over the phases 0 to 1: the legs swing by the amount (a part of a turn) and the

@@ -132,6 +132,7 @@ void AddRules(Files& files)
                   .Set(7, everyClass)
                   .Set(kPrice, static_cast<int>(kTemperStonePrice))
                   .Cells());
+    items.Row(RowOf(kItemCoat).Set(1, "Russet Coat").Set(7, everyClass).Cells());
     files["Data/share/Item/item.csv"] = items.Text();
 
     // An item's tool-tip is the template of its type (normal texts, category 20, by type code)
@@ -145,7 +146,8 @@ void AddRules(Files& files)
                                            {TypeOf(kItemTemperStone), "<NAME>\\" + kindLine("Upgrade stone") + lines + "Tempers a blade."},
                                            {TypeOf(kItemPotion), "<NAME>\\" + kindLine("Tonic") + lines + "Drunk in one draught."},
                                            {TypeOf(kItemSword), "<NAME>\\" + kindLine("Sword") + lines + "A plain iron blade."},
-                                           {TypeOf(kItemArrows), "<NAME>\\" + kindLine("Arrows") + lines + "Shot from a bow."}}) +
+                                           {TypeOf(kItemArrows), "<NAME>\\" + kindLine("Arrows") + lines + "Shot from a bow."},
+                                           {TypeOf(kItemCoat), "<NAME>\\" + kindLine("Coat") + lines + "Worn over the body."}}) +
         StringCategory(kTitleCategory, {{6, " picked up."},
                                         {7, "That is not yours to pick up."},
                                         {8, "That is too far away."},

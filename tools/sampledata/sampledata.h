@@ -154,7 +154,7 @@ inline constexpr const char* kLoginSound = "login.wav";
 inline constexpr const char* kStageSound = "stage.wav";
 inline constexpr const char* kStartSound = "greenfold.wav";
 
-// The items of the item table: a sword, arrows and a potion.
+// The items of the item table: a sword, arrows, a potion and a coat.
 inline constexpr std::uint16_t kItemSword = 101;
 inline constexpr std::uint16_t kItemArrows = 105;
 inline constexpr std::uint16_t kItemPotion = 201;
@@ -163,6 +163,10 @@ inline constexpr std::uint16_t kItemStone = 301;
 // The temper stone, the material of a sword's upgrade, and the sword it makes of the plain one.
 inline constexpr std::uint16_t kItemTemperStone = 302;
 inline constexpr std::uint16_t kItemFineSword = 102;
+// The coat: worn, it dresses the figure in its own colour.
+inline constexpr std::uint16_t kItemCoat = 401;
+inline constexpr int kCoatCellsAcross = 2;
+inline constexpr int kCoatCellsDown = 2;
 // The item table's prices (of a whole stack for the items that stack) and largest stacks.
 inline constexpr std::uint32_t kSwordPrice = 120;
 inline constexpr std::uint32_t kPotionPrice = 100;
@@ -187,13 +191,14 @@ struct ItemKind {
 };
 // The swords and the arrows are weapons (kind 4), the arrows ammunition (type 1039); the potion
 // is used up a draught at a time (type 1) and may be worn on the belt; the whetstone is a socket
-// stone (type 256), the temper stone an upgrade stone (type 257).
+// stone (type 256), the temper stone an upgrade stone (type 257), the coat a coat (type 1281).
 inline constexpr ItemKind kItemKinds[] = {{kItemSword, 4, 1, kSwordCellsAcross, kSwordCellsDown, 0},
                                           {kItemFineSword, 4, 1, kSwordCellsAcross, kSwordCellsDown, 0},
                                           {kItemArrows, 4, 15, 1, 1, 100},
                                           {kItemPotion, 0, 1, 1, 1, kPotionStack},
                                           {kItemStone, 1, 0, 1, 1, 10},
-                                          {kItemTemperStone, 1, 1, 1, 1, kTemperStoneStack}};
+                                          {kItemTemperStone, 1, 1, 1, 1, kTemperStoneStack},
+                                          {kItemCoat, 5, 1, kCoatCellsAcross, kCoatCellsDown, 0}};
 // The row of the item index in kItemKinds; null for an index the set does not have.
 inline constexpr const ItemKind* FindItemKind(std::uint16_t index)
 {

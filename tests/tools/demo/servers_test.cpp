@@ -287,7 +287,7 @@ TEST_F(DemoServersTest, TheServersAnswerEachRequestOfTheRoadAndLogOneLineEach)
     EXPECT_EQ(locked.PCCLASS, 3);
     EXPECT_THAT(RecordPartOf(answers[2]), IsEmpty()) << "nothing worn";
     EXPECT_THAT(BagItemsOf(answers[3]), ElementsAre(BagItem{0, SampleData::kItemSword, 1, 0}, BagItem{1, SampleData::kItemArrows, 2, 50},
-                                                    BagItem{9, SampleData::kItemPotion, 5, 3}));
+                                                    BagItem{9, SampleData::kItemPotion, 5, 3}, BagItem{37, SampleData::kItemCoat, 6, 0}));
     EXPECT_THAT(BagItemsOf(answers[4]),
                 ElementsAre(BagItem{50, SampleData::kItemPotion, 3, 5}, BagItem{51, SampleData::kItemTemperStone, 4, 1}))
         << "the second page";
