@@ -31,17 +31,20 @@ constexpr std::uint8_t kRefused = 1;
 constexpr std::int32_t kMaxHp = 100;
 constexpr std::int32_t kHurtHp = 20;
 constexpr std::uint32_t kMoney = 1200;
-// The equipment places: a hand, the other hand, the first belt place.
+// The equipment places: a hand, the other hand, the helmet, the coat, the first belt place.
 constexpr std::uint32_t kHand = 4;
 constexpr std::uint32_t kOtherHand = 5;
+constexpr std::uint32_t kHelmetPlace = 8;
+constexpr std::uint32_t kCoatPlace = 9;
 constexpr std::uint32_t kBelt = 15;
-// Where the start bag holds the sword, the arrows (50) and five potions.
+// Where the start bag holds the sword, the arrows (50), five potions and the coat.
 struct Cell {
     std::uint8_t page, x, y;
 };
 constexpr Cell kSword{0, 0, 0};
 constexpr Cell kArrows{0, 1, 0};
 constexpr Cell kPotions{1, 0, 0};
+constexpr Cell kCoat{0, 7, 3};
 constexpr Cell kFree{0, 5, 0};
 
 class ItemsTest : public testing::Test {
@@ -284,6 +287,19 @@ TEST_F(ItemsTest, TheEquipmentTakesWhatItsPlacesTakeAndGivesItBack)
     EXPECT_THAT(Points(empty), IsEmpty());
     EXPECT_EQ(world.player.hp, kMaxHp);
     EXPECT_NE(Network::GetU32(Ask(BELTPACKETS::CQ_Use, 20, U32(kHand)).at(0), 16), 0u) << "a hand is no belt place";
+}
+
+TEST_F(ItemsTest, TheCoatIsWornInTheCoatPlaceAloneAndTheCoatPlaceTakesNothingElse)
+{
+    ASSERT_EQ(Click(kCoat), kDone);
+    EXPECT_EQ(Wear(kHand), kRefused) << "a coat in a hand";
+    EXPECT_EQ(Wear(kHelmetPlace), kRefused) << "a coat as a helmet";
+    EXPECT_EQ(Wear(kCoatPlace), kDone) << "the coat put on";
+    ASSERT_EQ(Click(kSword), kDone);
+    EXPECT_EQ(Wear(kCoatPlace), kRefused) << "a sword as a coat";
+    ASSERT_EQ(Click(kSword), kDone);
+    EXPECT_EQ(Wear(kCoatPlace), kDone) << "the coat taken off";
+    EXPECT_EQ(Held().wIndex, SampleData::kItemCoat);
 }
 
 TEST_F(ItemsTest, APotionHealsUpToTheMaximumAndIsUsedUpADraughtAtATime)
