@@ -295,16 +295,12 @@ void GlyphAtlas::Measure(const char* text, std::size_t length, std::int32_t& wid
 }
 
 std::int32_t GlyphAtlas::Layout(const char* text, std::size_t length, const Rect& rect, bool clip,
-                                std::vector<Quad>& quads)
+                                std::vector<Quad>& quads, std::size_t* laidOut)
 {
     std::int32_t penX = rect.left, lineTop = rect.top;
-    struct Placed {
-        const Glyph* glyph;
-        std::int32_t x, y;
-        std::uint32_t code;
-    };
-    std::vector<Placed> placed;
-    placed.reserve(length);
+    const std::size_t first = quads.size();
+    // The quads take their texels in atlas pixels first; they become texel coordinates once every
+    // glyph is in, as the atlas may grow on the way (its glyphs keep their places).
     for (std::size_t at = 0; at < length;) {
         const std::uint32_t code = NextCodePoint(text, length, at);
         if (code == '\n') {
@@ -313,19 +309,26 @@ std::int32_t GlyphAtlas::Layout(const char* text, std::size_t length, const Rect
             continue;
         }
         const Glyph& glyph = Find(code);
-        if (glyph.width != 0)
-            placed.push_back({&glyph, penX + glyph.left, lineTop + m_ascent - glyph.top, code});
+        if (glyph.width != 0) {
+            const std::int32_t x = penX + glyph.left, y = lineTop + m_ascent - glyph.top;
+            quads.push_back({static_cast<float>(x), static_cast<float>(y),
+                             static_cast<float>(x + static_cast<std::int32_t>(glyph.width)),
+                             static_cast<float>(y + static_cast<std::int32_t>(glyph.height)), static_cast<float>(glyph.x),
+                             static_cast<float>(glyph.y), static_cast<float>(glyph.x + glyph.width),
+                             static_cast<float>(glyph.y + glyph.height), code});
+        }
         penX += glyph.advance;
     }
-    // Texel coordinates once every glyph is in: the atlas may have grown on the way.
+    if (laidOut != nullptr)
+        *laidOut = quads.size() - first;
     const float side = static_cast<float>(m_size);
-    for (const auto& [glyph, x, y, code] : placed) {
-        Quad quad{static_cast<float>(x), static_cast<float>(y),
-                  static_cast<float>(x + static_cast<std::int32_t>(glyph->width)),
-                  static_cast<float>(y + static_cast<std::int32_t>(glyph->height)),
-                  static_cast<float>(glyph->x) / side, static_cast<float>(glyph->y) / side,
-                  static_cast<float>(glyph->x + glyph->width) / side, static_cast<float>(glyph->y + glyph->height) / side,
-                  code};
+    std::size_t kept = first;
+    for (std::size_t at = first; at < quads.size(); ++at) {
+        Quad quad = quads[at];
+        quad.u0 /= side;
+        quad.v0 /= side;
+        quad.u1 /= side;
+        quad.v1 /= side;
         if (clip) {
             const auto cut = [](float& low, float& high, float& texLow, float& texHigh, float min, float max) {
                 const float span = high - low, texSpan = texHigh - texLow;
@@ -343,8 +346,9 @@ std::int32_t GlyphAtlas::Layout(const char* text, std::size_t length, const Rect
                 !cut(quad.top, quad.bottom, quad.v0, quad.v1, static_cast<float>(rect.top), static_cast<float>(rect.bottom)))
                 continue;
         }
-        quads.push_back(quad);
+        quads[kept++] = quad;
     }
+    quads.resize(kept);
     return lineTop + m_cellHeight - rect.top;
 }
 

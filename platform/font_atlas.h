@@ -39,9 +39,11 @@ public:
     const std::string& FacePath() const { return m_path; }
     // The width of the widest line and the cell height times the lines, of length bytes of UTF-8.
     void Measure(const char* text, std::size_t length, std::int32_t& width, std::int32_t& height);
-    // The quads of the text laid out from the rectangle's top left, cut to it when clip is set;
-    // returns the height of the lines laid out.
-    std::int32_t Layout(const char* text, std::size_t length, const Rect& rect, bool clip, std::vector<Quad>& quads);
+    // Appends the quads of the text laid out from the rectangle's top left, cut to it when clip is
+    // set; returns the height of the lines laid out. laidOut, when given, receives the count of
+    // quads laid out before the cut.
+    std::int32_t Layout(const char* text, std::size_t length, const Rect& rect, bool clip, std::vector<Quad>& quads,
+                        std::size_t* laidOut = nullptr);
 
     // The coverage texels, AtlasSize() a side, rows top first.
     const std::uint8_t* Texels() const { return m_texels.data(); }

@@ -422,13 +422,15 @@ public:
                           std::uint32_t color) override
     {
         const std::size_t length = count < 0 ? std::strlen(text) : static_cast<std::size_t>(count);
-        std::vector<GlyphAtlas::Quad> quads;
-        const std::int32_t height = m_atlas->Layout(text, length, rect, (format & DT_NOCLIP) == 0, quads);
+        std::vector<GlyphAtlas::Quad>& quads = m_quads;
+        quads.clear();
+        std::size_t laidOut = 0;
+        const std::int32_t height = m_atlas->Layout(text, length, rect, (format & DT_NOCLIP) == 0, quads, &laidOut);
         m_core->state->Log(Text("DrawText %s \"%.*s\" %d %d %d %d %x %x = %zu quads", m_name.c_str(),
                                 static_cast<int>(length), text, rect.left, rect.top, rect.right, rect.bottom, format,
                                 color, quads.size()));
         m_core->draws += quads.empty() ? 0 : 1;
-        Record(text, length, rect, format, color, quads);
+        Record(text, length, rect, format, color, quads, laidOut);
         return height;
     }
 
@@ -437,7 +439,7 @@ public:
 private:
     // Adds the drawn text to the state's list, with the whole text's extent and uncut glyph count.
     void Record(const char* text, std::size_t length, const Rect& rect, std::uint32_t format, std::uint32_t color,
-                const std::vector<GlyphAtlas::Quad>& quads)
+                const std::vector<GlyphAtlas::Quad>& quads, std::size_t laidOut)
     {
         RecordingRender::DrawnText& drawn = m_core->state->texts.emplace_back();
         drawn.font = m_name;
@@ -446,9 +448,8 @@ private:
         drawn.format = format;
         drawn.color = color;
         m_atlas->Measure(text, length, drawn.width, drawn.height);
-        std::vector<GlyphAtlas::Quad> uncut;
-        m_atlas->Layout(text, length, rect, false, uncut);
-        drawn.laidOut = uncut.size();
+        drawn.laidOut = laidOut;
+        drawn.glyphs.reserve(quads.size());
         for (const GlyphAtlas::Quad& quad : quads)
             drawn.glyphs.push_back({quad.codePoint, quad.left, quad.top, quad.right, quad.bottom});
     }
@@ -456,6 +457,7 @@ private:
     std::shared_ptr<DeviceCore> m_core;
     std::unique_ptr<GlyphAtlas> m_atlas;
     std::string m_name;
+    std::vector<GlyphAtlas::Quad> m_quads;  // the last draw's, kept for their room
 };
 
 std::uint32_t CountLevels(std::uint32_t width, std::uint32_t height)

@@ -53,7 +53,9 @@ std::vector<ScreenVertex> PanelRenderer::BuildRectangle(const SPanelInstance& pa
         return vertices;
     const auto f = [](std::int32_t value) { return static_cast<float>(value); };
     const std::uint32_t color = panel.color;
-    if (panel.nineSlice == 0 || panel.rotated != 0) {
+    const bool quad = panel.nineSlice == 0 || panel.rotated != 0;
+    vertices.reserve(quad ? 4 : 16);
+    if (quad) {
         const float xKnots[2] = {f(panel.left), f(panel.right)};
         const float uKnots[2] = {f(panel.sourceLeft), f(panel.sourceRight)};
         const float yKnots[2] = {f(panel.top), f(panel.bottom)};

@@ -1,5 +1,6 @@
 #include "tests/fuzz/harness/program.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "module/controller/process.h"
@@ -9,6 +10,7 @@
 #include "module/modelcenter/connect/provider.h"
 #include "module/modelcenter/modelcenter.h"
 #include "module/modelcenter/scene/scenes.h"
+#include "module/renderer/viewcenter.h"
 #include "module/uihandler/handler/common/channelselectwnd.h"
 #include "module/uihandler/handler/common/charwnd.h"
 #include "module/uihandler/handler/login/loginwnd.h"
@@ -60,17 +62,43 @@ public:
     void DestroySkyTable() override {}
 };
 
+// The program's view center, which draws a frame only on the passes the program lets it; it takes
+// every message as the view center does.
+class GatedViewCenter final : public IViewCenter {
+public:
+    GatedViewCenter(IViewCenter* center, const bool& draw) : m_pCenter(center), m_draw(draw) {}
+
+    bool OnMessage(Framework::System::IMessage* message) override { return m_pCenter->OnMessage(message); }
+    void RenderFrame() override
+    {
+        if (m_draw)
+            m_pCenter->RenderFrame();
+    }
+
+private:
+    std::unique_ptr<IViewCenter> m_pCenter;
+    const bool& m_draw;
+};
+
 } // namespace
 
-// The main loop's parts: the program's own, but no sound manager, and the model center over the
-// parts above.
+// The main loop's parts: the program's own, but no sound manager, the model center over the parts
+// above and the view center drawing on the passes the flag lets it.
 class Program::LoopParts final : public Framework::Controller::Process::Provider::Parts {
 public:
+    explicit LoopParts(const bool& draw) : m_draw(draw) {}
+
     IModelCenter* CreateModelCenter() override { return new Model::Center::Provider(&m_Center); }
     IMssMgr* CreateSoundManager() override { return nullptr; }
+    IViewCenter* CreateViewCenter() override
+    {
+        IViewCenter* center = Parts::CreateViewCenter();
+        return center != nullptr ? new GatedViewCenter(center, m_draw) : nullptr;
+    }
 
 private:
     CenterParts m_Center;
+    const bool& m_draw;
 };
 
 Program& Program::Keep()
@@ -134,7 +162,7 @@ void Program::StartServers()
 
 void Program::StartLoop()
 {
-    m_pLoopParts = std::make_unique<LoopParts>();
+    m_pLoopParts = std::make_unique<LoopParts>(m_bDrawing);
     m_pProcess = std::make_unique<Framework::Controller::Process::Provider>(m_pLoopParts.get());
     m_pProcess->Init();
     m_bFresh = true;
@@ -178,6 +206,7 @@ bool Program::Rewind()
 void Program::Pass(std::uint32_t elapsed)
 {
     m_bFresh = false;
+    m_bDrawing = (m_passes - m_frameStart) % m_frameSpacing == 0;
     ++m_passes;
     Platform::MemoryBackend& backend = Installation::Get().Backend();
     backend.Render().calls.clear();  // the drawing device's log, which nobody reads here
@@ -200,6 +229,12 @@ bool Program::RunUntil(const std::function<bool()>& done, int passes, std::uint3
         Pass(elapsed);
     }
     return done();
+}
+
+void Program::SpaceFrames(std::uint32_t spacing)
+{
+    m_frameSpacing = std::max<std::uint32_t>(spacing, 1);
+    m_frameStart = m_passes;
 }
 
 bool Program::HasQuit() const { return m_pProcess == nullptr || m_pProcess->HasQuit(); }

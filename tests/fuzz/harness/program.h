@@ -47,6 +47,10 @@ public:
     // One pass: the clock steps by the milliseconds, the loop runs once and both servers step, the
     // bridge carrying the bytes between them.
     void Pass(std::uint32_t elapsed = 50);
+    // From this pass on, a frame is drawn on the first pass and then on every spacing-th one (1, as
+    // the program starts: on every pass); a target sets it at the start of each input, so that the
+    // input draws on the same passes whatever ran before it.
+    void SpaceFrames(std::uint32_t spacing);
     // Runs passes of the time until the condition holds, at most the number of passes; whether it
     // held.
     bool RunUntil(const std::function<bool()>& done, int passes, std::uint32_t elapsed = 50);
@@ -107,6 +111,9 @@ private:
     std::size_t m_dwExamined = 0;
     bool m_bFresh = false;  // the sockets made before this one need no joining
     std::uint64_t m_passes = 0;
+    std::uint32_t m_frameSpacing = 1;
+    std::uint64_t m_frameStart = 0;  // the pass the spacing counts from
+    bool m_bDrawing = true;          // whether the view center draws this pass's frame
 };
 
 } // namespace Fuzz
