@@ -50,7 +50,7 @@ TEST_F(CombatWalk, TheMonsterFightsDiesRisesAndFellsThePlayerWhoRisesAgain)
     // A click on the monster's body targets it, a second attacks it: the player walks up to it
     // and strikes, and each blow's hit report is answered with the monster's HP after it.
     Then("the monster targeted", [this] { return TargetTheMonster(); }, [this] { ClickTheMonster(); });
-    Then("the monster hurt", [this] { return Sent(Demo::Battle::kMeleeHit) && TargetHealth() < 1.0f; });
+    Then("the monster hurt", [this] { return HurtTheMonster(); });
     // It strikes back: the number on the player's bar falls.
     Then("the player hurt", [this] {
         Amount health;

@@ -7,6 +7,7 @@
 #include "module/dollstage/doll.h"
 #include "module/gamehandler/target.h"
 #include "player_backend.h"
+#include "tools/demo/features/combat.h"
 
 namespace EndToEnd {
 
@@ -48,6 +49,15 @@ bool FightWalk::TargetTheMonster()
     // A second click on the targeted monster would attack it: none once the target is taken.
     const bool taken = Framework::GameHandler::LocalTargetId() == game.monsterId;
     if (m_nWaited++ % kPollsAClick == 0 && !taken && Plate() != nullptr && !m_pPlayer->Busy())
+        ClickTheMonster();
+    return false;
+}
+
+bool FightWalk::HurtTheMonster()
+{
+    if (Sent(Demo::Battle::kMeleeHit) && TargetHealth() < 1.0f)
+        return true;
+    if (++m_nWaited % kPollsAClick == 0 && MonsterTargeted() && !m_pPlayer->Busy())
         ClickTheMonster();
     return false;
 }

@@ -24,6 +24,10 @@ protected:
     // A step's wait that clicks the monster's body now and then (it may be walking) until it is
     // targeted.
     bool TargetTheMonster();
+    // A step's wait until the player's blows have hurt the monster: it clicks the targeted
+    // monster now and then (a click that met the ground while it strolled leaves the player
+    // standing), which attacks it.
+    bool HurtTheMonster();
     // The part of its HP the target window's bar shows; 1 without a target.
     static float TargetHealth();
     // Whether the monster's doll stands on the stage.
