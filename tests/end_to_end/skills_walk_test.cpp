@@ -7,12 +7,10 @@
 #include <string>
 
 #include "module/gamehandler/maintoolbar.h"
-#include "module/gamehandler/skill/iskill.h"
 #include "module/ui/control/quickslot.h"
 #include "module/uihandler/handler/charwindow/skilltreewnd.h"
 #include "module/uihandler/handler/maintoolbar/provider.h"
 #include "player_backend.h"
-#include "road_driver.h"
 #include "sampledata.h"
 #include "share/packet/catalogue.h"
 #include "tools/demo/servers.h"
