@@ -32,6 +32,7 @@ Platform::IRenderDevice& RecordingDevice()
 {
     static Device* device = new Device();  // kept to the end
     device->state->calls.clear();
+    device->state->texts.clear();  // drawn outside any scene, which would clear them
     return *device->device;
 }
 

@@ -6,7 +6,7 @@
 
 namespace Fuzz {
 
-// The device, with its log of calls emptied.
+// The device, with its log of calls and its list of drawn texts emptied.
 Platform::IRenderDevice& RecordingDevice();
 
 } // namespace Fuzz
