@@ -309,6 +309,8 @@ void Combat::Think(World& world)
         }
         return;
     }
+    if (monster.angry && world.log)
+        world.log("game: the monster leaves the player at " + Cells(player) + " alone");
     monster.angry = false;
     if (monster.walking)
         return;
