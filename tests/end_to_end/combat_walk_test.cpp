@@ -54,13 +54,21 @@ TEST_F(CombatWalk, TheMonsterFightsDiesRisesAndFellsThePlayerWhoRisesAgain)
     // It strikes back: the number on the player's bar falls.
     Then("the player hurt", [this] {
         Amount health;
-        return PlayerHealth(health) && health.current < health.maximum;
+        if (PlayerHealth(health) && health.current < health.maximum)
+            return true;
+        KeepAtTheMonster();
+        return false;
     });
     // The picture as a blow lands, its damage number floating over the one it hurt.
     ThenCapture("combat", [this] { return BlowJustLanded(); });
     // The blows go on until it falls; its body leaves a while later and it rises again where it
     // first stood.
-    Then("the monster dead", [this] { return Logged("it dies"); });
+    Then("the monster dead", [this] {
+        if (Logged("it dies"))
+            return true;
+        KeepAtTheMonster();
+        return false;
+    });
     Then("the body gone", [this] { return !MonsterStands(); });
     Then("the monster risen", [this] { return MonsterStands(); });
     // Risen beside the player, it goes for him and fells him: the death window.

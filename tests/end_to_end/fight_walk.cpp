@@ -1,6 +1,7 @@
 #include "fight_walk.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "module/gamehandler/target.h"
 #include "player_backend.h"
 #include "tools/demo/features/combat.h"
+#include "tools/demo/features/second_player.h"
 
 namespace EndToEnd {
 
@@ -19,6 +21,12 @@ constexpr int kBodyBelowPlate = 5;
 constexpr int kBelowTheTargetWindow = 100;
 // How many polls a click on the monster is given to target it before the next.
 constexpr int kPollsAClick = 120;
+// The others who stand about the monster: the NPC and the second player. A click on the monster
+// waits while one of their plates stands this near its plate or the body below it, in pixels.
+constexpr const char* kOthers[] = {"Old Brannock", Demo::SecondPlayer::kName};
+constexpr int kOthersApart = 90;
+// The NPC dialog's close, for a click that met the NPC.
+constexpr const char* kFarewell = "Farewell";
 // The requests' log lines of the moves, the fight and the skills begin so.
 constexpr const char* kFightLines[] = {"game 0x06", "game 0x050D", "game 0x0506", "game 0x0515"};
 
@@ -37,7 +45,36 @@ void FightWalk::ClickTheMonster()
 {
     const ShownText* plate = Plate();
     ASSERT_NE(plate, nullptr);
-    m_pPlayer->Click(plate->MiddleX(), plate->rect.bottom + kBodyBelowPlate * plate->height);
+    m_pPlayer->Click(plate->MiddleX(), BodyY(*plate));
+}
+
+int FightWalk::BodyY(const ShownText& plate) { return plate.rect.bottom + kBodyBelowPlate * plate.height; }
+
+bool FightWalk::MonsterClear() const
+{
+    const ShownText* plate = Plate();
+    if (plate == nullptr)
+        return false;
+    for (const ShownText& line : Screen().Lines()) {
+        const bool other = std::any_of(std::begin(kOthers), std::end(kOthers), [&line](const char* name) { return line.text == name; });
+        if (other && line.rect.top > kBelowTheTargetWindow && std::abs(line.MiddleX() - plate->MiddleX()) < kOthersApart &&
+            line.rect.top > plate->rect.top - kOthersApart && line.rect.top < BodyY(*plate) + kOthersApart)
+            return false;
+    }
+    return true;
+}
+
+bool FightWalk::ClickTheClearMonster()
+{
+    // A click that met the NPC opened its dialog: a player closes it first.
+    if (const ShownText* farewell = Screen().Where(kFarewell)) {
+        ClickOn(farewell);
+        return true;
+    }
+    if (m_pPlayer->Busy() || !MonsterClear())
+        return false;
+    ClickTheMonster();
+    return true;
 }
 
 bool FightWalk::MonsterTargeted() const { return Plate() != nullptr && Screen().Find(kMonsterName).size() == 2; }
@@ -48,8 +85,9 @@ bool FightWalk::TargetTheMonster()
         return true;
     // A second click on the targeted monster would attack it: none once the target is taken.
     const bool taken = Framework::GameHandler::LocalTargetId() == game.monsterId;
-    if (m_nWaited++ % kPollsAClick == 0 && !taken && Plate() != nullptr && !m_pPlayer->Busy())
-        ClickTheMonster();
+    if (m_nWaited % kPollsAClick == 0 && !taken && !ClickTheClearMonster())
+        return false;  // asked again at the next poll
+    ++m_nWaited;
     return false;
 }
 
@@ -57,9 +95,17 @@ bool FightWalk::HurtTheMonster()
 {
     if (Sent(Demo::Battle::kMeleeHit) && TargetHealth() < 1.0f)
         return true;
-    if (++m_nWaited % kPollsAClick == 0 && MonsterTargeted() && !m_pPlayer->Busy())
-        ClickTheMonster();
+    KeepAtTheMonster();
     return false;
+}
+
+void FightWalk::KeepAtTheMonster()
+{
+    // The click attacks the targeted monster, or takes it back as the target when a click that
+    // met another body (the second player's, as the monster strolled past) took that one.
+    if (m_nWaited % kPollsAClick == 0 && !ClickTheClearMonster())
+        return;  // asked again at the next poll
+    ++m_nWaited;
 }
 
 float FightWalk::TargetHealth()
