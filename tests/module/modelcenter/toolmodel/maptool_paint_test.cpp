@@ -209,6 +209,8 @@ TEST_F(MaptoolPaintTest, CtrlZSwapsTileLayersAndVertexColoursExactly)
     }
 }
 
+// The dialog colour is set once per run, at its first use: this is the one test of the program that
+// opens the map editor's colour dialog.
 TEST_F(MaptoolPaintTest, ColourDialogStartsFromTheEditorsColourAndAnswersAlsoWhenCancelled)
 {
     CMaptoolEditColor& color = maptool->GetEditColor();
@@ -237,6 +239,18 @@ TEST_F(MaptoolPaintTest, ColourDialogStartsFromTheEditorsColourAndAnswersAlsoWhe
     color.m_nRed = 1;
     Offer(cancelled);
     EXPECT_EQ(dialogs->ColorRequests().back().color, 0x00CCBBAAu);
+
+    // The dialog's colour belongs to the program's run: a map editor made again (the map tool left
+    // and entered) starts the dialog where the last one left it, not from its own white.
+    maptool.reset();
+    maptool = std::make_unique<CMaptool>();
+    maptool->Init();
+    EXPECT_EQ(maptool->GetEditColor().m_nRed, 255);
+    dialogs->QueueColor(std::nullopt);
+    Offer(cancelled);
+    EXPECT_EQ(dialogs->ColorRequests().back().color, 0x00CCBBAAu);
+    EXPECT_EQ(kernel.PostedOf<CUIControlColorMsg>().back()->m_Info.color.argb, 0xFFFFFFFFu)
+        << "cancelled: the new editor's own colour goes back";
 }
 
 TEST_F(MaptoolPaintTest, TilesPaintTheStoredCellOrTheLargeBrushAndTurnAndRemoveCustomTiles)

@@ -160,5 +160,42 @@ TEST_F(MsgBoxTest, ClosingTheBoxClearsTheFlag)
     EXPECT_FALSE(modals.IsBoxOpen());
 }
 
+TEST_F(MsgBoxTest, EachKindOfBoxClosesWithNoAndCarriesItsOwnText)
+{
+    shelf.PutScript("UI/Game2/MsgBox/shown.txt",
+                    {"<window> name box rect 0 0 200 100 </window>", "<textbox> id textbox rect 0 0 200 60 </textbox>"});
+    shelf.PutScript("UI/Game2/MsgBox/bare.txt",
+                    {"<window> name box rect 0 0 200 100 </window>", "<button> id btn_yes rect 0 60 50 20 </button>"});
+    struct Case {
+        const char* layout;
+        std::int32_t kind;
+        const char* carried;
+    };
+    const Case cases[] = {
+        {"ask.txt", 1, ""},            // the panel shows the text; the answer carries none
+        {"shown.txt", 3, "Question"},  // the text box keeps the text and hands it back
+        {"bare.txt", 0, ""},           // no text control at all
+    };
+    for (const Case& c : cases) {
+        kernel.posted.clear();
+        MsgBoxWnd one;
+        GM::MsgBox::ShowUI show;
+        show.m_strLayout = c.layout;
+        show.m_strText = "Question";
+        show.m_wCode = 0x0F01;
+        show.m_nOwner = 46;
+        one.Open(&show);
+        ASSERT_TRUE(one.IsOpen()) << c.layout;
+        EXPECT_EQ(one.GetKind(), c.kind) << c.layout;
+        EXPECT_TRUE(one.OnClose()) << c.layout << ": the close control is taken";
+        const auto hides = kernel.PostedOf<GM::MsgBox::HideUI>();
+        ASSERT_EQ(hides.size(), 1u) << c.layout;
+        EXPECT_EQ(hides[0]->m_nResult, 0) << c.layout;
+        EXPECT_EQ(hides[0]->m_strText, c.carried) << c.layout;
+        EXPECT_EQ(hides[0]->m_wCode, 0x0F01) << c.layout;
+        EXPECT_EQ(hides[0]->m_nOwner, 46) << c.layout;
+    }
+}
+
 } // namespace
 } // namespace WindowHandlers

@@ -1,6 +1,7 @@
 #include "module/modelcenter/toolmodel/toolmodel_implement/maptool/maptoolpaint.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "module/modelcenter/toolmodel/toolmodel_implement/maptool/maptool.h"
@@ -29,6 +30,20 @@ std::uint32_t PackArgb(std::int32_t red, std::int32_t green, std::int32_t blue)
 {
     return 0xFF000000u | (static_cast<std::uint32_t>(red & 0xFF) << 16) |
            (static_cast<std::uint32_t>(green & 0xFF) << 8) | static_cast<std::uint32_t>(blue & 0xFF);
+}
+
+// The colour dialog's current colour (0x00BBGGRR) and custom colours: one set for the program's
+// whole run, so that a map editor opened again starts the dialog where the last one left it.
+struct ColorDialogState {
+    bool set = false;
+    std::uint32_t color = 0;
+    std::array<std::uint32_t, 16> custom{};
+};
+
+ColorDialogState& DialogState()
+{
+    static ColorDialogState state;
+    return state;
 }
 
 } // namespace
@@ -87,17 +102,18 @@ void CMaptoolEditColor::Paint()
 
 std::uint32_t CMaptoolEditColor::ChooseColor()
 {
-    if (!m_bDialogColorSet) {
-        m_dwDialogColor = static_cast<std::uint32_t>(m_nRed & 0xFF) | (static_cast<std::uint32_t>(m_nGreen & 0xFF) << 8) |
-                          (static_cast<std::uint32_t>(m_nBlue & 0xFF) << 16);
-        m_bDialogColorSet = true;
+    ColorDialogState& dialog = DialogState();
+    if (!dialog.set) {
+        dialog.color = static_cast<std::uint32_t>(m_nRed & 0xFF) | (static_cast<std::uint32_t>(m_nGreen & 0xFF) << 8) |
+                       (static_cast<std::uint32_t>(m_nBlue & 0xFF) << 16);
+        dialog.set = true;
     }
     Platform::ColorRequest request;
-    request.color = m_dwDialogColor;
-    request.custom = m_CustomColors;
+    request.color = dialog.color;
+    request.custom = dialog.custom;
     std::uint32_t chosen = 0;
     if (Platform::ChooseColor(request, chosen)) {
-        m_dwDialogColor = chosen;
+        dialog.color = chosen;
         m_nRed = static_cast<std::int32_t>(chosen & 0xFF);
         m_nGreen = static_cast<std::int32_t>((chosen >> 8) & 0xFF);
         m_nBlue = static_cast<std::int32_t>((chosen >> 16) & 0xFF);

@@ -3,7 +3,6 @@
 // colours (with the colour dialog) and tile layers with custom tiles. They write through the
 // resource messenger's map access; the colour and tile painters record old values in the undo.
 
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -35,9 +34,10 @@ public:
     // Blends the colour into every vertex of the brush square around the centre that the undo does
     // not hold yet, recording the old colour first; so a vertex blends once per stroke.
     void Paint();
-    // Runs the colour dialog from the dialog's current colour (taken from the editor's colour the
-    // first time); a confirmed colour becomes the editor's. Returns 0xFF000000 | r << 16 | g << 8 |
-    // b of the editor's colour, also when cancelled.
+    // Runs the colour dialog from the program's one dialog colour and custom colours (the dialog
+    // colour taken from this editor's colour at the program's first call, then kept for the whole
+    // run, across editors); a confirmed colour becomes the dialog colour and the editor's. Returns
+    // 0xFF000000 | r << 16 | g << 8 | b of the editor's colour, also when cancelled.
     std::uint32_t ChooseColor();
     // The blend of the colour into old: each channel (new x p + (100 - p) x old) / 100 with p the
     // blend percentage (at most 100), alpha 0xFF.
@@ -50,12 +50,6 @@ public:
     std::int32_t m_nBlend = 100;
     std::int32_t m_nCenterX = 0;
     std::int32_t m_nCenterY = 0;
-
-private:
-    // The dialog's current colour (0x00BBGGRR) and custom colours, kept while the editor lives.
-    bool m_bDialogColorSet = false;
-    std::uint32_t m_dwDialogColor = 0;
-    std::array<std::uint32_t, 16> m_CustomColors{};
 };
 
 // The tile editor: the stored cell, brush size, tile index (0 to 3 layers, 4 the custom tile),
