@@ -69,7 +69,7 @@ public:
             row.byIcon = static_cast<std::uint8_t>(code);
             row.bShowIcon = 1;
             m_StatusRows.Insert(row);
-            std::uint8_t record[Framework::Article::Status::Memento::kSize] = {};
+            std::uint8_t record[Framework::Article::Status::IMemento::kSize] = {};
             Packet::PutU32(record, code);
             Packet::PutU32(record + 8, 0x7fffffff);
             Framework::Perform::AddStatus(*m_pPC, record);

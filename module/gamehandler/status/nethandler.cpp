@@ -35,7 +35,7 @@ struct Entry {
     std::uint32_t end;
 };
 constexpr Entry kNotices[] = {
-    {STATUSPACKETS::SN_Insert, kRecordAt + Framework::Article::Status::Memento::kSize},
+    {STATUSPACKETS::SN_Insert, kRecordAt + Framework::Article::Status::IMemento::kSize},
     {STATUSPACKETS::SN_Delete, 18},
     {STATUSPACKETS::SN_IconInsert, kIconEnd},
     {STATUSPACKETS::SN_IconDelete, kIconEnd},
@@ -60,7 +60,7 @@ Framework::Creature::IPC* NeedPlayer()
 void Insert(const PacketView& view)
 {
     Framework::Creature::IPC* pc = NeedPlayer();
-    if (pc == nullptr || !Framework::Perform::AddStatus(*pc, view.Bytes(kRecordAt, Framework::Article::Status::Memento::kSize)))
+    if (pc == nullptr || !Framework::Perform::AddStatus(*pc, view.Bytes(kRecordAt, Framework::Article::Status::IMemento::kSize)))
         return;
     const Framework::Article::Status::IFlyweight* row = RowOf(view.U16(kRecordAt));
     if (row == nullptr)

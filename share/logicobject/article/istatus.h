@@ -19,25 +19,37 @@ namespace Status {
 
 // What the status packets say of one status: three little-endian 32-bit words, the status code
 // (its low 16 bits are the key), a word kept unread and the end time.
-class Memento {
+class IMemento {
 public:
     static constexpr std::uint32_t kSize = 12;
 
+    virtual ~IMemento() = default;
     // The three words.
-    const std::uint32_t* Get() const { return m_dwWord; }
+    virtual const std::uint32_t* Get() const = 0;
     // Copies the three words from the kSize bytes at block.
-    void Init(const std::uint8_t* block)
+    virtual void Init(const std::uint8_t* block) = 0;
+
+    std::uint16_t GetCode() const { return static_cast<std::uint16_t>(Get()[0]); }
+    // Milliseconds of the game clock.
+    std::uint32_t GetEndTime() const { return Get()[2]; }
+};
+
+namespace Memento {
+
+class Provider final : public IMemento {
+public:
+    const std::uint32_t* Get() const override { return m_dwWord; }
+    void Init(const std::uint8_t* block) override
     {
         for (std::uint32_t i = 0; i < 3; ++i)
             m_dwWord[i] = Packet::GetU32(block + 4 * i);
     }
-    std::uint16_t GetCode() const { return static_cast<std::uint16_t>(m_dwWord[0]); }
-    // Milliseconds of the game clock.
-    std::uint32_t GetEndTime() const { return m_dwWord[2]; }
 
 private:
     std::uint32_t m_dwWord[3] = {};
 };
+
+} // namespace Memento
 
 } // namespace Status
 
@@ -46,10 +58,9 @@ class IStatus : public Framework::IArticle {
 public:
     class IBuffer;
     class IList;
-    class IFactory;
 
-    virtual const Status::Memento* GetMemento() const = 0;
-    virtual Status::Memento* GetMemento() = 0;
+    virtual const Status::IMemento* GetMemento() const = 0;
+    virtual Status::IMemento* GetMemento() = 0;
     // The status row; null until set.
     virtual const Status::IFlyweight* GetFlyweight() const = 0;
     virtual void SetFlyweight(const Status::IFlyweight* row) = 0;
@@ -109,8 +120,12 @@ public:
     virtual bool Clear() = 0;
 };
 
+namespace Status {
+
 // The status pool: every instance is built with the pool. A status is taken with Create (1, null),
 // as its last user left it, and given back with Release (1, status).
-class IStatus::IFactory : public Framework::Basis::IFactory<IStatus>, public Framework::Common::Single<IStatus::IFactory> {};
+class IFactory : public Framework::Basis::IFactory<IStatus>, public Framework::Common::Single<IFactory> {};
+
+} // namespace Status
 
 } // namespace Framework::Article

@@ -128,11 +128,11 @@ bool AddStatus(Framework::ICreature& creature, const std::uint8_t* record)
         System::DebugOutput(kNoBuffer);
         return false;
     }
-    Article::Status::Memento memento;
+    Article::Status::Memento::Provider memento;
     memento.Init(record);
     auto* rows = Article::Status::IFlyweight::IContainer::ms_pInstance;
     const Article::Status::IFlyweight* row = rows != nullptr ? rows->Find(memento.GetCode()) : nullptr;
-    IStatus::IFactory* pool = IStatus::IFactory::ms_pInstance;
+    Article::Status::IFactory* pool = Article::Status::IFactory::ms_pInstance;
     if (row == nullptr || pool == nullptr) {
         System::DebugOutput(Util::Format("NULL STATUS Flyweight ... index %d\n", memento.GetCode()).c_str());
         return false;

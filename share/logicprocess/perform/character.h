@@ -23,7 +23,7 @@ void Respawn(Framework::ICreature& creature, std::uint32_t time);
 // count grows by one (at most five).
 void ResetSkill(Framework::ICreature& creature);
 
-// Adds a status from its record as the status packets carry it (Status::Memento::kSize bytes, the
+// Adds a status from its record as the status packets carry it (Status::IMemento::kSize bytes, the
 // status code first) and rebuilds the icons; false when the creature has no status buffer ("this
 // Creature has no Status-Buffer ArticleManager.\n"), the code has no status row ("NULL STATUS
 // Flyweight ... index %d\n") or a status of the code is held.

@@ -353,7 +353,7 @@ TEST_F(StatusTest, TheWindowListsThePlayersStatusesWithTheirNames)
 
     // A status without a row shows nothing, is reported and ends no list.
     IStatus* bare = statusPool.Create(1, nullptr);
-    const std::uint8_t record[Framework::Article::Status::Memento::kSize] = {3};
+    const std::uint8_t record[Framework::Article::Status::IMemento::kSize] = {3};
     bare->GetMemento()->Init(record);
     bare->SetFlyweight(nullptr);
     ASSERT_TRUE(Buffer().Add(bare));

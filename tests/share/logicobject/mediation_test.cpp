@@ -35,7 +35,7 @@ protected:
     // A status of the code from the status pool.
     Article::IStatus* MakeStatus(std::uint16_t code)
     {
-        std::uint8_t block[Article::Status::Memento::kSize] = {};
+        std::uint8_t block[Article::Status::IMemento::kSize] = {};
         Packet::PutU32(block, code);
         Article::IStatus* status = statuses.Create(1, nullptr);
         status->GetMemento()->Init(block);

@@ -68,7 +68,7 @@ protected:
         for (const auto& [code, value] : values)
             stock.stOption[stock.dwOptionCount++] = {code, value};
         statusRows.Insert(stock);
-        std::uint8_t block[Article::Status::Memento::kSize] = {};
+        std::uint8_t block[Article::Status::IMemento::kSize] = {};
         Packet::PutU32(block, stock.wCode);
         Article::IStatus* status = statusPool->Create(1, nullptr);
         status->GetMemento()->Init(block);

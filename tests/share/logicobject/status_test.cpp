@@ -26,7 +26,7 @@ protected:
     // A status from the pool with the code and end time, on its row when the table has one.
     IStatus* Make(std::uint16_t code, std::uint32_t endTime)
     {
-        std::uint8_t block[Status::Memento::kSize] = {};
+        std::uint8_t block[Status::IMemento::kSize] = {};
         Packet::PutU32(block, 0xABCD0000u | code);
         Packet::PutU32(block + 4, 42);
         Packet::PutU32(block + 8, endTime);
@@ -54,7 +54,7 @@ protected:
 
 TEST_F(StatusTest, ThePoolBuildsItsWholeBlockAndTheMementoReadsLittleEndianWords)
 {
-    EXPECT_EQ(IStatus::IFactory::ms_pInstance, pool.get());
+    EXPECT_EQ(Status::IFactory::ms_pInstance, pool.get());
     EXPECT_EQ(pool->Capacity(), 32768u);
     IStatus* status = Make(7, 500);
     EXPECT_EQ(pool->Count(), 1u);

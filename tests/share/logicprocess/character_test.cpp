@@ -407,7 +407,7 @@ TEST_F(CharacterTest, StatusesShowTheIconsOfTheirRows)
     row(10, 1, 1);
     row(20, 2, 0);
     const auto record = [](std::uint16_t code) {
-        std::vector<std::uint8_t> bytes(Article::Status::Memento::kSize);
+        std::vector<std::uint8_t> bytes(Article::Status::IMemento::kSize);
         bytes[0] = static_cast<std::uint8_t>(code);
         bytes[1] = static_cast<std::uint8_t>(code >> 8);
         return bytes;

@@ -12,7 +12,7 @@ namespace {
 // Gives the status back to the status pool (it is dropped when there is no pool).
 void GiveBack(IStatus* status)
 {
-    if (IStatus::IFactory* pool = IStatus::IFactory::ms_pInstance)
+    if (Status::IFactory* pool = Status::IFactory::ms_pInstance)
         pool->Release(1, status);
 }
 

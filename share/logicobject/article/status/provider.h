@@ -11,13 +11,13 @@ namespace Framework::Article::Status {
 class Provider final : public IStatus {
 public:
     Framework::ArticleFamily GetFamily() const override { return Framework::ArticleFamily::STATUS; }
-    const Memento* GetMemento() const override { return &m_Memento; }
-    Memento* GetMemento() override { return &m_Memento; }
+    const IMemento* GetMemento() const override { return &m_Memento; }
+    IMemento* GetMemento() override { return &m_Memento; }
     const IFlyweight* GetFlyweight() const override { return m_pRow; }
     void SetFlyweight(const IFlyweight* row) override { m_pRow = row; }
 
 private:
-    Memento m_Memento;
+    Memento::Provider m_Memento;
     const IFlyweight* m_pRow = nullptr;
 };
 
@@ -25,7 +25,7 @@ private:
 // nothing; further instances take a node of their own. Large: create it on the heap.
 namespace Factory {
 
-class Provider final : public IStatus::IFactory {
+class Provider final : public Status::IFactory {
 public:
     static constexpr std::uint32_t kBlock = 32768;
 
