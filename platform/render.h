@@ -389,6 +389,10 @@ public:
     // height drawn.
     virtual std::int32_t DrawText(const char* text, std::int32_t count, const Rect& rect, std::uint32_t format,
                                   std::uint32_t color) = 0;
+    // Around a device reset: the font gives up what the device held for it, then makes it again;
+    // its description and glyphs stay.
+    virtual HRESULT OnLostDevice() = 0;
+    virtual HRESULT OnResetDevice() = 0;
 };
 
 // What samplers read: a plain texture or a cube texture.

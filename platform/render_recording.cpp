@@ -418,6 +418,17 @@ public:
         m_atlas->Measure(text, std::strlen(text), width, height);
     }
 
+    HRESULT OnLostDevice() override
+    {
+        m_core->state->Log("Font OnLostDevice " + m_name);
+        return D3D_OK;
+    }
+    HRESULT OnResetDevice() override
+    {
+        m_core->state->Log("Font OnResetDevice " + m_name);
+        return m_core->state->failFontReset == m_name ? D3DERR_INVALIDCALL : D3D_OK;
+    }
+
     std::int32_t DrawText(const char* text, std::int32_t count, const Rect& rect, std::uint32_t format,
                           std::uint32_t color) override
     {

@@ -66,6 +66,7 @@ public:
     bool failDevice = false;                 // CreateDevice fails with D3DERR_NOTAVAILABLE
     bool failBeginScene = false;             // BeginScene fails with D3DERR_INVALIDCALL
     bool failReset = false;                  // Reset fails with D3DERR_DEVICELOST
+    std::string failFontReset;               // OnResetDevice of the font of this name fails ("font0" the first)
     HRESULT presentResult = D3D_OK;          // what Present answers
     HRESULT cooperativeLevel = D3D_OK;       // what TestCooperativeLevel answers
     bool gammaSupported = true;              // SetGammaRamp applies (else D3DERR_NOTAVAILABLE)

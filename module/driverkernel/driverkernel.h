@@ -72,8 +72,8 @@ public:
     Network::IManager* GetNetworkManager() override { return m_pNetworkManager; }
     ItemShapeTable::CItemShapeTable* GetItemShapeTable() override { return m_pItemShapeTable; }
 
-    ITextureListener* GetTextureListener() override { return m_pTextureListener; }
-    void SetTextureListener(ITextureListener* listener) override { m_pTextureListener = listener; }
+    IRenderResController* GetTextureListener() override { return m_pTextureListener; }
+    void SetTextureListener(IRenderResController* listener) override { m_pTextureListener = listener; }
 
     void AddWndEventListener(IWndEventListener* listener) override;
     void RemoveWndEventListener(IWndEventListener* listener) override;
@@ -113,7 +113,7 @@ private:
     ItemShapeTable::CItemShapeTable* m_pItemShapeTable = nullptr;
     ILua* m_pLua = nullptr;
     std::vector<IWndEventListener*> m_vecWndListeners;
-    ITextureListener* m_pTextureListener = nullptr;
+    IRenderResController* m_pTextureListener = nullptr;
     std::string m_strMapTileFolder;
     Framework::Navigator::Construct::Provider* m_pNavigatorConstruct = nullptr;
     Framework::Sequence::SquenceConstruct::Provider* m_pSequenceConstruct = nullptr;

@@ -45,13 +45,13 @@ public:
 };
 
 // Told of texture resources that load and that go (installed by the renderer).
-class ITextureListener {
+class IRenderResController {
 public:
-    virtual ~ITextureListener() = default;
+    virtual ~IRenderResController() = default;
     // A texture unit has just loaded; it keeps the file's bytes.
-    virtual void OnTextureLoaded(Framework::ResManager::IResource* texture) = 0;
+    virtual void OnTextureCreated(Framework::ResManager::IResource* texture) = 0;
     // A texture unit is being destroyed.
-    virtual void OnTextureDestroyed(Framework::ResManager::IResource* texture) = 0;
+    virtual void OnTextureReleased(Framework::ResManager::IResource* texture) = 0;
 };
 
 class IDriverKernel : public ISingleton<IDriverKernel> {
@@ -79,8 +79,8 @@ public:
     virtual ItemShapeTable::CItemShapeTable* GetItemShapeTable() = 0;
 
     // The texture listener, null when none is set; null clears.
-    virtual ITextureListener* GetTextureListener() = 0;
-    virtual void SetTextureListener(ITextureListener* listener) = 0;
+    virtual IRenderResController* GetTextureListener() = 0;
+    virtual void SetTextureListener(IRenderResController* listener) = 0;
 
     // Appends a window-message listener (no duplicate check); the caller keeps ownership.
     virtual void AddWndEventListener(IWndEventListener* listener) = 0;

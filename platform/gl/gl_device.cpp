@@ -117,6 +117,10 @@ public:
         m_atlas->Measure(text, std::strlen(text), width, height);
     }
 
+    // The atlas texture lives with the context, which a reset keeps.
+    HRESULT OnLostDevice() override { return D3D_OK; }
+    HRESULT OnResetDevice() override { return D3D_OK; }
+
     std::int32_t DrawText(const char* text, std::int32_t count, const Rect& rect, std::uint32_t format,
                           std::uint32_t color) override
     {

@@ -28,6 +28,8 @@ public:
     ReadingFont(std::unique_ptr<IRenderFont> inner, ReadingDevice& device) : m_pInner(std::move(inner)), m_Device(device) {}
 
     void MeasureText(const char* text, std::int32_t& width, std::int32_t& height) override { m_pInner->MeasureText(text, width, height); }
+    HRESULT OnLostDevice() override { return m_pInner->OnLostDevice(); }
+    HRESULT OnResetDevice() override { return m_pInner->OnResetDevice(); }
     std::int32_t DrawText(const char* text, std::int32_t count, const Rect& rect, std::uint32_t format, std::uint32_t color) override;
 
 private:

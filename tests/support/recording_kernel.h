@@ -65,8 +65,8 @@ public:
     Network::IManager* GetNetworkManager() override { return nullptr; }
     ItemShapeTable::CItemShapeTable* GetItemShapeTable() override { return itemShapes; }
 
-    ITextureListener* GetTextureListener() override { return nullptr; }
-    void SetTextureListener(ITextureListener*) override {}
+    IRenderResController* GetTextureListener() override { return nullptr; }
+    void SetTextureListener(IRenderResController*) override {}
     void AddWndEventListener(IWndEventListener*) override {}
     void RemoveWndEventListener(IWndEventListener*) override {}
     Platform::LRESULT WndProc(Platform::WindowHandle, std::uint32_t, Platform::WPARAM, Platform::LPARAM) override

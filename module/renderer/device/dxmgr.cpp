@@ -143,13 +143,13 @@ bool CDxMgr::CreateDevice(const DeviceSettings& settings)
         m_Switches.nvidia = 1;
     SetInitialRenderStates();
     CreateTargets();
-    LoadFonts();
-    LoadCursors();
     for (std::uint32_t sampler = 0; sampler < 3; ++sampler) {
         m_pDevice->SetSamplerState(sampler, D3DSAMP_BORDERCOLOR, 0xFFFFFFFFu);
         m_pDevice->SetSamplerState(sampler, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
         m_pDevice->SetSamplerState(sampler, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);
     }
+    LoadFonts();
+    LoadCursors();
     ApplyGamma(parameters.windowed, m_Switches.gamma);
     return true;
 }
@@ -311,8 +311,13 @@ void CDxMgr::CreateTargets()
 
 void CDxMgr::Present()
 {
-    if (m_pDevice != nullptr && m_pDevice->Present() == Platform::D3DERR_DEVICELOST)
-        m_bDeviceLost = true;
+    if (m_pDevice == nullptr || m_pDevice->Present() != Platform::D3DERR_DEVICELOST)
+        return;
+    m_bDeviceLost = true;
+    for (FontEntry& entry : m_Fonts) {
+        if (entry.font != nullptr)
+            entry.font->OnLostDevice();
+    }
 }
 
 bool CDxMgr::ResetDevice()
@@ -324,6 +329,10 @@ bool CDxMgr::ResetDevice()
     m_pShadowTarget.reset();
     if (!Platform::Succeeded(m_pDevice->Reset(m_PresentParameters)))
         return false;
+    for (FontEntry& entry : m_Fonts) {
+        if (entry.font != nullptr && !Platform::Succeeded(entry.font->OnResetDevice()))
+            break;
+    }
     ResetCaches();
     SetInitialRenderStates();
     CreateTargets();

@@ -134,10 +134,11 @@ public:
     // the device-bound objects, the fonts and the cursors, and begins the gamma. A missing platform
     // or a failed creation is shown in "Fatal Error" boxes and posts the quit message; false then.
     bool CreateDevice(const DeviceSettings& settings);
-    // Presents the frame; a lost device sets the lost flag.
+    // Presents the frame; a lost device sets the lost flag and tells the fonts.
     void Present();
-    // Resets the lost device and makes the device-bound objects and the cursors again (the caches
-    // go back to the device's defaults); false when the reset failed.
+    // Resets the lost device, tells the fonts it is back (up to the first that fails) and makes the
+    // device-bound objects and the cursors again (the caches go back to the device's defaults);
+    // false when the reset failed.
     bool ResetDevice();
     // Clears depth, and the colour target when the settings say so: with the fog colour when the
     // render core's fog ends below 100, else with the colour (0xAARRGGBB).

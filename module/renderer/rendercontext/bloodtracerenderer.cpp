@@ -150,8 +150,8 @@ void CBloodTraceRenderer::AddMesh(const STraceMeshRecord& mesh)
 
 void CBloodTraceRenderer::Pass2()
 {
-    if (m_Traces.empty() && m_Meshes.empty())
-        return;
+    // The states are set and put back also in a frame without traces, so the passes after this one
+    // find fog off, depth writing on and stage 1 modulating whatever was drawn.
     CDxMgr& dx = *SceneDraw::Core().GetDxMgr();
     dx.SetFog(true);
     dx.SetZWrite(false);

@@ -49,7 +49,7 @@ public:
     virtual void Update(const std::vector<STraceRecord>& quads, const std::vector<SBloodTraceRecord>& ribbons,
                         const std::vector<STraceMeshRecord>& meshes, const SMapGeometry& map);
     // Draws the trace batches, then the mesh after-images, in key order, fogged, without writing
-    // depth.
+    // depth; leaves fog off, depth writing on and stage 1 modulating, with or without traces.
     void Pass2() override;
     // Forgets the frame's batches.
     void EndFrame() override;

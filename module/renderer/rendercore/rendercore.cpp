@@ -350,13 +350,13 @@ bool CRenderCore::GetTextureInfo(const std::string& name, IRenderer::TextureInfo
     return adapter != nullptr;
 }
 
-void CRenderCore::OnTextureLoaded(Framework::ResManager::IResource* texture)
+void CRenderCore::OnTextureCreated(Framework::ResManager::IResource* texture)
 {
     if (m_pResourceAdapter != nullptr)
         m_pResourceAdapter->OnTextureCreated(texture);
 }
 
-void CRenderCore::OnTextureDestroyed(Framework::ResManager::IResource* texture)
+void CRenderCore::OnTextureReleased(Framework::ResManager::IResource* texture)
 {
     if (m_pResourceAdapter != nullptr)
         m_pResourceAdapter->OnTextureReleased(texture);

@@ -45,7 +45,7 @@ namespace Framework::Renderer::RenderCore::RenderContext::SkyEffect {
 class Provider;
 }
 
-class CRenderCore final : public ISingleton<CRenderCore>, public ITextureListener {
+class CRenderCore final : public ISingleton<CRenderCore>, public IRenderResController {
 public:
     using BoneRenderer = Renderer::RenderCore::RenderContext::Bone::Normal;
     using BloomRenderer = Framework::Renderer::RenderCore::RenderContext::BloomEffect::Provider;
@@ -136,8 +136,8 @@ public:
 
     // Texture resources tell of their loading (the adapter is made and counts one use) and going
     // (the adapter is deleted).
-    void OnTextureLoaded(Framework::ResManager::IResource* texture) override;
-    void OnTextureDestroyed(Framework::ResManager::IResource* texture) override;
+    void OnTextureCreated(Framework::ResManager::IResource* texture) override;
+    void OnTextureReleased(Framework::ResManager::IResource* texture) override;
 
     CDxMgr* GetDxMgr() const { return m_pDxMgr.get(); }
     const FogBlock& GetFog() const { return m_Fog; }

@@ -309,6 +309,36 @@ TEST_F(DxMgrTest, AResetGivesBackTheTargetsFirstAndMakesThemAgain)
     EXPECT_FALSE(manager->ResetDevice());
 }
 
+TEST_F(DxMgrTest, TheFontsHearOfALostDeviceAndOfItsResetUpToTheFirstThatFails)
+{
+    Create(Settings());
+    ASSERT_TRUE(created);
+    RecordingRender& render = backend->Render();
+    render.calls.clear();
+    manager->Present();
+    EXPECT_THAT(render.CallsStartingWith("Font OnLostDevice"), IsEmpty());
+
+    render.presentResult = D3DERR_DEVICELOST;
+    manager->Present();
+    EXPECT_TRUE(manager->IsDeviceLost());
+    // Every font once, in font order (the recording device names them in the order they were made).
+    std::vector<std::string> names;
+    for (const std::string& call : render.CallsStartingWith("Font OnLostDevice"))
+        names.push_back(call.substr(std::string("Font OnLostDevice ").size()));
+    ASSERT_EQ(names.size(), static_cast<std::size_t>(CDxMgr::kFontCount));
+
+    // A failed font stops the telling; the reset itself stands.
+    render.failFontReset = names[2];
+    ASSERT_TRUE(manager->ResetDevice());
+    EXPECT_THAT(render.CallsStartingWith("Font OnResetDevice"),
+                ElementsAre("Font OnResetDevice " + names[0], "Font OnResetDevice " + names[1],
+                            "Font OnResetDevice " + names[2]));
+    render.calls.clear();
+    render.failFontReset.clear();
+    ASSERT_TRUE(manager->ResetDevice());
+    EXPECT_EQ(render.CallsStartingWith("Font OnResetDevice").size(), static_cast<std::size_t>(CDxMgr::kFontCount));
+}
+
 TEST_F(DxMgrTest, TheBlendCacheSkipsRepeatsAndWireframeFreezesIt)
 {
     Create(Settings());

@@ -194,6 +194,21 @@ TEST_F(TraceTest, TracesOfOneTextureShareABatchDrawnWithTheFirstRecordsBlend)
     EXPECT_FLOAT_EQ(Read<Platform::Vector2>(kEffectTrace, 84).x, SceneDraw::FogValue(core->GetFog()).x);
 }
 
+TEST_F(TraceTest, TheSecondPassPutsItsStatesBackWithOrWithoutTraces)
+{
+    const std::vector<std::vector<STraceRecord>> frames = {{}, {Quad(slash, 0, 1, 1, 0)}};
+    for (const std::vector<STraceRecord>& quads : frames) {
+        Update(quads);
+        const std::vector<std::string> calls = Draw();
+        ASSERT_FALSE(Matching(calls, "SetRenderState 28 ").empty()) << quads.size();
+        EXPECT_EQ(Matching(calls, "SetRenderState 28 ").back(), "SetRenderState 28 0") << "fog goes off";
+        EXPECT_EQ(Matching(calls, "SetRenderState 14 ").back(), "SetRenderState 14 1") << "depth writes come back";
+        EXPECT_EQ(Matching(calls, "SetTextureStageState 1 1 ").back(), "SetTextureStageState 1 1 4")
+            << "stage 1 modulates plainly";
+        EXPECT_THAT(Matching(calls, "DrawIndexedPrimitive").size(), quads.size());
+    }
+}
+
 TEST_F(TraceTest, ABatchPastFortyThousandVerticesTakesNoMoreGeometry)
 {
     SBloodTraceRecord ribbon;

@@ -34,14 +34,14 @@ protected:
 };
 
 // Records what the texture listener is told.
-class Listener final : public ITextureListener {
+class Listener final : public IRenderResController {
 public:
-    void OnTextureLoaded(IResource* texture) override
+    void OnTextureCreated(IResource* texture) override
     {
         log.push_back("loaded " + static_cast<Texture*>(texture)->GetStock().strName + " " +
                       std::to_string(static_cast<Texture*>(texture)->GetSize()));
     }
-    void OnTextureDestroyed(IResource* texture) override
+    void OnTextureReleased(IResource* texture) override
     {
         log.push_back("destroyed " + texture->GetStock().strName);
     }

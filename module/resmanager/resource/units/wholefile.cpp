@@ -13,7 +13,7 @@ using Framework::DriverKernel::DataTypeId;
 using Framework::DriverKernel::IData;
 namespace Data = Framework::DriverKernel::Data;
 
-ITextureListener* TextureListener()
+IRenderResController* TextureListener()
 {
     IDriverKernel* kernel = IDriverKernel::ms_pInstance;
     return kernel != nullptr ? kernel->GetTextureListener() : nullptr;
@@ -23,16 +23,16 @@ ITextureListener* TextureListener()
 
 Texture::~Texture()
 {
-    if (ITextureListener* listener = TextureListener())
-        listener->OnTextureDestroyed(this);
+    if (IRenderResController* listener = TextureListener())
+        listener->OnTextureReleased(this);
 }
 
 bool Texture::Load(std::unique_ptr<IData>& data)
 {
     if (!ByteUnit::Load(data))
         return false;
-    if (ITextureListener* listener = TextureListener())
-        listener->OnTextureLoaded(this);
+    if (IRenderResController* listener = TextureListener())
+        listener->OnTextureCreated(this);
     return true;
 }
 
