@@ -145,7 +145,7 @@ void AddRules(Files& files)
         StringCategory(kTemplateCategory, {{TypeOf(kItemStone), "<NAME>\\" + kindLine("Socket stone") + lines + "<SOCKETDESC>"},
                                            {TypeOf(kItemTemperStone), "<NAME>\\" + kindLine("Upgrade stone") + lines + "Tempers a blade."},
                                            {TypeOf(kItemPotion), "<NAME>\\" + kindLine("Tonic") + lines + "Drunk in one draught."},
-                                           {TypeOf(kItemSword), "<NAME>\\" + kindLine("Sword") + lines + "A plain iron blade."},
+                                           {TypeOf(kItemSword), "<NAME>\\" + kindLine("Sword") + lines + "A straight blade of iron."},
                                            {TypeOf(kItemArrows), "<NAME>\\" + kindLine("Arrows") + lines + "Shot from a bow."},
                                            {TypeOf(kItemCoat), "<NAME>\\" + kindLine("Coat") + lines + "Worn over the body."}}) +
         StringCategory(kTitleCategory, {{6, " picked up."},
