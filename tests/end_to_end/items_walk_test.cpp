@@ -139,10 +139,22 @@ protected:
         m_pPlayer->Hover(kGround[0], kGround[1]);
         Mark();
     }
+    // A step's wait until the held item is laid: while it stays held (a click lost on a busy
+    // frame), the cell is clicked again now and then, as a player would.
+    bool Laid(int x, int y)
+    {
+        if (Held() == nullptr)
+            return true;
+        if (++m_nLayPolls % kPollsAClick == 0 && !m_pPlayer->Busy())
+            ClickCell(x, y);
+        return false;
+    }
     // Whether the bag shows the count as a line of its own.
     bool ShowsCount(const std::string& count) const { return Screen().Where(count) != nullptr; }
 
+    static constexpr int kPollsAClick = 150;
     long m_nHealth = 0;
+    int m_nLayPolls = 0;
 };
 
 TEST_F(ItemsWalk, TheBagEquipsSplitsDropsPicksUpAndThePotionsHeal)
@@ -170,7 +182,7 @@ TEST_F(ItemsWalk, TheBagEquipsSplitsDropsPicksUpAndThePotionsHeal)
     ThenCapture("items-sword", [this] { return MarkedFor(kDressed); });
     Then("the hand", [] { return true; }, [this] { ClickOn(Shown(InvenWnd::kId, kHand)); });
     Then("the sword taken off", [this] { return Held() != nullptr && WeaponShown(game.objectId) == 0; }, [this] { ClickCell(0, 0); });
-    Then("the sword laid back", [] { return Held() == nullptr; }, [this] { LookAtTheFigure(); });
+    Then("the sword laid back", [this] { return Laid(0, 0); }, [this] { LookAtTheFigure(); });
     ThenCapture("items-taken-off", [this] { return MarkedFor(kDressed); });
 
     // Shift and a click on the arrows ask how many to take; ten of the fifty are laid in a cell of
