@@ -270,8 +270,8 @@ TEST_F(SampleSharesTest, TheCharacterScreensStandAndSpecialStandPlayTheirAnimati
 TEST_F(SampleSharesTest, EveryClassAsTheDemoServerMakesItOpensWithSensibleState)
 {
     // Every class at the first and the last level of the set's level table: its record from the
-    // demo server, its state from the set's class and level tables a second after the opening (full
-    // HP and MP), and its maxima and recovery as the demo server reckons them.
+    // demo server, its state from the set's class and level tables a second after the opening, and
+    // its maxima and recovery as the demo server reckons them.
     Framework::Section::Provider sections;
     auto* characters = Framework::Creature::IPC::IFactory::ms_pInstance;
     ASSERT_NE(characters, nullptr);
@@ -303,8 +303,6 @@ TEST_F(SampleSharesTest, EveryClassAsTheDemoServerMakesItOpensWithSensibleState)
             EXPECT_EQ(s.fMaxMP, static_cast<float>(server.maxMp));
             EXPECT_FLOAT_EQ(s.fHPRate, server.hpPerSecond);
             EXPECT_FLOAT_EQ(s.fMPRate, server.mpPerSecond);
-            EXPECT_EQ(s.fHP, s.fMaxHP) << "a character the demo server makes starts whole";
-            EXPECT_EQ(s.fMP, s.fMaxMP);
             for (const std::uint16_t stat : {s.wSTR, s.wDEX, s.wCON, s.wSPR})
                 EXPECT_GT(stat, 0);
             for (const Article::StateRecord::Range& pair : {s.stAttack, s.stRange, s.stMagic, s.stDefense}) {

@@ -63,14 +63,12 @@ Network::PacketBuffer NpcEnter(std::uint32_t id, std::uint16_t row, std::uint16_
 
 std::vector<std::uint8_t> InfoPart(std::uint8_t classId, std::uint16_t level, std::uint16_t map)
 {
-    // A character of the class as the class table starts it: its stats, and the HP and MP maxima
-    // its level and stats give, full.
-    const std::uint8_t known = classId < kClasses ? classId : 0;
-    const SampleData::ClassBase& base = SampleData::kClassBases[known];
-    const SampleData::ClassPoints points = SampleData::ClassPointsAt(known, level, base.con, base.spr);
+    // A character of the class as the class table starts it: its stats, and its base HP and MP,
+    // from which it recovers to the maxima its level and stats give.
+    const SampleData::ClassBase& base = SampleData::kClassBases[classId < kClasses ? classId : 0];
     Framework::Creature::InfoRecord record;
-    record.HP = static_cast<std::uint32_t>(points.maxHp);
-    record.MP = static_cast<std::uint32_t>(points.maxMp);
+    record.HP = static_cast<std::uint32_t>(base.hp);
+    record.MP = static_cast<std::uint32_t>(base.mp);
     record.STR_DEF = base.str;
     record.DEX_DEF = base.dex;
     record.CON_DEF = base.con;

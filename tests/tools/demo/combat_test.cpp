@@ -574,7 +574,7 @@ TEST(WorldPointsTest, TheMaximaAndTheRecoveryAreTheClients)
     const SampleData::ClassPoints points = SampleData::ClassPointsAt(2, 1, base.con, base.spr);
     EXPECT_EQ(world.player.maxHp, points.maxHp);
     EXPECT_EQ(world.player.maxMp, points.maxMp);
-    EXPECT_GT(world.player.maxHp, world.player.hp) << "the class's base lies below the maximum";
+    EXPECT_GT(world.player.maxHp, world.player.hp) << "a new character starts below its maximum";
 
     // Ten seconds in steps of 50 ms recover what ten seconds at once do.
     Demo::World stepped = world;
