@@ -221,7 +221,10 @@ void Map::LoadKeepout(const std::string& name)
         for (std::uint16_t x = 0; x < size.width; ++x) {
             const Framework::Navigator::PathFind::MapNode node{x, z};
             Framework::Navigator::IMap::Cell cell = grid->GetCell(node);
-            cell.movable = IsMovableCell({x, z}) ? 1 : 0;
+            const std::uint8_t movable = IsMovableCell({x, z}) ? 1 : 0;
+            if (cell.movable == movable)
+                continue;  // the grid holds it already
+            cell.movable = movable;
             grid->SetCell(node, cell);
         }
     }

@@ -67,16 +67,22 @@ protected:
         data->Write("Map/" + name, std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetCurrent()));
     }
     // A 4 x 3 keep-out grid "field.kpt": cell (1, 0) holds 1, (0, 2) holds 2 and (3, 1) holds 1.
-    void WriteKeepout()
+    // A 4 x 3 keep-out file blocking (1, 0) and (3, 1), with a 2 at (0, 2); or, as "other.kpt",
+    // one blocking (2, 2) alone.
+    void WriteKeepout(bool other = false)
     {
         Framework::DriverKernel::Data::MapKeepout file;
         file.Init(4, 3);
-        file.SetCell(1, 0, 1);
-        file.SetCell(0, 2, 2);
-        file.SetCell(3, 1, 1);
+        if (other) {
+            file.SetCell(2, 2, 1);
+        } else {
+            file.SetCell(1, 0, 1);
+            file.SetCell(0, 2, 2);
+            file.SetCell(3, 1, 1);
+        }
         Framework::DriverKernel::Data::Buffer buffer(1000);
         ASSERT_TRUE(file.Save(buffer));
-        data->Write("field.kpt", std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetCurrent()));
+        data->Write(other ? "other.kpt" : "field.kpt", std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetCurrent()));
     }
 
     bool Send(Framework::System::IMessage* message)
@@ -189,6 +195,17 @@ TEST_F(EnvironmentMapTest, KeepoutFileBlocksExactlyItsCellsOfOneOnThePathGrid)
         }
     }
     EXPECT_TRUE(map->IsMovableCell({-1, 0}));
+
+    // Another file opens the cells the first blocked and blocks its own; the grid's words stay.
+    grid.SetCell({1, 0}, {77, 0});
+    WriteKeepout(true);
+    EXPECT_TRUE(Send(new CSetMapKeepOutFileMsg("other.kpt")));
+    for (std::uint16_t z = 0; z < 8; ++z) {
+        for (std::uint16_t x = 0; x < 8; ++x)
+            EXPECT_EQ(grid.GetCell({x, z}).movable, x == 2 && z == 2 ? 0 : 1) << x << ", " << z;
+    }
+    EXPECT_EQ(grid.GetCell({1, 0}).word, 77u);
+    EXPECT_TRUE(Send(new CSetMapKeepOutFileMsg("field.kpt")));
 
     // A keep-out file that cannot be loaded leaves the grid alone and every cell walkable.
     EXPECT_TRUE(Send(new CSetMapKeepOutFileMsg("missing.kpt")));
