@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -51,14 +52,23 @@ TEST_F(CombatWalk, TheMonsterFightsDiesRisesAndFellsThePlayerWhoRisesAgain)
     // and strikes, and each blow's hit report is answered with the monster's HP after it.
     Then("the monster targeted", [this] { return TargetTheMonster(); }, [this] { ClickTheMonster(); });
     Then("the monster hurt", [this] { return HurtTheMonster(); });
-    // It strikes back: the number on the player's bar falls.
-    Then("the player hurt", [this] {
-        Amount health;
-        if (PlayerHealth(health) && health.current < health.maximum)
-            return true;
-        KeepAtTheMonster();
-        return false;
-    });
+    // It strikes back: the number on the player's bar falls. Its blow tells the client the
+    // player's HP and MP; the bar's mana is the server's then (give or take a point of recovery).
+    Then("the player hurt",
+         [this] {
+             // A blow of the monster's, and the bar shows the HP the server holds after it.
+             Amount health;
+             if (Logged("the monster hits the player") && PlayerHealth(health) && health.current < health.maximum &&
+                 std::abs(health.current - game.GetWorld().player.hp) <= 1)
+                 return true;
+             KeepAtTheMonster();
+             return false;
+         },
+         [this] {
+             const std::vector<Amount> amounts = Amounts();
+             ASSERT_GE(amounts.size(), 2u);
+             EXPECT_NEAR(amounts[1].current, game.GetWorld().player.mp, 2) << amounts[1].text;
+         });
     // The picture as a blow lands, its damage number floating over the one it hurt.
     ThenCapture("combat", [this] { return BlowJustLanded(); });
     // The blows go on until it falls; its body leaves a while later and it rises again where it

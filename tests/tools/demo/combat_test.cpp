@@ -303,7 +303,7 @@ TEST_F(CombatTest, ThePlayerWhoStrikesTheMonsterIsStruckUntilHeFallsAndRisesAtTh
     EXPECT_EQ(Network::GetU32(hits[0], 20), kMonster);
     EXPECT_EQ(Network::GetU32(hits[0], 24), kPlayer);
     EXPECT_EQ(Network::GetU32(hits[0], 32), static_cast<std::uint32_t>(50 - Demo::Fight::kMonsterDamage));
-    EXPECT_EQ(Network::GetU32(hits[0], 36), 50u);
+    EXPECT_EQ(Network::GetU32(hits[0], 36), 60u) << "the player's MP, which the client sets from a blow on him";
     EXPECT_EQ(world.player.hp, 50 - Demo::Fight::kMonsterDamage);
 
     // Until he falls: his death by the monster, and it strikes no more.

@@ -373,10 +373,11 @@ void Combat::Land(World& world)
     player.hp = std::max(0, player.hp - Fight::kMonsterDamage);
     if (player.hp > 0) {
         // A blow that leaves the player where he stands and what he does (a knock-down would
-        // break off his own blows): its damage, his HP after it.
+        // break off his own blows): its damage, then his HP and MP after it, the two points the
+        // client takes from a blow on its own player.
         Network::PacketBuffer slide = Answer(Battle::kSlide, Battle::kSlideLength,
                                              {0, world.monsterId, player.id, static_cast<std::uint32_t>(Fight::kMonsterDamage),
-                                              static_cast<std::uint32_t>(player.hp), static_cast<std::uint32_t>(player.maxHp)});
+                                              static_cast<std::uint32_t>(player.hp), static_cast<std::uint32_t>(player.mp)});
         slide.bytes[46] = Packet::EncodeDirection(Packet::NormalizeAngle(facing));
         world.Send(slide);
         if (world.log)
