@@ -246,7 +246,10 @@ void PlayerTest::PlayToTheEnd(const std::vector<std::string>& logged)
 {
     Then("the program's end", [] { return false; });
     EXPECT_EQ(RunApplication(0), 0);
-    EXPECT_EQ(m_strStuck, "") << "the play stopped there; logged:\n" << testing::PrintToString(logged);
+    std::string lines;  // every line: the printer of a container cuts it after 32
+    for (const std::string& line : logged)
+        lines += line + "\n";
+    EXPECT_EQ(m_strStuck, "") << "the play stopped there; logged:\n" << lines;
     EXPECT_EQ(m_nStep + 1, m_Steps.size()) << "the program ends by itself after the steps before its end";
 }
 
