@@ -6,8 +6,10 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -46,6 +48,8 @@ constexpr std::uint32_t kArrowsOnGround = Demo::kFirstGroundId;
 constexpr std::uint32_t kCoinsOnGround = Demo::kFirstGroundId + 1;
 constexpr const char* kSplitQuestion = "How many to take?";
 constexpr const char* kSplit = "Split";
+// The servers' log line of a click on the bag.
+constexpr const char* kBagClick = "bag click";
 constexpr const char* kDropButton = "Drop";
 constexpr const char* kMoneyQuestion = "How many coins to drop?";
 constexpr const char* kCoins = "Coins";
@@ -139,22 +143,34 @@ protected:
         m_pPlayer->Hover(kGround[0], kGround[1]);
         Mark();
     }
-    // A step's wait until the held item is laid: while it stays held (a click lost on a busy
-    // frame), the cell is clicked again now and then, as a player would.
-    bool Laid(int x, int y)
+    // Counts the servers' log lines that hold the text.
+    long CountLogged(const char* text) const
     {
-        if (Held() == nullptr)
-            return true;
-        if (++m_nLayPolls % kPollsAClick == 0 && !m_pPlayer->Busy())
-            ClickCell(x, y);
-        return false;
+        return static_cast<long>(std::count_if(serverLines.begin(), serverLines.end(),
+                                               [text](const std::string& line) { return line.find(text) != std::string::npos; }));
+    }
+    // Clicks, remembering how many of the request's lines the server had logged.
+    void ClickFor(const char* request, const std::function<void()>& click)
+    {
+        m_nRequestsBefore = CountLogged(request);
+        m_nFrameClicked = m_pPlayer->Screen().Frames();
+        click();
+    }
+    // A step's poll after ClickFor: when a while has passed and no such request reached the server
+    // (the click met a busy frame and was lost), clicks again, as a player would.
+    void AgainIfLost(const char* request, const std::function<void()>& click)
+    {
+        if (m_pPlayer->Busy() || CountLogged(request) > m_nRequestsBefore || m_pPlayer->Screen().Frames() - m_nFrameClicked < kFramesAClick)
+            return;
+        ClickFor(request, click);
     }
     // Whether the bag shows the count as a line of its own.
     bool ShowsCount(const std::string& count) const { return Screen().Where(count) != nullptr; }
 
-    static constexpr int kPollsAClick = 150;
+    static constexpr std::uint64_t kFramesAClick = 90;
     long m_nHealth = 0;
-    int m_nLayPolls = 0;
+    long m_nRequestsBefore = 0;
+    std::uint64_t m_nFrameClicked = 0;
 };
 
 TEST_F(ItemsWalk, TheBagEquipsSplitsDropsPicksUpAndThePotionsHeal)
@@ -181,8 +197,16 @@ TEST_F(ItemsWalk, TheBagEquipsSplitsDropsPicksUpAndThePotionsHeal)
          [this] { LookAtTheFigure(); });
     ThenCapture("items-sword", [this] { return MarkedFor(kDressed); });
     Then("the hand", [] { return true; }, [this] { ClickOn(Shown(InvenWnd::kId, kHand)); });
-    Then("the sword taken off", [this] { return Held() != nullptr && WeaponShown(game.objectId) == 0; }, [this] { ClickCell(0, 0); });
-    Then("the sword laid back", [this] { return Laid(0, 0); }, [this] { LookAtTheFigure(); });
+    Then("the sword taken off", [this] { return Held() != nullptr && WeaponShown(game.objectId) == 0; },
+         [this] { ClickFor(kBagClick, [this] { ClickCell(0, 0); }); });
+    Then("the sword laid back",
+         [this] {
+             if (Held() == nullptr)
+                 return true;
+             AgainIfLost(kBagClick, [this] { ClickCell(0, 0); });
+             return false;
+         },
+         [this] { LookAtTheFigure(); });
     ThenCapture("items-taken-off", [this] { return MarkedFor(kDressed); });
 
     // Shift and a click on the arrows ask how many to take; ten of the fifty are laid in a cell of

@@ -347,6 +347,8 @@ TEST_F(ToolSceneTest, TheViewerDrawsTheArmourOnTheSkeletonWalkingOnALitStage)
     };
     ThenShot("viewer", playing(SampleData::kWalkAnimation), kLoadFrames);
     ThenShotLater("viewer-later", playing(SampleData::kWalkAnimation));
+    // A third picture at another spacing: two pictures a whole walk apart may match.
+    ThenShotLater("viewer-latest", playing(SampleData::kWalkAnimation), kWhile * 3 / 2);
     // Standing, once faded in, it stays where it stands.
     Then("the animation's button again", [] { return true; }, [this, window] { ClickOnTool(ToolControl(window, "btn_anim")); });
     ThenChoose("the standing", "Anim/", {}, SampleData::kStandAnimation);
@@ -356,7 +358,8 @@ TEST_F(ToolSceneTest, TheViewerDrawsTheArmourOnTheSkeletonWalkingOnALitStage)
     Play();
 
     std::map<std::string, Picture> shots = Shots();
-    for (const char* name : {"viewer-stage", "viewer-stage-later", "viewer", "viewer-later", "viewer-standing", "viewer-standing-later"})
+    for (const char* name :
+         {"viewer-stage", "viewer-stage-later", "viewer", "viewer-later", "viewer-latest", "viewer-standing", "viewer-standing-later"})
         ASSERT_EQ(shots.count(name), 1u) << name;
     // The lit ground fills the view around the character's place in the middle.
     constexpr Area kStage{300, 300, 1023, 767};
@@ -368,7 +371,11 @@ TEST_F(ToolSceneTest, TheViewerDrawsTheArmourOnTheSkeletonWalkingOnALitStage)
     EXPECT_GT(EndToEnd::Difference(shots["viewer-stage"], shots["viewer"], kWalk), kChanged) << "the armour drawn";
     EXPECT_LT(EndToEnd::Difference(shots["viewer-stage"], shots["viewer"], kAside), kSame) << "the stage around it";
     EXPECT_LT(EndToEnd::Difference(shots["viewer-stage"], shots["viewer-stage-later"], kWalk), kSame) << "the stage alone stays still";
-    EXPECT_GT(EndToEnd::Difference(shots["viewer"], shots["viewer-later"], kWalk), kChanged) << "the walk plays on";
+    EXPECT_GT(std::max({EndToEnd::Difference(shots["viewer"], shots["viewer-later"], kWalk),
+                        EndToEnd::Difference(shots["viewer"], shots["viewer-latest"], kWalk),
+                        EndToEnd::Difference(shots["viewer-later"], shots["viewer-latest"], kWalk)}),
+              kChanged)
+        << "the walk plays on";
     EXPECT_GT(EndToEnd::Difference(shots["viewer-stage"], shots["viewer-standing"], kWalk), kChanged) << "the armour drawn standing";
     EXPECT_LT(EndToEnd::Difference(shots["viewer-standing"], shots["viewer-standing-later"], kWalk), kSame) << "the standing stays";
 }
