@@ -120,11 +120,7 @@ bool FightWalk::MonsterStands() const
     return dolls != nullptr && dolls->Find(game.monsterId) != nullptr;
 }
 
-bool FightWalk::Logged(const std::string& part) const
-{
-    return std::any_of(serverLines.begin(), serverLines.end(),
-                       [&part](const std::string& line) { return line.find(part) != std::string::npos; });
-}
+bool FightWalk::Logged(const std::string& part) const { return CountLogged(part) > 0; }
 
 void FightWalk::ExpectAnswered() const
 {

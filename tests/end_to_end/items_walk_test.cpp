@@ -143,12 +143,6 @@ protected:
         m_pPlayer->Hover(kGround[0], kGround[1]);
         Mark();
     }
-    // Counts the servers' log lines that hold the text.
-    long CountLogged(const char* text) const
-    {
-        return static_cast<long>(std::count_if(serverLines.begin(), serverLines.end(),
-                                               [text](const std::string& line) { return line.find(text) != std::string::npos; }));
-    }
     // Clicks, remembering how many of the request's lines the server had logged.
     void ClickFor(const char* request, const std::function<void()>& click)
     {

@@ -209,4 +209,10 @@ void WorldWalk::LeaveAndCheck()
     }
 }
 
+long WorldWalk::CountLogged(const std::string& part) const
+{
+    return static_cast<long>(std::count_if(serverLines.begin(), serverLines.end(),
+                                           [&part](const std::string& line) { return line.find(part) != std::string::npos; }));
+}
+
 } // namespace EndToEnd

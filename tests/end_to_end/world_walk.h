@@ -62,6 +62,8 @@ protected:
     long ValueBeside(const std::string& label) const;
     // The character selection, when it stands.
     static const CCharSelectScene2* Selection();
+    // How many of the servers' log lines hold the text.
+    long CountLogged(const std::string& part) const;
 
     std::string m_Root;
     Demo::LoginServer login;
