@@ -47,6 +47,9 @@ public:
     // One pass: the clock steps by the milliseconds, the loop runs once and both servers step, the
     // bridge carrying the bytes between them.
     void Pass(std::uint32_t elapsed = 50);
+    // The passes between two drawn frames that the targets use: the view center draws often
+    // enough to show every change.
+    static constexpr std::uint32_t kFrameSpacing = 4;
     // From this pass on, a frame is drawn on the first pass and then on every spacing-th one (1, as
     // the program starts: on every pass); a target sets it at the start of each input, so that the
     // input draws on the same passes whatever ran before it.

@@ -47,8 +47,6 @@ constexpr std::uint32_t kPassTime = 50;
 constexpr int kLogInPasses = 40;
 // The passes of one input's records: enough for a seed's whole road into the game.
 constexpr std::uint64_t kMaxPasses = 160;
-// The passes between two drawn frames: the view center draws often enough to show every change.
-constexpr std::uint32_t kFrameSpacing = 4;
 
 // What the servers answer in the flow, and a world packet that may come before the game.
 constexpr std::uint32_t kAnswers[] = {
@@ -106,10 +104,10 @@ std::size_t IndexOf(std::string_view window, std::string_view name, const Button
 bool Run(std::string_view input)
 {
     Program& program = Program::Keep();
-    program.SpaceFrames(kFrameSpacing);
+    program.SpaceFrames(Program::kFrameSpacing);
     if (!program.Rewind())
         Fail("the connection flow did not come back to the login window; the scene stands at \"" + Program::SceneName() + "\"");
-    program.SpaceFrames(kFrameSpacing);
+    program.SpaceFrames(Program::kFrameSpacing);
     bool any = false;
     std::size_t at = 0;
     const std::uint64_t first = program.PassCount();

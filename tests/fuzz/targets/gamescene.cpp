@@ -39,8 +39,6 @@ namespace {
 constexpr std::uint32_t kPassTime = 50;
 // The passes of one input's records: enough for every actor of a seed to enter, act and leave.
 constexpr std::uint64_t kMaxPasses = 64;
-// The passes between two drawn frames: the view center draws often enough to show every change.
-constexpr std::uint32_t kFrameSpacing = 4;
 // The game server's notice that actors leave the view: their ids from byte 16 on.
 constexpr std::uint32_t kLeave = 0x050D0005;
 
@@ -85,13 +83,13 @@ bool FreshGame(Program& program)
 bool Run(std::string_view input)
 {
     Program& program = Program::Keep();
-    program.SpaceFrames(kFrameSpacing);
+    program.SpaceFrames(Program::kFrameSpacing);
     if (!FreshGame(program))
         Fail("the game scene could not be entered; the scene stands at \"" + Program::SceneName() + "\"");
     const std::vector<std::uint32_t>& opcodes = CatalogueOpcodes();
     bool any = false;
     std::size_t at = 0;
-    program.SpaceFrames(kFrameSpacing);
+    program.SpaceFrames(Program::kFrameSpacing);
     const std::uint64_t first = program.PassCount();
     while (at < input.size() && !program.HasQuit() && program.PassCount() - first < kMaxPasses) {
         const auto kind = static_cast<std::uint8_t>(input[at++]);
