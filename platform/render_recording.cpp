@@ -27,6 +27,21 @@ std::string Text(const char* format, ...)
     return buffer;
 }
 
+// Appends the formatted line to the state's log; formats nothing while the state keeps no calls.
+void LogFormat(RecordingRender& state, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+void LogFormat(RecordingRender& state, const char* format, ...)
+{
+    if (!state.keepCalls)
+        return;
+    char buffer[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(buffer, sizeof(buffer), format, arguments);
+    va_end(arguments);
+    state.Log(buffer);
+}
+
 struct DeviceCore;
 class RecordedBuffer;
 
@@ -172,7 +187,7 @@ bool RecordedSurface::WriteTexels(const void* bytes, std::size_t size)
 {
     if (m_logTo == nullptr)
         return false;
-    m_logTo->state->Log(Text("WriteTexels %s %zu", m_name.c_str(), size));
+    LogFormat(*m_logTo->state, "WriteTexels %s %zu", m_name.c_str(), size);
     std::vector<std::uint32_t> texels;
     if (!DecodeTexels(m_format, m_width, m_height, static_cast<const std::uint8_t*>(bytes), size, texels))
         return false;
@@ -300,7 +315,7 @@ public:
     D3DFORMAT GetFormat() const override { return m_format; }
     HRESULT Lock(std::uint32_t offset, std::uint32_t size, void*& data, std::uint32_t flags) override
     {
-        m_core->state->Log(Text("Lock %s %u %u %x", m_name.c_str(), offset, size, flags));
+        LogFormat(*m_core->state, "Lock %s %u %u %x", m_name.c_str(), offset, size, flags);
         if (size == 0 && offset <= m_bytes.size())
             size = static_cast<std::uint32_t>(m_bytes.size()) - offset;
         if (m_locked || std::uint64_t{offset} + size > m_bytes.size())
@@ -437,9 +452,9 @@ public:
         quads.clear();
         std::size_t laidOut = 0;
         const std::int32_t height = m_atlas->Layout(text, length, rect, (format & DT_NOCLIP) == 0, quads, &laidOut);
-        m_core->state->Log(Text("DrawText %s \"%.*s\" %d %d %d %d %x %x = %zu quads", m_name.c_str(),
-                                static_cast<int>(length), text, rect.left, rect.top, rect.right, rect.bottom, format,
-                                color, quads.size()));
+        LogFormat(*m_core->state, "DrawText %s \"%.*s\" %d %d %d %d %x %x = %zu quads", m_name.c_str(),
+                  static_cast<int>(length), text, rect.left, rect.top, rect.right, rect.bottom, format, color,
+                  quads.size());
         m_core->draws += quads.empty() ? 0 : 1;
         Record(text, length, rect, format, color, quads, laidOut);
         return height;
@@ -504,12 +519,12 @@ public:
 
     HRESULT Reset(PresentParameters& parameters) override
     {
-        Log(Text("Reset %u %u %u %u %d", parameters.backBufferWidth, parameters.backBufferHeight,
-                 parameters.backBufferFormat, parameters.autoDepthStencilFormat, parameters.windowed ? 1 : 0));
+        LogFormat(*m_core->state, "Reset %u %u %u %u %d", parameters.backBufferWidth, parameters.backBufferHeight,
+                  parameters.backBufferFormat, parameters.autoDepthStencilFormat, parameters.windowed ? 1 : 0);
         if (m_core->state->failReset)
             return D3DERR_DEVICELOST;
         if (m_core->defaultPoolResources != 0) {
-            Log(Text("Reset refused: %d resources alive", m_core->defaultPoolResources));
+            LogFormat(*m_core->state, "Reset refused: %d resources alive", m_core->defaultPoolResources);
             return D3DERR_INVALIDCALL;
         }
         MakeBuffers(parameters);
@@ -543,7 +558,7 @@ public:
 
     HRESULT Clear(std::uint32_t flags, std::uint32_t color, float depth, std::uint32_t stencil) override
     {
-        Log(Text("Clear %u %x %g %u", flags, color, static_cast<double>(depth), stencil));
+        LogFormat(*m_core->state, "Clear %u %x %g %u", flags, color, static_cast<double>(depth), stencil);
         if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) != 0 && m_core->depth == nullptr)
             return D3DERR_INVALIDCALL;
         if (flags & D3DCLEAR_TARGET)
@@ -553,7 +568,7 @@ public:
 
     HRESULT SetRenderState(std::uint32_t state, std::uint32_t value) override
     {
-        Log(Text("SetRenderState %u %u", state, value));
+        LogFormat(*m_core->state, "SetRenderState %u %u", state, value);
         if (state >= kRenderStateCount)
             return D3DERR_INVALIDCALL;
         m_states[state] = value;
@@ -570,19 +585,19 @@ public:
 
     HRESULT SetSamplerState(std::uint32_t sampler, std::uint32_t state, std::uint32_t value) override
     {
-        Log(Text("SetSamplerState %u %u %u", sampler, state, value));
+        LogFormat(*m_core->state, "SetSamplerState %u %u %u", sampler, state, value);
         return sampler < kSamplerCount && state < kSamplerStateCount ? D3D_OK : D3DERR_INVALIDCALL;
     }
 
     HRESULT SetTextureStageState(std::uint32_t stage, std::uint32_t state, std::uint32_t value) override
     {
-        Log(Text("SetTextureStageState %u %u %u", stage, state, value));
+        LogFormat(*m_core->state, "SetTextureStageState %u %u %u", stage, state, value);
         return stage < kTextureStageCount && state < kTextureStageStateCount ? D3D_OK : D3DERR_INVALIDCALL;
     }
 
     HRESULT SetTexture(std::uint32_t sampler, IRenderBaseTexture* texture) override
     {
-        Log(Text("SetTexture %u %s", sampler, NameOf(texture)));
+        LogFormat(*m_core->state, "SetTexture %u %s", sampler, NameOf(texture));
         if (sampler >= kSamplerCount)
             return D3DERR_INVALIDCALL;
         m_core->textures[sampler] = texture;
@@ -707,14 +722,14 @@ public:
 
     HRESULT GetRenderTarget(std::uint32_t index, IRenderSurface*& surface) override
     {
-        Log(Text("GetRenderTarget %u", index));
+        LogFormat(*m_core->state, "GetRenderTarget %u", index);
         surface = index == 0 ? m_core->target : nullptr;
         return surface != nullptr ? D3D_OK : D3DERR_NOTAVAILABLE;
     }
 
     HRESULT SetRenderTarget(std::uint32_t index, IRenderSurface* surface) override
     {
-        Log(Text("SetRenderTarget %u %s", index, NameOf(surface)));
+        LogFormat(*m_core->state, "SetRenderTarget %u %s", index, NameOf(surface));
         if (index != 0 || surface == nullptr || !IsColorTargetFormat(surface->GetFormat()))
             return D3DERR_INVALIDCALL;
         m_core->target = surface;
@@ -730,7 +745,7 @@ public:
 
     HRESULT SetDepthStencilSurface(IRenderSurface* surface) override
     {
-        Log(Text("SetDepthStencilSurface %s", NameOf(surface)));
+        LogFormat(*m_core->state, "SetDepthStencilSurface %s", NameOf(surface));
         if (surface != nullptr && !IsDepthFormat(surface->GetFormat()))
             return D3DERR_INVALIDCALL;
         m_core->depth = surface;
@@ -739,14 +754,14 @@ public:
 
     HRESULT GetBackBuffer(std::uint32_t swapChain, std::uint32_t index, IRenderSurface*& surface) override
     {
-        Log(Text("GetBackBuffer %u %u", swapChain, index));
+        LogFormat(*m_core->state, "GetBackBuffer %u %u", swapChain, index);
         surface = swapChain == 0 && index == 0 ? m_core->backBuffer.get() : nullptr;
         return surface != nullptr ? D3D_OK : D3DERR_INVALIDCALL;
     }
 
     HRESULT StretchRect(IRenderSurface* source, IRenderSurface* destination, std::uint32_t filter) override
     {
-        Log(Text("StretchRect %s %s %u", NameOf(source), NameOf(destination), filter));
+        LogFormat(*m_core->state, "StretchRect %s %s %u", NameOf(source), NameOf(destination), filter);
         auto* from = static_cast<RecordedSurface*>(source);
         auto* to = static_cast<RecordedSurface*>(destination);
         std::vector<std::uint32_t> pixels;
@@ -761,7 +776,7 @@ public:
 
     HRESULT SetFVF(std::uint32_t fvf) override
     {
-        Log(Text("SetFVF %x", fvf));
+        LogFormat(*m_core->state, "SetFVF %x", fvf);
         m_core->declaration = nullptr;
         std::uint32_t size = 0;
         if (!FvfElements(fvf, m_core->layout, size))
@@ -771,8 +786,8 @@ public:
 
     HRESULT SetVertexDeclaration(IRenderVertexDeclaration* declaration) override
     {
-        Log(Text("SetVertexDeclaration %s",
-                 declaration != nullptr ? static_cast<RecordedDeclaration*>(declaration)->Name().c_str() : "null"));
+        LogFormat(*m_core->state, "SetVertexDeclaration %s",
+                  declaration != nullptr ? static_cast<RecordedDeclaration*>(declaration)->Name().c_str() : "null");
         m_core->declaration = declaration;
         m_core->layout = declaration != nullptr ? declaration->GetElements() : std::vector<VertexElement>();
         return D3D_OK;
@@ -782,8 +797,8 @@ public:
                             std::uint32_t stride) override
     {
         RecordedBuffer* store = buffer != nullptr ? static_cast<RecordedVertexBuffer*>(buffer)->Store() : nullptr;
-        Log(Text("SetStreamSource %u %s %u %u", stream, store != nullptr ? store->Name().c_str() : "null", offset,
-                 stride));
+        LogFormat(*m_core->state, "SetStreamSource %u %s %u %u", stream,
+                  store != nullptr ? store->Name().c_str() : "null", offset, stride);
         if (stream != 0)
             return D3DERR_INVALIDCALL;
         m_core->vertexBuffer = store;
@@ -795,14 +810,14 @@ public:
     HRESULT SetIndices(IRenderIndexBuffer* buffer) override
     {
         auto* store = static_cast<RecordedBuffer*>(buffer);
-        Log(Text("SetIndices %s", store != nullptr ? store->Name().c_str() : "null"));
+        LogFormat(*m_core->state, "SetIndices %s", store != nullptr ? store->Name().c_str() : "null");
         m_core->indexBuffer = store;
         return D3D_OK;
     }
 
     HRESULT DrawPrimitive(std::uint32_t type, std::uint32_t startVertex, std::uint32_t primitiveCount) override
     {
-        Log(Text("DrawPrimitive %u %u %u", type, startVertex, primitiveCount));
+        LogFormat(*m_core->state, "DrawPrimitive %u %u %u", type, startVertex, primitiveCount);
         const std::size_t count = PrimitiveVertexCount(type, primitiveCount);
         return m_core->Counted(count != 0 && StreamHolds(Stream(), m_core->layout, startVertex, count)
                                    ? D3D_OK
@@ -812,8 +827,8 @@ public:
     HRESULT DrawIndexedPrimitive(std::uint32_t type, std::int32_t baseVertex, std::uint32_t minIndex,
                                  std::uint32_t vertexCount, std::uint32_t startIndex, std::uint32_t primitiveCount) override
     {
-        Log(Text("DrawIndexedPrimitive %u %d %u %u %u %u", type, baseVertex, minIndex, vertexCount, startIndex,
-                 primitiveCount));
+        LogFormat(*m_core->state, "DrawIndexedPrimitive %u %d %u %u %u %u", type, baseVertex, minIndex, vertexCount,
+                  startIndex, primitiveCount);
         const std::size_t count = PrimitiveVertexCount(type, primitiveCount);
         const RecordedBuffer* indices = m_core->indexBuffer;
         std::uint32_t lowest = 0, highest = 0;
@@ -829,7 +844,7 @@ public:
     HRESULT DrawPrimitiveUP(std::uint32_t type, std::uint32_t primitiveCount, const void* vertices,
                             std::uint32_t stride) override
     {
-        Log(Text("DrawPrimitiveUP %u %u %u", type, primitiveCount, stride));
+        LogFormat(*m_core->state, "DrawPrimitiveUP %u %u %u", type, primitiveCount, stride);
         RecordingRender& state = *m_core->state;
         state.lastVertices.clear();
         if (vertices == nullptr || stride == 0)
@@ -844,8 +859,8 @@ public:
                                    std::uint32_t primitiveCount, const void* indices, D3DFORMAT indexFormat,
                                    const void* vertices, std::uint32_t stride) override
     {
-        Log(Text("DrawIndexedPrimitiveUP %u %u %u %u %u %u", type, minIndex, vertexCount, primitiveCount, indexFormat,
-                 stride));
+        LogFormat(*m_core->state, "DrawIndexedPrimitiveUP %u %u %u %u %u %u", type, minIndex, vertexCount,
+                  primitiveCount, indexFormat, stride);
         return m_core->Counted(indices != nullptr && vertices != nullptr &&
                                        PrimitiveVertexCount(type, primitiveCount) != 0 &&
                                        (indexFormat == D3DFMT_INDEX16 || indexFormat == D3DFMT_INDEX32)
@@ -872,18 +887,18 @@ public:
 
     HRESULT SetCursorProperties(std::uint32_t hotX, std::uint32_t hotY, IRenderSurface* image) override
     {
-        Log(Text("SetCursorProperties %u %u %s", hotX, hotY, NameOf(image)));
+        LogFormat(*m_core->state, "SetCursorProperties %u %u %s", hotX, hotY, NameOf(image));
         return image != nullptr && image->GetWidth() == 32 && image->GetHeight() == 32 ? D3D_OK : D3DERR_INVALIDCALL;
     }
 
     void SetCursorPosition(std::int32_t x, std::int32_t y, std::uint32_t flags) override
     {
-        Log(Text("SetCursorPosition %d %d %u", x, y, flags));
+        LogFormat(*m_core->state, "SetCursorPosition %d %d %u", x, y, flags);
     }
 
     bool ShowCursor(bool show) override
     {
-        Log(Text("ShowCursor %d", show ? 1 : 0));
+        LogFormat(*m_core->state, "ShowCursor %d", show ? 1 : 0);
         const bool before = m_core->state->cursorShown;
         m_core->state->cursorShown = show;
         return before;
@@ -891,7 +906,7 @@ public:
 
     HRESULT SetGammaRamp(std::uint32_t swapChain, std::uint32_t flags, const GammaRamp& ramp) override
     {
-        Log(Text("SetGammaRamp %u %u %u %u", swapChain, flags, ramp.red[0], ramp.red[255]));
+        LogFormat(*m_core->state, "SetGammaRamp %u %u %u %u", swapChain, flags, ramp.red[0], ramp.red[255]);
         return m_core->state->gammaSupported ? D3D_OK : D3DERR_NOTAVAILABLE;
     }
 
@@ -942,7 +957,7 @@ public:
 
     HRESULT GetAdapterIdentifier(std::uint32_t adapter, AdapterIdentifier& identifier) override
     {
-        Log(Text("GetAdapterIdentifier %u", adapter));
+        LogFormat(*m_state, "GetAdapterIdentifier %u", adapter);
         const RecordingRender::Adapter* found = Find(adapter);
         if (found == nullptr)
             return D3DERR_INVALIDCALL;
@@ -952,7 +967,7 @@ public:
 
     HRESULT GetAdapterDisplayMode(std::uint32_t adapter, DisplayMode& mode) override
     {
-        Log(Text("GetAdapterDisplayMode %u", adapter));
+        LogFormat(*m_state, "GetAdapterDisplayMode %u", adapter);
         const RecordingRender::Adapter* found = Find(adapter);
         if (found == nullptr)
             return D3DERR_INVALIDCALL;
@@ -988,8 +1003,8 @@ public:
     HRESULT CheckDeviceType(std::uint32_t adapter, std::uint32_t deviceType, D3DFORMAT displayFormat,
                             D3DFORMAT backBufferFormat, bool windowed) override
     {
-        Log(Text("CheckDeviceType %u %u %u %u %d", adapter, deviceType, displayFormat, backBufferFormat,
-                 windowed ? 1 : 0));
+        LogFormat(*m_state, "CheckDeviceType %u %u %u %u %d", adapter, deviceType, displayFormat, backBufferFormat,
+                  windowed ? 1 : 0);
         return Available(adapter, displayFormat) && Available(adapter, backBufferFormat) ? D3D_OK
                                                                                           : D3DERR_NOTAVAILABLE;
     }
@@ -997,8 +1012,8 @@ public:
     HRESULT CheckDeviceFormat(std::uint32_t adapter, std::uint32_t deviceType, D3DFORMAT adapterFormat,
                               std::uint32_t usage, std::uint32_t resourceType, D3DFORMAT format) override
     {
-        Log(Text("CheckDeviceFormat %u %u %u %u %u %u", adapter, deviceType, adapterFormat, usage, resourceType,
-                 format));
+        LogFormat(*m_state, "CheckDeviceFormat %u %u %u %u %u %u", adapter, deviceType, adapterFormat, usage,
+                  resourceType, format);
         if ((usage & D3DUSAGE_RENDERTARGET) != 0 && !IsColorTargetFormat(format))
             return D3DERR_NOTAVAILABLE;
         return Available(adapter, format) ? D3D_OK : D3DERR_NOTAVAILABLE;
@@ -1007,16 +1022,16 @@ public:
     HRESULT CheckDepthStencilMatch(std::uint32_t adapter, std::uint32_t deviceType, D3DFORMAT adapterFormat,
                                    D3DFORMAT renderTargetFormat, D3DFORMAT depthFormat) override
     {
-        Log(Text("CheckDepthStencilMatch %u %u %u %u %u", adapter, deviceType, adapterFormat, renderTargetFormat,
-                 depthFormat));
+        LogFormat(*m_state, "CheckDepthStencilMatch %u %u %u %u %u", adapter, deviceType, adapterFormat,
+                  renderTargetFormat, depthFormat);
         return IsDepthFormat(depthFormat) && Available(adapter, depthFormat) ? D3D_OK : D3DERR_NOTAVAILABLE;
     }
 
     HRESULT CheckDeviceMultiSampleType(std::uint32_t adapter, std::uint32_t deviceType, D3DFORMAT format,
                                        bool windowed, std::uint32_t multiSample, std::uint32_t* quality) override
     {
-        Log(Text("CheckDeviceMultiSampleType %u %u %u %d %u", adapter, deviceType, format, windowed ? 1 : 0,
-                 multiSample));
+        LogFormat(*m_state, "CheckDeviceMultiSampleType %u %u %u %d %u", adapter, deviceType, format, windowed ? 1 : 0,
+                  multiSample);
         if (quality != nullptr)
             *quality = 1;
         return Find(adapter) != nullptr && multiSample == D3DMULTISAMPLE_NONE ? D3D_OK : D3DERR_NOTAVAILABLE;
@@ -1024,7 +1039,7 @@ public:
 
     HRESULT GetDeviceCaps(std::uint32_t adapter, std::uint32_t deviceType, DeviceCaps& caps) override
     {
-        Log(Text("GetDeviceCaps %u %u", adapter, deviceType));
+        LogFormat(*m_state, "GetDeviceCaps %u %u", adapter, deviceType);
         const RecordingRender::Adapter* found = Find(adapter);
         if (found == nullptr)
             return D3DERR_INVALIDCALL;
@@ -1038,9 +1053,10 @@ public:
                          std::uint32_t behaviorFlags, PresentParameters& parameters,
                          std::unique_ptr<IRenderDevice>& device) override
     {
-        Log(Text("CreateDevice %u %u %lx %x %u %u %u %u %d", adapter, deviceType, static_cast<unsigned long>(window),
-                 behaviorFlags, parameters.backBufferWidth, parameters.backBufferHeight, parameters.backBufferFormat,
-                 parameters.autoDepthStencilFormat, parameters.windowed ? 1 : 0));
+        LogFormat(*m_state, "CreateDevice %u %u %lx %x %u %u %u %u %d", adapter, deviceType,
+                  static_cast<unsigned long>(window), behaviorFlags, parameters.backBufferWidth,
+                  parameters.backBufferHeight, parameters.backBufferFormat, parameters.autoDepthStencilFormat,
+                  parameters.windowed ? 1 : 0);
         if (m_state->failDevice || Find(adapter) == nullptr || window != m_window || m_state->deviceAlive)
             return D3DERR_NOTAVAILABLE;
         device = std::make_unique<RecordedDevice>(m_state, parameters);

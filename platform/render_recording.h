@@ -73,6 +73,9 @@ public:
 
     // What happened.
     std::vector<std::string> calls;
+    // Whether calls are logged; a harness that never reads the log turns it off, and the back end
+    // then spends nothing on it.
+    bool keepCalls = true;
     // Textures and depth surfaces made by the caller and not deleted yet.
     int liveResources = 0;
     // Whether a device exists now.
@@ -85,7 +88,11 @@ public:
     std::vector<DrawnText> texts;
 
     // Appends one line to the log (used by the back end; tests may mark their own steps in it).
-    void Log(std::string line) { calls.push_back(std::move(line)); }
+    void Log(std::string line)
+    {
+        if (keepCalls)
+            calls.push_back(std::move(line));
+    }
     // The log's lines that begin with the prefix, in order.
     std::vector<std::string> CallsStartingWith(const std::string& prefix) const;
 };

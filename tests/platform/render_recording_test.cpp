@@ -119,6 +119,19 @@ TEST_F(RecordingRenderTest, ChosenCallsFailAndAResetWaitsForTheResourcesToGo)
                 ElementsAre("Reset 16 16 22 0 0", "Reset refused: 1 resources alive", "Reset 16 16 22 0 0"));
 }
 
+TEST_F(RecordingRenderTest, AStateThatKeepsNoCallsLogsNoneWhileTheDeviceStillAnswers)
+{
+    state->calls.clear();
+    state->keepCalls = false;
+    EXPECT_EQ(device->BeginScene(), D3D_OK);
+    EXPECT_EQ(device->SetRenderState(7, 1), D3D_OK);
+    EXPECT_EQ(device->EndScene(), D3D_OK);
+    EXPECT_TRUE(state->calls.empty());
+    state->keepCalls = true;
+    EXPECT_EQ(device->SetRenderState(7, 2), D3D_OK);
+    EXPECT_THAT(state->calls, ElementsAre("SetRenderState 7 2"));
+}
+
 TEST_F(RecordingRenderTest, BuffersKeepTheirBytesAndDrawsThatWouldReadPastThemAreRefused)
 {
     std::unique_ptr<IRenderVertexBuffer> vertices;
