@@ -40,6 +40,15 @@ constexpr std::uint32_t kWaterGroundKind = 3;
 // The water height of a cell without water.
 constexpr float kNoWater = -10000.0f;
 
+// The path grid last walked by a keep-out load, and the corner beyond which that load closed no
+// cell (the width and height of its keep-out within the grid).
+struct ClosedCorner {
+    const Framework::Navigator::IMap* grid = nullptr;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+ClosedCorner g_closedCorner;
+
 void ReleaseResource(IResource*& resource)
 {
     if (resource != nullptr && IResource::IRepository::ms_pInstance != nullptr)
@@ -216,18 +225,30 @@ void Map::LoadKeepout(const std::string& name)
     Framework::Navigator::IMap* grid = Framework::Navigator::IMap::ms_pInstance;
     if (grid == nullptr)
         return;
+    // Only keep-out loads close cells of the path grid: beyond the corner of the cells the last
+    // load may have closed and beyond this keep-out, every cell stays movable as it is.
     const Framework::Navigator::IMap::Size size = grid->GetSize();
-    for (std::uint16_t z = 0; z < size.height; ++z) {
-        for (std::uint16_t x = 0; x < size.width; ++x) {
+    if (g_closedCorner.grid != grid)
+        g_closedCorner = {grid, size.width, size.height};  // a grid not walked yet: all of it
+    const std::uint32_t width = m_pKeepout->GetWidth(), height = m_pKeepout->GetHeight();
+    const std::vector<std::uint8_t>& cells = m_pKeepout->GetGrid();
+    const auto walkWidth = static_cast<std::uint16_t>(std::min<std::uint32_t>(size.width, std::max(width, g_closedCorner.width)));
+    const auto walkHeight =
+        static_cast<std::uint16_t>(std::min<std::uint32_t>(size.height, std::max(height, g_closedCorner.height)));
+    for (std::uint16_t z = 0; z < walkHeight; ++z) {
+        for (std::uint16_t x = 0; x < walkWidth; ++x) {
+            const std::size_t at = std::size_t{z} * width + x;
+            const std::uint8_t movable = x < width && z < height && at < cells.size() && cells[at] == 1 ? 0 : 1;
             const Framework::Navigator::PathFind::MapNode node{x, z};
             Framework::Navigator::IMap::Cell cell = grid->GetCell(node);
-            const std::uint8_t movable = IsMovableCell({x, z}) ? 1 : 0;
             if (cell.movable == movable)
                 continue;  // the grid holds it already
             cell.movable = movable;
             grid->SetCell(node, cell);
         }
     }
+    g_closedCorner.width = std::min<std::uint32_t>(width, size.width);
+    g_closedCorner.height = std::min<std::uint32_t>(height, size.height);
 }
 
 bool Map::OnConsoleCommand(const CConsoleCommandMsg& command)

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "camera_double.h"
@@ -212,6 +213,37 @@ TEST_F(EnvironmentMapTest, KeepoutFileBlocksExactlyItsCellsOfOneOnThePathGrid)
     EXPECT_EQ(map->GetKeepout(), nullptr);
     EXPECT_EQ(grid.GetCell({1, 0}).movable, 0);
     EXPECT_TRUE(map->IsMovableCell({1, 0}));
+}
+
+TEST_F(EnvironmentMapTest, SmallerKeepoutReopensTheCellsALargerOneClosedBeyondIt)
+{
+    Framework::Navigator::PathFind::Map grid;
+    grid.Initialize({16, 16});
+    const auto write = [this](const std::string& name, std::uint32_t width, std::uint32_t height, std::uint32_t x,
+                              std::uint32_t z) {
+        Framework::DriverKernel::Data::MapKeepout file;
+        file.Init(width, height);
+        file.SetCell(x, z, 1);
+        Framework::DriverKernel::Data::Buffer buffer(1000);
+        ASSERT_TRUE(file.Save(buffer));
+        data->Write(name, std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetCurrent()));
+    };
+    write("large.kpt", 12, 10, 10, 8);
+    write("small.kpt", 4, 3, 2, 2);
+    const auto closed = [&grid] {
+        std::vector<std::pair<int, int>> cells;
+        for (std::uint16_t z = 0; z < 16; ++z)
+            for (std::uint16_t x = 0; x < 16; ++x)
+                if (grid.GetCell({x, z}).movable == 0)
+                    cells.emplace_back(x, z);
+        return cells;
+    };
+    EXPECT_TRUE(Send(new CSetMapKeepOutFileMsg("large.kpt")));
+    EXPECT_EQ(closed(), (std::vector<std::pair<int, int>>{{10, 8}}));
+    EXPECT_TRUE(Send(new CSetMapKeepOutFileMsg("small.kpt")));
+    EXPECT_EQ(closed(), (std::vector<std::pair<int, int>>{{2, 2}}));
+    EXPECT_TRUE(Send(new CSetMapKeepOutFileMsg("large.kpt")));
+    EXPECT_EQ(closed(), (std::vector<std::pair<int, int>>{{10, 8}}));
 }
 
 TEST_F(EnvironmentMapTest, ShowCollisionListsEveryMarkedKeepoutCellByXThenZ)
