@@ -42,6 +42,15 @@ bool AtLogin()
            Program::Connection().GetCommand() == nullptr && Program::Connection().QueuedCount() == 0;
 }
 
+// The login scene's login window while the scene shows it; null otherwise.
+Framework::UIHandler::Handler::Login::LoginWnd* LoginWindow()
+{
+    const auto* scene = Model::IConnect::ms_pInstance != nullptr
+                            ? dynamic_cast<const CLoginScene*>(Program::Connection().FindScene("SceneLogin"))
+                            : nullptr;
+    return scene != nullptr && Program::Connection().GetScene() == scene ? scene->GetLoginWnd() : nullptr;
+}
+
 Program*& Kept()
 {
     static Program* kept = nullptr;  // left to the end of the process, as the program's kernel is
@@ -129,6 +138,7 @@ Program::Program()
     // The started kernel takes the installation's place while the program runs.
     m_pSavedKernel = IDriverKernel::ms_pInstance;
     IDriverKernel::ms_pInstance = nullptr;
+    Installation::Get().Backend().Render().keepCalls = false;  // the drawing device's log, which nobody reads here
     m_pKernel = std::make_unique<CDriverKernel>();
     m_pKernel->StartUp(0);
     if (!m_pKernel->IsStarted())
@@ -144,6 +154,7 @@ Program::~Program()
     Platform::DestroyWindow(window);
     IDriverKernel::ms_pInstance = m_pSavedKernel;
     const Installation& installation = Installation::Get();
+    installation.Backend().Render().keepCalls = true;
     installation.RenewServices();
     installation.Clear();
     m_pGame.reset();
@@ -156,6 +167,7 @@ void Program::StartServers()
     m_pLogin = std::make_unique<Demo::LoginServer>();
     m_pGame = std::make_unique<Demo::GameServer>(*m_pLogin);
     m_pLogin->startMap = SampleData::kStartMap;
+    m_pLogin->loginFlag = 0;  // no age notice, which holds every login a dozen passes (an input's answer may ask for it)
     if (!m_pLogin->Listen() || !m_pGame->Listen())
         Fail("the scripted servers could not listen");
 }
@@ -208,9 +220,7 @@ void Program::Pass(std::uint32_t elapsed)
     m_bFresh = false;
     m_bDrawing = (m_passes - m_frameStart) % m_frameSpacing == 0;
     ++m_passes;
-    Platform::MemoryBackend& backend = Installation::Get().Backend();
-    backend.Render().calls.clear();  // the drawing device's log, which nobody reads here
-    backend.Advance(elapsed);
+    Installation::Get().Backend().Advance(elapsed);
     if (m_pProcess != nullptr && !m_pProcess->HasQuit())
         m_pProcess->RunOnce();
     else
@@ -297,17 +307,13 @@ Model::Connect::Memento& Program::Connection() { return PlayerHands::Connection(
 
 std::string Program::SceneName() { return PlayerHands::SceneName(); }
 
-bool Program::LogIn(int passes)
+bool Program::ShowsLoginWindow() { return LoginWindow() != nullptr; }
+
+bool Program::LogIn(int windowPasses, int passes)
 {
-    const auto loginWindow = [] {
-        const auto* scene = Model::IConnect::ms_pInstance != nullptr
-                                ? dynamic_cast<const CLoginScene*>(Connection().FindScene("SceneLogin"))
-                                : nullptr;
-        return scene != nullptr && Connection().GetScene() == scene ? scene->GetLoginWnd() : nullptr;
-    };
-    if (!RunUntil([&] { return loginWindow() != nullptr; }, passes))
+    if (!RunUntil([] { return LoginWindow() != nullptr; }, windowPasses, kWaitingPassTime))
         return false;
-    auto* login = loginWindow();
+    auto* login = LoginWindow();
     PlayerHands::Click(login, "groupbtn_" + std::to_string(SampleData::kGroup));
     PlayerHands::Type(login, "edt_account", "fuzzer");
     PlayerHands::Type(login, "edt_password", "fuzz-word");
@@ -317,14 +323,14 @@ bool Program::LogIn(int passes)
             const auto* selection = dynamic_cast<const CCharSelectScene2*>(Connection().GetScene());
             return selection != nullptr && selection->GetCharacterCount() > 0;
         },
-        passes);
+        passes, kWaitingPassTime);
 }
 
 bool Program::EnterTheGame()
 {
     using namespace Framework::UIHandler::Handler;
     constexpr int kPasses = 400;
-    if (!LogIn(kPasses))
+    if (!LogIn(kPasses, kPasses))
         return false;
     const auto* selection = dynamic_cast<const CCharSelectScene2*>(Connection().GetScene());
     PlayerHands::Click(PlayerHands::OpenWindow(Common::ChannelSelectWnd::kId), "btn_channel_" + std::to_string(SampleData::kChannel));

@@ -49,7 +49,7 @@ public:
     void Pass(std::uint32_t elapsed = 50);
     // The passes between two drawn frames that the targets use: the view center draws often
     // enough to show every change.
-    static constexpr std::uint32_t kFrameSpacing = 4;
+    static constexpr std::uint32_t kFrameSpacing = 8;
     // From this pass on, a frame is drawn on the first pass and then on every spacing-th one (1, as
     // the program starts: on every pass); a target sets it at the start of each input, so that the
     // input draws on the same passes whatever ran before it.
@@ -70,10 +70,12 @@ public:
     // nothing running; when it does not, restarts the loop and waits for the login window (a
     // fresh loop only waits). Whether the login window came.
     bool Rewind();
-    // Waits for the login window, then picks the server group, types an account and logs in, and
-    // waits for the character selection to list a character; whether it did, each wait at most
-    // the number of passes.
-    bool LogIn(int passes);
+    // Waits for the login window at most the window passes, then picks the server group, types an
+    // account and logs in, and waits for the character selection to list a character at most the
+    // passes; whether it did. The waits' passes are of the waiting time.
+    bool LogIn(int windowPasses, int passes);
+    // Whether the login scene shows its login window.
+    static bool ShowsLoginWindow();
     // From the start menu through the login, the selection and the channel into the game scene;
     // whether the game scene was entered.
     bool EnterTheGame();

@@ -14,7 +14,9 @@
 //   kind % 8 == 4  a key pressed and released: the next byte
 //   kind % 8 == 5  1 + (kind / 8) % 8 loop passes of 50 ms
 //   kind % 8 == 6  one pass after the clock leaps kind / 8 seconds
-//   kind % 8 == 7  the whole road from the start menu to the character selection, done right
+//   kind % 8 == 7  the whole road from the login window to the character selection, done right,
+//                  when the window shows or the flow runs a command (it may be on its way
+//                  there): the road waits a little for the window
 // A pass follows each record. An input runs at most kMaxPasses passes (the road's waits among
 // them); the records after them are left. Every input starts at the login window with nothing
 // running, after every connection of the input before was lost (the loop starts anew when the
@@ -26,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "module/modelcenter/connect/memento.h"
 #include "module/network/packet.h"
 #include "module/uihandler/handler/common/channelselectwnd.h"
 #include "module/uihandler/handler/common/charwnd.h"
@@ -43,7 +46,9 @@ namespace {
 namespace Handler = Framework::UIHandler::Handler;
 
 constexpr std::uint32_t kPassTime = 50;
-// How long the road's record waits for each of its steps, in passes.
+// How long the road's record waits for the login window and for the character selection, in
+// passes.
+constexpr int kWindowPasses = 10;
 constexpr int kLogInPasses = 40;
 // The passes of one input's records: enough for a seed's whole road into the game.
 constexpr std::uint64_t kMaxPasses = 160;
@@ -88,6 +93,14 @@ constexpr Button kEdits[] = {
 std::uint16_t U16At(std::string_view bytes, std::size_t at)
 {
     return static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint8_t>(bytes[at + 1]) << 8);
+}
+
+// Whether the road may start soon: the login window shows, or the flow runs or waits for a
+// command.
+bool RoadOpens()
+{
+    const Model::Connect::Memento& flow = Program::Connection();
+    return Program::ShowsLoginWindow() || flow.GetCommand() != nullptr || flow.QueuedCount() != 0;
 }
 
 std::size_t IndexOf(std::string_view window, std::string_view name, const Button* table, std::size_t count)
@@ -157,7 +170,10 @@ bool Run(std::string_view input)
                 program.Pass(kPassTime);
             break;
         case 6: elapsed += static_cast<std::uint32_t>(kind >> 3) * 1000; break;
-        default: program.LogIn(kLogInPasses); break;
+        default:
+            if (RoadOpens())
+                program.LogIn(kWindowPasses, kLogInPasses);
+            break;
         }
         program.Pass(elapsed);
         any = true;

@@ -38,7 +38,7 @@ namespace {
 
 constexpr std::uint32_t kPassTime = 50;
 // The passes of one input's records: enough for every actor of a seed to enter, act and leave.
-constexpr std::uint64_t kMaxPasses = 64;
+constexpr std::uint64_t kMaxPasses = 40;
 // The game server's notice that actors leave the view: their ids from byte 16 on.
 constexpr std::uint32_t kLeave = 0x050D0005;
 
