@@ -230,25 +230,23 @@ void Map::LoadKeepout(const std::string& name)
     const Framework::Navigator::IMap::Size size = grid->GetSize();
     if (g_closedCorner.grid != grid)
         g_closedCorner = {grid, size.width, size.height};  // a grid not walked yet: all of it
-    const std::uint32_t width = m_pKeepout->GetWidth(), height = m_pKeepout->GetHeight();
-    const std::vector<std::uint8_t>& cells = m_pKeepout->GetGrid();
-    const auto walkWidth = static_cast<std::uint16_t>(std::min<std::uint32_t>(size.width, std::max(width, g_closedCorner.width)));
-    const auto walkHeight =
-        static_cast<std::uint16_t>(std::min<std::uint32_t>(size.height, std::max(height, g_closedCorner.height)));
+    const std::uint32_t width = std::min<std::uint32_t>(m_pKeepout->GetWidth(), size.width);
+    const std::uint32_t height = std::min<std::uint32_t>(m_pKeepout->GetHeight(), size.height);
+    const auto walkWidth = static_cast<std::uint16_t>(std::max(width, g_closedCorner.width));
+    const auto walkHeight = static_cast<std::uint16_t>(std::max(height, g_closedCorner.height));
     for (std::uint16_t z = 0; z < walkHeight; ++z) {
         for (std::uint16_t x = 0; x < walkWidth; ++x) {
-            const std::size_t at = std::size_t{z} * width + x;
-            const std::uint8_t movable = x < width && z < height && at < cells.size() && cells[at] == 1 ? 0 : 1;
             const Framework::Navigator::PathFind::MapNode node{x, z};
             Framework::Navigator::IMap::Cell cell = grid->GetCell(node);
+            const std::uint8_t movable = IsMovableCell({x, z}) ? 1 : 0;
             if (cell.movable == movable)
                 continue;  // the grid holds it already
             cell.movable = movable;
             grid->SetCell(node, cell);
         }
     }
-    g_closedCorner.width = std::min<std::uint32_t>(width, size.width);
-    g_closedCorner.height = std::min<std::uint32_t>(height, size.height);
+    g_closedCorner.width = width;
+    g_closedCorner.height = height;
 }
 
 bool Map::OnConsoleCommand(const CConsoleCommandMsg& command)

@@ -167,7 +167,9 @@ void Program::StartServers()
     m_pLogin = std::make_unique<Demo::LoginServer>();
     m_pGame = std::make_unique<Demo::GameServer>(*m_pLogin);
     m_pLogin->startMap = SampleData::kStartMap;
-    m_pLogin->loginFlag = 0;  // no age notice, which holds every login a dozen passes (an input's answer may ask for it)
+    // No age notice, which holds every login a dozen passes (an input's login answer may ask
+    // for it).
+    m_pLogin->loginFlag = 0;
     if (!m_pLogin->Listen() || !m_pGame->Listen())
         Fail("the scripted servers could not listen");
 }
