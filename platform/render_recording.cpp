@@ -15,16 +15,22 @@ namespace Platform {
 
 namespace {
 
+std::string TextOf(const char* format, va_list arguments)
+{
+    char buffer[512];
+    std::vsnprintf(buffer, sizeof(buffer), format, arguments);
+    return buffer;
+}
+
 std::string Text(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 std::string Text(const char* format, ...)
 {
-    char buffer[512];
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(buffer, sizeof(buffer), format, arguments);
+    std::string text = TextOf(format, arguments);
     va_end(arguments);
-    return buffer;
+    return text;
 }
 
 // Appends the formatted line to the state's log; formats nothing while the state keeps no calls.
@@ -34,12 +40,10 @@ void LogFormat(RecordingRender& state, const char* format, ...)
 {
     if (!state.keepCalls)
         return;
-    char buffer[512];
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(buffer, sizeof(buffer), format, arguments);
+    state.Log(TextOf(format, arguments));
     va_end(arguments);
-    state.Log(buffer);
 }
 
 struct DeviceCore;

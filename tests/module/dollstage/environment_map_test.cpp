@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -67,23 +69,26 @@ protected:
         ASSERT_TRUE(file->Save(buffer));
         data->Write("Map/" + name, std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetCurrent()));
     }
-    // A 4 x 3 keep-out grid "field.kpt": cell (1, 0) holds 1, (0, 2) holds 2 and (3, 1) holds 1.
     // A 4 x 3 keep-out file blocking (1, 0) and (3, 1), with a 2 at (0, 2); or, as "other.kpt",
     // one blocking (2, 2) alone.
     void WriteKeepout(bool other = false)
     {
+        if (other)
+            WriteKeepoutFile("other.kpt", 4, 3, {{2, 2, 1}});
+        else
+            WriteKeepoutFile("field.kpt", 4, 3, {{1, 0, 1}, {0, 2, 2}, {3, 1, 1}});
+    }
+    // A keep-out file of width x height cells of 0 but the given ones (x, z, value).
+    void WriteKeepoutFile(const std::string& name, std::uint32_t width, std::uint32_t height,
+                          const std::vector<std::array<std::uint32_t, 3>>& cells)
+    {
         Framework::DriverKernel::Data::MapKeepout file;
-        file.Init(4, 3);
-        if (other) {
-            file.SetCell(2, 2, 1);
-        } else {
-            file.SetCell(1, 0, 1);
-            file.SetCell(0, 2, 2);
-            file.SetCell(3, 1, 1);
-        }
+        file.Init(width, height);
+        for (const auto& [x, z, value] : cells)
+            file.SetCell(x, z, static_cast<std::uint8_t>(value));
         Framework::DriverKernel::Data::Buffer buffer(1000);
         ASSERT_TRUE(file.Save(buffer));
-        data->Write(other ? "other.kpt" : "field.kpt", std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetCurrent()));
+        data->Write(name, std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetCurrent()));
     }
 
     bool Send(Framework::System::IMessage* message)
@@ -219,17 +224,8 @@ TEST_F(EnvironmentMapTest, SmallerKeepoutReopensTheCellsALargerOneClosedBeyondIt
 {
     Framework::Navigator::PathFind::Map grid;
     grid.Initialize({16, 16});
-    const auto write = [this](const std::string& name, std::uint32_t width, std::uint32_t height, std::uint32_t x,
-                              std::uint32_t z) {
-        Framework::DriverKernel::Data::MapKeepout file;
-        file.Init(width, height);
-        file.SetCell(x, z, 1);
-        Framework::DriverKernel::Data::Buffer buffer(1000);
-        ASSERT_TRUE(file.Save(buffer));
-        data->Write(name, std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetCurrent()));
-    };
-    write("large.kpt", 12, 10, 10, 8);
-    write("small.kpt", 4, 3, 2, 2);
+    WriteKeepoutFile("large.kpt", 12, 10, {{10, 8, 1}});
+    WriteKeepoutFile("small.kpt", 4, 3, {{2, 2, 1}});
     const auto closed = [&grid] {
         std::vector<std::pair<int, int>> cells;
         for (std::uint16_t z = 0; z < 16; ++z)

@@ -205,7 +205,7 @@ TEST_F(TraceTest, TheSecondPassPutsItsStatesBackWithOrWithoutTraces)
         EXPECT_EQ(Matching(calls, "SetRenderState 14 ").back(), "SetRenderState 14 1") << "depth writes come back";
         EXPECT_EQ(Matching(calls, "SetTextureStageState 1 1 ").back(), "SetTextureStageState 1 1 4")
             << "stage 1 modulates plainly";
-        EXPECT_THAT(Matching(calls, "DrawIndexedPrimitive").size(), quads.size());
+        EXPECT_EQ(Matching(calls, "DrawIndexedPrimitive").size(), quads.size());
     }
 }
 
