@@ -59,10 +59,11 @@ std::string MainToolBar(Captions& captions)
             .Add("panel", slot + "_grd", 0, 0, 36, 36, LayoutText::Picture("skill_line", 100))
             .Close();
     }
+    // The belt's three places, named above them, each with the count of its item below it.
+    bar.Caption("lbl_belt", 496, 8, 116, "Belt", "align center");
     for (int i = 0; i < 3; ++i) {
         const std::string cell = "item" + std::to_string(i);
-        bar.Add("item", cell, 496 + i * 40, 28, 36, 36, "cellsize 36 36 " + LayoutText::Picture("slot", 0))
-            .Add("label", "lbl_" + cell, 496 + i * 40, 64, 36, 16);
+        bar.ItemCell(cell, 496 + i * 40, 28, 36, 36, "cellsize 36 36").Add("label", "lbl_" + cell, 496 + i * 40, 64, 36, 16);
     }
     const char* const buttons[][2] = {{"btn_char", "Char"}, {"btn_inv", "Bag"},    {"btn_quest", "Quest"},
                                       {"btn_party", "Party"}, {"btn_system", "Menu"}, {"btn_help", "Help"},
@@ -222,30 +223,54 @@ std::string MiniHelpWindow(Captions& captions)
     return help.Text();
 }
 
-// The part the item windows share at their left: the thirteen worn places, the weapon sets' and
-// the pages' tabs, the bag of two pages, the money and the drop button; with the window's frame of the
-// width, its title and its close button.
-LayoutText& AddBag(LayoutText& layout, const std::string& title, int width)
+// The part the item windows share at their left: the worn places, each named above its frame (a
+// hand on either side, the helmet, coat, trousers, gloves and boots between them and the four
+// rings below those), the weapon sets' and the pages' tabs, the bag of two pages of 10 x 5 cells,
+// the money and the drop button; with the window's frame of the width and height, its title and its
+// close button. The places 6 and 7 take nothing and are not shown.
+LayoutText& AddBag(LayoutText& layout, const std::string& title, int width, int height = 430)
 {
-    layout.Back(width, 430).Caption("lbl_title", 12, 6, 200, title).Button("btn_exit", width - 34, 4, 26, 18, "X");
-    // The worn places: head, body, legs, hands, the two weapons, and the rings, amulet and the rest.
-    for (int place = 0; place < 13; ++place)
-        layout.Add("item", "suititem_" + std::to_string(place), 12 + (place % 7) * 46, 30 + (place / 7) * 64, 42, 58,
-                   "cellsize 21 29 type suit " + LayoutText::Picture("slot", 0));
-    return layout.Tab("tab_chang_weapon", 12, 162, 142, 20, "Set 1", "Set 2")
-        .Tab("tab_chang_bag", 200, 162, 128, 20, "Page 1", "Page 2")
-        .Add("itemslot", "slotbag", 10, 190, 320, 192, "cellsize 32 32 " + LayoutText::Picture("slot", 1))
-        .Caption("lbl_coins", 12, 396, 60, "Coins")
-        .Add("label", "lbl_money", 76, 396, 160, 16, "align right")
-        .Button("btn_drop", 250, 392, 80, 22, "Drop");
+    layout.Back(width, height).Caption("lbl_title", 12, 6, 200, title).Button("btn_exit", width - 34, 4, 26, 18, "X");
+    // The places' columns: seven of kPlace across; a name's line above each frame.
+    constexpr int kPlace = 42, kGap = 4, kLeft = 7, kTop = 28, kFrameTop = kTop + LayoutText::kLineHeight, kFrame = 64;
+    constexpr int kSecondTop = kFrameTop + kFrame + kGap;
+    const auto place = [&layout](int number, const char* name, int x, int y, int h, const char* cells) {
+        const std::string id = "suititem_" + std::to_string(number);
+        layout.Caption(id + "_name", x, y - LayoutText::kLineHeight, kPlace, name, "align center")
+            .ItemCell(id, x, y, kPlace, h, std::string("cellsize ") + cells + " type suit");
+    };
+    // The hands take a weapon of up to 2 x 4 cells, the body's places up to 2 x 3, a ring one.
+    const int hands = kSecondTop + kFrame - kFrameTop;
+    place(4, "Hand", kLeft, kFrameTop, hands, "20 32");
+    place(5, "Hand", kLeft + 6 * (kPlace + kGap), kFrameTop, hands, "20 32");
+    const char* const body[] = {"Head", "Coat", "Pants", "Gloves", "Boots"};
+    for (int i = 0; i < 5; ++i)
+        place(8 + i, body[i], kLeft + (i + 1) * (kPlace + kGap), kFrameTop, kFrame, "20 20");
+    // The rings, centred under the body's five places.
+    const int ringsLeft = kLeft + (kPlace + kGap) + (5 * kPlace + 4 * kGap - (4 * kPlace + 3 * kGap)) / 2;
+    for (int i = 0; i < 4; ++i)
+        place(i, "Ring", ringsLeft + i * (kPlace + kGap), kSecondTop + LayoutText::kLineHeight, kFrame - LayoutText::kLineHeight, "32 32");
+    for (int number : {6, 7})
+        layout.Add("item", "suititem_" + std::to_string(number), kLeft, kFrameTop, kPlace, kFrame, "visible false cellsize 20 20 type suit");
+    // The tabs under the places, the bag's 10 x 5 cells of 32 under them, and the money.
+    constexpr int kTabs = kSecondTop + kFrame + 6;
+    constexpr int kBag = kTabs + 20 + 6;
+    layout.Tab("tab_chang_weapon", kLeft, kTabs, 142, 20, "Set 1", "Set 2")
+        .Tab("tab_chang_bag", kLeft + 6 * (kPlace + kGap) + kPlace - 134, kTabs, 134, 20, "Page 1", "Page 2")
+        .ItemGrid("slotbag", 6, kBag, 10, 5, 32);
+    constexpr int kMoney = kBag + 5 * 32 + 10;
+    return layout.Caption("lbl_coins", 12, kMoney + 3, 60, "Coins")
+        .Add("label", "lbl_money", 76, kMoney + 3, 150, 16, "align right")
+        .Button("btn_drop", 246, kMoney, 80, 22, "Drop");
 }
 
 // The bag on its own.
 std::string InventoryWindow(Captions& captions)
 {
-    // Narrow enough to fit a screen of 1024 at the place the window manager first opens it (692).
-    LayoutText inventory(captions, "inventory", 0, 0, 332, 430);
-    return AddBag(inventory, "Inventory", 332).Text();
+    // Narrow enough to fit a screen of 1024 at the place the window manager first opens it (692),
+    // and as high as the bag's part.
+    LayoutText inventory(captions, "inventory", 0, 0, 332, 410);
+    return AddBag(inventory, "Inventory", 332, 410).Text();
 }
 
 // The trade: the bag, both offers with the partner's name and both sums, the offer, cancel and

@@ -154,6 +154,10 @@ inline constexpr const char* kLoginSound = "login.wav";
 inline constexpr const char* kStageSound = "stage.wav";
 inline constexpr const char* kStartSound = "greenfold.wav";
 
+// The weapon styles the set's weapons give the character (the style codes of the style article):
+// bare handed, one sword, and a sword in each hand. Every one has its actions in the action files.
+inline constexpr std::uint8_t kWornStyles[] = {1, 3, 10};
+
 // The items of the item table: a sword, arrows, a potion and a coat.
 inline constexpr std::uint16_t kItemSword = 101;
 inline constexpr std::uint16_t kItemArrows = 105;

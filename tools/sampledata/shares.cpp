@@ -298,8 +298,8 @@ void AddSkills(Files& files)
             sheet.action = "PREPARE";
             first.options = {{skill.option, skill.value}};
         } else {
-            // An attack skill is cast bare handed or with the set's sword.
-            sheet.styles = {"BAREHANDS", "SWORD"};
+            // An attack skill is cast bare handed or with the set's swords, one or two.
+            sheet.styles = {"BAREHANDS", "SWORD", "DUAL"};
             sheet.comboTicks = {600};
             first.cool = kSkillCoolTime;
             first.mp = kSkillMp;

@@ -257,7 +257,7 @@ void AddTables(Files& files, const Ports& ports, Layout layout)
                                                           {0x1B, "delete"},
                                                           {0x1D, "Waiting to enter: you are number %d."}});
     // The connection flow's messages (connecting, logging in, leaving, the age rating, a missing or
-    // lost server).
+    // lost server), and the refusal to change what the character wears while it acts.
     files["Data/string/system.txt"] =
         StringCategory(100, {{2, "Connecting"},
                              {3, "Logging in"},
@@ -265,7 +265,8 @@ void AddTables(Files& files, const Ports& ports, Layout layout)
                              {5, "Leaving the world"},
                              {6, "Goodbye"},
                              {7, "For players aged 15 and over"}}) +
-        StringCategory(200, {{101, "No login server is listed for this server group."}, {200, "The server closed the connection."}});
+        StringCategory(200, {{101, "No login server is listed for this server group."}, {200, "The server closed the connection."}}) +
+        StringCategory(101, {{1, "You can change what you wear only while standing or walking."}});
 
     // The colours of the description markup by name: six hexadecimal digits, as a colour tag
     // takes them.

@@ -180,6 +180,9 @@ std::string PartsAtlas(std::vector<Picture>& pictures)
     add("slot", 2, {64, 96, 32, 32}, 4);
     canvas.Frame({96, 96, 32, 32}, 0xC0304860u, 0xFFB0C8E0u, 1);
     add("slot", 3, {96, 96, 32, 32}, 4);
+    // The tint an item window lays over an item cell: plain white, coloured by the window.
+    canvas.Frame({144, 112, 8, 8}, 0xFFFFFFFFu, 0xFFFFFFFFu, 0);
+    add("slot", 4, {148, 116, 1, 1});
     for (std::uint32_t i = 0; i < kClasses; ++i) {
         const Part part{128 + i * 16, 96, 16, 16};
         canvas.Disc(part, HueColor(static_cast<float>(i) * 1.5f));
