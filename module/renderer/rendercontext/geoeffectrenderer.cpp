@@ -38,11 +38,16 @@ void CGeoEffectRenderer::AddDecal(const SDecalInstance& decal, const Framework::
         return;
     // Only the map's own cells are laid: past its last vertex there is no ground to lie on.
     const std::uint32_t width = map.GetMapWidth(), height = map.GetMapHeight();
+    if (width == 0 || height == 0)
+        return;
+    const auto lastCell = [](float far, std::uint32_t cells) {
+        return static_cast<std::uint32_t>(std::min(far, static_cast<float>(cells - 1)));
+    };
     const auto firstI = static_cast<std::uint32_t>(std::max(x - radius, 0.0f));
-    const auto lastI = std::min(static_cast<std::uint32_t>(std::max(x + radius, 0.0f)), width - 1);
+    const auto lastI = lastCell(x + radius, width);
     const auto firstJ = static_cast<std::uint32_t>(std::max(z - radius, 0.0f));
-    const auto lastJ = std::min(static_cast<std::uint32_t>(std::max(z + radius, 0.0f)), height - 1);
-    if (width == 0 || height == 0 || firstI > lastI || firstJ > lastJ)
+    const auto lastJ = lastCell(z + radius, height);
+    if (firstI > lastI || firstJ > lastJ)
         return;
     const std::uint64_t cells = (std::uint64_t{lastI} - firstI + 1) * (std::uint64_t{lastJ} - firstJ + 1);
 

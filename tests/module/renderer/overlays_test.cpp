@@ -61,6 +61,7 @@ TEST_F(DecalTest, ADecalCoversTheCellsUnderItsSquareOnTheVertexHeights)
         {{64.5f, 10, 1}, 1 * 3},       // one cell past the far side still counts, on the map's cells
         {{64.5f, 10, 0.5f}, 0},        // nothing of it on the map
         {{10, 65, 1.5f}, 4 * 1},       // columns 8..11, row 63
+        {{32, 32, 1e30f}, 64 * 64},    // the whole map, however large the square
     };
     for (const Case& c : cases) {
         const auto& batches = Decals({c.decal});
