@@ -31,6 +31,7 @@
 #include "module/system/util/util.h"
 #include "recording_kernel.h"
 #include "set_clock.h"
+#include "share/logicobject/article/factory/provider.h"
 #include "share/logicobject/article/itemrecord.h"
 #include "share/logicobject/creature/imonster.h"
 #include "share/logicobject/creature/inpc.h"
@@ -162,6 +163,7 @@ protected:
     StandIn::Pool<Framework::Creature::IServant, StandIn::Servant> servants;
     StandIn::Pool<Framework::Creature::INPC, StandIn::NPC> npcs;
     Model2::Actor::Repository::Provider actors;
+    Framework::Article::Factory::Provider articles;  // the entering characters' articles, their action among them
     Framework::Creature::MiniPC::Factory characters;
     StandIn::Factory factory;
     ModelParts::Log log;
