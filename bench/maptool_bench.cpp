@@ -113,14 +113,25 @@ void BM_MaptoolRaiseBrushWithALongRecordAgainstAnEmptyOne(benchmark::State& stat
 BENCHMARK(BM_MaptoolRaiseBrushWithALongRecordAgainstAnEmptyOne)->Unit(benchmark::kMillisecond);
 
 // Every timed step adds the same 361 new cells (rows 231 to 249, below the 50,000 listed ones, which
-// fill rows 0 to 195) and posts the list; the untimed erase after it brings the list back.
+// fill rows 0 to 195) and posts the list; the untimed erase after it brings the list back. The
+// posted messages go after every edit, as the stage takes them before the next one.
 void BM_MaptoolKeepOutStepWithALongListAgainstAnEmptyOne(benchmark::State& state)
 {
     BenchEditor editor;
     if (!editor.Open(state))
         return;
     Framework::Model::Tool::Map::Attribute& keepOut = *editor.maptool.GetAttribute();
-    RecordingKernel& kernel = editor.kernel;
+    const auto take = [&editor]() { editor.kernel.posted.clear(); };
+    // Each set-up ends with a step and its erase of its own. A cleared list leaves its cells' memory
+    // to the allocator, which tidies it up at the next larger allocation (a few hundred
+    // microseconds after 50,000 cells): the set-up's cost, which the first timed step would pay.
+    const auto settle = [&]() {
+        take();
+        keepOut.AddCells(128, 240);
+        take();
+        keepOut.RemoveCells(128, 240);
+        take();
+    };
     const auto fill = [&]() {
         // Hidden while filled, so that the list is posted once and not after every cell.
         keepOut.Clear();
@@ -130,12 +141,12 @@ void BM_MaptoolKeepOutStepWithALongListAgainstAnEmptyOne(benchmark::State& state
             keepOut.AddCells(i % kSide, i / kSide);
         keepOut.SetBrushSize(10);
         keepOut.SetVisible(true);
-        kernel.posted.clear();
+        settle();
     };
     const auto clear = [&]() {
         keepOut.Clear();
         keepOut.SetBrushSize(10);
-        kernel.posted.clear();
+        settle();
     };
     const auto batch = [&]() {
         Clock::duration time{};
@@ -149,8 +160,9 @@ void BM_MaptoolKeepOutStepWithALongListAgainstAnEmptyOne(benchmark::State& state
                 state.SkipWithError("the step did not add the brush's 361 cells");
                 break;
             }
+            take();
             keepOut.RemoveCells(128, 240);
-            kernel.posted.clear();
+            take();
         }
         return time;
     };

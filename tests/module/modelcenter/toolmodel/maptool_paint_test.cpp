@@ -44,10 +44,10 @@ protected:
         return cells;
     }
     Framework::Model::Tool::Map::Attribute& KeepOut() { return *maptool->GetAttribute(); }
-    std::vector<std::uint32_t> LastKeepOut() const
+    std::vector<std::int32_t> LastKeepOut() const
     {
         const auto posted = kernel.PostedOf<CMapKeepOutNodeMsg>();
-        return posted.empty() ? std::vector<std::uint32_t>{0xDEAD} : posted.back()->m_Cells;
+        return posted.empty() ? std::vector<std::int32_t>{0xDEAD} : posted.back()->GetCells();
     }
     // A keep-out file through its writer: W x H bytes, the listed cells set to their values.
     void WriteKeepOut(const std::string& name, std::uint32_t width, std::uint32_t height,
@@ -342,10 +342,21 @@ TEST_F(MaptoolPaintTest, KeepOutBrushAddsInOrderRemovesAndShowsOrHides)
     EXPECT_TRUE(std::equal(before.begin(), before.end(), KeepOut().GetCells().begin()));
     KeepOut().Clear();
     KeepOut().AddCells(0, 0);
-    EXPECT_EQ(LastKeepOut(), (std::vector<std::uint32_t>{0, 1, 2, 16, 17, 18, 32, 33, 34}));
+    const std::vector<std::int32_t> corner{0, 1, 2, 16, 17, 18, 32, 33, 34};
+    EXPECT_EQ(LastKeepOut(), corner);
     KeepOut().SetBrushSize(1);
     KeepOut().RemoveCells(1, 1);
-    EXPECT_EQ(LastKeepOut(), (std::vector<std::uint32_t>{0, 1, 2, 16, 18, 32, 33, 34}));
+    EXPECT_EQ(LastKeepOut(), (std::vector<std::int32_t>{0, 1, 2, 16, 18, 32, 33, 34}));
+    // A posted list stays as it was posted while the list changes on: here the message of the
+    // corner, while a step removes, adds and the list is cleared.
+    const CMapKeepOutNodeMsg* cornerPost = kernel.PostedOf<CMapKeepOutNodeMsg>().rbegin()[1];
+    KeepOut().AddCells(5, 5);
+    KeepOut().Clear();
+    EXPECT_EQ(cornerPost->GetCells(), corner);
+    KeepOut().SetBrushSize(3);
+    KeepOut().AddCells(0, 0);
+    KeepOut().SetBrushSize(1);
+    KeepOut().RemoveCells(1, 1);
 
     // Hiding posts an empty list, showing the list again; the menu commands 46 and 36.
     const std::size_t posts = kernel.PostedOf<CMapKeepOutNodeMsg>().size();

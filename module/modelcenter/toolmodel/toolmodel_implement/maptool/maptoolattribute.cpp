@@ -60,25 +60,41 @@ void Attribute::ForBrush(std::int32_t col, std::int32_t row, Visit visit) const
     }
 }
 
+std::vector<std::int32_t>& Attribute::Cells()
+{
+    if (m_pCells.use_count() > 1)
+        m_pCells = std::make_shared<std::vector<std::int32_t>>(*m_pCells);
+    return *m_pCells;
+}
+
+void Attribute::Forget()
+{
+    if (m_pCells.use_count() > 1)
+        m_pCells = std::make_shared<std::vector<std::int32_t>>();
+    else
+        m_pCells->clear();
+    m_Listed.clear();
+}
+
 void Attribute::Append(std::int32_t cell)
 {
     if (m_Listed.insert(cell).second)
-        m_Cells.push_back(cell);
+        Cells().push_back(cell);
 }
 
 void Attribute::Post() const
 {
     if (!m_bVisible)
         return;
-    PostMessageToKernel(new CMapKeepOutNodeMsg(std::vector<std::uint32_t>(m_Cells.begin(), m_Cells.end())));
+    PostMessageToKernel(new CMapKeepOutNodeMsg(std::shared_ptr<const CMapKeepOutNodeMsg::Cells>(m_pCells)));
 }
 
 void Attribute::AddCells(std::int32_t col, std::int32_t row)
 {
     // A step over cells already listed leaves the shown list as it is: nothing to post again.
-    const std::size_t before = m_Cells.size();
+    const std::size_t before = GetCells().size();
     ForBrush(col, row, [this](std::int32_t cell) { Append(cell); });
-    if (m_Cells.size() != before)
+    if (GetCells().size() != before)
         Post();
 }
 
@@ -87,15 +103,14 @@ void Attribute::RemoveCells(std::int32_t col, std::int32_t row)
     bool removed = false;
     ForBrush(col, row, [&](std::int32_t cell) { removed = m_Listed.erase(cell) > 0 || removed; });
     if (removed) {
-        std::erase_if(m_Cells, [this](std::int32_t cell) { return !m_Listed.contains(cell); });
+        std::erase_if(Cells(), [this](std::int32_t cell) { return !m_Listed.contains(cell); });
         Post();
     }
 }
 
 void Attribute::Clear()
 {
-    m_Cells.clear();
-    m_Listed.clear();
+    Forget();
     Post();
 }
 
@@ -107,7 +122,7 @@ void Attribute::SetVisible(bool visible)
     if (visible)
         Post();
     else
-        PostMessageToKernel(new CMapKeepOutNodeMsg({}));
+        PostMessageToKernel(new CMapKeepOutNodeMsg(CMapKeepOutNodeMsg::Cells{}));
 }
 
 void Attribute::SetBrushSize(std::int32_t size)
@@ -123,8 +138,7 @@ bool Attribute::Load(const std::string& file)
     KeepoutUnit* unit = LoadKeepout(file);
     if (unit == nullptr)
         return false;
-    m_Cells.clear();
-    m_Listed.clear();
+    Forget();
     // Read by (column, row), so that a file of another width keeps its cells where they were.
     std::int32_t width = 0, height = 0;
     MapSize(width, height);
@@ -156,7 +170,7 @@ bool Attribute::Save(const std::string& file)
     KeepoutUnit* unit = LoadKeepout(temporary);
     if (unit == nullptr)
         return false;
-    for (const std::int32_t cell : m_Cells) {
+    for (const std::int32_t cell : GetCells()) {
         if (cell >= 0)
             unit->SetCell(static_cast<std::uint32_t>(cell % width), static_cast<std::uint32_t>(cell / width), 1);
     }

@@ -4,6 +4,7 @@
 // bytes row by row, 1 for a keep-out cell).
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -56,11 +57,15 @@ public:
 
     std::int32_t GetBrushSize() const { return m_nBrushSize; }
     bool IsVisible() const { return m_bVisible; }
-    const std::vector<std::int32_t>& GetCells() const { return m_Cells; }
+    const std::vector<std::int32_t>& GetCells() const { return *m_pCells; }
 
     std::int32_t m_nBrushSize = 1;
 
 private:
+    // The list to change: first a copy of its own while a posted message still holds it.
+    std::vector<std::int32_t>& Cells();
+    // Empties the list.
+    void Forget();
     void Append(std::int32_t cell);
     void Post() const;
     // The brush square around (col, row) clipped to the map, row by row.
@@ -68,7 +73,9 @@ private:
     void ForBrush(std::int32_t col, std::int32_t row, Visit visit) const;
 
     bool m_bVisible = true;
-    std::vector<std::int32_t> m_Cells;
+    // The listed cells in the order they came. A post hands the message the list itself, not a
+    // copy, so that a step costs no more over a long list than over a short one.
+    std::shared_ptr<std::vector<std::int32_t>> m_pCells = std::make_shared<std::vector<std::int32_t>>();
     // The listed cells, so that a long list answers "present" in constant time.
     std::unordered_set<std::int32_t> m_Listed;
 };
