@@ -183,14 +183,14 @@ bool Attribute::Save(const std::string& file)
     return saved;
 }
 
-bool Attribute::Import(std::int32_t dx, std::int32_t dy, const std::string& file, std::int32_t sx, std::int32_t sy,
-                       std::int64_t ex, std::int64_t ey)
+std::optional<std::uint64_t> Attribute::Import(std::int32_t dx, std::int32_t dy, const std::string& file,
+                                               std::int32_t sx, std::int32_t sy, std::int64_t ex, std::int64_t ey)
 {
     if (!MaptoolFile::IsAccepted(file))
-        return false;
+        return std::nullopt;
     KeepoutUnit* unit = LoadKeepout(file);
     if (unit == nullptr)
-        return false;
+        return std::nullopt;
     std::int32_t width = 0, height = 0;
     MapSize(width, height);
     // Only the part of the source rectangle that lands on the map is walked: source row i lands on
@@ -201,19 +201,20 @@ bool Attribute::Import(std::int32_t dx, std::int32_t dy, const std::string& file
     const std::int64_t firstCol = std::max({std::int64_t{sx}, std::int64_t{0}, std::int64_t{sx} - dx});
     const std::int64_t endCol =
         std::min({std::int64_t{unit->GetWidth()}, ex, std::int64_t{sx} - dx + std::max(width, 0)});
+    std::uint64_t read = 0;
     for (std::int64_t i = firstRow; i < endRow; ++i) {
         const std::int64_t row = std::int64_t{dy} + i - sy;
-        for (std::int64_t j = firstCol; j < endCol; ++j) {
+        for (std::int64_t j = firstCol; j < endCol; ++j, ++read) {
             if (unit->GetCell(static_cast<std::uint32_t>(j), static_cast<std::uint32_t>(i)) == 1)
                 Append(static_cast<std::int32_t>(std::int64_t{dx} + j - sx + row * width));
         }
     }
     Post();
     ReleaseKeepout(unit);
-    return true;
+    return read;
 }
 
-bool Attribute::ImportWhole(std::int32_t dx, std::int32_t dy, const std::string& file)
+std::optional<std::uint64_t> Attribute::ImportWhole(std::int32_t dx, std::int32_t dy, const std::string& file)
 {
     return Import(dx, dy, file, 0, 0, std::int64_t{1} << 32, std::int64_t{1} << 32);
 }

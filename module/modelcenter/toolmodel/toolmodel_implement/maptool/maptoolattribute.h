@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -46,12 +47,13 @@ public:
     // and when the write fails (no box).
     bool Save(const std::string& file);
     // Appends the keep-out cells of the file's source rectangle [sx, ex) x [sy, ey) placed with
-    // its corner at (dx, dy), those landing inside the map and not listed; then posts. False when
+    // its corner at (dx, dy), those landing inside the map and not listed; then posts. Only the
+    // file's cells that land on the map are read: the answer is how many were read, nothing when
     // the file does not load.
-    bool Import(std::int32_t dx, std::int32_t dy, const std::string& file, std::int32_t sx, std::int32_t sy,
-                std::int64_t ex, std::int64_t ey);
+    std::optional<std::uint64_t> Import(std::int32_t dx, std::int32_t dy, const std::string& file, std::int32_t sx,
+                                        std::int32_t sy, std::int64_t ex, std::int64_t ey);
     // Import of the whole file.
-    bool ImportWhole(std::int32_t dx, std::int32_t dy, const std::string& file);
+    std::optional<std::uint64_t> ImportWhole(std::int32_t dx, std::int32_t dy, const std::string& file);
     // Takes the map producer's load and save messages of keep-out files.
     bool OnMessage(Framework::System::IMessage* message);
 
