@@ -54,6 +54,15 @@ protected:
         const auto* slot = shown != nullptr ? dynamic_cast<const Framework::UI::Control::QuickSlotCtrl*>(shown->GetControl()) : nullptr;
         return slot != nullptr ? slot->GetCoolState() : Framework::UI::Control::QuickSlotCtrl::kIdle;
     }
+    // The slot's cool time after the cast runs for a few seconds of the program's time: seen at
+    // every poll, so that a busy machine's slow steps do not miss it.
+    void Serve() override
+    {
+        FightWalk::Serve();
+        m_bCooling = m_bCooling || (Sent(SKILLPACKETS::CQ_Use) && SlotCoolState() == Framework::UI::Control::QuickSlotCtrl::kCooling);
+    }
+
+    bool m_bCooling = false;
 };
 
 TEST_F(SkillsWalk, TheSkillGrowsGoesOnAQuickSlotStrikesTheMonsterAndCoolsDown)
@@ -81,7 +90,7 @@ TEST_F(SkillsWalk, TheSkillGrowsGoesOnAQuickSlotStrikesTheMonsterAndCoolsDown)
     // It strikes the monster (its bar falls) and the slot shows the cool time running.
     Then("the skill on the monster",
          [this] { return Logged("fire of skill " + std::to_string(kSkill) + " level 2 on the monster") && TargetHealth() < 1.0f; });
-    Then("the cool time", [] { return SlotCoolState() == Framework::UI::Control::QuickSlotCtrl::kCooling; });
+    Then("the cool time", [this] { return m_bCooling; });
     ThenCapture("world-skills", [] { return true; });
     // The cool time over, the slot is ready again.
     Then("the cool time over", [] { return SlotCoolState() != Framework::UI::Control::QuickSlotCtrl::kCooling; });

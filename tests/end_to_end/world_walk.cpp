@@ -25,6 +25,7 @@ using Match = ScreenText::Match;
 
 constexpr const char* kAccount = "wanderer";
 constexpr const char* kPassword = "w0rld-walk";
+constexpr const char* kSkipLogo = "Press Esc to skip";
 constexpr const char* kPlay = "Play";
 constexpr const char* kGroupName = "Homestead";
 constexpr const char* kChooseServer = "Choose a server";
@@ -43,6 +44,8 @@ constexpr const char* kExitYes = "Now";
 constexpr std::chrono::milliseconds kGameFadeIn{1500};
 
 constexpr const char* kCloseBox = "X";  // a window's close button
+// The frames a mark's time spans at least.
+constexpr std::uint64_t kMarkFrames = 3;
 
 } // namespace
 
@@ -129,9 +132,16 @@ bool WorldWalk::Sent(std::uint32_t opcode) const
     return std::find(game.Requests().begin(), game.Requests().end(), opcode) != game.Requests().end();
 }
 
-void WorldWalk::Mark() { m_dwMark = Clock::GameTime(); }
+void WorldWalk::Mark()
+{
+    m_dwMark = Clock::GameTime();
+    m_nMarkFrame = Screen().Frames();
+}
 
-bool WorldWalk::MarkedFor(std::chrono::milliseconds time) const { return Clock::GameTime() - m_dwMark >= time.count(); }
+bool WorldWalk::MarkedFor(std::chrono::milliseconds time) const
+{
+    return Clock::GameTime() - m_dwMark >= time.count() && Screen().Frames() - m_nMarkFrame >= kMarkFrames;
+}
 
 bool WorldWalk::ReadAmount(const std::string& text, Amount& amount)
 {
@@ -154,11 +164,23 @@ std::vector<WorldWalk::Amount> WorldWalk::Amounts() const
     return amounts;
 }
 
+bool WorldWalk::UnderTheLogo() const { return Screen().Shows(kSkipLogo) && Screen().Where(kPlay) != nullptr; }
+
+bool WorldWalk::ServerGroupsShown() const { return Screen().Shows(kChooseServer); }
+
+void WorldWalk::ThenPlay()
+{
+    Then("\"Play\" under the logo, or the login after it", [this] { return UnderTheLogo() || ServerGroupsShown(); },
+         [this] {
+             if (UnderTheLogo())
+                 ClickOn(Screen().Where(kPlay));
+         });
+}
+
 void WorldWalk::ThenEnterTheWorld()
 {
-    Then("the start menu", [this] { return Screen().Where(kPlay) != nullptr; });
-    ThenClick(kPlay);
-    ThenClick(kGroupName, Match::kLine, [this] { return Screen().Shows(kChooseServer); });
+    ThenPlay();
+    ThenClick(kGroupName, Match::kLine, [this] { return ServerGroupsShown(); });
     Then("the account panel",
          [this] { return Screen().Shows(kAccountLabel) && Screen().Shows(kPasswordLabel) && Screen().Where(kLogIn) != nullptr; },
          [this] {

@@ -29,6 +29,15 @@ protected:
     // The servers answer at every input poll.
     void Serve() override;
 
+    // Whether the start menu shows under the logo.
+    bool UnderTheLogo() const;
+    // Whether the login window shows its server groups.
+    bool ServerGroupsShown() const;
+    // Queues the step that clicks the start menu's "Play" while the logo shows above it, which
+    // ends the logo as Escape does. The logo shows for a few seconds of the program's time and
+    // then leads on to the login window by itself: on a busy machine it may be gone before the
+    // player looks or clicks, and the step then waits for the login window.
+    void ThenPlay();
     // Queues the steps from the start menu to the game scene, faded in, with the ready-made
     // character, the NPC's and the monster's dolls on the stage.
     void ThenEnterTheWorld();
@@ -39,7 +48,9 @@ protected:
 
     // Whether the game server had a request of the opcode.
     bool Sent(std::uint32_t opcode) const;
-    // Marks the program's game time; whether it has run on by the time since the mark.
+    // Marks the program's game time; whether it has run on by the time since the mark, over a few
+    // frames at least (the program's timers count game time, but what they start takes its frames
+    // to show, and a busy machine draws few a second).
     void Mark();
     bool MarkedFor(std::chrono::milliseconds time) const;
 
@@ -72,6 +83,7 @@ protected:
 
 private:
     std::uint32_t m_dwMark = 0;
+    std::uint64_t m_nMarkFrame = 0;
 };
 
 } // namespace EndToEnd
