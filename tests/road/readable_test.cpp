@@ -24,6 +24,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -486,26 +487,27 @@ std::vector<std::string> ReadingFaults(const Frame& frame, const std::function<s
 // What a step of the road expects of one window: captions of its controls ("" for any text),
 // controls that read as amounts, texts drawn anywhere in it (titles, entries), controls that must
 // not show, labels that stand directly above their fields, the control that holds the focus, and
-// whether it stands in the middle of the screen.
+// whether it stands in the middle of the screen. Every member has its default, so a step names
+// only what it checks.
 struct WindowWanted {
     std::int32_t id = -1;
-    std::vector<std::pair<std::string, std::string>> captions;
-    std::vector<std::string> amounts;
-    std::vector<std::string> texts;
-    std::vector<std::string> absent;
-    std::vector<std::pair<std::string, std::string>> labels;  // label text, field
-    std::string focus;
+    std::vector<std::pair<std::string, std::string>> captions = {};
+    std::vector<std::string> amounts = {};
+    std::vector<std::string> texts = {};
+    std::vector<std::string> absent = {};
+    std::vector<std::pair<std::string, std::string>> labels = {};  // label text, field
+    std::string focus = {};
     bool centred = false;
 };
 
 // What a step of the road expects of the frame: the windows, the controls of one window no other
 // may cover, and the typed password, if any, with its field.
 struct StepWanted {
-    std::vector<WindowWanted> windows;
+    std::vector<WindowWanted> windows = {};
     std::int32_t uncoveredWindow = -1;
-    std::vector<std::string> uncovered;
-    std::string password;
-    std::string passwordField;
+    std::vector<std::string> uncovered = {};
+    std::string password = {};
+    std::string passwordField = {};
 };
 
 // The most a label's bottom may lie above its field's top.
@@ -697,8 +699,7 @@ std::vector<std::string> RoadFaults(const Frame& frame, const StepWanted& wanted
 std::vector<std::string> SetLayouts()
 {
     std::vector<std::string> layouts;
-    const SampleData::Files files = SampleData::Build({}, SampleData::Layout::Packed);
-    for (const auto& [name, bytes] : files) {
+    for (const auto& [name, bytes] : SampleSet::Packed()) {
         if (!name.starts_with("Data/UI/"))
             continue;
         bool window = false;
@@ -823,20 +824,29 @@ protected:
     }
 
     // The font's face and cell height as the device made it last, e.g. "font2 (NanumGothic, 12 px)".
+    // Every text of every frame names its font: the device's log, which grows with every call, is
+    // read once, from where the last asking stopped.
     std::string FontOf(const std::string& font) const
     {
         const std::vector<std::string>& calls = backend->Render().calls;
-        const std::string ending = " = " + font;
-        for (auto call = calls.rbegin(); call != calls.rend(); ++call) {
-            if (!call->starts_with("CreateFont ") || !call->ends_with(ending))
+        if (calls.size() < m_nFontCalls) {
+            m_Fonts.clear();
+            m_nFontCalls = 0;
+        }
+        constexpr std::string_view kCreate = "CreateFont ";
+        for (; m_nFontCalls < calls.size(); ++m_nFontCalls) {
+            const std::string& call = calls[m_nFontCalls];
+            const std::size_t named = call.rfind(" = ");
+            if (!call.starts_with(kCreate) || named == std::string::npos)
                 continue;
-            std::istringstream words(call->substr(11, call->size() - 11 - ending.size()));
+            std::istringstream words(call.substr(kCreate.size(), named - kCreate.size()));
             std::string height, width, weight, face;
             words >> height >> width >> weight;
             std::getline(words >> std::ws, face);
-            return font + " (" + face + ", " + height + " px" + (weight == "700" ? ", bold" : "") + ")";
+            m_Fonts[call.substr(named + 3)] = " (" + face + ", " + height + " px" + (weight == "700" ? ", bold" : "") + ")";
         }
-        return font;
+        const auto made = m_Fonts.find(font);
+        return made != m_Fonts.end() ? font + made->second : font;
     }
 
     std::vector<std::string> ReadingFaultsOf(const Frame& frame) const
@@ -928,6 +938,12 @@ protected:
     }
 
     std::unique_ptr<Road::Driver> road;
+
+private:
+    // What FontOf has read of the device's log: each font's description by its name, and the
+    // calls read.
+    mutable std::map<std::string, std::string> m_Fonts;
+    mutable std::size_t m_nFontCalls = 0;
 };
 
 // Hides every window shown now and shows it again when it goes.
