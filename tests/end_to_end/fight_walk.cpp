@@ -41,11 +41,14 @@ const ShownText* FightWalk::Plate() const
     return nullptr;
 }
 
-void FightWalk::ClickTheMonster()
+void FightWalk::ClickTheMonster(bool right)
 {
     const ShownText* plate = Plate();
     ASSERT_NE(plate, nullptr);
-    m_pPlayer->Click(plate->MiddleX(), BodyY(*plate));
+    if (right)
+        m_pPlayer->RightClick(plate->MiddleX(), BodyY(*plate));
+    else
+        m_pPlayer->Click(plate->MiddleX(), BodyY(*plate));
 }
 
 int FightWalk::BodyY(const ShownText& plate) { return plate.rect.bottom + kBodyBelowPlate * plate.height; }
