@@ -115,7 +115,9 @@ protected:
     {
         const Framework::UI::IControl::IComposite* shown = Slot();
         const auto* slot = shown != nullptr ? dynamic_cast<const QuickSlotCtrl*>(shown->GetControl()) : nullptr;
-        return slot != nullptr ? slot->GetCoolState() : QuickSlotCtrl::kIdle;
+        if (slot == nullptr)
+            return QuickSlotCtrl::kIdle;
+        return slot->GetCoolState();
     }
     // The screen's part the composite shows.
     static EndToEnd::Area AreaOf(const Framework::UI::IControl::IComposite* composite)
