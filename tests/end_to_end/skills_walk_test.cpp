@@ -74,7 +74,6 @@ protected:
     static constexpr const char* kLeaveNow = "Now";
     static constexpr const char* kChannelName = "Third";
     static constexpr const char* kEnterWorld = "Enter World";
-    static constexpr const char* kRiseAgain = "Rise again";
     // How many polls a try of the cast by the mouse is given before the next.
     static constexpr int kPollsATry = 120;
     // The frames presented after a change before a capture shows it (a capture takes the frame
@@ -157,19 +156,15 @@ protected:
         std::snprintf(id, sizeof(id), "0x%08X", game.monsterId);
         return "use of skill " + std::to_string(kSkill) + " level 2 on " + id;
     }
-    // A step's wait until the skill used by the mouse is logged: it rises again when the monster
-    // felled the player, takes the monster as the target again when it was lost and, once the
-    // slot's cool time is over, clicks the slot (its skill is chosen) and right-clicks the monster.
+    // A step's wait until the skill used by the mouse is logged: it takes the monster as the target
+    // again when it was lost and, once the slot's cool time is over, clicks the slot (its skill is
+    // chosen) and right-clicks the monster.
     bool CastByTheMouse(long usedBefore)
     {
         if (CountLogged(UsedOnTheMonster()) > usedBefore)
             return true;
         if (m_pPlayer->Busy() || m_nPolls++ % kPollsATry != 0)
             return false;
-        if (const EndToEnd::ShownText* rise = Screen().Where(kRiseAgain)) {
-            ClickOn(rise);
-            return false;
-        }
         if (!MonsterTargeted()) {
             TargetTheMonster();
             return false;
@@ -202,6 +197,17 @@ protected:
     std::map<std::string, std::vector<EndToEnd::Area>> areas;
     // The uses on the monster logged before the cast by the mouse.
     long m_nUsedByKey = 0;
+
+    // The skill angers the monster, which then goes for the player; the walk plays the skill, not
+    // that fight, so the server keeps the player whole, and the monster cannot fell him however
+    // long a busy machine takes to look at the slot and leave.
+    void Serve() override
+    {
+        Demo::World::Player& player = game.GetWorld().player;
+        if (player.maxHp > 0)
+            player.hp = player.maxHp;
+        FightWalk::Serve();
+    }
 
 private:
     int m_nPolls = 0;
