@@ -55,10 +55,12 @@ std::map<std::uint8_t, Framework::Article::ItemRecord> StartBag();
 // The Bag part of StartBag in its two pieces, one per page.
 std::vector<std::vector<std::uint8_t>> BagParts();
 
-// One character of an account: its name and its Info part as the record parser writes it.
+// One character of an account: its name, its Info part as the record parser writes it, and the
+// number the login server gave it, its own in the run (0 for none yet).
 struct Character {
     std::string name;
     std::vector<std::uint8_t> infoPart;
+    std::uint32_t id = 0;
 };
 
 class LoginServer {
@@ -127,11 +129,15 @@ private:
     std::uint32_t m_dwLastSessionServerId = 0;
     std::string m_strLastUserNumber;
     std::uint32_t m_dwUsers = 0;
+    std::uint32_t m_dwCharacters = 0;  // the characters numbered so far
 };
 
 class GameServer {
 public:
-    // Locks only the characters that the login server checked out.
+    // Locks only the characters that the login server checked out. A character locked again in
+    // the run comes back with the skills, skill points and quick slots it had (its record's Skill
+    // and SkillSlot parts, and its Info part's skill points); a character's first lock learns its
+    // class's attack skill at the entrance (Skills).
     explicit GameServer(const LoginServer& login);
 
     // The world object id of the locked character, and of the NPC and the monster that enter
@@ -174,7 +180,17 @@ private:
     // The NPC and the monster enter (as at the entrance), then each feature's Enter.
     void EnterScene();
 
+    // What the game server keeps of a character between its locks in the run (its record's
+    // Skill and SkillSlot parts and its skill points).
+    struct KeptSkills {
+        std::map<std::uint16_t, std::uint8_t> skills;
+        std::uint16_t points = 0;
+        std::map<std::uint8_t, std::uint16_t> slots;
+    };
+
     const LoginServer& m_Login;
+    std::map<std::uint32_t, KeptSkills> m_KeptSkills;  // by the character's number
+    std::uint32_t m_dwCharacter = 0;  // the number of the latest locked character; 0 for none
     std::uint32_t m_dwLocked = 0;  // the connection of the latest accepted lock; 0 for none
     bool m_bEntered = false;       // the locked character has entered the world
     ScriptedPeer m_Peer;

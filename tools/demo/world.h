@@ -40,8 +40,11 @@ struct World {
         // The recovery not yet whole: the parts of a point of HP and MP.
         float hpGain = 0.0f;
         float mpGain = 0.0f;
-        // The skills learnt, by skill index, with their levels.
+        // The skills learnt, by skill index, with their levels; the skill points left; the skills
+        // on the quick slots by place (page x 6 + slot), by skill index.
         std::map<std::uint16_t, std::uint8_t> skills;
+        std::uint16_t skillPoints = 0;
+        std::map<std::uint8_t, std::uint16_t> skillSlots;
     };
 
     Player player;

@@ -51,9 +51,12 @@ std::string MainToolBar(Captions& captions)
         .Add("processbar", "exp", 230, 82, 450, 6, "maxsize 450 " + LayoutText::Picture("bar", 3));
     bar.Button("btn_slot_up", 224, 28, 16, 18, "")
         .Button("btn_slot_down", 224, 50, 16, 18, "");
+    // Each skill slot over a cell of its own, so that an empty one shows where a skill goes (the
+    // slot draws its frame only round a skill).
     for (int i = 0; i < 6; ++i) {
         const std::string slot = "slot_" + std::to_string(i);
-        bar.Open("quickslot", slot, 244 + i * 40, 28, 36, 36)
+        bar.Add("panel", "pan_" + slot, 244 + i * 40, 28, 36, 36, "intersect false " + LayoutText::Picture("slot", 1))
+            .Open("quickslot", slot, 244 + i * 40, 28, 36, 36)
             .Add("panel", slot + "_skill", 2, 2, 32, 32)
             .Add("panel", slot + "_cool", 2, 2, 32, 32)
             .Add("panel", slot + "_grd", 0, 0, 36, 36, LayoutText::Picture("skill_line", 100))
@@ -468,6 +471,8 @@ std::string DeathWindow(Captions& captions)
 
 // The height of the three character pages.
 constexpr int kPageHeight = 456;
+// The first of the twelve icons the emotion buttons show, one each (past the skills' icons).
+constexpr int kEmotionIcons = 40;
 
 // The page buttons the three character pages share, along their bottom.
 void AddCharacterPages(LayoutText& layout, int height)
@@ -533,7 +538,7 @@ std::string SkillWindow(Captions& captions)
     return skill.Text();
 }
 
-// The emotion buttons.
+// The emotion buttons, each with its picture (one of the icons, an emotion's own) in the middle.
 std::string EmotionWindow(Captions& captions)
 {
     LayoutText emotion(captions, "emotion", 0, 0, 304, kPageHeight);
@@ -542,7 +547,7 @@ std::string EmotionWindow(Captions& captions)
         const std::string name = "emo_" + std::to_string(n);
         const int at = n - 10;
         emotion.Open("emoti", name, 16 + (at % 4) * 68, 40 + (at / 4) * 68, 60, 60, LayoutText::Looks("emotion"))
-            .Add("panel", name + "_emoti", 0, 0, 60, 60, "intersect true")
+            .Add("panel", name + "_emoti", 12, 12, 36, 36, "intersect true " + LayoutText::Picture("icon", kEmotionIcons + at))
             .Close();
     }
     AddCharacterPages(emotion, kPageHeight);

@@ -196,6 +196,8 @@ void AddRules(Files& files)
                            {113, "MP cost <VALUE>"},
                            {114, "Cool-down in seconds<VALUE>"},
                            {116, "Needs the skills "},
+                           {117, "Next: <VALUE>"},
+                           {118, "Needs character <VALUE>"},
                            {119, "Value <VALUE>"},
                            {120, "One hand"},
                            {121, "Two hands"}}) +

@@ -231,6 +231,16 @@ inline constexpr std::uint16_t kSoundCategory = 4;
 inline constexpr std::uint16_t kClickEffect = 1;
 inline constexpr std::uint16_t kItemCategory = 5;
 inline constexpr std::uint16_t kItemGlowEffect = 10001;
+// The effects that interface panels play: their category (a panel plays the effect of its scene
+// number in it) and the quick slot's two, its cool time (the shade over the icon that shrinks away
+// as the time runs, and the glow while its skill is the chosen one) and the flash of its icon when
+// the time is over, with the shade's texture and the units of the shade and of the glow and flash.
+inline constexpr std::uint16_t kPanelCategory = 8;
+inline constexpr std::uint16_t kSlotCoolEffect = 8;
+inline constexpr std::uint16_t kSlotFlashEffect = 9;
+inline constexpr const char* kShadeTexture = "shade.dds";
+inline constexpr const char* kShadeUnit = "sp_shade";
+inline constexpr const char* kFlashUnit = "sp_flash";
 // The NPC and the monster near the start, and their model descriptions (property files naming the body meshes).
 inline constexpr std::uint16_t kNpcIndex = 11;
 inline constexpr const char* kNpcModel = "Creature\\npc.txt";

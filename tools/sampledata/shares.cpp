@@ -311,10 +311,12 @@ void AddSkills(Files& files)
             value *= 2;
         sheet.levels = {SkillSheet::Level{}, first, second};
         static_assert(kSkillLevels == 2);
-        // The icon (one a skill, in skill order) and its place on the class's first tab.
+        // The icon, the one of the skill's index (the skill tree shows a skill by its index, the
+        // quick slots and the cursor by its icon: the two agree), and its place on the class's
+        // first tab.
         SheetGrid grid = sheet.Grid();
         grid.Set(SkillSheet::kDistanceRow, 1, skill.option != nullptr ? 0 : kSkillRange)
-            .Set(SkillSheet::kIconIndexRow, 1, static_cast<long long>(i))
+            .Set(SkillSheet::kIconIndexRow, 1, skill.index)
             .Set(SkillSheet::kIconXRow, 1, static_cast<long long>(i % 2))
             .Set(SkillSheet::kIconYRow, 1, 0)
             .Set(SkillSheet::kIconTabRow, 1, 1)

@@ -157,11 +157,15 @@ std::string PartsAtlas(std::vector<Picture>& pictures)
         add("btn", static_cast<int>(i) + 1, part, 4);
         add("emotion", static_cast<int>(i) + 1, part, 4);
     }
-    // The Skill tree's buttons (150 on), caption (160) and level-up buttons (170 on).
-    for (int i = 0; i < 5; ++i) {
-        add("Skill", 150 + i, {static_cast<std::uint32_t>(i) * 48, 64, 48, 24}, 4);
-        add("Skill", 170 + i, {static_cast<std::uint32_t>(i) * 48, 64, 48, 24}, 4);
+    // The Skill tree's buttons (150 on: a frame round the skill's icon, which shows through it, in
+    // its none, over and down looks), caption (160) and level-up buttons (170 on).
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        const Part part{128 + i * 16, 16, 16, 16};
+        canvas.Frame(part, 0x00000000u, rims[i], 2);
+        add("Skill", 150 + static_cast<int>(i), part, 4);
     }
+    for (int i = 0; i < 5; ++i)
+        add("Skill", 170 + i, {static_cast<std::uint32_t>(i) * 48, 64, 48, 24}, 4);
     add("Skill", 160, {0, 0, 64, 64}, 8);
 
     // The bars: the track, hit points, mana, experience and the rest.
@@ -232,10 +236,14 @@ std::string PartsAtlas(std::vector<Picture>& pictures)
     // The opaque window frame of the boxes.
     canvas.Frame({32, 224, 32, 32}, 0xFF182430u, 0xFF8CA0B8u, 2);
     add("wnd", 1, {32, 224, 32, 32}, 8);
-    // The quick slot's frames.
-    canvas.Frame({0, 224, 32, 32}, 0x00000000u, 0xFFB0C0D0u, 2);
-    for (int i = 0; i < 6; ++i)
-        add("skill_line", 100 + i, {0, 224, 32, 32});
+    // The quick slot's frames round its icon: none, over and down, then the same three in gold
+    // while its skill is the chosen one.
+    const std::uint32_t slotRims[] = {0xFFB0C0D0u, 0xFFE8F0FFu, 0xFF708090u, 0xFFE0B030u, 0xFFFFE070u, 0xFFA07818u};
+    for (std::uint32_t i = 0; i < 6; ++i) {
+        const Part part = i == 0 ? Part{0, 224, 32, 32} : Part{64 + (i - 1) * 32, 224, 32, 32};
+        canvas.Frame(part, 0x00000000u, slotRims[i], i < 3 ? 2 : 3);
+        add("skill_line", 100 + static_cast<int>(i), part);
+    }
     return canvas.Dds();
 }
 

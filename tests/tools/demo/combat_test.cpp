@@ -426,7 +426,7 @@ TEST_F(CombatTest, TheClassSkillIsTaughtOnceAndGrowsForItsPoints)
 {
     // Entering taught the Mystic's attack skill at its first level, for a point.
     EXPECT_EQ(world.player.skills.at(kSpark), 1);
-    EXPECT_EQ(skills.Points(), Demo::kStartSkillPoints - 1);
+    EXPECT_EQ(world.player.skillPoints, Demo::kStartSkillPoints - 1);
     skills.Enter(world);
     EXPECT_THAT(sent, IsEmpty()) << "a player who knows skills learns none again";
 
@@ -448,7 +448,7 @@ TEST_F(CombatTest, TheClassSkillIsTaughtOnceAndGrowsForItsPoints)
         EXPECT_EQ(Network::GetU16(sent[0], 18), c.index);
         EXPECT_EQ(world.player.skills.count(c.index) != 0 ? world.player.skills.at(c.index) : 0, c.level) << c.index;
     }
-    EXPECT_EQ(skills.Points(), Demo::kStartSkillPoints - 2);
+    EXPECT_EQ(world.player.skillPoints, Demo::kStartSkillPoints - 2);
 }
 
 TEST_F(CombatTest, QuickSlotsTakeKnownSkillsOnTheirPages)
