@@ -56,6 +56,10 @@ std::vector<std::pair<std::uint32_t, std::uint16_t>> Skills::Requests() const
 
 void Skills::Enter(World& world)
 {
+    if (!m_bListening) {
+        m_bListening = true;
+        world.leveled.push_back([this](std::uint16_t levels) { m_wPoints = static_cast<std::uint16_t>(m_wPoints + levels); });
+    }
     m_wUsing = 0;
     if (!world.player.skills.empty())
         return;

@@ -33,6 +33,7 @@ public:
     std::vector<std::pair<std::uint32_t, std::uint16_t>> Requests() const override;
     void Handle(World& world, const Network::PacketBuffer& request) override;
     // A player who knows no skill yet (a character just locked) learns the class's attack skill.
+    // Each level the player passes gives a skill point, as the client reckons it.
     void Enter(World& world) override;
 
     // The skill points the player has left.
@@ -50,6 +51,7 @@ private:
 
     Combat& m_Combat;
     std::uint16_t m_wPoints = 0;
+    bool m_bListening = false;      // the level listener is in the world
     std::uint16_t m_wUsing = 0;      // the key of the skill in use (between its use and its fire); 0 for none
     std::uint32_t m_dwTarget = 0;    // the creature it was used on
 };
