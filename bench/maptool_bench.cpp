@@ -2,14 +2,19 @@
 // are empty, in the same run (long / empty, at most 2 each):
 // - the raise brush (inner radius 5, falloff 5, spreading on) on a 256 x 256 map when the stroke's
 //   undo record already holds 20,000 vertices;
-// - a keep-out stroke step of brush 10 (19 x 19 cells) when the list already holds 50,000 cells.
+// - a keep-out stroke step of brush 10 (19 x 19 cells) when the list already holds 50,000 cells;
+// and a keep-out import of a file far larger than the map against the import of a file that holds
+// just the part that lands on the map (large / part, at most 2).
 
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "compare.h"
 #include "data_installation.h"
 #include "module/driverkernel/data/loader.h"
 #include "module/modelcenter/message/producermsg.h"
@@ -113,14 +118,25 @@ void BM_MaptoolRaiseBrushWithALongRecordAgainstAnEmptyOne(benchmark::State& stat
 BENCHMARK(BM_MaptoolRaiseBrushWithALongRecordAgainstAnEmptyOne)->Unit(benchmark::kMillisecond);
 
 // Every timed step adds the same 361 new cells (rows 231 to 249, below the 50,000 listed ones, which
-// fill rows 0 to 195) and posts the list; the untimed erase after it brings the list back.
+// fill rows 0 to 195) and posts the list; the untimed erase after it brings the list back. The
+// posted messages go after every edit, as the stage takes them before the next one.
 void BM_MaptoolKeepOutStepWithALongListAgainstAnEmptyOne(benchmark::State& state)
 {
     BenchEditor editor;
     if (!editor.Open(state))
         return;
     Framework::Model::Tool::Map::Attribute& keepOut = *editor.maptool.GetAttribute();
-    RecordingKernel& kernel = editor.kernel;
+    const auto take = [&editor]() { editor.kernel.posted.clear(); };
+    // Each set-up ends with a step and its erase of its own. A cleared list leaves its cells' memory
+    // to the allocator, which tidies it up at the next larger allocation (a few hundred
+    // microseconds after 50,000 cells): the set-up's cost, which the first timed step would pay.
+    const auto settle = [&]() {
+        take();
+        keepOut.AddCells(128, 240);
+        take();
+        keepOut.RemoveCells(128, 240);
+        take();
+    };
     const auto fill = [&]() {
         // Hidden while filled, so that the list is posted once and not after every cell.
         keepOut.Clear();
@@ -130,12 +146,12 @@ void BM_MaptoolKeepOutStepWithALongListAgainstAnEmptyOne(benchmark::State& state
             keepOut.AddCells(i % kSide, i / kSide);
         keepOut.SetBrushSize(10);
         keepOut.SetVisible(true);
-        kernel.posted.clear();
+        settle();
     };
     const auto clear = [&]() {
         keepOut.Clear();
         keepOut.SetBrushSize(10);
-        kernel.posted.clear();
+        settle();
     };
     const auto batch = [&]() {
         Clock::duration time{};
@@ -149,13 +165,69 @@ void BM_MaptoolKeepOutStepWithALongListAgainstAnEmptyOne(benchmark::State& state
                 state.SkipWithError("the step did not add the brush's 361 cells");
                 break;
             }
+            take();
             keepOut.RemoveCells(128, 240);
-            kernel.posted.clear();
+            take();
         }
         return time;
     };
     CompareLongWithEmpty(state, "listed", fill, clear, batch);
 }
 BENCHMARK(BM_MaptoolKeepOutStepWithALongListAgainstAnEmptyOne)->Unit(benchmark::kMillisecond);
+
+// A keep-out file of 4096 x 1024 cells (4 MB) imported with the 256 x 256 cells from (1536, 384)
+// on landing on the map, against a file of just those 256 x 256 cells imported at the corner. Both
+// list the same cells; each import starts from an empty list. The list is hidden, so that nothing
+// is posted. Both files are read before the timing (the resource pool keeps them).
+void BM_MaptoolKeepOutImportOfALargeFileAgainstItsPartOnTheMap(benchmark::State& state)
+{
+    BenchEditor editor;
+    if (!editor.Open(state))
+        return;
+    constexpr std::uint32_t kWidth = 4096, kHeight = 1024, kLeft = 1536, kTop = 384;
+    const auto kept = [](std::uint32_t col, std::uint32_t row) { return (col * 7 + row * 3) % 61 == 0; };
+    const auto file = [&kept](std::uint32_t width, std::uint32_t height, std::uint32_t left, std::uint32_t top) {
+        std::string bytes(8 + std::size_t{width} * height, '\0');
+        std::memcpy(bytes.data(), &width, 4);
+        std::memcpy(bytes.data() + 4, &height, 4);
+        for (std::uint32_t row = 0; row < height; ++row) {
+            for (std::uint32_t col = 0; col < width; ++col)
+                bytes[8 + std::size_t{row} * width + col] = kept(left + col, top + row) ? 1 : 0;
+        }
+        return bytes;
+    };
+    editor.kernel.GetPropertyManager()->SetValue("path_mapeffect", "MapEffect\\");
+    editor.data.Write("MapEffect/large.mal", file(kWidth, kHeight, 0, 0));
+    editor.data.Write("MapEffect/part.mal", file(kSide, kSide, kLeft, kTop));
+    Framework::Model::Tool::Map::Attribute& keepOut = *editor.maptool.GetAttribute();
+    keepOut.SetVisible(false);
+    const auto importLarge = [&]() {
+        keepOut.Clear();
+        return keepOut.ImportWhole(-static_cast<std::int32_t>(kLeft), -static_cast<std::int32_t>(kTop), "large.mal");
+    };
+    const auto importPart = [&]() {
+        keepOut.Clear();
+        return keepOut.ImportWhole(0, 0, "part.mal");
+    };
+    const auto large = importLarge();
+    const std::vector<std::int32_t> cells = keepOut.GetCells();
+    const auto part = importPart();
+    if (large != part || part != std::uint64_t{kSide} * kSide || cells.empty() || cells != keepOut.GetCells()) {
+        state.SkipWithError("the two imports differ or read other than the map's cells");
+        return;
+    }
+    CompareSides(
+        state, 1, "large",
+        [&] {
+            importLarge();
+            benchmark::ClobberMemory();
+        },
+        "part",
+        [&] {
+            importPart();
+            benchmark::ClobberMemory();
+        });
+}
+BENCHMARK(BM_MaptoolKeepOutImportOfALargeFileAgainstItsPartOnTheMap)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -40,6 +40,42 @@ using Audio::Voice;
 constexpr std::size_t kStreamWindow = 4096;
 constexpr std::uint64_t kUnitStep = std::uint64_t{1} << 32;
 constexpr AudioDriver kDriver = 1;
+// The hot loops run over blocks of this many frames, each block a loop of fixed length: the
+// client's optimisation level turns a loop of fixed length into vector code, but not one of
+// unknown length. The frames after the last whole block go one by one.
+constexpr std::size_t kBlockFrames = 8;
+
+// out[i] += from[i] x the gain of its channel, for count interleaved stereo frames.
+void AddFrames(const std::int16_t* from, std::size_t count, float leftGain, float rightGain, float* out)
+{
+    const auto add = [&](std::size_t frame) {
+        out[2 * frame] += static_cast<float>(from[2 * frame]) * leftGain;
+        out[2 * frame + 1] += static_cast<float>(from[2 * frame + 1]) * rightGain;
+    };
+    std::size_t frame = 0;
+    for (; frame + kBlockFrames <= count; frame += kBlockFrames) {
+        for (std::size_t i = frame; i < frame + kBlockFrames; ++i)
+            add(i);
+    }
+    for (; frame < count; ++frame)
+        add(frame);
+}
+
+// The sums clipped to 16 bits, for count interleaved stereo frames.
+void ClipFrames(const float* sums, std::size_t count, std::int16_t* out)
+{
+    const auto clip = [&](std::size_t value) {
+        out[value] = static_cast<std::int16_t>(std::clamp(sums[value], -32768.0f, 32767.0f));
+    };
+    const std::size_t values = count * 2;
+    std::size_t value = 0;
+    for (; value + 2 * kBlockFrames <= values; value += 2 * kBlockFrames) {
+        for (std::size_t i = value; i < value + 2 * kBlockFrames; ++i)
+            clip(i);
+    }
+    for (; value < values; ++value)
+        clip(value);
+}
 
 // Adds the frames of one source window from the position on, until the output or the window runs
 // out; returns the output frames written and moves the position.
@@ -52,11 +88,7 @@ std::size_t MixWindow(const std::int16_t* source, std::size_t sourceFrames, std:
     if (step == kUnitStep && (position & 0xFFFFFFFFu) == 0) {
         // The sound's own rate: frame for frame.
         const std::size_t count = std::min(frames, sourceFrames - index);
-        const std::int16_t* from = source + index * 2;
-        for (std::size_t i = 0; i < count; ++i) {
-            out[2 * i] += static_cast<float>(from[2 * i]) * leftGain;
-            out[2 * i + 1] += static_cast<float>(from[2 * i + 1]) * rightGain;
-        }
+        AddFrames(source + index * 2, count, leftGain, rightGain, out);
         position += static_cast<std::uint64_t>(count) << 32;
         return count;
     }
@@ -413,8 +445,7 @@ void MixingAudioBackend::Mix(std::int16_t* out, std::size_t frames)
         for (auto& entry : m_streams)
             MixVoice(*entry.second, leftMaster, rightMaster, frames);
     }
-    for (std::size_t i = 0; i < frames * 2; ++i)
-        out[i] = static_cast<std::int16_t>(std::clamp(m_accumulator[i], -32768.0f, 32767.0f));
+    ClipFrames(m_accumulator.data(), frames, out);
 }
 
 } // namespace Platform

@@ -118,9 +118,14 @@ bool Map::OnMessage(Framework::System::IMessage* message)
     case CMapHighlightNodeMsg::kType:
         m_HighlightCells = static_cast<const CMapHighlightNodeMsg*>(message)->m_Cells;
         return true;
-    case CMapKeepOutNodeMsg::kType:
-        m_KeepoutCells = static_cast<const CMapKeepOutNodeMsg*>(message)->m_Cells;
+    case CMapKeepOutNodeMsg::kType: {
+        // Each index read as its unsigned value through its own bytes: the list goes over as one
+        // block, where converting cell by cell would take several times as long.
+        const CMapKeepOutNodeMsg::Cells& cells = static_cast<const CMapKeepOutNodeMsg*>(message)->GetCells();
+        const auto* first = reinterpret_cast<const std::uint32_t*>(cells.data());
+        m_KeepoutCells.assign(first, first + cells.size());
         return true;
+    }
     case CMapWaterVisibilityMsg::kType:
         m_bWaterShown = static_cast<const CMapWaterVisibilityMsg*>(message)->m_byVisible != 0;
         return true;

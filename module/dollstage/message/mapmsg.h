@@ -4,6 +4,7 @@
 // them when a map opens and closes.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -108,9 +109,21 @@ public:
 // The cells shown as kept out (x + z x keep-out width each); replaces the earlier list.
 class CMapKeepOutNodeMsg final : public Framework::System::Message::Pooled<CMapKeepOutNodeMsg, 0x10040013> {
 public:
-    explicit CMapKeepOutNodeMsg(std::vector<std::uint32_t> cells) : m_Cells(std::move(cells)) {}
+    using Cells = std::vector<std::int32_t>;
 
-    std::vector<std::uint32_t> m_Cells;
+    // A list of the message's own.
+    explicit CMapKeepOutNodeMsg(Cells cells) : m_pCells(std::make_shared<const Cells>(std::move(cells))) {}
+    // A list shared with the sender, which changes it no more while the message holds it; null
+    // stands for an empty list.
+    explicit CMapKeepOutNodeMsg(std::shared_ptr<const Cells> cells)
+        : m_pCells(cells != nullptr ? std::move(cells) : std::make_shared<const Cells>())
+    {
+    }
+
+    const Cells& GetCells() const { return *m_pCells; }
+
+private:
+    std::shared_ptr<const Cells> m_pCells;
 };
 
 // Shows or hides the highlight of the map's water cells.

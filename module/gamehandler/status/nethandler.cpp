@@ -1,6 +1,7 @@
 // The status packets: the player's statuses begin and end, and the status icons of the creatures in
 // view come and go, each with its effects and the status window's refresh.
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -16,6 +17,7 @@
 #include "share/logicobject/article/ipoint.h"
 #include "share/logicobject/article/istatus.h"
 #include "share/logicprocess/perform/character.h"
+#include "share/packet/bytes.h"
 #include "share/packet/catalogue.h"
 
 namespace Framework::GameHandler::Status {
@@ -25,9 +27,12 @@ namespace {
 using Framework::ModelCenter::Model2::Event::PacketView;
 namespace Model2 = Framework::ModelCenter::Model2;
 
-// The payload: the player's status as its 12-byte record (the status index first), or an icon
-// notice (actor, point value, "HP" value, attack and move states, status number).
+// The payload: the player's status, as its index alone (the short form) or as its 12-byte record
+// (the status index first), or an icon notice (actor, point value, "HP" value, attack and move
+// states, status number).
 constexpr std::uint32_t kRecordAt = 16;
+constexpr std::uint32_t kIndexEnd = kRecordAt + 2;
+constexpr std::uint32_t kRecordEnd = kRecordAt + Framework::Article::Status::IMemento::kSize;
 constexpr std::uint32_t kIconEnd = 31;
 
 struct Entry {
@@ -35,8 +40,8 @@ struct Entry {
     std::uint32_t end;
 };
 constexpr Entry kNotices[] = {
-    {STATUSPACKETS::SN_Insert, kRecordAt + Framework::Article::Status::IMemento::kSize},
-    {STATUSPACKETS::SN_Delete, 18},
+    {STATUSPACKETS::SN_Insert, kIndexEnd},
+    {STATUSPACKETS::SN_Delete, kIndexEnd},
     {STATUSPACKETS::SN_IconInsert, kIconEnd},
     {STATUSPACKETS::SN_IconDelete, kIconEnd},
 };
@@ -57,10 +62,32 @@ Framework::Creature::IPC* NeedPlayer()
     return pc;
 }
 
+// The status record of an SN_Insert: the packet's own, or for the short form the index with a
+// zero second word and the latest end time the game clock still reads as later than now, so that
+// the status lasts until the server removes it. False, reported, for a packet of neither length.
+bool RecordOf(const PacketView& view, std::uint8_t (&record)[Framework::Article::Status::IMemento::kSize])
+{
+    if (const std::uint8_t* block = view.GetLength() >= kRecordEnd ? view.Bytes(kRecordAt, sizeof record) : nullptr) {
+        std::copy(block, block + sizeof record, record);
+        return true;
+    }
+    if (view.GetLength() != kIndexEnd) {
+        PacketView::ReportMalformed(view.GetOpcode(), view.GetLength());
+        return false;
+    }
+    Packet::PutU32(record, view.U16(kRecordAt));
+    Packet::PutU32(record + 4, 0);
+    Packet::PutU32(record + 8, Model2::Actor::ServerNow() + static_cast<std::uint32_t>(INT32_MAX));
+    return true;
+}
+
 void Insert(const PacketView& view)
 {
+    std::uint8_t record[Framework::Article::Status::IMemento::kSize];
+    if (!RecordOf(view, record))
+        return;
     Framework::Creature::IPC* pc = NeedPlayer();
-    if (pc == nullptr || !Framework::Perform::AddStatus(*pc, view.Bytes(kRecordAt, Framework::Article::Status::IMemento::kSize)))
+    if (pc == nullptr || !Framework::Perform::AddStatus(*pc, record))
         return;
     const Framework::Article::Status::IFlyweight* row = RowOf(view.U16(kRecordAt));
     if (row == nullptr)

@@ -71,7 +71,8 @@ public:
     ~NetHandler() override { Unregister(); }
 
     // Takes SN_Insert, SN_Delete, SN_IconInsert and SN_IconDelete; one too short for its last
-    // field is reported and changes nothing.
+    // field is reported and changes nothing. SN_Insert holds the status index alone (18 bytes) or
+    // the status's 12-byte record (28 bytes or more); any other length is reported.
     bool OnMessage(Framework::System::IMessage* message) override;
 };
 

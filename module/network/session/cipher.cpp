@@ -32,15 +32,26 @@ std::uint32_t Crc32(std::uint32_t crc, const std::uint8_t* bytes, std::uint32_t 
 }
 
 // Bytes from..to-1 scrambled with the key byte, or unscrambled: the operation is its own inverse.
-// In runs that stay within one turn of the 256-byte mask, so that each run is a plain loop.
+// In runs that stay within one turn of the 256-byte mask; each run eight bytes at a time as one
+// 64-bit word (the client's optimisation level turns no byte loop of unknown length into vector
+// code), the last few bytes one by one.
 void Scramble(std::uint8_t* bytes, std::uint32_t from, std::uint32_t to, std::uint8_t key)
 {
+    const std::uint64_t keys = 0x0101010101010101u * key;
     while (from < to) {
         const std::uint32_t offset = from & 0xFFu;
         const std::uint32_t count = std::min(to - from, 256u - offset);
         std::uint8_t* out = bytes + from;
         const std::uint8_t* mask = kScrambleMask.data() + offset;
-        for (std::uint32_t i = 0; i < count; ++i)
+        std::uint32_t i = 0;
+        for (; i + 8 <= count; i += 8) {
+            std::uint64_t word = 0, masks = 0;
+            std::memcpy(&word, out + i, 8);
+            std::memcpy(&masks, mask + i, 8);
+            word ^= masks ^ keys;
+            std::memcpy(out + i, &word, 8);
+        }
+        for (; i < count; ++i)
             out[i] ^= static_cast<std::uint8_t>(mask[i] ^ key);
         from += count;
     }

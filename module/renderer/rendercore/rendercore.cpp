@@ -156,8 +156,12 @@ void CRenderCore::Update(const SFrameDescription& frame)
 
     m_pDxMgr->UpdateCursor(frame.cursor.x, frame.cursor.y, frame.cursor.name);
 
+    // A display without area (a minimised window) has no aspect: the camera keeps the one it had.
     const DeviceSettings& settings = m_pDxMgr->GetSettings();
-    m_pCamera->SetCamera(frame.camera, static_cast<float>(settings.width) / static_cast<float>(settings.height));
+    const float aspect = settings.width != 0 && settings.height != 0
+                             ? static_cast<float>(settings.width) / static_cast<float>(settings.height)
+                             : m_pCamera->GetAspect();
+    m_pCamera->SetCamera(frame.camera, aspect);
     m_pCamera->SetBounds(frame.mapBounds);
 
     m_pLights->SetAmbient(frame.ambient.color, frame.ambient.intensity);

@@ -122,7 +122,8 @@ public:
     // the device could not be made (the device manager has shown why and posted the quit message).
     bool Initialize(const DeviceSettings& settings);
     // Hands the frame to the camera, the lights and the renderers; nothing while the device is
-    // lost, except that the damage numbers handed over are deleted.
+    // lost, except that the damage numbers handed over are deleted. A display without area keeps
+    // the camera's aspect.
     void Update(const SFrameDescription& frame);
     // Draws and presents one frame through the fixed pass order; while the device is lost only
     // tries to recover it.

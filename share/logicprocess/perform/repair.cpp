@@ -171,7 +171,8 @@ bool RepairSuit(Framework::ICreature& creature)
 
 bool RepairAll(Framework::ICreature& creature)
 {
-    const std::uint32_t cost = SuitRepairCost(creature) + BagRepairCost(creature);
+    // The worn and the carried items' costs summed as one, so the total is capped, never wrapped.
+    const std::uint32_t cost = CostOf(creature, true, true, Any);
     if (!Covers(creature, cost))
         return false;
     ForEachItem(creature, Mend);

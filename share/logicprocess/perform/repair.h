@@ -41,7 +41,7 @@ bool RepairFlagged(Framework::ICreature& creature);
 // false, and nothing changes, when the money does not cover the cost.
 bool RepairSuit(Framework::ICreature& creature);
 // Repairs every worn and bag item, pays, then ClearRepairFlags; false, and nothing changes, when
-// the money does not cover the cost.
+// the money does not cover the cost (the worn and bag items' sum, stopping like the sums above).
 bool RepairAll(Framework::ICreature& creature);
 // No worn or bag item is chosen for repair any more and the repair selection is emptied; true.
 bool ClearRepairFlags(Framework::ICreature& creature);

@@ -185,10 +185,11 @@ Seeds MakeSeeds()
         return std::move(PacketBuilder(opcode).U32(actor).I32(345).F32(2.5f).U8(70).U8(80).U8(kHasteIcon));
     };
     return {
-        // A status that expires after a poll, one deleted, one without a row, and a record cut short.
+        // A status that expires after a poll, one deleted, one without a row, a record cut short, and
+        // one by its index alone.
         JoinParts({Part(status(1000000 + 1200)), Part(icon(STATUSPACKETS::SN_IconInsert, kMonsterId), 70), Part(status(0), 10),
               Part(PacketBuilder(STATUSPACKETS::SN_Delete).U16(kHaste)), Part(PacketBuilder(STATUSPACKETS::SN_Insert).U16(9).U16(0).U32(0).U32(5)),
-              Part(PacketBuilder(STATUSPACKETS::SN_Insert).U16(kHaste).U16(0))}),
+              Part(PacketBuilder(STATUSPACKETS::SN_Insert).U16(kHaste).U16(0)), Part(PacketBuilder(STATUSPACKETS::SN_Insert).U16(kHaste))}),
         // Icons on the monster, the player and an unknown actor, and one cut before its number.
         JoinParts({Part(icon(STATUSPACKETS::SN_IconInsert, kOwnId)), Part(icon(STATUSPACKETS::SN_IconDelete, kOwnId)),
               Part(icon(STATUSPACKETS::SN_IconInsert, 0x0badbad0)), Part(icon(STATUSPACKETS::SN_IconDelete, kMonsterId), 63),

@@ -189,10 +189,29 @@ TEST_F(StatusTest, ADeleteRemovesTheStatusAndPlaysItsEndOnlyWithARow)
     EXPECT_EQ(Window(), (Strings{"refresh", "refresh"}));
 }
 
+TEST_F(StatusTest, AnInsertOfTheIndexAloneLastsUntilTheServerDeletesIt)
+{
+    EXPECT_TRUE(Offer(PacketBuilder(STATUSPACKETS::SN_Insert).U16(kHaste)));
+    ASSERT_NE(Buffer().Find(kHaste), nullptr);
+    EXPECT_EQ(events.calls, (Calls{{"QueueEvent", {19, kHasteIcon, 0, 1, 0, 0}}, {"QueueEvent", {19, kHasteIcon, 0, 2, 0, 100}}}));
+    EXPECT_EQ(Window(), (Strings{"show", "refresh"}));
+
+    // No end time came with it: the local expiry leaves it, even a day later.
+    for (std::uint32_t now : {kNow, kNow + 1, kNow + 86400000u})
+        Tick(now);
+    EXPECT_NE(Buffer().Find(kHaste), nullptr);
+    EXPECT_EQ(sent.Count(), 0u) << "nothing expired, nothing asked";
+
+    EXPECT_TRUE(Offer(PacketBuilder(STATUSPACKETS::SN_Delete).U16(kHaste)));
+    EXPECT_EQ(Buffer().Find(kHaste), nullptr);
+}
+
 TEST_F(StatusTest, APacketTooShortForItsLastFieldIsReportedAndChangesNothing)
 {
     CreatureActor& monster = AddMonster();
     const PacketBuilder cut[] = {
+        PacketBuilder(STATUSPACKETS::SN_Insert).U8(kHaste),                        // the index cut
+        PacketBuilder(STATUSPACKETS::SN_Insert).U16(kHaste).U8(0),                 // more than the index, less than the record
         PacketBuilder(STATUSPACKETS::SN_Insert).U16(kHaste).U16(0).U32(0).U16(0), // the record's end time cut
         PacketBuilder(STATUSPACKETS::SN_Delete).U8(kHaste),
         PacketBuilder(STATUSPACKETS::SN_IconInsert).U32(kMonsterId).I32(345).F32(2.5f).U8(70).U8(80),
@@ -201,7 +220,7 @@ TEST_F(StatusTest, APacketTooShortForItsLastFieldIsReportedAndChangesNothing)
     for (const PacketBuilder& packet : cut) {
         kernel.logs.clear();
         EXPECT_TRUE(Offer(packet));
-        EXPECT_EQ(kernel.logs.size(), 1u) << std::hex << packet.GetOpcode();
+        EXPECT_EQ(kernel.logs.size(), 1u) << std::hex << packet.GetOpcode() << std::dec << " " << packet.GetLength();
     }
     EXPECT_EQ(Buffer().First(), nullptr);
     EXPECT_TRUE(Icons(*other).empty());

@@ -77,6 +77,21 @@ TEST_F(CipherTest, TheStampedCrcIsZlibsCrcOfTheBytesAsSent)
     }
 }
 
+TEST_F(CipherTest, EveryPayloadByteIsXoredWithTheKeyAndTheLowByteOfItsPositionsCrcTableEntry)
+{
+    // Lengths that end inside a word, on a word, past one turn of the table and at the end.
+    const z_crc_t* table = get_crc_table();
+    const std::uint8_t keyByte = key[0] ^ key[1];
+    for (std::uint16_t length : {16, 19, 24, 255, 256, 261, 519, 1024}) {
+        const PacketBuffer original = Packet(0x05010203, length);
+        const std::vector<std::uint8_t> wire = Encoded(original);
+        for (std::uint32_t i = 16; i < length; ++i) {
+            const auto expected = static_cast<std::uint8_t>(original.bytes[i] ^ keyByte ^ table[i & 0xFF]);
+            ASSERT_EQ(wire[i], expected) << length << " at " << i;
+        }
+    }
+}
+
 TEST_F(CipherTest, DecodingRestoresHeaderPayloadAndSequence)
 {
     const PacketBuffer original = Packet(0x05010203, 1024, 0xCAFEF00D);

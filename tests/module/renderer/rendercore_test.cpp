@@ -2,6 +2,7 @@
 // recording device's log, so that the order of the frame's steps reads in one list.
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,6 +27,7 @@
 #include "module/renderer/rendercontext/spriterenderer.h"
 #include "module/renderer/rendercontext/textongamerenderer.h"
 #include "module/renderer/rendercontext/texturenumberrenderer.h"
+#include "module/renderer/rendercore/camerastate.h"
 #include "module/renderer/rendercore/rendercore.h"
 #include "module/renderer/resource/geometrybuffermanager.h"
 #include "module/resmanager/message/meshmsg.h"
@@ -602,6 +604,33 @@ TEST_F(RenderCoreTest, DamageNumbersHandedOverWhileLostAreStillDeleted)
     Draw();
     frame.damageNumbers = {new SDamageNumber(), new SDamageNumber()};
     Update();  // the leak check of the sanitizer fails the test if they stay
+}
+
+TEST_F(RenderCoreTest, TheCameraTakesTheDisplaysAspectAndKeepsItWhileTheDisplayHasNoArea)
+{
+    // Eye, look-at point, up, field of view, near and far plane.
+    frame.camera = {{0.0f, 10.0f, -10.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, 0.65f, 1.0f, 1000.0f};
+    Update();
+    EXPECT_EQ(core->GetCamera()->GetAspect(), 800.0f / 600.0f);
+
+    struct Case {
+        std::uint32_t width, height;
+    } cases[] = {{800, 0}, {0, 600}, {0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        core.reset();
+        DeviceSettings settings = Settings();
+        settings.width = c.width;
+        settings.height = c.height;
+        core = std::make_unique<CRenderCore>(parts.get());
+        core->Initialize(settings);
+        Update();
+        const CameraState& camera = *core->GetCamera();
+        EXPECT_EQ(camera.GetAspect(), CameraState().GetAspect()) << "a new camera's aspect";
+        for (const auto& row : camera.GetViewProjection().m)
+            for (float value : row)
+                EXPECT_TRUE(std::isfinite(value));
+    }
 }
 
 TEST_F(RenderCoreTest, ATextureThatCannotBeLoadedHasNoDescription)

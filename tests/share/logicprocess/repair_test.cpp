@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "item_articles.h"
+#include "share/logicobject/article/item/iaccount.h"
 #include "share/logicobject/article/item/ibag.h"
 #include "share/logicobject/article/item/ifacade.h"
 #include "share/logicobject/article/item/irepair.h"
@@ -185,6 +186,37 @@ TEST_F(RepairTest, RepairingTheSuitLeavesChosenBagItemsChosen)
     EXPECT_EQ(sword->GetRecord()->wDurability, 500);
     EXPECT_FALSE(Selected(sword));
     EXPECT_FALSE(sword->IsRepair());
+}
+
+TEST_F(RepairTest, RepairingAllNeedsTheWholeCostEvenPastTheLargestPrice)
+{
+    // Worn gloves priced at the largest 32-bit price, and a sword in the bag costing 1: the sum passes 32 bits.
+    Framework::Article::Item::Stock row = Row(Gear::kGloves);
+    row.wIndex = 960;
+    row.stStock.bDurability = 1;
+    row.stStock.bSecond = 1;
+    row.stStock.wDurabilityMax[1] = 500;
+    row.stStock.dwPrice = 4000000000u;
+    items.Insert(row);
+    Framework::Support::ConfigRecord constants;
+    constants.byNormalRepairPriceRate = 200;
+    constants.byDamagedRepairPriceRate = 200;
+    config.Set(constants);
+    IItem* gloves = Worn(960, 100);
+    IItem* sword = Worn(kWornSword, 100);
+    ASSERT_TRUE(Of<IItem::ISuit>().Put(kGlovesPlace, gloves));
+    ASSERT_TRUE(Of<IItem::IBag>().Insert(sword));
+    ASSERT_EQ(Perform::SuitRepairCost(*pc), UINT32_MAX);
+    ASSERT_EQ(Perform::BagRepairCost(*pc), 1u);
+
+    // Wrapped, the sum would be 0; capped, no purse covers it.
+    for (std::uint32_t money : {1u, IItem::IAccount::kLimit}) {
+        Money().Set(money);
+        EXPECT_FALSE(Perform::RepairAll(*pc)) << money;
+        EXPECT_EQ(gloves->GetRecord()->wDurability, 100);
+        EXPECT_EQ(sword->GetRecord()->wDurability, 100);
+        EXPECT_EQ(*Money().Get(), money);
+    }
 }
 
 TEST_F(RepairTest, WithTheLoadedTablesEveryRepairIsFreeAndOnlyClearsChoices)

@@ -24,6 +24,11 @@ PacketView::PacketView(const Network::PacketBuffer* packet, std::uint32_t opcode
         m_dwLength = length;
         return;
     }
+    ReportMalformed(opcode, length);
+}
+
+void PacketView::ReportMalformed(std::uint32_t opcode, std::uint32_t length)
+{
     if (IDriverKernel::ms_pInstance != nullptr && IDriverKernel::ms_pInstance->GetLogManager() != nullptr)
         IDriverKernel::ms_pInstance->GetLogManager()->Log(2, Util::Format("Malformed packet %08X (%u bytes)", opcode, length));
 }

@@ -29,6 +29,9 @@ public:
     // The same for a packet and the opcode it was received under.
     PacketView(const Network::PacketBuffer* packet, std::uint32_t opcode, std::uint32_t end);
 
+    // Reports a malformed packet of the opcode and header length as a view does.
+    static void ReportMalformed(std::uint32_t opcode, std::uint32_t length);
+
     // False for a malformed packet (already reported).
     bool IsValid() const { return m_pPacket != nullptr; }
     explicit operator bool() const { return IsValid(); }

@@ -47,12 +47,15 @@ std::string ServantWnd::CommandText(std::uint32_t command)
 
 void ServantWnd::SelectCommand(std::uint32_t command)
 {
+    // Only the five commands exist; any other number changes neither the window nor the servant.
+    if (command >= kCommands)
+        return;
     if (Framework::UI::IControl::IComposite* list = RequireComposite("pan_command"))
         list->SetVisible(false);
     if (Framework::UI::IControl::IComposite* collapsed = RequireComposite("pan_shortcommand"))
         collapsed->SetVisible(true);
     auto* current = Require<Framework::UI::Control::Panel>("pan_curcommand", "pPanel != NULL");
-    auto* button = command < kCommands ? Require<Framework::UI::Control::Button>(kButtons[command], "pButton != NULL") : nullptr;
+    auto* button = Require<Framework::UI::Control::Button>(kButtons[command], "pButton != NULL");
     if (current != nullptr && button != nullptr) {
         const auto& images = button->GetProperty().images;
         const auto normal = images.find(Framework::UI::kImageNone);

@@ -27,7 +27,7 @@ public:
 
     void Show(bool) override {}
     // The tick reads the hit points again (not taken); the servant's command selection shows the
-    // command and gives it to the servant (taken).
+    // command and gives it to the servant (taken; a number past the five commands is ignored).
     bool OnMessage(Framework::System::IMessage* message) override;
     // A click on "pan_curcommand" opens the command list; a click on a command button selects it.
     // Both taken; nothing else is.

@@ -4,6 +4,7 @@
 #include "module/dollstage/imagetable.h"
 #include "module/ui/control/panel.h"
 #include "module/ui/control/processbar.h"
+#include "module/ui/records.h"
 #include "module/ui/window.h"
 #include "module/uihandler/handlers.h"
 #include "module/uihandler/handler/wndtools.h"
@@ -88,12 +89,16 @@ void MapTitleWnd::SetTitle(std::uint16_t index)
     const IImageTable::Rect rect = IImageTable::ms_pInstance != nullptr
                                        ? IImageTable::ms_pInstance->GetRect({static_cast<std::uint32_t>(image.imageId), index})
                                        : IImageTable::Rect{};
-    const std::int32_t width = rect.right - rect.left;
-    const std::int32_t height = rect.bottom - rect.top;
+    using Framework::UI::WrapAdd;
+    using Framework::UI::WrapSubtract;
+    const std::int32_t width = WrapSubtract(rect.right, rect.left);
+    const std::int32_t height = WrapSubtract(rect.bottom, rect.top);
     const Framework::UI::IControl::IComposite* root = GetWindow()->GetComposite();
-    const std::int32_t windowWidth = root != nullptr ? root->GetState().rect.right - root->GetState().rect.left : 0;
+    const std::int32_t windowWidth = root != nullptr ? WrapSubtract(root->GetState().rect.right, root->GetState().rect.left) : 0;
+    // A control's rectangle holds its edges: left, top, right, bottom.
+    const std::int32_t left = windowWidth / 2 - width / 2;
     Framework::UI::ControlDesc desc = composite->GetDesc();
-    desc.rect = {windowWidth / 2 - width / 2, 0, width, height};
+    desc.rect = {left, 0, WrapAdd(left, width), height};
     composite->SetDesc(desc);
 }
 

@@ -3,10 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <optional>
 #include <vector>
 
 #include "maptool_fixture.h"
@@ -44,10 +45,10 @@ protected:
         return cells;
     }
     Framework::Model::Tool::Map::Attribute& KeepOut() { return *maptool->GetAttribute(); }
-    std::vector<std::uint32_t> LastKeepOut() const
+    std::vector<std::int32_t> LastKeepOut() const
     {
         const auto posted = kernel.PostedOf<CMapKeepOutNodeMsg>();
-        return posted.empty() ? std::vector<std::uint32_t>{0xDEAD} : posted.back()->m_Cells;
+        return posted.empty() ? std::vector<std::int32_t>{0xDEAD} : posted.back()->GetCells();
     }
     // A keep-out file through its writer: W x H bytes, the listed cells set to their values.
     void WriteKeepOut(const std::string& name, std::uint32_t width, std::uint32_t height,
@@ -342,10 +343,21 @@ TEST_F(MaptoolPaintTest, KeepOutBrushAddsInOrderRemovesAndShowsOrHides)
     EXPECT_TRUE(std::equal(before.begin(), before.end(), KeepOut().GetCells().begin()));
     KeepOut().Clear();
     KeepOut().AddCells(0, 0);
-    EXPECT_EQ(LastKeepOut(), (std::vector<std::uint32_t>{0, 1, 2, 16, 17, 18, 32, 33, 34}));
+    const std::vector<std::int32_t> corner{0, 1, 2, 16, 17, 18, 32, 33, 34};
+    EXPECT_EQ(LastKeepOut(), corner);
     KeepOut().SetBrushSize(1);
     KeepOut().RemoveCells(1, 1);
-    EXPECT_EQ(LastKeepOut(), (std::vector<std::uint32_t>{0, 1, 2, 16, 18, 32, 33, 34}));
+    EXPECT_EQ(LastKeepOut(), (std::vector<std::int32_t>{0, 1, 2, 16, 18, 32, 33, 34}));
+    // A posted list stays as it was posted while the list changes on: here the message of the
+    // corner, while a step removes, adds and the list is cleared.
+    const CMapKeepOutNodeMsg* cornerPost = kernel.PostedOf<CMapKeepOutNodeMsg>().rbegin()[1];
+    KeepOut().AddCells(5, 5);
+    KeepOut().Clear();
+    EXPECT_EQ(cornerPost->GetCells(), corner);
+    KeepOut().SetBrushSize(3);
+    KeepOut().AddCells(0, 0);
+    KeepOut().SetBrushSize(1);
+    KeepOut().RemoveCells(1, 1);
 
     // Hiding posts an empty list, showing the list again; the menu commands 46 and 36.
     const std::size_t posts = kernel.PostedOf<CMapKeepOutNodeMsg>().size();
@@ -440,31 +452,36 @@ TEST_F(MaptoolPaintTest, KeepOutImportWalksOnlyTheCellsThatLandOnTheMap)
         strip[8 + std::size_t{row} * kStrip + col] = 1;
     data->Write("MapEffect/strip.mal", strip);
 
-    const std::string stripLeft = std::to_string(-static_cast<std::int64_t>(kStrip - 12));
+    // The corner of a whole-file import lies at (dx, dy); a part's rectangle is [sx, ex) x [sy, ey).
+    constexpr std::int32_t kAll = std::numeric_limits<std::int32_t>::max();
+    constexpr auto kStripLeft = -static_cast<std::int32_t>(kStrip - 12);
     const struct {
-        std::vector<std::string> line;
+        std::int32_t dx, dy;
+        const char* file;
+        std::int32_t sx, sy;
+        std::int64_t ex, ey;
         std::vector<std::int32_t> cells;
+        std::uint64_t read;  // the file's cells that land on the map
     } cases[] = {
-        {{"importmap", "0", "0", "tall.mal"}, {}},
-        {{"importmap", "0", "0", "wide.mal"}, {}},
-        {{"importmapex", "3", "-5", "tall.mal", "0", "0", "2147483647", "2147483647"}, {}},
+        {0, 0, "tall.mal", 0, 0, kAll, kAll, {}, 0},
+        {0, 0, "wide.mal", 0, 0, kAll, kAll, {}, 0},
+        {3, -5, "tall.mal", 0, 0, kAll, kAll, {}, 0},
         // Columns kStrip - 12 on land at 0: kStrip - 10 at 2 and kStrip - 1 at 11; kStrip - 13 and 5 fall off.
-        {{"importmap", stripLeft, "7", "strip.mal"}, {2 + 8 * 16, 11 + 9 * 16}},
+        {kStripLeft, 7, "strip.mal", 0, 0, kAll, kAll, {2 + 8 * 16, 11 + 9 * 16}, 12 * 3},
         // The source rectangle starts at row 1 and is one row high.
-        {{"importmapex", stripLeft, "7", "strip.mal", "0", "1", "2147483647", "1"}, {2 + 7 * 16}},
+        {kStripLeft, 7, "strip.mal", 0, 1, kAll, 2, {2 + 7 * 16}, 12 * 1},
         // Rows above the map fall off.
-        {{"importmap", stripLeft, "-1", "strip.mal"}, {2, 11 + 16}},
+        {kStripLeft, -1, "strip.mal", 0, 0, kAll, kAll, {2, 11 + 16}, 12 * 2},
         // The start of the strip lands on the map's right part.
-        {{"importmap", "10", "0", "strip.mal"}, {15 + 16}},
+        {10, 0, "strip.mal", 0, 0, kAll, kAll, {15 + 16}, 6 * 3},
     };
     for (const auto& c : cases) {
         KeepOut().Clear();
-        const auto start = std::chrono::steady_clock::now();
-        Console(c.line[0], std::vector<std::string>(c.line.begin() + 1, c.line.end()));
-        const auto spent = std::chrono::steady_clock::now() - start;
-        EXPECT_EQ(KeepOut().GetCells(), c.cells) << c.line[3];
-        EXPECT_LT(spent, std::chrono::milliseconds(500)) << c.line[3] << " walks cells off the map";
+        const std::optional<std::uint64_t> read = KeepOut().Import(c.dx, c.dy, c.file, c.sx, c.sy, c.ex, c.ey);
+        EXPECT_EQ(KeepOut().GetCells(), c.cells) << c.file << " at " << c.dx << ", " << c.dy;
+        EXPECT_EQ(read, c.read) << c.file << " at " << c.dx << ", " << c.dy << " reads cells off the map";
     }
+    EXPECT_EQ(KeepOut().ImportWhole(0, 0, "missing.mal"), std::nullopt);
 }
 
 } // namespace

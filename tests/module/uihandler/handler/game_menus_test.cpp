@@ -778,6 +778,22 @@ TEST_F(ServantWindowTest, TheCommandListOpensAndACommandIsChosenByClickOrKey)
     EXPECT_FALSE(wnd->OnEvent(IControl::kPanel, "pan_servant", 1, 0));
 }
 
+TEST_F(ServantWindowTest, ACommandNumberPastTheFiveChangesNeitherTheWindowNorTheServant)
+{
+    ServantWnd* wnd = OpenWnd<ServantWnd>();
+    ASSERT_NE(wnd, nullptr);
+    log.clear();
+    EXPECT_TRUE(wnd->OnEvent(IControl::kPanel, "pan_curcommand", 1, 0));
+    for (std::uint32_t command : {ServantWnd::kCommands, 0xFFFFFFFFu}) {
+        GM::Servant::SelectCommand key(command);
+        EXPECT_TRUE(wnd->OnMessage(&key)) << command;
+    }
+    EXPECT_THAT(log, IsEmpty());
+    EXPECT_TRUE(FindComposite(*wnd, "pan_command")->GetDesc().visible) << "the open list stays open";
+    EXPECT_EQ(FindComposite(*wnd, "pan_curcommand")->GetControl()->GetTooltip(), "command2");
+    EXPECT_THAT(traps, IsEmpty());
+}
+
 TEST_F(ServantWindowTest, TheBarFollowsChangedHitPointsAndAZeroMaximumNeverMovesIt)
 {
     ServantWnd* wnd = OpenWnd<ServantWnd>();

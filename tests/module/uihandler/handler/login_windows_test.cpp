@@ -279,13 +279,32 @@ TEST_F(LoadingWindowsTest, TheLoadingWindowKeepsTheMapTitleWhileItLives)
 
 TEST_F(LoadingWindowsTest, TheMapTitleIsSizedToItsImageAndCentredAtTheTop)
 {
+    // The window is 801 wide; the image of index i is 100 + i wide and 40 high. The rectangle
+    // holds the panel's edges: x = 801 / 2 - width / 2, right = x + width.
+    struct Case {
+        std::uint16_t index;
+        Framework::UI::Rect rect;
+    } cases[] = {
+        {7, {347, 0, 454, 40}},     // far narrower than the window: x = 400 - 53 lies past the width
+        {300, {200, 0, 600, 40}},   // narrower: x = 400 - 200
+        {701, {0, 0, 801, 40}},     // as wide as the window
+        {1000, {-150, 0, 950, 40}}, // wider: it overhangs both sides alike
+    };
     LoadingWnd loading;
-    loading.SetMapImage(7);
-    EXPECT_EQ(ControlOf<Panel>(loading, "pan_map")->GetImage().index, 7);
-    EXPECT_EQ(ControlOf<Panel>(*Title(), "pan_maptitle")->GetImage().index, 7);
-    const auto& rect = Composite(*Title(), "pan_maptitle")->GetDesc().rect;
-    // 801 / 2 - 107 / 2 = 400 - 53
-    EXPECT_EQ(rect, (Framework::UI::Rect{347, 0, 107, 40}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        loading.SetMapImage(c.index);
+        EXPECT_EQ(ControlOf<Panel>(loading, "pan_map")->GetImage().index, c.index);
+        EXPECT_EQ(ControlOf<Panel>(*Title(), "pan_maptitle")->GetImage().index, c.index);
+        const Framework::UI::IControl::IComposite* panel = Composite(*Title(), "pan_maptitle");
+        EXPECT_EQ(panel->GetDesc().rect, c.rect);
+        // As the panel is placed and drawn: the image's size, centred on the window.
+        const Framework::UI::Rect& shown = panel->GetState().rect;
+        const Framework::UI::Rect& window = Title()->GetWindow()->GetComposite()->GetState().rect;
+        EXPECT_EQ(shown.right - shown.left, 100 + c.index);
+        EXPECT_EQ(shown.bottom - shown.top, 40);
+        EXPECT_EQ(shown.left - window.left, c.rect.left);
+    }
 }
 
 TEST_F(LoadingWindowsTest, HidingAfterTheMapImageFadesTheTitleInHoldsItAndFadesItOut)

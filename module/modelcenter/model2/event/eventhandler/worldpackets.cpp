@@ -557,15 +557,17 @@ bool Handle(const CReceivePacketMsg& message)
 void EnterPC(const EnterRecord& record)
 {
     const std::uint32_t id = record.dwActorId;
-    IActor* actor = FindActor(id);
-    if (actor != nullptr) {
+    // The statuses go to the character that entered; an actor already registered under the id
+    // keeps its own icons and only plays the effects.
+    Framework::ICreature* entered = nullptr;
+    if (FindActor(id) != nullptr) {
         LogLevel2(Util::Format("New Enter : PC( %08X )", id));
     } else if (Factory() != nullptr) {
         if (Framework::Creature::IMiniPC* character = ActorFactory::OpenEnteredPC(record))
-            actor = Register(id, Factory()->CreatePC(id, character), "PC");
+            entered = LogicOf(Register(id, Factory()->CreatePC(id, character), "PC"));
     }
     PostMessageToKernel(new Framework::GameHandler::Message::Chat::BubbleDesc(id, record.strBubble));
-    ShowStatuses(id, LogicOf(actor), record.byStatus.data());
+    ShowStatuses(id, entered, record.byStatus.data());
 }
 
 } // namespace Framework::ModelCenter::Model2::Event::EventHandler::WorldPackets

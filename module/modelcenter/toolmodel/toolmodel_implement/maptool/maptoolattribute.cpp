@@ -60,25 +60,41 @@ void Attribute::ForBrush(std::int32_t col, std::int32_t row, Visit visit) const
     }
 }
 
+std::vector<std::int32_t>& Attribute::Cells()
+{
+    if (m_pCells.use_count() > 1)
+        m_pCells = std::make_shared<std::vector<std::int32_t>>(*m_pCells);
+    return *m_pCells;
+}
+
+void Attribute::Forget()
+{
+    if (m_pCells.use_count() > 1)
+        m_pCells = std::make_shared<std::vector<std::int32_t>>();
+    else
+        m_pCells->clear();
+    m_Listed.clear();
+}
+
 void Attribute::Append(std::int32_t cell)
 {
     if (m_Listed.insert(cell).second)
-        m_Cells.push_back(cell);
+        Cells().push_back(cell);
 }
 
 void Attribute::Post() const
 {
     if (!m_bVisible)
         return;
-    PostMessageToKernel(new CMapKeepOutNodeMsg(std::vector<std::uint32_t>(m_Cells.begin(), m_Cells.end())));
+    PostMessageToKernel(new CMapKeepOutNodeMsg(std::shared_ptr<const CMapKeepOutNodeMsg::Cells>(m_pCells)));
 }
 
 void Attribute::AddCells(std::int32_t col, std::int32_t row)
 {
     // A step over cells already listed leaves the shown list as it is: nothing to post again.
-    const std::size_t before = m_Cells.size();
+    const std::size_t before = GetCells().size();
     ForBrush(col, row, [this](std::int32_t cell) { Append(cell); });
-    if (m_Cells.size() != before)
+    if (GetCells().size() != before)
         Post();
 }
 
@@ -87,15 +103,14 @@ void Attribute::RemoveCells(std::int32_t col, std::int32_t row)
     bool removed = false;
     ForBrush(col, row, [&](std::int32_t cell) { removed = m_Listed.erase(cell) > 0 || removed; });
     if (removed) {
-        std::erase_if(m_Cells, [this](std::int32_t cell) { return !m_Listed.contains(cell); });
+        std::erase_if(Cells(), [this](std::int32_t cell) { return !m_Listed.contains(cell); });
         Post();
     }
 }
 
 void Attribute::Clear()
 {
-    m_Cells.clear();
-    m_Listed.clear();
+    Forget();
     Post();
 }
 
@@ -107,7 +122,7 @@ void Attribute::SetVisible(bool visible)
     if (visible)
         Post();
     else
-        PostMessageToKernel(new CMapKeepOutNodeMsg({}));
+        PostMessageToKernel(new CMapKeepOutNodeMsg(CMapKeepOutNodeMsg::Cells{}));
 }
 
 void Attribute::SetBrushSize(std::int32_t size)
@@ -123,8 +138,7 @@ bool Attribute::Load(const std::string& file)
     KeepoutUnit* unit = LoadKeepout(file);
     if (unit == nullptr)
         return false;
-    m_Cells.clear();
-    m_Listed.clear();
+    Forget();
     // Read by (column, row), so that a file of another width keeps its cells where they were.
     std::int32_t width = 0, height = 0;
     MapSize(width, height);
@@ -156,7 +170,7 @@ bool Attribute::Save(const std::string& file)
     KeepoutUnit* unit = LoadKeepout(temporary);
     if (unit == nullptr)
         return false;
-    for (const std::int32_t cell : m_Cells) {
+    for (const std::int32_t cell : GetCells()) {
         if (cell >= 0)
             unit->SetCell(static_cast<std::uint32_t>(cell % width), static_cast<std::uint32_t>(cell / width), 1);
     }
@@ -169,14 +183,14 @@ bool Attribute::Save(const std::string& file)
     return saved;
 }
 
-bool Attribute::Import(std::int32_t dx, std::int32_t dy, const std::string& file, std::int32_t sx, std::int32_t sy,
-                       std::int64_t ex, std::int64_t ey)
+std::optional<std::uint64_t> Attribute::Import(std::int32_t dx, std::int32_t dy, const std::string& file,
+                                               std::int32_t sx, std::int32_t sy, std::int64_t ex, std::int64_t ey)
 {
     if (!MaptoolFile::IsAccepted(file))
-        return false;
+        return std::nullopt;
     KeepoutUnit* unit = LoadKeepout(file);
     if (unit == nullptr)
-        return false;
+        return std::nullopt;
     std::int32_t width = 0, height = 0;
     MapSize(width, height);
     // Only the part of the source rectangle that lands on the map is walked: source row i lands on
@@ -187,19 +201,20 @@ bool Attribute::Import(std::int32_t dx, std::int32_t dy, const std::string& file
     const std::int64_t firstCol = std::max({std::int64_t{sx}, std::int64_t{0}, std::int64_t{sx} - dx});
     const std::int64_t endCol =
         std::min({std::int64_t{unit->GetWidth()}, ex, std::int64_t{sx} - dx + std::max(width, 0)});
+    std::uint64_t read = 0;
     for (std::int64_t i = firstRow; i < endRow; ++i) {
         const std::int64_t row = std::int64_t{dy} + i - sy;
-        for (std::int64_t j = firstCol; j < endCol; ++j) {
+        for (std::int64_t j = firstCol; j < endCol; ++j, ++read) {
             if (unit->GetCell(static_cast<std::uint32_t>(j), static_cast<std::uint32_t>(i)) == 1)
                 Append(static_cast<std::int32_t>(std::int64_t{dx} + j - sx + row * width));
         }
     }
     Post();
     ReleaseKeepout(unit);
-    return true;
+    return read;
 }
 
-bool Attribute::ImportWhole(std::int32_t dx, std::int32_t dy, const std::string& file)
+std::optional<std::uint64_t> Attribute::ImportWhole(std::int32_t dx, std::int32_t dy, const std::string& file)
 {
     return Import(dx, dy, file, 0, 0, std::int64_t{1} << 32, std::int64_t{1} << 32);
 }

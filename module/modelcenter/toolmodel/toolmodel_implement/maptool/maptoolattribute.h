@@ -4,6 +4,8 @@
 // bytes row by row, 1 for a keep-out cell).
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -45,22 +47,27 @@ public:
     // and when the write fails (no box).
     bool Save(const std::string& file);
     // Appends the keep-out cells of the file's source rectangle [sx, ex) x [sy, ey) placed with
-    // its corner at (dx, dy), those landing inside the map and not listed; then posts. False when
+    // its corner at (dx, dy), those landing inside the map and not listed; then posts. Only the
+    // file's cells that land on the map are read: the answer is how many were read, nothing when
     // the file does not load.
-    bool Import(std::int32_t dx, std::int32_t dy, const std::string& file, std::int32_t sx, std::int32_t sy,
-                std::int64_t ex, std::int64_t ey);
+    std::optional<std::uint64_t> Import(std::int32_t dx, std::int32_t dy, const std::string& file, std::int32_t sx,
+                                        std::int32_t sy, std::int64_t ex, std::int64_t ey);
     // Import of the whole file.
-    bool ImportWhole(std::int32_t dx, std::int32_t dy, const std::string& file);
+    std::optional<std::uint64_t> ImportWhole(std::int32_t dx, std::int32_t dy, const std::string& file);
     // Takes the map producer's load and save messages of keep-out files.
     bool OnMessage(Framework::System::IMessage* message);
 
     std::int32_t GetBrushSize() const { return m_nBrushSize; }
     bool IsVisible() const { return m_bVisible; }
-    const std::vector<std::int32_t>& GetCells() const { return m_Cells; }
+    const std::vector<std::int32_t>& GetCells() const { return *m_pCells; }
 
     std::int32_t m_nBrushSize = 1;
 
 private:
+    // The list to change: first a copy of its own while a posted message still holds it.
+    std::vector<std::int32_t>& Cells();
+    // Empties the list.
+    void Forget();
     void Append(std::int32_t cell);
     void Post() const;
     // The brush square around (col, row) clipped to the map, row by row.
@@ -68,7 +75,9 @@ private:
     void ForBrush(std::int32_t col, std::int32_t row, Visit visit) const;
 
     bool m_bVisible = true;
-    std::vector<std::int32_t> m_Cells;
+    // The listed cells in the order they came. A post hands the message the list itself, not a
+    // copy, so that a step costs no more over a long list than over a short one.
+    std::shared_ptr<std::vector<std::int32_t>> m_pCells = std::make_shared<std::vector<std::int32_t>>();
     // The listed cells, so that a long list answers "present" in constant time.
     std::unordered_set<std::int32_t> m_Listed;
 };

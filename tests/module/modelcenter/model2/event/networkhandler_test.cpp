@@ -31,6 +31,8 @@
 #include "module/system/util/util.h"
 #include "recording_kernel.h"
 #include "set_clock.h"
+#include "share/logicobject/article/factory/provider.h"
+#include "share/logicobject/article/istatus.h"
 #include "share/logicobject/article/itemrecord.h"
 #include "share/logicobject/creature/imonster.h"
 #include "share/logicobject/creature/inpc.h"
@@ -526,14 +528,24 @@ TEST_F(NetworkHandlerTest, AnotherPlayerEntersFromItsThreePacketsWithItsChatText
     EXPECT_EQ(bubbles[0]->m_strText, "hi");
     EXPECT_EQ(events.calls, (std::vector<EffectCall>{{"FireEvent", {19, 6, 0, 2, 0x00800001}}}));
 
-    // The same character again: reported, nothing made; its chat text and statuses still show.
+    // The same character again: reported, nothing made; its chat text and status effects still
+    // show, but the statuses were the new character's: the live actor's icons stay as they are.
+    Framework::Article::Factory::Provider articles;
+    Framework::Creature::MiniPC::Provider live;
+    auto* icons = live.GetArticleOf<Framework::Article::IStatus::IList>();
+    ASSERT_NE(icons, nullptr);
+    icons->Add(6);
+    dynamic_cast<StubActor&>(*actors.Find(0x00800001)).info.creature = &live;
     events.calls.clear();
     enter(0x00800001, 7, "");
     EXPECT_EQ(factory.calls.size(), 1u);
     EXPECT_EQ(kernel.logs, (std::vector<RecordingKernel::LogLine>{{2, "New Enter : PC( 00800001 )"}}));
     EXPECT_EQ(kernel.PostedOf<Framework::GameHandler::Message::Chat::BubbleDesc>().size(), 2u);
     EXPECT_EQ(events.calls, (std::vector<EffectCall>{{"FireEvent", {19, 7, 0, 2, 0x00800001}}}));
+    EXPECT_EQ(icons->Count(), 1u);
+    EXPECT_EQ(icons->First(), 6);
     EXPECT_EQ(characters.Count(), 0u) << "no character logic object stays out";
+    dynamic_cast<StubActor&>(*actors.Find(0x00800001)).info.creature = nullptr;
 }
 
 TEST_F(NetworkHandlerTest, TheServantSummonEffectPlaysOnAKnownServantOnly)
