@@ -15,6 +15,7 @@
 #include "compare.h"
 #include "data_installation.h"
 #include "mesh_file.h"
+#include "message_drain.h"
 #include "module/dollstage/doll.h"
 #include "module/dollstage/doll/factory.h"
 #include "module/dollstage/framedescription.h"
@@ -34,6 +35,7 @@ void BM_FieldDollCollectVsRecordAppend(benchmark::State& state)
 {
     CDriverKernel kernel;
     new Framework::System::Message::Allocator();  // the kernel deletes it
+    MessageDrain drain;                           // no queue runs: the meshes post their deletion
     DataInstallation data(Framework::DriverKernel::Data::Loader::RootFolder());
     Writers::MeshPart box{{{{-1.0f, 0.0f, -1.0f}}, {{1.0f, 2.0f, 1.0f}}}, {}};
     data.Write("Mesh/rock.msh", Writers::MeshOf({box}));

@@ -30,6 +30,7 @@ GlCoreBench::GlCoreBench(int width, int height, bool clearColorTarget, const std
     }
     Platform::InstallBackend(std::move(sdl));
     m_kernel = std::make_unique<CDriverKernel>();
+    m_drain = std::make_unique<MessageDrain>();
     new Framework::System::Message::Allocator();
     new Framework::System::Support::Console::Provider();
     new Framework::System::Time::Provider();
@@ -57,6 +58,7 @@ GlCoreBench::GlCoreBench(int width, int height, bool clearColorTarget, const std
 GlCoreBench::~GlCoreBench()
 {
     m_core.reset();
+    m_drain.reset();
     m_kernel.reset();
     Platform::InstallBackend(nullptr);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What the benchmarks that measure the renderer against bare OpenGL share: a render core on the
 // OpenGL device of a window on SDL's offscreen video driver (with the kernel, message pool, console
-// and clock it needs), and the bare side's programs in the same context.
+// and clock it needs, and a drain for what is posted: no message queue runs), and the bare side's
+// programs in the same context.
 
 #include <epoxy/gl.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "module/driverkernel/driverkernel.h"
+#include "message_drain.h"
 #include "module/renderer/rendercore/rendercore.h"
 
 class GlCoreBench {
@@ -20,7 +22,7 @@ public:
     // running prepare (when given) between the kernel and the core; on failure Error() tells what
     // could not be had.
     GlCoreBench(int width, int height, bool clearColorTarget, const std::function<void()>& prepare = {});
-    // The core, the kernel and the back end go, in that order.
+    // The core, the drain, the kernel and the back end go, in that order.
     ~GlCoreBench();
     GlCoreBench(const GlCoreBench&) = delete;
     GlCoreBench& operator=(const GlCoreBench&) = delete;
@@ -35,6 +37,7 @@ public:
 private:
     std::string m_error;
     std::unique_ptr<CDriverKernel> m_kernel;
+    std::unique_ptr<MessageDrain> m_drain;
     std::unique_ptr<CRenderCore> m_core;
 };
 

@@ -16,6 +16,7 @@
 #include "compare.h"
 #include "data_installation.h"
 #include "mesh_file.h"
+#include "message_drain.h"
 #include "module/dollstage/doll.h"
 #include "module/dollstage/doll/factory.h"
 #include "module/dollstage/doll/linked/animdesc.h"
@@ -65,6 +66,7 @@ void BM_HumanFrameFillVsRecordCopy(benchmark::State& state)
 {
     CDriverKernel kernel;
     new Framework::System::Message::Allocator();  // the kernel deletes it
+    MessageDrain drain;                           // no queue runs: the meshes post their deletion
     DataInstallation data(Framework::DriverKernel::Data::Loader::RootFolder());
     float top = 1.0f;
     for (const char* name : kLinkedBodies) {

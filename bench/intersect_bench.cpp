@@ -12,6 +12,7 @@
 #include "compare.h"
 #include "data_installation.h"
 #include "mesh_file.h"
+#include "message_drain.h"
 #include "module/dollstage/doll/linked/intersect.h"
 #include "module/driverkernel/data/loader.h"
 #include "module/driverkernel/driverkernel.h"
@@ -46,7 +47,8 @@ Writers::MeshSkin PickingSheet()
 void BM_PickingPartVsRayTriangleLoop(benchmark::State& state)
 {
     CDriverKernel kernel;
-    new Framework::System::Message::Allocator();  // the kernel deletes it; the mesh posts its deletion
+    new Framework::System::Message::Allocator();  // the kernel deletes it
+    MessageDrain drain;                           // no queue runs: the mesh posts its deletion
     DataInstallation data(Framework::DriverKernel::Data::Loader::RootFolder());
     const Writers::MeshSkin sheet = PickingSheet();
     data.Write("Mesh/sheet.msh", Writers::MeshOf({{{{{-1, -1, -1}}, {{5, 5, 1}}}, {}}}, {sheet}));

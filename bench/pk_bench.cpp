@@ -14,6 +14,7 @@
 #include "module/gamehandler/pk/provider.h"
 #include "module/modelcenter/model2/actor/repository.h"
 #include "servant_actor.h"
+#include "share/logicobject/article/factory/provider.h"
 #include "share/logicobject/creature/minipc/provider.h"
 
 namespace {
@@ -23,6 +24,7 @@ namespace Model2 = Framework::ModelCenter::Model2;
 void BM_PKFlagAgainstReadingTheRecords(benchmark::State& state)
 {
     Model2::Actor::Repository::Provider actors;
+    Framework::Article::Factory::Provider articles;  // the players' articles, their action among them
     Framework::Creature::MiniPC::Factory players;
     StandIn::Pool<Framework::Creature::IServant, StandIn::Servant> servants;
     StandIn::Monster monsterLogic;

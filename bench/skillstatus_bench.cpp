@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@
 #include "compare.h"
 #include "module/controller/message/timemsg.h"
 #include "module/gamehandler/maintoolbar.h"
+#include "module/gamehandler/operation/provider.h"
 #include "module/gamehandler/pcinfo.h"
 #include "module/gamehandler/process.h"
 #include "module/gamehandler/skill/iskill.h"
@@ -135,6 +137,9 @@ void BM_PlayerLinksTickAgainstTheSkillList(benchmark::State& state)
     CSenderSelector selector;
     CapturingSender& sent = CapturingSender::InstallIn(selector);
     BenchPlayer player;
+    // The colour table of the description markup, empty: no data set is read here (the registry
+    // keeps it and deletes it with the rest).
+    new GH::Operation::ScriptFunc(std::vector<std::string>{});
     GH::CreateAll();
     const Link links[] = {Offer<GH::IMainToolBar::IUIHandler>, Offer<GH::IMainToolBar::INetHandler>, Offer<GH::ISkill::INetHandler>,
                           Offer<GH::ISkill::IUIHandler>,       Offer<GH::ISkill::IHandler>,         Offer<GH::IPCInfo::INetHandler>,

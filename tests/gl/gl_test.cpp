@@ -23,6 +23,7 @@
 #include "gl_environment.h"
 #include "dds_file.h"
 #include "mesh_file.h"
+#include "message_drain.h"
 #include "effect_table.h"
 #include "module/dollstage/framedescription.h"
 #include "module/driverkernel/data/loader.h"
@@ -82,9 +83,9 @@ LRESULT KernelProc(WindowHandle window, std::uint32_t message, WPARAM wParam, LP
     return DefWindowProc(window, message, wParam, lParam);
 }
 
-// The program's window on SDL, a kernel with its console, a data folder with the program's effect
-// files (inside the installation, the folder above the test program's) and a render core on the
-// OpenGL device.
+// The program's window on SDL, a kernel with its console (and a drain for what is posted: no message
+// queue runs), a data folder with the program's effect files (inside the installation, the folder
+// above the test program's) and a render core on the OpenGL device.
 class GlEnvironment final : public ::testing::Environment {
 public:
     void SetUp() override
@@ -97,6 +98,7 @@ public:
         ASSERT_NE(sdl, nullptr) << "SDL's offscreen video driver could not start";
         InstallBackend(std::move(sdl));
         kernel = std::make_unique<CDriverKernel>();
+        drain = std::make_unique<MessageDrain>();
         new Framework::System::Message::Allocator();
         new Framework::System::Support::Console::Provider();
         new SetClock();
@@ -131,12 +133,14 @@ public:
         DestroyWindow(window);
         core.reset();
         data.reset();
+        drain.reset();
         kernel.reset();
         InstallBackend(nullptr);
         SetMessageBoxHook(nullptr);
     }
 
     std::unique_ptr<CDriverKernel> kernel;
+    std::unique_ptr<MessageDrain> drain;
     std::unique_ptr<DataInstallation> data;
     std::unique_ptr<CRenderCore> core;
     WindowHandle window = 0;

@@ -36,10 +36,19 @@ void CGeoEffectRenderer::AddDecal(const SDecalInstance& decal, const Framework::
     if (!(x >= 0.0f && x <= static_cast<float>(map.GetMapWidth()) + 1.0f && z >= 0.0f &&
           z <= static_cast<float>(map.GetMapHeight()) + 1.0f && radius >= 0.1f))
         return;
+    // Only the map's own cells are laid: past its last vertex there is no ground to lie on.
+    const std::uint32_t width = map.GetMapWidth(), height = map.GetMapHeight();
+    if (width == 0 || height == 0)
+        return;
+    const auto lastCell = [](float far, std::uint32_t cells) {
+        return static_cast<std::uint32_t>(std::min(far, static_cast<float>(cells - 1)));
+    };
     const auto firstI = static_cast<std::uint32_t>(std::max(x - radius, 0.0f));
-    const auto lastI = static_cast<std::uint32_t>(std::max(x + radius, 0.0f));
+    const auto lastI = lastCell(x + radius, width);
     const auto firstJ = static_cast<std::uint32_t>(std::max(z - radius, 0.0f));
-    const auto lastJ = static_cast<std::uint32_t>(std::max(z + radius, 0.0f));
+    const auto lastJ = lastCell(z + radius, height);
+    if (firstI > lastI || firstJ > lastJ)
+        return;
     const std::uint64_t cells = (std::uint64_t{lastI} - firstI + 1) * (std::uint64_t{lastJ} - firstJ + 1);
 
     const BatchKey key{decal.texture, static_cast<std::int32_t>(decal.blend)};
@@ -54,7 +63,9 @@ void CGeoEffectRenderer::AddDecal(const SDecalInstance& decal, const Framework::
     }
     Batch& batch = found->second;
 
-    const auto centreI = static_cast<std::uint32_t>(x + 0.5f), centreJ = static_cast<std::uint32_t>(z + 0.5f);
+    // The centre's vertex, the nearest one on the grid for a centre past the far sides.
+    const auto centreI = std::min(static_cast<std::uint32_t>(x + 0.5f), width);
+    const auto centreJ = std::min(static_cast<std::uint32_t>(z + 0.5f), height);
     using Framework::Collision::IFacade;
     const float ground = IFacade::ms_pInstance != nullptr
                              ? IFacade::ms_pInstance->GetHeight({static_cast<float>(centreI), static_cast<float>(centreJ)})

@@ -22,9 +22,10 @@ public:
         std::vector<std::uint16_t> indices;
     };
 
-    // The frame's decals on the map of the frame's map geometry. A decal outside the map (beyond
-    // one cell past its far sides), smaller than radius 0.1, or one that would carry its batch past
-    // the 65,536 vertices that 16-bit indices reach is left out.
+    // The frame's decals on the map of the frame's map geometry, each laid on the map's cells under
+    // its square (never past the map's last vertex). A decal outside the map (beyond one cell past
+    // its far sides), smaller than radius 0.1, with no cell on the map, or one that would carry its
+    // batch past the 65,536 vertices that 16-bit indices reach is left out.
     virtual void Update(const SFrameDescription& frame);
     // Draws the batches in key order.
     void Pass2() override;

@@ -75,6 +75,39 @@ std::string ConvertAscii(const std::string& text, char first, char last, int shi
     return result;
 }
 
+// One past the integer conversion that starts with the '%' at the offset, when it is well formed:
+// flags, then an optional width (not starting with 0), then an optional precision ('.' and its
+// digits), then one of d, i, u, x, X, o; '#' only with x, X and o; at most three digits of width
+// and precision together. npos for anything else (a size prefix, '*', flags after the width, a
+// second precision ...), which printf must never see.
+std::size_t IntegerConversionEnd(const std::string& format, std::size_t at)
+{
+    constexpr std::size_t kMostDigits = 3;
+    const auto digitsFrom = [&](std::size_t& i) {
+        std::size_t count = 0;
+        for (; i < format.size() && IsDigit(format[i]) != 0; ++i)
+            ++count;
+        return count;
+    };
+    std::size_t i = at + 1;
+    bool alternate = false;
+    for (; i < format.size() && std::string_view("-+ #0").find(format[i]) != std::string_view::npos; ++i)
+        alternate = alternate || format[i] == '#';
+    std::size_t digits = digitsFrom(i);
+    if (i < format.size() && format[i] == '.') {
+        ++i;
+        digits += digitsFrom(i);
+    }
+    if (i >= format.size() || digits > kMostDigits)
+        return std::string::npos;
+    const char conversion = format[i];
+    const bool integer = std::string_view("diuxXo").find(conversion) != std::string_view::npos;
+    const bool numbered = std::string_view("xXo").find(conversion) != std::string_view::npos;
+    if (!integer || (alternate && !numbered))
+        return std::string::npos;
+    return i + 1;
+}
+
 } // namespace
 
 int IsAlpha(int c)
@@ -224,14 +257,8 @@ void NullLog(const std::string& text) { NullLog(text.c_str()); }
 
 std::string FormatWithInteger(const std::string& format, std::int32_t value)
 {
-    // Only flags, a width and a precision (of at most kDigits digits together) may stand between
-    // '%' and an integer conversion: no size prefix, no '*', nothing that would read another
-    // argument or write a huge field.
-    constexpr std::size_t kDigits = 3;
-    constexpr std::string_view kBetween = "-+ #0123456789.";
-    constexpr std::string_view kInteger = "diuxXo";
     int conversions = 0;
-    int integers = 0;
+    bool wellFormed = true;
     for (std::size_t i = 0; i < format.size(); ++i) {
         if (format[i] != '%')
             continue;
@@ -240,15 +267,14 @@ std::string FormatWithInteger(const std::string& format, std::int32_t value)
             continue;
         }
         ++conversions;
-        std::size_t at = i + 1;
-        std::size_t digits = 0;
-        for (; at < format.size() && kBetween.find(format[at]) != std::string_view::npos; ++at)
-            digits += IsDigit(format[at]);
-        if (at < format.size() && kInteger.find(format[at]) != std::string_view::npos && digits <= kDigits)
-            ++integers;
-        i = at;
+        const std::size_t end = IntegerConversionEnd(format, i);
+        wellFormed = wellFormed && end != std::string::npos;
+        if (end == std::string::npos)
+            break;
+        i = end - 1;
     }
-    if (conversions != 1 || integers != 1)
+    // printf would stop at a NUL byte, before what was checked.
+    if (conversions != 1 || !wellFormed || format.find('\0') != std::string::npos)
         return format + " " + std::to_string(value);
     char buffer[1024];
 #pragma GCC diagnostic push

@@ -63,9 +63,10 @@ int CommonPrefixLength(const std::string& a, const std::string& b);
 // hook). A null text is ignored.
 void NullLog(const char* text);
 void NullLog(const std::string& text);
-// The format with the value put in when it holds exactly one integer conversion (flags, width
-// and precision of at most three digits together) and no other; else the format followed by a
-// blank and the value. No other format reaches printf.
+// The format with the value put in when it holds exactly one well-formed integer conversion (flags,
+// then a width, then a precision, of at most three digits together; '#' only with x, X and o) and
+// no other ("%%" stays a percent sign); else the format followed by a blank and the value. No
+// other format reaches printf.
 std::string FormatWithInteger(const std::string& format, std::int32_t value);
 // The format with the text put in when it holds exactly one plain "%s" and no other conversion
 // ("%%" stays a percent sign); else the format followed by a blank and the text.

@@ -12,9 +12,8 @@
 #include "module/driverkernel/data/factory/factory.h"
 #include "module/driverkernel/idriverkernel.h"
 #include "module/resmanager/resource.h"
-#include "module/system/message/eventlistener.h"
-#include "module/system/message/message.h"
 #include "tests/fuzz/harness/installation.h"
+#include "tests/support/message_drain.h"
 
 namespace Fuzz {
 
@@ -30,15 +29,6 @@ void ForEachLine(std::string_view input, Take take)
         start = end + 1;
     }
 }
-
-// Deletes what is posted to the kernel while it lives, so that a harness whose code posts
-// messages does not pile them up in the kernel's queue from input to input.
-class MessageDrain final : public IEventListener {
-public:
-    MessageDrain() { IDriverKernel::ms_pInstance->SetMsgSink(this); }
-    ~MessageDrain() override { IDriverKernel::ms_pInstance->SetMsgSink(nullptr); }
-    void Post(Framework::System::IMessage* message) override { delete message; }
-};
 
 // Loads the bytes as a data object of the type through the data factory, as the loader does with
 // a file's bytes; true when it loads. A loaded object that has a writer must save a file that

@@ -104,7 +104,14 @@ bool Run(std::string_view input)
         return false;
     const auto pick = static_cast<std::uint8_t>(input[0]);
     if (pick == 0) {
-        const std::string shown = Cmd::WaitEnter::FormatPosition(std::string(input.substr(1)), 42);
+        const std::string format(input.substr(1));
+        const std::string shown = Cmd::WaitEnter::FormatPosition(format, 42);
+        // The position is shown in the base of its conversion (or in decimal after the format),
+        // unless a very long format cuts it off.
+        const bool hasPosition = shown.find("42") != std::string::npos || shown.find("2a") != std::string::npos ||
+                                 shown.find("2A") != std::string::npos || shown.find("52") != std::string::npos;
+        if (!hasPosition && format.size() < 1000)
+            Fail("the queue position is not shown");
         return shown.find("42") != std::string::npos;
     }
     if (pick == 1)

@@ -43,6 +43,7 @@
 #include "module/modelcenter/model2/remotedoll/remotecontroller.h"
 #include "module/system/console/commandmsg.h"
 #include "module/system/console/console.h"
+#include "share/logicobject/article/factory/provider.h"
 #include "share/logicobject/support/sector/provider.h"
 #include "module/resmanager/resource/boneid.h"
 #include "module/resmanager/resource/units/property.h"
@@ -532,6 +533,7 @@ TEST_F(PCDressTest, SocketStonesOfOneKindMakeTheWeaponGlowWithThatKind)
 
 TEST_F(ActorFactoryTest, AnEnteredCharacterOpensWithItsLookNameAndId)
 {
+    Framework::Article::Factory::Provider articles;  // the character's articles, its action among them
     Framework::Creature::MiniPC::Factory characters;
     Model2::Event::EventHandler::EnterRecord record;
     record.dwActorId = 0x4242;
@@ -560,6 +562,7 @@ TEST_F(ActorFactoryTest, AnEnteredCharacterStartsWithoutPKValuesWhateverItsPoolO
 {
     // The enter packets carry no PK values: a character from the pool must not keep those that
     // the player who held the object before was given.
+    Framework::Article::Factory::Provider articles;
     Framework::Creature::MiniPC::Factory characters;
     Model2::Event::EventHandler::EnterRecord record;
     record.dwActorId = 0x4243;

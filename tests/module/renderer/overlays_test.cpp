@@ -58,7 +58,10 @@ TEST_F(DecalTest, ADecalCoversTheCellsUnderItsSquareOnTheVertexHeights)
         {{-0.5f, 10, 1}, 0},           // before the map
         {{65.5f, 10, 1}, 0},           // beyond one cell past the far side
         {{0.2f, 10, 1}, 2 * 3},        // columns 0..1, rows 9..11
-        {{64.5f, 10, 0.5f}, 2 * 2},    // one cell past the far side still counts
+        {{64.5f, 10, 1}, 1 * 3},       // one cell past the far side still counts, on the map's cells
+        {{64.5f, 10, 0.5f}, 0},        // nothing of it on the map
+        {{10, 65, 1.5f}, 4 * 1},       // columns 8..11, row 63
+        {{32, 32, 1e30f}, 64 * 64},    // the whole map, however large the square
     };
     for (const Case& c : cases) {
         const auto& batches = Decals({c.decal});
@@ -82,6 +85,21 @@ TEST_F(DecalTest, ADecalCoversTheCellsUnderItsSquareOnTheVertexHeights)
     EXPECT_EQ(highest, 2.0f);
     EXPECT_THAT(std::vector<std::uint16_t>(batch.indices.begin(), batch.indices.begin() + 12),
                 ElementsAre(0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7));
+}
+
+TEST_F(DecalTest, ADecalAtTheFarSidesLiesOnlyOnTheMapsVertices)
+{
+    for (const SDecalInstance& decal : {SDecalInstance{63.8f, 63.8f, 1.5f}, SDecalInstance{64.9f, 30, 2},
+                                        SDecalInstance{30, 64.9f, 2}, SDecalInstance{65, 65, 1.2f}}) {
+        const auto& batches = Decals({decal});
+        ASSERT_EQ(batches.size(), 1u) << decal.x << " " << decal.z;
+        for (const auto& vertex : batches.begin()->second.vertices) {
+            ASSERT_LE(vertex.x, 64.0f) << decal.x << " " << decal.z;
+            ASSERT_LE(vertex.z, 64.0f) << decal.x << " " << decal.z;
+            EXPECT_EQ(vertex.y,
+                      map->GetVertexHeight(static_cast<std::uint32_t>(vertex.x), static_cast<std::uint32_t>(vertex.z)));
+        }
+    }
 }
 
 TEST_F(DecalTest, ADecalOnABridgeLiesFlatJustAboveIt)
@@ -148,12 +166,12 @@ TEST_F(DecalTest, BatchesAreKeyedByTextureAndBlendAndTheAdditiveOneDrawsFirst)
 
 TEST_F(DecalTest, ADecalThatWouldCarryItsBatchPastSixteenBitIndicesIsLeftOut)
 {
-    // 96 x 96 cells of four vertices fit; a second such decal would need 73,728 vertices.
-    const auto& batches = Decals({{32, 32, 63}, {32, 32, 63}});
+    // Each decal covers the whole 64 x 64 map: four of them fill the 65,536 vertices exactly, a
+    // fifth would need 81,920.
+    const SDecalInstance whole{32, 32, 63};
+    const auto& batches = Decals({whole, whole, whole, whole, whole});
     ASSERT_EQ(batches.size(), 1u);
-    EXPECT_EQ(batches.begin()->second.vertices.size(), 96u * 96 * 4);
-    // 133 x 133 cells do not fit even alone.
-    EXPECT_TRUE(Decals({{32, 32, 100}}).empty());
+    EXPECT_EQ(batches.begin()->second.vertices.size(), 4u * 64 * 64 * 4);
 }
 
 TEST_F(SurfaceTest, ABoxIsOutlinedByItsFacesAroundItsCentreWhileTheSwitchIsOn)

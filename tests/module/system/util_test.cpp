@@ -791,4 +791,45 @@ TEST(UtilFormatWithText, PutsTheTextInOnlyForOnePlainString)
     EXPECT_EQ(Util::FormatWithText("%s", "50%"), "50%") << "the text is not read as a format";
 }
 
+TEST(UtilFormatWithInteger, PutsTheValueInOnlyForOneWellFormedIntegerConversion)
+{
+    const struct {
+        const char* format;
+        const char* expected;
+    } cases[] = {
+        {"Wait: %d", "Wait: 42"},
+        {"%-+5d|", "+42  |"},
+        {"%05u ahead (100%%)", "00042 ahead (100%)"},
+        {"%.3d", "042"},
+        {"%8.3i", "     042"},
+        {"%.d", "42"},
+        {"%#x %%", "0x2a %"},
+        {"%#o", "052"},
+        {"% X", "2A"},
+        {"no conversion", "no conversion 42"},
+        {"%d of %d", "%d of %d 42"},
+        {"%s", "%s 42"},
+        {"%ld", "%ld 42"},
+        {"%hhd", "%hhd 42"},
+        {"%*d", "%*d 42"},
+        {"%.*d", "%.*d 42"},
+        {"%1$d", "%1$d 42"},
+        {"%n", "%n 42"},
+        {"%.9999d", "%.9999d 42"},
+        {"%99.99d", "%99.99d 42"},
+        {"%5 d", "%5 d 42"},
+        {"%5-d", "%5-d 42"},
+        {"%9.9.9d", "%9.9.9d 42"},
+        {"%.5.d", "%.5.d 42"},
+        {"%#d", "%#d 42"},
+        {"%#u", "%#u 42"},
+        {"%5", "%5 42"},
+        {"100%", "100% 42"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Util::FormatWithInteger(c.format, 42), c.expected) << c.format;
+    EXPECT_EQ(Util::FormatWithInteger("%d", -7), "-7");
+    EXPECT_EQ(Util::FormatWithInteger(std::string("a\0%d", 4), 42), std::string("a\0%d 42", 7));
+}
+
 } // namespace

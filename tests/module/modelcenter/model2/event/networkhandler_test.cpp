@@ -164,6 +164,7 @@ protected:
     StandIn::Pool<Framework::Creature::IServant, StandIn::Servant> servants;
     StandIn::Pool<Framework::Creature::INPC, StandIn::NPC> npcs;
     Model2::Actor::Repository::Provider actors;
+    Framework::Article::Factory::Provider articles;  // the entering characters' articles, their action among them
     Framework::Creature::MiniPC::Factory characters;
     StandIn::Factory factory;
     ModelParts::Log log;
@@ -530,7 +531,6 @@ TEST_F(NetworkHandlerTest, AnotherPlayerEntersFromItsThreePacketsWithItsChatText
 
     // The same character again: reported, nothing made; its chat text and status effects still
     // show, but the statuses were the new character's: the live actor's icons stay as they are.
-    Framework::Article::Factory::Provider articles;
     Framework::Creature::MiniPC::Provider live;
     auto* icons = live.GetArticleOf<Framework::Article::IStatus::IList>();
     ASSERT_NE(icons, nullptr);
