@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "module/gamehandler/inven.h"
@@ -337,6 +338,30 @@ protected:
             KeepAtTheMonster();
         return false;
     }
+    // Notes the quest's count lines the chat shows now: the fight goes on between two polls of a
+    // busy machine (the player strikes the risen monster again on its own), so that a line may
+    // have scrolled on by the time its hog's step looks.
+    void NoteTheCounts()
+    {
+        for (int hog = 1; hog <= SampleData::kQuestHogs; ++hog) {
+            if (Screen().Shows(Counted(hog)))
+                m_Counted.insert(hog);
+        }
+    }
+    static std::string Counted(long hog)
+    {
+        return "Bramble hogs driven off: " + std::to_string(hog) + " of " + std::to_string(SampleData::kQuestHogs) + ".";
+    }
+    // A step's wait until the player has felled the monster the times, the chat has counted that
+    // many hogs, and the bar shows the experience of every kill so far.
+    bool HogCounted(long hog)
+    {
+        NoteTheCounts();
+        if (!Felled(hog) || m_Counted.count(static_cast<int>(hog)) == 0)
+            return false;
+        const auto kills = static_cast<std::uint32_t>(CountLogged(kMonsterDies));
+        return BarShows(Percent(kills * Demo::Fight::kMonsterExp, 1), 1);
+    }
     // Whether the line shows whole within the quest window's text box.
     bool InTheJournal(const std::string& text) const
     {
@@ -387,6 +412,7 @@ protected:
 
 private:
     int m_nPolls = 0;
+    std::set<int> m_Counted;  // the hogs whose count line the chat has shown
 };
 
 TEST_F(QuestWalk, TheQuestIsTakenItsHogsFelledReadInItsWindowHandedInAndItsExperienceShows)
@@ -407,26 +433,26 @@ TEST_F(QuestWalk, TheQuestIsTakenItsHogsFelledReadInItsWindowHandedInAndItsExper
     Then("the quest window closed", [] { return Shown(QuestWnd::kId, "quest_tree") == nullptr; });
 
     // The hogs: each one felled counts in the chat, and its experience moves the bar.
-    for (long hog = 1; hog <= SampleData::kQuestHogs; ++hog) {
-        const std::string counted = "Bramble hogs driven off: " + std::to_string(hog) + " of " + std::to_string(SampleData::kQuestHogs) + ".";
-        const std::uint32_t percent = Percent(static_cast<std::uint32_t>(hog) * Demo::Fight::kMonsterExp, 1);
-        Then("hog " + std::to_string(hog) + " felled and counted",
-             [this, hog, counted, percent] { return Felled(hog) && Screen().Shows(counted) && BarShows(percent, 1); });
-    }
+    for (long hog = 1; hog <= SampleData::kQuestHogs; ++hog)
+        Then("hog " + std::to_string(hog) + " felled and counted", [this, hog] { return HogCounted(hog); });
 
     // The quest window: the step done, its journal counting the three hogs.
     Then("the quest read in its window", [this] { return ReadTheQuest(); }, [this] { Mark(); });
     ThenCapture("world-quest", [this] { return MarkedFor(std::chrono::milliseconds(200)) && ReadTheQuest(); });
 
-    // Handed in: the pay's experience passes the first level.
+    // Handed in: the pay's experience passes the first level. The player may have felled the
+    // monster more than three times (it goes on striking a monster that rises beside it), each
+    // kill's experience counted.
     Then("the quest handed in", [this] { return HandIn(); });
-    constexpr std::uint32_t earned = SampleData::kQuestHogs * Demo::Fight::kMonsterExp + SampleData::kQuestExp;
-    static_assert(earned >= SampleData::LevelExp(1) && earned - SampleData::LevelExp(1) < SampleData::LevelExp(2),
+    constexpr std::uint32_t least = SampleData::kQuestHogs * Demo::Fight::kMonsterExp + SampleData::kQuestExp;
+    static_assert(least >= SampleData::LevelExp(1) && least - SampleData::LevelExp(1) < SampleData::LevelExp(2),
                   "the quest's pay passes one level");
     Then("the experience and the new level", [this] {
+        const std::uint32_t earned =
+            static_cast<std::uint32_t>(CountLogged(kMonsterDies)) * Demo::Fight::kMonsterExp + SampleData::kQuestExp;
         return !Fallen() && Screen().Shows("[You gain " + std::to_string(SampleData::kQuestExp) + " Exp]") &&
-               Screen().Shows("You have reached a new level!") && BarShows(Percent(earned - SampleData::LevelExp(1), 2), 2) &&
-               game.GetWorld().player.level == 2;
+               Screen().Shows("You have reached a new level!") && game.GetWorld().player.level == 2 &&
+               BarShows(Percent(earned - SampleData::LevelExp(1), 2), 2);
     });
     LeaveAndCheck();
     ExpectAnswered();
