@@ -316,6 +316,7 @@ protected:
     static constexpr const char* kJournalCount = "Hogs felled: 3 of 3.";
     static constexpr const char* kJournalStart = "Old Brannock of Greenfold asks you to";
     static constexpr const char* kQuestButton = "Quest";  // the game bar's
+    static constexpr const char* kViewButton = "View";    // the game bar's camera button
     static constexpr const char* kMonsterDies = "it dies";
     static constexpr const char* kMonsterRises = "the monster rises again";
     // How many polls a step that acts on its own waits between two acts.
@@ -335,6 +336,7 @@ protected:
         const ShownText* rise = Screen().Where(kRiseAgain);
         if (rise == nullptr)
             return false;
+        m_bViewSet = false;
         if (Pace())
             ClickOn(rise);
         return true;
@@ -419,14 +421,27 @@ protected:
             ClickOn(thanks);
         else if (Screen().Shows(kGreeting, Match::kLineStart) && Screen().Where(kQuestTitle) != nullptr)
             ClickOn(Screen().Where(kQuestTitle));
-        else if (const std::optional<ShownText> plate = NamePlate(); plate.has_value() && ClearOf(*plate, {kMonsterName}))
-            m_pPlayer->Click(plate->MiddleX(), BodyY(*plate));
+        else if (const std::optional<ShownText> plate = NamePlate()) {
+            if (ClearOf(*plate, {kMonsterName}))
+                m_pPlayer->Click(plate->MiddleX(), BodyY(*plate));
+        } else if (PlayerStands()) {
+            // The NPC stands out of sight (the player rose at the start, the camera turned): the
+            // bar's camera button looks along the row the NPC stands on, and the player walks
+            // toward it, down and to the right of the figure.
+            if (!m_bViewSet) {
+                ClickOn(Screen().Where(kViewButton));
+                m_bViewSet = true;
+            } else {
+                m_pPlayer->Click(kScreenWidth / 2 + kScreenWidth / 4, kScreenHeight / 2 + kScreenHeight / 6);
+            }
+        }
         return false;
     }
 
 private:
     int m_nPolls = 0;
     std::set<int> m_Counted;  // the hogs whose count line the chat has shown
+    bool m_bViewSet = false;  // whether the camera was set back since the player last rose
 };
 
 TEST_F(QuestWalk, TheQuestIsTakenItsHogsFelledReadInItsWindowHandedInAndItsExperienceShows)
