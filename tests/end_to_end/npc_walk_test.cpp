@@ -1,21 +1,25 @@
 // The walks to the NPC: talking to it by a click, its quest taken, counted and paid, its shop's
 // purchase and sale changing the money, and its teleport to the stage field; its storage, repair
-// and upgrade.
+// and upgrade; and its quest played through: the hogs felled in the fight, the quest read in the
+// quest window, handed in, and its experience on the bar.
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "module/gamehandler/inven.h"
 #include "module/gamehandler/upgrade.h"
+#include "fight_walk.h"
 #include "module/uihandler/handler/common/invenwnd.h"
+#include "module/uihandler/handler/common/questwnd.h"
 #include "module/uihandler/handler/common/repairwnd.h"
 #include "module/uihandler/handler/common/storagewnd.h"
 #include "module/uihandler/handler/common/upgradewnd.h"
 #include "platform/input.h"
 #include "sampledata.h"
-#include "world_walk.h"
+#include "tools/demo/features/combat.h"
 
 // The names stand in a namespace of their own: the folder's tests are compiled together.
 namespace NpcWalkSteps {
@@ -24,6 +28,7 @@ namespace {
 
 using EndToEnd::ShownText;
 using Framework::UIHandler::Handler::Common::InvenWnd;
+using Framework::UIHandler::Handler::Common::QuestWnd;
 using Framework::UIHandler::Handler::Common::RepairWnd;
 using Framework::UIHandler::Handler::Common::StorageWnd;
 using Framework::UIHandler::Handler::Common::UpgradeWnd;
@@ -56,7 +61,7 @@ constexpr int kScreenHeight = 768;
 constexpr std::int32_t kStoreWindow = 9;
 constexpr const char* kGoods = "slotitemlist";
 
-class NpcWalk : public EndToEnd::WorldWalk {
+class NpcWalk : public EndToEnd::FightWalk {
 protected:
     // Queues the click on the NPC's body that talks to it, and the wait for its menu. The click
     // waits while the monster, who strolls past the NPC, stands near its body (a click that met
@@ -294,6 +299,192 @@ TEST_F(NpcServicesWalk, TheNpcKeepsItemsAndCoinsRepairsAndImproves)
     Then("the picture taken", [] { return true; }, [this] { ClickOn(Shown(UpgradeWnd::kId, "btn_exit")); });
     Then("the upgrade closed", [] { return Shown(UpgradeWnd::kId, "btn_exit") == nullptr; });
     LeaveAndCheck();
+}
+
+// The quest as a person plays it: taken at the NPC, which opens the quest window with it; its
+// hogs felled in the fight, each counted in the chat and on the experience bar; the quest read in
+// the quest window, its step done and its journal counting the hogs; handed in at the NPC, whose
+// pay takes the player past the first level. The monster rises a while after each fall and goes
+// for the player who felled it, who may fall and rise again: the steps after the first fight
+// rise again when the player has fallen and do what is left to do.
+class QuestWalk : public NpcWalk {
+protected:
+    static constexpr const char* kFallen = "You have fallen.";
+    static constexpr const char* kRiseAgain = "Rise again";
+    static constexpr const char* kGroupTitle = "Greenfold's troubles";
+    static constexpr const char* kStepDone = "Hogs in the fields (report back)";
+    static constexpr const char* kJournalCount = "Hogs felled: 3 of 3.";
+    static constexpr const char* kJournalStart = "Old Brannock of Greenfold asks you to";
+    static constexpr const char* kQuestButton = "Quest";  // the game bar's
+    static constexpr const char* kViewButton = "View";    // the game bar's camera button
+    static constexpr const char* kMonsterDies = "it dies";
+    static constexpr const char* kMonsterRises = "the monster rises again";
+    // How many polls a step that acts on its own waits between two acts.
+    static constexpr int kPollsAnAct = 60;
+
+    // The bar's experience ("EXP <percent>%") and level ("Lv.<level>").
+    bool BarShows(std::uint32_t percent, int level) const
+    {
+        return Screen().Shows("EXP " + std::to_string(percent) + "%") && Screen().Shows("Lv." + std::to_string(level));
+    }
+    // The bar's percentage of the experience toward the next level at the level.
+    static constexpr std::uint32_t Percent(std::uint32_t exp, std::uint16_t level) { return exp * 100 / SampleData::LevelExp(level); }
+    // Whether the monster has felled the player: the death window shows, and its button is
+    // clicked (now and then, while it shows).
+    bool Fallen()
+    {
+        const ShownText* rise = Screen().Where(kRiseAgain);
+        if (rise == nullptr)
+            return false;
+        m_bViewSet = false;
+        if (Pace())
+            ClickOn(rise);
+        return true;
+    }
+    // Whether a step that acts on its own acts at this poll: no input waits, and it has not acted
+    // for a while.
+    bool Pace() { return !m_pPlayer->Busy() && m_nPolls++ % kPollsAnAct == 0; }
+    // A step's wait until the player has felled the monster the times: once it has risen from
+    // its last fall, it is struck (clicked now and then as it may walk); a fallen player rises.
+    bool Felled(long times)
+    {
+        if (CountLogged(kMonsterDies) >= times)
+            return true;
+        if (!Fallen() && CountLogged(kMonsterRises) >= times - 1)
+            KeepAtTheMonster();
+        return false;
+    }
+    // Notes the quest's count lines the chat shows now: the fight goes on between two polls of a
+    // busy machine (the player strikes the risen monster again on its own), so that a line may
+    // have scrolled on by the time its hog's step looks.
+    void NoteTheCounts()
+    {
+        for (int hog = 1; hog <= SampleData::kQuestHogs; ++hog) {
+            if (Screen().Shows(Counted(hog)))
+                m_Counted.insert(hog);
+        }
+    }
+    static std::string Counted(long hog)
+    {
+        return "Bramble hogs driven off: " + std::to_string(hog) + " of " + std::to_string(SampleData::kQuestHogs) + ".";
+    }
+    // A step's wait until the player has felled the monster the times, the chat has counted that
+    // many hogs, and the bar shows the experience of every kill so far.
+    bool HogCounted(long hog)
+    {
+        NoteTheCounts();
+        if (!Felled(hog) || m_Counted.count(static_cast<int>(hog)) == 0)
+            return false;
+        const auto kills = static_cast<std::uint32_t>(CountLogged(kMonsterDies));
+        return BarShows(Percent(kills * Demo::Fight::kMonsterExp, 1), 1);
+    }
+    // Whether the line shows whole within the quest window's text box.
+    bool InTheJournal(const std::string& text) const
+    {
+        const ShownText* line = Screen().Where(text);
+        const auto* box = Shown(QuestWnd::kId, "textbox");
+        return line != nullptr && box != nullptr && !line->Cut() && line->rect.left >= box->GetState().clip.left &&
+               line->rect.right <= box->GetState().clip.right;
+    }
+    // A step's wait until the quest window shows the quest with its step done and its journal:
+    // the bar's button opens the window and the step is chosen.
+    bool ReadTheQuest()
+    {
+        if (Fallen())
+            return false;
+        const bool open = Shown(QuestWnd::kId, "quest_tree") != nullptr;
+        const ShownText* step = Screen().Where(kStepDone);
+        if (open && step != nullptr && !step->Cut() && Screen().Shows(kGroupTitle) && InTheJournal(kJournalStart) &&
+            InTheJournal(kJournalCount))
+            return true;
+        if (!Pace())
+            return false;
+        if (!open)
+            ClickOn(Screen().Where(kQuestButton));
+        else if (step != nullptr)
+            ClickOn(step);
+        return false;
+    }
+    // A step's wait until the quest is handed in: the quest window closed, the NPC talked to, the
+    // quest chosen in its menu and its report answered.
+    bool HandIn()
+    {
+        if (Fallen())
+            return false;
+        if (Screen().Shows("Quest done."))
+            return true;
+        if (!Pace())
+            return false;
+        if (const auto* close = Shown(QuestWnd::kId, "btn_exit"))
+            ClickOn(close);
+        else if (const ShownText* thanks = Screen().Where(kThanks); thanks != nullptr && Screen().Shows("The fields are quiet again."))
+            ClickOn(thanks);
+        else if (Screen().Shows(kGreeting, Match::kLineStart) && Screen().Where(kQuestTitle) != nullptr)
+            ClickOn(Screen().Where(kQuestTitle));
+        else if (const std::optional<ShownText> plate = NamePlate()) {
+            if (ClearOf(*plate, {kMonsterName}))
+                m_pPlayer->Click(plate->MiddleX(), BodyY(*plate));
+        } else if (PlayerStands()) {
+            // The NPC stands out of sight (the player rose at the start, the camera turned): the
+            // bar's camera button looks along the row the NPC stands on, and the player walks
+            // toward it, down and to the right of the figure.
+            if (!m_bViewSet) {
+                ClickOn(Screen().Where(kViewButton));
+                m_bViewSet = true;
+            } else {
+                m_pPlayer->Click(kScreenWidth / 2 + kScreenWidth / 4, kScreenHeight / 2 + kScreenHeight / 6);
+            }
+        }
+        return false;
+    }
+
+private:
+    int m_nPolls = 0;
+    std::set<int> m_Counted;  // the hogs whose count line the chat has shown
+    bool m_bViewSet = false;  // whether the camera was set back since the player last rose
+};
+
+TEST_F(QuestWalk, TheQuestIsTakenItsHogsFelledReadInItsWindowHandedInAndItsExperienceShows)
+{
+    ThenEnterTheWorld();
+    Then("the bar's experience and level", [this] { return BarShows(0, 1); });
+
+    // Taken: the quest window opens with the quest, its title and its step under way.
+    ThenTalk("the quest");
+    ThenClick(kQuestTitle);
+    ThenClick(kAccept, Match::kLine, [this] { return Screen().Shows("Bramble hogs trample the fields."); });
+    Then("the quest in the quest window",
+         [this] {
+             return Sent(0x050F0008) && Screen().Shows("Quest taken.") && Shown(QuestWnd::kId, "quest_tree") != nullptr &&
+                    Screen().Shows(kGroupTitle) && Screen().Shows(kQuestTitle);
+         },
+         [this] { ClickOn(Shown(QuestWnd::kId, "btn_exit")); });
+    Then("the quest window closed", [] { return Shown(QuestWnd::kId, "quest_tree") == nullptr; });
+
+    // The hogs: each one felled counts in the chat, and its experience moves the bar.
+    for (long hog = 1; hog <= SampleData::kQuestHogs; ++hog)
+        Then("hog " + std::to_string(hog) + " felled and counted", [this, hog] { return HogCounted(hog); });
+
+    // The quest window: the step done, its journal counting the three hogs.
+    Then("the quest read in its window", [this] { return ReadTheQuest(); }, [this] { Mark(); });
+    ThenCapture("world-quest", [this] { return MarkedFor(std::chrono::milliseconds(200)) && ReadTheQuest(); });
+
+    // Handed in: the pay's experience passes the first level. The player may have felled the
+    // monster more than three times (it goes on striking a monster that rises beside it), each
+    // kill's experience counted.
+    Then("the quest handed in", [this] { return HandIn(); });
+    constexpr std::uint32_t least = SampleData::kQuestHogs * Demo::Fight::kMonsterExp + SampleData::kQuestExp;
+    static_assert(least >= SampleData::LevelExp(1) && least - SampleData::LevelExp(1) < SampleData::LevelExp(2),
+                  "the quest's pay passes one level");
+    Then("the experience and the new level", [this] {
+        const std::uint32_t earned =
+            static_cast<std::uint32_t>(CountLogged(kMonsterDies)) * Demo::Fight::kMonsterExp + SampleData::kQuestExp;
+        return !Fallen() && Screen().Shows("[You gain " + std::to_string(SampleData::kQuestExp) + " Exp]") &&
+               Screen().Shows("You have reached a new level!") && game.GetWorld().player.level == 2 &&
+               BarShows(Percent(earned - SampleData::LevelExp(1), 2), 2);
+    });
+    LeaveAndCheck();
+    ExpectAnswered();
 }
 
 } // namespace

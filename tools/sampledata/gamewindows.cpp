@@ -584,10 +584,20 @@ std::string QuestWindow(Captions& captions)
     // The first tab lists the quests under way and the third the finished ones; the second has no
     // list of its own, so the layout leaves it out.
     quest.Button("tab_quest_1", 10, 26, 68, 22, "Current").Button("tab_quest_3", 80, 26, 68, 22, "Done");
-    quest.Open("treectrl", "quest_tree", 10, 52, 200, 330, "nodeheight 20");
-    AddScroll(quest, "quest_tree", 184, 330);
+    // The tree's lines: a title in the headings' colour right of its plus or minus, its steps
+    // below it set in, each in the colour of its state (under way, not yet open, done but not
+    // reported, passed); the chosen line on the checked button's picture.
+    const auto line = [](const char* state, int left, const char* color) {
+        return std::string("<title> state ") + state + " position " + std::to_string(left) + " 2 color " + color + " </title> ";
+    };
+    quest.Open("treectrl", "quest_tree", 10, 52, 230, 330,
+               "nodeheight 20 nodewidth 212 offset 20 btnsize 12 " + LayoutText::Picture("tree", 0, "plus") + " " +
+                   LayoutText::Picture("tree", 1, "minus") + " " + LayoutText::Picture("btn", 5, "check") + " " +
+                   line("head", 2, "ffffe0a0") + line("sub", 12, "ffe8e8e8") + line("unknown", 12, "ff9a9a9a") +
+                   line("finish", 12, "ffa8f0a8") + line("complete", 12, "ff9ab0c8") + line("over", 2, "ffffffc0"));
+    AddScroll(quest, "quest_tree", 214, 330);
     quest.Close()
-        .Add("textbox", "textbox", 220, 52, 290, 300, "margin 6 6 color ffe8e8e8 " + LayoutText::Picture("wnd", 0))
+        .Add("textbox", "textbox", 250, 52, 260, 300, "margin 6 6 color ffe8e8e8 " + LayoutText::Picture("wnd", 0))
         .Button("btn_cancel", 400, 360, 110, 24, "Give up");
     return quest.Text();
 }
@@ -943,12 +953,15 @@ constexpr Box kBoxes[] = {
 };
 
 // The texts the game windows read from the text table, in a file of their own: the restored
-// health and mana lines (category 40, codes 1 and 2), the heads-up bar's tool-tips (7 to 14) and
-// the belt's use (24), the action names (50) and the servant's commands (400).
+// health and mana lines (category 40, codes 1 and 2), the experience gained (3, followed by the
+// amount and " Exp]") and the level reached (4), the heads-up bar's tool-tips (7 to 14) and the
+// belt's use (24), the action names (50) and the servant's commands (400).
 std::string WindowTexts()
 {
     return StringCategory(40, {{1, "Your health is restored."},
                                {2, "Your mana is restored."},
+                               {3, "[You gain "},
+                               {4, "You have reached a new level!"},
                                {7, "Character (C)"},
                                {8, "Quests (Q)"},
                                {9, "Bag (I)"},

@@ -76,6 +76,12 @@ constexpr ClassPoints ClassPointsAt(std::uint8_t classId, std::uint16_t level, s
             base.mp + level * hundredths(growth.mpPerLevel) / 100 + spr * hundredths(growth.mpPerSpr) / 100,
             static_cast<float>(hundredths(growth.hpPerSecond)) * 0.01f, static_cast<float>(hundredths(growth.mpPerSecond)) * 0.01f};
 }
+// The level table: the experience that passes each of the levels 1 to kLevelRows (spent as the
+// level passes); 0 for a level the table lacks. And the stat points each level passed gives (a
+// game constant).
+inline constexpr std::uint16_t kLevelRows = 9;
+constexpr std::uint32_t LevelExp(std::uint16_t level) { return level >= 1 && level <= kLevelRows ? 300u * level : 0u; }
+inline constexpr std::uint16_t kStatPointsPerLevel = 5;
 // The map the game starts on; the second map, which the NPC's journey leads to; and the character
 // screens' stage: the second map's ground under a camera of its own.
 inline constexpr std::uint16_t kStartMap = 1;
@@ -258,7 +264,9 @@ struct NpcJob {
 inline constexpr std::uint8_t kShopJob = 0, kQuestJob = 1, kStorageJob = 2, kRepairJob = 3, kUpgradeJob = 5,
                               kTeleportJob = 6;
 inline constexpr std::uint16_t kShopIndex = 1;
-inline constexpr std::uint16_t kQuestIndex = 1;
+// The NPC's quest, a step of the title the quest window lists it under.
+inline constexpr std::uint16_t kQuestGroup = 1;
+inline constexpr std::uint16_t kQuestIndex = 2;
 inline constexpr std::uint16_t kTeleportIndex = 1;
 inline constexpr NpcJob kNpcJobs[] = {{kQuestJob, kQuestIndex}, {kShopJob, kShopIndex}, {kStorageJob, 0},
                                       {kRepairJob, 0},          {kUpgradeJob, 0},       {kTeleportJob, kTeleportIndex}};
@@ -280,11 +288,12 @@ inline constexpr ShopGood kShopGoods[] = {{kItemPotion, 5}, {kItemTemperStone, 1
 inline constexpr std::uint32_t kStorageCostPerUnit = 10;
 // The quest the NPC gives: its dialogue's texts by message index (the offer, its two answers, the
 // line each driven-off hog gives, the words while it runs, the report and its answer), the hogs
-// it asks for and the money it pays.
+// it asks for, and the money and experience it pays.
 inline constexpr std::uint16_t kQuestOffer = 1, kQuestAccept = 2, kQuestDecline = 3, kQuestCountLine = 4,
                                kQuestWaiting = 5, kQuestReport = 6, kQuestReward = 7;
 inline constexpr std::uint8_t kQuestHogs = 3;
 inline constexpr std::uint32_t kQuestPay = 150;
+inline constexpr std::uint32_t kQuestExp = 390;
 // The places of the maps (the location table), and the teleport's one destination: the place it
 // takes the player to, and its cost.
 struct Place {

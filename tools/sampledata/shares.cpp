@@ -95,10 +95,15 @@ void AddItemTables(Files& files)
 void AddQuestTables(Files& files)
 {
     const std::string quest = std::to_string(kQuest);
-    // The quest is a title of its own, named by text 8 (the menu's answer).
-    constexpr std::uint16_t kTitle = 8;
-    files["Data/share/Quest/questtable.csv"] =
-        Rows({{"Index", "Group", "A", "B", "C"}, {quest, quest, std::to_string(kTitle), "0", "0"}});
+    const std::string group = std::to_string(kQuestGroup);
+    // The title row (a title is its own group) names the quest window's entry; the quest, a step
+    // of it, names its menu answer and its step (text 8), its journal while it runs (9) and what
+    // the finished list tells of it (10). The title's name lies in the title's own text category.
+    // The quest window's texts break their own lines.
+    constexpr std::uint16_t kGroupName = 1, kTitle = 8, kJournal = 9, kFinished = 10;
+    files["Data/share/Quest/questtable.csv"] = Rows({{"Index", "Group", "A", "B", "C"},
+                                                    {group, group, std::to_string(kGroupName), "0", "0"},
+                                                    {quest, group, std::to_string(kTitle), std::to_string(kJournal), std::to_string(kFinished)}});
     files["Data/share/Quest/QuestFileList.csv"] = Rows({{"Number", "File"}, {quest, "hogs.csv"}});
     // Each text: its message index, its text's code (the same) and the answers it links: the
     // offer links its two answers, the report its one.
@@ -117,15 +122,19 @@ void AddQuestTables(Files& files)
                                                text(kQuestReport, kQuestReward),
                                                text(kQuestReward)});
     const std::string hogs = std::to_string(kQuestHogs);
-    files["Data/string/quest.txt"] = StringCategory(
-        kQuest, {{kQuestOffer, "Bramble hogs trample the fields.\\Will you drive off " + hogs + " of them?"},
-                 {kQuestAccept, "I will."},
-                 {kQuestDecline, "Not now."},
-                 {kQuestCountLine, "Bramble hogs driven off: <COUNT0> of " + hogs + "."},
-                 {kQuestWaiting, "The hogs still trample my fields."},
-                 {kQuestReport, "The fields are quiet again.\\Take this for your trouble."},
-                 {kQuestReward, "Thank you."},
-                 {kTitle, "Hogs in the fields"}});
+    files["Data/string/quest.txt"] =
+        StringCategory(kQuestGroup, {{kGroupName, "Greenfold's troubles"}}) +
+        StringCategory(kQuest, {{kQuestOffer, "Bramble hogs trample the fields.\\Will you drive off " + hogs + " of them?"},
+                                {kQuestAccept, "I will."},
+                                {kQuestDecline, "Not now."},
+                                {kQuestCountLine, "Bramble hogs driven off: <COUNT0> of " + hogs + "."},
+                                {kQuestWaiting, "The hogs still trample my fields."},
+                                {kQuestReport, "The fields are quiet again.\\Take this for your trouble."},
+                                {kQuestReward, "Thank you."},
+                                {kTitle, "Hogs in the fields"},
+                                {kJournal, "Old Brannock of Greenfold asks you to\\drive the bramble hogs off his fields,\\"
+                                           "then to come back to him.\\Hogs felled: <COUNT0> of " + hogs + "."},
+                                {kFinished, "You drove the bramble hogs off Old\\Brannock's fields, and he paid you well."}});
 }
 
 void AddStatusTables(Files& files)

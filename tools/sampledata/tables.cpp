@@ -45,7 +45,7 @@ const std::pair<const char*, const char*> kFolders[] = {
 
 // The game constants of "formula.ini", by name: the program's own defaults.
 const std::pair<const char*, const char*> kConstants[] = {
-    {"wMaxLevel", "150"}, {"wMinLevelToLoseExp", "0"}, {"byStatPointPerLevel", "5"},
+    {"wMaxLevel", "150"}, {"wMinLevelToLoseExp", "0"},
     {"wDropMaxDistance", "150"}, {"fItemRatio", "0.5"}, {"fPCDamageRatio", "1.0"}, {"fPCDefenseRatio", "1.0"},
     {"fMonAttDamageRatio", "1.0"}, {"fMonAttRatingRatio", "1.0"}, {"fMonDefRatio", "1.0"},
     {"fMonEXPRatio", "1.0"}, {"fMonMoneyRatio", "1.0"}, {"byMaxItemLevel", "10"}, {"byHPRecoveryFactor", "35"},
@@ -210,8 +210,8 @@ void AddTables(Files& files, const Ports& ports, Layout layout)
     files["Data/share/PC/PCClass.csv"] = ClassSheet();
     SheetWriter levels;
     levels.Row({"Level", "Exp"});
-    for (int level = 1; level <= 9; ++level)
-        levels.Row({std::to_string(level), std::to_string(300 * level)});
+    for (std::uint16_t level = 1; level <= kLevelRows; ++level)
+        levels.Row({std::to_string(level), std::to_string(LevelExp(level))});
     files["Data/share/PC/exp.csv"] = levels.Text();
     files["Data/share/maplist.csv"] = SheetWriter()
                                           .Row(std::vector<std::string>(33, "Title"))
@@ -224,6 +224,7 @@ void AddTables(Files& files, const Ports& ports, Layout layout)
     SheetWriter constants;
     for (const auto& [name, value] : kConstants)
         constants.Row({name, value});
+    constants.Row({"byStatPointPerLevel", std::to_string(kStatPointsPerLevel)});
     files["Data/share/formula.ini"] = constants.Text();
 
     // The login screen's sound and the maps'.
@@ -239,7 +240,8 @@ void AddTables(Files& files, const Ports& ports, Layout layout)
     // The character screens' texts: the creation's refusals (an empty name, a forbidden word, a
     // name of the wrong letters or length, then the server's answers -1, -2, -3, -11 and -12), the
     // deletion's question, the class names of the character list, a full channel's mark, the word
-    // that confirms a deletion and the queue's place before entering the game.
+    // that confirms a deletion, the mark of a quest step done but not yet reported (after its name
+    // in the quest window) and the queue's place before entering the game.
     files["Data/string/normal.txt"] = StringCategory(30, {{0x01, "Please enter a name."},
                                                           {0x02, "A name may not contain \"%s\"."},
                                                           {0x03, "A name has 4 to 24 letters (A-Z) or digits."},
@@ -255,6 +257,7 @@ void AddTables(Files& files, const Ports& ports, Layout layout)
                                                           {0x0F, kClassNames[3]},
                                                           {0x1A, " (full)"},
                                                           {0x1B, "delete"},
+                                                          {0x1C, " (report back)"},
                                                           {0x1D, "Waiting to enter: you are number %d."}});
     // The connection flow's messages (connecting, logging in, leaving, the age rating, a missing or
     // lost server), and the refusal to change what the character wears while it acts.

@@ -133,6 +133,15 @@ std::string PartsAtlas(std::vector<Picture>& pictures)
     canvas.Frame({148, 4, 8, 8}, 0xFF70E070u, 0xFF40A040u, 1);
     add("check", 0, {128, 0, 16, 16});
     add("check", 1, {144, 0, 16, 16});
+    // The quest tree's buttons that open a title (a plus) and close it (a minus).
+    for (std::uint32_t i = 0; i < 2; ++i) {
+        const Part part{128 + i * 12, 24, 12, 12};
+        canvas.Frame(part, 0xFF202830u, 0xFFB0C0D0u, 1);
+        canvas.Frame({part.x + 3, part.y + 5, 6, 2}, 0xFFE8E8E8u, 0xFFE8E8E8u, 0);
+        if (i == 0)
+            canvas.Frame({part.x + 5, part.y + 3, 2, 6}, 0xFFE8E8E8u, 0xFFE8E8E8u, 0);
+        add("tree", static_cast<int>(i), part);
+    }
     // The tool-tip's frame in nine pieces (row x 3 + column), each the part of one framed square
     // that holds its own edges, drawn in nine parts so that the edges keep their width.
     canvas.Frame({160, 0, 16, 16}, 0xE8101820u, 0xFFD0C080u, 1);

@@ -185,15 +185,20 @@ TEST_F(CombatTest, BlowsBringTheMonsterDownItsLootDropsItsBodyLeavesAndItRisesWh
     EXPECT_NEAR(Where(hurt).fX, kSpawnX, 0.01f);
     EXPECT_NEAR(Where(hurt).fY, kSpawnY, 0.01f);
 
-    // The blows go on until its HP runs out: the last is its death by the player's hand, the
-    // listeners hear of the kill and its loot lies where it fell.
+    // The blows go on until its HP runs out: the last is its death by the player's hand, which
+    // gives the player the kill's experience; the listeners hear of the kill and its loot lies
+    // where it fell.
     sent.clear();
     const int blows = (SampleData::kMonsterHitPoints + Demo::Fight::kBlowDamage - 1) / Demo::Fight::kBlowDamage;
     for (int blow = 1; blow < blows; ++blow)
         Ask(Melee(kPlayer, kMonster));
-    ASSERT_EQ(Opcodes().back(), Demo::Battle::kDeath);
+    ASSERT_GE(sent.size(), 2u);
+    ASSERT_EQ(Opcodes()[sent.size() - 2], Demo::Battle::kDeath);
+    EXPECT_EQ(Opcodes().back(), POINTPACKETS::SN_Experience);
+    EXPECT_EQ(Network::GetU32(sent.back(), 16), Demo::Fight::kMonsterExp);
+    EXPECT_EQ(world.player.exp, Demo::Fight::kMonsterExp);
     EXPECT_EQ(Sent(Demo::Battle::kKnockDown).size(), static_cast<std::size_t>(blows - 2));
-    const Network::PacketBuffer death = sent.back();
+    const Network::PacketBuffer death = sent[sent.size() - 2];
     EXPECT_EQ(Header::GetLength(death), Demo::Battle::kDeathLength);
     EXPECT_EQ(Network::GetU32(death, 16), kPlayer);
     EXPECT_EQ(Network::GetU32(death, 24), kMonster);
@@ -449,6 +454,52 @@ TEST_F(CombatTest, TheClassSkillIsTaughtOnceAndGrowsForItsPoints)
         EXPECT_EQ(world.player.skills.count(c.index) != 0 ? world.player.skills.at(c.index) : 0, c.level) << c.index;
     }
     EXPECT_EQ(world.player.skillPoints, Demo::kStartSkillPoints - 2);
+}
+
+// Experience raises the level as the client's level table does: each level passed spends the
+// experience it asks, gives its stat points and a skill point, and fills HP and MP to the
+// maxima of the new level; the client hears the gain and, once the level rose, the level-up.
+TEST_F(CombatTest, ExperiencePassesLevelsAsTheClientReckonsThem)
+{
+    std::vector<std::uint16_t> leveled;
+    world.leveled.push_back([&leveled](std::uint16_t levels) { leveled.push_back(levels); });
+    world.player.level = 1;
+    world.player.hp = 1;
+    const std::uint16_t stats = world.player.statPoints;
+    const std::uint16_t points = skills.Points();
+    struct Case {
+        std::uint32_t gain;
+        std::uint16_t level;  // afterwards
+        std::uint32_t exp;    // left toward the next level
+    };
+    const Case cases[] = {{100, 1, 100},
+                          {SampleData::LevelExp(1) - 100 - 1, 1, SampleData::LevelExp(1) - 1},
+                          {1 + SampleData::LevelExp(2) + 5, 3, 5}};  // two levels at once
+    for (const Case& c : cases) {
+        sent.clear();
+        world.GainExp(c.gain);
+        EXPECT_EQ(world.player.level, c.level) << c.gain;
+        EXPECT_EQ(world.player.exp, c.exp) << c.gain;
+        ASSERT_FALSE(Sent(POINTPACKETS::SN_Experience).empty()) << c.gain;
+        EXPECT_EQ(Opcodes()[0], POINTPACKETS::SN_Experience);
+        EXPECT_EQ(Network::GetU32(sent[0], 16), c.gain);
+        EXPECT_EQ(Sent(POINTPACKETS::SN_LevelUp).size(), c.level > 1 ? 1u : 0u) << c.gain;
+    }
+    EXPECT_EQ(Network::GetU32(Sent(POINTPACKETS::SN_LevelUp)[0], 16), kPlayer);
+    EXPECT_THAT(leveled, ElementsAre(2));
+    EXPECT_EQ(world.player.statPoints, stats + 2 * SampleData::kStatPointsPerLevel);
+    EXPECT_EQ(skills.Points(), points + 2);
+    const SampleData::ClassPoints maxima = SampleData::ClassPointsAt(2, 3, world.player.stats[2], world.player.stats[3]);
+    EXPECT_EQ(world.player.maxHp, maxima.maxHp);
+    EXPECT_EQ(world.player.hp, maxima.maxHp);
+    EXPECT_EQ(world.player.mp, maxima.maxMp);
+
+    // Past the table's last level the experience gathers and the level stays.
+    world.player.level = SampleData::kLevelRows + 1;
+    world.player.exp = 0;
+    world.GainExp(1000000);
+    EXPECT_EQ(world.player.level, SampleData::kLevelRows + 1);
+    EXPECT_EQ(world.player.exp, 1000000u);
 }
 
 TEST_F(CombatTest, QuickSlotsTakeKnownSkillsOnTheirPages)

@@ -149,7 +149,7 @@ TEST_F(NpcTest, TheQuestIsOfferedAcceptedCountedByTheKillsAndFinishedForItsPay)
     world.Killed(SampleData::kMonsterIndex);
     EXPECT_THAT(QuestAnswer(SampleData::kQuestDecline), IsEmpty());
     EXPECT_THAT(QuestAnswer(SampleData::kQuestReward), IsEmpty()) << "no pay for a quest not done";
-    EXPECT_EQ(npc.QuestState(), Demo::NpcServices::Quest::Offered);
+    EXPECT_EQ(world.player.quest, Demo::NpcServices::Quest::Offered);
 
     std::vector<Network::PacketBuffer> answers = QuestAnswer(SampleData::kQuestAccept);
     ASSERT_THAT(Opcodes(answers), ElementsAre(0x050F0002u, 0x050F0006u));
@@ -176,17 +176,22 @@ TEST_F(NpcTest, TheQuestIsOfferedAcceptedCountedByTheKillsAndFinishedForItsPay)
             EXPECT_EQ(sent[2].bytes[18], 1);
         }
     }
-    EXPECT_EQ(npc.Hogs(), SampleData::kQuestHogs);
+    EXPECT_EQ(world.player.hogs, SampleData::kQuestHogs);
     EXPECT_EQ(words(), SampleData::kQuestReport);
     EXPECT_EQ(icon(), 1);
 
+    // The pay: the money and the experience, which takes the player past the first level.
     answers = QuestAnswer(SampleData::kQuestReward);
-    ASSERT_THAT(Opcodes(answers), ElementsAre(0x050F0005u, 0x050F0009u, 0x05000006u));
+    ASSERT_THAT(Opcodes(answers), ElementsAre(0x050F0005u, 0x050F0009u, 0x05000006u, 0x05090004u, 0x05090001u));
     EXPECT_EQ(Network::GetU32(answers[2], 16), SampleData::kQuestPay);
     EXPECT_EQ(world.player.money, kMoney + SampleData::kQuestPay);
+    EXPECT_EQ(Network::GetU32(answers[3], 16), SampleData::kQuestExp);
+    EXPECT_EQ(world.player.level, 2);
+    EXPECT_EQ(world.player.exp, SampleData::kQuestExp - SampleData::LevelExp(1));
+    EXPECT_THAT(lines.back(), testing::HasSubstr("level 2 reached"));
     EXPECT_THAT(QuestAnswer(SampleData::kQuestReward), IsEmpty()) << "paid once";
     world.Killed(SampleData::kMonsterIndex);
-    EXPECT_EQ(npc.Hogs(), SampleData::kQuestHogs);
+    EXPECT_EQ(world.player.hogs, SampleData::kQuestHogs);
 
     // The finished quest leaves the menu.
     answers = Ask(Request(0x05050001, 20, Word(kNpc)));
@@ -201,8 +206,8 @@ TEST_F(NpcTest, AQuestGivenUpIsOfferedAgain)
     std::vector<Network::PacketBuffer> answers = Ask(Request(0x050F0000, 20, quest));
     ASSERT_THAT(Opcodes(answers), ElementsAre(0x050F0001u));
     EXPECT_EQ(answers[0].bytes[18], 0) << "not kept";
-    EXPECT_EQ(npc.QuestState(), Demo::NpcServices::Quest::Offered);
-    EXPECT_EQ(npc.Hogs(), 0);
+    EXPECT_EQ(world.player.quest, Demo::NpcServices::Quest::Offered);
+    EXPECT_EQ(world.player.hogs, 0);
     EXPECT_THAT(Ask(Request(0x050F0000, 20, quest)), IsEmpty()) << "nothing runs";
 }
 

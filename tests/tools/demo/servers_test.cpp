@@ -278,8 +278,14 @@ TEST_F(DemoServersTest, TheServersAnswerEachRequestOfTheRoadAndLogOneLineEach)
     // The game server locks it: start, Info part, suit, the bag's two pages, name at 18, end with
     // the object id, entry; then the NPC and the monster enter near the start (and what the
     // world's features let in after them).
+    // (What an earlier play left in the world, a quest under way and experience, is not the
+    // character's the client reads: the lock starts it afresh.)
+    game->GetWorld().player.quest = Demo::World::Player::Quest::Running;
+    game->GetWorld().player.exp = 50;
     Client player = Connect(game->Peer());
     answers = Ask(player, Lock(sessionServerId, serialKey));
+    EXPECT_EQ(game->GetWorld().player.quest, Demo::World::Player::Quest::Offered);
+    EXPECT_EQ(game->GetWorld().player.exp, 0u);
     ASSERT_GE(answers.size(), 10u);
     answers.resize(10);
     ASSERT_THAT(Opcodes(answers), ElementsAre(0x04000002u, 0x02040000u, 0x02040001u, 0x02040002u, 0x02040002u, 0x02060002u,

@@ -227,6 +227,7 @@ bool Combat::HurtMonster(World& world, std::int32_t damage, std::uint16_t skill)
     monster.died = now;
     monster.blowLands = 0;
     world.Send(Death(world.player.id, world.monsterId, damage, at, facing, now));
+    world.GainExp(Fight::kMonsterExp);
     world.Killed(SampleData::kMonsterIndex);
     if (world.drop)
         world.drop(at.first, at.second, Fight::kLootMoney, SampleData::kItemPotion);

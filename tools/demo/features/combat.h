@@ -31,6 +31,7 @@ inline constexpr std::uint32_t kHurtFor = 300;        // the length of a hit's m
 inline constexpr std::uint32_t kBodyStays = 3000;     // from the death to the body's leave
 inline constexpr std::uint32_t kRisesAfter = 8000;    // from the death to the monster's return
 inline constexpr std::uint32_t kLootMoney = 30;
+inline constexpr std::uint32_t kMonsterExp = 20;      // the experience a kill gives
 inline constexpr std::uint32_t kSceneAfter = 1000;    // from a respawn to the scene's creatures
 } // namespace Fight
 

@@ -56,6 +56,12 @@ std::vector<std::pair<std::uint32_t, std::uint16_t>> Skills::Requests() const
 
 void Skills::Enter(World& world)
 {
+    if (!m_bListening) {
+        m_bListening = true;
+        world.leveled.push_back([&world](std::uint16_t levels) {
+            world.player.skillPoints = static_cast<std::uint16_t>(world.player.skillPoints + levels);
+        });
+    }
     m_wUsing = 0;
     if (!world.player.skills.empty())
         return;

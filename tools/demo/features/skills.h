@@ -33,8 +33,8 @@ public:
 
     std::vector<std::pair<std::uint32_t, std::uint16_t>> Requests() const override;
     void Handle(World& world, const Network::PacketBuffer& request) override;
-    // A player who knows no skill yet (a character locked for the first time in the run) learns
-    // the class's attack skill.
+    // A player who knows no skill yet (a character just locked) learns the class's attack skill.
+    // Each level the player passes gives a skill point, as the client reckons it.
     void Enter(World& world) override;
 
 private:
@@ -48,6 +48,7 @@ private:
     static std::uint8_t KnownLevel(const World& world, std::uint16_t key);
 
     Combat& m_Combat;
+    bool m_bListening = false;      // the level listener is in the world
     std::uint16_t m_wUsing = 0;      // the key of the skill in use (between its use and its fire); 0 for none
     std::uint32_t m_dwTarget = 0;    // the creature it was used on
 };
