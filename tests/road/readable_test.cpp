@@ -1286,8 +1286,9 @@ TEST_F(ReadableWindowsTest, TheRoadIntoTheGameReadsAtEveryDisplaySizeOffered)
         ASSERT_TRUE(road->RunUntil([] { return !Shown(kCharacter); })) << at << "the character window closes by its key";
         ASSERT_NO_FATAL_FAILURE(OpenEachBarWindow(at, floating, reported));
         // A page's lines are laid in the window alone: the smallest size reads them all.
-        if (&size == &sizes.front())
+        if (&size == &sizes.front()) {
             ASSERT_NO_FATAL_FAILURE(ReadEachHelpPage(at, floating, reported));
+        }
         for (int press = 0; press < 10 && !Shown(kSystem); ++press) {
             Driver::PressKey(27);
             road->Pass();
