@@ -19,6 +19,7 @@
 #include "module/uihandler/handler/common/helpdialogwnd.h"
 #include "module/uihandler/handler/common/invenwnd.h"
 #include "platform/debug.h"
+#include "player_backend.h"
 #include "sampledata.h"
 #include "world_walk.h"
 

@@ -15,6 +15,7 @@
 #include "module/gamehandler/guild.h"
 #include "module/gamehandler/party.h"
 #include "platform/input.h"
+#include "player_backend.h"
 #include "sampledata.h"
 #include "screen_text.h"
 #include "tools/demo/features/second_player.h"
