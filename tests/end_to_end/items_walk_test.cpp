@@ -61,8 +61,8 @@ constexpr const char* kSplit = "Split";
 // The servers' log line of a click on the bag.
 constexpr const char* kBagClick = "bag click";
 constexpr const char* kDropButton = "Drop";
-constexpr const char* kMoneyQuestion = "How many coins to drop?";
-constexpr const char* kCoins = "Coins";
+constexpr const char* kMoneyQuestion = "How much DIL to drop?";
+constexpr const char* kCoins = SampleData::kMoneyName;
 // The health the walk starts from once hurt.
 constexpr long kHurt = 10;
 // A point of open ground above the character, clear of the windows.

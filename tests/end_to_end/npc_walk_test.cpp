@@ -43,11 +43,11 @@ constexpr const char* kTrade = "Trade";
 constexpr const char* kBuyQuestion = "How many to buy?";
 constexpr const char* kSellQuestion = "Sell this item?";
 constexpr const char* kTravel = "Travel";
-constexpr const char* kDestination = "Stagefield (level 1, 100 coins)";
+const std::string kDestination = std::string("Stagefield (level 1, 100 ") + SampleData::kMoneyName + ")";
 constexpr const char* kStorage = "Storage";
 constexpr const char* kRepair = "Repair";
 constexpr const char* kUpgrade = "Upgrade";
-constexpr const char* kCoinsLabel = "Coins";
+constexpr const char* kCoinsLabel = SampleData::kMoneyName;
 // The bag's grid and the storage's, of cells of 32 pixels.
 constexpr const char* kBag = "slotbag";
 constexpr const char* kStored = "slotitem";
@@ -246,12 +246,12 @@ TEST_F(NpcServicesWalk, TheNpcKeepsItemsAndCoinsRepairsAndImproves)
          [this] { ClickCell(InvenWnd::kId, kBag, 0, 0); });
     Then("the sword back in the bag", [] { return Held() == nullptr && CellItem(InvenWnd::kId, kBag, 0, 0) != nullptr; },
          [this] { ClickOn(Screen().Where("Drop")); });
-    ThenAnswerMoneyBox("How many coins to store?", stored);
+    ThenAnswerMoneyBox("How much DIL to store?", stored);
     Then("the coins stored", [this] { return ShowsCoins(start - fee - stored) && Screen().Where(Coins(stored)) != nullptr; },
          [this] { Mark(); });
     ThenCapture("npc-storage", [this] { return MarkedFor(std::chrono::milliseconds(200)); });
-    ThenClick("Take coins");
-    ThenAnswerMoneyBox("How many coins to take out?", stored);
+    ThenClick(std::string("Take ") + SampleData::kMoneyName);
+    ThenAnswerMoneyBox("How much DIL to take out?", stored);
     Then("the coins taken out", [this] { return ShowsCoins(start - fee) && Screen().Where(Coins(stored)) == nullptr; });
     ThenCloseWindow(kStorage);
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <cctype>
 #include <map>
 #include <memory>
 #include <string>
@@ -266,6 +267,37 @@ TEST_F(SampleDataTest, EveryCaptionOfTheLayoutsIsATextOfTheTable)
         }
     }
     EXPECT_GT(captions, 200) << "the road's and the game's windows and the boxes";
+}
+
+// The money has one name wherever a player reads it: the game's own lines call it DIL, and no text
+// of the table (captions, questions, messages, descriptions, help) calls it otherwise.
+TEST_F(SampleDataTest, TheMoneyHasOneNameInEveryText)
+{
+    EXPECT_STREQ(SampleData::kMoneyName, "DIL");
+    int named = 0;
+    for (const std::string& line : Lines(files.at("Data/string/list.txt"))) {
+        const std::vector<std::string> cells = Cells(line);
+        if (cells.size() < 2)
+            continue;
+        Framework::ResManager::Resource::Units::String file(cells[1]);
+        ASSERT_TRUE(LoadFile("Data/" + cells[1], file)) << cells[1];
+        for (const auto& [category, codes] : file.GetCategories()) {
+            for (const auto& [code, text] : codes) {
+                std::string word;
+                for (const char c : text + " ") {
+                    if (std::isalpha(static_cast<unsigned char>(c)) != 0) {
+                        word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                        continue;
+                    }
+                    for (const char* other : {"coin", "coins", "gold", "money"})
+                        EXPECT_NE(word, other) << cells[1] << " " << category << " " << code << ": " << text;
+                    named += word == "dil" ? 1 : 0;
+                    word.clear();
+                }
+            }
+        }
+    }
+    EXPECT_GE(named, 10) << "the bag, the storage, the prices, the journeys and the questions name it";
 }
 
 TEST_F(SampleDataTest, ColourTableGivesEveryLineAColourOfSixHexDigits)

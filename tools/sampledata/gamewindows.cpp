@@ -262,7 +262,7 @@ LayoutText& AddBag(LayoutText& layout, const std::string& title, int width, int 
         .Tab("tab_chang_bag", kLeft + 6 * (kPlace + kGap) + kPlace - 134, kTabs, 134, 20, "Page 1", "Page 2")
         .ItemGrid("slotbag", 6, kBag, 10, 5, 32);
     constexpr int kMoney = kBag + 5 * 32 + 10;
-    return layout.Caption("lbl_coins", 12, kMoney + 3, 60, "Coins")
+    return layout.Caption("lbl_coins", 12, kMoney + 3, 60, kMoneyName)
         .Add("label", "lbl_money", 76, kMoney + 3, 150, 16, "align right")
         .Button("btn_drop", 246, kMoney, 80, 22, "Drop");
 }
@@ -342,7 +342,7 @@ std::string StorageWindow(Captions& captions)
         storage.Button("btn_tab" + std::to_string(tab), 10 + tab * 64, 28, 62, 20, "Page " + std::to_string(tab + 1));
     storage.Add("itemslot", "slotitem", 10, 54, 320, 320, "cellsize 32 32 " + LayoutText::Picture("slot", 1))
         .Add("label", "lbl_money", 10, 390, 150, 16, "align right")
-        .Button("btn_payment", 200, 386, 130, 24, "Take coins");
+        .Button("btn_payment", 200, 386, 130, 24, std::string("Take ") + kMoneyName);
     return storage.Text();
 }
 
@@ -559,13 +559,17 @@ std::string HelpWindow(Captions& captions)
 {
     LayoutText help(captions, "help", 0, 0, 520, 400);
     help.Back(520, 400).Button("btn_close", 486, 4, 26, 18, "X");
-    const char* const tabs[] = {"Basics", "Fighting", "Others"};
     for (int tab = 1; tab <= 3; ++tab) {
-        help.Button("btn_tab" + std::to_string(tab), 10 + (tab - 1) * 70, 26, 68, 22, tabs[tab - 1])
+        help.Button("btn_tab" + std::to_string(tab), 10 + (tab - 1) * 70, 26, 68, 22, kHelpTabs[tab - 1])
             .Group("pan_tab" + std::to_string(tab), 10, 52, 150, 330, tab == 1 ? "" : "visible false");
         // The topic buttons are named by the help table's topics.
-        if (tab == 1)
-            help.Button("btn_sub_1_1", 0, 0, 150, 22, "Getting started");
+        int number = 0;
+        for (const HelpTopic& topic : HelpTopics()) {
+            if (topic.tab == tab) {
+                help.Button("btn_sub_" + std::to_string(tab) + "_" + std::to_string(number + 1), 0, number * 26, 150, 22, topic.name);
+                ++number;
+            }
+        }
         help.Close();
     }
     help.Add("panel", "pan_title", 226, 26, 284, 40, LayoutText::Picture("wnd", 0) + " " + LayoutText::Title())
@@ -928,10 +932,10 @@ constexpr Box kBoxes[] = {
     // The deletion goes out only when the word of the text table (30, 27) is typed in.
     {"ui_chardelete.txt", "To delete this character for good,\\type the word delete below.", true, false, "Delete", "Keep"},
     // The item windows' boxes.
-    {"ui_dropmoney.txt", "How many coins to drop?", true, false, "Drop", "Cancel"},
-    {"ui_sendmoney.txt", "How many coins to offer?", true, false, "Offer", "Cancel"},
-    {"ui_savemoney.txt", "How many coins to store?", true, false, "Store", "Cancel"},
-    {"ui_paymentmoney.txt", "How many coins to take out?", true, false, "Take", "Cancel"},
+    {"ui_dropmoney.txt", "How much DIL to drop?", true, false, "Drop", "Cancel"},
+    {"ui_sendmoney.txt", "How much DIL to offer?", true, false, "Offer", "Cancel"},
+    {"ui_savemoney.txt", "How much DIL to store?", true, false, "Store", "Cancel"},
+    {"ui_paymentmoney.txt", "How much DIL to take out?", true, false, "Take", "Cancel"},
     {"ui_stackcount.txt", "How many to take?", true, false, "Split", "Cancel"},
     {"ui_socket.txt", "Set the stone into this item?", false, false, "Set", "Cancel"},
     {"ui_sellitem.txt", "Sell this item?", false, false, "Sell", "Cancel"},

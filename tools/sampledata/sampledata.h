@@ -25,6 +25,8 @@ struct Ports {
 
 // The server group offered on the login window, its name and the list group it names; the game
 // server's channel.
+// The name of the money wherever a player reads it, as the game's own lines name it.
+inline constexpr const char* kMoneyName = "DIL";
 inline constexpr std::uint8_t kGroup = 1;
 inline constexpr const char* kGroupName = "Homestead";
 inline constexpr std::uint8_t kListGroup = 1;
@@ -406,6 +408,17 @@ void AddShares(Files& files);
 void AddEffects(Files& files);
 // The texts of what players do together: parties, trades, stores, guilds.
 void AddPeopleTexts(Files& files);
+
+// The help window's tabs, and its topics: the tab (1 to 3) whose column lists a topic, its name
+// (the caption of its button and the key of the help table) and its pages, lines parted by '\\'.
+// Each topic's pages are one category of the help texts, numbered from 1 in this order.
+inline constexpr const char* kHelpTabs[3] = {"Basics", "Fighting", "Others"};
+struct HelpTopic {
+    int tab;
+    const char* name;
+    std::vector<std::string> pages;
+};
+const std::vector<HelpTopic>& HelpTopics();
 
 // A text file of the text table: one category with its texts by code.
 std::string StringCategory(std::uint16_t category, const std::vector<std::pair<std::uint16_t, std::string>>& texts);

@@ -188,7 +188,7 @@ void AddPlaces(Files& files)
     files["Data/share/Arrange/Teleport.csv"] = Rows({{"Index", "Title", "Count", "Destination", "Location", "Text", "Cost", "Level"},
                                                      {teleport, "1", "1", place, place, "2", std::to_string(kTeleportCost), "1"}});
     files["Data/string/teleport.txt"] =
-        StringCategory(kTeleport, {{1, "Where shall I take you?"}, {2, "<MAPNAME> (level <LEVEL>, <COST> coins)"}});
+        StringCategory(kTeleport, {{1, "Where shall I take you?"}, {2, "<MAPNAME> (level <LEVEL>, <COST> " + std::string(kMoneyName) + ")"}});
 
     // The colours of a monster's level over the player's: grey below -5, white to 3, red above.
     files["Data/share/PC/LevelCap.csv"] = Rows({{"Index", "Low", "High", "Value", "Flag1", "Flag2", "Red", "Green", "Blue"},
@@ -211,12 +211,12 @@ void AddServiceTexts(Files& files)
                              {kUpgradeJob, "Upgrade"},
                              {kTeleportJob, "Travel"}}) +
         StringCategory(80, {{1, "Quest given up."}, {2, "Quest taken."}, {3, "Quest done."}}) +
-        StringCategory(90, {{3, "Not enough money for the journey."}, {4, "You may not travel there yet."}, {5, "The journey failed."}}) +
+        StringCategory(90, {{3, "Not enough DIL for the journey."}, {4, "You may not travel there yet."}, {5, "The journey failed."}}) +
         StringCategory(110, {{10, "There is no room for it."},
                              {30, "Taken from the storage: ["},
                              {31, "Put into the storage: ["},
                              {32, "The storage has no room there."},
-                             {33, "Not enough money for the storage's fee."},
+                             {33, "Not enough DIL for the storage's fee."},
                              {34, "The storage refused."},
                              {35, "The storage does not hold that much."},
                              {36, "You do not carry that much."},
@@ -225,17 +225,17 @@ void AddServiceTexts(Files& files)
                              {69, "That is not yours to repair."},
                              {70, "The repair failed."},
                              {71, "Repaired."},
-                             {73, "Not enough money for the repair."},
+                             {73, "Not enough DIL for the repair."},
                              {74, "Your gear is repaired."},
                              {75, "Everything is repaired."},
                              {76, "It is chosen already."},
                              {77, "It is not chosen."},
                              {78, "No more items can be chosen."},
                              {79, "It was not chosen."},
-                             {87, "Not enough money."},
+                             {87, "Not enough DIL."},
                              {88, "The dealer would not sell."}}) +
         StringCategory(1001, {{2, "Take it off first."},
-                              {3, "Not enough money for the upgrade."},
+                              {3, "Not enough DIL for the upgrade."},
                               {4, "That cannot be upgraded."},
                               {5, "Only weapons, armour and upgrade stones."},
                               {6, "The upgrade worked."},

@@ -130,6 +130,19 @@ TEST(WrapSpeechTest, LinesAreTheShortestRunsReachingAHundredPixels)
     EXPECT_THAT(WrapSpeech("", widest), testing::IsEmpty());
 }
 
+TEST(WrapSpeechTest, WordsStayWholeAndOnlyAWordLongerThanALineIsCut)
+{
+    RecordingKernel kernel;
+    UIDoubles::ByteMeasurer measurer;
+    kernel.SetTextMeasurer(&measurer);
+    std::int32_t widest = 0;
+    EXPECT_THAT(WrapSpeech("Welcome to Greenfold, wayfarer.", widest), ElementsAre("Welcome to", "Greenfold,", "wayfarer."));
+    EXPECT_EQ(widest, 70);
+    // The word after a short one moves to the next line, and is cut there when it is too long.
+    EXPECT_THAT(WrapSpeech("ab " + std::string(20, 'x'), widest), ElementsAre("ab", std::string(15, 'x'), std::string(5, 'x')));
+    EXPECT_EQ(widest, 105);
+}
+
 TEST_F(ChatBubblesTest, APlateAndASpeechBubbleStandOverTheActorsHead)
 {
     Actor(7);
