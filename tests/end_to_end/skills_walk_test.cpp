@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "module/gamehandler/maintoolbar.h"
+#include "module/modelcenter/connect/memento.h"
 #include "module/modelcenter/scene/scenes.h"
 #include "module/ui/control/quickslot.h"
 #include "module/uihandler/handler/charwindow/emotiwnd.h"

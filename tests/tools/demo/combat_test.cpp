@@ -466,7 +466,7 @@ TEST_F(CombatTest, ExperiencePassesLevelsAsTheClientReckonsThem)
     world.player.level = 1;
     world.player.hp = 1;
     const std::uint16_t stats = world.player.statPoints;
-    const std::uint16_t points = skills.Points();
+    const std::uint16_t points = world.player.skillPoints;
     struct Case {
         std::uint32_t gain;
         std::uint16_t level;  // afterwards
@@ -488,7 +488,7 @@ TEST_F(CombatTest, ExperiencePassesLevelsAsTheClientReckonsThem)
     EXPECT_EQ(Network::GetU32(Sent(POINTPACKETS::SN_LevelUp)[0], 16), kPlayer);
     EXPECT_THAT(leveled, ElementsAre(2));
     EXPECT_EQ(world.player.statPoints, stats + 2 * SampleData::kStatPointsPerLevel);
-    EXPECT_EQ(skills.Points(), points + 2);
+    EXPECT_EQ(world.player.skillPoints, points + 2);
     const SampleData::ClassPoints maxima = SampleData::ClassPointsAt(2, 3, world.player.stats[2], world.player.stats[3]);
     EXPECT_EQ(world.player.maxHp, maxima.maxHp);
     EXPECT_EQ(world.player.hp, maxima.maxHp);
