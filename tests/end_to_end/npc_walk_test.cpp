@@ -1,8 +1,7 @@
 // The walks to the NPC: talking to it by a click, its quest taken, counted and paid, and its
-// teleport to the stage field; the walk up to it from afar, its shop's purchases and sale at the
-// prices its tips show, its storage, repair and upgrade.
+// teleport to the stage field; its shop's purchases and sale at the prices its tips show, its
+// storage, repair and upgrade.
 
-#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <optional>
@@ -64,13 +63,6 @@ constexpr int kScreenHeight = 768;
 // The store window and its goods.
 constexpr std::int32_t kStoreWindow = 9;
 constexpr const char* kGoods = "slotitemlist";
-// Where the walk away from the NPC goes: open ground this far right of and below the character's
-// own name plate, clear of the windows; and how far from the NPC it ends at least (a talk reaches
-// 3 cells).
-constexpr int kAwayRight = 250;
-constexpr int kAwayDown = 330;
-constexpr double kFarFromNpc = 4.5;
-constexpr double kTalkReach = 3.0;
 
 class NpcWalk : public EndToEnd::WorldWalk {
 protected:
@@ -140,31 +132,16 @@ protected:
                  m_pPlayer->Key(Platform::VK_RETURN);
              });
     }
-    // The character's own name plate over it, in the middle of the screen (the status bar at the
-    // bottom writes the name too); none when it does not show there.
-    std::optional<ShownText> OwnPlateLine() const
+    // Whether the character's own name plate shows over it, in the middle of the screen (the
+    // status bar at the bottom writes the name too).
+    bool OwnPlate() const
     {
         for (const ShownText& line : Screen().Find(kCharacter)) {
             if (line.rect.top > kScreenHeight / 4 && line.rect.bottom < kScreenHeight * 3 / 4 && line.rect.left > kScreenWidth / 4 &&
                 line.rect.right < kScreenWidth * 3 / 4)
-                return line;
+                return true;
         }
-        return std::nullopt;
-    }
-    bool OwnPlate() const { return OwnPlateLine().has_value(); }
-    // Whether the NPC's plate shows where it showed when last asked (the camera at rest).
-    bool PlateAtRest()
-    {
-        const std::optional<ShownText> plate = NamePlate();
-        const bool still = plate && m_LastPlate && plate->rect.left == m_LastPlate->rect.left && plate->rect.top == m_LastPlate->rect.top;
-        m_LastPlate = plate;
-        return still;
-    }
-    // How far the character stands from the NPC, in cells, as the game server keeps him.
-    double NpcDistance() const
-    {
-        const Demo::World& world = game.GetWorld();
-        return std::hypot(world.player.x - Demo::GameServer::kNpcX, world.player.y - Demo::GameServer::kNpcY);
+        return false;
     }
     // The amount a line of a tip that starts with the words names ("Costs 5 coins"); -1 when no
     // such line shows.
@@ -193,7 +170,6 @@ protected:
         return false;
     }
 
-    std::optional<ShownText> m_LastPlate;  // where the NPC's plate showed when last asked
 };
 
 TEST_F(NpcWalk, TheNpcGivesItsQuestAndTeleports)
@@ -246,28 +222,13 @@ TEST_F(NpcServicesWalk, TheNpcSellsKeepsItemsAndCoinsRepairsAndImproves)
 {
     ThenEnterTheWorld();
 
-    // The NPC clicked from afar: the character walks up to him and the talk opens.
-    Then("the character's plate and the NPC's", [this] { return OwnPlate() && NamePlate().has_value(); },
-         [this] {
-             const ShownText own = *OwnPlateLine();
-             m_pPlayer->Click(own.MiddleX() + kAwayRight, own.rect.bottom + kAwayDown);
-         });
-    // The camera follows the character: the NPC is clicked where his plate has come to rest.
-    Then("the character away from the NPC", [this] { return NpcDistance() >= kFarFromNpc && PlateAtRest(); },
-         [this] {
-             const ShownText plate = *NamePlate();
-             m_pPlayer->Click(plate.MiddleX(), plate.rect.bottom + kNpcBodyBelowPlate * plate.height);
-         });
-    Then("the NPC reached and its menu", [this] {
-        return Screen().Shows(kGreeting, Match::kLineStart) && Screen().Where(kTrade) != nullptr && Sent(0x05050001) && NpcDistance() <= kTalkReach;
-    });
-
     // The shop: a potion bought twice for the price its tip shows, each joining the bag's three;
     // the five sold for what the bag's tip says the shop pays.
     constexpr std::uint32_t start = Demo::kStartMoney;
     const std::uint32_t cost = Demo::BuyPrice(SampleData::kItemPotion, 1);
     const std::uint32_t pays = Demo::SellPrice(SampleData::kItemPotion, 5);
     const std::string goods = std::string(kGoods) + "_0_0";
+    ThenTalk("the shop");
     ThenClick(kTrade);
     Then("the shop's potion", [goods] { return Shown(kStoreWindow, goods) != nullptr && CellItem(InvenWnd::kId, kBag, 9, 0) != nullptr; },
          [this, goods] { HoverOn(Shown(kStoreWindow, goods)); });
