@@ -1,10 +1,11 @@
-// The walks to the NPC: talking to it by a click, its quest taken, counted and paid, its shop's
-// purchase and sale changing the money, and its teleport to the stage field; its storage, repair
-// and upgrade; and its quest played through: the hogs felled in the fight, the quest read in the
-// quest window, handed in, and its experience on the bar.
+// The walks to the NPC: talking to it by a click, its quest taken, counted and paid, and its
+// teleport to the stage field; its shop's purchases and sale at the prices its tips show, its
+// storage, repair and upgrade; and its quest played through: the hogs felled in the fight, the
+// quest read in the quest window, handed in, and its experience on the bar.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <set>
 #include <string>
@@ -20,6 +21,8 @@
 #include "platform/input.h"
 #include "sampledata.h"
 #include "tools/demo/features/combat.h"
+#include "tools/demo/features/npc.h"
+#include "world_walk.h"
 
 // The names stand in a namespace of their own: the folder's tests are compiled together.
 namespace NpcWalkSteps {
@@ -40,14 +43,20 @@ constexpr const char* kAccept = "I will.";
 constexpr const char* kCounted = "Bramble hogs driven off: 3 of 3.";
 constexpr const char* kThanks = "Thank you.";
 constexpr const char* kTrade = "Trade";
-constexpr const char* kBuyQuestion = "How many to buy?";
+constexpr const char* kBuyQuestion = "Buy this item?";
 constexpr const char* kSellQuestion = "Sell this item?";
+// What an item's tip says in the shop: the shop's price for it, and what the shop pays for it.
+constexpr const char* kCostsTip = "Costs ";
+constexpr const char* kSellsTip = "Sells for ";
 constexpr const char* kTravel = "Travel";
 const std::string kDestination = std::string("Stagefield (level 1, 100 ") + SampleData::kMoneyName + ")";
 constexpr const char* kStorage = "Storage";
 constexpr const char* kRepair = "Repair";
 constexpr const char* kUpgrade = "Upgrade";
 constexpr const char* kCoinsLabel = SampleData::kMoneyName;
+const std::string kStoredLabel = std::string("Stored ") + SampleData::kMoneyName;
+constexpr const char* kRepairCost = "Cost";
+constexpr const char* kRepairChosen = "Repair chosen";
 // The bag's grid and the storage's, of cells of 32 pixels.
 constexpr const char* kBag = "slotbag";
 constexpr const char* kStored = "slotitem";
@@ -151,12 +160,38 @@ protected:
         }
         return false;
     }
+    // The amount a line of a tip that starts with the words names ("Costs 5 coins"); -1 when no
+    // such line shows.
+    long TipAmount(const std::string& words) const
+    {
+        const ShownText* line = Screen().Where(words, Match::kLineStart);
+        return line != nullptr ? std::strtol(line->text.c_str() + words.size(), nullptr, 10) : -1;
+    }
+    // Queues the pointer's rest on the control, for its tip.
+    void HoverOn(const Framework::UI::IControl::IComposite* composite)
+    {
+        ASSERT_NE(composite, nullptr);
+        const auto& cell = composite->GetState().clip;
+        m_pPlayer->Hover((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    }
+    // Whether the text shows as a line inside the control (the count an item cell writes).
+    bool ShowsIn(const Framework::UI::IControl::IComposite* composite, const std::string& text) const
+    {
+        if (composite == nullptr)
+            return false;
+        const auto& area = composite->GetState().clip;
+        for (const ShownText& line : Screen().Find(text)) {
+            if (line.rect.left >= area.left && line.rect.right <= area.right && line.rect.top >= area.top && line.rect.bottom <= area.bottom)
+                return true;
+        }
+        return false;
+    }
 
     bool m_bTalked = false;           // whether the player clicked the NPC since its last menu
     std::uint64_t m_nTalkFrame = 0;   // the frame of that click
 };
 
-TEST_F(NpcWalk, TheNpcGivesItsQuestTradesAndTeleports)
+TEST_F(NpcWalk, TheNpcGivesItsQuestAndTeleports)
 {
     ThenEnterTheWorld();
     constexpr std::uint32_t start = Demo::kStartMoney;
@@ -177,29 +212,7 @@ TEST_F(NpcWalk, TheNpcGivesItsQuestTradesAndTeleports)
     ThenClick(kThanks, Match::kLine, [this] { return Screen().Shows("The fields are quiet again."); });
     Then("the quest paid", [this] { return Screen().Shows("Quest done.") && Money() == start + SampleData::kQuestPay; });
 
-    // The shop: the potions bought onto the cursor, then sold back at the shop's half.
-    constexpr std::uint32_t paid = start + SampleData::kQuestPay;
-    constexpr std::uint32_t potions = SampleData::kPotionPrice * 5 / SampleData::kPotionStack;
-    ThenTalk("the shop");
-    ThenClick(kTrade);
-    Then("the shop's goods", [] { return Shown(kStoreWindow, std::string(kGoods) + "_0_0") != nullptr; },
-         [this] { ClickOn(Shown(kStoreWindow, std::string(kGoods) + "_0_0")); });
-    ThenClick("Buy", Match::kLine, [this] { return Screen().Shows(kBuyQuestion); });
-    Then("the money after the purchase", [this] {
-        return Money() == paid - potions && Screen().Shows(Coins(paid - potions));
-    },
-         [this] { Mark(); });
-    ThenCapture("npc-shop", [this] { return MarkedFor(std::chrono::milliseconds(200)); });
-    Then("the shop with the potions on the cursor", [] { return Shown(kStoreWindow, kGoods) != nullptr; },
-         [this] { ClickOn(Shown(kStoreWindow, kGoods)); });
-    ThenClick("Sell", Match::kLine, [this] { return Screen().Shows(kSellQuestion); });
-    constexpr std::uint32_t sold = paid - potions + potions * SampleData::kShopSellRate / 1000;
-    Then("the money after the sale", [this] { return Money() == sold && Screen().Shows(Coins(sold)); });
-    ThenClick("Close", Match::kLine, [this] { return Screen().Shows("Shop"); });
-
-    // The teleport to the stage field: once the shop has closed, the NPC talks again, the bag the
-    // shop opened still open beside it.
-    Then("the shop closed, the bag it opened still open", [this] { return !Screen().Shows("Shop") && Screen().Shows("Inventory"); });
+    // The teleport to the stage field.
     ThenTalk("the teleport");
     ThenClick(kTravel);
     ThenClick(kDestination, Match::kLine, [this] { return Screen().Shows("Where shall I take you?"); });
@@ -224,10 +237,50 @@ const Framework::Article::IItem* Held()
     return inventory != nullptr ? inventory->GetCursorItem() : nullptr;
 }
 
-TEST_F(NpcServicesWalk, TheNpcKeepsItemsAndCoinsRepairsAndImproves)
+TEST_F(NpcServicesWalk, TheNpcSellsKeepsItemsAndCoinsRepairsAndImproves)
 {
     ThenEnterTheWorld();
+
+    // The shop: a potion bought twice for the price its tip shows, each joining the bag's three;
+    // the five sold for what the bag's tip says the shop pays.
     constexpr std::uint32_t start = Demo::kStartMoney;
+    const std::uint32_t cost = Demo::BuyPrice(SampleData::kItemPotion, 1);
+    const std::uint32_t pays = Demo::SellPrice(SampleData::kItemPotion, 5);
+    const std::string goods = std::string(kGoods) + "_0_0";
+    ThenTalk("the shop");
+    ThenClick(kTrade);
+    Then("the shop's potion", [goods] { return Shown(kStoreWindow, goods) != nullptr && CellItem(InvenWnd::kId, kBag, 9, 0) != nullptr; },
+         [this, goods] { HoverOn(Shown(kStoreWindow, goods)); });
+    Then("the potion's price in its tip", [this, cost] { return TipAmount(kCostsTip) == static_cast<long>(cost); },
+         [this, goods] { ClickOn(Shown(kStoreWindow, goods)); });
+    for (const std::uint32_t bought : {1u, 2u}) {
+        ThenClick("Buy", Match::kLine, [this] { return Screen().Shows(kBuyQuestion); });
+        const std::string count = std::to_string(3 + bought);
+        Then(count + " potions in the bag, " + std::to_string(bought) + " paid for", [this, count, bought, cost] {
+            return !Screen().Shows(kBuyQuestion) && Held() == nullptr && ShowsIn(CellItem(InvenWnd::kId, kBag, 9, 0), count) &&
+                   Money() == start - bought * cost && ShowsCoins(start - bought * cost);
+        },
+             [this, bought, goods] {
+                 if (bought == 1)
+                     ClickOn(Shown(kStoreWindow, goods));
+                 else
+                     Mark();
+             });
+    }
+    ThenCapture("npc-shop", [this] { return MarkedFor(std::chrono::milliseconds(200)); });
+    Then("the picture taken", [] { return true; }, [this] { HoverOn(CellItem(InvenWnd::kId, kBag, 9, 0)); });
+    Then("what the shop pays for the five in their tip", [this, pays] { return TipAmount(kSellsTip) == static_cast<long>(pays); },
+         [this] { ClickOn(CellItem(InvenWnd::kId, kBag, 9, 0)); });
+    Then("the five held", [] { return Held() != nullptr && Held()->GetRecord()->byStackCount == 5; },
+         [this] { ClickOn(Shown(kStoreWindow, kGoods)); });
+    ThenClick("Sell", Match::kLine, [this] { return Screen().Shows(kSellQuestion); });
+    const std::uint32_t afterShop = start - 2 * cost + pays;
+    Then("the five sold", [this, afterShop] {
+        return Held() == nullptr && CellItem(InvenWnd::kId, kBag, 9, 0) == nullptr && Money() == afterShop && ShowsCoins(afterShop);
+    });
+    ThenClick("Close", Match::kLine, [this] { return Screen().Shows("Shop"); });
+    Then("the shop closed", [this] { return !Screen().Shows("Shop"); });
+
     // The sword lies in the bag's first cells, three cells high; the temper stone on its second page.
     constexpr std::uint32_t fee = SampleData::kStorageCostPerUnit * SampleData::kSwordCellsAcross * SampleData::kSwordCellsDown;
     constexpr std::uint32_t stored = 200;
@@ -241,30 +294,37 @@ TEST_F(NpcServicesWalk, TheNpcKeepsItemsAndCoinsRepairsAndImproves)
          [this] { ClickCell(StorageWnd::kId, kStored, 2, 0); });
     Then("the sword in the storage", [] { return Held() == nullptr && CellItem(StorageWnd::kId, kStored, 2, 0) != nullptr; },
          [this] { ClickOn(CellItem(StorageWnd::kId, kStored, 2, 0)); });
-    Then("the sword taken out, its fee paid",
-         [this] { return Held() != nullptr && CellItem(StorageWnd::kId, kStored, 2, 0) == nullptr && ShowsCoins(start - fee); },
+    // The chat names the fee the coins went for.
+    const std::string feeLine = "Paid the fee of " + std::to_string(SampleData::kStorageCostPerUnit) + " coins";
+    Then("the sword taken out, its fee paid and named",
+         [this, afterShop, feeLine] {
+             return Held() != nullptr && CellItem(StorageWnd::kId, kStored, 2, 0) == nullptr && ShowsCoins(afterShop - fee) &&
+                    Screen().Shows(feeLine, Match::kLineStart);
+         },
          [this] { ClickCell(InvenWnd::kId, kBag, 0, 0); });
     Then("the sword back in the bag", [] { return Held() == nullptr && CellItem(InvenWnd::kId, kBag, 0, 0) != nullptr; },
          [this] { ClickOn(Screen().Where("Drop")); });
     ThenAnswerMoneyBox("How much DIL to store?", stored);
-    Then("the coins stored", [this] { return ShowsCoins(start - fee - stored) && Screen().Where(Coins(stored)) != nullptr; },
+    Then("the coins stored", [this, afterShop] { return ShowsCoins(afterShop - fee - stored) && ValueBeside(kStoredLabel) == stored; },
          [this] { Mark(); });
     ThenCapture("npc-storage", [this] { return MarkedFor(std::chrono::milliseconds(200)); });
     ThenClick(std::string("Take ") + SampleData::kMoneyName);
     ThenAnswerMoneyBox("How much DIL to take out?", stored);
-    Then("the coins taken out", [this] { return ShowsCoins(start - fee) && Screen().Where(Coins(stored)) == nullptr; });
+    Then("the coins taken out, back to the coin", [this, afterShop] { return ShowsCoins(afterShop - fee) && ValueBeside(kStoredLabel) == 0; });
     ThenCloseWindow(kStorage);
 
-    // The repair: the sword chosen in the bag is listed, then repaired; nothing in the set wears,
-    // so the repair costs nothing.
+    // The repair: the sword chosen in the bag is listed with its cost, then repaired; nothing in
+    // the set wears, so the repair costs nothing.
     ThenTalk("the repair");
     ThenClick(kRepair);
     Then("the repair's bag", [] { return CellItem(RepairWnd::kId, kBag, 0, 0) != nullptr; },
          [this] { ClickOn(CellItem(RepairWnd::kId, kBag, 0, 0)); });
-    Then("the sword listed for repair", [] { return CellItem(RepairWnd::kId, "slotRepair", 0, 0) != nullptr; },
-         [this] { ClickOn(Screen().Where("Repair all")); });
-    Then("the sword repaired", [this] {
-        return Screen().Shows("Repaired.") && CellItem(RepairWnd::kId, "slotRepair", 0, 0) == nullptr && ShowsCoins(start - fee);
+    Then("the sword listed for repair with its cost",
+         [this] { return CellItem(RepairWnd::kId, "slotRepair", 0, 0) != nullptr && ValueBeside(kRepairCost) == 0; },
+         [this] { ClickOn(Screen().Where(kRepairChosen)); });
+    Then("the sword repaired for its cost", [this, afterShop] {
+        return Screen().Shows("Repaired.") && CellItem(RepairWnd::kId, "slotRepair", 0, 0) == nullptr && ValueBeside(kRepairCost) == 0 &&
+               ShowsCoins(afterShop - fee);
     });
     ThenCloseWindow(kRepair);
 
@@ -287,7 +347,8 @@ TEST_F(NpcServicesWalk, TheNpcKeepsItemsAndCoinsRepairsAndImproves)
         return upgrade != nullptr && upgrade->CanUpgrade();
     },
          [this] { ClickOn(Shown(UpgradeWnd::kId, "btn_strength")); });
-    Then("the upgrade worked", [this] { return Screen().Shows("The upgrade worked.") && ShowsCoins(start - fee - SampleData::kSwordUpgradeCost); });
+    Then("the upgrade worked",
+         [this, afterShop] { return Screen().Shows("The upgrade worked.") && ShowsCoins(afterShop - fee - SampleData::kSwordUpgradeCost); });
     ThenClick("Page 1");
     Then("the bag's first page", [] { return CellItem(UpgradeWnd::kId, kBag, 0, 0) != nullptr && CellItem(UpgradeWnd::kId, kBag, 1, 0) != nullptr; },
          [this] {

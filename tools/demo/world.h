@@ -75,6 +75,11 @@ struct World {
     // Lays loot on the ground at the position (in cells): money when not 0, an item of the row
     // when not 0. Set by the feature that keeps the ground's items; nothing drops while unset.
     std::function<void(float x, float y, std::uint32_t money, std::uint16_t itemRow)> drop;
+    // Puts an item among the player's where the client places one it is given: worn at the first
+    // equipment place that takes it, else merged whole into a stack of the bag, else at the bag's
+    // first free place; false, and nothing changes, when none takes it. Set by the feature that
+    // keeps the equipment; nothing is placed while unset.
+    std::function<bool(const Framework::Article::ItemRecord& item)> place;
     // Lets the scene's creatures enter again as at the entrance (the NPC, the monster and what
     // each feature lets in, see Feature::Enter), for a client that has built its scene anew after
     // a respawn or a change of map. Set by the game server; nothing while unset.

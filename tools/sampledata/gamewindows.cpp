@@ -303,7 +303,7 @@ std::string RepairWindow(Captions& captions)
         .Add("itemslot", "slotRepair", 350, 30, 320, 320, "cellsize 32 32 " + LayoutText::Picture("slot", 1))
         .Caption("lbl_costs", 350, 362, 60, "Cost")
         .Add("label", "lbl_repairCost", 410, 362, 120, 16, "align right")
-        .Button("btn_slotRepair", 560, 392, 110, 24, "Repair all");
+        .Button("btn_slotRepair", 560, 392, 110, 24, "Repair chosen");
     return repair.Text();
 }
 
@@ -333,7 +333,7 @@ std::string StoreWindow(Captions& captions)
     return store.Text();
 }
 
-// The storage on two pages with its money.
+// The storage on two pages with its coins.
 std::string StorageWindow(Captions& captions)
 {
     LayoutText storage(captions, "storage", 0, 0, 340, 420);
@@ -341,7 +341,8 @@ std::string StorageWindow(Captions& captions)
     for (int tab = 0; tab < 2; ++tab)
         storage.Button("btn_tab" + std::to_string(tab), 10 + tab * 64, 28, 62, 20, "Page " + std::to_string(tab + 1));
     storage.Add("itemslot", "slotitem", 10, 54, 320, 320, "cellsize 32 32 " + LayoutText::Picture("slot", 1))
-        .Add("label", "lbl_money", 10, 390, 150, 16, "align right")
+        .Caption("lbl_coins", 12, 390, 96, std::string("Stored ") + kMoneyName)
+        .Add("label", "lbl_money", 110, 390, 80, 16, "align right")
         .Button("btn_payment", 200, 386, 130, 24, std::string("Take ") + kMoneyName);
     return storage.Text();
 }
@@ -939,7 +940,8 @@ constexpr Box kBoxes[] = {
     {"ui_stackcount.txt", "How many to take?", true, false, "Split", "Cancel"},
     {"ui_socket.txt", "Set the stone into this item?", false, false, "Set", "Cancel"},
     {"ui_sellitem.txt", "Sell this item?", false, false, "Sell", "Cancel"},
-    {"ui_buyitem.txt", "How many to buy?", true, false, "Buy", "Cancel"},
+    // The shop and the stall buy the good asked about as it is listed: the box asks no count.
+    {"ui_buyitem.txt", "Buy this item?", false, false, "Buy", "Cancel"},
     {"ui_sellprice.txt", "The price of this item?", true, false, "Offer", "Cancel"},
     {"ui_upgradeprogress.txt", "Improving the item...", false, true, nullptr, nullptr},
     // The party's and the guild's questions.

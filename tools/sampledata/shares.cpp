@@ -202,6 +202,8 @@ void AddPlaces(Files& files)
 // repair's lines (110) and the upgrade's (1001).
 void AddServiceTexts(Files& files)
 {
+    // Taking an item out of the storage costs its fee, which the line names.
+    const std::string takeOut = "Paid the fee of " + std::to_string(kStorageCostPerUnit) + " coins a cell and took out: [";
     files["Data/string/services.txt"] =
         StringCategory(kNpcTextCategory, {{kNpcGreeting, "Welcome to Greenfold, wayfarer.\\What can I do for you?"}}) +
         StringCategory(200, {{kShopJob, "Trade"},
@@ -213,7 +215,7 @@ void AddServiceTexts(Files& files)
         StringCategory(80, {{1, "Quest given up."}, {2, "Quest taken."}, {3, "Quest done."}}) +
         StringCategory(90, {{3, "Not enough DIL for the journey."}, {4, "You may not travel there yet."}, {5, "The journey failed."}}) +
         StringCategory(110, {{10, "There is no room for it."},
-                             {30, "Taken from the storage: ["},
+                             {30, takeOut},
                              {31, "Put into the storage: ["},
                              {32, "The storage has no room there."},
                              {33, "Not enough DIL for the storage's fee."},
@@ -221,7 +223,7 @@ void AddServiceTexts(Files& files)
                              {35, "The storage does not hold that much."},
                              {36, "You do not carry that much."},
                              {67, "That cannot be repaired."},
-                             {68, "Nothing is worn there."},
+                             {68, "There is nothing there to repair."},
                              {69, "That is not yours to repair."},
                              {70, "The repair failed."},
                              {71, "Repaired."},
