@@ -427,7 +427,12 @@ TEST_F(SwordWalk, TheSwordWornWalksAndFellsTheMonsterAndComesBackIntoTheBag)
         return false;
     });
     Then("the monster targeted", [this] { return TargetTheMonster(); }, [this] { ClickTheMonster(); });
-    Then("the monster hurt", [this] { return HurtTheMonster(); });
+    Then("the monster hurt", [this] {
+        if (MonsterHurt())
+            return true;
+        KeepAtTheMonster();
+        return false;
+    });
     Then("the monster dead", [this] {
         if (Logged("it dies"))
             return true;
