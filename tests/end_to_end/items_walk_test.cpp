@@ -307,15 +307,18 @@ protected:
     // Lowers the character's health on the server, which tells the client, before a potion.
     void Hurt()
     {
+        m_nBeforeHurt = Health();
         game.GetWorld().player.hp = kHurt;
         game.GetWorld().SendPoints();
     }
-    // Whether the bar shows the health lowered: room below the maximum for a draught to show
-    // (health recovers as time passes, so the bar may never show the very value sent).
+    // Whether the bar shows the health lowered: fallen since Hurt, with room below the maximum for
+    // a draught to show (health recovers as time passes, so the bar may never show the very value
+    // sent).
     bool Lowered() const
     {
         const std::vector<Amount> amounts = Amounts();
-        return !amounts.empty() && amounts.front().current + Demo::kPotionHeal <= amounts.front().maximum;
+        return !amounts.empty() && amounts.front().current < m_nBeforeHurt &&
+               amounts.front().current + Demo::kPotionHeal <= amounts.front().maximum;
     }
     // Whether the bar shows the health a draught gives on top of the health read before it (no
     // more than the maximum; the character also recovers health as time passes).
@@ -393,6 +396,7 @@ protected:
 
     long m_nBefore = 0;
     bool m_bBack = false;
+    long m_nBeforeHurt = 0;
 };
 
 TEST_F(SwordWalk, TheSwordWornWalksAndFellsTheMonsterAndComesBackIntoTheBag)
