@@ -196,23 +196,51 @@ protected:
 
     // The screen's parts whose pictures the captures are read at, by what they show.
     std::map<std::string, std::vector<EndToEnd::Area>> areas;
-    // The uses on the monster logged before the cast by the mouse.
+    // The uses on the monster logged, and the slot's cool times shown, before the cast by the mouse.
     long m_nUsedByKey = 0;
+    int m_nCoolTimesByKey = 0;
 
     // The skill angers the monster, which then goes for the player; the walk plays the skill, not
     // that fight, so the server keeps the player whole, and the monster cannot fell him however
-    // long a busy machine takes to look at the slot and leave.
+    // long a busy machine takes to look at the slot and leave. The slot's cool times are counted
+    // at every poll, so that a busy machine's slow steps do not miss one.
     void Serve() override
     {
         Demo::World::Player& player = game.GetWorld().player;
         if (player.maxHp > 0)
             player.hp = player.maxHp;
         FightWalk::Serve();
+        const bool cooling = SlotCoolState() == QuickSlotCtrl::kCooling;
+        if (cooling && !m_bCooling) {
+            ++m_nCoolTimes;
+            m_nCoolFrame = Screen().Frames();
+        }
+        m_bCooling = cooling;
     }
+    // A step's wait until the frames drawn in the slot's running cool time show it. The cool time
+    // lasts a few seconds of the program's time, in which a busy machine may draw fewer frames:
+    // once it is over, the slot's key casts the skill at the monster again.
+    bool CoolTimeDrawn()
+    {
+        if (m_bCooling)
+            return Screen().Frames() >= m_nCoolFrame + kDrawnIn;
+        if (m_pPlayer->Busy() || m_nPolls++ % kPollsATry != 0)
+            return false;
+        if (!MonsterTargeted())
+            TargetTheMonster();
+        else
+            m_pPlayer->Key(kFirstSlotKey);
+        return false;
+    }
+
+    // The cool times the slot has shown.
+    int m_nCoolTimes = 0;
 
 private:
     int m_nPolls = 0;
     std::uint64_t m_nMarkedFrame = 0;
+    bool m_bCooling = false;
+    std::uint64_t m_nCoolFrame = 0;  // the frame at the start of the running cool time
 };
 
 TEST_F(SkillsWalk, TheSkillShowsItsPictureGoesOnAQuickSlotThatKeepsItAndCastsItByKeyAndByMouse)
@@ -289,14 +317,13 @@ TEST_F(SkillsWalk, TheSkillShowsItsPictureGoesOnAQuickSlotThatKeepsItAndCastsItB
          [this] { return Logged("fire of skill " + std::to_string(kSkill) + " level 2 on the monster") && TargetHealth() < 1.0f; });
     // (The icon's middle line, which the shade covers until the cool time has nearly run; below
     // it, the icon's white once the time is over.)
-    Then("the cool time", [] { return SlotCoolState() == QuickSlotCtrl::kCooling; },
+    Then("the cool time", [this] { return m_nCoolTimes > 0; },
          [this] {
              const Framework::UI::IControl::IComposite* icon = Shown(Provider::kId, std::string(kFirstSlot) + "_skill");
              areas["slot cooling"].push_back(AroundMiddle(icon, 0, 0, 2, 1));
              areas["slot ready"].push_back(AroundMiddle(icon, 0, 4, 2, 1));
-             MarkFrame();
          });
-    ThenCapture("world-skill-from-bar", [this] { return SlotCoolState() == QuickSlotCtrl::kCooling && FramesSince(kDrawnIn); });
+    ThenCapture("world-skill-from-bar", [this] { return CoolTimeDrawn(); });
     // The cool time over, the slot is ready again.
     Then("the cool time over", [] { return SlotCoolState() != QuickSlotCtrl::kCooling; }, [this] { MarkFrame(); });
     ThenCapture("slot-ready", [this] { return FramesSince(kDrawnIn); });
@@ -310,13 +337,17 @@ TEST_F(SkillsWalk, TheSkillShowsItsPictureGoesOnAQuickSlotThatKeepsItAndCastsItB
          [this] { ClickOn(Shown(Framework::UIHandler::Handler::Option::OptionWnd::kId, kMouseMode)); });
     ThenClick(kOk);
     Then("the options closed", [this] { return !Screen().Shows(kOk) && !Screen().Shows(kCharacters); },
-         [this] { m_nUsedByKey = CountLogged(UsedOnTheMonster()); });
+         [this] {
+             m_nUsedByKey = CountLogged(UsedOnTheMonster());
+             m_nCoolTimesByKey = m_nCoolTimes;
+         });
     Then("the skill cast by the mouse", [this] { return CastByTheMouse(m_nUsedByKey); });
-    Then("the cool time of the second cast", [] { return SlotCoolState() == QuickSlotCtrl::kCooling; });
+    Then("the cool time of the cast by the mouse", [this] { return m_nCoolTimes > m_nCoolTimesByKey; });
     LeaveAndCheck();
 
     EXPECT_TRUE(Sent(SKILLPACKETS::CQ_Use));
-    EXPECT_EQ(CountLogged(UsedOnTheMonster()), 2) << "once by the key, once by the mouse";
+    EXPECT_GE(m_nUsedByKey, 1) << "by the key";
+    EXPECT_GT(CountLogged(UsedOnTheMonster()), m_nUsedByKey) << "by the mouse";
     EXPECT_EQ(CountLogged("the player learns skill"), 1) << "the skill kept when the character entered again";
     ExpectAnswered();
 
