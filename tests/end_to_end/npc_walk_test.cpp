@@ -295,7 +295,7 @@ TEST_F(NpcServicesWalk, TheNpcSellsKeepsItemsAndCoinsRepairsAndImproves)
     Then("the sword in the storage", [] { return Held() == nullptr && CellItem(StorageWnd::kId, kStored, 2, 0) != nullptr; },
          [this] { ClickOn(CellItem(StorageWnd::kId, kStored, 2, 0)); });
     // The chat names the fee the coins went for.
-    const std::string feeLine = "Paid the fee of " + std::to_string(SampleData::kStorageCostPerUnit) + " coins";
+    const std::string feeLine = "Paid the fee of " + std::to_string(SampleData::kStorageCostPerUnit) + " " + SampleData::kMoneyName;
     Then("the sword taken out, its fee paid and named",
          [this, afterShop, feeLine] {
              return Held() != nullptr && CellItem(StorageWnd::kId, kStored, 2, 0) == nullptr && ShowsCoins(afterShop - fee) &&

@@ -203,7 +203,7 @@ void AddPlaces(Files& files)
 void AddServiceTexts(Files& files)
 {
     // Taking an item out of the storage costs its fee, which the line names.
-    const std::string takeOut = "Paid the fee of " + std::to_string(kStorageCostPerUnit) + " coins a cell and took out: [";
+    const std::string takeOut = "Paid the fee of " + std::to_string(kStorageCostPerUnit) + " " + std::string(kMoneyName) + " a cell and took out: [";
     files["Data/string/services.txt"] =
         StringCategory(kNpcTextCategory, {{kNpcGreeting, "Welcome to Greenfold, wayfarer.\\What can I do for you?"}}) +
         StringCategory(200, {{kShopJob, "Trade"},
