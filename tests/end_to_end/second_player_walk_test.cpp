@@ -15,6 +15,7 @@
 #include "module/gamehandler/party.h"
 #include "module/gamehandler/wait.h"
 #include "platform/input.h"
+#include "player_backend.h"
 #include "screen_text.h"
 #include "tools/demo/features/second_player.h"
 #include "world_walk.h"
