@@ -1,33 +1,21 @@
 #include "fight_walk.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include <gtest/gtest.h>
 
 #include "module/dollstage/doll.h"
 #include "module/gamehandler/target.h"
-#include "module/modelcenter/model2/actor/iactor.h"
 #include "player_backend.h"
-#include "share/packet/actionrecord.h"
-#include "tools/demo/features/combat.h"
 #include "tools/demo/features/second_player.h"
 
 namespace EndToEnd {
 
 namespace {
 
-// How far below its name plate the monster's body stands on the screen, in the plate's heights.
-constexpr int kBodyBelowPlate = 5;
-// The target window stands at the top of the screen; a name below this line is a name plate.
-constexpr int kBelowTheTargetWindow = 100;
 // How many frames a click on the monster is given to take (the target window to name it, the
 // player to walk or strike) before the next, while the player stands idle.
 constexpr std::uint64_t kFramesAClick = 10;
-// The others who stand about the monster: the NPC and the second player. A click on the monster
-// waits while one of their plates stands this near its plate or the body below it, in pixels.
-constexpr const char* kOthers[] = {"Old Brannock", Demo::SecondPlayer::kName};
-constexpr int kOthersApart = 90;
 // The NPC dialog's close, for a click that met the NPC.
 constexpr const char* kFarewell = "Farewell";
 // The requests' log lines of the moves, the fight and the skills begin so.
@@ -51,20 +39,11 @@ void FightWalk::ClickTheMonster()
     m_pPlayer->Click(plate->MiddleX(), BodyY(*plate));
 }
 
-int FightWalk::BodyY(const ShownText& plate) { return plate.rect.bottom + kBodyBelowPlate * plate.height; }
-
 bool FightWalk::MonsterClear() const
 {
+    // The others who stand about the monster: the NPC and the second player.
     const ShownText* plate = Plate();
-    if (plate == nullptr)
-        return false;
-    for (const ShownText& line : Screen().Lines()) {
-        const bool other = std::any_of(std::begin(kOthers), std::end(kOthers), [&line](const char* name) { return line.text == name; });
-        if (other && line.rect.top > kBelowTheTargetWindow && std::abs(line.MiddleX() - plate->MiddleX()) < kOthersApart &&
-            line.rect.top > plate->rect.top - kOthersApart && line.rect.top < BodyY(*plate) + kOthersApart)
-            return false;
-    }
-    return true;
+    return plate != nullptr && ClearOf(*plate, {kNpcName, Demo::SecondPlayer::kName});
 }
 
 bool FightWalk::ClickTheClearMonster()
@@ -107,13 +86,6 @@ bool FightWalk::ClickWhenIdle()
     m_bClicked = true;
     m_nClickFrame = frame;
     return true;
-}
-
-bool FightWalk::PlayerStands() const
-{
-    using Framework::ModelCenter::Model2::IActor;
-    IActor* self = IActor::IRepository::ms_pInstance != nullptr ? IActor::IRepository::ms_pInstance->Find(game.objectId) : nullptr;
-    return self != nullptr && self->GetActionType() == static_cast<int>(Packet::ActionType::STAND);
 }
 
 float FightWalk::TargetHealth()

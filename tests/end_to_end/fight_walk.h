@@ -13,8 +13,6 @@ namespace EndToEnd {
 
 class FightWalk : public WorldWalk {
 protected:
-    static constexpr const char* kMonsterName = "Bramble Hog";
-
     // The monster's name plate over its body (not the target window's name); null when none shows.
     const ShownText* Plate() const;
     // Clicks the monster's body, below its plate (which shows).
@@ -35,8 +33,6 @@ protected:
     // while the monster strolled, or a blow the client broke off, leaves the player standing; a
     // person clicks again, and so does the walk, at once rather than after a while.
     void KeepAtTheMonster();
-    // Whether the player's own figure stands idle: neither walking nor striking nor fallen.
-    bool PlayerStands() const;
     // The part of its HP the target window's bar shows; 1 without a target.
     static float TargetHealth();
     // Whether the target window shows the monster with less than its whole HP.
@@ -49,8 +45,6 @@ protected:
     void ExpectAnswered() const;
 
 private:
-    // Where the body below a plate is clicked, on the screen's rows.
-    static int BodyY(const ShownText& plate);
     // Clicks the clear monster (see ClickTheClearMonster) when the player stands idle and the
     // last click has had its frames to take; whether it clicked.
     bool ClickWhenIdle();

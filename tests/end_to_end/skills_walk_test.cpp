@@ -57,9 +57,15 @@ protected:
         return slot->GetCoolState();
     }
     // The slot's cool time after the cast runs for a few seconds of the program's time: seen at
-    // every poll, so that a busy machine's slow steps do not miss it.
+    // every poll, so that a busy machine's slow steps do not miss it. The skill angers the monster,
+    // which then goes for the player; the walk plays the skill, not that fight, so the server keeps
+    // the player whole, and the monster cannot fell him however long a busy machine takes to look
+    // at the slot and leave.
     void Serve() override
     {
+        Demo::World::Player& player = game.GetWorld().player;
+        if (player.maxHp > 0)
+            player.hp = player.maxHp;
         FightWalk::Serve();
         m_bCooling = m_bCooling || (Sent(SKILLPACKETS::CQ_Use) && SlotCoolState() == Framework::UI::Control::QuickSlotCtrl::kCooling);
     }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,11 @@ class WorldWalk : public PlayerTest {
 protected:
     // The account's ready-made character, the one every walk plays.
     static constexpr const char* kCharacter = "Wayfarer";
+    // The NPC and the monster who stand near the start, by the names over their heads.
+    static constexpr const char* kNpcName = "Old Brannock";
+    static constexpr const char* kMonsterName = "Bramble Hog";
+    // The target window stands at the top of the screen; a name below this line is a name plate.
+    static constexpr int kBelowTheTargetWindow = 100;
 
     // A copy of the installed root for the walk, with the servers listening and its lists
     // pointed at them.
@@ -71,6 +77,15 @@ protected:
     const ShownText* Beside(const std::string& label) const;
     // The whole number beside the label; -1 when none shows there.
     long ValueBeside(const std::string& label) const;
+    // Where the body below a name plate the stage draws over a figure is clicked, on the screen's
+    // rows.
+    static int BodyY(const ShownText& plate);
+    // Whether no name plate of the others stands near the plate or the body below it, where a
+    // click on the body could meet the other (the monster strolls past the NPC and the second
+    // player).
+    bool ClearOf(const ShownText& plate, std::initializer_list<const char*> others) const;
+    // Whether the player's own figure stands idle: neither walking nor striking nor fallen.
+    bool PlayerStands() const;
     // The character selection, when it stands.
     static const CCharSelectScene2* Selection();
     // How many of the servers' log lines hold the text.
