@@ -12,6 +12,7 @@
 #include "share/logicprocess/parser/part.h"
 #include "share/packet/actionrecord.h"
 #include "share/packet/position.h"
+#include "tools/demo/features/second_player.h"
 #include "tools/demo/record_part.h"
 #include "tools/demo/wire.h"
 #include "tools/sampledata/sampledata.h"
@@ -137,7 +138,7 @@ std::vector<std::vector<std::uint8_t>> BagParts()
     return {pages[0].Part(), pages[1].Part()};
 }
 
-LoginServer::LoginServer() : startCharacters{{"Wayfarer", {}}}
+LoginServer::LoginServer() : startCharacters{{"Wayfarer", {}}}, worldNames{SecondPlayer::kName}
 {
     m_Peer.SetScrub([](Network::PacketBuffer& packet) {
         if (Header::GetOpcode(packet) == 0x03000000)
@@ -181,6 +182,16 @@ const Character* LoginServer::FindCheckedOut(std::uint32_t serialKey, std::uint3
             return &character;
     }
     return nullptr;
+}
+
+bool LoginServer::NameTaken(const std::string& name) const
+{
+    if (std::find(worldNames.begin(), worldNames.end(), name) != worldNames.end())
+        return true;
+    return std::any_of(m_Accounts.begin(), m_Accounts.end(), [&name](const auto& account) {
+        return std::any_of(account.second.begin(), account.second.end(),
+                           [&name](const Character& character) { return character.name == name; });
+    });
 }
 
 std::vector<std::string> LoginServer::CharacterNames(const std::string& account) const
@@ -290,11 +301,9 @@ void LoginServer::Handle(const ScriptedPeer::Request& request)
         std::int32_t result = kRefused;
         if (login != nullptr) {
             std::vector<Character>& characters = m_Accounts[login->account];
-            const bool taken = std::any_of(characters.begin(), characters.end(),
-                                           [&name](const Character& character) { return character.name == name; });
             if (name.empty() || classId >= kClasses)
                 result = kNotAccepted;
-            else if (taken)
+            else if (NameTaken(name))
                 result = kNameTaken;
             else if (characters.size() >= kMostCharacters)
                 result = kAccountFull;

@@ -67,7 +67,7 @@ class LoginServer {
 public:
     // The most characters an account holds.
     static constexpr std::size_t kMostCharacters = 6;
-    // The creation's results besides 0 (made): the name is the account's already; the account is
+    // The creation's results besides 0 (made): the name is a character's already; the account is
     // full; the name is empty or the class is not one of the four.
     static constexpr std::int32_t kNameTaken = -1;
     static constexpr std::int32_t kAccountFull = -2;
@@ -84,6 +84,9 @@ public:
     std::uint16_t startMap = 1;
     // The login flag every login is answered with (non-zero: the account gets the age notice).
     std::uint8_t loginFlag = 1;
+    // The names of the world's characters of no account here (the second player's): taken, as
+    // the names of every account's characters are.
+    std::vector<std::string> worldNames;
     // Where each request's line goes; nothing when empty.
     std::function<void(const std::string&)> log;
 
@@ -119,6 +122,8 @@ private:
     Login* LoginOf(std::uint32_t connection);
     // A fresh number that no login of this run has yet.
     std::uint32_t FreshKey();
+    // Whether a character of any account, or of the world, has the name.
+    bool NameTaken(const std::string& name) const;
 
     ScriptedPeer m_Peer;
     std::vector<std::uint32_t> m_Requests;

@@ -33,6 +33,8 @@ constexpr std::uint32_t kPlayer = 0x0100002A;
 constexpr std::uint32_t kMonster = 0x03000015;
 constexpr float kSpawnX = Demo::GameServer::kMonsterX;
 constexpr float kSpawnY = Demo::GameServer::kMonsterY;
+// How far from its loot the monster rises at least, in cells.
+constexpr float kLootApart = 3.0f;
 // The Mystic's attack skill.
 constexpr std::uint16_t kSpark = SampleData::kClassSkills[2];
 
@@ -219,7 +221,8 @@ TEST_F(CombatTest, BlowsBringTheMonsterDownItsLootDropsItsBodyLeavesAndItRisesWh
     EXPECT_THAT(sent, IsEmpty());
     EXPECT_EQ(killed.size(), 1u);
 
-    // Its body leaves after a while; later it rises where it first stood, whole and standing.
+    // Its body leaves after a while; later it rises whole and standing, a few cells from its
+    // loot, where the player picks it up unharmed.
     RunFor(Demo::Fight::kBodyStays + 100);
     ASSERT_THAT(Opcodes(), ElementsAre(ACTIONPACKETS::SN_Leave));
     EXPECT_EQ(Network::GetU32(sent[0], 16), kMonster);
@@ -233,7 +236,7 @@ TEST_F(CombatTest, BlowsBringTheMonsterDownItsLootDropsItsBodyLeavesAndItRisesWh
     ActionRecord standing;
     ASSERT_TRUE(standing.Read(risen.bytes + 32, 25));
     EXPECT_EQ(standing.GetType(), ActionType::STAND);
-    EXPECT_NEAR(Where(standing).fX, kSpawnX, 0.01f);
+    EXPECT_GE(std::hypot(Where(standing).fX - drops[0].x, Where(standing).fY - drops[0].y), kLootApart);
     EXPECT_TRUE(combat.MonsterAlive());
     EXPECT_EQ(combat.MonsterHp(), SampleData::kMonsterHitPoints);
 
@@ -242,6 +245,41 @@ TEST_F(CombatTest, BlowsBringTheMonsterDownItsLootDropsItsBodyLeavesAndItRisesWh
     RunFor(5000);
     EXPECT_FALSE(Sent(Demo::Battle::kSlide).empty());
     EXPECT_LT(world.player.hp, 50);
+}
+
+// Where the monster rises: wherever it fell, a few cells from there, on the side away from it.
+TEST_F(CombatTest, TheMonsterRisesAwayFromWhereItFell)
+{
+    struct Case {
+        float x, y;  // where it fell, in cells from where it first stood
+    };
+    const Case cases[] = {{0.0f, 0.0f}, {2.0f, -1.0f}, {-2.5f, -2.0f}, {1.0f, 3.0f}, {-4.0f, 1.0f}};
+    const int blows = (SampleData::kMonsterHitPoints + Demo::Fight::kBlowDamage - 1) / Demo::Fight::kBlowDamage;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "fell at " << c.x << ", " << c.y);
+        // The player walks it over to the place: it follows him there and stands.
+        PlayerStands(kSpawnX + c.x, kSpawnY + c.y + 1.0f);
+        Ask(Melee(kPlayer, kMonster));
+        RunFor(8000);
+        const auto [x, y] = combat.MonsterAt(world.now);
+        ASSERT_LT(std::hypot(x - (kSpawnX + c.x), y - (kSpawnY + c.y + 1.0f)), 2.0f);
+        drops.clear();
+        for (int blow = 0; blow < blows && combat.MonsterAlive(); ++blow)
+            Ask(Melee(kPlayer, kMonster));
+        ASSERT_FALSE(combat.MonsterAlive());
+        ASSERT_EQ(drops.size(), 1u);
+        // It stays down for the wait, then rises away from its loot.
+        RunFor(Demo::Fight::kRisesAfter - 100);
+        EXPECT_FALSE(combat.MonsterAlive());
+        sent.clear();
+        RunFor(100);
+        ASSERT_EQ(Sent(MONSTERPACKETS::SN_Enter).size(), 1u);
+        ActionRecord standing;
+        ASSERT_TRUE(standing.Read(Sent(MONSTERPACKETS::SN_Enter)[0].bytes + 32, 25));
+        EXPECT_GE(std::hypot(Where(standing).fX - drops[0].x, Where(standing).fY - drops[0].y), kLootApart);
+        EXPECT_LT(std::hypot(Where(standing).fX - kSpawnX, Where(standing).fY - kSpawnY), Demo::Fight::kMonsterLeash);
+        world.player.hp = world.player.maxHp;
+    }
 }
 
 TEST_F(CombatTest, HitsThatAreNotThePlayersOnTheMonsterAreLoggedAndChangeNothing)

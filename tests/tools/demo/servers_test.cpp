@@ -456,6 +456,10 @@ TEST_F(DemoServersTest, ACharacterLockedAgainHasTheSkillsAndQuickSlotsItLeftWith
 
 TEST_F(DemoServersTest, CreationAndDeletionKeepTheAccountsLimits)
 {
+    {
+        Client first = LoggedIn("first");
+        ASSERT_EQ(ResultOf(Ask(first, Create("Maiden", 0))), 0);
+    }
     Client client = LoggedIn("maker");
     struct Case {
         const char* name;
@@ -464,6 +468,8 @@ TEST_F(DemoServersTest, CreationAndDeletionKeepTheAccountsLimits)
     };
     const Case cases[] = {
         {"Wayfarer", 1, Demo::LoginServer::kNameTaken},  // the ready-made character's name
+        {"Rowan", 1, Demo::LoginServer::kNameTaken},     // the second player's, of the world
+        {"Maiden", 1, Demo::LoginServer::kNameTaken},    // another account's character's
         {"", 1, Demo::LoginServer::kNotAccepted},
         {"Fifth", 4, Demo::LoginServer::kNotAccepted},   // the classes are 0 to 3
         {"Two", 0, 0},
