@@ -45,12 +45,8 @@ bool TraceWanted()
 
 void DebugOutput(const char* text)
 {
-    if (DebugOutputHook()) {
-        DebugOutputHook()(text);
-        return;
-    }
-    if (TraceWanted())
-        std::fputs(text, stderr);
+    if (DebugOutputHook() || TraceWanted())
+        ErrorOutput(text);
 }
 
 void ErrorOutput(const char* text)

@@ -19,8 +19,6 @@ namespace {
 
 class CombatWalk : public EndToEnd::FightWalk {
 protected:
-    static constexpr const char* kFallen = "You have fallen.";
-    static constexpr const char* kRiseAgain = "Rise again";
     // The key that walks the player back while it is held, and stands him when let go.
     static constexpr int kStepBack = 'S';
 
@@ -51,7 +49,7 @@ protected:
     {
         FightWalk::Serve();
         m_bHurt = m_bHurt || (Sent(Demo::Battle::kMeleeHit) && MonsterHurt());
-        m_bBodyLeft = m_bBodyLeft || (Logged("it dies") && !MonsterStands());
+        m_bBodyLeft = m_bBodyLeft || (Logged(kMonsterDies) && !MonsterStands());
         // The server's points as the monster's first blow left them (it lands in this poll's
         // step, the line logged with it), and the bar once it shows about as little HP: nearer
         // the HP after the blow than the HP before it, which the bar, a frame behind the server's
@@ -125,7 +123,7 @@ TEST_F(CombatWalk, TheMonsterFightsDiesRisesAndFellsThePlayerWhoRisesAgain)
     // waits for its target to live again, and would strike the risen monster under its old id.
     Then("the monster dead",
          [this] {
-             if (Logged("it dies"))
+             if (Logged(kMonsterDies))
                  return true;
              KeepAtTheMonster();
              return false;

@@ -13,6 +13,10 @@ namespace EndToEnd {
 
 class FightWalk : public WorldWalk {
 protected:
+    // The death window's text and button, and the server's line when the monster falls.
+    static constexpr const char* kFallen = "You have fallen.";
+    static constexpr const char* kRiseAgain = "Rise again";
+    static constexpr const char* kMonsterDies = "it dies";
     // The monster's name plate over its body (not the target window's name); null when none shows.
     const ShownText* Plate() const;
     // Clicks the monster's body, below its plate (which shows); with the right button when right.

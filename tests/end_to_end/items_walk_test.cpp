@@ -432,13 +432,13 @@ TEST_F(SwordWalk, TheSwordWornWalksAndFellsTheMonsterAndComesBackIntoTheBag)
     });
     Then("the monster targeted", [this] { return TargetTheMonster(); }, [this] { ClickTheMonster(); });
     Then("the monster hurt", [this] {
-        if (MonsterHurt() || Logged("it dies"))
+        if (MonsterHurt() || Logged(kMonsterDies))
             return true;
         KeepAtTheMonster();
         return false;
     });
     Then("the monster dead", [this] {
-        if (Logged("it dies"))
+        if (Logged(kMonsterDies))
             return true;
         KeepAtTheMonster();
         return false;

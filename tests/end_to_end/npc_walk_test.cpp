@@ -370,15 +370,12 @@ TEST_F(NpcServicesWalk, TheNpcSellsKeepsItemsAndCoinsRepairsAndImproves)
 // rise again when the player has fallen and do what is left to do.
 class QuestWalk : public NpcWalk {
 protected:
-    static constexpr const char* kFallen = "You have fallen.";
-    static constexpr const char* kRiseAgain = "Rise again";
     static constexpr const char* kGroupTitle = "Greenfold's troubles";
     static constexpr const char* kStepDone = "Hogs in the fields (report back)";
     static constexpr const char* kJournalCount = "Hogs felled: 3 of 3.";
     static constexpr const char* kJournalStart = "Old Brannock of Greenfold asks you to";
     static constexpr const char* kQuestButton = "Quest";  // the game bar's
     static constexpr const char* kViewButton = "View";    // the game bar's camera button
-    static constexpr const char* kMonsterDies = "it dies";
     static constexpr const char* kMonsterRises = "the monster rises again";
     // How many polls a step that acts on its own waits between two acts.
     static constexpr int kPollsAnAct = 60;

@@ -65,16 +65,12 @@ protected:
     static constexpr int kActionCount = 12;
     static constexpr const char* kFirstSlot = "slot_0";
     static constexpr int kFirstSlotKey = '1';
-    // The system menu, the options' game page with the control mode that casts with the mouse
-    // (the Active mode: a right click casts the chosen skill), and the way back to the characters.
-    static constexpr const char* kSystemMenu = "Options";
+    // The options' game page with the control mode that casts with the mouse (the Active mode: a
+    // right click casts the chosen skill), its OK, and the system menu's way back to the characters.
     static constexpr const char* kGamePage = "Game";
     static constexpr const char* kMouseMode = "pan_control_0";
     static constexpr const char* kOk = "OK";
     static constexpr const char* kCharacters = "Characters";
-    static constexpr const char* kLeaveNow = "Now";
-    static constexpr const char* kChannelName = "Third";
-    static constexpr const char* kEnterWorld = "Enter World";
     // How many polls a try of the cast by the mouse is given before the next.
     static constexpr int kPollsATry = 120;
     // The frames presented after a change before a capture shows it (a capture takes the frame

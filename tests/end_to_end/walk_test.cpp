@@ -61,8 +61,6 @@ constexpr const char* kRefusalOk = "OK";
 constexpr const char* kWhereToStart = "Where to start";
 constexpr const char* kStartPlace = "Greenfold Gate";
 constexpr const char* kChannelTitle = "Channel";
-constexpr const char* kChannelName = "Third";
-constexpr const char* kEnterWorld = "Enter World";
 constexpr const char* kBag = "Bag";             // the game bar's button
 constexpr const char* kBagTitle = "Inventory";  // the bag window's title
 constexpr const char* kArrowsCount = "50";      // the count on the bag's arrows
@@ -73,12 +71,10 @@ constexpr const char* kMapName = "Greenfold";   // the minimap's title
 constexpr const char* kStats[] = {"Strength", "Dexterity", "Vitality", "Spirit"};
 constexpr const char* kWindowHealth = "HP";
 constexpr const char* kWindowMana = "MP";
-constexpr const char* kSystemMenu = "Options";  // the system menu's button to the options window
 constexpr const char* kOptionsLines[] = {"Display", "Brightness", "Shadows"};
 constexpr const char* kOptionsCancel = "Cancel";
 constexpr const char* kQuit = "Quit";
 constexpr const char* kExitQuestion = "Leaving when the bar is full.";
-constexpr const char* kExitYes = "Now";
 // The class the walk makes, and its button on the creation window.
 constexpr int kClass = 2;
 constexpr const char* kClassName = "Mystic";
@@ -273,10 +269,10 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
     Then("the options closed", [this] { return !Screen().Shows(kOptionsLines[1]) && !Screen().Shows(kQuit); },
          [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
     ThenClick(kQuit, Match::kLine, [this] { return Screen().Shows(kSystemMenu); });
-    Then("the exit box", [this] { return Screen().Shows(kExitQuestion) && Screen().Where(kExitYes) != nullptr; },
+    Then("the exit box", [this] { return Screen().Shows(kExitQuestion) && Screen().Where(kLeaveNow) != nullptr; },
          [this] {
              KeepConsoleLines();
-             ClickOn(Screen().Where(kExitYes));
+             ClickOn(Screen().Where(kLeaveNow));
          });
     // Nothing is left to do: the program ends by itself at the yes.
     PlayToTheEnd(serverLines);

@@ -35,13 +35,9 @@ constexpr const char* kAccountLabel = "Account";
 constexpr const char* kPasswordLabel = "Password";
 constexpr const char* kLogIn = "Log In";
 constexpr const char* kChannelTitle = "Channel";
-constexpr const char* kChannelName = "Third";
-constexpr const char* kEnterWorld = "Enter World";
 constexpr const char* kBag = "Bag";  // the game bar's button
-constexpr const char* kSystemMenu = "Options";
 constexpr const char* kQuit = "Quit";
 constexpr const char* kExitQuestion = "Leaving when the bar is full.";
-constexpr const char* kExitYes = "Now";
 // How long, in the program's game time, the game scene takes to fade in.
 constexpr std::chrono::milliseconds kGameFadeIn{1500};
 
@@ -237,10 +233,10 @@ void WorldWalk::LeaveAndCheck()
 {
     Then("the game", [] { return true; }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
     ThenClick(kQuit, Match::kLine, [this] { return Screen().Shows(kSystemMenu); });
-    Then("the exit box", [this] { return Screen().Shows(kExitQuestion) && Screen().Where(kExitYes) != nullptr; },
+    Then("the exit box", [this] { return Screen().Shows(kExitQuestion) && Screen().Where(kLeaveNow) != nullptr; },
          [this] {
              KeepConsoleLines();
-             ClickOn(Screen().Where(kExitYes));
+             ClickOn(Screen().Where(kLeaveNow));
          });
     PlayToTheEnd(serverLines);
 

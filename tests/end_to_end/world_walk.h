@@ -20,6 +20,12 @@ namespace EndToEnd {
 
 class WorldWalk : public PlayerTest {
 protected:
+    // The captions on the way into the world and out: the channel, the button that enters, the
+    // system menu's button on the game bar and the exit box's answer that leaves at once.
+    static constexpr const char* kChannelName = "Third";
+    static constexpr const char* kEnterWorld = "Enter World";
+    static constexpr const char* kSystemMenu = "Options";
+    static constexpr const char* kLeaveNow = "Now";
     // The account's ready-made character, the one every walk plays.
     static constexpr const char* kCharacter = "Wayfarer";
     // The NPC and the monster who stand near the start, by the names over their heads.
