@@ -181,10 +181,11 @@ std::string TargetWindow(Captions& captions)
     return target.Text();
 }
 
-// The actions on another player.
+// The actions on another player, beside the target's window (right of its buttons, level with its
+// top), where the player's eye is when he asks for them.
 std::string PlayerPopUp(Captions& captions)
 {
-    LayoutText popUp(captions, "pcpop", 0, 0, 110, 146);
+    LayoutText popUp(captions, "pcpop", 124, 24, 234, 170, "center top");
     popUp.Back(110, 146);
     const char* const actions[][2] = {{"btn_trade", "Trade"},   {"btn_party", "Invite"}, {"btn_whisper", "Whisper"},
                                       {"btn_friend", "Friend"}, {"btn_follow", "Follow"}, {"btn_inviteguild", "Guild"}};
