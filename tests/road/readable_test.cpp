@@ -177,6 +177,17 @@ struct Frame {
         }
         return found;
     }
+    // The colours the window's control of the name drew its texts in.
+    std::set<std::uint32_t> ColoursOf(const LiveWindow& window, std::size_t control) const
+    {
+        std::set<std::uint32_t> found;
+        const auto index = static_cast<int>(&window - windows.data());
+        for (std::size_t t = 0; t < texts.size(); ++t) {
+            if (owners[t].window == index && owners[t].control == static_cast<int>(control) && !IsCaret(texts[t]))
+                found.insert(texts[t].color);
+        }
+        return found;
+    }
 };
 
 // The layout a window was built from, when its handler tells.
@@ -440,6 +451,43 @@ bool IsBackdrop(const Frame& frame, int window, std::size_t control)
     });
 }
 
+// The brightness of a text colour (its red, green and blue summed).
+std::uint32_t Brightness(std::uint32_t colour) { return (colour >> 16 & 0xFF) + (colour >> 8 & 0xFF) + (colour & 0xFF); }
+
+// The buttons of the frame's windows that cannot be clicked but do not look it: a disabled button
+// must write its caption dimmer than every caption an enabled button of its window writes, so that
+// the player sees at once which he may click.
+std::vector<std::string> DisabledLookFaults(const Frame& frame)
+{
+    std::vector<std::string> faults;
+    for (const LiveWindow& window : frame.windows) {
+        std::uint32_t dimmestEnabled = ~0u;
+        std::vector<std::size_t> disabled;
+        for (std::size_t c = 0; c < window.controls.size(); ++c) {
+            const IControl::IComposite* composite = window.controls[c].composite;
+            const IControl* control = composite != nullptr ? composite->GetControl() : nullptr;
+            if (control == nullptr || control->GetType() != IControl::kButton || IsEmpty(window.controls[c].clip))
+                continue;
+            if (!composite->IsEnabled())
+                disabled.push_back(c);
+            else
+                for (std::uint32_t colour : frame.ColoursOf(window, c))
+                    dimmestEnabled = std::min(dimmestEnabled, Brightness(colour));
+        }
+        for (std::size_t c : disabled) {
+            for (std::uint32_t colour : frame.ColoursOf(window, c)) {
+                if (dimmestEnabled != ~0u && Brightness(colour) >= dimmestEnabled) {
+                    std::ostringstream colours;
+                    colours << std::hex << colour;
+                    faults.push_back(window.label + ", " + window.controls[c].Label() + ": disabled, its caption is drawn in " +
+                                     colours.str() + ", no dimmer than the captions of the buttons that can be clicked");
+                }
+            }
+        }
+    }
+    return faults;
+}
+
 // The frame's windows that leave the screen, and their controls that show outside them or overlap
 // one another (unless one holds the other, is its ancestor, is a backdrop drawn before it, or both
 // are parts of one skill node). A
@@ -481,6 +529,8 @@ std::vector<std::string> ReadingFaults(const Frame& frame, const std::function<s
     std::vector<std::string> faults = TextFaults(frame, fontOf);
     const std::vector<std::string> controls = ControlFaults(frame);
     faults.insert(faults.end(), controls.begin(), controls.end());
+    const std::vector<std::string> disabled = DisabledLookFaults(frame);
+    faults.insert(faults.end(), disabled.begin(), disabled.end());
     return faults;
 }
 
@@ -495,6 +545,8 @@ struct WindowWanted {
     std::vector<std::string> amounts = {};
     std::vector<std::string> texts = {};
     std::vector<std::string> absent = {};
+    std::vector<std::string> disabled = {};  // controls that cannot be clicked (and look it)
+    std::vector<std::string> enabled = {};   // controls that can
     std::vector<std::pair<std::string, std::string>> labels = {};  // label text, field
     std::string focus = {};
     bool centred = false;
@@ -612,6 +664,15 @@ std::vector<std::string> WindowWantedFaults(const Frame& frame, const WindowWant
     for (const std::string& name : want.absent) {
         if (const LiveControl* control = window->Find(name))
             faults.push_back(where + control->Label() + " shows; it should not be there");
+    }
+    for (const bool enabled : {false, true}) {
+        for (const std::string& name : enabled ? want.enabled : want.disabled) {
+            const LiveControl* control = window->Find(name);
+            if (control == nullptr || control->composite == nullptr)
+                faults.push_back(where + "control " + name + " is not shown");
+            else if (control->composite->IsEnabled() != enabled)
+                faults.push_back(where + control->Label() + (enabled ? " cannot be clicked; it should" : " can be clicked; it should not yet"));
+        }
     }
     for (const auto& [caption, field] : want.labels) {
         const LiveControl* input = window->Find(field);
@@ -1183,7 +1244,10 @@ TEST_F(ReadableWindowsTest, TheRoadIntoTheGameReadsAtEveryDisplaySizeOffered)
                                         {"btn_create_char", "New Character"},
                                         {"btn_connect", "Enter World"},
                                         {"btn_delete_char", "Delete"},
-                                        {"btn_logout", "Log Out"}}},
+                                        {"btn_logout", "Log Out"}},
+                           // Until a channel is chosen the way into the world is closed, and looks it.
+                           .disabled = {"btn_connect"},
+                           .enabled = {"btn_create_char", "btn_delete_char", "btn_logout"}},
                           {.id = Common::ChannelSelectWnd::kId, .captions = {{channelButton, channel->strName.c_str()}}, .texts = {"Channel"}}}},
              none, reported);
 
@@ -1228,8 +1292,9 @@ TEST_F(ReadableWindowsTest, TheRoadIntoTheGameReadsAtEveryDisplaySizeOffered)
         ASSERT_TRUE(road->RunUntil([this] { return Selection()->GetChannel() == Installation::kChannel; }));
         // The chosen channel's button, checked now, still reads the channel's name.
         Step(at + "the channel chosen",
-             {.windows = {{.id = Common::ChannelSelectWnd::kId, .captions = {{channelButton, channel->strName.c_str()}}}}}, none,
-             reported);
+             {.windows = {{.id = Common::ChannelSelectWnd::kId, .captions = {{channelButton, channel->strName.c_str()}}},
+                          {.id = Common::CharSelectWnd::kId, .captions = {{"btn_connect", "Enter World"}}, .enabled = {"btn_connect"}}}},
+             none, reported);
         ASSERT_TRUE(Driver::Click(Driver::OpenWindow(Common::CharSelectWnd::kId), "btn_connect"));
         ASSERT_TRUE(road->RunUntil([this] { return dynamic_cast<Cmd::WaitEnter*>(road->Connection().GetCommand()) != nullptr; }))
             << road->SceneName();
