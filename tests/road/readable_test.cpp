@@ -7,7 +7,9 @@
 // two controls of a window overlap unless one holds the other. On the road the windows shown
 // together keep apart (but for modal boxes and the name plates, speech bubbles and tool tip that
 // float over the game), each window carries its captions, the field labels stand above their
-// fields and the password field shows marks only. In the game each window the heads-up bar, its
+// fields, the password field shows marks only and a button that cannot be clicked writes its
+// caption dimmer than those that can. The menu on another player opens beside the target's window
+// and closes by a choice or a press elsewhere. In the game each window the heads-up bar, its
 // keys and the system menu open is read, keeps apart from the heads-up windows and closes again.
 // A fault names the display size, the step, the window, the control, the text and the numbers.
 
@@ -32,7 +34,10 @@
 #include "module/dollstage/doll.h"
 #include "module/dollstage/doll/panel.h"
 #include "module/dollstage/framedescription.h"
+#include "module/dollstage/message/mousemsg.h"
+#include "module/driverkernel/idriverkernel.h"
 #include "module/driverkernel/table/optiontable.h"
+#include "module/gamehandler/pcdialog.h"
 #include "module/modelcenter/uimodel/uicontrol/uicontrol.h"
 #include "module/modelcenter/uimodel/uimanager.h"
 #include "module/modelcenter/uimodel/uiwindow/uiwindow.h"
@@ -780,6 +785,9 @@ constexpr std::int32_t kChat = 6;
 constexpr std::int32_t kMinimap = 28;
 constexpr std::int32_t kToolTip = 11;
 constexpr std::int32_t kTarget = 27;
+// The menu on another player, and how far beside the target's window it may stand.
+constexpr std::int32_t kPlayerMenu = 13;
+constexpr std::int32_t kBesideGap = 16;
 
 // A window of the game that a key, the heads-up bar or the system menu opens: its id, the key
 // that opens and closes it (0: none), the bar's button and the window's button that close it, and
@@ -1315,6 +1323,47 @@ TEST_F(ReadableWindowsTest, TheRoadIntoTheGameReadsAtEveryDisplaySizeOffered)
                           // Without a target its window draws no empty frame over the tips.
                           {.id = kTarget, .absent = {"pan_back"}}}},
              floating, reported);
+        // The menu on another player opens beside the target's window, reads, and closes by a
+        // press anywhere else (which goes on to what it pressed) or by a choice; a press on the
+        // menu itself leaves it open.
+        Framework::GameHandler::IPCDialog::IUIHandler* playerMenu = Framework::GameHandler::IPCDialog::IUIHandler::ms_pInstance;
+        ASSERT_NE(playerMenu, nullptr);
+        const auto openMenu = [&] {
+            playerMenu->Show();
+            return road->RunUntil([] { return Shown(kPlayerMenu); }, 20);
+        };
+        const auto press = [&](std::int32_t window, const std::string& control) {
+            const Framework::UI::IUIHandler* handler = Driver::OpenWindow(window);
+            const IWindow* pressed = handler != nullptr ? handler->GetWindow() : nullptr;
+            const IControl::IComposite* composite = pressed != nullptr ? pressed->FindByName(control) : nullptr;
+            ASSERT_NE(composite, nullptr) << control;
+            PostMessageToKernel(new CMouseEventMsg(static_cast<std::uint32_t>(composite->GetId()), 1, MouseRecord{}));
+            road->Pass();
+        };
+        ASSERT_TRUE(openMenu()) << at << "the player menu opens";
+        Step(at + "the player menu",
+             {.windows = {{.id = kPlayerMenu, .captions = {{"btn_trade", "Trade"}, {"btn_party", "Invite"}, {"btn_whisper", "Whisper"}}}}},
+             floating, reported);
+        {
+            const Frame frame = Capture(at + "the player menu's place");
+            const LiveWindow* menu = frame.Window(kPlayerMenu);
+            const LiveWindow* target = frame.Window(kTarget);
+            ASSERT_TRUE(menu != nullptr && target != nullptr);
+            // Right of the target's window, a few pixels apart, its top level with the window's.
+            EXPECT_TRUE(menu->rect.left >= target->rect.right && menu->rect.left - target->rect.right <= kBesideGap &&
+                        std::abs(menu->rect.top - target->rect.top) <= kBesideGap)
+                << at << "the player menu " << Describe(menu->rect) << " is not beside the target's window " << Describe(target->rect);
+        }
+        ASSERT_NO_FATAL_FAILURE(press(kPlayerMenu, "btn_party"));
+        EXPECT_TRUE(playerMenu->IsShown() && Shown(kPlayerMenu)) << at << "a press on the player menu leaves it open";
+        ASSERT_NO_FATAL_FAILURE(press(kToolBar, "btn_inv"));
+        EXPECT_TRUE(road->RunUntil([] { return !Shown(kPlayerMenu); }, 20)) << at << "a press elsewhere closes the player menu";
+        EXPECT_FALSE(playerMenu->IsShown());
+        ASSERT_TRUE(openMenu()) << at << "the player menu opens again";
+        ASSERT_TRUE(Driver::Click(Driver::OpenWindow(kPlayerMenu), "btn_whisper"));
+        EXPECT_TRUE(road->RunUntil([] { return !Shown(kPlayerMenu); }, 20)) << at << "a choice closes the player menu";
+        EXPECT_FALSE(playerMenu->IsShown());
+
         // The heads-up bar and the character window read the character's record through the
         // class and level tables.
         Driver::PressKey('C');
