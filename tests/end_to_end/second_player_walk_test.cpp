@@ -43,7 +43,7 @@ constexpr const char* kWalkCoins = "Coins";
 constexpr const char* kWalkStallSign = "Stall: ";  // before a stall's name over its keeper's
 constexpr const char* kWalkTradeAsked = "You asked for a trade.";
 constexpr const char* kWalkPartyTitle = "'s Party";  // after its leader's name
-// How far from the target window's "More" the menu's first action may start.
+// How far from the target window's "Less" the menu's first action may start.
 constexpr long kWalkBesideMenu = 60;
 // How far under its name, in lines of the name, a figure standing a few steps away is clicked.
 constexpr int kWalkBelowName = 5;
@@ -129,15 +129,15 @@ TEST_F(SecondPlayerWalk, WhisperPartyTradeStallAndGuild)
     ThenCapture("second-player-greeting", [] { return true; });
 
     // The menu on it: chosen as the target, then "More"; the menu opens beside the target's window
-    // (right of its "More", level with it), and a click elsewhere (on the greeting in the chat)
+    // (right of its "Less", which stands for "More" now, level with it), and a click elsewhere (on the greeting in the chat)
     // closes it.
     ThenClickUnder("the second player chosen", SecondPlayer::kName, kWalkBelowName, [this] { return Screen().Where(kWalkMore) != nullptr; });
     ThenOpenTheMenu();
     Then("the menu beside the target's window", [this] {
-        const ShownText* more = Screen().Where(kWalkMore);
+        const ShownText* less = Screen().Where(kWalkLess);
         const ShownText* first = NearestTo(kWalkTrade, kWalkWhisper);
-        return more != nullptr && first != nullptr && first->rect.left > more->rect.right &&
-               first->rect.left - more->rect.right < kWalkBesideMenu && std::labs(first->MiddleY() - more->MiddleY()) < kWalkBesideMenu;
+        return less != nullptr && first != nullptr && first->rect.left > less->rect.right &&
+               first->rect.left - less->rect.right < kWalkBesideMenu && std::labs(first->MiddleY() - less->MiddleY()) < kWalkBesideMenu;
     });
     ThenCapture("second-player-menu", [] { return true; });
     Then("the greeting in the chat", [this] { return Screen().Shows(kWalkGreeting, Match::kLineStart); },
