@@ -2,6 +2,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/backend.h"
 
@@ -35,7 +37,23 @@ MessageBoxHook& BoxHook()
 
 } // namespace
 
+bool TraceWanted()
+{
+    const char* value = std::getenv(kTraceVariable);
+    return value != nullptr && *value != '\0' && std::string_view(value) != "0";
+}
+
 void DebugOutput(const char* text)
+{
+    if (DebugOutputHook()) {
+        DebugOutputHook()(text);
+        return;
+    }
+    if (TraceWanted())
+        std::fputs(text, stderr);
+}
+
+void ErrorOutput(const char* text)
 {
     if (DebugOutputHook()) {
         DebugOutputHook()(text);

@@ -11,10 +11,20 @@ enum class BoxKind : unsigned char { Error, Information };
 
 using TextHook = std::function<void(const char* text)>;
 
-// Writes a text to the debug output (default: standard error). Every failed check reports
-// "File: %s, Line: %d\n" through it.
+// The environment variable that turns the debug trace on: set to anything but empty or "0", the
+// debug output goes to standard error; otherwise it is dropped, so that a player's terminal holds
+// only the errors that stop the program.
+inline constexpr const char* kTraceVariable = "TALMIRE_TRACE";
+
+// Writes a text to the debug trace (default: standard error while kTraceVariable is set, else
+// nothing). Every failed check reports "File: %s, Line: %d\n" through it.
 void DebugOutput(const char* text);
 void SetDebugOutputHook(TextHook hook);
+// Writes the text of an error that ends the program to standard error, whether the trace is on or
+// not (through the debug output's hook when one is set).
+void ErrorOutput(const char* text);
+// Whether kTraceVariable asks for the trace now.
+bool TraceWanted();
 
 // Reports a broken invariant with its check text and raises the debug trap (default: SIGTRAP,
 // which ends in the crash handling when no debugger is attached). Returns when resumed.

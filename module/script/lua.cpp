@@ -43,7 +43,7 @@ constexpr int kHookInterval = 1000;
 int Panic(lua_State* state)
 {
     const char* text = lua_tostring(state, -1);
-    Platform::DebugOutput(Util::Format("Lua: unprotected error: %s\n", text != nullptr ? text : "?").c_str());
+    Platform::ErrorOutput(Util::Format("Lua: unprotected error: %s\n", text != nullptr ? text : "?").c_str());
     return 0;
 }
 

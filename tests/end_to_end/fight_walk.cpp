@@ -32,11 +32,14 @@ const ShownText* FightWalk::Plate() const
     return nullptr;
 }
 
-void FightWalk::ClickTheMonster()
+void FightWalk::ClickTheMonster(bool right)
 {
     const ShownText* plate = Plate();
     ASSERT_NE(plate, nullptr);
-    m_pPlayer->Click(plate->MiddleX(), BodyY(*plate));
+    if (right)
+        m_pPlayer->RightClick(plate->MiddleX(), BodyY(*plate));
+    else
+        m_pPlayer->Click(plate->MiddleX(), BodyY(*plate));
 }
 
 bool FightWalk::MonsterClear() const

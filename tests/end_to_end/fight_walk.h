@@ -15,8 +15,8 @@ class FightWalk : public WorldWalk {
 protected:
     // The monster's name plate over its body (not the target window's name); null when none shows.
     const ShownText* Plate() const;
-    // Clicks the monster's body, below its plate (which shows).
-    void ClickTheMonster();
+    // Clicks the monster's body, below its plate (which shows); with the right button when right.
+    void ClickTheMonster(bool right = false);
     // Whether the monster's plate shows with no other's plate (the NPC's, the second player's)
     // near it or the body below it, where a click could meet the other.
     bool MonsterClear() const;

@@ -1,30 +1,40 @@
-// The items walk: the character's bag in the world. The sword is put on and taken off (the
-// character's look holds it while worn, and the figure shows it), the coat is put on, a stack of
-// arrows is split, the split arrows and a few
-// coins are dropped and picked up again with the automatic pick-up, and potions, drunk from the bag
-// and from the belt, give back health the bar shows.
+// The items walks: the character's bag in the world.
+// The items walk: the sword is put on and taken off (the character's look holds it while worn, and
+// the figure shows it), the coat is put on, a stack of arrows is split, the split arrows and a few
+// coins are dropped and picked up again with the automatic pick-up.
+// The sword walk: the bag shows its places by name and all its cells inside its frame; the sword,
+// refused by the coat's place with a line that says so, is worn in the hand: the player walks with
+// it and strikes the monster until it falls; taken off, a click on the bag's background keeps it
+// held and a click on a cell lays it in the bag, whose use of it the server refuses. Potions drunk
+// from the bag and from the belt give back health the bar shows.
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 
+#include "module/driverkernel/table/optiontable.h"
 #include "module/gamehandler/inven.h"
 #include "module/modelcenter/model2/actor/iactor.h"
 #include "module/modelcenter/model2/actor/iactorinfo.h"
+#include "module/modelcenter/model2/gameuser/igameuser.h"
+#include "module/ui/window.h"
 #include "module/uihandler/handler/common/invenwnd.h"
 #include "module/uihandler/handler/maintoolbar/provider.h"
 #include "platform/input.h"
 #include "player_backend.h"
+#include "road_driver.h"
 #include "sampledata.h"
 #include "share/logicobject/creature/iminipc.h"
 #include "share/packet/catalogue.h"
+#include "fight_walk.h"
+#include "tools/demo/features/combat.h"
 #include "tools/demo/features/items.h"
-#include "world_walk.h"
 
 // The names stand in a namespace of their own: the folder's tests are compiled together.
 namespace ItemsWalkSteps {
@@ -51,8 +61,8 @@ constexpr const char* kSplit = "Split";
 // The servers' log line of a click on the bag.
 constexpr const char* kBagClick = "bag click";
 constexpr const char* kDropButton = "Drop";
-constexpr const char* kMoneyQuestion = "How many coins to drop?";
-constexpr const char* kCoins = "Coins";
+constexpr const char* kMoneyQuestion = "How much DIL to drop?";
+constexpr const char* kCoins = SampleData::kMoneyName;
 // The health the walk starts from once hurt.
 constexpr long kHurt = 10;
 // A point of open ground above the character, clear of the windows.
@@ -108,7 +118,7 @@ const Framework::Article::IItem* Held()
 
 } // namespace
 
-class ItemsWalk : public EndToEnd::WorldWalk {
+class ItemsWalk : public EndToEnd::FightWalk {
 protected:
     // Queues a click on the bag's cell of the page shown.
     void ClickCell(int x, int y, bool shift = false)
@@ -167,7 +177,7 @@ protected:
     std::uint64_t m_nFrameClicked = 0;
 };
 
-TEST_F(ItemsWalk, TheBagEquipsSplitsDropsPicksUpAndThePotionsHeal)
+TEST_F(ItemsWalk, TheBagEquipsSplitsDropsAndPicksUp)
 {
     ThenEnterTheWorld();
     Then("the bar's health", [this] { return Health() > 0; }, [this] { m_pPlayer->Key(kInventoryKey); });
@@ -231,37 +241,10 @@ TEST_F(ItemsWalk, TheBagEquipsSplitsDropsPicksUpAndThePotionsHeal)
          [this] { m_pPlayer->Key(Platform::VK_SPACE); });
     Then("both picked up", [] { return !InView(kArrowsOnGround) && !InView(kCoinsOnGround); },
          [this] { m_pPlayer->Key(kInventoryKey); });
-    // The three potions of the first page: one drunk (a right click) gives health back; the other
-    // two put on the belt, where F1 drinks one more.
     Then("the fifty and the coins back in the bag",
          [this] { return ShowsCount("50") && Beside(kCoins) != nullptr && Beside(kCoins)->text == "1,200"; },
-         [this] {
-             // The character is hurt first (the server lowers its health), so that the potions show.
-             game.GetWorld().player.hp = kHurt;
-             game.GetWorld().SendPoints();
-         });
-    Then("the health lowered", [this] { return Health() >= 0 && Health() < kHurt + 3; },
-         [this] {
-             m_nHealth = Health();
-             RightClickCell(9, 0);
-         });
-    Then("a potion drunk", [this] { return ShowsCount("2") && Health() >= m_nHealth + 20; },
-         [this] {
-             m_nHealth = Health();
-             ClickCell(9, 0);
-         });
-    Then("the two held", [] { return Held() != nullptr && Held()->GetIndex() == SampleData::kItemPotion; },
-         [this] { ClickOn(Shown(Provider::kId, kFirstBelt)); });
-    // F1 drinks from the belt's first place, with the bag closed: the health the server tells
-    // rises.
-    Then("the two on the belt", [] { return Held() == nullptr; }, [this] { m_pPlayer->Key(kInventoryKey); });
-    Then("the bag closed again", [this] { return !Screen().Shows(kBagTitle); },
-         [this] {
-             m_nHealth = game.GetWorld().player.hp;
-             m_pPlayer->Key(Platform::VK_F1);
-         });
-    Then("one drunk from the belt", [this] { return Sent(BELTPACKETS::CQ_Use) && game.GetWorld().player.hp > m_nHealth; });
-    ThenCapture("items", [] { return true; });
+         [this] { m_pPlayer->Key(kInventoryKey); });
+    ThenCapture("items", [this] { return !Screen().Shows(kBagTitle); });
     LeaveAndCheck();
 
     // The coat changes the figure's colour; the figure shows the sword's steel while it is worn,
@@ -274,6 +257,281 @@ TEST_F(ItemsWalk, TheBagEquipsSplitsDropsPicksUpAndThePotionsHeal)
     EXPECT_LT(steel("items-taken-off"), kNoSteel) << "the figure without the sword again";
     EXPECT_GT(EndToEnd::Difference(shots["items-coat"], shots["items-sword"], kFigure), kChanged) << "the figure's look changed";
     EXPECT_GT(EndToEnd::Difference(shots["items-sword"], shots["items-taken-off"], kFigure), kChanged) << "and changed back";
+}
+
+// The sword walk's own steps.
+class SwordWalk : public ItemsWalk {
+protected:
+    // The window's frame is this wide, inside its rectangle.
+    static constexpr int kWindowRim = 2;
+
+    // Whether the bag shows whole: the window on the screen, every worn place and every cell of the
+    // page inside its frame, and the places' names on the screen.
+    bool BagWhole() const
+    {
+        const Framework::UI::IUIHandler* bag = Road::Driver::OpenWindow(InvenWnd::kId);
+        if (bag == nullptr || bag->GetWindow() == nullptr || !Screen().Shows(kBagTitle))
+            return false;
+        const Framework::UI::Rect window = bag->GetWindow()->GetComposite()->GetState().rect;
+        const auto* options = Framework::DriverKernel::Table::IOptionTable::ms_pInstance;
+        if (options == nullptr || window.left < 0 || window.top < 0 || window.right > options->GetCurrent().width ||
+            window.bottom > options->GetCurrent().height)
+            return false;
+        const auto inside = [&window](const Framework::UI::IControl::IComposite* part) {
+            if (part == nullptr)
+                return false;
+            const Framework::UI::Rect& rect = part->GetState().rect;
+            return rect.left >= window.left + kWindowRim && rect.top >= window.top + kWindowRim && rect.right <= window.right - kWindowRim &&
+                   rect.bottom <= window.bottom - kWindowRim;
+        };
+        for (const int place : kShownPlaces) {
+            if (!inside(Shown(InvenWnd::kId, "suititem_" + std::to_string(place))))
+                return false;
+        }
+        for (int row = 0; row < kBagRows; ++row)
+            for (int column = 0; column < kBagColumns; ++column) {
+                if (!inside(Shown(InvenWnd::kId, std::string(kBag) + "_frame_" + std::to_string(column) + "_" + std::to_string(row))))
+                    return false;
+            }
+        const Framework::UI::IControl::IComposite* cells = Shown(InvenWnd::kId, kBag);
+        return inside(cells) && cells->GetState().rect.bottom - cells->GetState().rect.top == kBagRows * kCellSize &&
+               std::all_of(std::begin(kPlaceNames), std::end(kPlaceNames), [this](const char* name) { return Screen().Shows(name); });
+    }
+    // Whether the character is on the move, as the game model plays it.
+    static bool Walking()
+    {
+        using Framework::ModelCenter::Model2::IGameUser;
+        auto* actor = IGameUser::ms_pInstance != nullptr ? IGameUser::ms_pInstance->GetActor() : nullptr;
+        return actor != nullptr && actor->GetActionType() == kMoveAction;
+    }
+    // Lowers the character's health on the server, which tells the client, before a potion.
+    void Hurt()
+    {
+        m_nBeforeHurt = Health();
+        game.GetWorld().player.hp = kHurt;
+        game.GetWorld().SendPoints();
+    }
+    // Whether the bar shows the health lowered: fallen since Hurt, with room below the maximum for
+    // a draught to show (health recovers as time passes, so the bar may never show the very value
+    // sent).
+    bool Lowered() const
+    {
+        const std::vector<Amount> amounts = Amounts();
+        return !amounts.empty() && amounts.front().current < m_nBeforeHurt &&
+               amounts.front().current + Demo::kPotionHeal <= amounts.front().maximum;
+    }
+    // Whether the bar shows the health a draught gives on top of the health read before it (no
+    // more than the maximum; the character also recovers health as time passes).
+    bool Healed() const
+    {
+        const std::vector<Amount> amounts = Amounts();
+        return !amounts.empty() && amounts.front().current >= std::min(m_nHealth + Demo::kPotionHeal, amounts.front().maximum);
+    }
+    // A step's poll: clicks the point now and then, when the clicks before have been handed on.
+    void ClickAgainAndAgain(const int (&point)[2])
+    {
+        if (m_pPlayer->Busy() || m_pPlayer->Screen().Frames() - m_nFrameClicked < kFramesAClick)
+            return;
+        m_nFrameClicked = m_pPlayer->Screen().Frames();
+        m_pPlayer->Click(point[0], point[1]);
+    }
+    // Whether the character stands beyond the monster's reach from where it rises.
+    bool FarFromTheMonstersRise()
+    {
+        const Demo::World::Player& player = game.GetWorld().player;
+        return std::hypot(player.x - Demo::GameServer::kMonsterX, player.y - Demo::GameServer::kMonsterY) > Demo::Fight::kMonsterLeash + 1.0f;
+    }
+    // Whether the character is on the move; when he stands, sends him on to the other of two
+    // points of open ground (a busy machine may see a short walk only once it has ended).
+    bool KeepWalking()
+    {
+        if (Walking())
+            return true;
+        if (m_pPlayer->Busy() || m_pPlayer->Screen().Frames() - m_nFrameClicked < kFramesAClick)
+            return false;
+        m_bBack = !m_bBack;
+        ClickAgainAndAgain(m_bBack ? kBackGround : kFarGround);
+        return false;
+    }
+    // Queues a right click on the belt's first place.
+    void RightClickTheBelt()
+    {
+        const Framework::UI::IControl::IComposite* belt = Shown(Provider::kId, kFirstBelt);
+        ASSERT_NE(belt, nullptr);
+        const auto& rect = belt->GetState().rect;
+        m_pPlayer->RightClick((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    }
+    // Queues a click on the bag's background just below its cells.
+    void ClickBelowTheCells()
+    {
+        const Framework::UI::IControl::IComposite* cells = Shown(InvenWnd::kId, kBag);
+        ASSERT_NE(cells, nullptr);
+        const auto& rect = cells->GetState().rect;
+        m_pPlayer->Click((rect.left + rect.right) / 2, rect.bottom + kBelowTheCells);
+    }
+
+    // The places the bag shows (6 and 7 take nothing) and the names over them.
+    static constexpr int kShownPlaces[] = {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12};
+    static constexpr const char* kPlaceNames[] = {"Hand", "Head", "Coat", "Pants", "Gloves", "Boots", "Ring"};
+    static constexpr int kBagColumns = 10;
+    static constexpr int kBagRows = 5;
+    // How far below the cells the background click lands.
+    static constexpr int kBelowTheCells = 5;
+    static constexpr int kMoveAction = 2;
+    static constexpr const char* kNotWornThere = "It cannot be worn there.";
+    // The servers' log lines of the character's moves, of a drop on the ground and of the uses of
+    // bag items and of the belt.
+    static constexpr const char* kMoveLine = "action of type 2";
+    static constexpr const char* kDropLine = "drop of item";
+    static constexpr const char* kUseLine = "use of page";
+    static constexpr const char* kBeltLine = "belt use of place 15";
+    // Far open ground to walk to, and ground below the character to walk back by, clear of the
+    // windows.
+    static constexpr int kFarGround[2] = {200, 200};
+    static constexpr int kBackGround[2] = {512, 600};
+    // The cell clicked to lay the sword back, its middle under the pointer: it lies from the cell
+    // above down; and the server's refusal of its use there.
+    static constexpr int kSwordBack[2] = {5, 1};
+    static constexpr const char* kSwordUseRefused = "use of page 0 (5, 0): refused";
+
+    long m_nBefore = 0;
+    bool m_bBack = false;
+    long m_nBeforeHurt = 0;
+};
+
+TEST_F(SwordWalk, TheSwordWornWalksAndFellsTheMonsterAndComesBackIntoTheBag)
+{
+    ThenEnterTheWorld();
+    Then("the bar's health", [this] { return Health() > 0; }, [this] { m_pPlayer->Key(kInventoryKey); });
+    // The bag shows whole, its places named; the sword taken up and offered to the coat's place is
+    // refused with a line, and put into the hand.
+    Then("the bag, whole, its places named", [this] { return BagWhole(); }, [this] { ClickCell(0, 0); });
+    Then("the sword held", [] { return Held() != nullptr && Held()->GetIndex() == SampleData::kItemSword; },
+         [this] { ClickOn(Shown(InvenWnd::kId, kCoatPlace)); });
+    Then("the coat's place refuses it", [this] { return Held() != nullptr && Screen().Shows(kNotWornThere); },
+         [this] { ClickOn(Shown(InvenWnd::kId, kHand)); });
+    Then("the sword worn", [this] { return Held() == nullptr && WeaponShown(game.objectId) == SampleData::kItemSword; },
+         [this] { m_pPlayer->Key(kInventoryKey); });
+
+    // A click on open ground walks the character there with the sword in hand: the server hears the
+    // move.
+    Then("the bag closed", [this] { return !Screen().Shows(kBagTitle); },
+         [this] {
+             m_nBefore = CountLogged(kMoveLine);
+             m_pPlayer->Click(kFarGround[0], kFarGround[1]);
+         });
+    Then("the character walks with the sword", [this] { return CountLogged(kMoveLine) > m_nBefore && KeepWalking(); });
+    ThenCapture("world-sword-walking", [this] { return KeepWalking(); });
+
+    // He walks back toward the start until the monster shows again, and strikes it until it falls.
+    Then("the monster in sight again", [this] {
+        if (Plate() != nullptr)
+            return true;
+        ClickAgainAndAgain(kBackGround);
+        return false;
+    });
+    Then("the monster targeted", [this] { return TargetTheMonster(); }, [this] { ClickTheMonster(); });
+    Then("the monster hurt", [this] {
+        if (MonsterHurt() || Logged("it dies"))
+            return true;
+        KeepAtTheMonster();
+        return false;
+    });
+    Then("the monster dead", [this] {
+        if (Logged("it dies"))
+            return true;
+        KeepAtTheMonster();
+        return false;
+    });
+    // He walks away from where it will rise again (it goes for the one who felled it while he
+    // stands near), then opens the bag.
+    Then("away from where the monster rises",
+         [this] {
+             if (FarFromTheMonstersRise() && !Walking())
+                 return true;
+             ClickAgainAndAgain(kFarGround);
+             return false;
+         },
+         [this] { m_pPlayer->Key(kInventoryKey); });
+
+    // Taken off, the sword stays held through a click on the bag's background below its cells, and
+    // a click on a cell lays it there; the bag's use of it (a right click) the server refuses, and
+    // it stays in the bag.
+    Then("the bag again", [this] { return Screen().Shows(kBagTitle) && Shown(InvenWnd::kId, kBag) != nullptr; },
+         [this] { ClickOn(Shown(InvenWnd::kId, kHand)); });
+    Then("the sword taken off", [this] { return Held() != nullptr && WeaponShown(game.objectId) == 0; },
+         [this] { ClickBelowTheCells(); });
+    // The server takes the requests in turn: once it has the click on the cell, it would have had
+    // a drop sent for the click before.
+    Then("the bag's background clicked", [] { return Held() != nullptr; },
+         [this] { ClickFor(kBagClick, [this] { ClickCell(kSwordBack[0], kSwordBack[1]); }); });
+    Then("the sword in the bag, not on the ground",
+         [this] {
+             if (Held() == nullptr && CountLogged(kBagClick) > m_nRequestsBefore)
+                 return CountLogged(kDropLine) == 0;
+             AgainIfLost(kBagClick, [this] { ClickCell(kSwordBack[0], kSwordBack[1]); });
+             return false;
+         },
+         [this] { ClickFor(kUseLine, [this] { RightClickCell(kSwordBack[0], kSwordBack[1]); }); });
+    Then("its use refused",
+         [this] {
+             if (CountLogged(kUseLine) > m_nRequestsBefore)
+                 return Logged(kSwordUseRefused) && Held() == nullptr;
+             AgainIfLost(kUseLine, [this] { RightClickCell(kSwordBack[0], kSwordBack[1]); });
+             return false;
+         },
+         [this] { Hurt(); });
+
+    // The three potions of the first page: one drunk from the bag (a right click), the other two put
+    // on the belt, where F1 drinks one and a right click the last; each time the bar shows the
+    // health given back.
+    Then("the health lowered", [this] { return Lowered(); },
+         [this] {
+             m_nHealth = Health();
+             ClickFor(kUseLine, [this] { RightClickCell(9, 0); });
+         });
+    Then("a potion drunk from the bag",
+         [this] {
+             if (CountLogged(kUseLine) > m_nRequestsBefore)
+                 return ShowsCount("2") && Healed();
+             AgainIfLost(kUseLine, [this] { RightClickCell(9, 0); });
+             return false;
+         },
+         [this] { ClickCell(9, 0); });
+    Then("the two held", [] { return Held() != nullptr && Held()->GetIndex() == SampleData::kItemPotion; },
+         [this] { ClickOn(Shown(Provider::kId, kFirstBelt)); });
+    Then("the two on the belt", [] { return Held() == nullptr; }, [this] { m_pPlayer->Key(kInventoryKey); });
+    Then("the bag closed again", [this] { return !Screen().Shows(kBagTitle); }, [this] { Hurt(); });
+    Then("the health lowered again", [this] { return Lowered(); },
+         [this] {
+             m_nHealth = Health();
+             ClickFor(kBeltLine, [this] { m_pPlayer->Key(Platform::VK_F1); });
+         });
+    Then("one drunk from the belt by its key",
+         [this] {
+             if (CountLogged(kBeltLine) > m_nRequestsBefore)
+                 return Healed();
+             AgainIfLost(kBeltLine, [this] { m_pPlayer->Key(Platform::VK_F1); });
+             return false;
+         },
+         [this] { Hurt(); });
+    Then("the health lowered once more", [this] { return Lowered(); },
+         [this] {
+             m_nHealth = Health();
+             ClickFor(kBeltLine, [this] { RightClickTheBelt(); });
+         });
+    Then("the last drunk from the belt by a right click", [this] {
+        if (CountLogged(kBeltLine) > m_nRequestsBefore)
+            return Healed();
+        AgainIfLost(kBeltLine, [this] { RightClickTheBelt(); });
+        return false;
+    });
+    LeaveAndCheck();
+
+    // The figure shows the sword's steel as it walks.
+    std::map<std::string, EndToEnd::Picture> shots = CapturedPictures(m_Root);
+    EXPECT_GT(EndToEnd::GreyShare(shots["world-sword-walking"], kFigure, kSteel, kSteelSpread), kSteelShown) << "the sword drawn as he walks";
+    ExpectAnswered();
 }
 
 } // namespace ItemsWalkSteps

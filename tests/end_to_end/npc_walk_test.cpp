@@ -1,20 +1,27 @@
-// The walks to the NPC: talking to it by a click, its quest taken, counted and paid, its shop's
-// purchase and sale changing the money, and its teleport to the stage field; its storage, repair
-// and upgrade.
+// The walks to the NPC: talking to it by a click, its quest taken, counted and paid, and its
+// teleport to the stage field; its shop's purchases and sale at the prices its tips show, its
+// storage, repair and upgrade; and its quest played through: the hogs felled in the fight, the
+// quest read in the quest window, handed in, and its experience on the bar.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "module/gamehandler/inven.h"
 #include "module/gamehandler/upgrade.h"
+#include "fight_walk.h"
 #include "module/uihandler/handler/common/invenwnd.h"
+#include "module/uihandler/handler/common/questwnd.h"
 #include "module/uihandler/handler/common/repairwnd.h"
 #include "module/uihandler/handler/common/storagewnd.h"
 #include "module/uihandler/handler/common/upgradewnd.h"
 #include "platform/input.h"
 #include "sampledata.h"
+#include "tools/demo/features/combat.h"
+#include "tools/demo/features/npc.h"
 #include "world_walk.h"
 
 // The names stand in a namespace of their own: the folder's tests are compiled together.
@@ -24,6 +31,7 @@ namespace {
 
 using EndToEnd::ShownText;
 using Framework::UIHandler::Handler::Common::InvenWnd;
+using Framework::UIHandler::Handler::Common::QuestWnd;
 using Framework::UIHandler::Handler::Common::RepairWnd;
 using Framework::UIHandler::Handler::Common::StorageWnd;
 using Framework::UIHandler::Handler::Common::UpgradeWnd;
@@ -35,14 +43,20 @@ constexpr const char* kAccept = "I will.";
 constexpr const char* kCounted = "Bramble hogs driven off: 3 of 3.";
 constexpr const char* kThanks = "Thank you.";
 constexpr const char* kTrade = "Trade";
-constexpr const char* kBuyQuestion = "How many to buy?";
+constexpr const char* kBuyQuestion = "Buy this item?";
 constexpr const char* kSellQuestion = "Sell this item?";
+// What an item's tip says in the shop: the shop's price for it, and what the shop pays for it.
+constexpr const char* kCostsTip = "Costs ";
+constexpr const char* kSellsTip = "Sells for ";
 constexpr const char* kTravel = "Travel";
-constexpr const char* kDestination = "Stagefield (level 1, 100 coins)";
+const std::string kDestination = std::string("Stagefield (level 1, 100 ") + SampleData::kMoneyName + ")";
 constexpr const char* kStorage = "Storage";
 constexpr const char* kRepair = "Repair";
 constexpr const char* kUpgrade = "Upgrade";
-constexpr const char* kCoinsLabel = "Coins";
+constexpr const char* kCoinsLabel = SampleData::kMoneyName;
+const std::string kStoredLabel = std::string("Stored ") + SampleData::kMoneyName;
+constexpr const char* kRepairCost = "Cost";
+constexpr const char* kRepairChosen = "Repair chosen";
 // The bag's grid and the storage's, of cells of 32 pixels.
 constexpr const char* kBag = "slotbag";
 constexpr const char* kStored = "slotitem";
@@ -56,7 +70,7 @@ constexpr int kScreenHeight = 768;
 constexpr std::int32_t kStoreWindow = 9;
 constexpr const char* kGoods = "slotitemlist";
 
-class NpcWalk : public EndToEnd::WorldWalk {
+class NpcWalk : public EndToEnd::FightWalk {
 protected:
     // Queues the click on the NPC's body that talks to it, and the wait for its menu. The click
     // waits while the monster, who strolls past the NPC, stands near its body (a click that met
@@ -146,12 +160,38 @@ protected:
         }
         return false;
     }
+    // The amount a line of a tip that starts with the words names ("Costs 5 coins"); -1 when no
+    // such line shows.
+    long TipAmount(const std::string& words) const
+    {
+        const ShownText* line = Screen().Where(words, Match::kLineStart);
+        return line != nullptr ? std::strtol(line->text.c_str() + words.size(), nullptr, 10) : -1;
+    }
+    // Queues the pointer's rest on the control, for its tip.
+    void HoverOn(const Framework::UI::IControl::IComposite* composite)
+    {
+        ASSERT_NE(composite, nullptr);
+        const auto& cell = composite->GetState().clip;
+        m_pPlayer->Hover((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    }
+    // Whether the text shows as a line inside the control (the count an item cell writes).
+    bool ShowsIn(const Framework::UI::IControl::IComposite* composite, const std::string& text) const
+    {
+        if (composite == nullptr)
+            return false;
+        const auto& area = composite->GetState().clip;
+        for (const ShownText& line : Screen().Find(text)) {
+            if (line.rect.left >= area.left && line.rect.right <= area.right && line.rect.top >= area.top && line.rect.bottom <= area.bottom)
+                return true;
+        }
+        return false;
+    }
 
     bool m_bTalked = false;           // whether the player clicked the NPC since its last menu
     std::uint64_t m_nTalkFrame = 0;   // the frame of that click
 };
 
-TEST_F(NpcWalk, TheNpcGivesItsQuestTradesAndTeleports)
+TEST_F(NpcWalk, TheNpcGivesItsQuestAndTeleports)
 {
     ThenEnterTheWorld();
     constexpr std::uint32_t start = Demo::kStartMoney;
@@ -172,29 +212,7 @@ TEST_F(NpcWalk, TheNpcGivesItsQuestTradesAndTeleports)
     ThenClick(kThanks, Match::kLine, [this] { return Screen().Shows("The fields are quiet again."); });
     Then("the quest paid", [this] { return Screen().Shows("Quest done.") && Money() == start + SampleData::kQuestPay; });
 
-    // The shop: the potions bought onto the cursor, then sold back at the shop's half.
-    constexpr std::uint32_t paid = start + SampleData::kQuestPay;
-    constexpr std::uint32_t potions = SampleData::kPotionPrice * 5 / SampleData::kPotionStack;
-    ThenTalk("the shop");
-    ThenClick(kTrade);
-    Then("the shop's goods", [] { return Shown(kStoreWindow, std::string(kGoods) + "_0_0") != nullptr; },
-         [this] { ClickOn(Shown(kStoreWindow, std::string(kGoods) + "_0_0")); });
-    ThenClick("Buy", Match::kLine, [this] { return Screen().Shows(kBuyQuestion); });
-    Then("the money after the purchase", [this] {
-        return Money() == paid - potions && Screen().Shows(Coins(paid - potions));
-    },
-         [this] { Mark(); });
-    ThenCapture("npc-shop", [this] { return MarkedFor(std::chrono::milliseconds(200)); });
-    Then("the shop with the potions on the cursor", [] { return Shown(kStoreWindow, kGoods) != nullptr; },
-         [this] { ClickOn(Shown(kStoreWindow, kGoods)); });
-    ThenClick("Sell", Match::kLine, [this] { return Screen().Shows(kSellQuestion); });
-    constexpr std::uint32_t sold = paid - potions + potions * SampleData::kShopSellRate / 1000;
-    Then("the money after the sale", [this] { return Money() == sold && Screen().Shows(Coins(sold)); });
-    ThenClick("Close", Match::kLine, [this] { return Screen().Shows("Shop"); });
-
-    // The teleport to the stage field: once the shop has closed, the NPC talks again, the bag the
-    // shop opened still open beside it.
-    Then("the shop closed, the bag it opened still open", [this] { return !Screen().Shows("Shop") && Screen().Shows("Inventory"); });
+    // The teleport to the stage field.
     ThenTalk("the teleport");
     ThenClick(kTravel);
     ThenClick(kDestination, Match::kLine, [this] { return Screen().Shows("Where shall I take you?"); });
@@ -219,10 +237,50 @@ const Framework::Article::IItem* Held()
     return inventory != nullptr ? inventory->GetCursorItem() : nullptr;
 }
 
-TEST_F(NpcServicesWalk, TheNpcKeepsItemsAndCoinsRepairsAndImproves)
+TEST_F(NpcServicesWalk, TheNpcSellsKeepsItemsAndCoinsRepairsAndImproves)
 {
     ThenEnterTheWorld();
+
+    // The shop: a potion bought twice for the price its tip shows, each joining the bag's three;
+    // the five sold for what the bag's tip says the shop pays.
     constexpr std::uint32_t start = Demo::kStartMoney;
+    const std::uint32_t cost = Demo::BuyPrice(SampleData::kItemPotion, 1);
+    const std::uint32_t pays = Demo::SellPrice(SampleData::kItemPotion, 5);
+    const std::string goods = std::string(kGoods) + "_0_0";
+    ThenTalk("the shop");
+    ThenClick(kTrade);
+    Then("the shop's potion", [goods] { return Shown(kStoreWindow, goods) != nullptr && CellItem(InvenWnd::kId, kBag, 9, 0) != nullptr; },
+         [this, goods] { HoverOn(Shown(kStoreWindow, goods)); });
+    Then("the potion's price in its tip", [this, cost] { return TipAmount(kCostsTip) == static_cast<long>(cost); },
+         [this, goods] { ClickOn(Shown(kStoreWindow, goods)); });
+    for (const std::uint32_t bought : {1u, 2u}) {
+        ThenClick("Buy", Match::kLine, [this] { return Screen().Shows(kBuyQuestion); });
+        const std::string count = std::to_string(3 + bought);
+        Then(count + " potions in the bag, " + std::to_string(bought) + " paid for", [this, count, bought, cost] {
+            return !Screen().Shows(kBuyQuestion) && Held() == nullptr && ShowsIn(CellItem(InvenWnd::kId, kBag, 9, 0), count) &&
+                   Money() == start - bought * cost && ShowsCoins(start - bought * cost);
+        },
+             [this, bought, goods] {
+                 if (bought == 1)
+                     ClickOn(Shown(kStoreWindow, goods));
+                 else
+                     Mark();
+             });
+    }
+    ThenCapture("npc-shop", [this] { return MarkedFor(std::chrono::milliseconds(200)); });
+    Then("the picture taken", [] { return true; }, [this] { HoverOn(CellItem(InvenWnd::kId, kBag, 9, 0)); });
+    Then("what the shop pays for the five in their tip", [this, pays] { return TipAmount(kSellsTip) == static_cast<long>(pays); },
+         [this] { ClickOn(CellItem(InvenWnd::kId, kBag, 9, 0)); });
+    Then("the five held", [] { return Held() != nullptr && Held()->GetRecord()->byStackCount == 5; },
+         [this] { ClickOn(Shown(kStoreWindow, kGoods)); });
+    ThenClick("Sell", Match::kLine, [this] { return Screen().Shows(kSellQuestion); });
+    const std::uint32_t afterShop = start - 2 * cost + pays;
+    Then("the five sold", [this, afterShop] {
+        return Held() == nullptr && CellItem(InvenWnd::kId, kBag, 9, 0) == nullptr && Money() == afterShop && ShowsCoins(afterShop);
+    });
+    ThenClick("Close", Match::kLine, [this] { return Screen().Shows("Shop"); });
+    Then("the shop closed", [this] { return !Screen().Shows("Shop"); });
+
     // The sword lies in the bag's first cells, three cells high; the temper stone on its second page.
     constexpr std::uint32_t fee = SampleData::kStorageCostPerUnit * SampleData::kSwordCellsAcross * SampleData::kSwordCellsDown;
     constexpr std::uint32_t stored = 200;
@@ -236,30 +294,37 @@ TEST_F(NpcServicesWalk, TheNpcKeepsItemsAndCoinsRepairsAndImproves)
          [this] { ClickCell(StorageWnd::kId, kStored, 2, 0); });
     Then("the sword in the storage", [] { return Held() == nullptr && CellItem(StorageWnd::kId, kStored, 2, 0) != nullptr; },
          [this] { ClickOn(CellItem(StorageWnd::kId, kStored, 2, 0)); });
-    Then("the sword taken out, its fee paid",
-         [this] { return Held() != nullptr && CellItem(StorageWnd::kId, kStored, 2, 0) == nullptr && ShowsCoins(start - fee); },
+    // The chat names the fee the coins went for.
+    const std::string feeLine = "Paid the fee of " + std::to_string(SampleData::kStorageCostPerUnit) + " " + SampleData::kMoneyName;
+    Then("the sword taken out, its fee paid and named",
+         [this, afterShop, feeLine] {
+             return Held() != nullptr && CellItem(StorageWnd::kId, kStored, 2, 0) == nullptr && ShowsCoins(afterShop - fee) &&
+                    Screen().Shows(feeLine, Match::kLineStart);
+         },
          [this] { ClickCell(InvenWnd::kId, kBag, 0, 0); });
     Then("the sword back in the bag", [] { return Held() == nullptr && CellItem(InvenWnd::kId, kBag, 0, 0) != nullptr; },
          [this] { ClickOn(Screen().Where("Drop")); });
-    ThenAnswerMoneyBox("How many coins to store?", stored);
-    Then("the coins stored", [this] { return ShowsCoins(start - fee - stored) && Screen().Where(Coins(stored)) != nullptr; },
+    ThenAnswerMoneyBox("How much DIL to store?", stored);
+    Then("the coins stored", [this, afterShop] { return ShowsCoins(afterShop - fee - stored) && ValueBeside(kStoredLabel) == stored; },
          [this] { Mark(); });
     ThenCapture("npc-storage", [this] { return MarkedFor(std::chrono::milliseconds(200)); });
-    ThenClick("Take coins");
-    ThenAnswerMoneyBox("How many coins to take out?", stored);
-    Then("the coins taken out", [this] { return ShowsCoins(start - fee) && Screen().Where(Coins(stored)) == nullptr; });
+    ThenClick(std::string("Take ") + SampleData::kMoneyName);
+    ThenAnswerMoneyBox("How much DIL to take out?", stored);
+    Then("the coins taken out, back to the coin", [this, afterShop] { return ShowsCoins(afterShop - fee) && ValueBeside(kStoredLabel) == 0; });
     ThenCloseWindow(kStorage);
 
-    // The repair: the sword chosen in the bag is listed, then repaired; nothing in the set wears,
-    // so the repair costs nothing.
+    // The repair: the sword chosen in the bag is listed with its cost, then repaired; nothing in
+    // the set wears, so the repair costs nothing.
     ThenTalk("the repair");
     ThenClick(kRepair);
     Then("the repair's bag", [] { return CellItem(RepairWnd::kId, kBag, 0, 0) != nullptr; },
          [this] { ClickOn(CellItem(RepairWnd::kId, kBag, 0, 0)); });
-    Then("the sword listed for repair", [] { return CellItem(RepairWnd::kId, "slotRepair", 0, 0) != nullptr; },
-         [this] { ClickOn(Screen().Where("Repair all")); });
-    Then("the sword repaired", [this] {
-        return Screen().Shows("Repaired.") && CellItem(RepairWnd::kId, "slotRepair", 0, 0) == nullptr && ShowsCoins(start - fee);
+    Then("the sword listed for repair with its cost",
+         [this] { return CellItem(RepairWnd::kId, "slotRepair", 0, 0) != nullptr && ValueBeside(kRepairCost) == 0; },
+         [this] { ClickOn(Screen().Where(kRepairChosen)); });
+    Then("the sword repaired for its cost", [this, afterShop] {
+        return Screen().Shows("Repaired.") && CellItem(RepairWnd::kId, "slotRepair", 0, 0) == nullptr && ValueBeside(kRepairCost) == 0 &&
+               ShowsCoins(afterShop - fee);
     });
     ThenCloseWindow(kRepair);
 
@@ -282,7 +347,8 @@ TEST_F(NpcServicesWalk, TheNpcKeepsItemsAndCoinsRepairsAndImproves)
         return upgrade != nullptr && upgrade->CanUpgrade();
     },
          [this] { ClickOn(Shown(UpgradeWnd::kId, "btn_strength")); });
-    Then("the upgrade worked", [this] { return Screen().Shows("The upgrade worked.") && ShowsCoins(start - fee - SampleData::kSwordUpgradeCost); });
+    Then("the upgrade worked",
+         [this, afterShop] { return Screen().Shows("The upgrade worked.") && ShowsCoins(afterShop - fee - SampleData::kSwordUpgradeCost); });
     ThenClick("Page 1");
     Then("the bag's first page", [] { return CellItem(UpgradeWnd::kId, kBag, 0, 0) != nullptr && CellItem(UpgradeWnd::kId, kBag, 1, 0) != nullptr; },
          [this] {
@@ -294,6 +360,192 @@ TEST_F(NpcServicesWalk, TheNpcKeepsItemsAndCoinsRepairsAndImproves)
     Then("the picture taken", [] { return true; }, [this] { ClickOn(Shown(UpgradeWnd::kId, "btn_exit")); });
     Then("the upgrade closed", [] { return Shown(UpgradeWnd::kId, "btn_exit") == nullptr; });
     LeaveAndCheck();
+}
+
+// The quest as a person plays it: taken at the NPC, which opens the quest window with it; its
+// hogs felled in the fight, each counted in the chat and on the experience bar; the quest read in
+// the quest window, its step done and its journal counting the hogs; handed in at the NPC, whose
+// pay takes the player past the first level. The monster rises a while after each fall and goes
+// for the player who felled it, who may fall and rise again: the steps after the first fight
+// rise again when the player has fallen and do what is left to do.
+class QuestWalk : public NpcWalk {
+protected:
+    static constexpr const char* kFallen = "You have fallen.";
+    static constexpr const char* kRiseAgain = "Rise again";
+    static constexpr const char* kGroupTitle = "Greenfold's troubles";
+    static constexpr const char* kStepDone = "Hogs in the fields (report back)";
+    static constexpr const char* kJournalCount = "Hogs felled: 3 of 3.";
+    static constexpr const char* kJournalStart = "Old Brannock of Greenfold asks you to";
+    static constexpr const char* kQuestButton = "Quest";  // the game bar's
+    static constexpr const char* kViewButton = "View";    // the game bar's camera button
+    static constexpr const char* kMonsterDies = "it dies";
+    static constexpr const char* kMonsterRises = "the monster rises again";
+    // How many polls a step that acts on its own waits between two acts.
+    static constexpr int kPollsAnAct = 60;
+
+    // The bar's experience ("EXP <percent>%") and level ("Lv.<level>").
+    bool BarShows(std::uint32_t percent, int level) const
+    {
+        return Screen().Shows("EXP " + std::to_string(percent) + "%") && Screen().Shows("Lv." + std::to_string(level));
+    }
+    // The bar's percentage of the experience toward the next level at the level.
+    static constexpr std::uint32_t Percent(std::uint32_t exp, std::uint16_t level) { return exp * 100 / SampleData::LevelExp(level); }
+    // Whether the monster has felled the player: the death window shows, and its button is
+    // clicked (now and then, while it shows).
+    bool Fallen()
+    {
+        const ShownText* rise = Screen().Where(kRiseAgain);
+        if (rise == nullptr)
+            return false;
+        m_bViewSet = false;
+        if (Pace())
+            ClickOn(rise);
+        return true;
+    }
+    // Whether a step that acts on its own acts at this poll: no input waits, and it has not acted
+    // for a while.
+    bool Pace() { return !m_pPlayer->Busy() && m_nPolls++ % kPollsAnAct == 0; }
+    // A step's wait until the player has felled the monster the times: once it has risen from
+    // its last fall, it is struck (clicked now and then as it may walk); a fallen player rises.
+    bool Felled(long times)
+    {
+        if (CountLogged(kMonsterDies) >= times)
+            return true;
+        if (!Fallen() && CountLogged(kMonsterRises) >= times - 1)
+            KeepAtTheMonster();
+        return false;
+    }
+    // Notes the quest's count lines the chat shows now: the fight goes on between two polls of a
+    // busy machine (the player strikes the risen monster again on its own), so that a line may
+    // have scrolled on by the time its hog's step looks.
+    void NoteTheCounts()
+    {
+        for (int hog = 1; hog <= SampleData::kQuestHogs; ++hog) {
+            if (Screen().Shows(Counted(hog)))
+                m_Counted.insert(hog);
+        }
+    }
+    static std::string Counted(long hog)
+    {
+        return "Bramble hogs driven off: " + std::to_string(hog) + " of " + std::to_string(SampleData::kQuestHogs) + ".";
+    }
+    // A step's wait until the player has felled the monster the times, the chat has counted that
+    // many hogs, and the bar shows the experience of every kill so far.
+    bool HogCounted(long hog)
+    {
+        NoteTheCounts();
+        if (!Felled(hog) || m_Counted.count(static_cast<int>(hog)) == 0)
+            return false;
+        const auto kills = static_cast<std::uint32_t>(CountLogged(kMonsterDies));
+        return BarShows(Percent(kills * Demo::Fight::kMonsterExp, 1), 1);
+    }
+    // Whether the line shows whole within the quest window's text box.
+    bool InTheJournal(const std::string& text) const
+    {
+        const ShownText* line = Screen().Where(text);
+        const auto* box = Shown(QuestWnd::kId, "textbox");
+        return line != nullptr && box != nullptr && !line->Cut() && line->rect.left >= box->GetState().clip.left &&
+               line->rect.right <= box->GetState().clip.right;
+    }
+    // A step's wait until the quest window shows the quest with its step done and its journal:
+    // the bar's button opens the window and the step is chosen.
+    bool ReadTheQuest()
+    {
+        if (Fallen())
+            return false;
+        const bool open = Shown(QuestWnd::kId, "quest_tree") != nullptr;
+        const ShownText* step = Screen().Where(kStepDone);
+        if (open && step != nullptr && !step->Cut() && Screen().Shows(kGroupTitle) && InTheJournal(kJournalStart) &&
+            InTheJournal(kJournalCount))
+            return true;
+        if (!Pace())
+            return false;
+        if (!open)
+            ClickOn(Screen().Where(kQuestButton));
+        else if (step != nullptr)
+            ClickOn(step);
+        return false;
+    }
+    // A step's wait until the quest is handed in: the quest window closed, the NPC talked to, the
+    // quest chosen in its menu and its report answered.
+    bool HandIn()
+    {
+        if (Fallen())
+            return false;
+        if (Screen().Shows("Quest done."))
+            return true;
+        if (!Pace())
+            return false;
+        if (const auto* close = Shown(QuestWnd::kId, "btn_exit"))
+            ClickOn(close);
+        else if (const ShownText* thanks = Screen().Where(kThanks); thanks != nullptr && Screen().Shows("The fields are quiet again."))
+            ClickOn(thanks);
+        else if (Screen().Shows(kGreeting, Match::kLineStart) && Screen().Where(kQuestTitle) != nullptr)
+            ClickOn(Screen().Where(kQuestTitle));
+        else if (const std::optional<ShownText> plate = NamePlate()) {
+            if (ClearOf(*plate, {kMonsterName}))
+                m_pPlayer->Click(plate->MiddleX(), BodyY(*plate));
+        } else if (PlayerStands()) {
+            // The NPC stands out of sight (the player rose at the start, the camera turned): the
+            // bar's camera button looks along the row the NPC stands on, and the player walks
+            // toward it, down and to the right of the figure.
+            if (!m_bViewSet) {
+                ClickOn(Screen().Where(kViewButton));
+                m_bViewSet = true;
+            } else {
+                m_pPlayer->Click(kScreenWidth / 2 + kScreenWidth / 4, kScreenHeight / 2 + kScreenHeight / 6);
+            }
+        }
+        return false;
+    }
+
+private:
+    int m_nPolls = 0;
+    std::set<int> m_Counted;  // the hogs whose count line the chat has shown
+    bool m_bViewSet = false;  // whether the camera was set back since the player last rose
+};
+
+TEST_F(QuestWalk, TheQuestIsTakenItsHogsFelledReadInItsWindowHandedInAndItsExperienceShows)
+{
+    ThenEnterTheWorld();
+    Then("the bar's experience and level", [this] { return BarShows(0, 1); });
+
+    // Taken: the quest window opens with the quest, its title and its step under way.
+    ThenTalk("the quest");
+    ThenClick(kQuestTitle);
+    ThenClick(kAccept, Match::kLine, [this] { return Screen().Shows("Bramble hogs trample the fields."); });
+    Then("the quest in the quest window",
+         [this] {
+             return Sent(0x050F0008) && Screen().Shows("Quest taken.") && Shown(QuestWnd::kId, "quest_tree") != nullptr &&
+                    Screen().Shows(kGroupTitle) && Screen().Shows(kQuestTitle);
+         },
+         [this] { ClickOn(Shown(QuestWnd::kId, "btn_exit")); });
+    Then("the quest window closed", [] { return Shown(QuestWnd::kId, "quest_tree") == nullptr; });
+
+    // The hogs: each one felled counts in the chat, and its experience moves the bar.
+    for (long hog = 1; hog <= SampleData::kQuestHogs; ++hog)
+        Then("hog " + std::to_string(hog) + " felled and counted", [this, hog] { return HogCounted(hog); });
+
+    // The quest window: the step done, its journal counting the three hogs.
+    Then("the quest read in its window", [this] { return ReadTheQuest(); }, [this] { Mark(); });
+    ThenCapture("world-quest", [this] { return MarkedFor(std::chrono::milliseconds(200)) && ReadTheQuest(); });
+
+    // Handed in: the pay's experience passes the first level. The player may have felled the
+    // monster more than three times (it goes on striking a monster that rises beside it), each
+    // kill's experience counted.
+    Then("the quest handed in", [this] { return HandIn(); });
+    constexpr std::uint32_t least = SampleData::kQuestHogs * Demo::Fight::kMonsterExp + SampleData::kQuestExp;
+    static_assert(least >= SampleData::LevelExp(1) && least - SampleData::LevelExp(1) < SampleData::LevelExp(2),
+                  "the quest's pay passes one level");
+    Then("the experience and the new level", [this] {
+        const std::uint32_t earned =
+            static_cast<std::uint32_t>(CountLogged(kMonsterDies)) * Demo::Fight::kMonsterExp + SampleData::kQuestExp;
+        return !Fallen() && Screen().Shows("[You gain " + std::to_string(SampleData::kQuestExp) + " Exp]") &&
+               Screen().Shows("You have reached a new level!") && game.GetWorld().player.level == 2 &&
+               BarShows(Percent(earned - SampleData::LevelExp(1), 2), 2);
+    });
+    LeaveAndCheck();
+    ExpectAnswered();
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include "module/gamehandler/party.h"
 #include "module/gamehandler/wait.h"
 #include "platform/input.h"
+#include "player_backend.h"
+#include "sampledata.h"
 #include "screen_text.h"
 #include "tools/demo/features/second_player.h"
 #include "world_walk.h"
@@ -39,7 +41,7 @@ constexpr const char* kWalkFound = "Found";
 constexpr const char* kWalkLess = "Less";  // the target window's button that closes the menu
 constexpr const char* kWalkOptions = "Options";
 constexpr const char* kWalkGuildName = "Greenleaf";
-constexpr const char* kWalkCoins = "Coins";
+constexpr const char* kWalkCoins = SampleData::kMoneyName;
 constexpr const char* kWalkStallSign = "Stall: ";  // before a stall's name over its keeper's
 constexpr const char* kWalkTradeAsked = "You asked for a trade.";
 constexpr const char* kWalkPartyTitle = "'s Party";  // after its leader's name

@@ -31,6 +31,7 @@
 #include "sampledata.h"
 #include "screen_text.h"
 #include "share/packet/catalogue.h"
+#include "tools/demo/features/second_player.h"
 #include "tools/demo/root.h"
 #include "tools/demo/servers.h"
 
@@ -53,6 +54,10 @@ constexpr const char* kLogIn = "Log In";
 constexpr const char* kNewCharacter = "New Character";
 constexpr const char* kNameLabel = "Name";
 constexpr const char* kCreate = "Create";
+// The second player's name, which no new character may take, and the server's refusal of it.
+constexpr const char* kTakenName = Demo::SecondPlayer::kName;
+constexpr const char* kNameTaken = "That name is taken already.";
+constexpr const char* kRefusalOk = "OK";
 constexpr const char* kWhereToStart = "Where to start";
 constexpr const char* kStartPlace = "Greenfold Gate";
 constexpr const char* kChannelTitle = "Channel";
@@ -128,9 +133,11 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
         return true;
     });
     ThenClick(kLogIn);
-    // The selection lists the account's ready-made character; the player makes one of the class,
-    // names it in the field under "Name" (a picture once the class's figure has faded in), creates
-    // it and picks where it starts.
+    // The selection lists the account's ready-made character; the player makes one of the class.
+    // The name of the second player in the world is taken: the server refuses it once the player
+    // has picked where it starts, and the refusal shows in a box until its "OK". The player names
+    // it anew in the field under "Name"
+    // (a picture once the class's figure has faded in), creates it and picks where it starts.
     ThenClick(kNewCharacter, Match::kLine, [] { return InScene("SceneCharSelect") && Selection()->GetCharacterCount() == 1; });
     ThenClick(kClassName, Match::kLine, [] { return InScene("SceneCharCreate"); });
     Then("the class shown",
@@ -141,9 +148,20 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
          [this] {
              Mark();  // the class's figure fades in
              ClickBelow(Screen().Where(kNameLabel));
+             m_pPlayer->Type(kTakenName);
+         });
+    ThenClick(kCreate, Match::kLine, [this] { return Screen().Shows(kTakenName); });
+    ThenClick(kStartPlace, Match::kLine, [this] { return Screen().Shows(kWhereToStart); });
+    ThenClick(kRefusalOk, Match::kLine, [this] { return Screen().Shows(kNameTaken); });
+    Then("the refusal closed", [this] { return !Screen().Shows(kNameTaken) && Screen().Where(kNameLabel) != nullptr; },
+         [this] {
+             ClickBelow(Screen().Where(kNameLabel));
+             m_pPlayer->Key(Platform::VK_END);
+             for (std::size_t letter = 0; letter < std::strlen(kTakenName); ++letter)
+                 m_pPlayer->Key(Platform::VK_BACK);
              m_pPlayer->Type(kName);
          });
-    ThenCapture("create", [this] { return Screen().Shows(kName) && MarkedFor(kFadeIn); });
+    ThenCapture("create", [this] { return Screen().Shows(kName) && !Screen().Shows(kTakenName) && MarkedFor(kFadeIn); });
     ThenClick(kCreate);
     ThenClick(kStartPlace, Match::kLine, [this] { return Screen().Shows(kWhereToStart); });
     // Back at the selection, the new character is listed second: the player picks it by its name,
@@ -263,10 +281,19 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
     // Nothing is left to do: the program ends by itself at the yes.
     PlayToTheEnd(serverLines);
 
-    // Logged in, listed, made a character, listed again, checked it out; locked it and joined.
-    // At the exit, the character is let go and the account logs out.
-    EXPECT_THAT(login.Requests(),
-                testing::ElementsAre(0x03000000u, 0x02060000u, 0x03020000u, 0x02060000u, 0x03010000u, 0x03010002u, 0x03000002u));
+    // Logged in, listed, asked for the taken name and was refused, made a character, listed
+    // again, checked it out; locked it and joined. At the exit, the character is let go and the
+    // account logs out.
+    EXPECT_THAT(login.Requests(), testing::ElementsAre(0x03000000u, 0x02060000u, 0x03020000u, 0x03020000u, 0x02060000u, 0x03010000u,
+                                                       0x03010002u, 0x03000002u));
+    const std::string refused = "refused (" + std::to_string(Demo::LoginServer::kNameTaken) + ")";
+    EXPECT_EQ(std::count_if(serverLines.begin(), serverLines.end(),
+                            [&refused](const std::string& line) {
+                                return line.find("creation of \"" + std::string(kTakenName) + "\"") != std::string::npos &&
+                                       line.find(refused) != std::string::npos;
+                            }),
+              1)
+        << testing::PrintToString(serverLines);
     // In the game the NPC asks for its quest icon once it has stood for a while, and the click on
     // the ground sends the walk's moves (and the sector it walks into); the skill the character
     // learns at the entrance reports its first state as a cast.

@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -79,7 +80,8 @@ TEST_F(SampleEffectsTest, EffectTablesReadAndEveryEffectPlaysUnitsOfTheSet)
             EXPECT_TRUE(r.mesh.empty() || Has("Data/Mesh/" + r.mesh)) << name << ": " << r.mesh;
             EXPECT_TRUE(r.texturePack.empty() || Has("Data/TexturePack/" + r.texturePack)) << name << ": " << r.texturePack;
         }
-    EXPECT_THAT(unitNames, testing::UnorderedElementsAre(SampleData::kGlowUnit, SampleData::kClickUnit));
+    EXPECT_THAT(unitNames,
+                testing::UnorderedElementsAre(SampleData::kGlowUnit, SampleData::kClickUnit, SampleData::kShadeUnit, SampleData::kFlashUnit));
     const Units::EffectUnitRecord& click = units.GetDescs().at(6).at(SampleData::kClickUnit).record;
     EXPECT_EQ(click.unitType, 6) << "a sound";
     EXPECT_EQ(click.soundFile, SampleData::kClickSound);
@@ -97,18 +99,29 @@ TEST_F(SampleEffectsTest, EffectTablesReadAndEveryEffectPlaysUnitsOfTheSet)
                 numbers.insert(number);
             }
             ASSERT_FALSE(effect.mapScenes.empty());
+            // A control that is not active hides a unit that another scene plays.
+            std::set<std::int32_t> played, hidden;
             for (const auto& [sceneId, scene] : effect.mapScenes)
                 for (const auto& control : scene->controls) {
-                    EXPECT_TRUE(control->active);
+                    (control->active ? played : hidden).insert(control->unitId);
                     EXPECT_TRUE(numbers.count(control->unitId)) << control->unitId;
                 }
+            EXPECT_TRUE(std::includes(played.begin(), played.end(), hidden.begin(), hidden.end()));
         }
-    EXPECT_EQ(effects, 3);
+    EXPECT_EQ(effects, 5);
     for (const std::uint32_t number :
          {std::uint32_t{SampleData::kMarkCategory} << 16 | SampleData::kQuestMarkEffect,
           std::uint32_t{SampleData::kSoundCategory} << 16 | SampleData::kClickEffect,
           std::uint32_t{SampleData::kItemCategory} << 16 | SampleData::kItemGlowEffect})
         EXPECT_NE(Effect(number), nullptr) << std::hex << number;
+    // The quick slot's: its cool time and its chosen skill's glow (the slot's model keys 1 and 2),
+    // and its icon's flash.
+    const Units::EffectDesc* cool = Effect(std::uint32_t{SampleData::kPanelCategory} << 16 | SampleData::kSlotCoolEffect);
+    ASSERT_NE(cool, nullptr);
+    EXPECT_THAT(cool->mapScenes, testing::ElementsAre(testing::Key(1u), testing::Key(2u)));
+    const Units::EffectDesc* flash = Effect(std::uint32_t{SampleData::kPanelCategory} << 16 | SampleData::kSlotFlashEffect);
+    ASSERT_NE(flash, nullptr);
+    EXPECT_THAT(flash->mapScenes, testing::ElementsAre(testing::Key(1u)));
 
     // The models name effects and scenes of the scene file.
     ASSERT_EQ(models.GetModels().size(), 1u);

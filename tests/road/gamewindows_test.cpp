@@ -22,9 +22,11 @@
 #include "module/modelcenter/connect/memento.h"
 #include "module/renderer/rendercontext/itemmeshdrawer.h"
 #include "module/resmanager/resource/units/mesh.h"
+#include "module/gamehandler/inven.h"
 #include "module/ui/control/button.h"
 #include "module/ui/control/item.h"
 #include "module/ui/control/itemslot.h"
+#include "module/ui/control/label.h"
 #include "module/ui/control/panel.h"
 #include "module/ui/control/textbox.h"
 #include "module/ui/window.h"
@@ -38,7 +40,11 @@
 #include "road_driver.h"
 #include "road_fixture.h"
 #include "share/logicobject/article/iitem.h"
+#include "platform/input.h"
+#include "platform/window.h"
+#include "sampledata.h"
 #include "share/logicobject/article/item/iflyweight.h"
+#include "share/packet/catalogue.h"
 
 namespace {
 
@@ -74,8 +80,9 @@ protected:
         road->login.startCharacters = {{"Wanderer", Demo::InfoPart(1, 4, Road::Installation::kMap)}};
     }
 
-    // From the start through the login, the selection and the channel into the game scene.
-    void EnterTheGame()
+    // From the start through the login, the selection and the channel into the game scene; with
+    // the world, the game server plays its features (the NPC, the monster, the items) there.
+    void EnterTheGame(bool withTheWorld = false)
     {
         ASSERT_TRUE(road->RunUntil([this] { return road->LoginWindow() != nullptr; })) << road->SceneName();
         auto* login = road->LoginWindow();
@@ -90,7 +97,10 @@ protected:
         ASSERT_TRUE(Driver::Click(Driver::OpenWindow(kSelectWindow), "btn_connect"));
         ASSERT_TRUE(road->RunUntil([this] { return dynamic_cast<Cmd::WaitEnter*>(road->Connection().GetCommand()) != nullptr; }))
             << road->SceneName();
-        road->game.Send(0x050D0007);
+        if (withTheWorld)
+            road->game.Enter();
+        else
+            road->game.Send(0x050D0007);
         ASSERT_TRUE(road->RunUntil([this] { return road->SceneName() == "SceneGame2"; })) << road->SceneName();
         // A few ticks: the handlers look for their controls on the ticks too.
         for (int pass = 0; pass < 20; ++pass)
@@ -339,6 +349,132 @@ TEST_F(GameWindowsTest, EveryItemOfTheSetShowsItsPictureAndItsDescriptionInTheBa
     grid->SetItems({}, false);
     for (Framework::Article::IItem* item : items)
         pool->Release(1, item);
+    ExpectNoReport();
+}
+
+// The bag: each worn place stands in its own frame under its name, and a sword drawn in a hand
+// stays inside the hand's frame; each cell of the page has its frame; all of them lie whole inside
+// the window's frame. A place keeps its frame after the pointer passed over it (its own picture
+// is the pointer's tint, clear again), and a click anywhere on the window's background with an
+// item held neither drops it nor walks; a click on a free cell lays it there.
+TEST_F(GameWindowsTest, TheBagShowsItsPlacesAndCellsWholeAndKeepsAClickOnIt)
+{
+    EnterTheGame(true);
+    Driver::PressKey('I');
+    road->Pass();
+    Framework::UI::IUIHandler* bag = Driver::OpenWindow(8);
+    ASSERT_NE(bag, nullptr);
+    const Framework::UI::Rect window = bag->GetWindow()->GetComposite()->GetState().rect;
+    // The window's frame is two pixels wide.
+    constexpr std::int32_t kRim = 2;
+    const auto shownWhole = [&](const std::string& name) {
+        const Framework::UI::IControl::IComposite* composite = Framework::UIHandler::Handler::FindComposite(*bag, name);
+        ASSERT_NE(composite, nullptr) << name;
+        EXPECT_TRUE(composite->GetState().visible) << name;
+        const Framework::UI::Rect& rect = composite->GetState().rect;
+        EXPECT_TRUE(rect.left >= window.left + kRim && rect.top >= window.top + kRim && rect.right <= window.right - kRim &&
+                    rect.bottom <= window.bottom - kRim)
+            << name << " at " << rect.left << "," << rect.top << "-" << rect.right << "," << rect.bottom;
+    };
+    const auto rectOf = [&](const std::string& name) {
+        const Framework::UI::IControl::IComposite* composite = Framework::UIHandler::Handler::FindComposite(*bag, name);
+        return composite != nullptr ? composite->GetState().rect : Framework::UI::Rect{};
+    };
+
+    const std::pair<int, const char*> places[] = {{0, "Ring"},   {1, "Ring"},  {2, "Ring"},   {3, "Ring"},   {4, "Hand"},  {5, "Hand"},
+                                                  {8, "Head"},   {9, "Coat"}, {10, "Pants"}, {11, "Gloves"}, {12, "Boots"}};
+    for (const auto& [number, name] : places) {
+        const std::string place = "suititem_" + std::to_string(number);
+        SCOPED_TRACE(place);
+        shownWhole(place);
+        shownWhole(place + "_frame");
+        EXPECT_EQ(rectOf(place + "_frame"), rectOf(place));
+        const auto* label = Framework::UIHandler::Handler::FindControl<Framework::UI::Control::Label>(*bag, place + "_name");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->GetTitle().text, name);
+        const Framework::UI::Rect above = rectOf(place + "_name");
+        EXPECT_EQ(above.bottom, rectOf(place).top) << "the name right above the frame";
+        EXPECT_EQ(above.left, rectOf(place).left);
+        EXPECT_EQ(above.right, rectOf(place).right);
+    }
+    for (int number : {6, 7}) {
+        const auto* hidden = Framework::UIHandler::Handler::FindComposite(*bag, "suititem_" + std::to_string(number));
+        ASSERT_NE(hidden, nullptr);
+        EXPECT_FALSE(hidden->GetState().visible) << "the places that take nothing";
+    }
+    shownWhole("slotbag");
+    EXPECT_EQ(rectOf("slotbag").bottom - rectOf("slotbag").top, 5 * 32) << "the bag's five rows";
+    for (int row = 0; row < 5; ++row)
+        for (int column = 0; column < 10; ++column)
+            shownWhole("slotbag_frame_" + std::to_string(column) + "_" + std::to_string(row));
+    for (const char* control : {"tab_chang_weapon", "tab_chang_bag", "lbl_money", "btn_drop", "btn_exit"})
+        shownWhole(control);
+
+    // The sword as the bag shows it worn in a hand: its picture inside the hand's frame.
+    auto* hand = Framework::UIHandler::Handler::FindControl<Framework::UI::Control::Item>(*bag, "suititem_4");
+    ASSERT_NE(hand, nullptr);
+    hand->SetItemIndex(SampleData::kItemSword, SampleData::kSwordCellsAcross, SampleData::kSwordCellsDown);
+    for (int pass = 0; pass < 3; ++pass)
+        road->Pass();
+    const Framework::DollStage::Doll::CPanel* drawn = PanelOf(*hand->GetComposite());
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_NE(drawn->GetItem(), nullptr);
+    const Box sword = PictureOf(*drawn, 1024.0f, 768.0f);
+    const Framework::UI::Rect hold = rectOf("suititem_4");
+    EXPECT_TRUE(sword.left >= static_cast<float>(hold.left) && sword.top >= static_cast<float>(hold.top) &&
+                sword.right <= static_cast<float>(hold.right) && sword.bottom <= static_cast<float>(hold.bottom))
+        << sword.left << " " << sword.top << " " << sword.right << " " << sword.bottom;
+    hand->SetItemIndex(0, 1, 1);
+
+    // The pointer over the coat's place and away again: its own picture is clear, its frame shows.
+    const Platform::WindowHandle screen = backend->Windows().begin()->first;
+    const auto pointAt = [&](std::int32_t x, std::int32_t y) {
+        backend->QueueInput(screen, Platform::WM_MOUSEMOVE, 0, Platform::MakeLParam(x, y));
+        for (int pass = 0; pass < 3; ++pass)
+            road->Pass();
+    };
+    const auto clickAt = [&](std::int32_t x, std::int32_t y) {
+        pointAt(x, y);
+        backend->QueueInput(screen, Platform::WM_LBUTTONDOWN, Platform::MK_LBUTTON, Platform::MakeLParam(x, y));
+        backend->QueueInput(screen, Platform::WM_LBUTTONUP, 0, Platform::MakeLParam(x, y));
+        for (int pass = 0; pass < 10; ++pass)
+            road->Pass();
+    };
+    const Framework::UI::Rect coat = rectOf("suititem_9");
+    pointAt((coat.left + coat.right) / 2, (coat.top + coat.bottom) / 2);
+    pointAt(window.left - 40, window.top + 40);
+    const Framework::DollStage::Doll::CPanel* tint = PanelOf(*Framework::UIHandler::Handler::FindComposite(*bag, "suititem_9"));
+    const Framework::DollStage::Doll::CPanel* frame = PanelOf(*Framework::UIHandler::Handler::FindComposite(*bag, "suititem_9_frame"));
+    ASSERT_NE(tint, nullptr);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(tint->GetDesc().color & 0xFF000000u, 0u) << "the tint is clear";
+    EXPECT_NE(frame->GetDesc().imageId, 0);
+    EXPECT_EQ(frame->GetDesc().color, 0u) << "the frame drawn as its picture is";
+
+    // The sword held: clicks on the window's background, below the bag's last row and beside the
+    // places, keep it held and send nothing; a click on a free cell lays it there.
+    auto* inventory = Framework::GameHandler::IInven::IUIHandler::ms_pInstance;
+    ASSERT_NE(inventory, nullptr);
+    inventory->CQPick_Inven({0, 0, 0});
+    ASSERT_TRUE(road->RunUntil([inventory] { return inventory->GetCursorItem() != nullptr; }));
+    ASSERT_EQ(inventory->GetCursorItem()->GetIndex(), SampleData::kItemSword);
+    const std::size_t requests = road->game.Requests().size();
+    const Framework::UI::Rect cells = rectOf("slotbag");
+    for (const auto& [x, y] : {std::pair{(cells.left + cells.right) / 2, cells.bottom + 4}, std::pair{window.left + 4, window.bottom - 5},
+                               std::pair{(window.left + window.right) / 2, cells.top - 3}}) {
+        SCOPED_TRACE(testing::Message() << x << "," << y);
+        clickAt(x, y);
+        ASSERT_NE(inventory->GetCursorItem(), nullptr) << "still held";
+        EXPECT_EQ(road->game.Requests().size(), requests) << "nothing sent";
+    }
+    clickAt(cells.left + 5 * 32 + 16, cells.top + 32 + 16);
+    ASSERT_TRUE(road->RunUntil([inventory] { return inventory->GetCursorItem() == nullptr; }));
+    auto* reference = Framework::GameHandler::IInven::IReference::ms_pInstance;
+    ASSERT_NE(reference, nullptr);
+    const Framework::Article::IItem* laid = reference->GetBagItem({0, 5, 0});
+    ASSERT_NE(laid, nullptr);
+    EXPECT_EQ(laid->GetIndex(), SampleData::kItemSword);
+    EXPECT_EQ(std::count(road->game.Requests().begin(), road->game.Requests().end(), ITEMPACKETS::CQDrop_Item), 0);
     ExpectNoReport();
 }
 

@@ -70,6 +70,7 @@
 #include "platform_fixture.h"
 #include "road_driver.h"
 #include "sample_set.h"
+#include "module/system/util/util.h"
 #include "sampledata.h"
 #include "tools/demo/servers.h"
 
@@ -1006,6 +1007,39 @@ protected:
         }
     }
 
+    // The help window read tab by tab, each topic of a tab page by page: a tab shows its own
+    // topics, and every line of a page shows whole with the page's counter.
+    void ReadEachHelpPage(const std::string& at, const std::set<std::int32_t>& floating, std::set<std::string>& reported)
+    {
+        using Road::Driver;
+        const BarWindow& help = kBarWindows[5];
+        Driver::PressKey(help.key);
+        ASSERT_TRUE(road->RunUntil([&] { return Shown(help.id); }, 20)) << at << "the help opens";
+        std::map<int, int> topics;
+        for (const SampleData::HelpTopic& topic : SampleData::HelpTopics()) {
+            const std::string tab = "btn_tab" + std::to_string(topic.tab);
+            const std::string button = "btn_sub_" + std::to_string(topic.tab) + "_" + std::to_string(++topics[topic.tab]);
+            ASSERT_TRUE(Driver::Click(Driver::OpenWindow(help.id), tab)) << at << tab;
+            road->Pass();
+            ASSERT_TRUE(Driver::Click(Driver::OpenWindow(help.id), button)) << at << "the help's " << topic.name;
+            road->Pass();
+            for (std::size_t page = 0; page < topic.pages.size(); ++page) {
+                std::vector<std::string> lines;
+                Util::Split(topic.pages[page], lines, "\\");
+                lines.push_back(std::to_string(page + 1) + " / " + std::to_string(topic.pages.size()));
+                Step(at + "the help's " + topic.name + ", page " + std::to_string(page + 1),
+                     {.windows = {{.id = help.id,
+                                   .captions = {{tab, SampleData::kHelpTabs[topic.tab - 1]}, {button, topic.name}},
+                                   .texts = lines}}},
+                     floating, reported);
+                ASSERT_TRUE(Driver::Click(Driver::OpenWindow(help.id), "btn_rightArrow"));
+                road->Pass();
+            }
+        }
+        Driver::PressKey(help.key);
+        EXPECT_TRUE(road->RunUntil([&] { return !Shown(help.id); }, 20)) << at << "the help closes by its key";
+    }
+
     std::unique_ptr<Road::Driver> road;
 
 private:
@@ -1380,6 +1414,10 @@ TEST_F(ReadableWindowsTest, TheRoadIntoTheGameReadsAtEveryDisplaySizeOffered)
         Driver::PressKey('C');
         ASSERT_TRUE(road->RunUntil([] { return !Shown(kCharacter); })) << at << "the character window closes by its key";
         ASSERT_NO_FATAL_FAILURE(OpenEachBarWindow(at, floating, reported));
+        // A page's lines are laid in the window alone: the smallest size reads them all.
+        if (&size == &sizes.front()) {
+            ASSERT_NO_FATAL_FAILURE(ReadEachHelpPage(at, floating, reported));
+        }
         for (int press = 0; press < 10 && !Shown(kSystem); ++press) {
             Driver::PressKey(27);
             road->Pass();

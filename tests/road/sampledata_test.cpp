@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <cctype>
 #include <map>
 #include <memory>
 #include <string>
@@ -51,6 +52,7 @@
 #include "sampledata.h"
 #include "share/logicobject/article/action/flyweight/container.h"
 #include "share/logicobject/article/istyle.h"
+#include "share/logicobject/article/item/iflyweight.h"
 #include "share/navigator/pathfind/map.h"
 #include "share/navigator/pathfind/provider.h"
 
@@ -267,6 +269,37 @@ TEST_F(SampleDataTest, EveryCaptionOfTheLayoutsIsATextOfTheTable)
     EXPECT_GT(captions, 200) << "the road's and the game's windows and the boxes";
 }
 
+// The money has one name wherever a player reads it: the game's own lines call it DIL, and no text
+// of the table (captions, questions, messages, descriptions, help) calls it otherwise.
+TEST_F(SampleDataTest, TheMoneyHasOneNameInEveryText)
+{
+    EXPECT_STREQ(SampleData::kMoneyName, "DIL");
+    int named = 0;
+    for (const std::string& line : Lines(files.at("Data/string/list.txt"))) {
+        const std::vector<std::string> cells = Cells(line);
+        if (cells.size() < 2)
+            continue;
+        Framework::ResManager::Resource::Units::String file(cells[1]);
+        ASSERT_TRUE(LoadFile("Data/" + cells[1], file)) << cells[1];
+        for (const auto& [category, codes] : file.GetCategories()) {
+            for (const auto& [code, text] : codes) {
+                std::string word;
+                for (const char c : text + " ") {
+                    if (std::isalpha(static_cast<unsigned char>(c)) != 0) {
+                        word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                        continue;
+                    }
+                    for (const char* other : {"coin", "coins", "gold", "money"})
+                        EXPECT_NE(word, other) << cells[1] << " " << category << " " << code << ": " << text;
+                    named += word == "dil" ? 1 : 0;
+                    word.clear();
+                }
+            }
+        }
+    }
+    EXPECT_GE(named, 10) << "the bag, the storage, the prices, the journeys and the questions name it";
+}
+
 TEST_F(SampleDataTest, ColourTableGivesEveryLineAColourOfSixHexDigits)
 {
     namespace Operation = Framework::GameHandler::Operation;
@@ -448,22 +481,39 @@ TEST_F(SampleRulesTest, ActionFilesGiveEveryDollTheSkeletonAndItsAnimations)
         categories.push_back({0, classId});
     categories.push_back({2, SampleData::kNpcIndex});
     categories.push_back({1, SampleData::kMonsterIndex});
-    constexpr std::int32_t kStand = 1, kMove = 2;
-    constexpr std::uint8_t kBareHanded = Framework::Article::IStyle::BAREHANDS;
+    // The styles a character takes: none, and each the set's weapons give. The set's only weapons
+    // (other than ammunition) are swords: bare handed, one sword or two.
+    using Style = Framework::Article::IStyle;
+    EXPECT_THAT(SampleData::kWornStyles, testing::ElementsAre(Style::BAREHANDS, Style::SWORD, Style::DUAL));
+    for (const SampleData::ItemKind& kind : SampleData::kItemKinds) {
+        const std::uint32_t type = static_cast<std::uint32_t>(kind.kind << 8 | kind.sub);
+        if (kind.kind == 4 && !Framework::Article::Item::IsAmmunition(type))
+            EXPECT_EQ(type, Framework::Article::Item::STOCK::E_CODE::SWORD) << kind.index;
+    }
+    std::vector<std::uint8_t> styles{Style::FREE};
+    styles.insert(styles.end(), std::begin(SampleData::kWornStyles), std::end(SampleData::kWornStyles));
+    using Key = ActionTable::IFlyweight::Action::Key;
+    constexpr std::int32_t kStand = 1, kMove = 2, kAttack = 6, kDefeat = 7, kDead = 8, kSkill = 10, kRevive = 11;
     for (const ActionTable::Category& category : categories) {
         SCOPED_TRACE(testing::Message() << category.nKind << "/" << category.wIndex);
         const ActionTable::IFlyweight* row = actions.Find(category);
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(files.count(std::string("Data/Skel/") + row->Get()->strName.c_str()), 1u) << "the skeleton";
-        // Standing, walking and running, in no style and bare handed (the style of a character
-        // without a weapon), each with an animation of the set.
-        for (const ActionTable::IFlyweight::Action::Key key :
-             {ActionTable::IFlyweight::Action::Key{0, kStand, 0}, ActionTable::IFlyweight::Action::Key{0, kMove, 0},
-              ActionTable::IFlyweight::Action::Key{0, kMove, 1}, ActionTable::IFlyweight::Action::Key{kBareHanded, kStand, 0},
-              ActionTable::IFlyweight::Action::Key{kBareHanded, kMove, 0}, ActionTable::IFlyweight::Action::Key{kBareHanded, kMove, 1}}) {
-            const ActionTable::IFlyweight::Action* entry = row->Find(key);
-            ASSERT_NE(entry, nullptr) << key.nType << " " << key.dwSubIndex;
-            EXPECT_EQ(files.count(std::string("Data/Anim/") + entry->strName.c_str()), 1u) << entry->strName.c_str();
+        // In every style: standing, walking and running, the five blows of a combo, the hits of the
+        // four pushes, the death, the return to life and a skill's act and cast, each with an
+        // animation of the set. Without its move the character would stand still wherever it went.
+        for (const std::uint8_t style : styles) {
+            std::vector<Key> keys{{style, kStand, 0}, {style, kMove, 0},  {style, kMove, 1},    {style, kDead, 0},
+                                  {style, kRevive, 0}, {style, kSkill, 0}, {style, kSkill, 10000}};
+            for (std::uint32_t step = 0; step < 5; ++step)
+                keys.push_back({style, kAttack, step});
+            for (std::uint32_t push = 0; push < 4; ++push)
+                keys.push_back({style, kDefeat, push});
+            for (const Key& key : keys) {
+                const ActionTable::IFlyweight::Action* entry = row->Find(key);
+                ASSERT_NE(entry, nullptr) << int{style} << ": " << key.nType << " " << key.dwSubIndex;
+                EXPECT_EQ(files.count(std::string("Data/Anim/") + entry->strName.c_str()), 1u) << entry->strName.c_str();
+            }
         }
     }
 }

@@ -223,6 +223,20 @@ TEST_F(SampleSharesTest, EveryNameARowRefersToIsInTheSet)
         for (const Article::Quest::IText* text : said)
             EXPECT_TRUE(HasText(File("Data/string/quest.txt"), SampleData::kQuestIndex, text->GetMessage()));
     }
+    // The quest window's tree: the quest is a step of its title, whose name lies in the title's
+    // own texts; the step names its line, its journal and what the finished list tells of it.
+    auto* quests = Article::Quest::IFlyweight::IReference::ms_pInstance;
+    ASSERT_NE(quests->Find(SampleData::kQuestGroup), nullptr);
+    ASSERT_NE(quests->Find(SampleData::kQuestIndex), nullptr);
+    const Article::Quest::Stock& title = *quests->Find(SampleData::kQuestGroup)->Get();
+    const Article::Quest::Stock& step = *quests->Find(SampleData::kQuestIndex)->Get();
+    EXPECT_EQ(title.wGroup, SampleData::kQuestGroup) << "a title is its own group";
+    EXPECT_EQ(step.wGroup, SampleData::kQuestGroup);
+    EXPECT_TRUE(HasText(File("Data/string/quest.txt"), SampleData::kQuestGroup, title.wValue[0]));
+    for (const std::uint32_t code : {std::uint32_t{step.wValue[0]}, std::uint32_t{step.wValue[1]}, step.dwValue}) {
+        EXPECT_NE(code, 0u);
+        EXPECT_TRUE(HasText(File("Data/string/quest.txt"), SampleData::kQuestIndex, static_cast<std::uint16_t>(code))) << code;
+    }
 
     // The servant's body and doll, and the patterns of the monster and the servant.
     const auto* servant = Table<Framework::Creature::Servant::IFlyweight>()->Find(SampleData::kServantIndex)->Get();

@@ -12,6 +12,7 @@
 #include "share/logicprocess/parser/part.h"
 #include "share/packet/actionrecord.h"
 #include "share/packet/position.h"
+#include "tools/demo/features/second_player.h"
 #include "tools/demo/record_part.h"
 #include "tools/demo/wire.h"
 #include "tools/sampledata/sampledata.h"
@@ -59,6 +60,36 @@ Network::PacketBuffer NpcEnter(std::uint32_t id, std::uint16_t row, std::uint16_
     return packet;
 }
 
+// The Info part of the record as the program's record parser writes it; empty without the parser.
+std::vector<std::uint8_t> InfoOf(const Framework::Creature::InfoRecord& record)
+{
+    std::vector<std::uint8_t> bytes(128);
+    const Framework::SectionBlock block{static_cast<std::uint32_t>(bytes.size()), bytes.data()};
+    if (Framework::IParser::ms_pInstance == nullptr)
+        return {};
+    bytes.resize(Framework::IParser::ms_pInstance->SaveInfo(&block, record));
+    return bytes;
+}
+
+// The Skill part (the skills by index with their levels, each index low byte first) and the
+// SkillSlot part (each quick slot's place and its skill's index, low byte first) of the player.
+std::vector<std::uint8_t> SkillPart(const World::Player& player)
+{
+    RecordPart part;
+    part.U8(static_cast<std::uint8_t>(player.skills.size()));
+    for (const auto& [index, level] : player.skills)
+        part.U16Little(index).U8(level);
+    return part.Part();
+}
+std::vector<std::uint8_t> SkillSlotPart(const World::Player& player)
+{
+    RecordPart part;
+    part.U8(static_cast<std::uint8_t>(player.skillSlots.size()));
+    for (const auto& [place, index] : player.skillSlots)
+        part.U8(place).U16Little(index);
+    return part.Part();
+}
+
 } // namespace
 
 std::vector<std::uint8_t> InfoPart(std::uint8_t classId, std::uint16_t level, std::uint16_t map)
@@ -84,12 +115,7 @@ std::vector<std::uint8_t> InfoPart(std::uint8_t classId, std::uint16_t level, st
     record.PCCLASS = classId;
     record.MONEY = kStartMoney;
     record.STATPOINT = kStartStatPoints;
-    std::vector<std::uint8_t> bytes(128);
-    const Framework::SectionBlock block{static_cast<std::uint32_t>(bytes.size()), bytes.data()};
-    if (Framework::IParser::ms_pInstance == nullptr)
-        return {};
-    bytes.resize(Framework::IParser::ms_pInstance->SaveInfo(&block, record));
-    return bytes;
+    return InfoOf(record);
 }
 
 std::vector<std::uint8_t> SuitPart() { return RecordPart().Part(); }
@@ -112,7 +138,7 @@ std::vector<std::vector<std::uint8_t>> BagParts()
     return {pages[0].Part(), pages[1].Part()};
 }
 
-LoginServer::LoginServer() : startCharacters{{"Wayfarer", {}}}
+LoginServer::LoginServer() : startCharacters{{"Wayfarer", {}}}, worldNames{SecondPlayer::kName}
 {
     m_Peer.SetScrub([](Network::PacketBuffer& packet) {
         if (Header::GetOpcode(packet) == 0x03000000)
@@ -156,6 +182,16 @@ const Character* LoginServer::FindCheckedOut(std::uint32_t serialKey, std::uint3
             return &character;
     }
     return nullptr;
+}
+
+bool LoginServer::NameTaken(const std::string& name) const
+{
+    if (std::find(worldNames.begin(), worldNames.end(), name) != worldNames.end())
+        return true;
+    return std::any_of(m_Accounts.begin(), m_Accounts.end(), [&name](const auto& account) {
+        return std::any_of(account.second.begin(), account.second.end(),
+                           [&name](const Character& character) { return character.name == name; });
+    });
 }
 
 std::vector<std::string> LoginServer::CharacterNames(const std::string& account) const
@@ -203,6 +239,7 @@ void LoginServer::Handle(const ScriptedPeer::Request& request)
         if (m_Accounts.count(account) == 0) {
             std::vector<Character> characters = startCharacters;
             for (Character& character : characters) {
+                character.id = ++m_dwCharacters;
                 if (character.infoPart.empty())
                     character.infoPart = InfoPart(kReadyClass, 1, startMap);
             }
@@ -264,18 +301,16 @@ void LoginServer::Handle(const ScriptedPeer::Request& request)
         std::int32_t result = kRefused;
         if (login != nullptr) {
             std::vector<Character>& characters = m_Accounts[login->account];
-            const bool taken = std::any_of(characters.begin(), characters.end(),
-                                           [&name](const Character& character) { return character.name == name; });
             if (name.empty() || classId >= kClasses)
                 result = kNotAccepted;
-            else if (taken)
+            else if (NameTaken(name))
                 result = kNameTaken;
             else if (characters.size() >= kMostCharacters)
                 result = kAccountFull;
             else
                 result = 0;
             if (result == 0)
-                characters.push_back({name, InfoPart(classId, 1, startMap)});
+                characters.push_back({name, InfoPart(classId, 1, startMap), ++m_dwCharacters});
         }
         Say(log, "login", packet,
             "creation of " + Shown(name) + " of class " + std::to_string(classId) + " at place " +
@@ -383,25 +418,44 @@ void GameServer::Lock(const ScriptedPeer::Request& request)
         m_Peer.Send(connection, Answer(0x04000002, 20, {static_cast<std::uint32_t>(LoginServer::kRefused)}));
         return;
     }
+    // The character locked before keeps its skills for its next lock; this one takes back its own.
+    World::Player& player = m_World.player;
+    if (m_dwCharacter != 0)
+        m_KeptSkills[m_dwCharacter] = {player.skills, player.skillPoints, player.skillSlots};
+    m_dwCharacter = character->id;
+    const auto kept = m_KeptSkills.find(character->id);
+    player = World::Player{};
+    player.id = objectId;
+    player.name = character->name;
+    std::vector<std::uint8_t> info = character->infoPart;
+    if (kept != m_KeptSkills.end()) {
+        player.skills = kept->second.skills;
+        player.skillPoints = kept->second.points;
+        player.skillSlots = kept->second.slots;
+    }
+    Framework::Creature::InfoRecord record;
+    const Framework::SectionBlock block{static_cast<std::uint32_t>(info.size()), info.data()};
+    const bool read = Framework::IParser::ms_pInstance != nullptr && Framework::IParser::ms_pInstance->LoadInfo(&block, record);
+    if (read && kept != m_KeptSkills.end()) {
+        record.SKILLPOINT = player.skillPoints;
+        info = InfoOf(record);
+    }
     m_Peer.Send(connection, Answer(0x04000002, 20, {0}));
-    m_Peer.Send(connection, AnswerWith(0x02040000, kRecordPartAt, character->infoPart));
+    m_Peer.Send(connection, AnswerWith(0x02040000, kRecordPartAt, info));
     m_Peer.Send(connection, AnswerWith(0x02040001, kRecordPartAt, SuitPart()));
     for (const std::vector<std::uint8_t>& bag : BagParts())
         m_Peer.Send(connection, AnswerWith(0x02040002, kRecordPartAt, bag));
+    if (kept != m_KeptSkills.end()) {
+        m_Peer.Send(connection, AnswerWith(0x0204000F, kRecordPartAt, SkillPart(player)));
+        m_Peer.Send(connection, AnswerWith(0x02040010, kRecordPartAt, SkillSlotPart(player)));
+    }
     Network::PacketBuffer named = Answer(0x02060002, 18 + kNameField);
     PutText(named, 18, kNameField, character->name);
     m_Peer.Send(connection, named);
     m_Peer.Send(connection, Answer(0x04000003, 20, {objectId}));
     m_dwLocked = connection;
     m_bEntered = false;
-    World::Player& player = m_World.player;
-    player = World::Player{};
-    player.id = objectId;
-    player.name = character->name;
-    Framework::Creature::InfoRecord record;
-    std::vector<std::uint8_t> info = character->infoPart;
-    const Framework::SectionBlock block{static_cast<std::uint32_t>(info.size()), info.data()};
-    if (Framework::IParser::ms_pInstance != nullptr && Framework::IParser::ms_pInstance->LoadInfo(&block, record)) {
+    if (read) {
         player.classId = record.PCCLASS;
         player.level = record.LEVEL;
         player.map = record.MAPINDEX;

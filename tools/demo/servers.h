@@ -55,17 +55,19 @@ std::map<std::uint8_t, Framework::Article::ItemRecord> StartBag();
 // The Bag part of StartBag in its two pieces, one per page.
 std::vector<std::vector<std::uint8_t>> BagParts();
 
-// One character of an account: its name and its Info part as the record parser writes it.
+// One character of an account: its name, its Info part as the record parser writes it, and the
+// number the login server gave it, its own in the run (0 for none yet).
 struct Character {
     std::string name;
     std::vector<std::uint8_t> infoPart;
+    std::uint32_t id = 0;
 };
 
 class LoginServer {
 public:
     // The most characters an account holds.
     static constexpr std::size_t kMostCharacters = 6;
-    // The creation's results besides 0 (made): the name is the account's already; the account is
+    // The creation's results besides 0 (made): the name is a character's already; the account is
     // full; the name is empty or the class is not one of the four.
     static constexpr std::int32_t kNameTaken = -1;
     static constexpr std::int32_t kAccountFull = -2;
@@ -82,6 +84,9 @@ public:
     std::uint16_t startMap = 1;
     // The login flag every login is answered with (non-zero: the account gets the age notice).
     std::uint8_t loginFlag = 1;
+    // The names of the world's characters of no account here (the second player's): taken, as
+    // the names of every account's characters are.
+    std::vector<std::string> worldNames;
     // Where each request's line goes; nothing when empty.
     std::function<void(const std::string&)> log;
 
@@ -117,6 +122,8 @@ private:
     Login* LoginOf(std::uint32_t connection);
     // A fresh number that no login of this run has yet.
     std::uint32_t FreshKey();
+    // Whether a character of any account, or of the world, has the name.
+    bool NameTaken(const std::string& name) const;
 
     ScriptedPeer m_Peer;
     std::vector<std::uint32_t> m_Requests;
@@ -127,11 +134,15 @@ private:
     std::uint32_t m_dwLastSessionServerId = 0;
     std::string m_strLastUserNumber;
     std::uint32_t m_dwUsers = 0;
+    std::uint32_t m_dwCharacters = 0;  // the characters numbered so far
 };
 
 class GameServer {
 public:
-    // Locks only the characters that the login server checked out.
+    // Locks only the characters that the login server checked out. A character locked again in
+    // the run comes back with the skills, skill points and quick slots it had (its record's Skill
+    // and SkillSlot parts, and its Info part's skill points); a character's first lock learns its
+    // class's attack skill at the entrance (Skills).
     explicit GameServer(const LoginServer& login);
 
     // The world object id of the locked character, and of the NPC and the monster that enter
@@ -174,7 +185,17 @@ private:
     // The NPC and the monster enter (as at the entrance), then each feature's Enter.
     void EnterScene();
 
+    // What the game server keeps of a character between its locks in the run (its record's
+    // Skill and SkillSlot parts and its skill points).
+    struct KeptSkills {
+        std::map<std::uint16_t, std::uint8_t> skills;
+        std::uint16_t points = 0;
+        std::map<std::uint8_t, std::uint16_t> slots;
+    };
+
     const LoginServer& m_Login;
+    std::map<std::uint32_t, KeptSkills> m_KeptSkills;  // by the character's number
+    std::uint32_t m_dwCharacter = 0;  // the number of the latest locked character; 0 for none
     std::uint32_t m_dwLocked = 0;  // the connection of the latest accepted lock; 0 for none
     bool m_bEntered = false;       // the locked character has entered the world
     ScriptedPeer m_Peer;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "share/packet/catalogue.h"
 #include "tools/demo/features/combat.h"
 #include "tools/demo/features/items.h"
 #include "tools/demo/features/npc.h"
@@ -67,6 +68,29 @@ void World::Killed(std::uint16_t row) const
 {
     for (const auto& listener : killed)
         listener(row);
+}
+
+void World::GainExp(std::uint32_t amount)
+{
+    player.exp = amount < std::numeric_limits<std::uint32_t>::max() - player.exp ? player.exp + amount
+                                                                                 : std::numeric_limits<std::uint32_t>::max();
+    Send(Answer(POINTPACKETS::SN_Experience, 20, {amount}));
+    std::uint16_t levels = 0;
+    for (std::uint32_t toPass = SampleData::LevelExp(player.level); toPass != 0 && player.exp >= toPass;
+         toPass = SampleData::LevelExp(player.level)) {
+        player.exp -= toPass;
+        ++player.level;
+        ++levels;
+    }
+    if (levels == 0)
+        return;
+    player.statPoints = static_cast<std::uint16_t>(player.statPoints + levels * SampleData::kStatPointsPerLevel);
+    Reckon();
+    player.hp = player.maxHp;
+    player.mp = player.maxMp;
+    Send(Answer(POINTPACKETS::SN_LevelUp, 20, {player.id}));
+    for (const auto& listener : leveled)
+        listener(levels);
 }
 
 void World::SendPoints(std::uint8_t reason) const

@@ -40,8 +40,17 @@ struct World {
         // The recovery not yet whole: the parts of a point of HP and MP.
         float hpGain = 0.0f;
         float mpGain = 0.0f;
-        // The skills learnt, by skill index, with their levels.
+        // The skills learnt, by skill index, with their levels; the skill points left; the skills
+        // on the quick slots by place (page x 6 + slot), by skill index.
         std::map<std::uint16_t, std::uint8_t> skills;
+        std::uint16_t skillPoints = 0;
+        std::map<std::uint8_t, std::uint16_t> skillSlots;
+        // The experience gained toward the next level.
+        std::uint32_t exp = 0;
+        // Where the NPC's quest stands for the player, and the hogs it has counted.
+        enum class Quest : std::uint8_t { Offered, Running, Done, Finished };
+        Quest quest = Quest::Offered;
+        std::uint8_t hogs = 0;
     };
 
     Player player;
@@ -61,9 +70,16 @@ struct World {
     std::function<void(const std::string&)> log;
     // Called when the player has killed a creature of the monster row.
     std::vector<std::function<void(std::uint16_t row)>> killed;
+    // Called when the player has passed levels, with their number.
+    std::vector<std::function<void(std::uint16_t levels)>> leveled;
     // Lays loot on the ground at the position (in cells): money when not 0, an item of the row
     // when not 0. Set by the feature that keeps the ground's items; nothing drops while unset.
     std::function<void(float x, float y, std::uint32_t money, std::uint16_t itemRow)> drop;
+    // Puts an item among the player's where the client places one it is given: worn at the first
+    // equipment place that takes it, else merged whole into a stack of the bag, else at the bag's
+    // first free place; false, and nothing changes, when none takes it. Set by the feature that
+    // keeps the equipment; nothing is placed while unset.
+    std::function<bool(const Framework::Article::ItemRecord& item)> place;
     // Lets the scene's creatures enter again as at the entrance (the NPC, the monster and what
     // each feature lets in, see Feature::Enter), for a client that has built its scene anew after
     // a respawn or a change of map. Set by the game server; nothing while unset.
@@ -86,6 +102,11 @@ struct World {
     void Recover(std::uint32_t ms);
     // Tells the listeners that the player killed a creature of the row.
     void Killed(std::uint16_t row) const;
+    // Gives the player experience and tells the client (which reckons the levels it passes as
+    // the server does). Each level the experience passes, the level table's experience of it
+    // spent, raises the level and the free stat points and fills HP and MP to the new maxima, as
+    // the client does; then the client hears that the level rose and the listeners how many.
+    void GainExp(std::uint32_t amount);
     // Tells the client the player's HP and MP as they stand now (the point change notice, whose
     // value and maximum words the client reads as HP and MP); the reason 1 shows "HP restored", 2
     // "MP restored", 0 nothing.

@@ -28,6 +28,12 @@ std::string FlareTexture(std::uint32_t edge)
     });
 }
 
+// The quick slot's shade: black, three parts opaque, over the whole square.
+std::string ShadeTexture(std::uint32_t edge)
+{
+    return PaintedTexture(edge, edge, [](std::uint32_t, std::uint32_t) { return 0xC0000000u; });
+}
+
 // A short click: a high tone dying away within the milliseconds, at 22050 Hz.
 std::string ClickSound(float pitch, std::uint32_t milliseconds)
 {
@@ -42,21 +48,28 @@ std::string ClickSound(float pitch, std::uint32_t milliseconds)
     return WavFile(samples, 1, kRate);
 }
 
-// The effect units by category (the category code goes with the names' first two letters): a glow
-// sprite and the click sound.
+// One sprite unit: its name, size (a unit is 50 pixels on a panel), texture and blend.
+std::string SpriteUnit(const char* name, const char* size, const char* texture, const char* blend)
+{
+    return "<effectdata>\n"
+           "name " + std::string(name) + "\n"
+           "unittype sprite\n"
+           "billboardtype camera\n"
+           "size " + size + "\n"
+           "texturefile " + texture + "\n"
+           "blendtype " + blend + "\n"
+           "lifetime 1000 500\n"
+           "</effectdata>\n";
+}
+
+// The effect units by category (the category code goes with the names' first two letters): the
+// sprites of the glow, the quick slot's shade (as large as its 32-pixel icon) and its flash, and
+// the click sound.
 std::string EffectUnits()
 {
     return "# The effect units, by category.\n"
-           "<cate> 1\n"
-           "<effectdata>\n"
-           "name " + std::string(kGlowUnit) + "\n"
-           "unittype sprite\n"
-           "billboardtype camera\n"
-           "size 0.6\n"
-           "texturefile " + kFlareTexture + "\n"
-           "blendtype add\n"
-           "lifetime 1000 500\n"
-           "</effectdata>\n"
+           "<cate> 1\n" + SpriteUnit(kGlowUnit, "0.6", kFlareTexture, "add") + SpriteUnit(kShadeUnit, "0.64", kShadeTexture, "modulate") +
+           SpriteUnit(kFlashUnit, "1.0", kFlareTexture, "add") +
            "</cate>\n"
            "<cate> 6\n"
            "<effectdata>\n"
@@ -89,8 +102,54 @@ std::string OneUnitEffect(std::uint16_t id, const char* name, const char* unit, 
            "</effect>\n";
 }
 
-// The composed effects: the quest mark above an NPC, the click sound and the glow of an item on
-// the ground.
+// A control of a scene: it plays the unit of the number over the whole time the scene is given,
+// its look following the key lines (tracks over that time, in thousandths of it); or, not active,
+// it hides the unit (which another scene of the effect plays: a scene leaves the units it does not
+// name as they are).
+std::string Control(int unit, bool active, const std::string& keys = "")
+{
+    return "<control>\n"
+           "active " + std::string(active ? "true" : "false") + "\n"
+           "unitid " + std::to_string(unit) + "\n"
+           "lifetime 0 1000\n" +
+           keys +
+           "</control>\n";
+}
+
+std::string Scene(int sceneId, const char* name, const std::string& controls)
+{
+    return "<scene>\n"
+           "sceneid " + std::to_string(sceneId) + "\n"
+           "name " + name + "\n" + controls + "</scene>\n";
+}
+
+// The quick slot's effects: the cool time (scene 1: the shade over the icon shrinks from the top
+// and the bottom to nothing as the time runs; scene 2: while its skill is chosen, a glow that
+// swells and fades), and the flash of the icon when the time is over (a glow that fades).
+std::string SlotEffects()
+{
+    return "<effect>\n"
+           "id " + std::to_string(kSlotCoolEffect) + "\n"
+           "name slot_cool\n"
+           "<list>\n"
+           "res 1 " + kShadeUnit + "\n"
+           "res 2 " + kFlashUnit + "\n"
+           "</list>\n" +
+           Scene(1, "cool", Control(1, true, "scale 0 (1,1,1) 1000 (1,1,0)\n") + Control(2, false)) +
+           Scene(2, "ready", Control(1, false) + Control(2, true, "alpha 0 0 500 0.5 1000 0\n")) +
+           "</effect>\n"
+           "<effect>\n"
+           "id " + std::to_string(kSlotFlashEffect) + "\n"
+           "name slot_flash\n"
+           "<list>\n"
+           "res 1 " + kFlashUnit + "\n"
+           "</list>\n" +
+           Scene(1, "flash", Control(1, true, "alpha 0 1 1000 0\n")) +
+           "</effect>\n";
+}
+
+// The composed effects: the quest mark above an NPC, the click sound, the glow of an item on the
+// ground and the quick slot's.
 std::string EffectScenes()
 {
     return "<cate> " + std::to_string(kMarkCategory) + " mark\n" + OneUnitEffect(kQuestMarkEffect, "quest_mark", kGlowUnit, "2.4") +
@@ -98,7 +157,8 @@ std::string EffectScenes()
            "<cate> " + std::to_string(kSoundCategory) + " sound\n" + OneUnitEffect(kClickEffect, "click", kClickUnit, "0") +
            "</cate>\n"
            "<cate> " + std::to_string(kItemCategory) + " item\n" + OneUnitEffect(kItemGlowEffect, "item_glow", kGlowUnit, "0.2") +
-           "</cate>\n";
+           "</cate>\n"
+           "<cate> " + std::to_string(kPanelCategory) + " panel\n" + SlotEffects() + "</cate>\n";
 }
 
 // The effect model: the item glow, its first scene, one second, played once.
@@ -184,6 +244,7 @@ std::string ShapeFile(const ItemLook& look)
 void AddEffects(Files& files)
 {
     files[std::string("Data/Texture/") + kFlareTexture] = FlareTexture(32);
+    files[std::string("Data/Texture/") + kShadeTexture] = ShadeTexture(8);
     files[std::string("Data/Sound/") + kClickSound] = ClickSound(1760.0f, 60);
     files["Data/Effect/PD/effectdata.txt"] = EffectUnits();
     files["Data/Effect/PD/effectscene.txt"] = EffectScenes();

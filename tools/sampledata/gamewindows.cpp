@@ -51,18 +51,22 @@ std::string MainToolBar(Captions& captions)
         .Add("processbar", "exp", 230, 82, 450, 6, "maxsize 450 " + LayoutText::Picture("bar", 3));
     bar.Button("btn_slot_up", 224, 28, 16, 18, "")
         .Button("btn_slot_down", 224, 50, 16, 18, "");
+    // Each skill slot over a cell of its own, so that an empty one shows where a skill goes (the
+    // slot draws its frame only round a skill).
     for (int i = 0; i < 6; ++i) {
         const std::string slot = "slot_" + std::to_string(i);
-        bar.Open("quickslot", slot, 244 + i * 40, 28, 36, 36)
+        bar.Add("panel", "pan_" + slot, 244 + i * 40, 28, 36, 36, "intersect false " + LayoutText::Picture("slot", 1))
+            .Open("quickslot", slot, 244 + i * 40, 28, 36, 36)
             .Add("panel", slot + "_skill", 2, 2, 32, 32)
             .Add("panel", slot + "_cool", 2, 2, 32, 32)
             .Add("panel", slot + "_grd", 0, 0, 36, 36, LayoutText::Picture("skill_line", 100))
             .Close();
     }
+    // The belt's three places, named above them, each with the count of its item below it.
+    bar.Caption("lbl_belt", 496, 8, 116, "Belt", "align center");
     for (int i = 0; i < 3; ++i) {
         const std::string cell = "item" + std::to_string(i);
-        bar.Add("item", cell, 496 + i * 40, 28, 36, 36, "cellsize 36 36 " + LayoutText::Picture("slot", 0))
-            .Add("label", "lbl_" + cell, 496 + i * 40, 64, 36, 16);
+        bar.ItemCell(cell, 496 + i * 40, 28, 36, 36, "cellsize 36 36").Add("label", "lbl_" + cell, 496 + i * 40, 64, 36, 16);
     }
     const char* const buttons[][2] = {{"btn_char", "Char"}, {"btn_inv", "Bag"},    {"btn_quest", "Quest"},
                                       {"btn_party", "Party"}, {"btn_system", "Menu"}, {"btn_help", "Help"},
@@ -227,30 +231,54 @@ std::string MiniHelpWindow(Captions& captions)
     return help.Text();
 }
 
-// The part the item windows share at their left: the thirteen worn places, the weapon sets' and
-// the pages' tabs, the bag of two pages, the money and the drop button; with the window's frame of the
-// width, its title and its close button.
-LayoutText& AddBag(LayoutText& layout, const std::string& title, int width)
+// The part the item windows share at their left: the worn places, each named above its frame (a
+// hand on either side, the helmet, coat, trousers, gloves and boots between them and the four
+// rings below those), the weapon sets' and the pages' tabs, the bag of two pages of 10 x 5 cells,
+// the money and the drop button; with the window's frame of the width and height, its title and its
+// close button. The places 6 and 7 take nothing and are not shown.
+LayoutText& AddBag(LayoutText& layout, const std::string& title, int width, int height = 430)
 {
-    layout.Back(width, 430).Caption("lbl_title", 12, 6, 200, title).Button("btn_exit", width - 34, 4, 26, 18, "X");
-    // The worn places: head, body, legs, hands, the two weapons, and the rings, amulet and the rest.
-    for (int place = 0; place < 13; ++place)
-        layout.Add("item", "suititem_" + std::to_string(place), 12 + (place % 7) * 46, 30 + (place / 7) * 64, 42, 58,
-                   "cellsize 21 29 type suit " + LayoutText::Picture("slot", 0));
-    return layout.Tab("tab_chang_weapon", 12, 162, 142, 20, "Set 1", "Set 2")
-        .Tab("tab_chang_bag", 200, 162, 128, 20, "Page 1", "Page 2")
-        .Add("itemslot", "slotbag", 10, 190, 320, 192, "cellsize 32 32 " + LayoutText::Picture("slot", 1))
-        .Caption("lbl_coins", 12, 396, 60, "Coins")
-        .Add("label", "lbl_money", 76, 396, 160, 16, "align right")
-        .Button("btn_drop", 250, 392, 80, 22, "Drop");
+    layout.Back(width, height).Caption("lbl_title", 12, 6, 200, title).Button("btn_exit", width - 34, 4, 26, 18, "X");
+    // The places' columns: seven of kPlace across; a name's line above each frame.
+    constexpr int kPlace = 42, kGap = 4, kLeft = 7, kTop = 28, kFrameTop = kTop + LayoutText::kLineHeight, kFrame = 64;
+    constexpr int kSecondTop = kFrameTop + kFrame + kGap;
+    const auto place = [&layout](int number, const char* name, int x, int y, int h, const char* cells) {
+        const std::string id = "suititem_" + std::to_string(number);
+        layout.Caption(id + "_name", x, y - LayoutText::kLineHeight, kPlace, name, "align center")
+            .ItemCell(id, x, y, kPlace, h, std::string("cellsize ") + cells + " type suit");
+    };
+    // The hands take a weapon of up to 2 x 4 cells, the body's places up to 2 x 3, a ring one.
+    const int hands = kSecondTop + kFrame - kFrameTop;
+    place(4, "Hand", kLeft, kFrameTop, hands, "20 32");
+    place(5, "Hand", kLeft + 6 * (kPlace + kGap), kFrameTop, hands, "20 32");
+    const char* const body[] = {"Head", "Coat", "Pants", "Gloves", "Boots"};
+    for (int i = 0; i < 5; ++i)
+        place(8 + i, body[i], kLeft + (i + 1) * (kPlace + kGap), kFrameTop, kFrame, "20 20");
+    // The rings, centred under the body's five places.
+    const int ringsLeft = kLeft + (kPlace + kGap) + (5 * kPlace + 4 * kGap - (4 * kPlace + 3 * kGap)) / 2;
+    for (int i = 0; i < 4; ++i)
+        place(i, "Ring", ringsLeft + i * (kPlace + kGap), kSecondTop + LayoutText::kLineHeight, kFrame - LayoutText::kLineHeight, "32 32");
+    for (int number : {6, 7})
+        layout.Add("item", "suititem_" + std::to_string(number), kLeft, kFrameTop, kPlace, kFrame, "visible false cellsize 20 20 type suit");
+    // The tabs under the places, the bag's 10 x 5 cells of 32 under them, and the money.
+    constexpr int kTabs = kSecondTop + kFrame + 6;
+    constexpr int kBag = kTabs + 20 + 6;
+    layout.Tab("tab_chang_weapon", kLeft, kTabs, 142, 20, "Set 1", "Set 2")
+        .Tab("tab_chang_bag", kLeft + 6 * (kPlace + kGap) + kPlace - 134, kTabs, 134, 20, "Page 1", "Page 2")
+        .ItemGrid("slotbag", 6, kBag, 10, 5, 32);
+    constexpr int kMoney = kBag + 5 * 32 + 10;
+    return layout.Caption("lbl_coins", 12, kMoney + 3, 60, kMoneyName)
+        .Add("label", "lbl_money", 76, kMoney + 3, 150, 16, "align right")
+        .Button("btn_drop", 246, kMoney, 80, 22, "Drop");
 }
 
 // The bag on its own.
 std::string InventoryWindow(Captions& captions)
 {
-    // Narrow enough to fit a screen of 1024 at the place the window manager first opens it (692).
-    LayoutText inventory(captions, "inventory", 0, 0, 332, 430);
-    return AddBag(inventory, "Inventory", 332).Text();
+    // Narrow enough to fit a screen of 1024 at the place the window manager first opens it (692),
+    // and as high as the bag's part.
+    LayoutText inventory(captions, "inventory", 0, 0, 332, 410);
+    return AddBag(inventory, "Inventory", 332, 410).Text();
 }
 
 // The trade: the bag, both offers with the partner's name and both sums, the offer, cancel and
@@ -280,7 +308,7 @@ std::string RepairWindow(Captions& captions)
         .Add("itemslot", "slotRepair", 350, 30, 320, 320, "cellsize 32 32 " + LayoutText::Picture("slot", 1))
         .Caption("lbl_costs", 350, 362, 60, "Cost")
         .Add("label", "lbl_repairCost", 410, 362, 120, 16, "align right")
-        .Button("btn_slotRepair", 560, 392, 110, 24, "Repair all");
+        .Button("btn_slotRepair", 560, 392, 110, 24, "Repair chosen");
     return repair.Text();
 }
 
@@ -310,7 +338,7 @@ std::string StoreWindow(Captions& captions)
     return store.Text();
 }
 
-// The storage on two pages with its money.
+// The storage on two pages with its coins.
 std::string StorageWindow(Captions& captions)
 {
     LayoutText storage(captions, "storage", 0, 0, 340, 420);
@@ -318,8 +346,9 @@ std::string StorageWindow(Captions& captions)
     for (int tab = 0; tab < 2; ++tab)
         storage.Button("btn_tab" + std::to_string(tab), 10 + tab * 64, 28, 62, 20, "Page " + std::to_string(tab + 1));
     storage.Add("itemslot", "slotitem", 10, 54, 320, 320, "cellsize 32 32 " + LayoutText::Picture("slot", 1))
-        .Add("label", "lbl_money", 10, 390, 150, 16, "align right")
-        .Button("btn_payment", 200, 386, 130, 24, "Take coins");
+        .Caption("lbl_coins", 12, 390, 96, std::string("Stored ") + kMoneyName)
+        .Add("label", "lbl_money", 110, 390, 80, 16, "align right")
+        .Button("btn_payment", 200, 386, 130, 24, std::string("Take ") + kMoneyName);
     return storage.Text();
 }
 
@@ -448,6 +477,8 @@ std::string DeathWindow(Captions& captions)
 
 // The height of the three character pages.
 constexpr int kPageHeight = 456;
+// The first of the twelve icons the emotion buttons show, one each (past the skills' icons).
+constexpr int kEmotionIcons = 40;
 
 // The page buttons the three character pages share, along their bottom.
 void AddCharacterPages(LayoutText& layout, int height)
@@ -513,7 +544,7 @@ std::string SkillWindow(Captions& captions)
     return skill.Text();
 }
 
-// The emotion buttons.
+// The emotion buttons, each with its picture (one of the icons, an emotion's own) in the middle.
 std::string EmotionWindow(Captions& captions)
 {
     LayoutText emotion(captions, "emotion", 0, 0, 304, kPageHeight);
@@ -522,7 +553,7 @@ std::string EmotionWindow(Captions& captions)
         const std::string name = "emo_" + std::to_string(n);
         const int at = n - 10;
         emotion.Open("emoti", name, 16 + (at % 4) * 68, 40 + (at / 4) * 68, 60, 60, LayoutText::Looks("emotion"))
-            .Add("panel", name + "_emoti", 0, 0, 60, 60, "intersect true")
+            .Add("panel", name + "_emoti", 12, 12, 36, 36, "intersect true " + LayoutText::Picture("icon", kEmotionIcons + at))
             .Close();
     }
     AddCharacterPages(emotion, kPageHeight);
@@ -534,13 +565,17 @@ std::string HelpWindow(Captions& captions)
 {
     LayoutText help(captions, "help", 0, 0, 520, 400);
     help.Back(520, 400).Button("btn_close", 486, 4, 26, 18, "X");
-    const char* const tabs[] = {"Basics", "Fighting", "Others"};
     for (int tab = 1; tab <= 3; ++tab) {
-        help.Button("btn_tab" + std::to_string(tab), 10 + (tab - 1) * 70, 26, 68, 22, tabs[tab - 1])
+        help.Button("btn_tab" + std::to_string(tab), 10 + (tab - 1) * 70, 26, 68, 22, kHelpTabs[tab - 1])
             .Group("pan_tab" + std::to_string(tab), 10, 52, 150, 330, tab == 1 ? "" : "visible false");
         // The topic buttons are named by the help table's topics.
-        if (tab == 1)
-            help.Button("btn_sub_1_1", 0, 0, 150, 22, "Getting started");
+        int number = 0;
+        for (const HelpTopic& topic : HelpTopics()) {
+            if (topic.tab == tab) {
+                help.Button("btn_sub_" + std::to_string(tab) + "_" + std::to_string(number + 1), 0, number * 26, 150, 22, topic.name);
+                ++number;
+            }
+        }
         help.Close();
     }
     help.Add("panel", "pan_title", 226, 26, 284, 40, LayoutText::Picture("wnd", 0) + " " + LayoutText::Title())
@@ -559,10 +594,20 @@ std::string QuestWindow(Captions& captions)
     // The first tab lists the quests under way and the third the finished ones; the second has no
     // list of its own, so the layout leaves it out.
     quest.Button("tab_quest_1", 10, 26, 68, 22, "Current").Button("tab_quest_3", 80, 26, 68, 22, "Done");
-    quest.Open("treectrl", "quest_tree", 10, 52, 200, 330, "nodeheight 20");
-    AddScroll(quest, "quest_tree", 184, 330);
+    // The tree's lines: a title in the headings' colour right of its plus or minus, its steps
+    // below it set in, each in the colour of its state (under way, not yet open, done but not
+    // reported, passed); the chosen line on the checked button's picture.
+    const auto line = [](const char* state, int left, const char* color) {
+        return std::string("<title> state ") + state + " position " + std::to_string(left) + " 2 color " + color + " </title> ";
+    };
+    quest.Open("treectrl", "quest_tree", 10, 52, 230, 330,
+               "nodeheight 20 nodewidth 212 offset 20 btnsize 12 " + LayoutText::Picture("tree", 0, "plus") + " " +
+                   LayoutText::Picture("tree", 1, "minus") + " " + LayoutText::Picture("btn", 5, "check") + " " +
+                   line("head", 2, "ffffe0a0") + line("sub", 12, "ffe8e8e8") + line("unknown", 12, "ff9a9a9a") +
+                   line("finish", 12, "ffa8f0a8") + line("complete", 12, "ff9ab0c8") + line("over", 2, "ffffffc0"));
+    AddScroll(quest, "quest_tree", 214, 330);
     quest.Close()
-        .Add("textbox", "textbox", 220, 52, 290, 300, "margin 6 6 color ffe8e8e8 " + LayoutText::Picture("wnd", 0))
+        .Add("textbox", "textbox", 250, 52, 260, 300, "margin 6 6 color ffe8e8e8 " + LayoutText::Picture("wnd", 0))
         .Button("btn_cancel", 400, 360, 110, 24, "Give up");
     return quest.Text();
 }
@@ -893,14 +938,15 @@ constexpr Box kBoxes[] = {
     // The deletion goes out only when the word of the text table (30, 27) is typed in.
     {"ui_chardelete.txt", "To delete this character for good,\\type the word delete below.", true, false, "Delete", "Keep"},
     // The item windows' boxes.
-    {"ui_dropmoney.txt", "How many coins to drop?", true, false, "Drop", "Cancel"},
-    {"ui_sendmoney.txt", "How many coins to offer?", true, false, "Offer", "Cancel"},
-    {"ui_savemoney.txt", "How many coins to store?", true, false, "Store", "Cancel"},
-    {"ui_paymentmoney.txt", "How many coins to take out?", true, false, "Take", "Cancel"},
+    {"ui_dropmoney.txt", "How much DIL to drop?", true, false, "Drop", "Cancel"},
+    {"ui_sendmoney.txt", "How much DIL to offer?", true, false, "Offer", "Cancel"},
+    {"ui_savemoney.txt", "How much DIL to store?", true, false, "Store", "Cancel"},
+    {"ui_paymentmoney.txt", "How much DIL to take out?", true, false, "Take", "Cancel"},
     {"ui_stackcount.txt", "How many to take?", true, false, "Split", "Cancel"},
     {"ui_socket.txt", "Set the stone into this item?", false, false, "Set", "Cancel"},
     {"ui_sellitem.txt", "Sell this item?", false, false, "Sell", "Cancel"},
-    {"ui_buyitem.txt", "How many to buy?", true, false, "Buy", "Cancel"},
+    // The shop and the stall buy the good asked about as it is listed: the box asks no count.
+    {"ui_buyitem.txt", "Buy this item?", false, false, "Buy", "Cancel"},
     {"ui_sellprice.txt", "The price of this item?", true, false, "Offer", "Cancel"},
     {"ui_upgradeprogress.txt", "Improving the item...", false, true, nullptr, nullptr},
     // The party's and the guild's questions.
@@ -918,12 +964,15 @@ constexpr Box kBoxes[] = {
 };
 
 // The texts the game windows read from the text table, in a file of their own: the restored
-// health and mana lines (category 40, codes 1 and 2), the heads-up bar's tool-tips (7 to 14) and
-// the belt's use (24), the action names (50) and the servant's commands (400).
+// health and mana lines (category 40, codes 1 and 2), the experience gained (3, followed by the
+// amount and " Exp]") and the level reached (4), the heads-up bar's tool-tips (7 to 14) and the
+// belt's use (24), the action names (50) and the servant's commands (400).
 std::string WindowTexts()
 {
     return StringCategory(40, {{1, "Your health is restored."},
                                {2, "Your mana is restored."},
+                               {3, "[You gain "},
+                               {4, "You have reached a new level!"},
                                {7, "Character (C)"},
                                {8, "Quests (Q)"},
                                {9, "Bag (I)"},

@@ -83,10 +83,32 @@ public:
         return *this;
     }
     // The window's background: a framed panel over the whole window of the size, opaque, so that
-    // a window drawn over another hides what lies under it.
+    // a window drawn over another hides what lies under it. It lies a layer below the window's
+    // controls and takes the mouse wherever none of them does, so that a click on the window never
+    // reaches the world behind it.
     LayoutText& Back(int w, int h)
     {
-        return Add("panel", "pan_back", 0, 0, w, h, "intersect false " + Picture("wnd", 1));
+        return Add("panel", "pan_back", 0, 0, w, h, "layer -1 " + Picture("wnd", 1));
+    }
+    // An item cell: the cell's frame ("<name>_frame") under an item control of the same rectangle.
+    // The control's own picture is the tint its window lays over it under the pointer, clear
+    // otherwise (the control clears it again when the pointer leaves), so the frame always shows.
+    LayoutText& ItemCell(const std::string& name, int x, int y, int w, int h, const std::string& more)
+    {
+        return Add("panel", name + "_frame", x, y, w, h, "intersect false " + Picture("slot", 0))
+            .Add("item", name, x, y, w, h, more + " " + Tint());
+    }
+    // An item grid of the columns and rows of square cells of the size: a frame for every cell
+    // ("<name>_frame_<column>_<row>") under the grid, whose picture, the tint of its item cells, is
+    // clear.
+    LayoutText& ItemGrid(const std::string& name, int x, int y, int columns, int rows, int cell)
+    {
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < columns; ++column)
+                Add("panel", name + "_frame_" + std::to_string(column) + "_" + std::to_string(row), x + column * cell, y + row * cell,
+                    cell, cell, "intersect false " + Picture("slot", 1));
+        return Add("itemslot", name, x, y, columns * cell, rows * cell,
+                   "cellsize " + std::to_string(cell) + " " + std::to_string(cell) + " " + Tint());
     }
     // A window's heading: the text in the heading font, in the middle of the width.
     LayoutText& Heading(const std::string& name, int x, int y, int w, const std::string& text)
@@ -169,6 +191,8 @@ public:
         return Picture(image, first, "none") + " " + Picture(image, first + 1, "over") + " " + Picture(image, first + 2, "down") + " " +
                Picture(image, first + 3, "disable") + " " + Picture(image, first + 4, "check");
     }
+    // The picture of an item cell's tint: white, clear until its window colours it.
+    static std::string Tint() { return "<image> color 00ffffff screen slot index 4 </image>"; }
     static std::string Title() { return "<title> color ffe8e8e8 </title>"; }
     std::string Title(const std::string& text)
     {

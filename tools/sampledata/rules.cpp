@@ -2,9 +2,9 @@
 // monster that stand near the start, with the model descriptions that name their meshes, and the
 // action files that give the classes, the NPC and the monster the skeleton and its animations.
 
+#include <cstdint>
 #include <iterator>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "sampledata.h"
@@ -67,27 +67,35 @@ std::string ActionFile(const char* creature, std::uint16_t index)
     SheetWriter sheet;
     sheet.Row({"Creature", creature}).Row({"Index", std::to_string(index)}).Row({"Name", kSkeleton});
     sheet.Row(std::vector<std::string>(kEntryColumns, "Title")).Row(std::vector<std::string>(kEntryColumns, "Title"));
-    // Standing, walking (MOVE 0) and running (MOVE 1) in the game, in no style (variant 0) and bare
-    // handed (variant 1, the style of a character without a weapon); the character screens play
-    // STAND 2 for the stand and STAND 3 for the special stand.
-    for (const auto& [variant, type, sub, file] :
-         {std::tuple{"0", "STAND", "0", kStandAnimation}, std::tuple{"0", "MOVE", "0", kWalkAnimation},
-          std::tuple{"0", "MOVE", "1", kRunAnimation}, std::tuple{"0", "STAND", "2", kStandAnimation},
-          std::tuple{"0", "STAND", "3", kSpecialAnimation}, std::tuple{"1", "STAND", "0", kStandAnimation},
-          std::tuple{"1", "MOVE", "0", kWalkAnimation}, std::tuple{"1", "MOVE", "1", kRunAnimation}}) {
+    // Standing, walking (MOVE 0) and running (MOVE 1) in the game, in no style (variant 0) and in
+    // every style the set's weapons give (kWornStyles); the character screens play STAND 2 for the
+    // stand and STAND 3 for the special stand.
+    const auto motion = [&sheet](const std::string& variant, const char* type, const char* sub, const char* file) {
         // The variant, the type, the sub-index, the animation, and the action's speed factor 1 in column 6.
         sheet.Row({variant, type, sub, file, "0", "0", "1", "0", "0", "0", "0", "0", "0", "0", "0"});
+    };
+    motion("0", "STAND", "0", kStandAnimation);
+    motion("0", "MOVE", "0", kWalkAnimation);
+    motion("0", "MOVE", "1", kRunAnimation);
+    motion("0", "STAND", "2", kStandAnimation);
+    motion("0", "STAND", "3", kSpecialAnimation);
+    for (const std::uint8_t style : kWornStyles) {
+        motion(std::to_string(style), "STAND", "0", kStandAnimation);
+        motion(std::to_string(style), "MOVE", "0", kWalkAnimation);
+        motion(std::to_string(style), "MOVE", "1", kRunAnimation);
     }
-    // The fight, in no style, bare handed and with a sword (variant 3): the blows of a combo (ATTACK
-    // by the step; their time in column 6 in seconds, the part of it after which the blow lands in
-    // column 9, the part after which the next blow may cut it in column 11), a hit (DEFEAT by the
-    // kind of push), the death, the return to life, and a skill's cast (SKILL 10000) and act
-    // (SKILL 0).
+    // The fight, in no style and in every worn style: the blows of a combo (ATTACK by the step;
+    // their time in column 6 in seconds, the part of it after which the blow lands in column 9, the
+    // part after which the next blow may cut it in column 11), a hit (DEFEAT by the kind of push),
+    // the death, the return to life, and a skill's cast (SKILL 10000) and act (SKILL 0).
     constexpr int kComboSteps = 5;
     constexpr int kPushKinds = 4;
-    for (const char* variant : {"0", "1", "3"}) {
-        const auto row = [&sheet, variant](const char* type, int sub, const char* file, const char* time, const char* lands,
-                                           const char* cut) {
+    std::vector<std::string> fightVariants{"0"};
+    for (const std::uint8_t style : kWornStyles)
+        fightVariants.push_back(std::to_string(style));
+    for (const std::string& variant : fightVariants) {
+        const auto row = [&sheet, &variant](const char* type, int sub, const char* file, const char* time, const char* lands,
+                                            const char* cut) {
             sheet.Row({variant, type, std::to_string(sub), file, "0", "0", time, "0", "0", lands, "0", cut, "0", "0", "0"});
         };
         for (int step = 0; step < kComboSteps; ++step)
@@ -157,15 +165,16 @@ void AddRules(Files& files)
                                         {13, "It cannot be dropped here."},
                                         {14, "There is nothing to drop."},
                                         {15, "Picked up ["},
-                                        {16, "Those coins are not yours."},
-                                        {17, "Those coins are too far away."},
+                                        {16, "That " + std::string(kMoneyName) + " is not yours."},
+                                        {17, "That " + std::string(kMoneyName) + " is too far away."},
                                         {18, "The purse cannot hold more."},
                                         {20, "Dropped ["},
-                                        {21, "You do not have that many coins."},
+                                        {21, "You do not have that much " + std::string(kMoneyName) + "."},
                                         {22, "An item was put in your bag."},
                                         {23, "An item was taken from your bag."},
-                                        {24, "You received coins."},
-                                        {25, "You paid coins."},
+                                        {24, "You received " + std::string(kMoneyName) + "."},
+                                        {25, "You paid " + std::string(kMoneyName) + "."},
+                                        {26, "It cannot be worn there."},
                                         {49, "Fine "},
                                         {50, "Rare "},
                                         {51, "Epic "},
@@ -181,12 +190,14 @@ void AddRules(Files& files)
                            {107, "Dexterity <VALUE> needed"},
                            {108, "Spirit <VALUE> needed"},
                            {109, "Needs <VALUE>"},
-                           {110, "Sells for <VALUE> coins"},
-                           {111, "Costs <VALUE> coins"},
+                           {110, "Sells for <VALUE> " + std::string(kMoneyName)},
+                           {111, "Costs <VALUE> " + std::string(kMoneyName)},
                            {112, "HP cost <VALUE>"},
                            {113, "MP cost <VALUE>"},
                            {114, "Cool-down in seconds<VALUE>"},
                            {116, "Needs the skills "},
+                           {117, "Next: <VALUE>"},
+                           {118, "Needs character <VALUE>"},
                            {119, "Value <VALUE>"},
                            {120, "One hand"},
                            {121, "Two hands"}}) +

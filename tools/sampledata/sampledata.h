@@ -25,6 +25,8 @@ struct Ports {
 
 // The server group offered on the login window, its name and the list group it names; the game
 // server's channel.
+// The name of the money wherever a player reads it, as the game's own lines name it.
+inline constexpr const char* kMoneyName = "DIL";
 inline constexpr std::uint8_t kGroup = 1;
 inline constexpr const char* kGroupName = "Homestead";
 inline constexpr std::uint8_t kListGroup = 1;
@@ -76,6 +78,12 @@ constexpr ClassPoints ClassPointsAt(std::uint8_t classId, std::uint16_t level, s
             base.mp + level * hundredths(growth.mpPerLevel) / 100 + spr * hundredths(growth.mpPerSpr) / 100,
             static_cast<float>(hundredths(growth.hpPerSecond)) * 0.01f, static_cast<float>(hundredths(growth.mpPerSecond)) * 0.01f};
 }
+// The level table: the experience that passes each of the levels 1 to kLevelRows (spent as the
+// level passes); 0 for a level the table lacks. And the stat points each level passed gives (a
+// game constant).
+inline constexpr std::uint16_t kLevelRows = 9;
+constexpr std::uint32_t LevelExp(std::uint16_t level) { return level >= 1 && level <= kLevelRows ? 300u * level : 0u; }
+inline constexpr std::uint16_t kStatPointsPerLevel = 5;
 // The map the game starts on; the second map, which the NPC's journey leads to; and the character
 // screens' stage: the second map's ground under a camera of its own.
 inline constexpr std::uint16_t kStartMap = 1;
@@ -154,6 +162,10 @@ inline constexpr const char* kLoginSound = "login.wav";
 inline constexpr const char* kStageSound = "stage.wav";
 inline constexpr const char* kStartSound = "greenfold.wav";
 
+// The weapon styles the set's weapons give the character (the style codes of the style article):
+// bare handed, one sword, and a sword in each hand. Every one has its actions in the action files.
+inline constexpr std::uint8_t kWornStyles[] = {1, 3, 10};
+
 // The items of the item table: a sword, arrows, a potion and a coat.
 inline constexpr std::uint16_t kItemSword = 101;
 inline constexpr std::uint16_t kItemArrows = 105;
@@ -227,6 +239,16 @@ inline constexpr std::uint16_t kSoundCategory = 4;
 inline constexpr std::uint16_t kClickEffect = 1;
 inline constexpr std::uint16_t kItemCategory = 5;
 inline constexpr std::uint16_t kItemGlowEffect = 10001;
+// The effects that interface panels play: their category (a panel plays the effect of its scene
+// number in it) and the quick slot's two, its cool time (the shade over the icon that shrinks away
+// as the time runs, and the glow while its skill is the chosen one) and the flash of its icon when
+// the time is over, with the shade's texture and the units of the shade and of the glow and flash.
+inline constexpr std::uint16_t kPanelCategory = 8;
+inline constexpr std::uint16_t kSlotCoolEffect = 8;
+inline constexpr std::uint16_t kSlotFlashEffect = 9;
+inline constexpr const char* kShadeTexture = "shade.dds";
+inline constexpr const char* kShadeUnit = "sp_shade";
+inline constexpr const char* kFlashUnit = "sp_flash";
 // The NPC and the monster near the start, and their model descriptions (property files naming the body meshes).
 inline constexpr std::uint16_t kNpcIndex = 11;
 inline constexpr const char* kNpcModel = "Creature\\npc.txt";
@@ -244,7 +266,9 @@ struct NpcJob {
 inline constexpr std::uint8_t kShopJob = 0, kQuestJob = 1, kStorageJob = 2, kRepairJob = 3, kUpgradeJob = 5,
                               kTeleportJob = 6;
 inline constexpr std::uint16_t kShopIndex = 1;
-inline constexpr std::uint16_t kQuestIndex = 1;
+// The NPC's quest, a step of the title the quest window lists it under.
+inline constexpr std::uint16_t kQuestGroup = 1;
+inline constexpr std::uint16_t kQuestIndex = 2;
 inline constexpr std::uint16_t kTeleportIndex = 1;
 inline constexpr NpcJob kNpcJobs[] = {{kQuestJob, kQuestIndex}, {kShopJob, kShopIndex}, {kStorageJob, 0},
                                       {kRepairJob, 0},          {kUpgradeJob, 0},       {kTeleportJob, kTeleportIndex}};
@@ -253,7 +277,8 @@ inline constexpr std::uint16_t kNpcTextCategory = 210;
 inline constexpr std::uint16_t kNpcGreeting = 1;
 // The shop: its tab's buy rate and the shop's sell rate (thousandths of an item's price), the
 // highest price it pays, and its goods on its one tab in this order (item, stack; 0 for an item
-// that does not stack), which lie side by side from the tab's first cell.
+// that does not stack), which lie side by side from the tab's first cell. A purchase is one good,
+// so the potions are sold one at a time.
 inline constexpr std::uint32_t kShopBuyRate = 1000;
 inline constexpr std::uint32_t kShopSellRate = 500;
 inline constexpr std::uint32_t kShopMostSellPrice = 100000;
@@ -261,16 +286,17 @@ struct ShopGood {
     std::uint16_t item;
     std::uint8_t stack;
 };
-inline constexpr ShopGood kShopGoods[] = {{kItemPotion, 5}, {kItemTemperStone, 1}, {kItemSword, 0}};
+inline constexpr ShopGood kShopGoods[] = {{kItemPotion, 1}, {kItemTemperStone, 1}, {kItemSword, 0}};
 // The storage's fee per cell of an item taken out of it.
 inline constexpr std::uint32_t kStorageCostPerUnit = 10;
 // The quest the NPC gives: its dialogue's texts by message index (the offer, its two answers, the
 // line each driven-off hog gives, the words while it runs, the report and its answer), the hogs
-// it asks for and the money it pays.
+// it asks for, and the money and experience it pays.
 inline constexpr std::uint16_t kQuestOffer = 1, kQuestAccept = 2, kQuestDecline = 3, kQuestCountLine = 4,
                                kQuestWaiting = 5, kQuestReport = 6, kQuestReward = 7;
 inline constexpr std::uint8_t kQuestHogs = 3;
 inline constexpr std::uint32_t kQuestPay = 150;
+inline constexpr std::uint32_t kQuestExp = 390;
 // The places of the maps (the location table), and the teleport's one destination: the place it
 // takes the player to, and its cost.
 struct Place {
@@ -383,6 +409,17 @@ void AddShares(Files& files);
 void AddEffects(Files& files);
 // The texts of what players do together: parties, trades, stores, guilds.
 void AddPeopleTexts(Files& files);
+
+// The help window's tabs, and its topics: the tab (1 to 3) whose column lists a topic, its name
+// (the caption of its button and the key of the help table) and its pages, lines parted by '\\'.
+// Each topic's pages are one category of the help texts, numbered from 1 in this order.
+inline constexpr const char* kHelpTabs[3] = {"Basics", "Fighting", "Others"};
+struct HelpTopic {
+    int tab;
+    const char* name;
+    std::vector<std::string> pages;
+};
+const std::vector<HelpTopic>& HelpTopics();
 
 // A text file of the text table: one category with its texts by code.
 std::string StringCategory(std::uint16_t category, const std::vector<std::pair<std::uint16_t, std::string>>& texts);

@@ -95,10 +95,15 @@ void AddItemTables(Files& files)
 void AddQuestTables(Files& files)
 {
     const std::string quest = std::to_string(kQuest);
-    // The quest is a title of its own, named by text 8 (the menu's answer).
-    constexpr std::uint16_t kTitle = 8;
-    files["Data/share/Quest/questtable.csv"] =
-        Rows({{"Index", "Group", "A", "B", "C"}, {quest, quest, std::to_string(kTitle), "0", "0"}});
+    const std::string group = std::to_string(kQuestGroup);
+    // The title row (a title is its own group) names the quest window's entry; the quest, a step
+    // of it, names its menu answer and its step (text 8), its journal while it runs (9) and what
+    // the finished list tells of it (10). The title's name lies in the title's own text category.
+    // The quest window's texts break their own lines.
+    constexpr std::uint16_t kGroupName = 1, kTitle = 8, kJournal = 9, kFinished = 10;
+    files["Data/share/Quest/questtable.csv"] = Rows({{"Index", "Group", "A", "B", "C"},
+                                                    {group, group, std::to_string(kGroupName), "0", "0"},
+                                                    {quest, group, std::to_string(kTitle), std::to_string(kJournal), std::to_string(kFinished)}});
     files["Data/share/Quest/QuestFileList.csv"] = Rows({{"Number", "File"}, {quest, "hogs.csv"}});
     // Each text: its message index, its text's code (the same) and the answers it links: the
     // offer links its two answers, the report its one.
@@ -117,15 +122,19 @@ void AddQuestTables(Files& files)
                                                text(kQuestReport, kQuestReward),
                                                text(kQuestReward)});
     const std::string hogs = std::to_string(kQuestHogs);
-    files["Data/string/quest.txt"] = StringCategory(
-        kQuest, {{kQuestOffer, "Bramble hogs trample the fields.\\Will you drive off " + hogs + " of them?"},
-                 {kQuestAccept, "I will."},
-                 {kQuestDecline, "Not now."},
-                 {kQuestCountLine, "Bramble hogs driven off: <COUNT0> of " + hogs + "."},
-                 {kQuestWaiting, "The hogs still trample my fields."},
-                 {kQuestReport, "The fields are quiet again.\\Take this for your trouble."},
-                 {kQuestReward, "Thank you."},
-                 {kTitle, "Hogs in the fields"}});
+    files["Data/string/quest.txt"] =
+        StringCategory(kQuestGroup, {{kGroupName, "Greenfold's troubles"}}) +
+        StringCategory(kQuest, {{kQuestOffer, "Bramble hogs trample the fields.\\Will you drive off " + hogs + " of them?"},
+                                {kQuestAccept, "I will."},
+                                {kQuestDecline, "Not now."},
+                                {kQuestCountLine, "Bramble hogs driven off: <COUNT0> of " + hogs + "."},
+                                {kQuestWaiting, "The hogs still trample my fields."},
+                                {kQuestReport, "The fields are quiet again.\\Take this for your trouble."},
+                                {kQuestReward, "Thank you."},
+                                {kTitle, "Hogs in the fields"},
+                                {kJournal, "Old Brannock of Greenfold asks you to\\drive the bramble hogs off his fields,\\"
+                                           "then to come back to him.\\Hogs felled: <COUNT0> of " + hogs + "."},
+                                {kFinished, "You drove the bramble hogs off Old\\Brannock's fields, and he paid you well."}});
 }
 
 void AddStatusTables(Files& files)
@@ -179,7 +188,7 @@ void AddPlaces(Files& files)
     files["Data/share/Arrange/Teleport.csv"] = Rows({{"Index", "Title", "Count", "Destination", "Location", "Text", "Cost", "Level"},
                                                      {teleport, "1", "1", place, place, "2", std::to_string(kTeleportCost), "1"}});
     files["Data/string/teleport.txt"] =
-        StringCategory(kTeleport, {{1, "Where shall I take you?"}, {2, "<MAPNAME> (level <LEVEL>, <COST> coins)"}});
+        StringCategory(kTeleport, {{1, "Where shall I take you?"}, {2, "<MAPNAME> (level <LEVEL>, <COST> " + std::string(kMoneyName) + ")"}});
 
     // The colours of a monster's level over the player's: grey below -5, white to 3, red above.
     files["Data/share/PC/LevelCap.csv"] = Rows({{"Index", "Low", "High", "Value", "Flag1", "Flag2", "Red", "Green", "Blue"},
@@ -193,6 +202,8 @@ void AddPlaces(Files& files)
 // repair's lines (110) and the upgrade's (1001).
 void AddServiceTexts(Files& files)
 {
+    // Taking an item out of the storage costs its fee, which the line names.
+    const std::string takeOut = "Paid the fee of " + std::to_string(kStorageCostPerUnit) + " " + std::string(kMoneyName) + " a cell and took out: [";
     files["Data/string/services.txt"] =
         StringCategory(kNpcTextCategory, {{kNpcGreeting, "Welcome to Greenfold, wayfarer.\\What can I do for you?"}}) +
         StringCategory(200, {{kShopJob, "Trade"},
@@ -202,31 +213,31 @@ void AddServiceTexts(Files& files)
                              {kUpgradeJob, "Upgrade"},
                              {kTeleportJob, "Travel"}}) +
         StringCategory(80, {{1, "Quest given up."}, {2, "Quest taken."}, {3, "Quest done."}}) +
-        StringCategory(90, {{3, "Not enough money for the journey."}, {4, "You may not travel there yet."}, {5, "The journey failed."}}) +
+        StringCategory(90, {{3, "Not enough DIL for the journey."}, {4, "You may not travel there yet."}, {5, "The journey failed."}}) +
         StringCategory(110, {{10, "There is no room for it."},
-                             {30, "Taken from the storage: ["},
+                             {30, takeOut},
                              {31, "Put into the storage: ["},
                              {32, "The storage has no room there."},
-                             {33, "Not enough money for the storage's fee."},
+                             {33, "Not enough DIL for the storage's fee."},
                              {34, "The storage refused."},
                              {35, "The storage does not hold that much."},
                              {36, "You do not carry that much."},
                              {67, "That cannot be repaired."},
-                             {68, "Nothing is worn there."},
+                             {68, "There is nothing there to repair."},
                              {69, "That is not yours to repair."},
                              {70, "The repair failed."},
                              {71, "Repaired."},
-                             {73, "Not enough money for the repair."},
+                             {73, "Not enough DIL for the repair."},
                              {74, "Your gear is repaired."},
                              {75, "Everything is repaired."},
                              {76, "It is chosen already."},
                              {77, "It is not chosen."},
                              {78, "No more items can be chosen."},
                              {79, "It was not chosen."},
-                             {87, "Not enough money."},
+                             {87, "Not enough DIL."},
                              {88, "The dealer would not sell."}}) +
         StringCategory(1001, {{2, "Take it off first."},
-                              {3, "Not enough money for the upgrade."},
+                              {3, "Not enough DIL for the upgrade."},
                               {4, "That cannot be upgraded."},
                               {5, "Only weapons, armour and upgrade stones."},
                               {6, "The upgrade worked."},
@@ -298,8 +309,8 @@ void AddSkills(Files& files)
             sheet.action = "PREPARE";
             first.options = {{skill.option, skill.value}};
         } else {
-            // An attack skill is cast bare handed or with the set's sword.
-            sheet.styles = {"BAREHANDS", "SWORD"};
+            // An attack skill is cast bare handed or with the set's swords, one or two.
+            sheet.styles = {"BAREHANDS", "SWORD", "DUAL"};
             sheet.comboTicks = {600};
             first.cool = kSkillCoolTime;
             first.mp = kSkillMp;
@@ -311,10 +322,12 @@ void AddSkills(Files& files)
             value *= 2;
         sheet.levels = {SkillSheet::Level{}, first, second};
         static_assert(kSkillLevels == 2);
-        // The icon (one a skill, in skill order) and its place on the class's first tab.
+        // The icon, the one of the skill's index (the skill tree shows a skill by its index, the
+        // quick slots and the cursor by its icon: the two agree), and its place on the class's
+        // first tab.
         SheetGrid grid = sheet.Grid();
         grid.Set(SkillSheet::kDistanceRow, 1, skill.option != nullptr ? 0 : kSkillRange)
-            .Set(SkillSheet::kIconIndexRow, 1, static_cast<long long>(i))
+            .Set(SkillSheet::kIconIndexRow, 1, skill.index)
             .Set(SkillSheet::kIconXRow, 1, static_cast<long long>(i % 2))
             .Set(SkillSheet::kIconYRow, 1, 0)
             .Set(SkillSheet::kIconTabRow, 1, 1)

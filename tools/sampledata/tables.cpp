@@ -45,7 +45,7 @@ const std::pair<const char*, const char*> kFolders[] = {
 
 // The game constants of "formula.ini", by name: the program's own defaults.
 const std::pair<const char*, const char*> kConstants[] = {
-    {"wMaxLevel", "150"}, {"wMinLevelToLoseExp", "0"}, {"byStatPointPerLevel", "5"},
+    {"wMaxLevel", "150"}, {"wMinLevelToLoseExp", "0"},
     {"wDropMaxDistance", "150"}, {"fItemRatio", "0.5"}, {"fPCDamageRatio", "1.0"}, {"fPCDefenseRatio", "1.0"},
     {"fMonAttDamageRatio", "1.0"}, {"fMonAttRatingRatio", "1.0"}, {"fMonDefRatio", "1.0"},
     {"fMonEXPRatio", "1.0"}, {"fMonMoneyRatio", "1.0"}, {"byMaxItemLevel", "10"}, {"byHPRecoveryFactor", "35"},
@@ -176,6 +176,41 @@ std::string ClassSheet()
 
 } // namespace
 
+const std::vector<HelpTopic>& HelpTopics()
+{
+    // Every key and click named here is one the game takes.
+    static const std::vector<HelpTopic> topics = {
+        {1, "Moving",
+         {"Click on the ground to walk there.\\W and S walk forward and back,\\A and D step to the left and right.\\"
+          "R switches between walking and running.",
+          "The arrow keys turn and tilt the camera.\\Page Up and Page Down zoom in and out.\\M opens the big map of the place."}},
+        {1, "Chatting",
+         {"Press Enter, type your line and press\\Enter again: those near you read it.\\Begin the line with ; for your party,\\"
+          "# for your guild or & for its officers.",
+          "A double quote, a name and a blank\\before the line whisper it to that name.\\V shows or hides the names over heads;\\"
+          "hold Alt to see every name."}},
+        {1, "Windows",
+         {"I opens the bag, C the character,\\K the skills and Q the quests.\\P opens the party, G the guild,\\"
+          "M the big map and H this help.",
+          "Esc closes the window in front, or\\opens the system menu when none is.\\The system menu leaves the game."}},
+        {2, "Attacking",
+         {"Click a monster to attack it.\\The key left of 1 acts on the target.\\Tab swaps your two weapon sets."}},
+        {2, "Skills",
+         {"K opens your skills: a point raises one.\\Click a skill's button, then a quick\\slot of the bar below to put it there.\\"
+          "With a target chosen, 1 to 6 or F5\\to F10 use the quick slots."}},
+        {2, "Health",
+         {"Your health and mana show in the bar.\\Right-click a potion in the bag to\\drink it, or put it on the belt and\\"
+          "press F1, F2 or F3."}},
+        {3, "Items",
+         {"Space picks up what lies near you.\\In the bag, click an item to take it,\\then click a cell or a place on the\\"
+          "figure to put it there, or the ground\\to drop it."}},
+        {3, "Other players",
+         {"Click another player to choose it,\\then More for its menu: whisper,\\trade, or invite it to a party or\\your guild."}},
+        {3, "Pictures", {"F12 keeps a picture of the screen\\in the folder Data/screenshot."}},
+    };
+    return topics;
+}
+
 std::string StringCategory(std::uint16_t category, const std::vector<std::pair<std::uint16_t, std::string>>& texts)
 {
     std::string file = "<cate> " + std::to_string(category) + "\n";
@@ -210,8 +245,8 @@ void AddTables(Files& files, const Ports& ports, Layout layout)
     files["Data/share/PC/PCClass.csv"] = ClassSheet();
     SheetWriter levels;
     levels.Row({"Level", "Exp"});
-    for (int level = 1; level <= 9; ++level)
-        levels.Row({std::to_string(level), std::to_string(300 * level)});
+    for (std::uint16_t level = 1; level <= kLevelRows; ++level)
+        levels.Row({std::to_string(level), std::to_string(LevelExp(level))});
     files["Data/share/PC/exp.csv"] = levels.Text();
     files["Data/share/maplist.csv"] = SheetWriter()
                                           .Row(std::vector<std::string>(33, "Title"))
@@ -224,6 +259,7 @@ void AddTables(Files& files, const Ports& ports, Layout layout)
     SheetWriter constants;
     for (const auto& [name, value] : kConstants)
         constants.Row({name, value});
+    constants.Row({"byStatPointPerLevel", std::to_string(kStatPointsPerLevel)});
     files["Data/share/formula.ini"] = constants.Text();
 
     // The login screen's sound and the maps'.
@@ -239,7 +275,8 @@ void AddTables(Files& files, const Ports& ports, Layout layout)
     // The character screens' texts: the creation's refusals (an empty name, a forbidden word, a
     // name of the wrong letters or length, then the server's answers -1, -2, -3, -11 and -12), the
     // deletion's question, the class names of the character list, a full channel's mark, the word
-    // that confirms a deletion and the queue's place before entering the game.
+    // that confirms a deletion, the mark of a quest step done but not yet reported (after its name
+    // in the quest window) and the queue's place before entering the game.
     files["Data/string/normal.txt"] = StringCategory(30, {{0x01, "Please enter a name."},
                                                           {0x02, "A name may not contain \"%s\"."},
                                                           {0x03, "A name has 4 to 24 letters (A-Z) or digits."},
@@ -255,9 +292,10 @@ void AddTables(Files& files, const Ports& ports, Layout layout)
                                                           {0x0F, kClassNames[3]},
                                                           {0x1A, " (full)"},
                                                           {0x1B, "delete"},
+                                                          {0x1C, " (report back)"},
                                                           {0x1D, "Waiting to enter: you are number %d."}});
     // The connection flow's messages (connecting, logging in, leaving, the age rating, a missing or
-    // lost server).
+    // lost server), and the refusal to change what the character wears while it acts.
     files["Data/string/system.txt"] =
         StringCategory(100, {{2, "Connecting"},
                              {3, "Logging in"},
@@ -265,7 +303,8 @@ void AddTables(Files& files, const Ports& ports, Layout layout)
                              {5, "Leaving the world"},
                              {6, "Goodbye"},
                              {7, "For players aged 15 and over"}}) +
-        StringCategory(200, {{101, "No login server is listed for this server group."}, {200, "The server closed the connection."}});
+        StringCategory(200, {{101, "No login server is listed for this server group."}, {200, "The server closed the connection."}}) +
+        StringCategory(101, {{1, "You can change what you wear only while standing or walking."}});
 
     // The colours of the description markup by name: six hexadecimal digits, as a colour tag
     // takes them.
@@ -278,11 +317,21 @@ void AddTables(Files& files, const Ports& ports, Layout layout)
                                                      .Row({"yellow1", "ffe040"})
                                                      .Text();
 
-    // The help dialog's topic (its texts are the pages of category 1) and the mini help's tips:
-    // text category and code, fade-in, display and fade-out times and the wait before each (ms).
-    files["Data/helpermapping.csv"] = SheetWriter().Row({"Getting started", "1", "0"}).Text();
-    files["Data/string/helper.txt"] =
-        StringCategory(1, {{1, "Walk with the arrow keys or a click on the ground."}, {2, "Press Enter to chat."}});
+    // The help dialog's topics (each topic's pages are the texts of its category) and the mini
+    // help's tips: text category and code, fade-in, display and fade-out times and the wait
+    // before each (ms).
+    SheetWriter mapping;
+    std::string helpTexts;
+    std::uint16_t category = 1;
+    for (const HelpTopic& topic : HelpTopics()) {
+        mapping.Row({topic.name, std::to_string(category), "0"});
+        std::vector<std::pair<std::uint16_t, std::string>> pages;
+        for (const std::string& page : topic.pages)
+            pages.emplace_back(static_cast<std::uint16_t>(pages.size() + 1), page);
+        helpTexts += StringCategory(category++, pages);
+    }
+    files["Data/helpermapping.csv"] = mapping.Text();
+    files["Data/string/helper.txt"] = helpTexts;
     files["Data/minihelp.csv"] = SheetWriter()
                                      .Row({"Index", "Category", "Code", "FadeIn", "Show", "FadeOut", "Wait"})
                                      .Row({"1", "1", "1", "500", "4000", "500", "1000"})

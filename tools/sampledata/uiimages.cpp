@@ -133,6 +133,15 @@ std::string PartsAtlas(std::vector<Picture>& pictures)
     canvas.Frame({148, 4, 8, 8}, 0xFF70E070u, 0xFF40A040u, 1);
     add("check", 0, {128, 0, 16, 16});
     add("check", 1, {144, 0, 16, 16});
+    // The quest tree's buttons that open a title (a plus) and close it (a minus).
+    for (std::uint32_t i = 0; i < 2; ++i) {
+        const Part part{128 + i * 12, 24, 12, 12};
+        canvas.Frame(part, 0xFF202830u, 0xFFB0C0D0u, 1);
+        canvas.Frame({part.x + 3, part.y + 5, 6, 2}, 0xFFE8E8E8u, 0xFFE8E8E8u, 0);
+        if (i == 0)
+            canvas.Frame({part.x + 5, part.y + 3, 2, 6}, 0xFFE8E8E8u, 0xFFE8E8E8u, 0);
+        add("tree", static_cast<int>(i), part);
+    }
     // The tool-tip's frame in nine pieces (row x 3 + column), each the part of one framed square
     // that holds its own edges, drawn in nine parts so that the edges keep their width.
     canvas.Frame({160, 0, 16, 16}, 0xE8101820u, 0xFFD0C080u, 1);
@@ -157,11 +166,15 @@ std::string PartsAtlas(std::vector<Picture>& pictures)
         add("btn", static_cast<int>(i) + 1, part, 4);
         add("emotion", static_cast<int>(i) + 1, part, 4);
     }
-    // The Skill tree's buttons (150 on), caption (160) and level-up buttons (170 on).
-    for (int i = 0; i < 5; ++i) {
-        add("Skill", 150 + i, {static_cast<std::uint32_t>(i) * 48, 64, 48, 24}, 4);
-        add("Skill", 170 + i, {static_cast<std::uint32_t>(i) * 48, 64, 48, 24}, 4);
+    // The Skill tree's buttons (150 on: a frame round the skill's icon, which shows through it, in
+    // its none, over and down looks), caption (160) and level-up buttons (170 on).
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        const Part part{128 + i * 16, 16, 16, 16};
+        canvas.Frame(part, 0x00000000u, rims[i], 2);
+        add("Skill", 150 + static_cast<int>(i), part, 4);
     }
+    for (int i = 0; i < 5; ++i)
+        add("Skill", 170 + i, {static_cast<std::uint32_t>(i) * 48, 64, 48, 24}, 4);
     add("Skill", 160, {0, 0, 64, 64}, 8);
 
     // The bars: the track, hit points, mana, experience and the rest.
@@ -180,6 +193,9 @@ std::string PartsAtlas(std::vector<Picture>& pictures)
     add("slot", 2, {64, 96, 32, 32}, 4);
     canvas.Frame({96, 96, 32, 32}, 0xC0304860u, 0xFFB0C8E0u, 1);
     add("slot", 3, {96, 96, 32, 32}, 4);
+    // The tint an item window lays over an item cell: plain white, coloured by the window.
+    canvas.Frame({144, 112, 8, 8}, 0xFFFFFFFFu, 0xFFFFFFFFu, 0);
+    add("slot", 4, {148, 116, 1, 1});
     for (std::uint32_t i = 0; i < kClasses; ++i) {
         const Part part{128 + i * 16, 96, 16, 16};
         canvas.Disc(part, HueColor(static_cast<float>(i) * 1.5f));
@@ -229,10 +245,14 @@ std::string PartsAtlas(std::vector<Picture>& pictures)
     // The opaque window frame of the boxes.
     canvas.Frame({32, 224, 32, 32}, 0xFF182430u, 0xFF8CA0B8u, 2);
     add("wnd", 1, {32, 224, 32, 32}, 8);
-    // The quick slot's frames.
-    canvas.Frame({0, 224, 32, 32}, 0x00000000u, 0xFFB0C0D0u, 2);
-    for (int i = 0; i < 6; ++i)
-        add("skill_line", 100 + i, {0, 224, 32, 32});
+    // The quick slot's frames round its icon: none, over and down, then the same three in gold
+    // while its skill is the chosen one.
+    const std::uint32_t slotRims[] = {0xFFB0C0D0u, 0xFFE8F0FFu, 0xFF708090u, 0xFFE0B030u, 0xFFFFE070u, 0xFFA07818u};
+    for (std::uint32_t i = 0; i < 6; ++i) {
+        const Part part = i == 0 ? Part{0, 224, 32, 32} : Part{64 + (i - 1) * 32, 224, 32, 32};
+        canvas.Frame(part, 0x00000000u, slotRims[i], i < 3 ? 2 : 3);
+        add("skill_line", 100 + static_cast<int>(i), part);
+    }
     return canvas.Dds();
 }
 

@@ -4,7 +4,8 @@
 // formatted as a chat window line and wrapped as chat bubble speech, with a measurer of 7 pixels
 // per byte; then said, given as a description and as a name to the chat bubbles of one actor.
 // Checked: no formatted or wrapped text holds a bracket or backslash of the sender's, the speech
-// lines put together are a head of the escaped text, and every piece ends on a whole character.
+// lines, with the blanks where they broke, make a head of the escaped text, and every piece ends
+// on a whole character.
 
 #include <set>
 #include <string>
@@ -56,7 +57,8 @@ void CheckEscaped(std::string text, const std::string& what)
         Fail(what + " holds a sender's bracket or backslash");
 }
 
-// Fails when a cut between the pieces does not fall between two units of the escaped text.
+// Fails unless the pieces, found one after the other in the escaped text with only blanks between
+// them (where a line ended at a word), make a head of it, and each ends between two of its units.
 void CheckWhole(const std::string& escaped, const std::vector<std::string>& pieces, const std::string& what)
 {
     std::set<std::size_t> ends;
@@ -65,9 +67,17 @@ void CheckWhole(const std::string& escaped, const std::vector<std::string>& piec
          length = Common::ChatText::UnitLengthAt(escaped, at))
         ends.insert(at += length);
     std::size_t end = 0;
-    for (const std::string& piece : pieces)
+    for (const std::string& piece : pieces) {
+        if (piece.empty())
+            Fail(what + " is empty");
+        if (end != 0 && piece[0] != ' ')
+            while (end < escaped.size() && escaped[end] == ' ')
+                ++end;
+        if (escaped.compare(end, piece.size(), piece) != 0)
+            Fail(what + "s are not a head of the escaped text");
         if (ends.count(end += piece.size()) == 0)
             Fail(what + " ends inside a character");
+    }
 }
 
 } // namespace
@@ -103,12 +113,8 @@ bool Run(std::string_view input)
             const std::vector<std::string> lines = Common::WrapSpeech(text, widest);
             const std::string escaped = Common::ChatText::Escape(text);
             CheckWhole(escaped, lines, "a speech line");
-            std::string spoken;
             for (const std::string& piece : lines)
-                spoken += piece;
-            if (!escaped.starts_with(spoken))
-                Fail("the speech lines are not a head of the escaped text");
-            CheckEscaped(spoken, "the speech");
+                CheckEscaped(piece, "the speech");
 
             GM::Chat::CreateBubble create(flags % 2, 5, flags * 0x10101u, text);
             bubbles.OnMessage(&create);

@@ -236,6 +236,23 @@ TEST_F(InvenAnswerTest, EquipmentChangesOnAnAgreedClickAndTheWeaponSetOnlyOnAnAg
     EXPECT_FALSE(Waiting());
 }
 
+// A refused equipment click leaves the held item held and says that it is not worn there; a
+// refused click with nothing held says nothing.
+TEST_F(InvenAnswerTest, ARefusedEquipmentClickWithAnItemHeldSaysItIsNotWornThere)
+{
+    UI().CQPick_Suit(4);
+    EXPECT_TRUE(Offer(PacketBuilder(SUITPACKETS::SA_Change).U8(1)));
+    EXPECT_EQ(Lines(), Strings{});
+    IItem* sword = Make(Items::kSword);
+    ASSERT_TRUE(Of<IItem::ICursor>().PutArticle(sword));
+    UI().CQPick_Suit(9);
+    EXPECT_TRUE(Offer(PacketBuilder(SUITPACKETS::SA_Change).U8(1)));
+    EXPECT_EQ(Held(), sword);
+    EXPECT_EQ(Of<IItem::ISuit>().GetItem(9), nullptr);
+    EXPECT_EQ(Lines(), Strings{"6|0:110:26"});
+    EXPECT_FALSE(Waiting());
+}
+
 TEST_F(InvenAnswerTest, UsedAmmunitionIsNeverTakenAndFlagOneChangesNothing)
 {
     Worn(Items::kBow, 4);

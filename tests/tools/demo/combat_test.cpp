@@ -33,6 +33,8 @@ constexpr std::uint32_t kPlayer = 0x0100002A;
 constexpr std::uint32_t kMonster = 0x03000015;
 constexpr float kSpawnX = Demo::GameServer::kMonsterX;
 constexpr float kSpawnY = Demo::GameServer::kMonsterY;
+// How far from its loot the monster rises at least, in cells.
+constexpr float kLootApart = 3.0f;
 // The Mystic's attack skill.
 constexpr std::uint16_t kSpark = SampleData::kClassSkills[2];
 
@@ -185,15 +187,20 @@ TEST_F(CombatTest, BlowsBringTheMonsterDownItsLootDropsItsBodyLeavesAndItRisesWh
     EXPECT_NEAR(Where(hurt).fX, kSpawnX, 0.01f);
     EXPECT_NEAR(Where(hurt).fY, kSpawnY, 0.01f);
 
-    // The blows go on until its HP runs out: the last is its death by the player's hand, the
-    // listeners hear of the kill and its loot lies where it fell.
+    // The blows go on until its HP runs out: the last is its death by the player's hand, which
+    // gives the player the kill's experience; the listeners hear of the kill and its loot lies
+    // where it fell.
     sent.clear();
     const int blows = (SampleData::kMonsterHitPoints + Demo::Fight::kBlowDamage - 1) / Demo::Fight::kBlowDamage;
     for (int blow = 1; blow < blows; ++blow)
         Ask(Melee(kPlayer, kMonster));
-    ASSERT_EQ(Opcodes().back(), Demo::Battle::kDeath);
+    ASSERT_GE(sent.size(), 2u);
+    ASSERT_EQ(Opcodes()[sent.size() - 2], Demo::Battle::kDeath);
+    EXPECT_EQ(Opcodes().back(), POINTPACKETS::SN_Experience);
+    EXPECT_EQ(Network::GetU32(sent.back(), 16), Demo::Fight::kMonsterExp);
+    EXPECT_EQ(world.player.exp, Demo::Fight::kMonsterExp);
     EXPECT_EQ(Sent(Demo::Battle::kKnockDown).size(), static_cast<std::size_t>(blows - 2));
-    const Network::PacketBuffer death = sent.back();
+    const Network::PacketBuffer death = sent[sent.size() - 2];
     EXPECT_EQ(Header::GetLength(death), Demo::Battle::kDeathLength);
     EXPECT_EQ(Network::GetU32(death, 16), kPlayer);
     EXPECT_EQ(Network::GetU32(death, 24), kMonster);
@@ -214,7 +221,8 @@ TEST_F(CombatTest, BlowsBringTheMonsterDownItsLootDropsItsBodyLeavesAndItRisesWh
     EXPECT_THAT(sent, IsEmpty());
     EXPECT_EQ(killed.size(), 1u);
 
-    // Its body leaves after a while; later it rises where it first stood, whole and standing.
+    // Its body leaves after a while; later it rises whole and standing, a few cells from its
+    // loot, where the player picks it up unharmed.
     RunFor(Demo::Fight::kBodyStays + 100);
     ASSERT_THAT(Opcodes(), ElementsAre(ACTIONPACKETS::SN_Leave));
     EXPECT_EQ(Network::GetU32(sent[0], 16), kMonster);
@@ -228,7 +236,7 @@ TEST_F(CombatTest, BlowsBringTheMonsterDownItsLootDropsItsBodyLeavesAndItRisesWh
     ActionRecord standing;
     ASSERT_TRUE(standing.Read(risen.bytes + 32, 25));
     EXPECT_EQ(standing.GetType(), ActionType::STAND);
-    EXPECT_NEAR(Where(standing).fX, kSpawnX, 0.01f);
+    EXPECT_GE(std::hypot(Where(standing).fX - drops[0].x, Where(standing).fY - drops[0].y), kLootApart);
     EXPECT_TRUE(combat.MonsterAlive());
     EXPECT_EQ(combat.MonsterHp(), SampleData::kMonsterHitPoints);
 
@@ -237,6 +245,41 @@ TEST_F(CombatTest, BlowsBringTheMonsterDownItsLootDropsItsBodyLeavesAndItRisesWh
     RunFor(5000);
     EXPECT_FALSE(Sent(Demo::Battle::kSlide).empty());
     EXPECT_LT(world.player.hp, 50);
+}
+
+// Where the monster rises: wherever it fell, a few cells from there, on the side away from it.
+TEST_F(CombatTest, TheMonsterRisesAwayFromWhereItFell)
+{
+    struct Case {
+        float x, y;  // where it fell, in cells from where it first stood
+    };
+    const Case cases[] = {{0.0f, 0.0f}, {2.0f, -1.0f}, {-2.5f, -2.0f}, {1.0f, 3.0f}, {-4.0f, 1.0f}};
+    const int blows = (SampleData::kMonsterHitPoints + Demo::Fight::kBlowDamage - 1) / Demo::Fight::kBlowDamage;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "fell at " << c.x << ", " << c.y);
+        // The player walks it over to the place: it follows him there and stands.
+        PlayerStands(kSpawnX + c.x, kSpawnY + c.y + 1.0f);
+        Ask(Melee(kPlayer, kMonster));
+        RunFor(8000);
+        const auto [x, y] = combat.MonsterAt(world.now);
+        ASSERT_LT(std::hypot(x - (kSpawnX + c.x), y - (kSpawnY + c.y + 1.0f)), 2.0f);
+        drops.clear();
+        for (int blow = 0; blow < blows && combat.MonsterAlive(); ++blow)
+            Ask(Melee(kPlayer, kMonster));
+        ASSERT_FALSE(combat.MonsterAlive());
+        ASSERT_EQ(drops.size(), 1u);
+        // It stays down for the wait, then rises away from its loot.
+        RunFor(Demo::Fight::kRisesAfter - 100);
+        EXPECT_FALSE(combat.MonsterAlive());
+        sent.clear();
+        RunFor(100);
+        ASSERT_EQ(Sent(MONSTERPACKETS::SN_Enter).size(), 1u);
+        ActionRecord standing;
+        ASSERT_TRUE(standing.Read(Sent(MONSTERPACKETS::SN_Enter)[0].bytes + 32, 25));
+        EXPECT_GE(std::hypot(Where(standing).fX - drops[0].x, Where(standing).fY - drops[0].y), kLootApart);
+        EXPECT_LT(std::hypot(Where(standing).fX - kSpawnX, Where(standing).fY - kSpawnY), Demo::Fight::kMonsterLeash);
+        world.player.hp = world.player.maxHp;
+    }
 }
 
 TEST_F(CombatTest, HitsThatAreNotThePlayersOnTheMonsterAreLoggedAndChangeNothing)
@@ -426,7 +469,7 @@ TEST_F(CombatTest, TheClassSkillIsTaughtOnceAndGrowsForItsPoints)
 {
     // Entering taught the Mystic's attack skill at its first level, for a point.
     EXPECT_EQ(world.player.skills.at(kSpark), 1);
-    EXPECT_EQ(skills.Points(), Demo::kStartSkillPoints - 1);
+    EXPECT_EQ(world.player.skillPoints, Demo::kStartSkillPoints - 1);
     skills.Enter(world);
     EXPECT_THAT(sent, IsEmpty()) << "a player who knows skills learns none again";
 
@@ -448,7 +491,53 @@ TEST_F(CombatTest, TheClassSkillIsTaughtOnceAndGrowsForItsPoints)
         EXPECT_EQ(Network::GetU16(sent[0], 18), c.index);
         EXPECT_EQ(world.player.skills.count(c.index) != 0 ? world.player.skills.at(c.index) : 0, c.level) << c.index;
     }
-    EXPECT_EQ(skills.Points(), Demo::kStartSkillPoints - 2);
+    EXPECT_EQ(world.player.skillPoints, Demo::kStartSkillPoints - 2);
+}
+
+// Experience raises the level as the client's level table does: each level passed spends the
+// experience it asks, gives its stat points and a skill point, and fills HP and MP to the
+// maxima of the new level; the client hears the gain and, once the level rose, the level-up.
+TEST_F(CombatTest, ExperiencePassesLevelsAsTheClientReckonsThem)
+{
+    std::vector<std::uint16_t> leveled;
+    world.leveled.push_back([&leveled](std::uint16_t levels) { leveled.push_back(levels); });
+    world.player.level = 1;
+    world.player.hp = 1;
+    const std::uint16_t stats = world.player.statPoints;
+    const std::uint16_t points = world.player.skillPoints;
+    struct Case {
+        std::uint32_t gain;
+        std::uint16_t level;  // afterwards
+        std::uint32_t exp;    // left toward the next level
+    };
+    const Case cases[] = {{100, 1, 100},
+                          {SampleData::LevelExp(1) - 100 - 1, 1, SampleData::LevelExp(1) - 1},
+                          {1 + SampleData::LevelExp(2) + 5, 3, 5}};  // two levels at once
+    for (const Case& c : cases) {
+        sent.clear();
+        world.GainExp(c.gain);
+        EXPECT_EQ(world.player.level, c.level) << c.gain;
+        EXPECT_EQ(world.player.exp, c.exp) << c.gain;
+        ASSERT_FALSE(Sent(POINTPACKETS::SN_Experience).empty()) << c.gain;
+        EXPECT_EQ(Opcodes()[0], POINTPACKETS::SN_Experience);
+        EXPECT_EQ(Network::GetU32(sent[0], 16), c.gain);
+        EXPECT_EQ(Sent(POINTPACKETS::SN_LevelUp).size(), c.level > 1 ? 1u : 0u) << c.gain;
+    }
+    EXPECT_EQ(Network::GetU32(Sent(POINTPACKETS::SN_LevelUp)[0], 16), kPlayer);
+    EXPECT_THAT(leveled, ElementsAre(2));
+    EXPECT_EQ(world.player.statPoints, stats + 2 * SampleData::kStatPointsPerLevel);
+    EXPECT_EQ(world.player.skillPoints, points + 2);
+    const SampleData::ClassPoints maxima = SampleData::ClassPointsAt(2, 3, world.player.stats[2], world.player.stats[3]);
+    EXPECT_EQ(world.player.maxHp, maxima.maxHp);
+    EXPECT_EQ(world.player.hp, maxima.maxHp);
+    EXPECT_EQ(world.player.mp, maxima.maxMp);
+
+    // Past the table's last level the experience gathers and the level stays.
+    world.player.level = SampleData::kLevelRows + 1;
+    world.player.exp = 0;
+    world.GainExp(1000000);
+    EXPECT_EQ(world.player.level, SampleData::kLevelRows + 1);
+    EXPECT_EQ(world.player.exp, 1000000u);
 }
 
 TEST_F(CombatTest, QuickSlotsTakeKnownSkillsOnTheirPages)

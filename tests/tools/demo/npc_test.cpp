@@ -6,11 +6,13 @@
 
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "module/network/packet.h"
 #include "share/logicprocess/parser/part.h"
+#include "tools/demo/features/items.h"
 #include "tools/demo/features/npc.h"
 #include "tools/demo/servers.h"
 #include "tools/demo/wire.h"
@@ -39,6 +41,8 @@ protected:
             return true;
         };
         world.log = [this](const std::string& line) { lines.push_back(line); };
+        // The items' feature places the shop's goods as the client does.
+        items->Enter(world);
         npc.Enter(world);
     }
 
@@ -102,6 +106,7 @@ protected:
     static std::uint8_t BagPlace(std::uint8_t page, std::uint8_t x, std::uint8_t y) { return Demo::BagPlace(page, x, y); }
 
     Demo::World world;
+    std::unique_ptr<Demo::Feature> items = Demo::MakeItems();
     Demo::NpcServices npc;
     std::vector<Network::PacketBuffer> sent;
     std::vector<std::string> lines;
@@ -149,7 +154,7 @@ TEST_F(NpcTest, TheQuestIsOfferedAcceptedCountedByTheKillsAndFinishedForItsPay)
     world.Killed(SampleData::kMonsterIndex);
     EXPECT_THAT(QuestAnswer(SampleData::kQuestDecline), IsEmpty());
     EXPECT_THAT(QuestAnswer(SampleData::kQuestReward), IsEmpty()) << "no pay for a quest not done";
-    EXPECT_EQ(npc.QuestState(), Demo::NpcServices::Quest::Offered);
+    EXPECT_EQ(world.player.quest, Demo::NpcServices::Quest::Offered);
 
     std::vector<Network::PacketBuffer> answers = QuestAnswer(SampleData::kQuestAccept);
     ASSERT_THAT(Opcodes(answers), ElementsAre(0x050F0002u, 0x050F0006u));
@@ -176,17 +181,22 @@ TEST_F(NpcTest, TheQuestIsOfferedAcceptedCountedByTheKillsAndFinishedForItsPay)
             EXPECT_EQ(sent[2].bytes[18], 1);
         }
     }
-    EXPECT_EQ(npc.Hogs(), SampleData::kQuestHogs);
+    EXPECT_EQ(world.player.hogs, SampleData::kQuestHogs);
     EXPECT_EQ(words(), SampleData::kQuestReport);
     EXPECT_EQ(icon(), 1);
 
+    // The pay: the money and the experience, which takes the player past the first level.
     answers = QuestAnswer(SampleData::kQuestReward);
-    ASSERT_THAT(Opcodes(answers), ElementsAre(0x050F0005u, 0x050F0009u, 0x05000006u));
+    ASSERT_THAT(Opcodes(answers), ElementsAre(0x050F0005u, 0x050F0009u, 0x05000006u, 0x05090004u, 0x05090001u));
     EXPECT_EQ(Network::GetU32(answers[2], 16), SampleData::kQuestPay);
     EXPECT_EQ(world.player.money, kMoney + SampleData::kQuestPay);
+    EXPECT_EQ(Network::GetU32(answers[3], 16), SampleData::kQuestExp);
+    EXPECT_EQ(world.player.level, 2);
+    EXPECT_EQ(world.player.exp, SampleData::kQuestExp - SampleData::LevelExp(1));
+    EXPECT_THAT(lines.back(), testing::HasSubstr("level 2 reached"));
     EXPECT_THAT(QuestAnswer(SampleData::kQuestReward), IsEmpty()) << "paid once";
     world.Killed(SampleData::kMonsterIndex);
-    EXPECT_EQ(npc.Hogs(), SampleData::kQuestHogs);
+    EXPECT_EQ(world.player.hogs, SampleData::kQuestHogs);
 
     // The finished quest leaves the menu.
     answers = Ask(Request(0x05050001, 20, Word(kNpc)));
@@ -201,8 +211,8 @@ TEST_F(NpcTest, AQuestGivenUpIsOfferedAgain)
     std::vector<Network::PacketBuffer> answers = Ask(Request(0x050F0000, 20, quest));
     ASSERT_THAT(Opcodes(answers), ElementsAre(0x050F0001u));
     EXPECT_EQ(answers[0].bytes[18], 0) << "not kept";
-    EXPECT_EQ(npc.QuestState(), Demo::NpcServices::Quest::Offered);
-    EXPECT_EQ(npc.Hogs(), 0);
+    EXPECT_EQ(world.player.quest, Demo::NpcServices::Quest::Offered);
+    EXPECT_EQ(world.player.hogs, 0);
     EXPECT_THAT(Ask(Request(0x050F0000, 20, quest)), IsEmpty()) << "nothing runs";
 }
 
@@ -239,30 +249,37 @@ TEST_F(NpcTest, TheTeleportTakesThePlayerToThePlaceAndTheCost)
     EXPECT_EQ(world.player.x, place.x);
 }
 
-TEST_F(NpcTest, TheShopSellsItsGoodsOntoTheCursorOrIntoTheBagAndBuysTheCursorsItem)
+TEST_F(NpcTest, TheShopPlacesEachGoodAsTheClientDoesAndBuysTheCursorsItem)
 {
-    // The goods lie side by side: the potions, the temper stone, the sword.
-    std::vector<Network::PacketBuffer> answers = Buy(0);
-    ASSERT_THAT(Opcodes(answers), ElementsAre(0x050A0002u));
-    EXPECT_EQ(Header::GetLength(answers[0]), 64u);
-    const std::uint32_t potions = SampleData::kPotionPrice * 5 / SampleData::kPotionStack;
+    // The goods lie side by side: a potion, the temper stone, the sword. A potion joins the bag's
+    // first stack of potions (three), each purchase one more, for its price.
+    const std::uint32_t potion = Demo::BuyPrice(SampleData::kItemPotion, 1);
+    EXPECT_EQ(potion, SampleData::kPotionPrice / SampleData::kPotionStack);
+    for (std::uint8_t count : {4, 5}) {
+        const std::vector<Network::PacketBuffer> answers = Buy(0);
+        ASSERT_THAT(Opcodes(answers), ElementsAre(0x050A0002u));
+        EXPECT_EQ(Header::GetLength(answers[0]), 64u);
+        EXPECT_EQ(answers[0].bytes[20], 0);
+        EXPECT_EQ(answers[0].bytes[21], 1) << "placed, not onto the cursor";
+        const ItemRecord bought = Bought(answers[0]);
+        EXPECT_EQ(bought.wIndex, SampleData::kItemPotion);
+        EXPECT_EQ(bought.byStackCount, 1);
+        EXPECT_EQ(world.bag.at(BagPlace(0, 9, 0)).byStackCount, count);
+        EXPECT_EQ(world.cursor.wIndex, 0);
+    }
+    EXPECT_EQ(world.player.money, kMoney - 2 * potion);
+    EXPECT_EQ(Network::GetU32(sent[0], 16), world.player.money);
+
+    // The sword is taken in hand: the bag keeps what it had.
+    const std::size_t held = world.bag.size();
+    std::vector<Network::PacketBuffer> answers = Buy(2);
     EXPECT_EQ(answers[0].bytes[20], 0);
-    EXPECT_EQ(answers[0].bytes[21], 0) << "onto the empty cursor";
-    EXPECT_EQ(Network::GetU32(answers[0], 16), kMoney - potions);
-    const ItemRecord bought = Bought(answers[0]);
-    EXPECT_EQ(bought.wIndex, SampleData::kItemPotion);
-    EXPECT_EQ(bought.byStackCount, 5);
-    EXPECT_EQ(world.cursor.wIndex, SampleData::kItemPotion);
-
-    // With the cursor full the sword goes into the bag's first free place that holds it.
-    answers = Buy(2);
-    EXPECT_EQ(answers[0].bytes[21], 1);
     EXPECT_EQ(Bought(answers[0]).wIndex, SampleData::kItemSword);
-    EXPECT_EQ(world.bag.at(BagPlace(0, 2, 0)).wIndex, SampleData::kItemSword);
-    EXPECT_NE(Bought(answers[0]).dwSerialNumber, bought.dwSerialNumber);
-    EXPECT_EQ(world.player.money, kMoney - potions - SampleData::kSwordPrice);
+    EXPECT_EQ(world.bag.size(), held);
+    EXPECT_EQ(world.player.money, kMoney - 2 * potion - SampleData::kSwordPrice);
 
-    // Nothing there, another shop, too little money: refused with the money as it is.
+    // Nothing there, another shop, too little money, nowhere to place it: refused with the money
+    // as it is.
     for (const auto& [request, result] :
          {std::pair{Request(0x050A0001, 28, Join(Word(kNpc), {SampleData::kShopIndex, 0, 0, 5, 0, 1})), 1},
           std::pair{Request(0x050A0001, 28, Join(Word(kNpc), {SampleData::kShopIndex, 0, 1, 0, 0, 1})), 1},
@@ -275,13 +292,21 @@ TEST_F(NpcTest, TheShopSellsItsGoodsOntoTheCursorOrIntoTheBagAndBuysTheCursorsIt
     world.player.money = SampleData::kSwordPrice - 1;
     EXPECT_EQ(Buy(2)[0].bytes[20], 3);
     world.player.money = before;
+    const auto place = world.place;
+    world.place = [](const ItemRecord&) { return false; };
+    EXPECT_EQ(Buy(0)[0].bytes[20], 2);
+    EXPECT_EQ(world.player.money, before);
+    world.place = place;
 
     // The sale pays the shop's share of the cursor's potions and empties it; an empty cursor sells nothing.
+    world.cursor = world.bag.at(BagPlace(1, 0, 0));
+    world.bag.erase(BagPlace(1, 0, 0));
     const std::vector<std::uint8_t> sale = Join(Word(kNpc), {SampleData::kShopIndex, 0});
     answers = Ask(Request(0x050A0003, 24, sale));
     ASSERT_THAT(Opcodes(answers), ElementsAre(0x050A0004u));
     EXPECT_EQ(answers[0].bytes[16], 0);
-    EXPECT_EQ(world.player.money, before + potions * SampleData::kShopSellRate / 1000);
+    EXPECT_EQ(world.player.money, before + Demo::SellPrice(SampleData::kItemPotion, 5));
+    EXPECT_EQ(Demo::SellPrice(SampleData::kItemPotion, 5), 5 * potion * SampleData::kShopSellRate / 1000);
     EXPECT_EQ(world.cursor.wIndex, 0);
     EXPECT_EQ(Ask(Request(0x050A0003, 24, sale))[0].bytes[16], 1);
     EXPECT_EQ(Demo::SellPrice(SampleData::kItemArrows, 0), 1u) << "an item worth nothing sells for 1";
@@ -355,10 +380,14 @@ TEST_F(NpcTest, TheRepairAcceptsChoicesOfItemsThereAndRepairsTheChosen)
         return answers[0].bytes[24];
     };
     EXPECT_EQ(repairChosen(), 1) << "nothing chosen";
-    EXPECT_EQ(markBag(0, 5, 0, 1), 1) << "no item there";
+    // A bag place without an item answers 3, which the client reads as nothing there (its 1 would
+    // read as the repair's success).
+    EXPECT_EQ(markBag(0, 5, 0, 1), 3) << "no item there";
     EXPECT_EQ(markBag(0, 0, 2, 1), 0) << "the sword's lowest cell";
     EXPECT_EQ(repairChosen(), 0);
     EXPECT_EQ(world.player.money, kMoney) << "the set's items do not wear";
+    EXPECT_EQ(repairChosen(), 1) << "the repaired are no longer chosen";
+    EXPECT_EQ(markBag(0, 0, 0, 1), 0);
     EXPECT_EQ(markBag(0, 0, 0, 0), 0);
     EXPECT_EQ(repairChosen(), 1);
 
@@ -367,8 +396,15 @@ TEST_F(NpcTest, TheRepairAcceptsChoicesOfItemsThereAndRepairsTheChosen)
     EXPECT_EQ(markSuit(3), 0);
     EXPECT_THAT(Opcodes(Ask(Request(0x051B000E, 16))), ElementsAre(0x051B000Fu));
     EXPECT_EQ(repairChosen(), 1) << "closing clears the choices";
+    // The repair of what is worn leaves the bag's choices; that of everything leaves none.
+    EXPECT_EQ(markSuit(3), 0);
+    EXPECT_EQ(markBag(0, 0, 0, 1), 0);
     EXPECT_THAT(Opcodes(Ask(Request(0x051B0008, 16))), ElementsAre(0x051B0009u));
+    EXPECT_EQ(repairChosen(), 0) << "the bag's sword still chosen";
+    EXPECT_EQ(markSuit(3), 0);
+    EXPECT_EQ(markBag(0, 0, 0, 1), 0);
     EXPECT_THAT(Opcodes(Ask(Request(0x051B000A, 16))), ElementsAre(0x051B000Bu));
+    EXPECT_EQ(repairChosen(), 1);
     EXPECT_THAT(Opcodes(Ask(Request(0x051B0000, 16))), ElementsAre(0x051B0001u));
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/section/section.h"
@@ -19,6 +20,7 @@
 #include "share/logicobject/creature/ipc.h"
 #include "share/logicprocess/parser/fields.h"
 #include "share/logicprocess/parser/provider.h"
+#include "share/packet/catalogue.h"
 #include "tests/tools/demo/requests.h"
 #include "tools/demo/servers.h"
 #include "tools/sampledata/sampledata.h"
@@ -276,8 +278,14 @@ TEST_F(DemoServersTest, TheServersAnswerEachRequestOfTheRoadAndLogOneLineEach)
     // The game server locks it: start, Info part, suit, the bag's two pages, name at 18, end with
     // the object id, entry; then the NPC and the monster enter near the start (and what the
     // world's features let in after them).
+    // (What an earlier play left in the world, a quest under way and experience, is not the
+    // character's the client reads: the lock starts it afresh.)
+    game->GetWorld().player.quest = Demo::World::Player::Quest::Running;
+    game->GetWorld().player.exp = 50;
     Client player = Connect(game->Peer());
     answers = Ask(player, Lock(sessionServerId, serialKey));
+    EXPECT_EQ(game->GetWorld().player.quest, Demo::World::Player::Quest::Offered);
+    EXPECT_EQ(game->GetWorld().player.exp, 0u);
     ASSERT_GE(answers.size(), 10u);
     answers.resize(10);
     ASSERT_THAT(Opcodes(answers), ElementsAre(0x04000002u, 0x02040000u, 0x02040001u, 0x02040002u, 0x02040002u, 0x02060002u,
@@ -386,8 +394,72 @@ TEST_F(DemoServersTest, ALockWithAWrongSerialKeyOrWithoutACheckOutIsRefused)
     ExpectNoSecrets();
 }
 
+TEST_F(DemoServersTest, ACharacterLockedAgainHasTheSkillsAndQuickSlotsItLeftWith)
+{
+    constexpr std::uint16_t kSpark = SampleData::kClassSkills[2];
+    // The account's character locked on a fresh login of it; what the lock sent, up to the entry.
+    const auto lockAgain = [this](const std::string& account) {
+        Client client = LoggedIn(account);
+        EXPECT_EQ(ResultOf(Ask(client, Named(0x03010000, 44, "Wayfarer"))), 0);
+        Client player = Connect(game->Peer());
+        std::vector<Network::PacketBuffer> answers = Ask(player, Lock(login->LastSessionServerId(), login->LastSerialKey()));
+        return std::make_pair(std::move(player), std::move(answers));
+    };
+    const auto opcodesUpToTheEntry = [](const std::vector<Network::PacketBuffer>& answers) {
+        std::vector<std::uint32_t> opcodes = Opcodes(answers);
+        opcodes.erase(std::find(opcodes.begin(), opcodes.end(), 0x050D0007u), opcodes.end());
+        return opcodes;
+    };
+    const auto learnt = [](const std::vector<Network::PacketBuffer>& answers) {
+        return std::count_if(answers.begin(), answers.end(),
+                             [](const Network::PacketBuffer& packet) { return Header::GetOpcode(packet) == SKILLPACKETS::SN_Learn; });
+    };
+
+    // The first lock: no skills in the record; the class's skill is taught at the entrance.
+    auto [player, answers] = lockAgain("walker");
+    EXPECT_THAT(opcodesUpToTheEntry(answers), ElementsAre(0x04000002u, 0x02040000u, 0x02040001u, 0x02040002u, 0x02040002u,
+                                                          0x02060002u, 0x04000003u));
+    EXPECT_EQ(learnt(answers), 1);
+    EXPECT_EQ(InfoOf(answers[1]).SKILLPOINT, Demo::kStartSkillPoints);
+    // A level up, two quick slots and one of them cleared again, then the unlock.
+    Network::PacketBuffer up = Request(SKILLPACKETS::CQ_LevelUp, 20);
+    Network::PutU16(up, 16, kSpark);
+    Ask(player, up);
+    for (const std::uint8_t slot : {3, 5}) {
+        Network::PacketBuffer set = Request(SKILLPACKETS::CQ_SetSlot, 20);
+        Network::PutU16(set, 16, static_cast<std::uint16_t>(kSpark << 4 | 2));
+        set.bytes[18] = 1;
+        set.bytes[19] = slot;
+        Ask(player, set);
+    }
+    Network::PacketBuffer clear = Request(SKILLPACKETS::CQ_ClearSlot, 20);
+    clear.bytes[16] = 1;
+    clear.bytes[17] = 5;
+    Ask(player, clear);
+    EXPECT_THAT(Opcodes(Ask(player, Request(0x04000006, 16))), ElementsAre(0x04000007u));
+
+    // Locked again: its record carries the skill at its level and the slot left (page 1, slot 3:
+    // place 9), and the skill points left; nothing is taught again.
+    auto [again, relocked] = lockAgain("walker");
+    ASSERT_THAT(opcodesUpToTheEntry(relocked), ElementsAre(0x04000002u, 0x02040000u, 0x02040001u, 0x02040002u, 0x02040002u,
+                                                           0x0204000Fu, 0x02040010u, 0x02060002u, 0x04000003u));
+    EXPECT_EQ(learnt(relocked), 0);
+    EXPECT_EQ(InfoOf(relocked[1]).SKILLPOINT, Demo::kStartSkillPoints - 2);
+    EXPECT_THAT(RecordPartOf(relocked[5]), ElementsAre(1, kSpark & 0xFF, kSpark >> 8, 2)) << "count, index (low byte first), level";
+    EXPECT_THAT(RecordPartOf(relocked[6]), ElementsAre(1, 9, kSpark & 0xFF, kSpark >> 8)) << "count, place, index";
+
+    // Another account's ready-made character of the same name is a character of its own.
+    auto [other, fresh] = lockAgain("other");
+    EXPECT_EQ(learnt(fresh), 1);
+    EXPECT_THAT(Opcodes(fresh), testing::Not(testing::Contains(0x0204000Fu)));
+}
+
 TEST_F(DemoServersTest, CreationAndDeletionKeepTheAccountsLimits)
 {
+    {
+        Client first = LoggedIn("first");
+        ASSERT_EQ(ResultOf(Ask(first, Create("Maiden", 0))), 0);
+    }
     Client client = LoggedIn("maker");
     struct Case {
         const char* name;
@@ -396,6 +468,8 @@ TEST_F(DemoServersTest, CreationAndDeletionKeepTheAccountsLimits)
     };
     const Case cases[] = {
         {"Wayfarer", 1, Demo::LoginServer::kNameTaken},  // the ready-made character's name
+        {"Rowan", 1, Demo::LoginServer::kNameTaken},     // the second player's, of the world
+        {"Maiden", 1, Demo::LoginServer::kNameTaken},    // another account's character's
         {"", 1, Demo::LoginServer::kNotAccepted},
         {"Fifth", 4, Demo::LoginServer::kNotAccepted},   // the classes are 0 to 3
         {"Two", 0, 0},

@@ -43,6 +43,21 @@ Point Spawn() { return {static_cast<float>(GameServer::kMonsterX), static_cast<f
 
 float Distance(const Point& a, const Point& b) { return std::hypot(a.first - b.first, a.second - b.second); }
 
+// Where the monster that fell at the point rises: the rise place farthest from it.
+Point RisePlace(const Point& fell)
+{
+    Point farthest = Spawn();
+    float most = -1.0f;
+    for (const auto& offset : Fight::kRisePlaces) {
+        const Point place{Spawn().first + offset[0], Spawn().second + offset[1]};
+        if (Distance(place, fell) > most) {
+            most = Distance(place, fell);
+            farthest = place;
+        }
+    }
+    return farthest;
+}
+
 // The facing from one point toward another (the client's direction vector is (-sin a, -cos a)).
 float Facing(const Point& from, const Point& to) { return std::atan2(from.first - to.first, from.second - to.second); }
 
@@ -104,17 +119,18 @@ std::vector<std::pair<std::uint32_t, std::uint16_t>> Combat::Requests() const
             {CHARACTERPACKETS::CQ_Respawn, 16}};
 }
 
-void Combat::Rise(World& world)
+void Combat::Rise(World& world, float x, float y)
 {
     m_Monster = Monster{};
     m_Monster.hp = GameServer::kMonsterHp;
-    std::tie(m_Monster.x, m_Monster.y) = Spawn();
+    m_Monster.x = x;
+    m_Monster.y = y;
     m_Monster.nextWander = world.now + Fight::kWanderEvery;
 }
 
 void Combat::Enter(World& world)
 {
-    Rise(world);
+    Rise(world, Spawn().first, Spawn().second);
     m_PlayerAction = RecordAt(Packet::ActionType::STAND, world.now, {world.player.x, world.player.y}, 0.0f);
 }
 
@@ -225,8 +241,10 @@ bool Combat::HurtMonster(World& world, std::int32_t damage, std::uint16_t skill)
     }
     monster.alive = false;
     monster.died = now;
+    std::tie(monster.fellX, monster.fellY) = at;
     monster.blowLands = 0;
     world.Send(Death(world.player.id, world.monsterId, damage, at, facing, now));
+    world.GainExp(Fight::kMonsterExp);
     world.Killed(SampleData::kMonsterIndex);
     if (world.drop)
         world.drop(at.first, at.second, Fight::kLootMoney, SampleData::kItemPotion);
@@ -278,13 +296,14 @@ void Combat::Think(World& world)
             world.Send(Answer(kLeave, 20, {world.monsterId}));
         }
         if (now - monster.died >= Fight::kRisesAfter) {
-            // It rises to go for the player who felled it, if he is still about.
-            Rise(world);
+            // It rises away from its loot to go for the player who felled it, if he is still about.
+            const Point place = RisePlace({monster.fellX, monster.fellY});
+            Rise(world, place.first, place.second);
             m_Monster.angry = true;
             world.Send(MonsterEnter(world.monsterId, SampleData::kMonsterIndex, monster.hp,
-                                    RecordAt(Packet::ActionType::STAND, now, Spawn(), 0.0f)));
+                                    RecordAt(Packet::ActionType::STAND, now, place, 0.0f)));
             if (world.log)
-                world.log("game: the monster rises again at " + Cells(Spawn()));
+                world.log("game: the monster rises again at " + Cells(place));
         }
         return;
     }

@@ -2,7 +2,8 @@
 // The fight in the world: the player's moves, its blows and skills on the monster and their
 // battle results, the monster's walks and blows on the player, the deaths, the monster's loot and
 // return, and the player's respawn. Demonstration rules: fixed damage, one monster, no misses; the
-// monster goes for the player who struck it, and rises again to go for the one who felled it.
+// monster goes for the player who struck it, and rises again, a few cells from its loot, to go for
+// the one who felled it.
 
 #include <cstdint>
 #include <memory>
@@ -30,7 +31,11 @@ inline constexpr std::uint32_t kWanderEvery = 6000;
 inline constexpr std::uint32_t kHurtFor = 300;        // the length of a hit's motion
 inline constexpr std::uint32_t kBodyStays = 3000;     // from the death to the body's leave
 inline constexpr std::uint32_t kRisesAfter = 8000;    // from the death to the monster's return
+// It rises at the one of these places (cells from where it first stood) that lies farthest from
+// where it fell, so that its loot lies a few cells from it: a player picks it up unharmed.
+inline constexpr float kRisePlaces[][2] = {{3.0f, -2.0f}, {-3.0f, -2.0f}};
 inline constexpr std::uint32_t kLootMoney = 30;
+inline constexpr std::uint32_t kMonsterExp = 20;      // the experience a kill gives
 inline constexpr std::uint32_t kSceneAfter = 1000;    // from a respawn to the scene's creatures
 } // namespace Fight
 
@@ -83,10 +88,11 @@ private:
         std::uint32_t blowLands = 0;  // 0 while no blow is on its way
         std::uint32_t nextWander = 0;
         std::uint32_t died = 0;
+        float fellX = 0, fellY = 0;  // where it died
     };
 
-    // The monster as it rises where it first stood, whole.
-    void Rise(World& world);
+    // The monster as it rises at the place (cells), whole.
+    void Rise(World& world, float x, float y);
     void Move(World& world, const Network::PacketBuffer& request);
     void Hit(World& world, const Network::PacketBuffer& request, std::uint32_t victim);
     void Respawn(World& world, const Network::PacketBuffer& request);

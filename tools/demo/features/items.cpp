@@ -169,6 +169,7 @@ public:
         for (std::optional<ItemRecord>& place : m_Suit)
             place.reset();
         world.drop = [this, &world](float x, float y, std::uint32_t money, std::uint16_t row) { Lay(world, x, y, money, row); };
+        world.place = [this, &world](const ItemRecord& item) { return PlacePicked(world, item); };
         for (const auto& [id, ground] : m_Ground)
             Show(world, id, ground);
     }

@@ -133,7 +133,7 @@ void NpcServices::Talk(World& world, const Network::PacketBuffer& request)
     // Every job is offered; the quest's only until it is finished.
     std::vector<std::uint8_t> slots;
     for (std::uint8_t slot = 0; slot < std::size(SampleData::kNpcJobs); ++slot) {
-        if (SampleData::kNpcJobs[slot].kind != SampleData::kQuestJob || m_Quest != Quest::Finished)
+        if (SampleData::kNpcJobs[slot].kind != SampleData::kQuestJob || world.player.quest != Quest::Finished)
             slots.push_back(slot);
     }
     Network::PacketBuffer menu = Answer(kMenu, static_cast<std::uint16_t>(21 + slots.size()), {npc});
@@ -166,8 +166,9 @@ void NpcServices::Menu(World& world, const Network::PacketBuffer& request)
     case SampleData::kQuestJob: {
         static constexpr std::uint16_t kWords[] = {SampleData::kQuestOffer, SampleData::kQuestWaiting,
                                                    SampleData::kQuestReport, SampleData::kQuestReport};
-        world.Send(QuestDialog(npc, kWords[static_cast<int>(m_Quest)]));
-        summary = "the quest's words " + std::to_string(kWords[static_cast<int>(m_Quest)]);
+        const std::uint16_t words = kWords[static_cast<int>(world.player.quest)];
+        world.Send(QuestDialog(npc, words));
+        summary = "the quest's words " + std::to_string(words);
         break;
     }
     case SampleData::kStorageJob:
@@ -206,18 +207,23 @@ void NpcServices::Dialog(World& world, const Network::PacketBuffer& request)
         world.Say(request, asked + "ignored, no such NPC or quest");
         return;
     }
-    if (message == SampleData::kQuestAccept && m_Quest == Quest::Offered) {
-        m_Quest = Quest::Running;
-        m_byHogs = 0;
+    World::Player& player = world.player;
+    if (message == SampleData::kQuestAccept && player.quest == Quest::Offered) {
+        player.quest = Quest::Running;
+        player.hogs = 0;
         world.Send(QuestNotice(kQuestStart));
         world.Send(QuestNotice(kQuestLine, SampleData::kQuestCountLine));
         world.Say(request, asked + "the quest started");
-    } else if (message == SampleData::kQuestReward && m_Quest == Quest::Done) {
-        m_Quest = Quest::Finished;
+    } else if (message == SampleData::kQuestReward && player.quest == Quest::Done) {
+        player.quest = Quest::Finished;
         world.Send(QuestNotice(kQuestFinish));
         world.Send(QuestNotice(kQuestRecord));
         world.AddMoney(SampleData::kQuestPay);
-        world.Say(request, asked + "the quest finished, " + std::to_string(SampleData::kQuestPay) + " paid");
+        const std::uint16_t level = player.level;
+        world.GainExp(SampleData::kQuestExp);
+        world.Say(request, asked + "the quest finished, " + std::to_string(SampleData::kQuestPay) + " paid, " +
+                               std::to_string(SampleData::kQuestExp) + " experience given" +
+                               (player.level != level ? ", level " + std::to_string(player.level) + " reached" : ""));
     } else {
         world.Say(request, asked + "nothing follows");
     }
@@ -226,28 +232,30 @@ void NpcServices::Dialog(World& world, const Network::PacketBuffer& request)
 void NpcServices::CancelQuest(World& world, const Network::PacketBuffer& request)
 {
     const std::uint16_t quest = Network::GetU16(request, 16);
-    if (quest != SampleData::kQuestIndex || (m_Quest != Quest::Running && m_Quest != Quest::Done)) {
+    World::Player& player = world.player;
+    if (quest != SampleData::kQuestIndex || (player.quest != Quest::Running && player.quest != Quest::Done)) {
         world.Say(request, "quest " + std::to_string(quest) + " given up: ignored, not running");
         return;
     }
-    m_Quest = Quest::Offered;
-    m_byHogs = 0;
+    player.quest = Quest::Offered;
+    player.hogs = 0;
     world.Send(QuestNotice(kQuestCancelled));
     world.Say(request, "quest " + std::to_string(quest) + " given up: accepted");
 }
 
 void NpcServices::Killed(World& world, std::uint16_t row)
 {
-    if (m_Quest != Quest::Running || row != SampleData::kMonsterIndex)
+    World::Player& player = world.player;
+    if (player.quest != Quest::Running || row != SampleData::kMonsterIndex)
         return;
-    ++m_byHogs;
+    ++player.hogs;
     Network::PacketBuffer count = QuestNotice(kQuestCount);
     count.bytes[18] = 0;
-    count.bytes[19] = m_byHogs;
+    count.bytes[19] = player.hogs;
     world.Send(count);
     world.Send(QuestNotice(kQuestLine, SampleData::kQuestCountLine));
-    if (m_byHogs >= SampleData::kQuestHogs) {
-        m_Quest = Quest::Done;
+    if (player.hogs >= SampleData::kQuestHogs) {
+        player.quest = Quest::Done;
         Network::PacketBuffer state = QuestNotice(kQuestState);
         state.bytes[18] = 1;
         state.bytes[19] = 0;
@@ -262,7 +270,7 @@ void NpcServices::Icon(World& world, const Network::PacketBuffer& request)
         world.Say(request, "quest icon of " + Hex(npc) + ": ignored, no NPC of that id");
         return;
     }
-    const bool mark = m_Quest == Quest::Offered || m_Quest == Quest::Done;
+    const bool mark = world.player.quest == Quest::Offered || world.player.quest == Quest::Done;
     Network::PacketBuffer answer = Answer(kIconAnswer, 21, {npc});
     answer.bytes[20] = mark ? kQuestMark : kNoIcon;
     world.Send(answer);

@@ -45,15 +45,15 @@ std::uint32_t SellPrice(std::uint16_t row, std::uint8_t stack);
 
 class NpcServices : public Feature {
 public:
-    // Where the quest stands.
-    enum class Quest { Offered, Running, Done, Finished };
+    // Where the quest stands; the player's (World::Player), which a new lock starts afresh as it
+    // starts the character's other things, so that a client that has just read the character
+    // finds the quest where the server has it.
+    using Quest = World::Player::Quest;
 
     std::vector<std::pair<std::uint32_t, std::uint16_t>> Requests() const override;
     void Handle(World& world, const Network::PacketBuffer& request) override;
     void Enter(World& world) override;
 
-    Quest QuestState() const { return m_Quest; }
-    std::uint8_t Hogs() const { return m_byHogs; }
     const ItemGrid::Items& Storage() const { return m_Storage; }
     std::uint32_t StorageMoney() const { return m_dwStorageMoney; }
 
@@ -76,8 +76,6 @@ private:
     void Upgrade(World& world, const Network::PacketBuffer& request);
     void Close(World& world, const Network::PacketBuffer& request);
 
-    Quest m_Quest = Quest::Offered;
-    std::uint8_t m_byHogs = 0;
     bool m_bListening = false;  // the kill listener is in the world
     ItemGrid::Items m_Storage;  // by packed storage place
     std::uint32_t m_dwStorageMoney = 0;

@@ -85,11 +85,14 @@ constexpr std::uint32_t kStowed = 0x050B0002, kSaved = 0x050B0004, kLoaded = 0x0
 constexpr std::uint32_t kMarksCleared = 0x051B0001, kRepairClosed = 0x051B000F, kUpgraded = 0x051C0002,
                         kUpgradeClosed = 0x051C0004;
 // The results: the shop's (no room, too little money, refused), the storage's (refused, no room,
-// too little money for the fee), the repair's (refused, no item there), the upgrade's (refused,
-// too little money).
+// too little money for the fee), the repair's (refused; no item at the worn place, and at the bag
+// place: a choice of the bag counts its results one further than one of the worn places), the
+// upgrade's (refused, too little money).
 constexpr std::uint8_t kShopNoRoom = 2, kShopPoor = 3, kShopRefused = 1;
 constexpr std::uint8_t kStorageRefused = 1, kStorageNoRoom = 2, kStoragePoor = 3;
-constexpr std::uint8_t kRepairRefused = 1, kRepairNothingWorn = 2;
+constexpr std::uint8_t kRepairRefused = 1, kRepairNothingWorn = 2, kRepairNothingInBag = 3;
+// Where a purchase went: placed among the player's items (not onto the cursor).
+constexpr std::uint8_t kPlaced = 1;
 constexpr std::uint8_t kUpgradeRefused = 1, kUpgradePoor = 6;
 // The worn places an item may be chosen at.
 constexpr std::uint8_t kSuitPlaces = 18;
@@ -184,31 +187,24 @@ void NpcServices::Buy(World& world, const Network::PacketBuffer& request)
     const std::uint32_t price = BuyPrice(good->good.item, good->good.stack);
     if (world.player.money < price)
         return refuse(kShopPoor, "too little money");
-    // The purchase goes onto the cursor when it is empty, else into the bag's first free place.
+    // The purchase is placed among the player's items as the client places it (worn, merged
+    // into a stack of the bag, or in a free place), beside the shop's open bag.
     ItemRecord record;
     record.wIndex = good->good.item;
     record.dwSerialNumber = ++m_dwSerial;
     record.bStackable = good->good.stack != 0 ? 1 : 0;
     record.byStackCount = good->good.stack;
-    std::uint8_t destination = 0;
-    if (world.cursor.wIndex != 0) {
-        const std::optional<std::uint8_t> place = kBagGrid.FirstFree(world.bag, record.wIndex);
-        if (!place)
-            return refuse(kShopNoRoom, "no room");
-        destination = 1;
-        world.bag[*place] = record;
-    } else {
-        world.cursor = record;
-    }
+    if (!world.place || !world.place(record))
+        return refuse(kShopNoRoom, "no room");
     world.player.money -= price;
     Network::PutU32(answer, 16, world.player.money);
     answer.bytes[20] = 0;
-    answer.bytes[21] = destination;
+    answer.bytes[21] = kPlaced;
     std::uint8_t raw[ItemRecord::kRawSize] = {};
     record.WriteRaw(raw);
     std::copy(std::begin(raw), std::end(raw), answer.bytes + 24);
     world.Send(answer);
-    world.Say(request, asked + ItemName(record) + " for " + std::to_string(price) + (destination == 0 ? ", onto the cursor" : ", into the bag"));
+    world.Say(request, asked + ItemName(record) + " for " + std::to_string(price) + ", placed");
 }
 
 void NpcServices::Sell(World& world, const Network::PacketBuffer& request)
@@ -315,7 +311,7 @@ void NpcServices::Mark(World& world, const Network::PacketBuffer& request)
         const std::optional<std::uint8_t> place =
             cell.page < kBagGrid.pages ? kBagGrid.Covering(world.bag, cell) : std::nullopt;
         if (!place)
-            result = kRepairRefused;
+            result = kRepairNothingInBag;
         else if (mark)
             m_BagMarks.insert(*place);
         else
@@ -338,16 +334,23 @@ void NpcServices::Repair(World& world, const Network::PacketBuffer& request)
         world.Say(request, "repair choices cleared");
         return;
     case 0x051B0006: {
-        const bool chosen = !m_SuitMarks.empty() || !m_BagMarks.empty();
+        // The repaired are no longer chosen, as on the client.
+        const std::size_t chosen = m_SuitMarks.size() + m_BagMarks.size();
+        m_SuitMarks.clear();
+        m_BagMarks.clear();
         Network::PacketBuffer answer = Answer(0x051B0007, 25);
-        answer.bytes[24] = chosen ? 0 : kRepairRefused;
+        answer.bytes[24] = chosen != 0 ? 0 : kRepairRefused;
         world.Send(answer);
-        world.Say(request, "repair of the " + std::to_string(m_SuitMarks.size() + m_BagMarks.size()) +
-                               " chosen: " + (chosen ? "repaired for nothing" : "refused, none chosen"));
+        world.Say(request, "repair of the " + std::to_string(chosen) + " chosen: " +
+                               (chosen != 0 ? "repaired for nothing" : "refused, none chosen"));
         return;
     }
     default: {
+        // What is worn is no longer chosen once repaired; a repair of everything leaves nothing chosen.
         const bool worn = Network::PacketHeader::GetOpcode(request) == 0x051B0008;
+        m_SuitMarks.clear();
+        if (!worn)
+            m_BagMarks.clear();
         world.Send(Answer(worn ? 0x051B0009 : 0x051B000B, 17));
         world.Say(request, std::string("repair of ") + (worn ? "what is worn" : "everything") + ": repaired for nothing");
         return;

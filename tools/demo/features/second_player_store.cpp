@@ -13,6 +13,7 @@
 #include "tools/demo/record_part.h"
 #include "tools/demo/servers.h"
 #include "tools/demo/wire.h"
+#include "tools/sampledata/sampledata.h"
 
 namespace Demo {
 
@@ -92,7 +93,7 @@ void SecondPlayer::TickStore(World& world)
             m_dwMoney -= ware.price;
             m_dwIncome += std::min(ware.price, std::numeric_limits<std::uint32_t>::max() - m_dwIncome);
             world.Send(StoreWire::Bought(ware.price, ware.x, ware.y, 0, 1));
-            Whisper(world, "I bought a ware of yours for " + std::to_string(ware.price) + " coins.");
+            Whisper(world, "I bought a ware of yours for " + std::to_string(ware.price) + " " + std::string(SampleData::kMoneyName) + ".");
         }
     }
 }

@@ -56,16 +56,23 @@ std::vector<std::pair<std::uint32_t, std::uint16_t>> Skills::Requests() const
 
 void Skills::Enter(World& world)
 {
+    if (!m_bListening) {
+        m_bListening = true;
+        world.leveled.push_back([&world](std::uint16_t levels) {
+            world.player.skillPoints = static_cast<std::uint16_t>(world.player.skillPoints + levels);
+        });
+    }
     m_wUsing = 0;
     if (!world.player.skills.empty())
         return;
     const std::uint8_t classId = world.player.classId < SampleData::kClasses ? world.player.classId : 0;
     const std::uint16_t index = SampleData::kClassSkills[classId];
     world.player.skills[index] = 1;
-    m_wPoints = kStartSkillPoints - 1;
+    world.player.skillPoints = kStartSkillPoints - 1;
     world.Send(Notice(SKILLPACKETS::SN_Learn, Key(index, 1)));
     if (world.log)
-        world.log("game: the player learns skill " + std::to_string(index) + ", " + std::to_string(m_wPoints) + " skill points left");
+        world.log("game: the player learns skill " + std::to_string(index) + ", " + std::to_string(world.player.skillPoints) +
+                  " skill points left");
 }
 
 void Skills::Handle(World& world, const Network::PacketBuffer& request)
@@ -97,7 +104,7 @@ void Skills::LevelUp(World& world, const Network::PacketBuffer& request)
         why = "not learnt";
     else if (known->second >= SampleData::kSkillLevels)
         why = "at its top level";
-    else if (m_wPoints == 0)
+    else if (world.player.skillPoints == 0)
         why = "no skill points left";
     if (!why.empty()) {
         world.Send(Result(SKILLPACKETS::SA_LevelUp, SkillRules::kRefused, index));
@@ -105,10 +112,10 @@ void Skills::LevelUp(World& world, const Network::PacketBuffer& request)
         return;
     }
     ++known->second;
-    --m_wPoints;
+    --world.player.skillPoints;
     world.Send(Result(SKILLPACKETS::SA_LevelUp, SkillRules::kDone, index));
     world.Say(request, "level-up of skill " + std::to_string(index) + " to level " + std::to_string(known->second) + ", " +
-                           std::to_string(m_wPoints) + " skill points left: accepted");
+                           std::to_string(world.player.skillPoints) + " skill points left: accepted");
 }
 
 void Skills::SetSlot(World& world, const Network::PacketBuffer& request)
@@ -117,6 +124,8 @@ void Skills::SetSlot(World& world, const Network::PacketBuffer& request)
     const std::uint8_t page = request.bytes[18];
     const std::uint8_t slot = request.bytes[19];
     const bool placed = page < SkillRules::kPages && slot < SkillRules::kSlots && world.player.skills.count(IndexOf(key)) != 0;
+    if (placed)
+        world.player.skillSlots[static_cast<std::uint8_t>(page * SkillRules::kSlots + slot)] = IndexOf(key);
     world.Send(Result(SKILLPACKETS::SA_SetSlot, placed ? SkillRules::kDone : SkillRules::kRefused));
     world.Say(request, "quick slot " + std::to_string(slot) + " of page " + std::to_string(page) + " to skill " +
                            std::to_string(IndexOf(key)) + ": " + (placed ? "accepted" : "refused"));
@@ -127,6 +136,8 @@ void Skills::ClearSlot(World& world, const Network::PacketBuffer& request)
     const std::uint8_t page = request.bytes[16];
     const std::uint8_t slot = request.bytes[17];
     const bool cleared = page < SkillRules::kPages && slot < SkillRules::kSlots;
+    if (cleared)
+        world.player.skillSlots.erase(static_cast<std::uint8_t>(page * SkillRules::kSlots + slot));
     world.Send(Result(SKILLPACKETS::SA_ClearSlot, cleared ? SkillRules::kDone : SkillRules::kRefused));
     world.Say(request, "quick slot " + std::to_string(slot) + " of page " + std::to_string(page) + " cleared: " +
                            (cleared ? "accepted" : "refused"));

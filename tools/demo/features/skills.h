@@ -1,8 +1,9 @@
 #pragma once
-// The player's skills: the class's attack skill taught at the entrance, its levels bought with
-// skill points in the skill tree, the quick slots it is put in, and its use on the monster (the
-// use, the cast and the fire, whose effect the fight shows). Demonstration rules: a skill's damage
-// is fixed by its level; the cool time is the client's own.
+// The player's skills: the class's attack skill taught at the first entrance, its levels bought
+// with skill points in the skill tree, the quick slots it is put in (all three kept with the
+// character, World::Player), and its use on the monster (the use, the cast and the fire, whose
+// effect the fight shows). Demonstration rules: a skill's damage is fixed by its level; the cool
+// time is the client's own.
 
 #include <cstdint>
 #include <utility>
@@ -33,10 +34,8 @@ public:
     std::vector<std::pair<std::uint32_t, std::uint16_t>> Requests() const override;
     void Handle(World& world, const Network::PacketBuffer& request) override;
     // A player who knows no skill yet (a character just locked) learns the class's attack skill.
+    // Each level the player passes gives a skill point, as the client reckons it.
     void Enter(World& world) override;
-
-    // The skill points the player has left.
-    std::uint16_t Points() const { return m_wPoints; }
 
 private:
     void LevelUp(World& world, const Network::PacketBuffer& request);
@@ -49,7 +48,7 @@ private:
     static std::uint8_t KnownLevel(const World& world, std::uint16_t key);
 
     Combat& m_Combat;
-    std::uint16_t m_wPoints = 0;
+    bool m_bListening = false;      // the level listener is in the world
     std::uint16_t m_wUsing = 0;      // the key of the skill in use (between its use and its fire); 0 for none
     std::uint32_t m_dwTarget = 0;    // the creature it was used on
 };

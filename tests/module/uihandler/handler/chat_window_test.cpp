@@ -76,6 +76,16 @@ TEST_F(ChatWindowTest, ALongLineIsCutIntoPiecesOfWholeCharactersEachMarkedUp)
     EXPECT_EQ(FormatChatLine(0, ""), "");
 }
 
+TEST_F(ChatWindowTest, ALineOfWordsBreaksBetweenWords)
+{
+    // 40 letters, a blank and "te" make 301 px: the line ends at the blank, "team up" goes on whole.
+    const std::string head(40, 'a');
+    EXPECT_EQ(FormatChatLine(0, head + " team up"), Piece(head) + Piece("team up"));
+    // The blanks where a line broke are dropped; a word longer than a line is still cut.
+    EXPECT_EQ(FormatChatLine(0, head + "   " + std::string(50, 'b')),
+              Piece(head) + Piece(std::string(43, 'b')) + Piece(std::string(7, 'b')));
+}
+
 TEST_F(ChatWindowTest, EachKindHasItsColourAndKindNineTheWideFont)
 {
     const std::vector<std::pair<std::uint32_t, std::string>> expected = {

@@ -1,0 +1,172 @@
+// The help walk: in the world the help window is read tab by tab, each topic page by page as the
+// screen shows it; then an item of the bag is taken up and put back, which the game's debug trace
+// tells of. All the while the client's terminal, where the trace is not asked for, shows no line
+// of it.
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "module/gamehandler/inven.h"
+#include "module/system/util/util.h"
+#include "module/uihandler/handler/common/helpdialogwnd.h"
+#include "module/uihandler/handler/common/invenwnd.h"
+#include "platform/debug.h"
+#include "player_backend.h"
+#include "sampledata.h"
+#include "world_walk.h"
+
+// The names stand in a namespace of their own: the folder's tests are compiled together.
+namespace HelpWalkSteps {
+
+namespace {
+
+using Framework::UIHandler::Handler::Common::HelpDialogWnd;
+using Framework::UIHandler::Handler::Common::InvenWnd;
+
+constexpr int kHelpKey = 'H';
+constexpr int kInventoryKey = 'I';
+constexpr const char* kBag = "slotbag";
+constexpr int kCellSize = 32;
+
+// What the game's debug trace writes when a bag's item is put down and the server answers.
+constexpr const char* kTraceMarks[] = {"RECEIVE ----", "Call ~~~", "pTask return NULL", ", Line: "};
+
+const Framework::Article::IItem* Held()
+{
+    auto* inventory = Framework::GameHandler::IInven::IUIHandler::ms_pInstance;
+    return inventory != nullptr ? inventory->GetCursorItem() : nullptr;
+}
+
+} // namespace
+
+class HelpWalk : public EndToEnd::WorldWalk {
+protected:
+    // The play runs with the program's own debug output, the trace switch off, and the terminal
+    // read.
+    void SetUp() override
+    {
+        EndToEnd::WorldWalk::SetUp();
+        if (const char* value = std::getenv(Platform::kTraceVariable)) {
+            m_bHadSwitch = true;
+            m_strSwitch = value;
+        }
+        unsetenv(Platform::kTraceVariable);
+        Platform::SetDebugOutputHook(nullptr);
+        testing::internal::CaptureStderr();
+        m_bCapturing = true;
+    }
+    void TearDown() override
+    {
+        if (m_bCapturing)
+            testing::internal::GetCapturedStderr();
+        if (m_bHadSwitch)
+            setenv(Platform::kTraceVariable, m_strSwitch.c_str(), 1);
+        EndToEnd::WorldWalk::TearDown();
+    }
+    // What the terminal showed since the set-up.
+    std::string Terminal()
+    {
+        m_bCapturing = false;
+        return testing::internal::GetCapturedStderr();
+    }
+
+    // Whether every line of the text shows on the screen.
+    bool ShowsAll(const std::vector<std::string>& lines) const
+    {
+        for (const std::string& line : lines)
+            if (!Screen().Shows(line))
+                return false;
+        return true;
+    }
+    void ClickCell(int x, int y)
+    {
+        const Framework::UI::IControl::IComposite* bag = Shown(InvenWnd::kId, kBag);
+        ASSERT_NE(bag, nullptr);
+        const auto& rect = bag->GetState().rect;
+        m_pPlayer->Click(rect.left + x * kCellSize + kCellSize / 2, rect.top + y * kCellSize + kCellSize / 2);
+    }
+
+    // A step's poll: true once done; else, when a while has passed since the last click on the
+    // first cell (it met a busy frame and was lost), clicks it again, as a player would.
+    bool AgainUntil(bool done)
+    {
+        if (done)
+            return true;
+        if (!m_pPlayer->Busy() && Screen().Frames() - m_nClicked >= kFramesAClick)
+            ClickFirstCell();
+        return false;
+    }
+    void ClickFirstCell()
+    {
+        m_nClicked = Screen().Frames();
+        ClickCell(0, 0);
+    }
+
+    static constexpr std::uint64_t kFramesAClick = 90;
+    std::uint64_t m_nClicked = 0;
+    bool m_bHadSwitch = false;
+    bool m_bCapturing = false;
+    std::string m_strSwitch;
+};
+
+TEST_F(HelpWalk, EveryHelpTabShowsItsOwnPagesAndTheTerminalNoTrace)
+{
+    ThenEnterTheWorld();
+    Then("the game", [] { return true; }, [this] { m_pPlayer->Key(kHelpKey); });
+    Then("the help", [] { return Shown(HelpDialogWnd::kId, "btn_tab1") != nullptr; });
+    std::map<int, int> numbers;
+    std::vector<std::string> earlier;  // the lines of the pages read before
+    for (const SampleData::HelpTopic& topic : SampleData::HelpTopics()) {
+        const std::string tab = "btn_tab" + std::to_string(topic.tab);
+        const std::string button = "btn_sub_" + std::to_string(topic.tab) + "_" + std::to_string(++numbers[topic.tab]);
+        Then(std::string("the tab of ") + topic.name, [tab] { return Shown(HelpDialogWnd::kId, tab) != nullptr; },
+             [this, tab] { ClickOn(Shown(HelpDialogWnd::kId, tab)); });
+        Then(std::string("the button of ") + topic.name, [button] { return Shown(HelpDialogWnd::kId, button) != nullptr; },
+             [this, button] { ClickOn(Shown(HelpDialogWnd::kId, button)); });
+        for (std::size_t page = 0; page < topic.pages.size(); ++page) {
+            std::vector<std::string> lines;
+            Util::Split(topic.pages[page], lines, "\\");
+            const std::string counter = std::to_string(page + 1) + " / " + std::to_string(topic.pages.size());
+            const std::string what = std::string(topic.name) + ", page " + std::to_string(page + 1);
+            // Its own lines show, and none of a page read before.
+            Then(what, [this, lines, counter, earlier] {
+                if (!ShowsAll(lines) || !Screen().Shows(counter))
+                    return false;
+                for (const std::string& line : earlier)
+                    if (Screen().Shows(line) && std::find(lines.begin(), lines.end(), line) == lines.end())
+                        return false;
+                return true;
+            });
+            if (topic.tab == 1 && page == 0 && numbers[1] == 1)
+                ThenCapture("world-help", [] { return true; });
+            Then(what + " read", [] { return true; }, [this] { ClickOn(Shown(HelpDialogWnd::kId, "btn_rightArrow")); });
+            earlier.insert(earlier.end(), lines.begin(), lines.end());
+        }
+    }
+    Then("the last page", [] { return true; }, [this] { m_pPlayer->Key(kHelpKey); });
+    Then("the help closed", [] { return Shown(HelpDialogWnd::kId, "btn_tab1") == nullptr; }, [this] { m_pPlayer->Key(kInventoryKey); });
+    // The sword taken up from the bag and put back: the game traces both.
+    Then("the bag", [] { return Shown(InvenWnd::kId, kBag) != nullptr; }, [this] { ClickFirstCell(); });
+    Then("the sword held", [this] { return AgainUntil(Held() != nullptr && Held()->GetIndex() == SampleData::kItemSword); },
+         [this] { ClickFirstCell(); });
+    Then("the sword put back", [this] { return AgainUntil(Held() == nullptr); }, [this] { Mark(); });
+    Then("the bag's answer", [this] { return MarkedFor(std::chrono::milliseconds(500)); }, [this] { m_pPlayer->Key(kInventoryKey); });
+    Then("the bag closed", [] { return Shown(InvenWnd::kId, kBag) == nullptr; });
+    LeaveAndCheck();
+
+    const std::string terminal = Terminal();
+    std::istringstream lines(terminal);
+    for (std::string line; std::getline(lines, line);)
+        for (const char* mark : kTraceMarks)
+            EXPECT_EQ(line.find(mark), std::string::npos) << "a trace line on the terminal: " << line;
+}
+
+} // namespace HelpWalkSteps
