@@ -43,6 +43,10 @@ constexpr const char* kWalkOptions = "Options";
 constexpr const char* kWalkGuildName = "Greenleaf";
 constexpr const char* kWalkCoins = SampleData::kMoneyName;
 constexpr const char* kWalkStallSign = "Stall: ";  // before a stall's name over its keeper's
+constexpr const char* kWalkTradeAsked = "You asked for a trade.";
+constexpr const char* kWalkPartyTitle = "'s Party";  // after its leader's name
+// How far from the target window's "Less" the menu's first action may start.
+constexpr long kWalkBesideMenu = 60;
 // How far under its name, in lines of the name, a figure standing a few steps away is clicked.
 constexpr int kWalkBelowName = 5;
 
@@ -98,6 +102,18 @@ protected:
                 digits += c;
         return digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos ? -1 : std::stol(digits);
     }
+    // Whether the menu on the player shows (its whisper is nowhere else).
+    bool MenuShown() const { return Screen().Shows(kWalkWhisper); }
+    // Queues the steps that open the menu on the chosen player by the target window's "More" and
+    // wait for it; nothing when it shows already.
+    void ThenOpenTheMenu()
+    {
+        Then("the menu's button", [this] { return MenuShown() || Screen().Where(kWalkMore) != nullptr; }, [this] {
+            if (!MenuShown())
+                ClickOn(Screen().Where(kWalkMore));
+        });
+        Then("the menu on the second player", [this] { return MenuShown() && Screen().Where(kWalkInvite) != nullptr; });
+    }
     static constexpr std::uint64_t kRetryFrames = 300;
     std::uint64_t m_nClicked = 0;
 
@@ -114,29 +130,47 @@ TEST_F(SecondPlayerWalk, WhisperPartyTradeStallAndGuild)
     });
     ThenCapture("second-player-greeting", [] { return true; });
 
-    // The menu on it: chosen as the target, then "More".
+    // The menu on it: chosen as the target, then "More"; the menu opens beside the target's window
+    // (right of its "Less", which stands for "More" now, level with it), and a click elsewhere (on the greeting in the chat)
+    // closes it.
     ThenClickUnder("the second player chosen", SecondPlayer::kName, kWalkBelowName, [this] { return Screen().Where(kWalkMore) != nullptr; });
-    ThenClick(kWalkMore);
-    Then("the menu on the second player", [this] { return Screen().Where(kWalkInvite) != nullptr && Screen().Shows(kWalkWhisper); });
+    ThenOpenTheMenu();
+    Then("the menu beside the target's window", [this] {
+        const ShownText* less = Screen().Where(kWalkLess);
+        const ShownText* first = NearestTo(kWalkTrade, kWalkWhisper);
+        return less != nullptr && first != nullptr && first->rect.left > less->rect.right &&
+               first->rect.left - less->rect.right < kWalkBesideMenu && std::labs(first->MiddleY() - less->MiddleY()) < kWalkBesideMenu;
+    });
     ThenCapture("second-player-menu", [] { return true; });
+    Then("the greeting in the chat", [this] { return Screen().Shows(kWalkGreeting, Match::kLineStart); },
+         [this] { ClickOn(&Screen().Find(kWalkGreeting, Match::kLineStart).front()); });
+    Then("the menu closed by a click elsewhere", [this] { return !MenuShown() && Screen().Where(kWalkMore) != nullptr; });
 
-    // The party: invited, it joins; the party window and the party's state window show both.
+    // The party: invited, it joins (the menu closes on the choice); the party window, titled after
+    // its leader, and the party's state window show both.
+    ThenOpenTheMenu();
     ThenClick(kWalkInvite);
     Then("the party with the second player", [this] {
         const auto* party = Party();
         return party != nullptr && party->GetState() == 1 && party->IsShown() && party->GetFilledCount() == 2 &&
-               Screen().Find(SecondPlayer::kName).size() >= 3 && Sent(0x05100003);
+               Screen().Find(SecondPlayer::kName).size() >= 3 && Sent(0x05100003) && !MenuShown();
+    });
+    Then("the party window's title", [this] {
+        return Screen().Shows(std::string(kCharacter) + kWalkPartyTitle) && !Screen().Shows("NoName");
     });
     ThenCapture("second-player-party", [] { return true; });
 
     // The trade: asked from the menu, it consents and offers; the player agrees and the trade is
-    // done: the player has its money.
+    // done: the player has its money. The chat tells of the request once.
+    ThenOpenTheMenu();
     Then("the menu's trade", [this] { return NearestTo(kWalkTrade, kWalkWhisper) != nullptr; },
          [this] { ClickOn(NearestTo(kWalkTrade, kWalkWhisper)); });
     Then("the trade window with its offer", [this] {
         const ShownText* money = Screen().Where(std::to_string(SecondPlayer::kOfferedMoney));
-        return Screen().Where(kWalkAgree) != nullptr && Screen().Where(kWalkPartnerReady) != nullptr && money != nullptr;
+        return Screen().Where(kWalkAgree) != nullptr && Screen().Where(kWalkPartnerReady) != nullptr && money != nullptr &&
+               Screen().Shows(kWalkTradeAsked) && !MenuShown();
     });
+    Then("the request told once", [this] { return Screen().Find(kWalkTradeAsked).size() == 1; });
     ThenCapture("second-player-trade", [] { return true; });
     ThenClick(kWalkAgree);
     Then("the trade done", [this] { return Sent(0x050e000c) && Screen().Where(kWalkAgree) == nullptr; });
@@ -162,6 +196,9 @@ TEST_F(SecondPlayerWalk, WhisperPartyTradeStallAndGuild)
     ThenCapture("second-player-stall", [] { return true; });
 
     // The guild: whispered to, it opens the founding window; the founded guild takes it in.
+    ThenClickUnder("the second player chosen again", SecondPlayer::kName, kWalkBelowName,
+                   [this] { return Screen().Where(kWalkMore) != nullptr || MenuShown(); });
+    ThenOpenTheMenu();
     Then("the menu's whisper", [this] { return NearestTo(kWalkWhisper, kWalkInvite) != nullptr; },
          [this] { ClickOn(NearestTo(kWalkWhisper, kWalkInvite)); });
     Then("the whisper typed", [] { return true; }, [this] {
@@ -185,6 +222,7 @@ TEST_F(SecondPlayerWalk, WhisperPartyTradeStallAndGuild)
         return guild != nullptr && guild->HasRight(Framework::GameHandler::IGuild::kInvite) &&
                !Framework::GameHandler::IsWaiting(Framework::GameHandler::E_TYPE::GUILD);
     });
+    ThenOpenTheMenu();
     Then("the menu's guild invitation", [this] { return NearestTo(kWalkGuild, kWalkInvite) != nullptr; },
          [this] { ClickOn(NearestTo(kWalkGuild, kWalkInvite)); });
     Then("the second player in the guild", [] {
@@ -193,8 +231,9 @@ TEST_F(SecondPlayerWalk, WhisperPartyTradeStallAndGuild)
     });
     Then("its thanks in the chat", [this] { return Screen().Shows(std::string("From Rowan:Glad to join ") + kWalkGuildName + "!"); });
     ThenCapture("second-player-guild", [] { return true; });
-    // The windows closed one by one (the menu on the player by its target's button, the others by
+    // The menu once more, closed by its target's button; the other windows closed one by one (by
     // Esc until the system menu opens, which the way out opens again) before the way out.
+    ThenOpenTheMenu();
     ThenClick(kWalkLess);
     Then("the windows closed", [this] {
         const bool menu = Screen().Shows(kWalkOptions);

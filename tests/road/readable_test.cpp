@@ -7,7 +7,9 @@
 // two controls of a window overlap unless one holds the other. On the road the windows shown
 // together keep apart (but for modal boxes and the name plates, speech bubbles and tool tip that
 // float over the game), each window carries its captions, the field labels stand above their
-// fields and the password field shows marks only. In the game each window the heads-up bar, its
+// fields, the password field shows marks only and a button that cannot be clicked writes its
+// caption dimmer than those that can. The menu on another player opens beside the target's window
+// and closes by a choice or a press elsewhere. In the game each window the heads-up bar, its
 // keys and the system menu open is read, keeps apart from the heads-up windows and closes again.
 // A fault names the display size, the step, the window, the control, the text and the numbers.
 
@@ -32,7 +34,10 @@
 #include "module/dollstage/doll.h"
 #include "module/dollstage/doll/panel.h"
 #include "module/dollstage/framedescription.h"
+#include "module/dollstage/message/mousemsg.h"
+#include "module/driverkernel/idriverkernel.h"
 #include "module/driverkernel/table/optiontable.h"
+#include "module/gamehandler/pcdialog.h"
 #include "module/modelcenter/uimodel/uicontrol/uicontrol.h"
 #include "module/modelcenter/uimodel/uimanager.h"
 #include "module/modelcenter/uimodel/uiwindow/uiwindow.h"
@@ -175,6 +180,17 @@ struct Frame {
                 continue;
             if (control.empty() || window.controls[static_cast<std::size_t>(owner.control)].Name() == control)
                 found.push_back(texts[t].text);
+        }
+        return found;
+    }
+    // The colours the window's control of the name drew its texts in.
+    std::set<std::uint32_t> ColoursOf(const LiveWindow& window, std::size_t control) const
+    {
+        std::set<std::uint32_t> found;
+        const auto index = static_cast<int>(&window - windows.data());
+        for (std::size_t t = 0; t < texts.size(); ++t) {
+            if (owners[t].window == index && owners[t].control == static_cast<int>(control) && !IsCaret(texts[t]))
+                found.insert(texts[t].color);
         }
         return found;
     }
@@ -441,6 +457,43 @@ bool IsBackdrop(const Frame& frame, int window, std::size_t control)
     });
 }
 
+// The brightness of a text colour (its red, green and blue summed).
+std::uint32_t Brightness(std::uint32_t colour) { return (colour >> 16 & 0xFF) + (colour >> 8 & 0xFF) + (colour & 0xFF); }
+
+// The buttons of the frame's windows that cannot be clicked but do not look it: a disabled button
+// must write its caption dimmer than every caption an enabled button of its window writes, so that
+// the player sees at once which he may click.
+std::vector<std::string> DisabledLookFaults(const Frame& frame)
+{
+    std::vector<std::string> faults;
+    for (const LiveWindow& window : frame.windows) {
+        std::uint32_t dimmestEnabled = ~0u;
+        std::vector<std::size_t> disabled;
+        for (std::size_t c = 0; c < window.controls.size(); ++c) {
+            const IControl::IComposite* composite = window.controls[c].composite;
+            const IControl* control = composite != nullptr ? composite->GetControl() : nullptr;
+            if (control == nullptr || control->GetType() != IControl::kButton || IsEmpty(window.controls[c].clip))
+                continue;
+            if (!composite->IsEnabled())
+                disabled.push_back(c);
+            else
+                for (std::uint32_t colour : frame.ColoursOf(window, c))
+                    dimmestEnabled = std::min(dimmestEnabled, Brightness(colour));
+        }
+        for (std::size_t c : disabled) {
+            for (std::uint32_t colour : frame.ColoursOf(window, c)) {
+                if (dimmestEnabled != ~0u && Brightness(colour) >= dimmestEnabled) {
+                    std::ostringstream colours;
+                    colours << std::hex << colour;
+                    faults.push_back(window.label + ", " + window.controls[c].Label() + ": disabled, its caption is drawn in " +
+                                     colours.str() + ", no dimmer than the captions of the buttons that can be clicked");
+                }
+            }
+        }
+    }
+    return faults;
+}
+
 // The frame's windows that leave the screen, and their controls that show outside them or overlap
 // one another (unless one holds the other, is its ancestor, is a backdrop drawn before it, or both
 // are parts of one skill node). A
@@ -482,6 +535,8 @@ std::vector<std::string> ReadingFaults(const Frame& frame, const std::function<s
     std::vector<std::string> faults = TextFaults(frame, fontOf);
     const std::vector<std::string> controls = ControlFaults(frame);
     faults.insert(faults.end(), controls.begin(), controls.end());
+    const std::vector<std::string> disabled = DisabledLookFaults(frame);
+    faults.insert(faults.end(), disabled.begin(), disabled.end());
     return faults;
 }
 
@@ -496,6 +551,8 @@ struct WindowWanted {
     std::vector<std::string> amounts = {};
     std::vector<std::string> texts = {};
     std::vector<std::string> absent = {};
+    std::vector<std::string> disabled = {};  // controls that cannot be clicked (and look it)
+    std::vector<std::string> enabled = {};   // controls that can
     std::vector<std::pair<std::string, std::string>> labels = {};  // label text, field
     std::string focus = {};
     bool centred = false;
@@ -614,6 +671,15 @@ std::vector<std::string> WindowWantedFaults(const Frame& frame, const WindowWant
         if (const LiveControl* control = window->Find(name))
             faults.push_back(where + control->Label() + " shows; it should not be there");
     }
+    for (const bool enabled : {false, true}) {
+        for (const std::string& name : enabled ? want.enabled : want.disabled) {
+            const LiveControl* control = window->Find(name);
+            if (control == nullptr || control->composite == nullptr)
+                faults.push_back(where + "control " + name + " is not shown");
+            else if (control->composite->IsEnabled() != enabled)
+                faults.push_back(where + control->Label() + (enabled ? " cannot be clicked; it should" : " can be clicked; it should not yet"));
+        }
+    }
     for (const auto& [caption, field] : want.labels) {
         const LiveControl* input = window->Find(field);
         const LiveControl* label = nullptr;
@@ -720,6 +786,9 @@ constexpr std::int32_t kChat = 6;
 constexpr std::int32_t kMinimap = 28;
 constexpr std::int32_t kToolTip = 11;
 constexpr std::int32_t kTarget = 27;
+// The menu on another player, and how far beside the target's window it may stand.
+constexpr std::int32_t kPlayerMenu = 13;
+constexpr std::int32_t kBesideGap = 16;
 
 // A window of the game that a key, the heads-up bar or the system menu opens: its id, the key
 // that opens and closes it (0: none), the bar's button and the window's button that close it, and
@@ -1217,7 +1286,10 @@ TEST_F(ReadableWindowsTest, TheRoadIntoTheGameReadsAtEveryDisplaySizeOffered)
                                         {"btn_create_char", "New Character"},
                                         {"btn_connect", "Enter World"},
                                         {"btn_delete_char", "Delete"},
-                                        {"btn_logout", "Log Out"}}},
+                                        {"btn_logout", "Log Out"}},
+                           // Until a channel is chosen the way into the world is closed, and looks it.
+                           .disabled = {"btn_connect"},
+                           .enabled = {"btn_create_char", "btn_delete_char", "btn_logout"}},
                           {.id = Common::ChannelSelectWnd::kId, .captions = {{channelButton, channel->strName.c_str()}}, .texts = {"Channel"}}}},
              none, reported);
 
@@ -1262,8 +1334,9 @@ TEST_F(ReadableWindowsTest, TheRoadIntoTheGameReadsAtEveryDisplaySizeOffered)
         ASSERT_TRUE(road->RunUntil([this] { return Selection()->GetChannel() == Installation::kChannel; }));
         // The chosen channel's button, checked now, still reads the channel's name.
         Step(at + "the channel chosen",
-             {.windows = {{.id = Common::ChannelSelectWnd::kId, .captions = {{channelButton, channel->strName.c_str()}}}}}, none,
-             reported);
+             {.windows = {{.id = Common::ChannelSelectWnd::kId, .captions = {{channelButton, channel->strName.c_str()}}},
+                          {.id = Common::CharSelectWnd::kId, .captions = {{"btn_connect", "Enter World"}}, .enabled = {"btn_connect"}}}},
+             none, reported);
         ASSERT_TRUE(Driver::Click(Driver::OpenWindow(Common::CharSelectWnd::kId), "btn_connect"));
         ASSERT_TRUE(road->RunUntil([this] { return dynamic_cast<Cmd::WaitEnter*>(road->Connection().GetCommand()) != nullptr; }))
             << road->SceneName();
@@ -1284,6 +1357,47 @@ TEST_F(ReadableWindowsTest, TheRoadIntoTheGameReadsAtEveryDisplaySizeOffered)
                           // Without a target its window draws no empty frame over the tips.
                           {.id = kTarget, .absent = {"pan_back"}}}},
              floating, reported);
+        // The menu on another player opens beside the target's window, reads, and closes by a
+        // press anywhere else (which goes on to what it pressed) or by a choice; a press on the
+        // menu itself leaves it open.
+        Framework::GameHandler::IPCDialog::IUIHandler* playerMenu = Framework::GameHandler::IPCDialog::IUIHandler::ms_pInstance;
+        ASSERT_NE(playerMenu, nullptr);
+        const auto openMenu = [&] {
+            playerMenu->Show();
+            return road->RunUntil([] { return Shown(kPlayerMenu); }, 20);
+        };
+        const auto press = [&](std::int32_t window, const std::string& control) {
+            const Framework::UI::IUIHandler* handler = Driver::OpenWindow(window);
+            const IWindow* pressed = handler != nullptr ? handler->GetWindow() : nullptr;
+            const IControl::IComposite* composite = pressed != nullptr ? pressed->FindByName(control) : nullptr;
+            ASSERT_NE(composite, nullptr) << control;
+            PostMessageToKernel(new CMouseEventMsg(static_cast<std::uint32_t>(composite->GetId()), 1, MouseRecord{}));
+            road->Pass();
+        };
+        ASSERT_TRUE(openMenu()) << at << "the player menu opens";
+        Step(at + "the player menu",
+             {.windows = {{.id = kPlayerMenu, .captions = {{"btn_trade", "Trade"}, {"btn_party", "Invite"}, {"btn_whisper", "Whisper"}}}}},
+             floating, reported);
+        {
+            const Frame frame = Capture(at + "the player menu's place");
+            const LiveWindow* menu = frame.Window(kPlayerMenu);
+            const LiveWindow* target = frame.Window(kTarget);
+            ASSERT_TRUE(menu != nullptr && target != nullptr);
+            // Right of the target's window, a few pixels apart, its top level with the window's.
+            EXPECT_TRUE(menu->rect.left >= target->rect.right && menu->rect.left - target->rect.right <= kBesideGap &&
+                        std::abs(menu->rect.top - target->rect.top) <= kBesideGap)
+                << at << "the player menu " << Describe(menu->rect) << " is not beside the target's window " << Describe(target->rect);
+        }
+        ASSERT_NO_FATAL_FAILURE(press(kPlayerMenu, "btn_party"));
+        EXPECT_TRUE(playerMenu->IsShown() && Shown(kPlayerMenu)) << at << "a press on the player menu leaves it open";
+        ASSERT_NO_FATAL_FAILURE(press(kToolBar, "btn_inv"));
+        EXPECT_TRUE(road->RunUntil([] { return !Shown(kPlayerMenu); }, 20)) << at << "a press elsewhere closes the player menu";
+        EXPECT_FALSE(playerMenu->IsShown());
+        ASSERT_TRUE(openMenu()) << at << "the player menu opens again";
+        ASSERT_TRUE(Driver::Click(Driver::OpenWindow(kPlayerMenu), "btn_whisper"));
+        EXPECT_TRUE(road->RunUntil([] { return !Shown(kPlayerMenu); }, 20)) << at << "a choice closes the player menu";
+        EXPECT_FALSE(playerMenu->IsShown());
+
         // The heads-up bar and the character window read the character's record through the
         // class and level tables.
         Driver::PressKey('C');

@@ -185,15 +185,20 @@ std::string TargetWindow(Captions& captions)
     return target.Text();
 }
 
-// The actions on another player.
+// The actions on another player, beside the target's window (right of its buttons, level with its
+// top), where the player's eye is when he asks for them: two rows of three, clear of the tips under
+// the target's window and of the minimap at the right.
 std::string PlayerPopUp(Captions& captions)
 {
-    LayoutText popUp(captions, "pcpop", 0, 0, 110, 146);
-    popUp.Back(110, 146);
+    constexpr int kButtonWidth = 60, kButtonHeight = 20, kGap = 3, kMargin = 5;
+    constexpr int kWidth = 2 * kMargin + 3 * kButtonWidth + 2 * kGap, kHeight = 2 * kMargin + 2 * kButtonHeight + kGap;
+    LayoutText popUp(captions, "pcpop", 124, 24, 124 + kWidth, 24 + kHeight, "center top");
+    popUp.Back(kWidth, kHeight);
     const char* const actions[][2] = {{"btn_trade", "Trade"},   {"btn_party", "Invite"}, {"btn_whisper", "Whisper"},
                                       {"btn_friend", "Friend"}, {"btn_follow", "Follow"}, {"btn_inviteguild", "Guild"}};
     for (int i = 0; i < 6; ++i)
-        popUp.Button(actions[i][0], 5, 5 + i * 23, 100, 20, actions[i][1]);
+        popUp.Button(actions[i][0], kMargin + (i % 3) * (kButtonWidth + kGap), kMargin + (i / 3) * (kButtonHeight + kGap), kButtonWidth,
+                     kButtonHeight, actions[i][1]);
     return popUp.Text();
 }
 

@@ -131,8 +131,9 @@ std::string SelectWindow(Captions& captions)
     select.Group("pan_commands", -308, -68, 616, 52, "position center bottom " + LayoutText::Picture("wnd", 0));
     const char* const commands[][2] = {
         {"btn_create_char", "New Character"}, {"btn_delete_char", "Delete"}, {"btn_connect", "Enter World"}, {"btn_logout", "Log Out"}};
+    // "Enter World" waits, greyed, for a channel to be chosen.
     for (int i = 0; i < 4; ++i)
-        select.Button(commands[i][0], 12 + i * 150, 9, 142, 34, commands[i][1]);
+        select.Button(commands[i][0], 12 + i * 150, 9, 142, 34, commands[i][1], i == 2 ? "enable false" : "");
     select.Close();
     return select.Text();
 }

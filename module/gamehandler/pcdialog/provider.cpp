@@ -65,7 +65,8 @@ void RequestTrade::Execute()
 {
     if (ITrade::IUIHandler::ms_pInstance != nullptr)
         ITrade::IUIHandler::ms_pInstance->RequestTrade(m_dwTarget, m_strTarget);
-    Inven::Local::ChatLine(IChat::kSystemLine, Inven::Local::Text(110, 1));
+    // The line that tells of the request comes with the server's answer that passed it on (or the
+    // reason it did not): one line for one request.
 }
 
 void RequestParty::Execute()

@@ -57,7 +57,8 @@ private:
 
 namespace Send {
 
-// Asks the player for a trade (the trade's own request) and says so.
+// Asks the player for a trade (the trade's own request); the trade tells of it when the server
+// answers.
 class RequestTrade final : public IPCDialog::ISend {
 public:
     RequestTrade(std::uint32_t target, std::string name) : m_dwTarget(target), m_strTarget(std::move(name)) {}

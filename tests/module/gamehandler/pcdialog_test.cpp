@@ -86,7 +86,8 @@ TEST_F(PCDialogTest, TradeAndPartyCommandsSendTheirRequests)
     ASSERT_EQ(sent.Count(), 1u);
     EXPECT_EQ(GH::ITrade::IUIHandler::ms_pInstance->GetAskedName(), "Mira");
     EXPECT_EQ(SentOpcode(0), TRADEPACKETS::CQ_Request);
-    EXPECT_THAT(chat.lines, ElementsAre("6|0:110:1"));
+    // The request's line waits for the server's answer (the trade's own), so one request shows one.
+    EXPECT_THAT(chat.lines, IsEmpty());
 
     // No party: the party name is the data's initial one, and the invitation still goes out.
     chat.lines.clear();

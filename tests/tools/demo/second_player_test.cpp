@@ -227,6 +227,18 @@ TEST_F(SecondPlayerTest, WhispersToItAreAnsweredAndOthersAreReportedUndelivered)
     EXPECT_THAT(Opcodes(Ask(Texts(0x05060000, {kPlayer, SecondPlayer::kName, "a guild?"}))), ElementsAre(0x09000004u, 0x05060000u));
 }
 
+// A player who leads no party sends no name of his own (or the client's placeholder): the party it
+// founds is named after him, which its window shows as its title.
+TEST_F(SecondPlayerTest, APartyFoundedWithoutANameIsNamedAfterItsLeader)
+{
+    for (const char* unnamed : {"NoName", ""}) {
+        const std::vector<Network::PacketBuffer> joined = Ask(Texts(0x05100003, {SecondPlayer::kName, kPlayer, unnamed}));
+        ASSERT_THAT(Opcodes(joined), ElementsAre(0x05100007u, 0x0510000bu, 0x0510000bu)) << '"' << unnamed << '"';
+        EXPECT_EQ(TextAt(joined[0], 32, 40), std::string(kPlayer) + "'s Party");
+        Ask(Request(0x05100009, 16));
+    }
+}
+
 TEST_F(SecondPlayerTest, InvitedToAPartyItJoinsAndTheLeaderManagesIt)
 {
     const auto invite = [this](const std::string& name) { return Ask(Texts(0x05100003, {name, kPlayer, "Wanderers"})); };

@@ -22,6 +22,8 @@ constexpr std::uint32_t kRename = 0x05110000, kFreeCount = 0x05110002, kExpel = 
 constexpr std::uint32_t kNotify = 0x05110006, kChat = 0x0511000c;
 // The party's name field (39 characters and the terminator).
 constexpr std::size_t kPartyNameField = 40;
+// The party name a client sends before its party has one.
+constexpr const char* kUnnamed = "NoName";
 // The invitation's refusals: no such player near, already in a party, the party is full, only
 // the leader may invite.
 constexpr std::uint8_t kNoSuchPlayer = 1, kInAParty = 2, kFull = 3, kNotLeader = 4;
@@ -69,10 +71,10 @@ void SecondPlayer::LeaveParty()
 
 void SecondPlayer::PartyInvite(World& world, const Network::PacketBuffer& request)
 {
+    // The two names must be there; the party's name is empty (or the client's placeholder) when the
+    // inviting player leads no party yet.
     std::vector<std::string> texts;
-    const bool read = ReadTexts(request, 3, texts) && std::none_of(texts.begin(), texts.end(), [](const std::string& text) {
-        return text.empty();
-    });
+    const bool read = ReadTexts(request, 3, texts) && !texts[0].empty() && !texts[1].empty();
     std::uint8_t refusal = 0;
     if (!read || texts[0] != kName)
         refusal = PartyWire::kNoSuchPlayer;
@@ -88,12 +90,13 @@ void SecondPlayer::PartyInvite(World& world, const Network::PacketBuffer& reques
                                ": refused (" + std::to_string(refusal) + ")");
         return;
     }
-    // It accepts at once; a player in no party founds one under the invitation's name.
+    // It accepts at once; a player in no party founds one under the invitation's name, or, when the
+    // invitation names none (the client's placeholder of a party never named), after its leader.
     const bool founded = !m_bInParty;
     if (founded) {
         m_bInParty = true;
         m_dwLeader = world.player.id;
-        m_strParty = texts[2];
+        m_strParty = texts[2].empty() || texts[2] == PartyWire::kUnnamed ? world.player.name + "'s Party" : texts[2];
         m_byFree = PartyWire::kPlaces - 1;
     }
     m_bMember = true;

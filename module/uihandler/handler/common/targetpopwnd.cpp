@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "module/controller/message/timemsg.h"
+#include "module/dollstage/message/mousemsg.h"
 #include "module/gamehandler/message.h"
 #include "module/gamehandler/operation/player.h"
 #include "module/gamehandler/pcdialog.h"
@@ -27,6 +28,8 @@ constexpr std::uint32_t kFollowAction = 4;
 ITarget::IUIHandler* TargetUI() { return ITarget::IUIHandler::ms_pInstance; }
 IPCDialog::IUIHandler* PopUp() { return IPCDialog::IUIHandler::ms_pInstance; }
 bool PopUpOpen() { return PopUp() != nullptr && PopUp()->IsShown(); }
+// The mouse event kinds of a button press.
+constexpr std::uint32_t kLeftPress = 1, kRightPress = 3;
 
 } // namespace
 
@@ -136,6 +139,14 @@ PcPopWnd::PcPopWnd() : Base(kId, "UI/Game2/ui_pcpopwnd.txt"), m_Words({{"follow"
 
 bool PcPopWnd::OnMessage(Framework::System::IMessage* message)
 {
+    if (message != nullptr && message->GetType() == CMouseEventMsg::kType) {
+        const auto* mouse = static_cast<const CMouseEventMsg*>(message);
+        const bool press = mouse->m_dwKind == kLeftPress || mouse->m_dwKind == kRightPress;
+        const Framework::UI::IWindow* window = GetWindow();
+        if (press && PopUpOpen() && (window == nullptr || window->FindById(static_cast<std::int32_t>(mouse->GetTarget())) == nullptr))
+            PopUp()->Hide();
+        return false;
+    }
     if (m_Words.Match(message) == nullptr)
         return false;
     if (PopUp() != nullptr)
@@ -150,8 +161,10 @@ bool PcPopWnd::OnEvent(std::int32_t type, const std::string& name, std::int32_t 
     for (std::uint32_t action = 0; action < std::size(kPopUpActions); ++action) {
         if (name != kPopUpActions[action])
             continue;
-        if (PopUp() != nullptr)
+        if (PopUp() != nullptr) {
             PopUp()->Execute(action);
+            PopUp()->Hide();
+        }
         return true;
     }
     return false;

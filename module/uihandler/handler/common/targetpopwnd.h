@@ -50,10 +50,11 @@ public:
     // Builds "UI/Game2/ui_pcpopwnd.txt" and registers the console word "follow" while it lives.
     PcPopWnd();
 
-    // The console word "follow" asks to follow the player (taken). Nothing else.
+    // The console word "follow" asks to follow the player (taken). A mouse press on anything but
+    // this window closes the pop-up and is left to the others. Nothing else is taken.
     bool OnMessage(Framework::System::IMessage* message) override;
-    // Button clicks of the six actions hand 0 to 5 to the player pop-up's logic; taken. Nothing
-    // else.
+    // Button clicks of the six actions hand 0 to 5 to the player pop-up's logic, which then closes
+    // the pop-up; taken. Nothing else.
     bool OnEvent(std::int32_t type, const std::string& name, std::int32_t subtype, std::int32_t parameter) override;
 
 private:

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "module/controller/message/timemsg.h"
+#include "module/dollstage/message/mousemsg.h"
 #include "module/gamehandler/message.h"
 #include "module/gamehandler/pcdialog.h"
 #include "module/gamehandler/target.h"
@@ -229,11 +230,12 @@ TEST_F(TargetWindowsTest, ThePopUpsButtonsActZeroToFiveAndFollowIsAConsoleWordWh
     Framework::System::Support::Console::Command::Provider registry;
     PcPopWnd* wnd = OpenWindow<PcPopWnd>();
     ASSERT_NE(wnd, nullptr);
+    // Each choice acts and closes the pop-up.
     for (const char* button : {"btn_trade", "btn_party", "btn_whisper", "btn_friend", "btn_follow", "btn_inviteguild"})
         EXPECT_TRUE(wnd->OnEvent(IControl::kButton, button, 1, 0)) << button;
     EXPECT_FALSE(wnd->OnEvent(IControl::kButton, "btn_other", 1, 0));
     EXPECT_FALSE(wnd->OnEvent(IControl::kButton, "btn_trade", 0, 0));
-    EXPECT_THAT(calls, ElementsAre("act 0", "act 1", "act 2", "act 3", "act 4", "act 5"));
+    EXPECT_THAT(calls, ElementsAre("act 0", "hide", "act 1", "hide", "act 2", "hide", "act 3", "hide", "act 4", "hide", "act 5", "hide"));
 
     calls.clear();
     EXPECT_TRUE(Registered("follow"));
@@ -242,6 +244,38 @@ TEST_F(TargetWindowsTest, ThePopUpsButtonsActZeroToFiveAndFollowIsAConsoleWordWh
     CConsoleCommandMsg other("lead", {}, "lead");
     EXPECT_FALSE(wnd->OnMessage(&other));
     EXPECT_THAT(calls, ElementsAre("act 4"));
+    Factory().Destroy(PcPopWnd::kId);
+    EXPECT_FALSE(Registered("follow"));
+}
+
+// A press anywhere but on the open pop-up closes it and goes on to what lies under the cursor; a
+// press on the pop-up, the cursor's comings and goings and the releases leave it open.
+TEST_F(TargetWindowsTest, APressElsewhereClosesThePopUpAndIsNotTaken)
+{
+    Framework::System::Support::Console::Command::Provider registry;
+    PcPopWnd* wnd = OpenWindow<PcPopWnd>();
+    ASSERT_NE(wnd, nullptr);
+    ASSERT_NE(wnd->GetWindow(), nullptr);
+    const auto own = static_cast<std::uint32_t>(wnd->GetWindow()->FindByName("btn_party")->GetId());
+    struct Case {
+        std::uint32_t target;
+        std::uint32_t kind;
+        bool closes;
+    };
+    const Case cases[] = {{own, 1, false},       {own, 3, false},  {own + 1000, 7, false}, {own + 1000, 2, false},
+                          {own + 1000, 1, true}, {MouseRecord::kNone, 3, true}};
+    for (const Case& press : cases) {
+        calls.clear();
+        popUp.shown = true;
+        CMouseEventMsg mouse(press.target, press.kind, MouseRecord{});
+        EXPECT_FALSE(wnd->OnMessage(&mouse));
+        EXPECT_EQ(!popUp.shown, press.closes) << press.target << " kind " << press.kind;
+    }
+    calls.clear();
+    popUp.shown = false;
+    CMouseEventMsg closed(own + 1000, 1, MouseRecord{});
+    EXPECT_FALSE(wnd->OnMessage(&closed));
+    EXPECT_THAT(calls, IsEmpty()) << "a closed pop-up is not closed again";
     Factory().Destroy(PcPopWnd::kId);
     EXPECT_FALSE(Registered("follow"));
 }
