@@ -52,7 +52,9 @@ protected:
     {
         const Framework::UI::IControl::IComposite* shown = Shown(Framework::UIHandler::Handler::MainToolBar::Provider::kId, kFirstSlot);
         const auto* slot = shown != nullptr ? dynamic_cast<const Framework::UI::Control::QuickSlotCtrl*>(shown->GetControl()) : nullptr;
-        return slot != nullptr ? slot->GetCoolState() : Framework::UI::Control::QuickSlotCtrl::kIdle;
+        if (slot == nullptr)
+            return Framework::UI::Control::QuickSlotCtrl::kIdle;
+        return slot->GetCoolState();
     }
 };
 

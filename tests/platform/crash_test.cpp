@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "memory_fault.h"
 #include "platform/crash.h"
 #include "platform/filesystem.h"
 #include "platform_fixture.h"
@@ -96,7 +97,7 @@ TEST(CrashTest, AFaultEndsByItsSignalAfterTheFilter)
         void (*fault)();
     };
     const Case cases[] = {
-        {SIGSEGV, [] { *reinterpret_cast<volatile int*>(std::uintptr_t{8}) = 1; }},
+        {SIGSEGV, MemoryFault},
         {SIGABRT, [] { std::abort(); }},
         {SIGTRAP, [] { std::raise(SIGTRAP); }},
         {SIGFPE, [] { std::raise(SIGFPE); }},

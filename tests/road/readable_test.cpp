@@ -486,26 +486,27 @@ std::vector<std::string> ReadingFaults(const Frame& frame, const std::function<s
 // What a step of the road expects of one window: captions of its controls ("" for any text),
 // controls that read as amounts, texts drawn anywhere in it (titles, entries), controls that must
 // not show, labels that stand directly above their fields, the control that holds the focus, and
-// whether it stands in the middle of the screen.
+// whether it stands in the middle of the screen. Every member has its default, so a step names
+// only what it checks.
 struct WindowWanted {
     std::int32_t id = -1;
-    std::vector<std::pair<std::string, std::string>> captions;
-    std::vector<std::string> amounts;
-    std::vector<std::string> texts;
-    std::vector<std::string> absent;
-    std::vector<std::pair<std::string, std::string>> labels;  // label text, field
-    std::string focus;
+    std::vector<std::pair<std::string, std::string>> captions = {};
+    std::vector<std::string> amounts = {};
+    std::vector<std::string> texts = {};
+    std::vector<std::string> absent = {};
+    std::vector<std::pair<std::string, std::string>> labels = {};  // label text, field
+    std::string focus = {};
     bool centred = false;
 };
 
 // What a step of the road expects of the frame: the windows, the controls of one window no other
 // may cover, and the typed password, if any, with its field.
 struct StepWanted {
-    std::vector<WindowWanted> windows;
+    std::vector<WindowWanted> windows = {};
     std::int32_t uncoveredWindow = -1;
-    std::vector<std::string> uncovered;
-    std::string password;
-    std::string passwordField;
+    std::vector<std::string> uncovered = {};
+    std::string password = {};
+    std::string passwordField = {};
 };
 
 // The most a label's bottom may lie above its field's top.

@@ -89,11 +89,9 @@ private:
     const bool& m_draw;
 };
 
-} // namespace
-
 // The main loop's parts: the program's own, but no sound manager, the model center over the parts
 // above and the view center drawing on the passes the flag lets it.
-class Program::LoopParts final : public Framework::Controller::Process::Provider::Parts {
+class LoopParts final : public Framework::Controller::Process::Provider::Parts {
 public:
     explicit LoopParts(const bool& draw) : m_draw(draw) {}
 
@@ -109,6 +107,8 @@ private:
     CenterParts m_Center;
     const bool& m_draw;
 };
+
+} // namespace
 
 Program& Program::Keep()
 {

@@ -15,14 +15,12 @@
 #include <set>
 #include <string>
 
+#include "module/controller/process.h"
 #include "platform/socket.h"
 #include "tools/demo/servers.h"
 
 class CDriverKernel;
 class IDriverKernel;
-namespace Framework::Controller::Process {
-class Provider;
-}
 namespace Model::Connect {
 class Memento;
 }
@@ -92,8 +90,6 @@ public:
     Demo::GameServer& Game() { return *m_pGame; }
 
 private:
-    class LoopParts;
-
     Program();
     void StartServers();
     // Ends every joined connection at both sides, and lets a few passes run for the ends.
@@ -106,7 +102,7 @@ private:
     Platform::MemorySocketBackend* m_pSockets = nullptr;
     std::unique_ptr<Demo::LoginServer> m_pLogin;
     std::unique_ptr<Demo::GameServer> m_pGame;
-    std::unique_ptr<LoopParts> m_pLoopParts;
+    std::unique_ptr<Framework::Controller::Process::Provider::Parts> m_pLoopParts;
     IDriverKernel* m_pSavedKernel = nullptr;  // the installation's, back when the program goes
     std::unique_ptr<CDriverKernel> m_pKernel;
     std::unique_ptr<Framework::Controller::Process::Provider> m_pProcess;

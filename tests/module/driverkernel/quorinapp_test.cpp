@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "kernel_parts.h"
+#include "memory_fault.h"
 #include "module/controller/process.h"
 #include "module/driverkernel/quorinapp.h"
 #include "module/renderer/gamma.h"
@@ -145,21 +146,19 @@ private:
 
 std::string g_crashRoot;
 
-void Fault() { *reinterpret_cast<volatile int*>(std::uintptr_t{8}) = 1; }
-
 class FaultingProcess final : public Framework::Controller::Process::Provider {
 public:
     void Run() override
     {
         new MarkingGamma(g_crashRoot + "gamma.txt");
-        Fault();
+        MemoryFault();
     }
 };
 
 class FaultOnTeardownProcess final : public Framework::Controller::Process::Provider {
 public:
     void Run() override {}
-    ~FaultOnTeardownProcess() override { Fault(); }
+    ~FaultOnTeardownProcess() override { MemoryFault(); }
 };
 
 void RunInstalled(CQuorinApp::ProcessMaker makeProcess)

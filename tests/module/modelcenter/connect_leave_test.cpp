@@ -259,8 +259,9 @@ TEST_F(ConnectLeaveTest, EveryFailureOnTheWayInEndsWhereItsStateSendsIt)
         EXPECT_EQ(memento->m_dwProcedure, c.procedure);
         EXPECT_EQ(memento->m_eConnectKind, c.kind);
         EXPECT_FALSE(memento->GetPacketQueue().IsQueuing());
-        if (!c.loggedIn)  // a new login is taken again
+        if (!c.loggedIn) {  // a new login is taken again
             EXPECT_FALSE(static_cast<State::NotConnected*>(State::NotConnected::ms_pInstance)->IsLoginPending());
+        }
     }
 }
 

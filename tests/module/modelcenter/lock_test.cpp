@@ -3,6 +3,8 @@
 
 #include "connect_fixture.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -48,10 +50,13 @@ protected:
         EXPECT_FALSE(bytes.empty());
         return bytes;
     }
+    // The name packet: the name's first 25 bytes in its 25-byte field, the rest zero; a longer
+    // name fills the field with no terminator.
     static CReceivePacketMsg Name(const char* name)
     {
+        constexpr std::size_t kField = 25;
         Network::PacketBuffer* packet = Network::PacketHeader::Make(Cmd::Opcode::kCharacterName, 43);
-        std::strncpy(reinterpret_cast<char*>(packet->bytes + 18), name, 25);
+        std::memcpy(packet->bytes + 18, name, std::min(std::strlen(name), kField));
         return CReceivePacketMsg(Cmd::Opcode::kCharacterName, packet);
     }
     bool Hand(Cmd::Lock& lock, CReceivePacketMsg&& message) { return lock.OnMessage(&message, *memento); }

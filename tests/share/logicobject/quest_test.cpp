@@ -178,6 +178,27 @@ TEST_F(QuestTest, TextsOfferTheirLinksAndAreFoundByQuestThenText)
     EXPECT_EQ(fresh->GetLinkCount(), 0);
 }
 
+// A record copied in with a link count beyond the six links a text holds offers those six: no
+// link is read from beyond them.
+TEST_F(QuestTest, ATextGivenTooManyLinksOffersTheSixItHolds)
+{
+    Quest::Text::Factory pool;
+    for (const std::uint8_t count : {std::uint8_t{7}, std::uint8_t{255}}) {
+        SCOPED_TRACE(static_cast<int>(count));
+        Quest::IText* text = pool.Create(1, nullptr);
+        text->Init(Quest::TextStock{.wMessage = 3, .byLinkCount = count, .wLink = {4, 5, 6, 7, 8, 9}});
+        EXPECT_EQ(text->GetLinkCount(), 6);
+        EXPECT_EQ(text->Get()->byLinkCount, 6);
+        std::vector<std::uint16_t> links;
+        for (std::uint8_t i = 0; i < text->GetLinkCount(); ++i)
+            links.push_back(text->GetLink(i));
+        EXPECT_EQ(links, (std::vector<std::uint16_t>{4, 5, 6, 7, 8, 9}));
+        for (const std::uint8_t beyond : {std::uint8_t{6}, static_cast<std::uint8_t>(count - 1)})
+            EXPECT_EQ(text->GetLink(beyond), 0) << static_cast<int>(beyond);
+        pool.Release(1, text);
+    }
+}
+
 TEST_F(QuestTest, QuestRowsComeFromTheirPoolAndGoBackWithTheReference)
 {
     Quest::Flyweight::Factory rows;

@@ -341,8 +341,9 @@ TEST_F(SequenceDirectorTest, AnEngagedActorChecksItsTargetOnItsTurn)
             }
         }
         if (!c.master && c.target == Target::kAt && c.activity != ACTIVITY_STOPPED &&
-            c.offset > 8.0f)
+            c.offset > 8.0f) {
             EXPECT_EQ(memento->GetPersuitRange(), c.since == 0 ? c.pursuit - 5 : c.pursuit);
+        }
         IActor::ITree::IContainer::ms_pInstance->GetControlled()->Remove(self);
     }
 }

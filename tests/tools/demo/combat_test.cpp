@@ -129,11 +129,11 @@ protected:
     {
         std::vector<Announced> actions;
         for (const Network::PacketBuffer& packet : sent) {
+            if (Header::GetOpcode(packet) != Packet::Action::kOpcode)
+                continue;
             Announced action;
-            if (Header::GetOpcode(packet) == Packet::Action::kOpcode)
-                EXPECT_TRUE(Packet::Action::Read(packet, Header::GetLength(packet), action.actor, action.record));
-            if (Header::GetOpcode(packet) == Packet::Action::kOpcode)
-                actions.push_back(action);
+            EXPECT_TRUE(Packet::Action::Read(packet, Header::GetLength(packet), action.actor, action.record));
+            actions.push_back(action);
         }
         return actions;
     }

@@ -27,6 +27,7 @@ public:
 
     // The node's text is the text table's entry of type 1 with the code quest index × 65536 + this.
     virtual std::uint16_t GetMessage() const = 0;
+    // At most six: a record copied in with Init keeps no more links than that.
     virtual std::uint8_t GetLinkCount() const = 0;
     // The link of the number (a text index of the same quest); 0 for a number not below the count.
     virtual std::uint16_t GetLink(std::uint8_t number) const = 0;

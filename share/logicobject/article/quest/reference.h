@@ -1,6 +1,7 @@
 #pragma once
 // The quest table and the quest texts, and the pools of their rows.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "share/logicobject/article/quest/iflyweight.h"
@@ -15,12 +16,19 @@ namespace Text {
 class Provider final : public IText {
 public:
     const TextStock* Get() const override { return &m_Stock; }
-    void Init(const TextStock& stock) override { m_Stock = stock; }
+    // Copies the record in, its link count cut to the links a text holds.
+    void Init(const TextStock& stock) override
+    {
+        m_Stock = stock;
+        m_Stock.byLinkCount = std::min(stock.byLinkCount, TextStock::kLinks);
+    }
     std::uint16_t GetMessage() const override { return m_Stock.wMessage; }
     std::uint8_t GetLinkCount() const override { return m_Stock.byLinkCount; }
+    // The number is checked against the links a text holds as well as against the count, so no
+    // read leaves them.
     std::uint16_t GetLink(std::uint8_t number) const override
     {
-        return number < m_Stock.byLinkCount ? m_Stock.wLink[number] : 0;
+        return number < std::min(m_Stock.byLinkCount, TextStock::kLinks) ? m_Stock.wLink[number] : 0;
     }
     void SetMessage(std::uint16_t code) override { m_Stock.wMessage = code; }
     void AddLink(std::uint16_t text) override
