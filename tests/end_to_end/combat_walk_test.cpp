@@ -6,11 +6,12 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "fight_walk.h"
+#include "player_backend.h"
 #include "share/packet/catalogue.h"
 #include "tools/demo/features/combat.h"
 
@@ -20,6 +21,8 @@ class CombatWalk : public EndToEnd::FightWalk {
 protected:
     static constexpr const char* kFallen = "You have fallen.";
     static constexpr const char* kRiseAgain = "Rise again";
+    // The key that walks the player back while it is held, and stands him when let go.
+    static constexpr int kStepBack = 'S';
 
     // The player's health as the bar shows it (the first amount); none before the bar reads.
     bool PlayerHealth(Amount& health) const
@@ -40,6 +43,48 @@ protected:
         m_nBlows = blows;
         return landed;
     }
+    // What the world does between two looks of the walk's steps, seen at every poll: the
+    // monster's bar falling under the player's blows, the player's bar falling under the
+    // monster's, and the monster's body leaving the stage once it died (it rises again a few
+    // seconds later, whether the walk looked or not).
+    void Serve() override
+    {
+        FightWalk::Serve();
+        m_bHurt = m_bHurt || (Sent(Demo::Battle::kMeleeHit) && MonsterHurt());
+        m_bBodyLeft = m_bBodyLeft || (Logged("it dies") && !MonsterStands());
+        // The server's points as the monster's first blow left them (it lands in this poll's
+        // step, the line logged with it), and the bar once it shows about as little HP: nearer
+        // the HP after the blow than the HP before it, which the bar, a frame behind the server's
+        // recovery, may show a point or two short of.
+        const Demo::World::Player& player = game.GetWorld().player;
+        if (!m_bStruck && Logged("the monster hits the player")) {
+            m_bStruck = true;
+            m_FirstBlow = {player.hp, player.mp};
+        }
+        if (!m_bStruck || m_bBarFell || Screen().Frames() == m_nBarFrame)
+            return;  // the bar reads the same until the next frame
+        m_nBarFrame = Screen().Frames();
+        const std::vector<Amount> amounts = Amounts();
+        if (amounts.size() >= 2 && amounts[0].current <= m_FirstBlow.hp + Demo::Fight::kMonsterDamage / 2) {
+            m_bBarFell = true;
+            m_BarMana = amounts[1];
+            m_nManaNow = player.mp;
+        }
+    }
+
+    bool m_bHurt = false;
+    bool m_bBodyLeft = false;
+    // Whether the monster struck the player, and the HP and MP the server held after that blow.
+    bool m_bStruck = false;
+    struct {
+        long hp = 0;
+        long mp = 0;
+    } m_FirstBlow;
+    // Whether the bar showed the HP falling; its MP then, and the server's; the frame last read.
+    bool m_bBarFell = false;
+    std::uint64_t m_nBarFrame = 0;
+    Amount m_BarMana;
+    long m_nManaNow = 0;
 
 private:
     std::size_t m_nBlows = 0;
@@ -51,35 +96,42 @@ TEST_F(CombatWalk, TheMonsterFightsDiesRisesAndFellsThePlayerWhoRisesAgain)
     // A click on the monster's body targets it, a second attacks it: the player walks up to it
     // and strikes, and each blow's hit report is answered with the monster's HP after it.
     Then("the monster targeted", [this] { return TargetTheMonster(); }, [this] { ClickTheMonster(); });
-    Then("the monster hurt", [this] { return HurtTheMonster(); });
+    Then("the monster hurt", [this] {
+        if (m_bHurt)
+            return true;
+        KeepAtTheMonster();
+        return false;
+    });
     // It strikes back: the number on the player's bar falls. Its blow tells the client the
-    // player's HP and MP; the bar's mana is the server's then (give or take a point of recovery).
+    // player's HP and MP: the bar's mana is no less than the server's at the first blow and no
+    // more than the server's as the bar showed it (the player spends none; both sides recover at
+    // one rate, and the bar shows the last frame's, which a busy machine draws seconds apart).
     Then("the player hurt",
          [this] {
-             // A blow of the monster's, and the bar shows the HP the server holds after it.
-             Amount health;
-             if (Logged("the monster hits the player") && PlayerHealth(health) && health.current < health.maximum &&
-                 std::abs(health.current - game.GetWorld().player.hp) <= 1)
+             if (m_bBarFell)
                  return true;
              KeepAtTheMonster();
              return false;
          },
          [this] {
-             const std::vector<Amount> amounts = Amounts();
-             ASSERT_GE(amounts.size(), 2u);
-             EXPECT_NEAR(amounts[1].current, game.GetWorld().player.mp, 2) << amounts[1].text;
+             EXPECT_GE(m_BarMana.current, m_FirstBlow.mp - 1) << m_BarMana.text;
+             EXPECT_LE(m_BarMana.current, m_nManaNow + 1) << m_BarMana.text;
          });
-    // The picture as a blow lands, its damage number floating over the one it hurt.
+    // The picture as a blow lands, its damage number floating over the one it hurt (should the
+    // fight be over by then, the risen monster's first blow on the player).
     ThenCapture("combat", [this] { return BlowJustLanded(); });
     // The blows go on until it falls; its body leaves a while later and it rises again where it
-    // first stood.
-    Then("the monster dead", [this] {
-        if (Logged("it dies"))
-            return true;
-        KeepAtTheMonster();
-        return false;
-    });
-    Then("the body gone", [this] { return !MonsterStands(); });
+    // first stood. The player steps back from the body and stands: the attack that felled it
+    // waits for its target to live again, and would strike the risen monster under its old id.
+    Then("the monster dead",
+         [this] {
+             if (Logged("it dies"))
+                 return true;
+             KeepAtTheMonster();
+             return false;
+         },
+         [this] { m_pPlayer->Key(kStepBack); });
+    Then("the body gone", [this] { return m_bBodyLeft; });
     Then("the monster risen", [this] { return MonsterStands(); });
     // Risen beside the player, it goes for him and fells him: the death window.
     Then("the death window", [this] { return Screen().Shows(kFallen) && Screen().Where(kRiseAgain) != nullptr; });

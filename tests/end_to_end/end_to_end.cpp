@@ -301,16 +301,37 @@ void PlayerTest::Capture()
     m_nCaptureFrame = Screen().Frames();
 }
 
-void PlayerTest::ThenCapture(const std::string& as, std::function<bool()> ready)
+void PlayerTest::ThenCapture(const std::string& as, std::function<bool()> ready, std::function<bool()> shown)
 {
-    Then("the picture \"" + as + "\"", std::move(ready), [this, as] {
+    auto taken = std::make_shared<bool>(false);
+    const auto gone = [shown] { return shown && !shown(); };
+    Then("the picture \"" + as + "\"", [ready = std::move(ready), gone] { return gone() || ready(); }, [this, as, taken, gone] {
+        *taken = !gone();
+        if (!*taken)
+            return;
         captures.push_back(as);
         Capture();
     });
-    Then("the picture \"" + as + "\" showing", [this] {
-        const std::vector<std::string> shots = Screenshots(m_strScreenshots);
-        if (shots.size() == captures.size() && IsPicture(CountColours(shots.back())))
+    // The screenshot last read and whether it is a picture: each is read once (the step is asked
+    // at every poll, several a frame while the program works through its messages).
+    auto read = std::make_shared<std::pair<std::string, bool>>();
+    Then("the picture \"" + as + "\" showing", [this, taken, gone, read] {
+        if (!*taken)
             return true;
+        const std::vector<std::string> shots = Screenshots(m_strScreenshots);
+        if (shots.size() == captures.size() && read->first != shots.back())
+            *read = {shots.back(), IsPicture(CountColours(shots.back()))};
+        if (shots.size() == captures.size() && read->second)
+            return true;
+        // Given up once the screenshot asked for has been written (it is written as the frame is
+        // presented), so that none comes after.
+        const bool written = shots.size() == captures.size() || Screen().Frames() - m_nCaptureFrame >= kRetakeFrames;
+        if (gone() && written) {
+            if (shots.size() == captures.size())
+                std::filesystem::remove(shots.back());
+            captures.pop_back();
+            return true;
+        }
         if (Screen().Frames() - m_nCaptureFrame >= kRetakeFrames) {
             if (shots.size() == captures.size())
                 std::filesystem::remove(shots.back());

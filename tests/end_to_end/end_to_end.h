@@ -123,8 +123,10 @@ protected:
                    std::function<bool()> ready = {});
     // Queues the steps that take a screenshot through the console's "rc_capture" once ready holds
     // and take it again, a few frames later each time, until it is a picture (a scene that is still
-    // fading in shows black); what it shows goes to captures.
-    void ThenCapture(const std::string& as, std::function<bool()> ready);
+    // fading in shows black); what it shows goes to captures. With `shown`, the screenshot is of a
+    // screen that the program may take away by itself: none is taken, or the one taken is given
+    // up, when shown no longer holds before it is a picture.
+    void ThenCapture(const std::string& as, std::function<bool()> ready, std::function<bool()> shown = {});
     // Whether the connection model stands in the scene of the name.
     static bool InScene(const std::string& name);
     // Keeps the console's lines for CapturedLines (the console goes with the program: a step before

@@ -1,30 +1,21 @@
 #include "fight_walk.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include <gtest/gtest.h>
 
 #include "module/dollstage/doll.h"
 #include "module/gamehandler/target.h"
 #include "player_backend.h"
-#include "tools/demo/features/combat.h"
 #include "tools/demo/features/second_player.h"
 
 namespace EndToEnd {
 
 namespace {
 
-// How far below its name plate the monster's body stands on the screen, in the plate's heights.
-constexpr int kBodyBelowPlate = 5;
-// The target window stands at the top of the screen; a name below this line is a name plate.
-constexpr int kBelowTheTargetWindow = 100;
-// How many polls a click on the monster is given to target it before the next.
-constexpr int kPollsAClick = 120;
-// The others who stand about the monster: the NPC and the second player. A click on the monster
-// waits while one of their plates stands this near its plate or the body below it, in pixels.
-constexpr const char* kOthers[] = {"Old Brannock", Demo::SecondPlayer::kName};
-constexpr int kOthersApart = 90;
+// How many frames a click on the monster is given to take (the target window to name it, the
+// player to walk or strike) before the next, while the player stands idle.
+constexpr std::uint64_t kFramesAClick = 10;
 // The NPC dialog's close, for a click that met the NPC.
 constexpr const char* kFarewell = "Farewell";
 // The requests' log lines of the moves, the fight and the skills begin so.
@@ -48,20 +39,11 @@ void FightWalk::ClickTheMonster()
     m_pPlayer->Click(plate->MiddleX(), BodyY(*plate));
 }
 
-int FightWalk::BodyY(const ShownText& plate) { return plate.rect.bottom + kBodyBelowPlate * plate.height; }
-
 bool FightWalk::MonsterClear() const
 {
+    // The others who stand about the monster: the NPC and the second player.
     const ShownText* plate = Plate();
-    if (plate == nullptr)
-        return false;
-    for (const ShownText& line : Screen().Lines()) {
-        const bool other = std::any_of(std::begin(kOthers), std::end(kOthers), [&line](const char* name) { return line.text == name; });
-        if (other && line.rect.top > kBelowTheTargetWindow && std::abs(line.MiddleX() - plate->MiddleX()) < kOthersApart &&
-            line.rect.top > plate->rect.top - kOthersApart && line.rect.top < BodyY(*plate) + kOthersApart)
-            return false;
-    }
-    return true;
+    return plate != nullptr && ClearOf(*plate, {kNpcName, Demo::SecondPlayer::kName});
 }
 
 bool FightWalk::ClickTheClearMonster()
@@ -84,18 +66,8 @@ bool FightWalk::TargetTheMonster()
     if (MonsterTargeted())
         return true;
     // A second click on the targeted monster would attack it: none once the target is taken.
-    const bool taken = Framework::GameHandler::LocalTargetId() == game.monsterId;
-    if (m_nWaited % kPollsAClick == 0 && !taken && !ClickTheClearMonster())
-        return false;  // asked again at the next poll
-    ++m_nWaited;
-    return false;
-}
-
-bool FightWalk::HurtTheMonster()
-{
-    if (Sent(Demo::Battle::kMeleeHit) && TargetHealth() < 1.0f)
-        return true;
-    KeepAtTheMonster();
+    if (Framework::GameHandler::LocalTargetId() != game.monsterId)
+        ClickWhenIdle();
     return false;
 }
 
@@ -103,9 +75,17 @@ void FightWalk::KeepAtTheMonster()
 {
     // The click attacks the targeted monster, or takes it back as the target when a click that
     // met another body (the second player's, as the monster strolled past) took that one.
-    if (m_nWaited % kPollsAClick == 0 && !ClickTheClearMonster())
-        return;  // asked again at the next poll
-    ++m_nWaited;
+    ClickWhenIdle();
+}
+
+bool FightWalk::ClickWhenIdle()
+{
+    const std::uint64_t frame = Screen().Frames();
+    if ((m_bClicked && frame - m_nClickFrame < kFramesAClick) || !PlayerStands() || !ClickTheClearMonster())
+        return false;
+    m_bClicked = true;
+    m_nClickFrame = frame;
+    return true;
 }
 
 float FightWalk::TargetHealth()
@@ -113,6 +93,8 @@ float FightWalk::TargetHealth()
     const auto* target = Framework::GameHandler::ITarget::IUIHandler::ms_pInstance;
     return target != nullptr && target->GetTargetId() != 0 ? target->GetHitPointRatio() : 1.0f;
 }
+
+bool FightWalk::MonsterHurt() const { return Framework::GameHandler::LocalTargetId() == game.monsterId && TargetHealth() < 1.0f; }
 
 bool FightWalk::MonsterStands() const
 {

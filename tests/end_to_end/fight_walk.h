@@ -13,8 +13,6 @@ namespace EndToEnd {
 
 class FightWalk : public WorldWalk {
 protected:
-    static constexpr const char* kMonsterName = "Bramble Hog";
-
     // The monster's name plate over its body (not the target window's name); null when none shows.
     const ShownText* Plate() const;
     // Clicks the monster's body, below its plate (which shows).
@@ -27,18 +25,18 @@ protected:
     bool ClickTheClearMonster();
     // Whether the target window names the monster: its name shows there and on its plate.
     bool MonsterTargeted() const;
-    // A step's wait that clicks the monster's body now and then, when it stands clear (it may be
-    // walking), until it is targeted.
+    // A step's wait that clicks the monster's body whenever the player stands idle and it stands
+    // clear (it may be walking), until it is targeted.
     bool TargetTheMonster();
-    // A step's wait until the player's blows have hurt the monster: it clicks the monster now and
-    // then (a click that met the ground or another body while it strolled leaves the player
-    // standing or targets that body), which targets it again or attacks it.
-    bool HurtTheMonster();
-    // A step's poll while the fight goes on: it clicks the monster now and then as
-    // HurtTheMonster does, so that a stray click that left the player standing is mended.
+    // A step's poll while the fight goes on: whenever the player stands idle, it clicks the
+    // monster, which targets it again or attacks it. A click that met the ground or another body
+    // while the monster strolled, or a blow the client broke off, leaves the player standing; a
+    // person clicks again, and so does the walk, at once rather than after a while.
     void KeepAtTheMonster();
     // The part of its HP the target window's bar shows; 1 without a target.
     static float TargetHealth();
+    // Whether the target window shows the monster with less than its whole HP.
+    bool MonsterHurt() const;
     // Whether the monster's doll stands on the stage.
     bool MonsterStands() const;
     // Whether a line of the servers' log holds the text.
@@ -47,10 +45,12 @@ protected:
     void ExpectAnswered() const;
 
 private:
-    // Where the body below a plate is clicked, on the screen's rows.
-    static int BodyY(const ShownText& plate);
+    // Clicks the clear monster (see ClickTheClearMonster) when the player stands idle and the
+    // last click has had its frames to take; whether it clicked.
+    bool ClickWhenIdle();
 
-    int m_nWaited = 0;
+    std::uint64_t m_nClickFrame = 0;  // the frame of the last click on the monster
+    bool m_bClicked = false;          // whether there was one
 };
 
 } // namespace EndToEnd

@@ -3,6 +3,7 @@
 // and upgrade.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -28,7 +29,6 @@ using Framework::UIHandler::Handler::Common::StorageWnd;
 using Framework::UIHandler::Handler::Common::UpgradeWnd;
 using Match = EndToEnd::ScreenText::Match;
 
-constexpr const char* kNpcName = "Old Brannock";
 constexpr const char* kGreeting = "Welcome to Greenfold, wayfarer.";  // the greeting's first words
 constexpr const char* kQuestTitle = "Hogs in the fields";
 constexpr const char* kAccept = "I will.";
@@ -47,8 +47,8 @@ constexpr const char* kCoinsLabel = "Coins";
 constexpr const char* kBag = "slotbag";
 constexpr const char* kStored = "slotitem";
 constexpr int kCellSize = 32;
-// The NPC's body lies this many name-plate heights below its plate.
-constexpr int kNpcBodyBelowPlate = 5;
+// How many frames a click on the NPC is given to bring its menu before the next.
+constexpr std::uint64_t kTalkFrames = 60;
 // The screen the walks play on.
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
@@ -58,16 +58,27 @@ constexpr const char* kGoods = "slotitemlist";
 
 class NpcWalk : public EndToEnd::WorldWalk {
 protected:
-    // Queues the click on the NPC's body that talks to it, and the wait for its menu.
+    // Queues the click on the NPC's body that talks to it, and the wait for its menu. The click
+    // waits while the monster, who strolls past the NPC, stands near its body (a click that met
+    // the monster would take it as the target, and bring no menu); when no menu has come a while
+    // after a click, the player standing again, the player clicks again.
     void ThenTalk(const std::string& why)
     {
         Then("the NPC's name plate (" + why + ")",
              [this] { return NamePlate().has_value() && !Screen().Shows(kGreeting, Match::kLineStart); },
-             [this] {
-                 const ShownText plate = *NamePlate();
-                 m_pPlayer->Click(plate.MiddleX(), plate.rect.bottom + kNpcBodyBelowPlate * plate.height);
-             });
-        Then("its menu (" + why + ")", [this] { return Screen().Shows(kGreeting, Match::kLineStart) && Screen().Where(kTrade) != nullptr; });
+             [this] { m_bTalked = false; });
+        Then("its menu (" + why + ")", [this] {
+            if (Screen().Shows(kGreeting, Match::kLineStart) && Screen().Where(kTrade) != nullptr)
+                return true;
+            const std::optional<ShownText> plate = NamePlate();
+            const bool again = !m_bTalked || (PlayerStands() && Screen().Frames() - m_nTalkFrame >= kTalkFrames);
+            if (plate.has_value() && again && !m_pPlayer->Busy() && ClearOf(*plate, {kMonsterName})) {
+                m_bTalked = true;
+                m_nTalkFrame = Screen().Frames();
+                m_pPlayer->Click(plate->MiddleX(), BodyY(*plate));
+            }
+            return false;
+        });
     }
     // The name plate over the NPC: the lowest line that reads its name (the target window, once
     // the NPC is targeted, shows the name too, at the top of the screen).
@@ -135,6 +146,9 @@ protected:
         }
         return false;
     }
+
+    bool m_bTalked = false;           // whether the player clicked the NPC since its last menu
+    std::uint64_t m_nTalkFrame = 0;   // the frame of that click
 };
 
 TEST_F(NpcWalk, TheNpcGivesItsQuestTradesAndTeleports)

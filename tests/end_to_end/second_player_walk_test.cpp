@@ -3,7 +3,6 @@
 
 #include <gmock/gmock.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -14,6 +13,7 @@
 #include "module/dollstage/doll.h"
 #include "module/gamehandler/guild.h"
 #include "module/gamehandler/party.h"
+#include "module/gamehandler/wait.h"
 #include "platform/input.h"
 #include "screen_text.h"
 #include "tools/demo/features/second_player.h"
@@ -175,8 +175,14 @@ TEST_F(SecondPlayerWalk, WhisperPartyTradeStallAndGuild)
     Then("the guild founded", [this] {
         const auto* guild = Framework::GameHandler::IGuild::IUIHandler::ms_pInstance;
         return guild != nullptr && guild->IsJoined() && Screen().Where(kWalkFound) == nullptr && Sent(0x11030004);
-    }, [this] { Mark(); });
-    Then("a moment", [this] { return MarkedFor(std::chrono::milliseconds(500)); });
+    });
+    // The invitation goes out once the player's own member record, with his grade's rights, has
+    // come and no guild request waits for its answer.
+    Then("the right to invite", [] {
+        const auto* guild = Framework::GameHandler::IGuild::IUIHandler::ms_pInstance;
+        return guild != nullptr && guild->HasRight(Framework::GameHandler::IGuild::kInvite) &&
+               !Framework::GameHandler::IsWaiting(Framework::GameHandler::E_TYPE::GUILD);
+    });
     Then("the menu's guild invitation", [this] { return NearestTo(kWalkGuild, kWalkInvite) != nullptr; },
          [this] { ClickOn(NearestTo(kWalkGuild, kWalkInvite)); });
     Then("the second player in the guild", [] {

@@ -56,6 +56,21 @@ protected:
             return Framework::UI::Control::QuickSlotCtrl::kIdle;
         return slot->GetCoolState();
     }
+    // The slot's cool time after the cast runs for a few seconds of the program's time: seen at
+    // every poll, so that a busy machine's slow steps do not miss it. The skill angers the monster,
+    // which then goes for the player; the walk plays the skill, not that fight, so the server keeps
+    // the player whole, and the monster cannot fell him however long a busy machine takes to look
+    // at the slot and leave.
+    void Serve() override
+    {
+        Demo::World::Player& player = game.GetWorld().player;
+        if (player.maxHp > 0)
+            player.hp = player.maxHp;
+        FightWalk::Serve();
+        m_bCooling = m_bCooling || (Sent(SKILLPACKETS::CQ_Use) && SlotCoolState() == Framework::UI::Control::QuickSlotCtrl::kCooling);
+    }
+
+    bool m_bCooling = false;
 };
 
 TEST_F(SkillsWalk, TheSkillGrowsGoesOnAQuickSlotStrikesTheMonsterAndCoolsDown)
@@ -83,7 +98,7 @@ TEST_F(SkillsWalk, TheSkillGrowsGoesOnAQuickSlotStrikesTheMonsterAndCoolsDown)
     // It strikes the monster (its bar falls) and the slot shows the cool time running.
     Then("the skill on the monster",
          [this] { return Logged("fire of skill " + std::to_string(kSkill) + " level 2 on the monster") && TargetHealth() < 1.0f; });
-    Then("the cool time", [] { return SlotCoolState() == Framework::UI::Control::QuickSlotCtrl::kCooling; });
+    Then("the cool time", [this] { return m_bCooling; });
     ThenCapture("world-skills", [] { return true; });
     // The cool time over, the slot is ready again.
     Then("the cool time over", [] { return SlotCoolState() != Framework::UI::Control::QuickSlotCtrl::kCooling; });

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "end_to_end.h"
-#include "world_walk.h"
+#include "fight_walk.h"
 #include "module/dollstage/doll.h"
 #include "module/modelcenter/connect/memento.h"
 #include "module/modelcenter/scene/scenes.h"
@@ -45,10 +45,7 @@ constexpr const char* kPassword = "e2e-s3cret";
 constexpr const char* kName = "Pathfinder";
 constexpr const char* kChatLine = "Fair winds over Greenfold";
 // The captions the player reads on the road, window by window.
-constexpr const char* kSkipLogo = "Press Esc to skip";
-constexpr const char* kPlay = "Play";
 constexpr const char* kMapEditor = "Map Editor";
-constexpr const char* kChooseServer = "Choose a server";
 constexpr const char* kGroupName = "Homestead";
 constexpr const char* kAccountLabel = "Account";
 constexpr const char* kPasswordLabel = "Password";
@@ -83,12 +80,10 @@ constexpr const char* kClassName = "Mystic";
 // How long, in the program's game time, the character screens and the game scene take to fade in.
 constexpr std::chrono::milliseconds kFadeIn{1000};
 constexpr std::chrono::milliseconds kGameFadeIn{1500};
-// The monster the server lets in ahead of the character, and how far below its name plate its
-// body stands on the screen as the game starts, in the plate's heights.
-constexpr const char* kMonsterName = "Bramble Hog";
-constexpr int kBodyBelowPlate = 5;
-// A point of the ground ahead of the character, clear of the game scene's windows.
-constexpr int kGround[2] = {560, 300};
+// A point of open ground to the right of the character and a little nearer the camera, clear of
+// the game scene's windows, of the second player and of where the monster ahead strolls (a click
+// on the monster's body while it is targeted would attack it).
+constexpr int kGround[2] = {780, 520};
 // The inventory and character window keys.
 constexpr int kInventoryKey = 'I';
 constexpr int kCharacterKey = 'C';
@@ -96,7 +91,7 @@ constexpr int kCharacterKey = 'C';
 constexpr std::uint32_t kAction = ACTIONPACKETS::Action;
 constexpr std::uint32_t kChat = ACTIONPACKETS::NearChat;
 
-class WalkTest : public EndToEnd::WorldWalk {
+class WalkTest : public EndToEnd::FightWalk {
 protected:
     // A living character's amount: some of it, at most its maximum.
     static void ExpectLiving(const Amount& amount)
@@ -109,15 +104,15 @@ protected:
 TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
 {
     // The program starts on the start menu with the logo above it; a picture once they have faded
-    // in, then "Play", which ends the logo as Escape does.
-    Then("the start menu under the logo",
-         [this] { return Screen().Shows(kSkipLogo) && Screen().Where(kPlay) != nullptr && Screen().Shows(kMapEditor); },
-         [this] { Mark(); });
-    ThenCapture("menu", [this] { return MarkedFor(kFadeIn); });
-    ThenClick(kPlay);
+    // in, then "Play", which ends the logo as Escape does. On a busy machine the logo may have led
+    // on to the login window by itself before the player looks (see ThenPlay): no picture then.
+    Then("the start menu under the logo, or the login after it",
+         [this] { return (UnderTheLogo() && Screen().Shows(kMapEditor)) || ServerGroupsShown(); }, [this] { Mark(); });
+    ThenCapture("menu", [this] { return MarkedFor(kFadeIn); }, [this] { return UnderTheLogo(); });
+    ThenPlay();
     // The login window opens on the server groups; the player picks the group. The account field
     // has the focus: the account, Tab, the password; a picture, then "Log In".
-    ThenClick(kGroupName, Match::kLine, [this] { return Screen().Shows(kChooseServer); });
+    ThenClick(kGroupName, Match::kLine, [this] { return ServerGroupsShown(); });
     Then("the account panel",
          [this] { return Screen().Shows(kAccountLabel) && Screen().Shows(kPasswordLabel) && Screen().Where(kLogIn) != nullptr; },
          [this] {
@@ -178,14 +173,9 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
     });
     ThenCapture("game", [this] { return MarkedFor(kGameFadeIn); });
     // A click on the monster's body, below its name plate (not on the top of its box), targets
-    // it: the target window shows its name beside the plate.
-    Then("the monster's name plate", [this] { return Screen().Where(kMonsterName) != nullptr; },
-         [this] {
-             const EndToEnd::ShownText* plate = Screen().Where(kMonsterName);
-             m_pPlayer->Click(plate->MiddleX(), plate->rect.bottom + kBodyBelowPlate * plate->height);
-         });
-    Then("the monster targeted", [this] { return Screen().Find(kMonsterName).size() == 2; },
-         [this] { m_pPlayer->Click(kGround[0], kGround[1]); });
+    // it: the target window shows its name beside the plate. A click that missed it as it
+    // strolled walks the character to the ground there, and the player clicks again.
+    Then("the monster targeted", [this] { return TargetTheMonster(); }, [this] { m_pPlayer->Click(kGround[0], kGround[1]); });
     // A click on the ground ahead walks the character there: the client sends the move. Enter
     // opens the chat's input line, the line typed and Enter send it; the server sends it back and
     // the chat window shows it under the character's name.

@@ -6,12 +6,14 @@
 #include <regex>
 
 #include "module/dollstage/doll.h"
+#include "module/modelcenter/model2/actor/iactor.h"
 #include "module/modelcenter/scene/scenes.h"
 #include "module/system/util/util.h"
 #include "platform/input.h"
 #include "platform/socket_backend.h"
 #include "player_backend.h"
 #include "road_driver.h"
+#include "share/packet/actionrecord.h"
 #include "sampledata.h"
 #include "tools/demo/root.h"
 
@@ -25,6 +27,7 @@ using Match = ScreenText::Match;
 
 constexpr const char* kAccount = "wanderer";
 constexpr const char* kPassword = "w0rld-walk";
+constexpr const char* kSkipLogo = "Press Esc to skip";
 constexpr const char* kPlay = "Play";
 constexpr const char* kGroupName = "Homestead";
 constexpr const char* kChooseServer = "Choose a server";
@@ -43,6 +46,12 @@ constexpr const char* kExitYes = "Now";
 constexpr std::chrono::milliseconds kGameFadeIn{1500};
 
 constexpr const char* kCloseBox = "X";  // a window's close button
+// How far below its name plate a figure's body stands on the screen, in the plate's heights.
+constexpr int kBodyBelowPlate = 5;
+// A click on a body waits while another's plate stands this near its plate or the body, in pixels.
+constexpr int kOthersApart = 90;
+// The frames a mark's time spans at least.
+constexpr std::uint64_t kMarkFrames = 3;
 
 } // namespace
 
@@ -77,6 +86,26 @@ const ShownText* WorldWalk::Beside(const std::string& label) const
             nearest = &line;
     }
     return nearest;
+}
+
+int WorldWalk::BodyY(const ShownText& plate) { return plate.rect.bottom + kBodyBelowPlate * plate.height; }
+
+bool WorldWalk::ClearOf(const ShownText& plate, std::initializer_list<const char*> others) const
+{
+    for (const ShownText& line : Screen().Lines()) {
+        const bool other = std::any_of(others.begin(), others.end(), [&line](const char* name) { return line.text == name; });
+        if (other && line.rect.top > kBelowTheTargetWindow && std::abs(line.MiddleX() - plate.MiddleX()) < kOthersApart &&
+            line.rect.top > plate.rect.top - kOthersApart && line.rect.top < BodyY(plate) + kOthersApart)
+            return false;
+    }
+    return true;
+}
+
+bool WorldWalk::PlayerStands() const
+{
+    using Framework::ModelCenter::Model2::IActor;
+    IActor* self = IActor::IRepository::ms_pInstance != nullptr ? IActor::IRepository::ms_pInstance->Find(game.objectId) : nullptr;
+    return self != nullptr && self->GetActionType() == static_cast<int>(Packet::ActionType::STAND);
 }
 
 long WorldWalk::ValueBeside(const std::string& label) const
@@ -129,9 +158,16 @@ bool WorldWalk::Sent(std::uint32_t opcode) const
     return std::find(game.Requests().begin(), game.Requests().end(), opcode) != game.Requests().end();
 }
 
-void WorldWalk::Mark() { m_dwMark = Clock::GameTime(); }
+void WorldWalk::Mark()
+{
+    m_dwMark = Clock::GameTime();
+    m_nMarkFrame = Screen().Frames();
+}
 
-bool WorldWalk::MarkedFor(std::chrono::milliseconds time) const { return Clock::GameTime() - m_dwMark >= time.count(); }
+bool WorldWalk::MarkedFor(std::chrono::milliseconds time) const
+{
+    return Clock::GameTime() - m_dwMark >= time.count() && Screen().Frames() - m_nMarkFrame >= kMarkFrames;
+}
 
 bool WorldWalk::ReadAmount(const std::string& text, Amount& amount)
 {
@@ -154,11 +190,23 @@ std::vector<WorldWalk::Amount> WorldWalk::Amounts() const
     return amounts;
 }
 
+bool WorldWalk::UnderTheLogo() const { return Screen().Shows(kSkipLogo) && Screen().Where(kPlay) != nullptr; }
+
+bool WorldWalk::ServerGroupsShown() const { return Screen().Shows(kChooseServer); }
+
+void WorldWalk::ThenPlay()
+{
+    Then("\"Play\" under the logo, or the login after it", [this] { return UnderTheLogo() || ServerGroupsShown(); },
+         [this] {
+             if (UnderTheLogo())
+                 ClickOn(Screen().Where(kPlay));
+         });
+}
+
 void WorldWalk::ThenEnterTheWorld()
 {
-    Then("the start menu", [this] { return Screen().Where(kPlay) != nullptr; });
-    ThenClick(kPlay);
-    ThenClick(kGroupName, Match::kLine, [this] { return Screen().Shows(kChooseServer); });
+    ThenPlay();
+    ThenClick(kGroupName, Match::kLine, [this] { return ServerGroupsShown(); });
     Then("the account panel",
          [this] { return Screen().Shows(kAccountLabel) && Screen().Shows(kPasswordLabel) && Screen().Where(kLogIn) != nullptr; },
          [this] {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,11 @@ class WorldWalk : public PlayerTest {
 protected:
     // The account's ready-made character, the one every walk plays.
     static constexpr const char* kCharacter = "Wayfarer";
+    // The NPC and the monster who stand near the start, by the names over their heads.
+    static constexpr const char* kNpcName = "Old Brannock";
+    static constexpr const char* kMonsterName = "Bramble Hog";
+    // The target window stands at the top of the screen; a name below this line is a name plate.
+    static constexpr int kBelowTheTargetWindow = 100;
 
     // A copy of the installed root for the walk, with the servers listening and its lists
     // pointed at them.
@@ -29,6 +35,15 @@ protected:
     // The servers answer at every input poll.
     void Serve() override;
 
+    // Whether the start menu shows under the logo.
+    bool UnderTheLogo() const;
+    // Whether the login window shows its server groups.
+    bool ServerGroupsShown() const;
+    // Queues the step that clicks the start menu's "Play" while the logo shows above it, which
+    // ends the logo as Escape does. The logo shows for a few seconds of the program's time and
+    // then leads on to the login window by itself: on a busy machine it may be gone before the
+    // player looks or clicks, and the step then waits for the login window.
+    void ThenPlay();
     // Queues the steps from the start menu to the game scene, faded in, with the ready-made
     // character, the NPC's and the monster's dolls on the stage.
     void ThenEnterTheWorld();
@@ -39,7 +54,9 @@ protected:
 
     // Whether the game server had a request of the opcode.
     bool Sent(std::uint32_t opcode) const;
-    // Marks the program's game time; whether it has run on by the time since the mark.
+    // Marks the program's game time; whether it has run on by the time since the mark, over a few
+    // frames at least (the program's timers count game time, but what they start takes its frames
+    // to show, and a busy machine draws few a second).
     void Mark();
     bool MarkedFor(std::chrono::milliseconds time) const;
 
@@ -60,6 +77,15 @@ protected:
     const ShownText* Beside(const std::string& label) const;
     // The whole number beside the label; -1 when none shows there.
     long ValueBeside(const std::string& label) const;
+    // Where the body below a name plate the stage draws over a figure is clicked, on the screen's
+    // rows.
+    static int BodyY(const ShownText& plate);
+    // Whether no name plate of the others stands near the plate or the body below it, where a
+    // click on the body could meet the other (the monster strolls past the NPC and the second
+    // player).
+    bool ClearOf(const ShownText& plate, std::initializer_list<const char*> others) const;
+    // Whether the player's own figure stands idle: neither walking nor striking nor fallen.
+    bool PlayerStands() const;
     // The character selection, when it stands.
     static const CCharSelectScene2* Selection();
     // How many of the servers' log lines hold the text.
@@ -72,6 +98,7 @@ protected:
 
 private:
     std::uint32_t m_dwMark = 0;
+    std::uint64_t m_nMarkFrame = 0;
 };
 
 } // namespace EndToEnd

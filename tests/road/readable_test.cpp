@@ -24,6 +24,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -698,8 +699,7 @@ std::vector<std::string> RoadFaults(const Frame& frame, const StepWanted& wanted
 std::vector<std::string> SetLayouts()
 {
     std::vector<std::string> layouts;
-    const SampleData::Files files = SampleData::Build({}, SampleData::Layout::Packed);
-    for (const auto& [name, bytes] : files) {
+    for (const auto& [name, bytes] : SampleSet::Packed()) {
         if (!name.starts_with("Data/UI/"))
             continue;
         bool window = false;
@@ -824,20 +824,29 @@ protected:
     }
 
     // The font's face and cell height as the device made it last, e.g. "font2 (NanumGothic, 12 px)".
+    // Every text of every frame names its font: the device's log, which grows with every call, is
+    // read once, from where the last asking stopped.
     std::string FontOf(const std::string& font) const
     {
         const std::vector<std::string>& calls = backend->Render().calls;
-        const std::string ending = " = " + font;
-        for (auto call = calls.rbegin(); call != calls.rend(); ++call) {
-            if (!call->starts_with("CreateFont ") || !call->ends_with(ending))
+        if (calls.size() < m_nFontCalls) {
+            m_Fonts.clear();
+            m_nFontCalls = 0;
+        }
+        constexpr std::string_view kCreate = "CreateFont ";
+        for (; m_nFontCalls < calls.size(); ++m_nFontCalls) {
+            const std::string& call = calls[m_nFontCalls];
+            const std::size_t named = call.rfind(" = ");
+            if (!call.starts_with(kCreate) || named == std::string::npos)
                 continue;
-            std::istringstream words(call->substr(11, call->size() - 11 - ending.size()));
+            std::istringstream words(call.substr(kCreate.size(), named - kCreate.size()));
             std::string height, width, weight, face;
             words >> height >> width >> weight;
             std::getline(words >> std::ws, face);
-            return font + " (" + face + ", " + height + " px" + (weight == "700" ? ", bold" : "") + ")";
+            m_Fonts[call.substr(named + 3)] = " (" + face + ", " + height + " px" + (weight == "700" ? ", bold" : "") + ")";
         }
-        return font;
+        const auto made = m_Fonts.find(font);
+        return made != m_Fonts.end() ? font + made->second : font;
     }
 
     std::vector<std::string> ReadingFaultsOf(const Frame& frame) const
@@ -929,6 +938,12 @@ protected:
     }
 
     std::unique_ptr<Road::Driver> road;
+
+private:
+    // What FontOf has read of the device's log: each font's description by its name, and the
+    // calls read.
+    mutable std::map<std::string, std::string> m_Fonts;
+    mutable std::size_t m_nFontCalls = 0;
 };
 
 // Hides every window shown now and shows it again when it goes.

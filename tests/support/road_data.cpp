@@ -6,15 +6,22 @@
 #include <fstream>
 #include <system_error>
 
+#include "sample_set.h"
+#include "tools/demo/root.h"
+
 namespace Road {
 
 void Installation::Write(std::uint16_t loginPort, std::uint16_t gamePort) const
 {
     std::filesystem::create_directories(m_root + "bin");
+    // The set for these ports differs from the one built for the default ports only in its two
+    // server lists (SampleDataTest checks it): the set built once a process, then the lists.
     std::string failure;
-    EXPECT_TRUE(SampleData::Install(SampleData::Build({loginPort, gamePort}, SampleData::Layout::Packed), m_root,
-                                    SampleData::Layout::Packed, failure))
-        << failure;
+    EXPECT_TRUE(SampleData::Install(SampleSet::Packed(), m_root, SampleData::Layout::Packed, failure)) << failure;
+    SampleData::Files lists;
+    SampleData::AddTables(lists, {loginPort, gamePort}, SampleData::Layout::Packed);
+    for (const char* list : {Demo::kLoginList, Demo::kChannelList})
+        WriteFile(list, lists.at(list));
 }
 
 void Installation::WriteFile(const std::string& name, const std::string& contents) const

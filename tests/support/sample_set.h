@@ -65,9 +65,17 @@ bool LoadUnit(const std::string& bytes, Unit& unit)
 
 } // namespace SampleText
 
-// The packed set, built for the fixture that holds it (as a second base beside the test's own).
+// The packed set for the fixture that holds it (as a second base beside the test's own).
 struct SampleSet {
-    const SampleData::Files files = SampleData::Build({}, SampleData::Layout::Packed);
+    // The packed set for the default ports, built once a process: building it takes longer than
+    // most tests that read it, and the same arguments give the same bytes.
+    static const SampleData::Files& Packed()
+    {
+        static const SampleData::Files packed = SampleData::Build({}, SampleData::Layout::Packed);
+        return packed;
+    }
+
+    const SampleData::Files& files = Packed();
 
     // Whether the set holds the file of the name.
     bool Has(const std::string& name) const { return files.count(name) != 0; }

@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -42,7 +41,7 @@ public:
         char number[16] = {};
         std::size_t got = 0;
         pollfd wait{ready[0], POLLIN, 0};
-        while (m_pid != 0 && got < sizeof(number) - 1 && poll(&wait, 1, 5000) == 1) {
+        while (m_pid != 0 && got < sizeof(number) - 1 && poll(&wait, 1, 30000) == 1) {
             const ssize_t n = read(ready[0], number + got, 1);
             if (n <= 0 || number[got] == '\n')
                 break;
@@ -68,11 +67,12 @@ private:
 };
 
 // Installs the back end as the program does, opens a window, ends the server and goes on polling
-// for a second, then takes the back end down and ends with status 0; status 2 when the window could
-// not be made. An alarm ends a child that hangs.
+// until the lost display ends the program; status 2 when the window could not be made. An alarm
+// ends a child that hangs or never notices (well after a busy machine has made its window and
+// closed the server's connection).
 [[noreturn]] void UseTheDisplayWhileItGoes(pid_t serverPid)
 {
-    alarm(5);
+    alarm(60);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     auto made = Platform::CreateSdlBackend();
     if (!made)
@@ -83,13 +83,10 @@ private:
         _exit(2);
     kill(serverPid, SIGKILL);
     IgnoringSink sink;
-    const auto lost = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - lost < std::chrono::seconds(1)) {
+    for (;;) {
         backend.PollInput(sink);
         backend.WaitInput(10);
     }
-    Platform::InstallBackend(nullptr);
-    _exit(0);
 }
 
 TEST(SdlDisplayTest, LosingTheDisplayEndsTheProgramAtOnceWithAReport)

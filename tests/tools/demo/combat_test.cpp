@@ -307,7 +307,7 @@ TEST_F(CombatTest, ThePlayerWhoStrikesTheMonsterIsStruckUntilHeFallsAndRisesAtTh
     EXPECT_EQ(world.player.hp, 50 - Demo::Fight::kMonsterDamage);
 
     // Until he falls: his death by the monster, and it strikes no more.
-    RunFor(Demo::Fight::kMonsterBlowEvery * 8);
+    RunFor(Demo::Fight::kMonsterBlowEvery * (50 / Demo::Fight::kMonsterDamage + 1));
     ASSERT_FALSE(Sent(Demo::Battle::kDeath).empty());
     const Network::PacketBuffer death = Sent(Demo::Battle::kDeath).back();
     EXPECT_EQ(Network::GetU32(death, 16), kMonster);

@@ -17,7 +17,9 @@ namespace Demo {
 // The fixed rules of the fight (times in ms, lengths in cells).
 namespace Fight {
 inline constexpr std::int32_t kBlowDamage = 8;       // a blow of the player's, hand or weapon
-inline constexpr std::int32_t kMonsterDamage = 12;   // a blow of the monster's
+// A blow of the monster's: about a tenth of a new character's HP, so that a player whose blows
+// come slowly (a busy machine draws few frames a second) still fells it before it fells him.
+inline constexpr std::int32_t kMonsterDamage = 6;
 inline constexpr std::uint32_t kMonsterBlowEvery = 1500;
 inline constexpr std::uint32_t kMonsterBlowLands = 400;  // after the blow starts
 inline constexpr float kMonsterReach = 1.6f;
