@@ -439,8 +439,11 @@ void ChatBubbleWnd::Refresh(Entry& entry, std::uint32_t now, const View* view)
     if (clip.w == 0.0f || !std::isfinite(clip.w) || !std::isfinite(clip.z)) {
         speech = plate = false;
     } else {
+        // A head behind the camera, beyond the far plane or beside the screen draws nothing: its
+        // plate would stand off the screen.
         const float depth = clip.z / clip.w;
-        if (!(depth >= 0.0f && depth <= 1.0f))
+        const float across = clip.x / clip.w, up = clip.y / clip.w;
+        if (!(depth >= 0.0f && depth <= 1.0f) || !(std::fabs(across) <= 1.0f) || !(std::fabs(up) <= 1.0f))
             speech = plate = false;
     }
     SetVisible(entry.plate, plate);

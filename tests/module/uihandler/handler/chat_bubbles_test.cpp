@@ -158,7 +158,7 @@ TEST_F(ChatBubblesTest, ThePlateFollowsWhicheverActorHoldsItsIdNow)
     const Framework::UI::Rect first = RectOf(Bubbles().GetPlate(7));
     // The actor moves: the plate follows on the next tick.
     StubActor* moved = static_cast<StubActor*>(actors.Find(7));
-    moved->state.position = {2.0f, 0.0f};
+    moved->state.position = {0.5f, 0.0f};
     Tick(1032);
     const Framework::UI::Rect second = RectOf(Bubbles().GetPlate(7));
     EXPECT_NE(second, first);
@@ -204,25 +204,29 @@ TEST_F(ChatBubblesTest, AGroundPlateShowsOnlyWithItsSwitchOrTheCursorOnIt)
     EXPECT_FALSE(Send(new CMouseEventMsg(10, CMouseEventMsg::kEnter, mouse))) << "no entry";
 }
 
-TEST_F(ChatBubblesTest, AHeadOffTheDepthRangeOrWithoutAUsableWHidesBoth)
+TEST_F(ChatBubblesTest, AHeadOffTheScreenOrTheDepthRangeOrWithoutAUsableWHidesBoth)
 {
-    Actor(7);
+    StubActor& actor = Actor(7);
     Send(new GM::Chat::CreateBubble(0, 7, 0xFFFFFF, "Bob"));
     Send(new GM::Chat::BubbleChat(7, "hi"));
     struct Case {
-        float z, w;
+        float x, z, w;
         bool shown;
     };
-    // The head's clip z and w, set through the matrix's last row.
-    const Case cases[] = {{-1.0f, 1.0f, false}, {0.5f, 1.0f, true}, {2.0f, 1.0f, false},
-                          {0.5f, 0.0f, false},  {0.5f, NAN, false}, {0.5f, 1.0f, true}};
+    // The actor's ground x (the head's clip x), and the head's clip z and w, set through the
+    // matrix's last row. A head beside the screen would put its plate off the screen.
+    const Case cases[] = {{0.0f, -1.0f, 1.0f, false}, {0.0f, 0.5f, 1.0f, true},  {0.0f, 2.0f, 1.0f, false},
+                          {0.0f, 0.5f, 0.0f, false},  {0.0f, 0.5f, NAN, false},  {0.0f, 0.5f, 1.0f, true},
+                          {-4.0f, 0.5f, 1.0f, false}, {1.5f, 0.5f, 1.0f, false}, {0.9f, 0.5f, 1.0f, true},
+                          {3.0f, 0.5f, 4.0f, true}};
     for (const Case& c : cases) {
+        actor.state.position = {c.x, 0.0f};
         view.matrix = Platform::MatrixIdentity();
         view.matrix(3, 2) = c.z;
         view.matrix(3, 3) = c.w;
         Tick(1500);
-        EXPECT_EQ(Shown(Bubbles().GetPlate(7)), c.shown) << c.z << " " << c.w;
-        EXPECT_EQ(Shown(Bubbles().GetSpeech(7)), c.shown) << c.z << " " << c.w;
+        EXPECT_EQ(Shown(Bubbles().GetPlate(7)), c.shown) << c.x << " " << c.z << " " << c.w;
+        EXPECT_EQ(Shown(Bubbles().GetSpeech(7)), c.shown) << c.x << " " << c.z << " " << c.w;
     }
 }
 
