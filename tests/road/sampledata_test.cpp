@@ -759,7 +759,10 @@ TEST_F(MapExtrasTest, ThePathGridLetsThePlayerWalkAroundTheStartAndAroundItsObst
     ASSERT_TRUE(finder.FindPath({x, z}, {x + 4.0f, z - 3.0f}, path));
     EXPECT_EQ(path.GetCount(), 2u) << "a straight line over open ground";
     // Across the fence the path goes round its end.
-    ASSERT_TRUE(finder.FindPath({22.5f, 40.5f}, {26.5f, 40.5f}, path));
+    const SampleData::CellBlock& fence = SampleData::kStartFence;
+    const float fenceRow = static_cast<float>(fence.firstRow + fence.lastRow) / 2.0f + 0.5f;
+    const float fenceColumn = static_cast<float>(fence.firstColumn);
+    ASSERT_TRUE(finder.FindPath({fenceColumn - 1.5f, fenceRow}, {fenceColumn + 2.5f, fenceRow}, path));
     EXPECT_GT(path.GetCount(), 2u);
     // The rim is closed.
     EXPECT_FALSE(finder.FindPath({x, z}, {0.5f, z}, path));
