@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,9 +22,11 @@
 #include "end_to_end.h"
 #include "fight_walk.h"
 #include "module/dollstage/doll.h"
+#include "module/driverkernel/table/optiontable.h"
 #include "module/modelcenter/connect/memento.h"
 #include "module/modelcenter/scene/scenes.h"
 #include "module/system/util/util.h"
+#include "module/uihandler/handler/common/mapwnd.h"
 #include "platform/input.h"
 #include "platform/socket_backend.h"
 #include "player_backend.h"
@@ -67,6 +70,17 @@ constexpr const char* kArrowsCount = "50";      // the count on the bag's arrows
 constexpr const char* kArrowsName = "Reed Arrows";
 constexpr const char* kCategoryError = "Category Error";
 constexpr const char* kMapName = "Greenfold";   // the minimap's title
+// The minimap's button to the big map, and the big map's buttons on its title line.
+constexpr const char* kBigMapButton = "Map";
+constexpr const char* kFainter = "-";
+constexpr const char* kBolder = "+";
+constexpr const char* kCloseMap = "X";
+// The big map's see-through level: the fainter presses step it down, the bolder up.
+constexpr int kFainterPresses = 8;
+constexpr int kBolderPresses = 4;
+constexpr int kAlphaStep = 20;
+constexpr int kLeastAlpha = 60;
+constexpr double kMapChanged = 2.0;  // mean colour difference of a changed map
 // The character window's stats, and its health and mana.
 constexpr const char* kStats[] = {"Strength", "Dexterity", "Vitality", "Spirit"};
 constexpr const char* kWindowHealth = "HP";
@@ -94,6 +108,51 @@ constexpr std::uint32_t kChat = ACTIONPACKETS::NearChat;
 
 class WalkTest : public EndToEnd::FightWalk {
 protected:
+    // The big map's button of the caption: the nearest right of the map's name on the title line
+    // that holds the bolder button (the minimap's title has a "-" beside it too); none when none
+    // shows.
+    std::optional<EndToEnd::ShownText> BigMapButton(const std::string& caption) const
+    {
+        const auto nearestRight = [this](const EndToEnd::ShownText& title, const std::string& text) {
+            std::optional<EndToEnd::ShownText> nearest;
+            for (const EndToEnd::ShownText& line : Screen().Find(text)) {
+                if (line.rect.left > title.rect.right && std::abs(line.MiddleY() - title.MiddleY()) <= title.height &&
+                    (!nearest || line.rect.left < nearest->rect.left))
+                    nearest = line;
+            }
+            return nearest;
+        };
+        for (const EndToEnd::ShownText& title : Screen().Find(kMapName))
+            if (nearestRight(title, kBolder))
+                return nearestRight(title, caption);
+        return std::nullopt;
+    }
+    // The see-through level the options hold for the big map; -1 without the options.
+    static int MapAlpha()
+    {
+        const auto* options = Framework::DriverKernel::Table::IOptionTable::ms_pInstance;
+        return options != nullptr ? options->GetCurrent().mapalpha : -1;
+    }
+    // Queues the steps that press the big map's button of the caption the number of times, each
+    // once the level shows the press before, starting from the level at.
+    void ThenPress(const char* caption, int presses, const int& at, int step)
+    {
+        for (int press = 0; press < presses; ++press) {
+            Then(std::string("the big map's \"") + caption + "\", press " + std::to_string(press + 1),
+                 [this, caption, press, &at, step] {
+                     return MapAlpha() == std::clamp(at + step * press, kLeastAlpha, 255) && BigMapButton(caption).has_value();
+                 },
+                 [this, caption] {
+                     const EndToEnd::ShownText button = *BigMapButton(caption);
+                     ClickOn(&button);
+                 });
+        }
+    }
+
+    int m_nOpenAlpha = 0;
+    int m_nFaintAlpha = 0;
+    EndToEnd::Area m_MapArea{0, 0, 0, 0};
+
     // A living character's amount: some of it, at most its maximum.
     static void ExpectLiving(const Amount& amount)
     {
@@ -209,7 +268,36 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
          });
     Then("the minimap's map name", [this] {
         const EndToEnd::ShownText* title = Screen().Where(kMapName);
-        return title != nullptr && title->rect.left > 512 && title->rect.top < 100;
+        return title != nullptr && title->rect.left > 512 && title->rect.top < 100 && Screen().Where(kBigMapButton) != nullptr;
+    }, [this] { ClickOn(Screen().Where(kBigMapButton)); });
+    // The minimap's "Map" opens the big map: a picture of it, then its "-" makes it fainter a
+    // few times and its "+" bolder again, a picture after each; its "X" closes it.
+    using BigMap = Framework::UIHandler::Handler::Common::MapWnd;
+    Then("the big map",
+         [this] {
+             return Shown(BigMap::kId, "pan_map") != nullptr && BigMapButton(kFainter) && BigMapButton(kBolder) &&
+                    BigMapButton(kCloseMap) && MapAlpha() >= 0;
+         },
+         [this] {
+             const auto& clip = Shown(BigMap::kId, "pan_map")->GetState().clip;
+             m_MapArea = {clip.left, clip.top, clip.right - 1, clip.bottom - 1};
+             m_nOpenAlpha = MapAlpha();
+             m_nFaintAlpha = std::max(kLeastAlpha, m_nOpenAlpha - kFainterPresses * kAlphaStep);
+         });
+    ThenCapture("bigmap", [] { return true; });
+    ThenPress(kFainter, kFainterPresses, m_nOpenAlpha, -kAlphaStep);
+    Then("the big map fainter", [this] { return MapAlpha() == m_nFaintAlpha; });
+    ThenCapture("bigmap-fainter", [] { return true; });
+    ThenPress(kBolder, kBolderPresses, m_nFaintAlpha, kAlphaStep);
+    Then("the big map bolder", [this] { return MapAlpha() == std::min(255, m_nFaintAlpha + kBolderPresses * kAlphaStep); });
+    ThenCapture("bigmap-bolder", [] { return true; });
+    Then("the big map's close box", [this] { return BigMapButton(kCloseMap).has_value(); },
+         [this] {
+             const EndToEnd::ShownText box = *BigMapButton(kCloseMap);
+             ClickOn(&box);
+         });
+    Then("the big map closed", [this] {
+        return Shown(BigMap::kId, "pan_map") == nullptr && !Screen().Shows(kBolder) && Screen().Where(kBigMapButton) != nullptr;
     });
     Then("the player's doll", [this] {
         const auto* dolls = Framework::DollStage::IDoll::IReference::ms_pInstance;
@@ -321,6 +409,15 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
         for (const std::string& secret : secrets)
             EXPECT_EQ(line.find(secret), std::string::npos) << line;
     }
+
+    // The big map fades as it is made fainter, and comes back part of the way as it is made bolder
+    // (the world behind it moves a little between the pictures).
+    EXPECT_LT(m_nFaintAlpha, m_nOpenAlpha) << "the map's level at its opening";
+    std::map<std::string, EndToEnd::Picture> shots = CapturedPictures(m_Root);
+    const double faded = EndToEnd::Difference(shots["bigmap"], shots["bigmap-fainter"], m_MapArea);
+    EXPECT_GT(faded, kMapChanged) << "the big map fainter";
+    EXPECT_GT(EndToEnd::Difference(shots["bigmap-fainter"], shots["bigmap-bolder"], m_MapArea), kMapChanged) << "and bolder";
+    EXPECT_LT(EndToEnd::Difference(shots["bigmap"], shots["bigmap-bolder"], m_MapArea), faded) << "bolder is nearer the opening";
 
     // One JPEG per capture, as the program's own decoder reads it, kept beside the test.
     ExpectPicturesKept(m_Root);

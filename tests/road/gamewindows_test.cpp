@@ -28,6 +28,7 @@
 #include "module/ui/control/itemslot.h"
 #include "module/ui/control/label.h"
 #include "module/ui/control/panel.h"
+#include "module/ui/control/label.h"
 #include "module/ui/control/textbox.h"
 #include "module/ui/window.h"
 #include "module/uihandler/handler/common/channelselectwnd.h"
@@ -39,6 +40,7 @@
 #include "module/uihandler/handlers.h"
 #include "road_driver.h"
 #include "road_fixture.h"
+#include "sampledata.h"
 #include "share/logicobject/article/iitem.h"
 #include "platform/input.h"
 #include "platform/window.h"
@@ -537,6 +539,152 @@ TEST_F(GameWindowsTest, TheToolTipDrawsOneFrameAroundItsText)
             EXPECT_LE(inside.top + line.y + ToolTipWnd::kLineHeight, bottomRow) << line.text;
         factory->Destroy(ToolTipWnd::kId);
     }
+    ExpectNoReport();
+}
+
+// The minimap's picture fills its round frame around the player standing in its middle, with the
+// start map all round; the map's name and the player's position read on plates of their own, the
+// position under a caption that says what it is. The big map shows the whole map where nothing
+// but the world lies under it, its arrow on the player and a marker on the NPC, and its buttons
+// make the map fainter and bolder; it closes by its button.
+TEST_F(GameWindowsTest, TheMapsShowTheMapAroundThePlayerWithItsMarkers)
+{
+    EnterTheGame();
+    using Framework::UI::Rect;
+    using Framework::UIHandler::Handler::FindComposite;
+    const auto inside = [](const Rect& inner, const Rect& outer) {
+        return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
+    };
+    const auto rectOf = [](Framework::UI::IUIHandler& window, const char* name) {
+        const Framework::UI::IControl::IComposite* composite = FindComposite(window, name);
+        return composite != nullptr ? composite->GetState().rect : Rect{};
+    };
+    const auto drawn = [](Framework::UI::IUIHandler& window, const char* name) {
+        std::string text;
+        const Framework::UI::IControl::IComposite* composite = FindComposite(window, name);
+        if (const auto* panel = composite != nullptr ? PanelOf(*composite) : nullptr)
+            for (const PanelTextLine& line : panel->GetTexts())
+                text += line.text;
+        return text;
+    };
+    // The visible picture panels of the window, but for the named one and those under it.
+    const auto plates = [](Framework::UI::IUIHandler& window, const std::string& except) {
+        std::vector<std::pair<std::string, Rect>> found;
+        const auto walk = [&](const auto& self, const Framework::UI::IControl::IComposite& composite) -> void {
+            for (const Framework::UI::IControl::IComposite* child : composite.GetChildren()) {
+                if (child == nullptr || !child->GetState().visible || child->GetName() == except)
+                    continue;
+                if (const auto* panel = dynamic_cast<const Framework::UI::Control::Panel*>(child->GetControl());
+                    panel != nullptr && panel->GetImage().imageId != 0)
+                    found.emplace_back(child->GetName(), child->GetState().rect);
+                self(self, *child);
+            }
+        };
+        walk(walk, *window.GetWindow()->GetComposite());
+        return found;
+    };
+    constexpr std::int32_t kColumn = SampleData::kStartColumn, kRow = SampleData::kStartRow;
+
+    Framework::UI::IUIHandler* minimap = Driver::OpenWindow(28);
+    ASSERT_NE(minimap, nullptr);
+    const Rect frame = rectOf(*minimap, "pan_minimap");
+    const Rect map = rectOf(*minimap, "pan_map");
+    EXPECT_TRUE(inside(frame, map)) << "the map picture fills the frame";
+    EXPECT_EQ(map.left + kRow, (frame.left + frame.right) / 2) << "the player stands in the middle";
+    EXPECT_EQ(map.top + kColumn, (frame.top + frame.bottom) / 2) << "the player stands in the middle";
+    const std::int32_t half = (frame.right - frame.left) / 2;
+    for (const std::int32_t at : {kColumn, kRow})
+        EXPECT_TRUE(at >= half && at + half <= static_cast<std::int32_t>(SampleData::kStartMapSize)) << "the start map all round the minimap";
+    for (const char* label : {"lbl_mapName", "lbl_position"}) {
+        const Rect text = rectOf(*minimap, label);
+        const auto all = plates(*minimap, label);
+        EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const auto& plate) { return inside(text, plate.second); }))
+            << label << " lies on a plate of its own";
+    }
+    EXPECT_EQ(drawn(*minimap, "lbl_mapName"), SampleData::kStartMapName);
+    EXPECT_EQ(drawn(*minimap, "lbl_position"), std::to_string(kColumn) + " : " + std::to_string(kRow));
+    EXPECT_EQ(drawn(*minimap, "lbl_place"), "Position") << "the figures read as the player's position";
+
+    ASSERT_TRUE(Driver::Click(minimap, "btn_bigmap_show"));
+    ASSERT_TRUE(road->RunUntil([] { return Driver::OpenWindow(29) != nullptr; }));
+    for (int pass = 0; pass < 5; ++pass)
+        road->Pass();
+    Framework::UI::IUIHandler* bigmap = Driver::OpenWindow(29);
+    const Rect whole = rectOf(*bigmap, "pan_map");
+    EXPECT_EQ(whole.right - whole.left, 512);
+    EXPECT_EQ(whole.bottom - whole.top, 512);
+    for (const auto& [name, rect] : plates(*bigmap, "pan_map"))
+        EXPECT_FALSE(std::max(rect.left, whole.left) < std::min(rect.right, whole.right) &&
+                     std::max(rect.top, whole.top) < std::min(rect.bottom, whole.bottom))
+            << name << " lies under the map";
+    const Rect arrow = rectOf(*bigmap, "pan_pointArrow");
+    EXPECT_TRUE(inside(arrow, whole));
+    EXPECT_EQ((arrow.left + arrow.right) / 2, whole.left + kRow) << "the arrow on the player";
+    const Framework::UI::IControl::IComposite* npc = FindComposite(*bigmap, "pan_npc_0");
+    ASSERT_NE(npc, nullptr) << "the NPC is marked";
+    EXPECT_TRUE(npc->GetState().visible);
+    EXPECT_TRUE(inside(npc->GetState().rect, whole));
+    EXPECT_EQ(npc->GetState().rect.left + 5, whole.left + SampleData::kNpcRow) << "the marker on the NPC";
+    EXPECT_EQ(npc->GetState().rect.top + 5, whole.top + SampleData::kNpcColumn) << "the marker on the NPC";
+
+    const auto* picture = Framework::UIHandler::Handler::FindControl<Framework::UI::Control::Panel>(*bigmap, "pan_map");
+    ASSERT_NE(picture, nullptr);
+    const auto alpha = [picture] { return picture->GetImage().color >> 24; };
+    const std::uint32_t before = alpha();
+    ASSERT_TRUE(Driver::Click(bigmap, "btn_minus"));
+    road->Pass();
+    EXPECT_EQ(alpha(), before - 20) << "fainter";
+    ASSERT_TRUE(Driver::Click(bigmap, "btn_plus"));
+    road->Pass();
+    EXPECT_EQ(alpha(), before) << "bolder";
+    ASSERT_TRUE(Driver::Click(bigmap, "btn_close"));
+    EXPECT_TRUE(road->RunUntil([] { return Driver::OpenWindow(29) == nullptr || !Driver::OpenWindow(29)->GetWindow()->GetComposite()->GetState().visible; }));
+    ExpectNoReport();
+}
+
+// Each radio group of the options ("pan_<group>_<n>") stands under a label of its own
+// ("lbl_<group>"), which draws its text just above the group's first choice.
+TEST_F(GameWindowsTest, EveryOptionGroupHasALabelAboveIt)
+{
+    EnterTheGame();
+    auto* factory = Framework::UIHandler::IFactory::ms_pInstance;
+    ASSERT_NE(factory, nullptr);
+    Framework::UI::IUIHandler* options = factory->Create(40);
+    ASSERT_NE(options, nullptr);
+    ASSERT_NE(options->GetWindow(), nullptr);
+    std::set<std::string> groups;
+    const auto walk = [&](const auto& self, const Framework::UI::IControl::IComposite& composite) -> void {
+        for (const Framework::UI::IControl::IComposite* child : composite.GetChildren()) {
+            if (child == nullptr)
+                continue;
+            const std::string& name = child->GetName();
+            const std::size_t last = name.rfind('_');
+            if (name.starts_with("pan_") && last != std::string::npos && last > 4 && last + 1 < name.size() &&
+                std::all_of(name.begin() + static_cast<std::ptrdiff_t>(last + 1), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                groups.insert(name.substr(4, last - 4));
+            self(self, *child);
+        }
+    };
+    walk(walk, *options->GetWindow()->GetComposite());
+    ASSERT_TRUE(Driver::Click(options, "btn_game")) << "the page of the groups";
+    for (int pass = 0; pass < 3; ++pass)
+        road->Pass();
+    EXPECT_EQ(groups, (std::set<std::string>{"control", "trace"}));
+    for (const std::string& group : groups) {
+        SCOPED_TRACE(group);
+        const auto* label = Framework::UIHandler::Handler::FindComposite(*options, "lbl_" + group);
+        const auto* first = Framework::UIHandler::Handler::FindComposite(*options, "pan_" + group + "_0");
+        ASSERT_NE(label, nullptr) << "the group has a label";
+        ASSERT_NE(first, nullptr);
+        const auto* panel = PanelOf(*label);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(panel->GetTexts().empty()) << "the label draws its text";
+        const Framework::UI::Rect above = label->GetDesc().rect, choice = first->GetDesc().rect;
+        EXPECT_LE(above.bottom, choice.top);
+        EXPECT_GE(above.bottom, choice.top - 8) << "just above the choices";
+        EXPECT_LE(above.left, choice.left);
+    }
+    factory->Destroy(40);
     ExpectNoReport();
 }
 

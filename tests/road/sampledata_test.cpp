@@ -607,8 +607,8 @@ TEST_F(SampleImagesTest, TheImageTableReadsAndEveryPictureItNamesLiesInALoadedAt
 }
 
 // The minimap shows the map round: its frame is a plate over the corners of the square map panel
-// with a clear round window; the map picture shows the start map as the set builds it, its
-// obstacles where they stand and dark ground beyond its edge.
+// with a clear round window; the map picture shows the whole start map as the set builds it, one
+// unit a texel, its obstacles where they stand.
 TEST_F(SampleImagesTest, TheMinimapShowsTheStartMapThroughARoundWindow)
 {
     using Framework::DollStage::IImageTable;
@@ -643,17 +643,20 @@ TEST_F(SampleImagesTest, TheMinimapShowsTheStartMapThroughARoundWindow)
     for (const auto& [x, y] : {std::pair{edge / 2, edge / 2}, {edge / 4, edge / 2}, {edge / 2, edge / 5}})
         EXPECT_EQ(alpha(frame(x, y)), 0u) << "the window is clear at " << x << ", " << y;
 
-    // Two units a texel: the texel of a cell (column, row) lies at (row / 2, column / 2).
+    // One unit a texel, the start map filling the picture: the texel of a cell (column, row) lies
+    // at (row, column).
+    const IImageTable::Rect mapRect = table->GetRect({names->FindId("minimap"), SampleData::kStartMap});
+    EXPECT_EQ(mapRect.right - mapRect.left, 512);
+    EXPECT_EQ(mapRect.bottom - mapRect.top, 512);
+    EXPECT_EQ(SampleData::kStartMapSize, 512u) << "the start map fills the map windows";
     const auto map = texelOf("minimap", SampleData::kStartMap);
-    const auto cell = [&map](std::uint32_t column, std::uint32_t row) { return map(row / 2, column / 2); };
+    const auto cell = [&map](std::uint32_t column, std::uint32_t row) { return map(row, column); };
     const auto green = [](std::uint32_t color) {
         return ((color >> 8) & 0xFF) > ((color >> 16) & 0xFF) && ((color >> 8) & 0xFF) > (color & 0xFF);
     };
     EXPECT_TRUE(green(cell(SampleData::kStartColumn, SampleData::kStartRow))) << "meadow at the start";
     EXPECT_FALSE(green(cell(SampleData::kStartRock.firstColumn + 1, SampleData::kStartRock.firstRow + 1))) << "the rock";
     EXPECT_FALSE(green(cell(SampleData::kStartFence.firstColumn, SampleData::kStartFence.firstRow + 4))) << "the fence";
-    EXPECT_EQ(cell(SampleData::kStartMapSize + 10, 10), cell(200, 300)) << "one dark ground beyond the map";
-    EXPECT_FALSE(green(cell(SampleData::kStartMapSize + 10, 10)));
     // Nothing the start map lacks: no water anywhere on it.
     for (std::uint32_t column = 0; column < SampleData::kStartMapSize; column += 2)
         for (std::uint32_t row = 0; row < SampleData::kStartMapSize; row += 2) {
@@ -806,7 +809,10 @@ TEST_F(MapExtrasTest, ThePathGridLetsThePlayerWalkAroundTheStartAndAroundItsObst
     ASSERT_TRUE(finder.FindPath({x, z}, {x + 4.0f, z - 3.0f}, path));
     EXPECT_EQ(path.GetCount(), 2u) << "a straight line over open ground";
     // Across the fence the path goes round its end.
-    ASSERT_TRUE(finder.FindPath({22.5f, 40.5f}, {26.5f, 40.5f}, path));
+    const SampleData::CellBlock& fence = SampleData::kStartFence;
+    const float fenceRow = static_cast<float>(fence.firstRow + fence.lastRow) / 2.0f + 0.5f;
+    const float fenceColumn = static_cast<float>(fence.firstColumn);
+    ASSERT_TRUE(finder.FindPath({fenceColumn - 1.5f, fenceRow}, {fenceColumn + 2.5f, fenceRow}, path));
     EXPECT_GT(path.GetCount(), 2u);
     // The rim is closed.
     EXPECT_FALSE(finder.FindPath({x, z}, {0.5f, z}, path));

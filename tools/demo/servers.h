@@ -150,10 +150,9 @@ public:
     std::uint32_t objectId = 0x0100002A;
     std::uint32_t npcId = 0x0200000B;
     std::uint32_t monsterId = 0x03000015;
-    // The cells the NPC and the monster stand on, a few from the start: the monster ahead of the
-    // player, on the side away from the camera that stands behind it, so that it is seen whole.
-    static constexpr std::uint16_t kNpcX = kStartX + 3, kNpcY = kStartY;
-    static constexpr std::uint16_t kMonsterX = kStartX + 1, kMonsterY = kStartY - 5;
+    // The cells the NPC and the monster stand on, as the data set places them.
+    static constexpr std::uint16_t kNpcX = SampleData::kNpcColumn, kNpcY = SampleData::kNpcRow;
+    static constexpr std::uint16_t kMonsterX = SampleData::kMonsterColumn, kMonsterY = SampleData::kMonsterRow;
     // The monster's HP as it enters: the whole of its row's in the sample set.
     static constexpr std::int32_t kMonsterHp = SampleData::kMonsterHitPoints;
     // Off (the default): the entrance (Enter) follows the lock's end at once. On: the caller

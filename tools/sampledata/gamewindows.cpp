@@ -116,21 +116,24 @@ std::string StatusWindow(Captions& captions)
 // The party markers of a map, hidden, and on the minimap their edge indicators.
 void AddPartyMarkers(LayoutText& layout, bool indicators)
 {
+    const int size = static_cast<int>(kMapMarkerSize);
     for (int i = 0; i < 6; ++i)
-        layout.Add("panel", "pan_party_" + std::to_string(i), 0, 0, 8, 8,
-                   "visible false " + LayoutText::Picture("mainbar_minimap", 121));
+        layout.Add("panel", "pan_party_" + std::to_string(i), 0, 0, size, size,
+                   "visible false " + LayoutText::Picture("mainbar_minimap", kPartyMarker));
     if (indicators)
         for (int i = 0; i < 6; ++i)
             layout.Add("panel", "pan_partyindicate_" + std::to_string(i), 0, 0, 12, 10,
-                       "visible false " + LayoutText::Picture("mainbar_minimap", 122));
+                       "visible false " + LayoutText::Picture("mainbar_minimap", kPartyIndicator));
 }
 
 // The minimap at the top right: the map name, the map scrolled on dark ground under a round frame
-// with the player's arrow in the middle, the place, the day's clock strip and the fold and big-map buttons.
+// with the player's arrow in the middle, the place, the day's clock strip and the fold and big-map
+// buttons. The name and the place lie on dark plates, so that they read on any sky.
 std::string MinimapWindow(Captions& captions)
 {
     LayoutText minimap(captions, "minimap", -184, 4, -4, 240, "right top", LayoutText::kUnderWindows);
-    minimap.Caption("lbl_mapName", 10, 0, 140, "")
+    minimap.Add("panel", "pan_nameplate", 4, 0, 148, 16, "intersect false " + LayoutText::Picture("wnd", 0))
+        .Caption("lbl_mapName", 10, 0, 140, "")
         .Button("btn_minimap_hide", 156, 0, 20, 16, "-")
         .Button("btn_minimap_show", 156, 0, 20, 16, "+", "visible false")
         .Open("panel", "pan_minimap", 10, 18, 160, 160, "border true " + LayoutText::Picture("wnd", 1))
@@ -140,7 +143,9 @@ std::string MinimapWindow(Captions& captions)
         .Add("panel", "pan_minimap_bg", 0, 0, 160, 160, LayoutText::Picture("mainbar_minimap", 110))
         .Add("panel", "pan_pointArrow", 73, 70, 14, 21, LayoutText::Picture("arrow", 0))
         .Close()
-        .Caption("lbl_position", 10, 180, 120, "")
+        .Add("panel", "pan_placeplate", 4, 180, 126, 16, "intersect false " + LayoutText::Picture("wnd", 0))
+        .Caption("lbl_place", 10, 180, 50, "Position")
+        .Caption("lbl_position", 62, 180, 66, "")
         .Button("btn_bigmap_show", 134, 180, 36, 16, "Map")
         .Button("btn_bigmap_hide", 134, 180, 36, 16, "Map", "visible false")
         .Open("panel", "pan_clock", 10, 200, 160, 34, "border true " + LayoutText::Picture("bar", 0))
@@ -152,18 +157,20 @@ std::string MinimapWindow(Captions& captions)
     return minimap.Text();
 }
 
-// The big map: the whole current map with its frame, the arrow and the party, and the opacity
-// buttons.
+// The big map: a title bar with the map's round sign (its frame picture, as on the minimap), its
+// name and the buttons that make the map fainter and bolder and close it; under it the whole
+// current map, edged by its border, with the arrow and the party. Nothing lies under the map but
+// the world, which shows through it as it fades.
 std::string BigMapWindow(Captions& captions)
 {
-    LayoutText map(captions, "bigmap", 0, 0, 540, 566);
-    map.Back(540, 566)
-        .Caption("lbl_mapName", 12, 6, 300, "")
-        .Button("btn_minus", 440, 4, 24, 18, "-")
-        .Button("btn_plus", 468, 4, 24, 18, "+")
-        .Button("btn_close", 500, 4, 30, 18, "X")
-        .Add("panel", "pan_map_bg", 8, 28, 524, 530, LayoutText::Picture("mainbar_minimap", 110))
-        .Open("panel", "pan_map", 14, 36, 512, 512, "border true " + LayoutText::Picture("minimap", kStartMap))
+    LayoutText map(captions, "bigmap", 0, 0, 524, 550);
+    map.Add("panel", "pan_back", 0, 0, 524, 28, "intersect false " + LayoutText::Picture("wnd", 1))
+        .Add("panel", "pan_map_bg", 8, 4, 20, 20, LayoutText::Picture("mainbar_minimap", 110))
+        .Caption("lbl_mapName", 34, 6, 280, "")
+        .Button("btn_minus", 424, 5, 24, 18, "-", "tooltip Fainter")
+        .Button("btn_plus", 452, 5, 24, 18, "+", "tooltip Bolder")
+        .Button("btn_close", 484, 5, 30, 18, "X")
+        .Open("panel", "pan_map", 6, 32, 512, 512, "border true " + LayoutText::Picture("minimap", kStartMap))
         .Add("panel", "pan_pointArrow", 0, 0, 14, 21, LayoutText::Picture("arrow", 0));
     AddPartyMarkers(map, false);
     map.Close();
@@ -448,18 +455,24 @@ std::string OptionWindow(Captions& captions)
     check("pan_trade", 34, "Refuse trades");
     check("pan_party", 58, "Refuse party invitations");
     check("pan_guild", 82, "Refuse guild invitations");
-    const char* const traces[] = {"Trace all", "Trace alone", "Trace none"};
-    const char* const controls[] = {"Keys", "Mouse", "Both"};
-    for (int n = 0; n < 3; ++n) {
-        option.Add("panel", "pan_trace_" + std::to_string(n), 20 + n * 120, 120, 16, 16,
+    // Two radio groups under their labels: the hit traces shown (the choice's number is the trace
+    // mode: none, the player's own hits, every hit) and when a click acts (the number is the
+    // control type: as the button is released, as it is pressed).
+    const char* const traces[] = {"None", "My hits", "All hits"};
+    const char* const controls[] = {"On release", "On press"};
+    option.Caption("lbl_trace", 20, 104, 200, "Hit traces")
+        .Caption("lbl_control", 20, 148, 200, "A mouse click acts");
+    const auto radio = [&option](const std::string& group, int n, int y, const char* text) {
+        option.Add("panel", "pan_" + group + "_" + std::to_string(n), 20 + n * 120, y, 16, 16,
                    "intersect true " + LayoutText::Picture("check", 0))
-            .Caption("lbl_trace_" + std::to_string(n), 40 + n * 120, 120, 96, traces[n])
-            .Add("panel", "pan_control_" + std::to_string(n), 20 + n * 120, 150, 16, 16,
-                 "intersect true " + LayoutText::Picture("check", 0))
-            .Caption("lbl_control_" + std::to_string(n), 40 + n * 120, 150, 96, controls[n]);
-    }
-    option.Add("panel", "pan_trace_check", 20, 120, 16, 16, LayoutText::Picture("check", 1))
-        .Add("panel", "pan_control_check", 20, 150, 16, 16, LayoutText::Picture("check", 1))
+            .Caption("lbl_" + group + "_" + std::to_string(n), 40 + n * 120, y, 96, text);
+    };
+    for (int n = 0; n < 3; ++n)
+        radio("trace", n, 122, traces[n]);
+    for (int n = 0; n < 2; ++n)
+        radio("control", n, 166, controls[n]);
+    option.Add("panel", "pan_trace_check", 20, 122, 16, 16, LayoutText::Picture("check", 1))
+        .Add("panel", "pan_control_check", 20, 166, 16, 16, LayoutText::Picture("check", 1))
         .Close()
         .Button("btn_ok", 150, 326, 76, 24, "OK")
         .Button("btn_cancel", 232, 326, 76, 24, "Cancel")

@@ -89,7 +89,8 @@ inline constexpr std::uint16_t kStatPointsPerLevel = 5;
 inline constexpr std::uint16_t kStartMap = 1;
 inline constexpr const char* kStartMapFile = "greenfold.map";
 inline constexpr const char* kStartMapName = "Greenfold";
-inline constexpr std::uint32_t kStartMapSize = 64;
+// The start map is a whole map: the map windows show 512 units of a map, one a pixel.
+inline constexpr std::uint32_t kStartMapSize = 512;
 inline constexpr std::uint16_t kStageMap = 100;
 inline constexpr const char* kStageMapFile = "stage.map";
 inline constexpr const char* kStageMapName = "Stagefield";
@@ -97,17 +98,34 @@ inline constexpr std::uint32_t kStageMapSize = 16;
 inline constexpr std::uint16_t kScreensMap = 101;
 // The start map's two places, which the creation's start place window offers.
 inline constexpr const char* kStartPlaceNames[2] = {"Greenfold Square", "Greenfold Gate"};
-// The cell every character starts on (column, row), which the demo's character info gives.
-inline constexpr std::uint16_t kStartColumn = 10;
-inline constexpr std::uint16_t kStartRow = 20;
+// The cell every character starts on (column, row), which the demo's character info gives: in the
+// middle of the start map, so that the map spreads all round the minimap.
+inline constexpr std::uint16_t kStartColumn = 250;
+inline constexpr std::uint16_t kStartRow = 260;
+// The cells the NPC and the monster stand on, a few from the start: the monster ahead of the
+// player, on the side away from the camera that stands behind it, so that it is seen whole.
+inline constexpr std::uint16_t kNpcColumn = kStartColumn + 3, kNpcRow = kStartRow;
+inline constexpr std::uint16_t kMonsterColumn = kStartColumn + 1, kMonsterRow = kStartRow - 5;
+// Where the start map's NPCs stand, which the map windows mark: a file of the shared data folder
+// that the start map's row of the map list names.
+inline constexpr const char* kStartNpcLocations = "Arrange/npc_greenfold.csv";
+// The map markers, pictures of the image "mainbar_minimap": an NPC's from 120 on by its kind (0 to
+// 5), a creature's from 130 on (a monster, another player), a party member's and its edge
+// indicator's; and the size of a marker.
+inline constexpr int kNpcMarkers = 120;
+inline constexpr std::uint32_t kNpcMarkerKinds = 6;
+inline constexpr int kCreatureMarkers = 130;
+inline constexpr int kPartyMarker = 140;
+inline constexpr int kPartyIndicator = 141;
+inline constexpr std::uint32_t kMapMarkerSize = 10;
 // A rectangle of a map's cells, both corners inside.
 struct CellBlock {
     std::uint32_t firstColumn, firstRow, lastColumn, lastRow;
 };
 // The start map's obstacles, well away from the start so that the ground around it is open: a
 // rock of 4 x 4 cells and a fence along one column.
-inline constexpr CellBlock kStartRock{40, 36, 43, 39};
-inline constexpr CellBlock kStartFence{24, 30, 24, 44};
+inline constexpr CellBlock kStartRock{280, 276, 283, 279};
+inline constexpr CellBlock kStartFence{264, 270, 264, 284};
 // The workshop's dirt path and its patch of custom tiles (laid two by two cells).
 inline constexpr CellBlock kWorkshopPath{0, 21, 31, 22};
 inline constexpr std::uint32_t kWorkshopPathLayer = 2;
@@ -306,8 +324,8 @@ struct Place {
     std::uint16_t x, y;
 };
 inline constexpr Place kPlaces[] = {
-    {1, kStartPlaceNames[0], kStartMap, 32, 32},
-    {2, kStartPlaceNames[1], kStartMap, 60, 32},
+    {1, kStartPlaceNames[0], kStartMap, 272, 272},
+    {2, kStartPlaceNames[1], kStartMap, 300, 272},
     {3, kStageMapName, kStageMap, 8, 8},
 };
 inline constexpr std::uint16_t kTeleportPlace = 3;

@@ -177,6 +177,11 @@ void AddPlaces(Files& files)
                     std::to_string(place.y), "0"});
     files["Data/share/Arrange/Location.csv"] = places.Text();
 
+    // Where the start map's NPC stands (its row of the NPC table, its facing in degrees, its
+    // cell), for the map windows' markers.
+    files[std::string("Data/share/") + kStartNpcLocations] =
+        Rows({{"NPC", "Facing", "X", "Y"}, {std::to_string(kNpcIndex), "180", std::to_string(kNpcColumn), std::to_string(kNpcRow)}});
+
     // The warps: index, place, width, height and the warp it leads to.
     files["Data/share/Arrange/warp.csv"] =
         Rows({{"Index", "Location", "Width", "Height", "Value"}, {"1", "2", "2", "2", "2"}, {"2", "3", "2", "2", "1"}});

@@ -80,9 +80,10 @@ constexpr MapCamera kFieldCamera = {"3", "1.2", "5", "60", "40", "1.6", "15", "8
 constexpr MapCamera kStageCamera = {"3", "0", "5", "60", "40", "0", "15", "80", "5", "180", "10"};
 
 // A map-list row: its index, its name, its map file with the map's side files (objects, effects,
-// keep-out, light and pre-load list), its camera, the length of its day, its environment map and
-// its far plane.
-std::vector<std::string> MapRow(std::uint16_t index, const char* name, const char* file, const MapCamera& camera)
+// keep-out, light and pre-load list), the file of its NPCs' places (none when empty), its camera,
+// the length of its day, its environment map and its far plane.
+std::vector<std::string> MapRow(std::uint16_t index, const char* name, const char* file, const MapCamera& camera,
+                                const char* npcLocations = "")
 {
     std::vector<std::string> row(33, "0");
     for (std::size_t text : {1, 2, 3, 4, 5, 6, 19, 20, 22})
@@ -93,6 +94,7 @@ std::vector<std::string> MapRow(std::uint16_t index, const char* name, const cha
     row[3] = MapSideFile(file, kObjectsEnding);
     row[4] = MapSideFile(file, kEffectsEnding);
     row[5] = MapSideFile(file, kKeepoutEnding);
+    row[6] = npcLocations;
     for (std::size_t i = 0; i < camera.size(); ++i)
         row[7 + i] = camera[i];
     row[18] = std::to_string(kDayMinutes);
@@ -250,7 +252,7 @@ void AddTables(Files& files, const Ports& ports, Layout layout)
     files["Data/share/PC/exp.csv"] = levels.Text();
     files["Data/share/maplist.csv"] = SheetWriter()
                                           .Row(std::vector<std::string>(33, "Title"))
-                                          .Row(MapRow(kStartMap, kStartMapName, kStartMapFile, kFieldCamera))
+                                          .Row(MapRow(kStartMap, kStartMapName, kStartMapFile, kFieldCamera, kStartNpcLocations))
                                           .Row(MapRow(kStageMap, kStageMapName, kStageMapFile, kFieldCamera))
                                           .Row(MapRow(kScreensMap, "Stage", kStageMapFile, kStageCamera))
                                           .Row(MapRow(kNoMap, "Nowhere", kStageMapFile, kFieldCamera))

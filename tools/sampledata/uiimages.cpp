@@ -26,6 +26,8 @@ constexpr std::uint32_t kAtlasEdge = 256;
 constexpr const char* kPartsAtlas = "ui_game.dds";
 constexpr const char* kMapAtlas = "ui_minimap.dds";
 constexpr const char* kPicturesAtlas = "ui_pictures.dds";
+// The map picture's side, one texel a unit of the map.
+constexpr std::uint32_t kMapPictureEdge = 512;
 
 // A rectangle of atlas texels: left, top, width, height.
 struct Part {
@@ -42,15 +44,15 @@ struct Picture {
     int border = 0;
 };
 
-// A 256 x 256 atlas being painted.
+// A square atlas being painted, 256 texels a side unless told otherwise.
 class Canvas {
 public:
-    Canvas() : m_Texels(kAtlasEdge * kAtlasEdge, 0u) {}
+    explicit Canvas(std::uint32_t edge = kAtlasEdge) : m_dwEdge(edge), m_Texels(edge * edge, 0u) {}
 
     void Put(std::uint32_t x, std::uint32_t y, std::uint32_t color)
     {
-        if (x < kAtlasEdge && y < kAtlasEdge)
-            m_Texels[y * kAtlasEdge + x] = color;
+        if (x < m_dwEdge && y < m_dwEdge)
+            m_Texels[y * m_dwEdge + x] = color;
     }
     // The part filled, with a rim of the width in the rim colour.
     void Frame(const Part& part, std::uint32_t fill, std::uint32_t rim, std::uint32_t width)
@@ -94,9 +96,10 @@ public:
         }
     }
 
-    std::string Dds() const { return Writers::DdsOf(Platform::D3DFMT_A8R8G8B8, kAtlasEdge, kAtlasEdge, m_Texels); }
+    std::string Dds() const { return Writers::DdsOf(Platform::D3DFMT_A8R8G8B8, m_dwEdge, m_dwEdge, m_Texels); }
 
 private:
+    std::uint32_t m_dwEdge;
     std::vector<std::uint32_t> m_Texels;
 };
 
@@ -109,6 +112,32 @@ std::uint32_t HueColor(float hue)
         return static_cast<std::uint32_t>(60.0f + 195.0f * v);
     };
     return 0xFF000000u | channel(2.0f) << 16 | channel(0.0f) << 8 | channel(4.0f);
+}
+
+// The map windows' markers, as large as they are drawn (10 x 10) and each a disc of its own
+// colour with a dark rim, which reads on the meadow: an NPC of any kind gold, a monster red,
+// another player blue and a party member green, with the party member's edge indicator, a green
+// arrow pointing up.
+template <typename Add>
+void AddMapMarkers(Canvas& canvas, const Add& add)
+{
+    // They stand in the free band right of the tool-tip's frame and the arrow: the NPCs' row,
+    // then the others' row.
+    constexpr std::uint32_t kRim = 0xFF101010u, kLeft = 180, kNpcRow = 26, kOtherRow = 40, kStep = 12;
+    const auto marker = [&](int index, std::uint32_t x, std::uint32_t y, std::uint32_t color) {
+        const Part part{x, y, kMapMarkerSize, kMapMarkerSize};
+        canvas.Disc(part, kRim);
+        canvas.Disc({part.x + 2, part.y + 2, part.w - 4, part.h - 4}, color);
+        add("mainbar_minimap", index, part);
+    };
+    for (std::uint32_t kind = 0; kind < kNpcMarkerKinds; ++kind)
+        marker(kNpcMarkers + static_cast<int>(kind), kLeft + kind * kStep, kNpcRow, 0xFFFFC830u);
+    marker(kCreatureMarkers, kLeft, kOtherRow, 0xFFE83828u);
+    marker(kCreatureMarkers + 1, kLeft + kStep, kOtherRow, 0xFF50A0FFu);
+    marker(kPartyMarker, kLeft + 2 * kStep, kOtherRow, 0xFF40E060u);
+    const Part indicator{kLeft + 3 * kStep, kOtherRow, 12, 10};
+    canvas.Arrow(indicator, 0xFF40E060u);
+    add("mainbar_minimap", kPartyIndicator, indicator);
 }
 
 // The parts atlas with the pictures it holds.
@@ -201,12 +230,6 @@ std::string PartsAtlas(std::vector<Picture>& pictures)
         canvas.Disc(part, HueColor(static_cast<float>(i) * 1.5f));
         add("cls", 80 + static_cast<int>(i), part);
     }
-    const int markers[] = {120, 121, 122, 123, 130, 131, 132, 133};
-    for (std::uint32_t i = 0; i < 8; ++i) {
-        const Part part{192 + (i % 4) * 8, 96 + (i / 4) * 8, 8, 8};
-        canvas.Disc(part, HueColor(static_cast<float>(i) * 0.75f));
-        add("mainbar_minimap", markers[i], part);
-    }
     // The cool-time shade and the socket stone.
     canvas.Frame({224, 96, 32, 32}, 0x90000000u, 0x90000000u, 0);
     for (int i = 0; i < 36; ++i)
@@ -253,6 +276,7 @@ std::string PartsAtlas(std::vector<Picture>& pictures)
         canvas.Frame(part, 0x00000000u, slotRims[i], i < 3 ? 2 : 3);
         add("skill_line", 100 + static_cast<int>(i), part);
     }
+    AddMapMarkers(canvas, add);
     return canvas.Dds();
 }
 
@@ -264,34 +288,34 @@ std::uint32_t Speckle(std::uint32_t x, std::uint32_t y)
     return h ^ (h >> 13);
 }
 
-// The map picture: the whole 512 x 512 units a map may span, two units a texel, the start map's
-// cells in its top left corner: meadow in spots with its closed rim, the rock and the fence;
-// beyond the map's edge dark ground. A texel's column runs along the map's rows and its row along
-// the map's columns, as the map windows lay out the world.
+// The map picture: the whole 512 x 512 units a map spans, one unit a texel, as the map windows
+// lay it out: a texel's column runs along the map's rows and its row along the map's columns. The
+// start map's meadow in spots of four units with its closed rim, the rock and the fence; beyond a
+// smaller map's edge dark ground.
 std::string MapAtlas(std::vector<Picture>& pictures)
 {
-    Canvas canvas;
+    Canvas canvas(kMapPictureEdge);
     const auto inside = [](const CellBlock& block, std::uint32_t column, std::uint32_t row) {
         return column >= block.firstColumn && column <= block.lastColumn && row >= block.firstRow && row <= block.lastRow;
     };
-    for (std::uint32_t y = 0; y < kAtlasEdge; ++y)
-        for (std::uint32_t x = 0; x < kAtlasEdge; ++x) {
-            const std::uint32_t column = y * 2, row = x * 2;
-            const std::uint32_t shade = Speckle(x / 2, y / 2) % 24;
+    for (std::uint32_t y = 0; y < kMapPictureEdge; ++y)
+        for (std::uint32_t x = 0; x < kMapPictureEdge; ++x) {
+            const std::uint32_t column = y, row = x;
+            const std::uint32_t shade = Speckle(x / 4, y / 4) % 24;
             std::uint32_t color = 0xFF141C24u;
             if (column < kStartMapSize && row < kStartMapSize) {
                 color = 0xFF000000u | (50 + shade) << 16 | (110 + shade) << 8 | (40 + shade / 2);
-                if (column == 0 || row == 0 || column + 2 >= kStartMapSize || row + 2 >= kStartMapSize)
+                if (column < 2 || row < 2 || column + 2 >= kStartMapSize || row + 2 >= kStartMapSize)
                     color = 0xFF2E4A22u;
-                if (inside(kStartRock, column, row) || inside(kStartRock, column + 1, row + 1))
+                if (inside(kStartRock, column, row))
                     color = 0xFF8A8A82u;
-                if (inside(kStartFence, column, row) || inside(kStartFence, column + 1, row + 1))
+                if (inside(kStartFence, column, row))
                     color = 0xFF7D5A36u;
             }
             canvas.Put(x, y, color);
         }
     for (std::uint16_t map : {kStartMap, kStageMap})
-        pictures.push_back({"minimap", map, kMapAtlas, {0, 0, kAtlasEdge, kAtlasEdge}});
+        pictures.push_back({"minimap", map, kMapAtlas, {0, 0, kMapPictureEdge, kMapPictureEdge}});
     return canvas.Dds();
 }
 
