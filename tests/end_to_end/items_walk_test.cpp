@@ -447,8 +447,9 @@ TEST_F(SwordWalk, TheSwordWornWalksAndFellsTheMonsterAndComesBackIntoTheBag)
     // stands near), then opens the bag.
     Then("away from where the monster rises",
          [this] {
-             if (FarFromTheMonstersRise() && !Walking())
-                 return true;
+             // Once far enough he is left to end his walk where the last click sent him.
+             if (FarFromTheMonstersRise())
+                 return !Walking();
              ClickAgainAndAgain(kFarGround);
              return false;
          },
