@@ -149,6 +149,18 @@ double LitShare(const Picture& picture, const Area& area, std::uint8_t value)
     return count == 0 ? 0.0 : static_cast<double>(lit) / static_cast<double>(count);
 }
 
+std::size_t ColourCount(const Picture& picture, const Area& area, std::uint32_t colour, std::uint8_t tolerance)
+{
+    std::size_t near = 0;
+    EachTexel(picture, area, [&](std::size_t at) {
+        const std::uint32_t texel = picture.texels[at];
+        const auto close = [&](int shift) { return std::abs(static_cast<int>(Channel(texel, shift)) - static_cast<int>(Channel(colour, shift))) <= tolerance; };
+        if (close(16) && close(8) && close(0))
+            ++near;
+    });
+    return near;
+}
+
 double GreyShare(const Picture& picture, const Area& area, std::uint8_t value, std::uint8_t spread)
 {
     std::size_t grey = 0;

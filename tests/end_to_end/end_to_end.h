@@ -54,6 +54,9 @@ struct Area {
 double Difference(const Picture& a, const Picture& b, const Area& area);
 // The share of the area's texels (0 to 1) whose brightest channel reaches at least the value.
 double LitShare(const Picture& picture, const Area& area, std::uint8_t value);
+// How many of the area's texels lie within the tolerance of the colour (0xRRGGBB) in each of their
+// red, green and blue values.
+std::size_t ColourCount(const Picture& picture, const Area& area, std::uint32_t colour, std::uint8_t tolerance);
 // The share of the area's texels (0 to 1) that are grey or white: every channel reaches the value
 // and no two lie further apart than the spread.
 double GreyShare(const Picture& picture, const Area& area, std::uint8_t value, std::uint8_t spread);

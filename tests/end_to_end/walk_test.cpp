@@ -81,6 +81,12 @@ constexpr int kBolderPresses = 4;
 constexpr int kAlphaStep = 20;
 constexpr int kLeastAlpha = 60;
 constexpr double kMapChanged = 2.0;  // mean colour difference of a changed map
+// The NPC's marker in a picture: how far a texel of its gold may lie from it in each colour (the
+// pictures are JPEG), how many of the 16 in the middle of its disc at least show it, and how many
+// at most of those round its disc.
+constexpr std::uint8_t kMarkerTolerance = 56;
+constexpr std::size_t kMarkerMiddle = 4;
+constexpr std::size_t kGoldAround = 4;
 // The character window's stats, and its health and mana.
 constexpr const char* kStats[] = {"Strength", "Dexterity", "Vitality", "Spirit"};
 constexpr const char* kWindowHealth = "HP";
@@ -152,6 +158,8 @@ protected:
     int m_nOpenAlpha = 0;
     int m_nFaintAlpha = 0;
     EndToEnd::Area m_MapArea{0, 0, 0, 0};
+    // Where the NPC stands on the big map's picture, on the screen.
+    std::int32_t m_NpcOnMap[2] = {0, 0};
 
     // A living character's amount: some of it, at most its maximum.
     static void ExpectLiving(const Amount& amount)
@@ -281,6 +289,9 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
          [this] {
              const auto& clip = Shown(BigMap::kId, "pan_map")->GetState().clip;
              m_MapArea = {clip.left, clip.top, clip.right - 1, clip.bottom - 1};
+             const auto& map = Shown(BigMap::kId, "pan_map")->GetState().rect;
+             m_NpcOnMap[0] = map.left + SampleData::kNpcRow;
+             m_NpcOnMap[1] = map.top + SampleData::kNpcColumn;
              m_nOpenAlpha = MapAlpha();
              m_nFaintAlpha = std::max(kLeastAlpha, m_nOpenAlpha - kFainterPresses * kAlphaStep);
          });
@@ -418,6 +429,15 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
     EXPECT_GT(faded, kMapChanged) << "the big map fainter";
     EXPECT_GT(EndToEnd::Difference(shots["bigmap-fainter"], shots["bigmap-bolder"], m_MapArea), kMapChanged) << "and bolder";
     EXPECT_LT(EndToEnd::Difference(shots["bigmap"], shots["bigmap-bolder"], m_MapArea), faded) << "bolder is nearer the opening";
+    // The NPC's marker reads on the big map where he stands: its gold in the middle of its disc,
+    // and no gold round it (the player's arrow, which the NPC stands by, is of another colour).
+    const auto [npcX, npcY] = m_NpcOnMap;
+    const std::uint32_t gold = SampleData::kNpcMarkerColor & 0xFFFFFFu;
+    const std::size_t middle = EndToEnd::ColourCount(shots["bigmap"], {npcX - 2, npcY - 2, npcX + 1, npcY + 1}, gold, kMarkerTolerance);
+    EXPECT_GE(middle, kMarkerMiddle) << "the NPC's marker at " << npcX << "," << npcY;
+    const std::size_t around = EndToEnd::ColourCount(shots["bigmap"], {npcX - 12, npcY - 12, npcX + 11, npcY + 11}, gold, kMarkerTolerance) -
+                               EndToEnd::ColourCount(shots["bigmap"], {npcX - 7, npcY - 7, npcX + 6, npcY + 6}, gold, kMarkerTolerance);
+    EXPECT_LE(around, kGoldAround) << "the NPC's marker reads apart from what lies round it";
 
     // One JPEG per capture, as the program's own decoder reads it, kept beside the test.
     ExpectPicturesKept(m_Root);

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -17,12 +19,14 @@
 
 #include "module/dollstage/doll.h"
 #include "module/dollstage/doll/panel.h"
+#include "module/dollstage/framedescription.h"
 #include "module/dollstage/imagetable.h"
 #include "module/modelcenter/connect/command/local.h"
 #include "module/modelcenter/connect/memento.h"
 #include "module/renderer/rendercontext/itemmeshdrawer.h"
 #include "module/resmanager/resource/units/mesh.h"
 #include "module/gamehandler/inven.h"
+#include "module/gamehandler/minimap.h"
 #include "module/ui/control/button.h"
 #include "module/ui/control/item.h"
 #include "module/ui/control/itemslot.h"
@@ -129,6 +133,72 @@ protected:
         auto* dolls = Framework::DollStage::IDoll::IReference::ms_pInstance;
         return dolls != nullptr ? dynamic_cast<const Framework::DollStage::Doll::CPanel*>(dolls->Find(static_cast<std::uint32_t>(composite.GetId())))
                                 : nullptr;
+    }
+
+    // What the composite's panel hands the frame to draw; none when it draws nothing.
+    static std::optional<SPanelInstance> DrawnRecord(const Framework::UI::IControl::IComposite& composite)
+    {
+        auto* dolls = Framework::DollStage::IDoll::IReference::ms_pInstance;
+        auto* panel = dolls != nullptr ? dynamic_cast<Framework::DollStage::Doll::CPanel*>(dolls->Find(static_cast<std::uint32_t>(composite.GetId())))
+                                       : nullptr;
+        if (panel == nullptr)
+            return std::nullopt;
+        SFrameDescription frame;
+        panel->Collect(0, frame);
+        if (frame.panels.empty() || frame.panels.front().visible == 0)
+            return std::nullopt;
+        return frame.panels.front();
+    }
+
+    // The window's marker of the name is drawn whole and opaque with one of the pictures of
+    // "mainbar_minimap" from first to last, centred on the map point (x down, y across the map
+    // panel) and in front of every other picture of the window it shares pixels with.
+    static void ExpectMarkerDrawn(Framework::UI::IUIHandler& window, const std::string& name, std::int32_t x, std::int32_t y,
+                                  std::int32_t first, std::int32_t last)
+    {
+        SCOPED_TRACE(name);
+        using Framework::UIHandler::Handler::FindComposite;
+        const Framework::UI::IControl::IComposite* map = FindComposite(window, "pan_map");
+        const Framework::UI::IControl::IComposite* marker = FindComposite(window, name);
+        ASSERT_NE(map, nullptr);
+        ASSERT_NE(marker, nullptr) << "the marker exists";
+        const std::optional<SPanelInstance> drawn = DrawnRecord(*marker);
+        ASSERT_TRUE(drawn.has_value()) << "the marker is drawn";
+        const Framework::UI::Rect& at = map->GetState().rect;
+        constexpr auto kSize = static_cast<std::int32_t>(SampleData::kMapMarkerSize);
+        EXPECT_EQ(drawn->left, at.left + y - kSize / 2) << "on the point";
+        EXPECT_EQ(drawn->top, at.top + x - kSize / 2) << "on the point";
+        EXPECT_EQ(drawn->right - drawn->left, kSize);
+        EXPECT_EQ(drawn->bottom - drawn->top, kSize);
+        EXPECT_TRUE(drawn->clipLeft == drawn->left && drawn->clipTop == drawn->top && drawn->clipRight == drawn->right &&
+                    drawn->clipBottom == drawn->bottom)
+            << "whole, nothing cut away";
+        EXPECT_EQ(drawn->color >> 24, 0xFFu) << "opaque, whatever the map's see-through level";
+        auto* images = Framework::DollStage::IImageTable::ms_pInstance;
+        auto* names = Framework::DollStage::IImageTable::IImageString::ms_pInstance;
+        const auto* panel = dynamic_cast<const Framework::UI::Control::Panel*>(marker->GetControl());
+        ASSERT_TRUE(images != nullptr && names != nullptr && panel != nullptr);
+        const Framework::UI::ImageInfo picture = panel->GetImage();
+        EXPECT_EQ(static_cast<std::uint32_t>(picture.imageId), names->FindId("mainbar_minimap"));
+        EXPECT_TRUE(picture.index >= first && picture.index <= last) << picture.index;
+        const auto source = images->GetRect({static_cast<std::uint32_t>(picture.imageId), static_cast<std::uint32_t>(picture.index)});
+        EXPECT_GT(source.right, source.left) << "the set has the picture";
+        EXPECT_NE(drawn->texture, nullptr);
+        EXPECT_TRUE(drawn->sourceLeft == source.left && drawn->sourceTop == source.top && drawn->sourceRight == source.right &&
+                    drawn->sourceBottom == source.bottom)
+            << "its own picture of the atlas";
+        const auto walk = [&](const auto& self, const Framework::UI::IControl::IComposite& composite) -> void {
+            for (const Framework::UI::IControl::IComposite* child : composite.GetChildren()) {
+                if (child == nullptr || child == marker || !child->GetState().visible)
+                    continue;
+                if (const std::optional<SPanelInstance> other = DrawnRecord(*child);
+                    other.has_value() && std::max(other->clipLeft, drawn->clipLeft) < std::min(other->clipRight, drawn->clipRight) &&
+                    std::max(other->clipTop, drawn->clipTop) < std::min(other->clipBottom, drawn->clipBottom))
+                    EXPECT_LT(other->order, drawn->order) << child->GetName() << " drawn over the marker";
+                self(self, *child);
+            }
+        };
+        walk(walk, *window.GetWindow()->GetComposite());
     }
 
     static constexpr std::int32_t kSelectWindow = Framework::UIHandler::Handler::Common::CharSelectWnd::kId;
@@ -542,6 +612,108 @@ TEST_F(GameWindowsTest, TheToolTipDrawsOneFrameAroundItsText)
     ExpectNoReport();
 }
 
+// The pointer on each of the bar's buttons shows the button's tool-tip whole on the screen, its
+// text drawn, in front of every window; on the bag's button it stays in front while the keys open
+// more windows (away from the pointer, which keeps the tip).
+TEST_F(GameWindowsTest, TheBarsToolTipsShowWholeInFrontOfEveryWindow)
+{
+    EnterTheGame();
+    using Framework::UI::IControl;
+    using Framework::UIHandler::Handler::FindComposite;
+    using Framework::UIHandler::Handler::Common::ToolTipWnd;
+    Framework::UI::IUIHandler* bar = Driver::OpenWindow(7);
+    ASSERT_NE(bar, nullptr);
+    const Platform::WindowHandle screenWindow = backend->Windows().begin()->first;
+    const Platform::Rect screen = backend->Windows().begin()->second.client;
+    const auto visit = [](const IControl::IComposite& root, const std::function<void(const IControl::IComposite&)>& each) {
+        const auto walk = [&](const auto& self, const IControl::IComposite& composite) -> void {
+            each(composite);
+            for (const IControl::IComposite* child : composite.GetChildren())
+                if (child != nullptr && child->GetState().visible)
+                    self(self, *child);
+        };
+        walk(walk, root);
+    };
+    // The text the tip's panels draw, one piece after the other.
+    const auto tipText = [&] {
+        std::string text;
+        Framework::UI::IUIHandler* tip = Driver::OpenWindow(ToolTipWnd::kId);
+        if (tip != nullptr && tip->GetWindow() != nullptr)
+            visit(*tip->GetWindow()->GetComposite(), [&](const IControl::IComposite& composite) {
+                if (const auto* panel = PanelOf(composite))
+                    for (const PanelTextLine& line : panel->GetTexts())
+                        text += line.text;
+            });
+        return text;
+    };
+    // The tip shows whole on the screen and every other window is drawn behind it.
+    const auto expectTipInFront = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        Framework::UI::IUIHandler* tip = Driver::OpenWindow(ToolTipWnd::kId);
+        ASSERT_TRUE(tip != nullptr && tip->GetWindow() != nullptr);
+        const IControl::IComposite& tipRoot = *tip->GetWindow()->GetComposite();
+        const Framework::UI::Rect box = tipRoot.GetState().rect;
+        EXPECT_TRUE(box.left >= screen.left && box.top >= screen.top && box.right <= screen.right && box.bottom <= screen.bottom)
+            << "the tip inside the screen: " << box.left << "," << box.top << " " << box.right << "," << box.bottom;
+        std::vector<SPanelInstance> tipDrawn;
+        visit(tipRoot, [&](const IControl::IComposite& composite) {
+            if (std::optional<SPanelInstance> drawn = DrawnRecord(composite))
+                tipDrawn.push_back(*drawn);
+        });
+        ASSERT_FALSE(tipDrawn.empty()) << "the tip is drawn";
+        const std::uint32_t lowest =
+            std::min_element(tipDrawn.begin(), tipDrawn.end(), [](const auto& a, const auto& b) { return a.order < b.order; })->order;
+        Framework::UI::IWindow::IReference* windows = Framework::UI::IWindow::IReference::ms_pInstance;
+        ASSERT_NE(windows, nullptr);
+        for (Framework::UI::IWindow* window = windows->First(); window != nullptr; window = windows->Next()) {
+            const IControl::IComposite* root = window->GetComposite();
+            if (root == nullptr || root == &tipRoot || !root->GetState().visible)
+                continue;
+            visit(*root, [&](const IControl::IComposite& composite) {
+                if (const std::optional<SPanelInstance> other = DrawnRecord(composite))
+                    EXPECT_LT(other->order, lowest) << window->GetDesc().name << " " << composite.GetName() << " drawn in front of the tip";
+            });
+        }
+    };
+    const auto pointAt = [&](const IControl::IComposite& composite) {
+        const Framework::UI::Rect& clip = composite.GetState().clip;
+        backend->QueueInput(screenWindow, Platform::WM_MOUSEMOVE, 0, Platform::MakeLParam((clip.left + clip.right) / 2, (clip.top + clip.bottom) / 2));
+    };
+    const IControl::IComposite* away = FindComposite(*bar, "pan_pcname");
+    ASSERT_NE(away, nullptr);
+    for (const char* name : {"btn_char", "btn_quest", "btn_inv", "btn_party", "btn_cam", "btn_system", "btn_help", "btn_run"}) {
+        SCOPED_TRACE(name);
+        const auto* button = Framework::UIHandler::Handler::FindControl<Framework::UI::Control::Button>(*bar, name);
+        ASSERT_NE(button, nullptr);
+        std::string text;  // the tool-tip without its markup
+        bool markup = false;
+        for (const char c : button->GetProperty().tooltip) {
+            markup = c == '<' ? true : c == '>' ? false : markup;
+            if (!markup && c != '>')
+                text += c;
+        }
+        ASSERT_FALSE(text.empty());
+        pointAt(*away);
+        ASSERT_TRUE(road->RunUntil([&] { return tipText().find(text) == std::string::npos; })) << "the last tip gone";
+        pointAt(*button->GetComposite());
+        ASSERT_TRUE(road->RunUntil([&] { return tipText().find(text) != std::string::npos; }, 50)) << text << " drawn: " << tipText();
+        expectTipInFront("over the bar");
+    }
+    // The bag's tip stays in front of the windows the keys open while it shows.
+    const auto* bag = FindComposite(*bar, "btn_inv");
+    pointAt(*away);
+    pointAt(*bag);
+    ASSERT_TRUE(road->RunUntil([&] { return tipText().find("Bag (I)") != std::string::npos; }, 50)) << tipText();
+    for (const char key : {'C', 'H'}) {
+        Driver::PressKey(static_cast<std::uint32_t>(key));
+        for (int pass = 0; pass < 3; ++pass)
+            road->Pass();
+        ASSERT_NE(tipText().find("Bag (I)"), std::string::npos) << key;
+        expectTipInFront(std::string("after the key ") + key);
+    }
+    ExpectNoReport();
+}
+
 // The minimap's picture fills its round frame around the player standing in its middle, with the
 // start map all round; the map's name and the player's position read on plates of their own, the
 // position under a caption that says what it is. The big map shows the whole map where nothing
@@ -604,6 +776,8 @@ TEST_F(GameWindowsTest, TheMapsShowTheMapAroundThePlayerWithItsMarkers)
     EXPECT_EQ(drawn(*minimap, "lbl_mapName"), SampleData::kStartMapName);
     EXPECT_EQ(drawn(*minimap, "lbl_position"), std::to_string(kColumn) + " : " + std::to_string(kRow));
     EXPECT_EQ(drawn(*minimap, "lbl_place"), "Position") << "the figures read as the player's position";
+    constexpr std::int32_t kNpcPictures[2] = {SampleData::kNpcMarkers, SampleData::kNpcMarkers + SampleData::kNpcMarkerKinds - 1};
+    ExpectMarkerDrawn(*minimap, "pan_npc_0", SampleData::kNpcColumn, SampleData::kNpcRow, kNpcPictures[0], kNpcPictures[1]);
 
     ASSERT_TRUE(Driver::Click(minimap, "btn_bigmap_show"));
     ASSERT_TRUE(road->RunUntil([] { return Driver::OpenWindow(29) != nullptr; }));
@@ -626,6 +800,36 @@ TEST_F(GameWindowsTest, TheMapsShowTheMapAroundThePlayerWithItsMarkers)
     EXPECT_TRUE(inside(npc->GetState().rect, whole));
     EXPECT_EQ(npc->GetState().rect.left + 5, whole.left + SampleData::kNpcRow) << "the marker on the NPC";
     EXPECT_EQ(npc->GetState().rect.top + 5, whole.top + SampleData::kNpcColumn) << "the marker on the NPC";
+    ExpectMarkerDrawn(*bigmap, "pan_npc_0", SampleData::kNpcColumn, SampleData::kNpcRow, kNpcPictures[0], kNpcPictures[1]);
+    // The title bar and the map fill the window's rows: no strip of the world shows between them.
+    const Rect window = bigmap->GetWindow()->GetComposite()->GetState().rect;
+    const auto pictures = plates(*bigmap, "");
+    for (std::int32_t row = window.top; row < window.bottom; ++row) {
+        std::int32_t covered = window.left;
+        for (bool grew = true; grew && covered < window.right;) {
+            grew = false;
+            for (const auto& [name, rect] : pictures)
+                if (rect.top <= row && row < rect.bottom && rect.left <= covered && covered < rect.right) {
+                    covered = rect.right;
+                    grew = true;
+                }
+        }
+        EXPECT_GE(covered, window.right) << "the window's row " << row - window.top << " shows the world from " << covered - window.left;
+        if (covered < window.right)
+            break;
+    }
+    // The creatures a game master asks for are marked where they stand: a monster and a player.
+    auto* units = Framework::GameHandler::IMinimap::IUIHandler::ms_pInstance;
+    ASSERT_NE(units, nullptr);
+    constexpr std::uint16_t kWireUnit = 128;
+    constexpr std::int32_t kMonster[2] = {SampleData::kStartColumn + 40, SampleData::kStartRow - 60};
+    constexpr std::int32_t kPlayer[2] = {SampleData::kStartColumn - 12, SampleData::kStartRow + 20};
+    units->AddBigmapUnit(Framework::GameHandler::IMinimap::kMonsterUnit, kMonster[0] * kWireUnit, kMonster[1] * kWireUnit);
+    units->AddBigmapUnit(Framework::GameHandler::IMinimap::kPCUnit, kPlayer[0] * kWireUnit, kPlayer[1] * kWireUnit);
+    ASSERT_TRUE(road->RunUntil([bigmap] { return FindComposite(*bigmap, "con_creature_1") != nullptr; }));
+    road->Pass();
+    ExpectMarkerDrawn(*bigmap, "con_creature_0", kMonster[0], kMonster[1], SampleData::kCreatureMarkers, SampleData::kCreatureMarkers);
+    ExpectMarkerDrawn(*bigmap, "con_creature_1", kPlayer[0], kPlayer[1], SampleData::kCreatureMarkers + 1, SampleData::kCreatureMarkers + 1);
 
     const auto* picture = Framework::UIHandler::Handler::FindControl<Framework::UI::Control::Panel>(*bigmap, "pan_map");
     ASSERT_NE(picture, nullptr);
@@ -634,6 +838,7 @@ TEST_F(GameWindowsTest, TheMapsShowTheMapAroundThePlayerWithItsMarkers)
     ASSERT_TRUE(Driver::Click(bigmap, "btn_minus"));
     road->Pass();
     EXPECT_EQ(alpha(), before - 20) << "fainter";
+    ExpectMarkerDrawn(*bigmap, "pan_npc_0", SampleData::kNpcColumn, SampleData::kNpcRow, kNpcPictures[0], kNpcPictures[1]);
     ASSERT_TRUE(Driver::Click(bigmap, "btn_plus"));
     road->Pass();
     EXPECT_EQ(alpha(), before) << "bolder";

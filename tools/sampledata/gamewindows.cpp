@@ -158,19 +158,20 @@ std::string MinimapWindow(Captions& captions)
 }
 
 // The big map: a title bar with the map's round sign (its frame picture, as on the minimap), its
-// name and the buttons that make the map fainter and bolder and close it; under it the whole
-// current map, edged by its border, with the arrow and the party. Nothing lies under the map but
-// the world, which shows through it as it fades.
+// name and the buttons that make the map fainter and bolder and close it; right under it the
+// whole current map, edged by its border, with the arrow and the party. The bar and the map fill
+// the window: nothing lies under the map but the world, which shows through it as it fades, and
+// no strip of the world shows between them.
 std::string BigMapWindow(Captions& captions)
 {
-    LayoutText map(captions, "bigmap", 0, 0, 524, 550);
-    map.Add("panel", "pan_back", 0, 0, 524, 28, "intersect false " + LayoutText::Picture("wnd", 1))
+    LayoutText map(captions, "bigmap", 0, 0, 512, 540);
+    map.Add("panel", "pan_back", 0, 0, 512, 28, "intersect false " + LayoutText::Picture("wnd", 1))
         .Add("panel", "pan_map_bg", 8, 4, 20, 20, LayoutText::Picture("mainbar_minimap", 110))
         .Caption("lbl_mapName", 34, 6, 280, "")
-        .Button("btn_minus", 424, 5, 24, 18, "-", "tooltip Fainter")
-        .Button("btn_plus", 452, 5, 24, 18, "+", "tooltip Bolder")
-        .Button("btn_close", 484, 5, 30, 18, "X")
-        .Open("panel", "pan_map", 6, 32, 512, 512, "border true " + LayoutText::Picture("minimap", kStartMap))
+        .Button("btn_minus", 412, 5, 24, 18, "-", "tooltip Fainter")
+        .Button("btn_plus", 440, 5, 24, 18, "+", "tooltip Bolder")
+        .Button("btn_close", 472, 5, 30, 18, "X")
+        .Open("panel", "pan_map", 0, 28, 512, 512, "border true " + LayoutText::Picture("minimap", kStartMap))
         .Add("panel", "pan_pointArrow", 0, 0, 14, 21, LayoutText::Picture("arrow", 0));
     AddPartyMarkers(map, false);
     map.Close();
@@ -858,10 +859,11 @@ std::string ConsoleWindow(Captions& captions)
 // The tool-tip frame of nine parts around its text, at its least size: each part shows its own
 // piece of the frame (picture "tip", index row x 3 + column). The window stretches the centre
 // column and moves the right one to the box's right edge, so the left column is as wide as the
-// least box (135) less the right column (59) and the least centre (20).
+// least box (135) less the right column (59) and the least centre (20). The tip stands in front of
+// every window.
 std::string ToolTipWindow(Captions& captions)
 {
-    LayoutText tip(captions, "tooltip", 0, 0, 135, 44);
+    LayoutText tip(captions, "tooltip", 0, 0, 135, 44, "left top", LayoutText::kOverWindows);
     const char* const rows[] = {"top", "middle", "bottom"};
     const char* const columns[] = {"left", "center", "right"};
     const int top[] = {0, 9, 35}, height[] = {9, 26, 9}, left[] = {0, 56, 76}, width[] = {56, 20, 59};

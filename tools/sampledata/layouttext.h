@@ -221,6 +221,9 @@ public:
     // The window words of the windows that stay on the screen with the game (the heads-up bar,
     // the chat, the minimap, the tips, the name plates): drawn under every window the player opens.
     static constexpr const char* kUnderWindows = "layertype bottom";
+    // The window words of the tool-tip, which stands in front of every window, those opened after
+    // it too.
+    static constexpr const char* kOverWindows = "layertype top";
     // How far right of a button's left edge the text its handler writes starts.
     static constexpr int kButtonTextLeft = 8;
 

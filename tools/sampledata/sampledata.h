@@ -118,6 +118,10 @@ inline constexpr int kCreatureMarkers = 130;
 inline constexpr int kPartyMarker = 140;
 inline constexpr int kPartyIndicator = 141;
 inline constexpr std::uint32_t kMapMarkerSize = 10;
+// The colours of an NPC's marker (a gold disc) and of the player's own arrow (white): an NPC who
+// stands by the player, his marker on the arrow, reads apart from it.
+inline constexpr std::uint32_t kNpcMarkerColor = 0xFFFFC830u;
+inline constexpr std::uint32_t kPlayerArrowColor = 0xFFF8F8F8u;
 // A rectangle of a map's cells, both corners inside.
 struct CellBlock {
     std::uint32_t firstColumn, firstRow, lastColumn, lastRow;

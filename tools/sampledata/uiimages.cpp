@@ -131,7 +131,7 @@ void AddMapMarkers(Canvas& canvas, const Add& add)
         add("mainbar_minimap", index, part);
     };
     for (std::uint32_t kind = 0; kind < kNpcMarkerKinds; ++kind)
-        marker(kNpcMarkers + static_cast<int>(kind), kLeft + kind * kStep, kNpcRow, 0xFFFFC830u);
+        marker(kNpcMarkers + static_cast<int>(kind), kLeft + kind * kStep, kNpcRow, kNpcMarkerColor);
     marker(kCreatureMarkers, kLeft, kOtherRow, 0xFFE83828u);
     marker(kCreatureMarkers + 1, kLeft + kStep, kOtherRow, 0xFF50A0FFu);
     marker(kPartyMarker, kLeft + 2 * kStep, kOtherRow, 0xFF40E060u);
@@ -176,7 +176,7 @@ std::string PartsAtlas(std::vector<Picture>& pictures)
     canvas.Frame({160, 0, 16, 16}, 0xE8101820u, 0xFFD0C080u, 1);
     for (std::uint32_t piece = 0; piece < 9; ++piece)
         add("tip", static_cast<int>(piece), {160 + (piece % 3) * 4, (piece / 3) * 4, 8, 8}, 2);
-    canvas.Arrow({176, 0, 14, 21}, 0xFFF0E040u);
+    canvas.Arrow({176, 0, 14, 21}, kPlayerArrowColor);
     add("arrow", 0, {176, 0, 14, 21});
     // The clock strip: the sky, the sun and the moon.
     canvas.Sky({192, 0, 64, 8});
