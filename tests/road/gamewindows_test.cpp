@@ -615,7 +615,10 @@ TEST_F(GameWindowsTest, TheToolTipDrawsOneFrameAroundItsText)
 // The pointer on each of the bar's buttons shows the button's tool-tip whole on the screen, its
 // text drawn, in front of every window; on the bag's button it stays in front while the keys open
 // more windows (away from the pointer, which keeps the tip).
-TEST_F(GameWindowsTest, TheBarsToolTipsShowWholeInFrontOfEveryWindow)
+// Apart from the other game windows' tests, which take long enough together.
+class BarToolTipTest : public GameWindowsTest {};
+
+TEST_F(BarToolTipTest, TheBarsToolTipsShowWholeInFrontOfEveryWindow)
 {
     EnterTheGame();
     using Framework::UI::IControl;
