@@ -203,6 +203,13 @@ public:
 // The action-table key of an animation key: the first word cut to a byte, then the other two.
 Framework::Article::Action::IFlyweight::Action::Key ActionKeyOf(const TDoll::AnimationKey& key);
 
+// The category's entry that moves a doll for the animation key: the key's own entry; when the
+// category has none for the key's style, the same action's bare-handed entry, then its entry in no
+// style. A weapon style the action files leave without a motion still walks, strikes and falls.
+// Null when none of them is there.
+const Framework::Article::Action::IFlyweight::Action* FindMotionEntry(const Framework::Article::Action::IFlyweight& category,
+                                                                       const TDoll::AnimationKey& key);
+
 // The animation descriptions by doll category. A description is made on its first request and
 // lives until the factory goes.
 class IAnimDesc::IFactory : public Framework::Common::Singleton<IAnimDesc::IFactory> {

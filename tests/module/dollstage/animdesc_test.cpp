@@ -1,5 +1,6 @@
 // The animation descriptions: entries found by animation key in the category's row of the action
-// table, one description per category, and the linked-body factory's lookup.
+// table (a style without an entry taking the bare-handed one), one description per category, and
+// the linked-body factory's lookup.
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,44 @@ TEST_F(AnimDescTest, ADescriptionFindsItsEntriesWithTheFirstKeyWordAsAByte)
     EXPECT_EQ(warrior->Find({0, 19, 0}), nullptr);
     EXPECT_EQ(warrior->Find({0, 6, 1}), nullptr);
     EXPECT_EQ(warrior->FindEntry({0, 2, 1}), nullptr);
+}
+
+TEST(AnimDescMotionTest, AStyleWithoutAnEntryTakesTheBareHandedOneThenTheOneInNoStyle)
+{
+    // Bare handed (1) the category walks and strikes; in no style (0) it stands and falls; the
+    // sword (3) has only its own blow.
+    Action::Flyweight::Container table;
+    table.Insert(TestFiles::ActionRowOf(0, 3, "warrior",
+                                        {{{1, 2, 0}, "bare_walk.ani"},
+                                         {{1, 6, 0}, "bare_blow.ani"},
+                                         {{0, 1, 0}, "free_stand.ani"},
+                                         {{0, 7, 2}, "free_fall.ani"},
+                                         {{3, 6, 0}, "sword_blow.ani"}})
+                     .release());
+    Factory factory;
+    IAnimDesc* warrior = factory.Get({DollCategory::PC, 3});
+    const struct {
+        TDoll::AnimationKey key;
+        const char* file;  // null: nothing found
+    } cases[] = {
+        {{3, 6, 0}, "sword_blow.ani"}, {{3, 2, 0}, "bare_walk.ani"}, {{3, 1, 0}, "free_stand.ani"},
+        {{3, 7, 2}, "free_fall.ani"},  {{1, 1, 0}, "free_stand.ani"}, {{0, 2, 0}, "bare_walk.ani"},
+        {{3, 6, 1}, nullptr},          {{3, 2, 1}, nullptr},          {{0, 6, 1}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key.style << " " << c.key.kind << " " << c.key.value);
+        const Framework::DollStage::Doll::Linked::AnimRecord* record = warrior->Find(c.key);
+        const IAnimDesc::Entry* entry = warrior->FindEntry(c.key);
+        if (c.file == nullptr) {
+            EXPECT_EQ(record, nullptr);
+            EXPECT_EQ(entry, nullptr);
+            continue;
+        }
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->file, c.file);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->strName.c_str(), std::string(c.file));
+    }
 }
 
 TEST_F(AnimDescTest, ACategoryWithoutARowFindsNothing)

@@ -13,13 +13,16 @@
 #include <utility>
 #include <vector>
 
+#include "action_rows.h"
 #include "camera_double.h"
 #include "module/dollstage/doll.h"
 #include "module/dollstage/doll/human/transform.h"
+#include "module/dollstage/doll/linked/animdesc.h"
 #include "module/dollstage/framedescription.h"
 #include "share/collision/facade.h"
 #include "share/collision/map.h"
 #include "share/collision/object.h"
+#include "share/logicobject/article/action/flyweight/container.h"
 #include "skeleton_file.h"
 #include "stage_data_fixture.h"
 
@@ -491,6 +494,34 @@ TEST_F(TransformTest, MoveExtentsAreTheRootMotionBlockScaledLastFourFirst)
     EXPECT_THAT(extents, testing::ElementsAre(0, 0, 0, -3, 0, -3, 0, 0));
     transform->GetMoveExtents(extents, KeyOf(kStand));
     EXPECT_THAT(extents, testing::Each(0.0f));
+}
+
+// A character whose weapon style the action files leave without a walk still walks, with the
+// bare-handed walk: without a motion his doll would stand where it is and no move would ever be
+// reported to the server.
+TEST_F(TransformTest, AStyleWithoutItsOwnWalkWalksWithTheBareHandedWalk)
+{
+    constexpr std::uint8_t kBareHanded = 1, kSword = 3;
+    constexpr std::uint32_t kMove = 2, kAttack = 6;
+    Framework::Article::Action::Flyweight::Container actions;
+    actions.Insert(TestFiles::ActionRowOf(static_cast<std::int32_t>(DollCategory::PC), 0, "fixture",
+                                          {{{kBareHanded, static_cast<std::int32_t>(kMove), 0}, "walk.ani"},
+                                           {{kSword, static_cast<std::int32_t>(kAttack), 0}, "side.ani"}})
+                       .release());
+    Linked::AnimDesc::Factory descriptions;
+    transform = std::make_unique<CAnimTransform>(descriptions.Get({DollCategory::PC, 0}));
+    transform->SetObserver(&observer);
+    transform->Place({0.5f, 0.5f}, {0, 1}, 0, 1);
+    transform->SetMoveAnimation({kSword, kMove, 0}, 1.5f);
+    PathMove(0.5f, 10.5f);
+    transform->Advance(0, 1, 1.0f);
+    EXPECT_NEAR(Position().x, 0.5f, 1e-5f);
+    EXPECT_NEAR(Position().y, 2.0f, 1e-5f) << "one loop of the bare-handed walk";
+
+    // The style's own motion is played where the files give it.
+    Framework::DollStage::Doll::Human::ITransform::MoveExtents extents{};
+    transform->GetMoveExtents(extents, {kSword, kAttack, 0});
+    EXPECT_THAT(extents, testing::ElementsAre(0, 0, 1, 0, 0, 0, 1, 0));
 }
 
 } // namespace TransformTesting

@@ -376,7 +376,7 @@ float CHumanBody::HoldFractionOf(const TDoll::AnimationKey& key) const
 {
     if (m_pActionCategory == nullptr)
         return 0.0f;
-    const Framework::Article::Action::IFlyweight::Action* entry = m_pActionCategory->Find(Linked::ActionKeyOf(key));
+    const Framework::Article::Action::IFlyweight::Action* entry = Linked::FindMotionEntry(*m_pActionCategory, key);
     return entry != nullptr && entry->fValue4 > 0.0f ? entry->fValue4 : 0.0f;
 }
 

@@ -6,12 +6,30 @@
 #include "module/driverkernel/data/actionscript.h"
 #include "module/resmanager/resource.h"
 #include "module/resmanager/resource/units/wholefile.h"
+#include "share/logicobject/article/istyle.h"
 
 namespace Framework::DollStage::Doll::Linked {
 
 Framework::Article::Action::IFlyweight::Action::Key ActionKeyOf(const TDoll::AnimationKey& key)
 {
     return {static_cast<std::uint8_t>(key.style), static_cast<std::int32_t>(key.kind), key.value};
+}
+
+const Framework::Article::Action::IFlyweight::Action* FindMotionEntry(const Framework::Article::Action::IFlyweight& category,
+                                                                       const TDoll::AnimationKey& key)
+{
+    using Framework::Article::IStyle;
+    Framework::Article::Action::IFlyweight::Action::Key wanted = ActionKeyOf(key);
+    if (const auto* own = category.Find(wanted))
+        return own;
+    for (const std::uint8_t style : {std::uint8_t{IStyle::BAREHANDS}, std::uint8_t{IStyle::FREE}}) {
+        if (style == wanted.byVariant)
+            continue;
+        wanted.byVariant = style;
+        if (const auto* other = category.Find(wanted))
+            return other;
+    }
+    return nullptr;
 }
 
 namespace AnimDesc {
@@ -49,7 +67,7 @@ void CAdapter::Bind(const std::string& skeleton, const std::string& action)
 
 const IAnimDesc::Entry* CAdapter::FindEntry(const TDoll::AnimationKey& key) const
 {
-    return m_pCategory != nullptr && !IsBound() ? m_pCategory->Find(ActionKeyOf(key)) : nullptr;
+    return m_pCategory != nullptr && !IsBound() ? FindMotionEntry(*m_pCategory, key) : nullptr;
 }
 
 const AnimRecord* CAdapter::Find(const TDoll::AnimationKey& key)
