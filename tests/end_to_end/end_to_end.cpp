@@ -149,6 +149,18 @@ double LitShare(const Picture& picture, const Area& area, std::uint8_t value)
     return count == 0 ? 0.0 : static_cast<double>(lit) / static_cast<double>(count);
 }
 
+std::uint32_t BrightnessSpread(const Picture& picture, const Area& area)
+{
+    std::uint32_t darkest = 255, brightest = 0;
+    const std::size_t count = EachTexel(picture, area, [&](std::size_t at) {
+        const std::uint32_t texel = picture.texels[at];
+        const std::uint32_t value = std::max({Channel(texel, 16), Channel(texel, 8), Channel(texel, 0)});
+        darkest = std::min(darkest, value);
+        brightest = std::max(brightest, value);
+    });
+    return count == 0 ? 0 : brightest - darkest;
+}
+
 double GreyShare(const Picture& picture, const Area& area, std::uint8_t value, std::uint8_t spread)
 {
     std::size_t grey = 0;
