@@ -305,11 +305,11 @@ TEST_F(SampleSharesTest, EveryClassAsTheDemoServerMakesItOpensWithSensibleState)
             ASSERT_NE(state, nullptr);
             const Article::StateRecord& s = *state->GetRecord();
             EXPECT_GT(record.HP, 0u) << "a living character";
-            EXPECT_GE(s.fHP, static_cast<float>(record.HP)) << "the record's HP is within the maximum";
-            EXPECT_GE(s.fMaxHP, s.fHP);
+            EXPECT_EQ(s.fHP, s.fMaxHP) << "a character starts whole";
+            EXPECT_EQ(static_cast<float>(record.HP), s.fMaxHP);
             EXPECT_GT(record.MP, 0u);
-            EXPECT_GE(s.fMP, static_cast<float>(record.MP)) << "the record's MP is within the maximum";
-            EXPECT_GE(s.fMaxMP, s.fMP);
+            EXPECT_EQ(s.fMP, s.fMaxMP);
+            EXPECT_EQ(static_cast<float>(record.MP), s.fMaxMP);
             EXPECT_GT(s.fMaxShield, 0.0f);
             // The demo server reckons the same maxima and recovery as the client.
             const SampleData::ClassPoints server = SampleData::ClassPointsAt(classId, level, s.wCON, s.wSPR);

@@ -94,12 +94,14 @@ std::vector<std::uint8_t> SkillSlotPart(const World::Player& player)
 
 std::vector<std::uint8_t> InfoPart(std::uint8_t classId, std::uint16_t level, std::uint16_t map)
 {
-    // A character of the class as the class table starts it: its stats, and its base HP and MP,
-    // from which it recovers to the maxima its level and stats give.
-    const SampleData::ClassBase& base = SampleData::kClassBases[classId < kClasses ? classId : 0];
+    // A character of the class as the class table starts it, with its stats, whole: its HP and MP
+    // at the maxima its level and stats give.
+    const std::uint8_t known = classId < kClasses ? classId : 0;
+    const SampleData::ClassBase& base = SampleData::kClassBases[known];
+    const SampleData::ClassPoints whole = SampleData::ClassPointsAt(known, level, base.con, base.spr);
     Framework::Creature::InfoRecord record;
-    record.HP = static_cast<std::uint32_t>(base.hp);
-    record.MP = static_cast<std::uint32_t>(base.mp);
+    record.HP = static_cast<std::uint32_t>(whole.maxHp);
+    record.MP = static_cast<std::uint32_t>(whole.maxMp);
     record.STR_DEF = base.str;
     record.DEX_DEF = base.dex;
     record.CON_DEF = base.con;

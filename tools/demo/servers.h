@@ -41,8 +41,8 @@ inline constexpr std::uint16_t kStartSkillPoints = 3;
 
 // The Info part of a character record of the class and level standing at (kStartX, kStartY) on
 // the map, which is also its place of return, with kStartMoney, kStartStatPoints and
-// kStartSkillPoints, with the class's base HP, MP and stats of the sample set's class
-// table (a class the table lacks takes the first class's), as the program's record parser writes
+// kStartSkillPoints, with the class's base stats of the sample set's class table and its HP and
+// MP whole (a class the table lacks takes the first class's), as the program's record parser writes
 // it; empty when the record parser or the section service does not exist.
 std::vector<std::uint8_t> InfoPart(std::uint8_t classId, std::uint16_t level, std::uint16_t map);
 

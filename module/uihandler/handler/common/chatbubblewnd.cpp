@@ -172,6 +172,11 @@ void ChatBubbleWnd::MakeBubble(Bubble& bubble)
         return;
     }
     window->SetHandler(this);
+    // Plates and bubbles stand over the world and under every window, the heads-up windows of
+    // their layer made before them included: a new window comes in front, so this one goes back.
+    Framework::UI::WindowState state = window->GetState();
+    state.layer = 0;
+    window->SetState(state);
     bubble.text = window->FindByName("textbox");
     bubble.middle = window->FindByName("pan_middle");
     if ((bubble.text == nullptr || bubble.middle == nullptr) && !m_bMissingReported) {

@@ -17,6 +17,7 @@
 #include "module/modelcenter/model2/actor/repository.h"
 #include "module/modelcenter/model2/remotedoll/remotedoll.h"
 #include "module/ui/control/textbox.h"
+#include "module/ui/window.h"
 #include "module/uihandler/handler/common/chatbubblewnd.h"
 #include "player_stub.h"
 #include "renderer_double.h"
@@ -346,6 +347,23 @@ TEST_F(ChatBubblesTest, TheWindowManagerMakesTheBubblesAndCallsCreate)
     EXPECT_EQ(bubbles->GetEntryCount(), 1u);
     EXPECT_TRUE(Offer(new GM::Chat::HideBubbleUI()));
     EXPECT_EQ(Registry().Find(ChatBubbleWnd::kId), nullptr);
+}
+
+TEST_F(ChatBubblesTest, PlatesAndBubblesLieUnderTheWindowsOfTheirLayerMadeBeforeThem)
+{
+    Framework::UI::Window::Reference windows;
+    shelf.PutScript("UI/bar.txt", {"<window> name bar layertype bottom rect 0 500 800 600 </window>"});
+    Framework::UI::IWindow* bar = Framework::UI::Window::Factory::Build("UI/bar.txt");
+    ASSERT_NE(bar, nullptr);
+    Actor(7);
+    Send(new GM::Chat::CreateBubble(0, 7, 0xFFFFFF, "Bob"));
+    for (Framework::UI::IWindow* window : {Bubbles().GetPlate(7), Bubbles().GetSpeech(7)}) {
+        ASSERT_NE(window, nullptr);
+        EXPECT_LT(window->GetComposite()->GetDesc().layer, bar->GetComposite()->GetDesc().layer)
+            << "a plate over the heads-up bar would hide its bars";
+    }
+    m_pBubbles.reset();
+    Framework::UI::Window::Factory::Destroy(bar);
 }
 
 TEST_F(ChatBubblesTest, MessagesForAnActorWithoutAnEntryDoNothing)
