@@ -319,14 +319,14 @@ void AddTables(Files& files, const Ports& ports, Layout layout)
                                                      .Row({"yellow1", "ffe040"})
                                                      .Text();
 
-    // The help dialog's topics (each topic's pages are the texts of its category) and the mini
-    // help's tips: text category and code, fade-in, display and fade-out times and the wait
-    // before each (ms).
+    // The help dialog's topics (each topic's pages are the texts of its category, its code its
+    // title picture) and the mini help's tips: text category and code, fade-in, display and
+    // fade-out times and the wait before each (ms).
     SheetWriter mapping;
     std::string helpTexts;
     std::uint16_t category = 1;
     for (const HelpTopic& topic : HelpTopics()) {
-        mapping.Row({topic.name, std::to_string(category), "0"});
+        mapping.Row({topic.name, std::to_string(category), std::to_string(kHelpTitlePictures + category - 1)});
         std::vector<std::pair<std::uint16_t, std::string>> pages;
         for (const std::string& page : topic.pages)
             pages.emplace_back(static_cast<std::uint16_t>(pages.size() + 1), page);
