@@ -1,7 +1,7 @@
 // The help walk: in the world the help window is read tab by tab, each topic page by page as the
-// screen shows it, each topic under a title picture of its own; then an item of the bag is taken up and put back, which the game's debug trace
-// tells of. All the while the client's terminal, where the trace is not asked for, shows no line
-// of it.
+// screen shows it, each topic under a title picture of its own; then an item of the bag is taken
+// up and put back, which the game's debug trace tells of. All the while the client's terminal,
+// where the trace is not asked for, shows no line of it.
 
 #include <gmock/gmock.h>
 
