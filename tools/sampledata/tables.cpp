@@ -190,7 +190,7 @@ const std::vector<HelpTopic>& HelpTopics()
          {"Press Enter, type your line and press\\Enter again: those near you read it.\\Begin the line with ; for your party,\\"
           "# for your guild or & for its officers.",
           "A double quote, a name and a blank\\before the line whisper it to that name.\\V shows or hides the names over heads;\\"
-          "hold Alt for the names of the money\\and the things that lie on the ground."}},
+          "hold Alt for the names of all that lies\\on the ground."}},
         {1, "Windows",
          {"I opens the bag, C the character,\\K the skills and Q the quests.\\P opens the party, G the guild,\\"
           "M the big map and H this help.",
