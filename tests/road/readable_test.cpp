@@ -1015,17 +1015,7 @@ protected:
     {
         IWindow* window = handler != nullptr ? handler->GetWindow() : nullptr;
         const IControl::IComposite* composite = window != nullptr ? window->FindByName(name) : nullptr;
-        auto* dolls = Framework::DollStage::IDoll::IReference::ms_pInstance;
-        auto* panel = composite != nullptr && dolls != nullptr
-                          ? dynamic_cast<Framework::DollStage::Doll::CPanel*>(dolls->Find(static_cast<std::uint32_t>(composite->GetId())))
-                          : nullptr;
-        if (panel == nullptr)
-            return std::nullopt;
-        SFrameDescription frame;
-        panel->Collect(0, frame);
-        if (frame.panels.empty() || frame.panels.front().visible == 0)
-            return std::nullopt;
-        return frame.panels.front();
+        return composite != nullptr ? Driver::DrawnPanel(*composite) : std::nullopt;
     }
 
     // The help window read tab by tab, each topic of a tab page by page: a tab shows its own
