@@ -120,10 +120,8 @@ private:
     std::uint32_t m_dwOwnerID = kOwnerId;
     Table m_mapRenderUnit;  // group 2
     Table m_mapHumanUnit;   // group 0
-    // Group 1 in the order the units came: panels of one layer are drawn in that order, the
-    // later over the earlier, whatever ids they were given (ids come back and are handed out
-    // again, so a window's backdrop may get a higher id than the controls made after it).
-    OrderedTable m_AlwaysUnits;
+    // Group 1 by ascending owner id; a flat list, as it is walked every frame and changes seldom.
+    std::vector<std::pair<std::uint32_t, IRenderUnit*>> m_AlwaysUnits;
     OrderedTable m_EffectDolls;  // group 4
     OrderedTable m_Effects;      // group 3
     std::uint32_t m_dwMapID = 0;

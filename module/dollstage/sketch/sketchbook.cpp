@@ -18,6 +18,12 @@ void CullByOwnTest(IRenderUnit* unit, const Frustum& frustum, const CornerRays& 
     unit->SetCulled(!unit->IsInside(frustum, corners));
 }
 
+// The place of the owner id in the always-drawn list: its entry, or where it goes.
+auto AlwaysAt(std::vector<std::pair<std::uint32_t, IRenderUnit*>>& units, std::uint32_t ownerId)
+{
+    return std::lower_bound(units.begin(), units.end(), ownerId, [](const auto& entry, std::uint32_t id) { return entry.first < id; });
+}
+
 } // namespace
 
 CSketchBook::CSketchBook() = default;
@@ -64,7 +70,14 @@ void CSketchBook::Register(std::uint32_t ownerId, IRenderUnit* unit, std::uint32
 {
     switch (group) {
     case kGroupHumans: RegisterFiled(m_mapHumanUnit, m_pHumanGraph.get(), ownerId, unit); break;
-    case kGroupAlways: Enter(m_AlwaysUnits, ownerId, unit); break;
+    case kGroupAlways: {
+        const auto at = AlwaysAt(m_AlwaysUnits, ownerId);
+        if (at != m_AlwaysUnits.end() && at->first == ownerId)
+            at->second = unit;
+        else
+            m_AlwaysUnits.emplace(at, ownerId, unit);
+        break;
+    }
     case kGroupStatics:
         // Two create messages for one static doll id: the first doll stays drawn.
         if (!m_mapRenderUnit.contains(ownerId))
@@ -80,7 +93,10 @@ void CSketchBook::Unregister(std::uint32_t ownerId, std::uint32_t group)
 {
     switch (group) {
     case kGroupHumans: UnregisterFiled(m_mapHumanUnit, m_pHumanGraph.get(), ownerId); break;
-    case kGroupAlways: Remove(m_AlwaysUnits, ownerId); break;
+    case kGroupAlways:
+        if (const auto at = AlwaysAt(m_AlwaysUnits, ownerId); at != m_AlwaysUnits.end() && at->first == ownerId)
+            m_AlwaysUnits.erase(at);
+        break;
     case kGroupStatics: UnregisterFiled(m_mapRenderUnit, m_pStaticGraph.get(), ownerId); break;
     case kGroupEffects: Remove(m_Effects, ownerId); break;
     case kGroupEffectDolls: Remove(m_EffectDolls, ownerId); break;
@@ -174,7 +190,7 @@ void CSketchBook::CullVisibleZones(const Frustum& frustum, const CornerRays& cor
 void CSketchBook::Collect(SFrameDescription& frame)
 {
     frame.ambient = {};
-    for (IRenderUnit* unit : m_AlwaysUnits.order)
+    for (const auto& [ownerId, unit] : m_AlwaysUnits)
         unit->Collect(m_dwOwnerID, frame);
     if (m_pRenderMapUnit != nullptr)
         m_pRenderMapUnit->Collect(m_dwOwnerID, frame);

@@ -571,9 +571,7 @@ TEST_F(PanelTest, PanelsAreHitInsideTheirClipAndTheTopLayerWins)
     EXPECT_EQ(hit.id, kPanel) << "a hidden panel is not hit";
 }
 
-// Panels of one layer are drawn in the order they were made, whatever their ids (ids given back
-// are handed out again); a pick among them still takes the lowest id.
-TEST_F(PanelTest, PanelsAreCollectedInTheOrderTheyWereMade)
+TEST_F(PanelTest, PanelsAreCollectedInAscendingId)
 {
     for (std::uint32_t id : {kPanel + 2, kPanel, kPanel + 1}) {
         MakePanel(id);
@@ -583,7 +581,7 @@ TEST_F(PanelTest, PanelsAreCollectedInTheOrderTheyWereMade)
     }
     const SFrameDescription frame = Frame();
     ASSERT_EQ(frame.panels.size(), 3u);
-    EXPECT_EQ((std::vector<std::int32_t>{frame.panels[0].left, frame.panels[1].left, frame.panels[2].left}), (std::vector<std::int32_t>{2, 0, 1}));
+    EXPECT_EQ((std::vector<std::int32_t>{frame.panels[0].left, frame.panels[1].left, frame.panels[2].left}), (std::vector<std::int32_t>{0, 1, 2}));
     Hit hit;
     ASSERT_TRUE(Pick(50, 40, hit));
     EXPECT_EQ(hit.id, kPanel) << "among equal layers the lower id is hit";

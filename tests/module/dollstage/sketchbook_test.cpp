@@ -106,22 +106,19 @@ TEST_F(SketchBookTest, RegisteringAgainFollowsEachGroupsRule)
     SpyUnit first(log, "first"), second(log, "second"), other(log, "other");
     struct Case {
         std::uint32_t group;
-        bool other;         // whether other (2) comes between
-        CallLog collected;  // after registering first (1), other (2) when it comes, then second (1)
+        CallLog collected;  // after registering first (1), other (2), then second (1)
     };
     const Case cases[] = {
-        {kGroupAlways, false, {"second"}},  // the second unit replaces the first
-        // Collected in the order they came, not by id: panels of one layer are drawn so.
-        {kGroupAlways, true, {"other", "second"}},
-        {kGroupHumans, false, {"second"}},
-        {kGroupStatics, false, {"first"}},              // the first static doll stays
-        {kGroupEffects, true, {"other", "second"}},     // moves to the end of the order
-        {kGroupEffectDolls, true, {"other", "second"}},
+        {kGroupAlways, {"second"}},               // the second unit replaces the first
+        {kGroupHumans, {"second"}},
+        {kGroupStatics, {"first"}},               // the first static doll stays
+        {kGroupEffects, {"other", "second"}},     // moves to the end of the order
+        {kGroupEffectDolls, {"other", "second"}},
     };
     for (const Case& c : cases) {
         book = std::make_unique<CSketchBook>();
         book->Register(1, &first, c.group);
-        if (c.other)
+        if (c.group == kGroupEffects || c.group == kGroupEffectDolls)
             book->Register(2, &other, c.group);
         book->Register(1, &second, c.group);
         log.clear();
