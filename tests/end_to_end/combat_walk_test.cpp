@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "fight_walk.h"
+#include "module/dollstage/doll.h"
+#include "module/modelcenter/model2/actor/iactor.h"
 #include "player_backend.h"
 #include "share/packet/catalogue.h"
 #include "tools/demo/features/combat.h"
@@ -48,6 +50,7 @@ protected:
     void Serve() override
     {
         FightWalk::Serve();
+        WatchTheMonsterWalk();
         m_bHurt = m_bHurt || (Sent(Demo::Battle::kMeleeHit) && MonsterHurt());
         m_bBodyLeft = m_bBodyLeft || (Logged(kMonsterDies) && !MonsterStands());
         // The server's points as the monster's first blow left them (it lands in this poll's
@@ -70,8 +73,47 @@ protected:
         }
     }
 
+    // Follows the monster's body from poll to poll while it walks one way (it strolls, goes back to
+    // where it rose and goes for the player): a body drawn walking off the other way, to jump
+    // where the server has it when it stands, is not where a person who clicks it sees it.
+    void WatchTheMonsterWalk()
+    {
+        using Framework::ModelCenter::Model2::IActor;
+        IActor* monster = IActor::IRepository::ms_pInstance != nullptr ? IActor::IRepository::ms_pInstance->Find(game.monsterId) : nullptr;
+        const auto* dolls = Framework::DollStage::IDoll::IReference::ms_pInstance;
+        const Framework::DollStage::IDoll* doll = dolls != nullptr ? dolls->Find(game.monsterId) : nullptr;
+        if (monster == nullptr || doll == nullptr || monster->GetActionType() != static_cast<int>(Packet::ActionType::MOVE)) {
+            m_bWalkSeen = false;
+            return;
+        }
+        Platform::Matrix world;
+        doll->GetWorldMatrix(world);
+        const Platform::Vector2 at{world.m[3][0], world.m[3][2]};
+        Platform::Vector2 facing;
+        doll->GetDirection(facing.x, facing.y);
+        // Only a step of one walk counts: the same way faced at both looks (a new walk may set the
+        // body down where the server has it first).
+        constexpr float kSameWay = 0.999f, kLeastStep = 0.02f;
+        const Platform::Vector2 step = at - m_WalkAt;
+        if (m_bWalkSeen && Platform::Vec2Dot(facing, m_WalkFacing) > kSameWay && Platform::Vec2Length(step) > kLeastStep) {
+            if (Platform::Vec2Dot(step, facing) > 0.0f)
+                ++m_nStepsAhead;
+            else
+                ++m_nStepsBack;
+        }
+        m_bWalkSeen = true;
+        m_WalkAt = at;
+        m_WalkFacing = facing;
+    }
+
     bool m_bHurt = false;
     bool m_bBodyLeft = false;
+    // The monster's body as the last look saw it walk; the steps it took the way it faced, and
+    // the other way.
+    bool m_bWalkSeen = false;
+    Platform::Vector2 m_WalkAt, m_WalkFacing;
+    int m_nStepsAhead = 0;
+    int m_nStepsBack = 0;
     // Whether the monster struck the player, and the HP and MP the server held after that blow.
     bool m_bStruck = false;
     struct {
@@ -147,6 +189,9 @@ TEST_F(CombatWalk, TheMonsterFightsDiesRisesAndFellsThePlayerWhoRisesAgain)
 
     EXPECT_TRUE(Sent(CHARACTERPACKETS::CQ_Respawn));
     ExpectAnswered();
+    // It walked (back to where it rose, for the player), and always the way it faced.
+    EXPECT_GT(m_nStepsAhead, 0);
+    EXPECT_EQ(m_nStepsBack, 0);
 }
 
 } // namespace
