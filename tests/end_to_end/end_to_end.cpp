@@ -161,6 +161,18 @@ std::size_t ColourCount(const Picture& picture, const Area& area, std::uint32_t 
     return near;
 }
 
+std::uint32_t BrightnessSpread(const Picture& picture, const Area& area)
+{
+    std::uint32_t darkest = 255, brightest = 0;
+    const std::size_t count = EachTexel(picture, area, [&](std::size_t at) {
+        const std::uint32_t texel = picture.texels[at];
+        const std::uint32_t value = std::max({Channel(texel, 16), Channel(texel, 8), Channel(texel, 0)});
+        darkest = std::min(darkest, value);
+        brightest = std::max(brightest, value);
+    });
+    return count == 0 ? 0 : brightest - darkest;
+}
+
 double GreyShare(const Picture& picture, const Area& area, std::uint8_t value, std::uint8_t spread)
 {
     std::size_t grey = 0;

@@ -57,6 +57,9 @@ double LitShare(const Picture& picture, const Area& area, std::uint8_t value);
 // How many of the area's texels lie within the tolerance of the colour (0xRRGGBB) in each of their
 // red, green and blue values.
 std::size_t ColourCount(const Picture& picture, const Area& area, std::uint32_t colour, std::uint8_t tolerance);
+// How far the area's brightest texel stands above its darkest, each by its brightest channel (0
+// to 255): a line of text over its background spans much of the range, a faded one little.
+std::uint32_t BrightnessSpread(const Picture& picture, const Area& area);
 // The share of the area's texels (0 to 1) that are grey or white: every channel reaches the value
 // and no two lie further apart than the spread.
 double GreyShare(const Picture& picture, const Area& area, std::uint8_t value, std::uint8_t spread);

@@ -1,7 +1,7 @@
 // The help walk: in the world the help window is read tab by tab, each topic page by page as the
-// screen shows it; then an item of the bag is taken up and put back, which the game's debug trace
-// tells of. All the while the client's terminal, where the trace is not asked for, shows no line
-// of it.
+// screen shows it, each topic under a title picture of its own; then an item of the bag is taken
+// up and put back, which the game's debug trace tells of. All the while the client's terminal,
+// where the trace is not asked for, shows no line of it.
 
 #include <gmock/gmock.h>
 
@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "module/gamehandler/inven.h"
@@ -111,6 +112,12 @@ protected:
     }
 
     static constexpr std::uint64_t kFramesAClick = 90;
+    // The title's letters: texels at least this light cover more than the share of its area (its
+    // frame and band are darker); two topics' titles lie further apart than kTitlesApart.
+    static constexpr std::uint8_t kLetterLight = 200;
+    static constexpr double kLettersShare = 0.04;
+    static constexpr double kTitlesApart = 8.0;
+    EndToEnd::Area m_TitleArea{0, 0, 0, 0};
     std::uint64_t m_nClicked = 0;
     bool m_bHadSwitch = false;
     bool m_bCapturing = false;
@@ -124,6 +131,7 @@ TEST_F(HelpWalk, EveryHelpTabShowsItsOwnPagesAndTheTerminalNoTrace)
     Then("the help", [] { return Shown(HelpDialogWnd::kId, "btn_tab1") != nullptr; });
     std::map<int, int> numbers;
     std::vector<std::string> earlier;  // the lines of the pages read before
+    std::vector<std::pair<std::string, std::string>> titles;  // each topic's picture and name
     for (const SampleData::HelpTopic& topic : SampleData::HelpTopics()) {
         const std::string tab = "btn_tab" + std::to_string(topic.tab);
         const std::string button = "btn_sub_" + std::to_string(topic.tab) + "_" + std::to_string(++numbers[topic.tab]);
@@ -144,9 +152,17 @@ TEST_F(HelpWalk, EveryHelpTabShowsItsOwnPagesAndTheTerminalNoTrace)
                     if (Screen().Shows(line) && std::find(lines.begin(), lines.end(), line) == lines.end())
                         return false;
                 return true;
+            }, [this] {
+                if (const Framework::UI::IControl::IComposite* title = Shown(HelpDialogWnd::kId, "pan_title")) {
+                    const auto& clip = title->GetState().clip;
+                    m_TitleArea = {clip.left, clip.top, clip.right - 1, clip.bottom - 1};
+                }
             });
-            if (topic.tab == 1 && page == 0 && numbers[1] == 1)
-                ThenCapture("world-help", [] { return true; });
+            // A picture of each topic's first page, the first kept for the documents.
+            if (page == 0) {
+                titles.push_back({titles.empty() ? "world-help" : "help-title-" + std::to_string(titles.size() + 1), topic.name});
+                ThenCapture(titles.back().first, [] { return true; });
+            }
             Then(what + " read", [] { return true; }, [this] { ClickOn(Shown(HelpDialogWnd::kId, "btn_rightArrow")); });
             earlier.insert(earlier.end(), lines.begin(), lines.end());
         }
@@ -167,6 +183,17 @@ TEST_F(HelpWalk, EveryHelpTabShowsItsOwnPagesAndTheTerminalNoTrace)
     for (std::string line; std::getline(lines, line);)
         for (const char* mark : kTraceMarks)
             EXPECT_EQ(line.find(mark), std::string::npos) << "a trace line on the terminal: " << line;
+
+    // Each topic's title shows its name's light letters, and no two topics' titles look alike.
+    std::map<std::string, EndToEnd::Picture> shots = CapturedPictures(m_Root);
+    ASSERT_GT(m_TitleArea.right, m_TitleArea.left);
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        const EndToEnd::Picture& shot = shots[titles[i].first];
+        EXPECT_GT(EndToEnd::LitShare(shot, m_TitleArea, kLetterLight), kLettersShare) << "the letters of the title of " << titles[i].second;
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_GT(EndToEnd::Difference(shot, shots[titles[j].first], m_TitleArea), kTitlesApart)
+                << "the titles of " << titles[i].second << " and " << titles[j].second;
+    }
 }
 
 } // namespace HelpWalkSteps

@@ -7,13 +7,16 @@
 // The player clicks what the screen shows: the captions of the buttons and the lines of the
 // dialogs' lists, each read where it is drawn; only the ground under the bar is clicked at a
 // point. Every frame the player reads shows each line whole and apart from the others, and the
-// tool windows with a dialog open are kept as screenshots.
+// tool windows with a dialog open are kept as screenshots, in which every line of the dialog
+// stands out from what lies under it. Each tool opens its dialogs more than once: a dialog made
+// after another has gone is drawn as the first was.
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +53,10 @@ constexpr std::int32_t kStartMenu = Framework::UIHandler::Handler::Common::ModeM
 constexpr std::uint32_t kKeepOutMode = 22;
 // A point of the workshop's ground below the map editor's tool bar, in the middle of the screen.
 constexpr int kWorkshopGround[2] = {440, 520};
+// How far the brightest texel of a dialog's line must stand above the darkest (0 to 255): the
+// tools draw light text on dark fields, which spans most of the range; a line drawn faded, or
+// under the dialog's backdrop, spans a tenth of it.
+constexpr std::uint32_t kReadableSpread = 128;
 
 class ToolsTest : public EndToEnd::ToolPlayerTest {
 protected:
@@ -71,6 +78,49 @@ protected:
                  ClickOn(Screen().Where(caption));
              });
     }
+    // The step that keeps a screenshot of the file dialog (as) once it shows in the folder, and
+    // the lines drawn inside it then; ExpectDialogsReadable reads them in the screenshot.
+    void ThenCaptureDialog(const std::string& as, const std::string& opensIn)
+    {
+        ThenCapture(as, [this, as, opensIn] {
+            const CFileDialogWnd* dialog = FileDialog();
+            if (dialog == nullptr || dialog->GetFolder() != opensIn || Screen().Where("Cancel") == nullptr)
+                return false;
+            const auto [left, top] = dialog->GetScreenPosition();
+            const auto [width, height] = dialog->GetSize();
+            std::vector<EndToEnd::ShownText>& lines = m_DialogLines[as];
+            lines.clear();
+            for (const EndToEnd::ShownText& line : Screen().Lines()) {
+                if (line.rect.left >= left && line.rect.top >= top && line.rect.right <= left + width && line.rect.bottom <= top + height)
+                    lines.push_back(line);
+            }
+            return true;
+        });
+    }
+    // The steps that open a file dialog by the button of the caption, keep its screenshot (as)
+    // and close it again by its cancel.
+    void ThenLookIntoDialog(const std::string& button, const std::string& opensIn, const std::string& as)
+    {
+        ThenClickReadable("the dialog of " + button, button, [] { return FileDialog() == nullptr; });
+        ThenCaptureDialog(as, opensIn);
+        ThenClickReadable("the dialog of " + button, "Cancel", [] { return FileDialog() != nullptr; });
+    }
+    // Every line the captured dialogs showed stands out in their screenshots.
+    void ExpectDialogsReadable()
+    {
+        const std::map<std::string, EndToEnd::Picture> pictures = CapturedPictures(m_Root);
+        for (const auto& [as, lines] : m_DialogLines) {
+            const auto picture = pictures.find(as);
+            ASSERT_NE(picture, pictures.end()) << as;
+            // The title, the filter's row, the two headings, the name's label and the buttons at
+            // least.
+            EXPECT_GE(lines.size(), 8u) << as;
+            for (const EndToEnd::ShownText& line : lines) {
+                const EndToEnd::Area area{line.rect.left, line.rect.top, line.rect.right - 1, line.rect.bottom - 1};
+                EXPECT_GE(EndToEnd::BrightnessSpread(picture->second, area), kReadableSpread) << "\"" << line.text << "\" in " << as;
+            }
+        }
+    }
     // The steps through the file dialog: the screenshot of it as it opens (as), then down the
     // folders below the one it opens in, the file's line, then OK once the name stands in the
     // name edit; each line clicked where the screen shows it.
@@ -78,9 +128,7 @@ protected:
                     const std::string& as = "")
     {
         if (!as.empty())
-            ThenCapture(as, [this, opensIn] {
-                return FileDialog() != nullptr && FileDialog()->GetFolder() == opensIn && Screen().Where("Cancel") != nullptr;
-            });
+            ThenCaptureDialog(as, opensIn);
         std::string folder = opensIn;
         for (const std::string& down : folders) {
             ThenClickReadable(what + " in " + folder, down, [folder, down] { return Lists(folder, "lst_folder", down); });
@@ -100,6 +148,8 @@ protected:
         ThenClick(tool);
         ThenClickReadable("the scene " + scene, button, [scene] { return InScene(scene); });
     }
+
+    std::map<std::string, std::vector<EndToEnd::ShownText>> m_DialogLines;  // by the screenshot's name
 };
 
 TEST_F(ToolsTest, TheMapEditorOpensTheWorkshopBlocksOneCellAndSavesIt)
@@ -107,11 +157,15 @@ TEST_F(ToolsTest, TheMapEditorOpensTheWorkshopBlocksOneCellAndSavesIt)
     // The tool bar's open: the file dialog opens among the map descriptions.
     ThenOpen("Map Editor", "SceneMapTool", "Open");
     ThenChoose("the map description", "Script/MapDescription/", {}, SampleData::kWorkshopDescription, "tool-mapeditor-open");
-    ThenClickReadable("the workshop", "Keep-out", [] {
+    const auto workshop = [] {
         CMaptool* maptool = CMaptool::ms_pInstance;
         return maptool != nullptr && FileDialog() == nullptr && maptool->GetResMessenger().GetMap() != nullptr &&
                maptool->GetAttribute() != nullptr;
-    });
+    };
+    Then("the workshop", workshop);
+    // The open dialog once more, left by its cancel.
+    ThenLookIntoDialog("Open", "Script/MapDescription/", "tool-mapeditor-open-again");
+    ThenClickReadable("the workshop", "Keep-out", workshop);
     // The keep-out tool blocks the cell under a click on the ground.
     std::vector<std::int32_t> blocked;
     Then("the keep-out tool", [] { return CMaptool::ms_pInstance->GetMode() == kKeepOutMode; },
@@ -138,6 +192,7 @@ TEST_F(ToolsTest, TheMapEditorOpensTheWorkshopBlocksOneCellAndSavesIt)
          });
     Play();
     ExpectPicturesKept(m_Root);
+    ExpectDialogsReadable();
 
     EXPECT_THAT(boxes, testing::Contains(testing::HasSubstr(std::string(SampleData::kWorkshopMapFile) + " File Save Success.")));
     const std::string folder = m_Root + "Data/Map/";
@@ -163,14 +218,17 @@ TEST_F(ToolsTest, TheViewerPicksAnArmourMeshWithItsTexturePack)
     // top of the data folder.
     ThenOpen("Character Viewer", "SceneCharView", "Mesh");
     ThenChoose("the mesh", "Mesh/", {"Item", "Armor", "Coat"}, "SWD_EQU_COT_00.mesh", "tool-viewer-mesh");
-    ThenChoose("the texture pack", "TexturePack/", {"Item", "Armor", "Coat"}, "SWD_EQU_COT_00.tpack");
+    ThenChoose("the texture pack", "TexturePack/", {"Item", "Armor", "Coat"}, "SWD_EQU_COT_00.tpack", "tool-viewer-tpack");
+    // The skeleton's and the animation's dialogs, each left by its cancel.
+    ThenLookIntoDialog("Skeleton", "Skel/", "tool-viewer-skeleton");
+    ThenLookIntoDialog("Animation", "Anim/", "tool-viewer-animation");
     const auto viewer = [] {
         const auto* scene = dynamic_cast<const CCharViewScene*>(Driver::Connection().FindScene("SceneCharView"));
         return scene != nullptr ? scene->GetViewer() : nullptr;
     };
     // The viewer has no exit of its own: the window's close ends the program.
     std::vector<MeshPartDesc> meshes;
-    Then("the armour on the viewer", [viewer] { return viewer() != nullptr && !viewer()->GetMeshes().empty(); },
+    Then("the armour on the viewer", [viewer] { return FileDialog() == nullptr && viewer() != nullptr && !viewer()->GetMeshes().empty(); },
          [this, viewer, &meshes] {
              Readable("the armour on the viewer");
              meshes = viewer()->GetMeshes();
@@ -179,6 +237,7 @@ TEST_F(ToolsTest, TheViewerPicksAnArmourMeshWithItsTexturePack)
          });
     Play();
     ExpectPicturesKept(m_Root);
+    ExpectDialogsReadable();
 
     ASSERT_EQ(meshes.size(), 1u);
     EXPECT_EQ(meshes.front().mesh, "Item/Armor/Coat/SWD_EQU_COT_00.mesh");

@@ -135,21 +135,6 @@ protected:
                                 : nullptr;
     }
 
-    // What the composite's panel hands the frame to draw; none when it draws nothing.
-    static std::optional<SPanelInstance> DrawnRecord(const Framework::UI::IControl::IComposite& composite)
-    {
-        auto* dolls = Framework::DollStage::IDoll::IReference::ms_pInstance;
-        auto* panel = dolls != nullptr ? dynamic_cast<Framework::DollStage::Doll::CPanel*>(dolls->Find(static_cast<std::uint32_t>(composite.GetId())))
-                                       : nullptr;
-        if (panel == nullptr)
-            return std::nullopt;
-        SFrameDescription frame;
-        panel->Collect(0, frame);
-        if (frame.panels.empty() || frame.panels.front().visible == 0)
-            return std::nullopt;
-        return frame.panels.front();
-    }
-
     // The window's marker of the name is drawn whole and opaque with one of the pictures of
     // "mainbar_minimap" from first to last, centred on the map point (x down, y across the map
     // panel) and in front of every other picture of the window it shares pixels with.
@@ -162,7 +147,7 @@ protected:
         const Framework::UI::IControl::IComposite* marker = FindComposite(window, name);
         ASSERT_NE(map, nullptr);
         ASSERT_NE(marker, nullptr) << "the marker exists";
-        const std::optional<SPanelInstance> drawn = DrawnRecord(*marker);
+        const std::optional<SPanelInstance> drawn = Driver::DrawnPanel(*marker);
         ASSERT_TRUE(drawn.has_value()) << "the marker is drawn";
         const Framework::UI::Rect& at = map->GetState().rect;
         constexpr auto kSize = static_cast<std::int32_t>(SampleData::kMapMarkerSize);
@@ -191,7 +176,7 @@ protected:
             for (const Framework::UI::IControl::IComposite* child : composite.GetChildren()) {
                 if (child == nullptr || child == marker || !child->GetState().visible)
                     continue;
-                if (const std::optional<SPanelInstance> other = DrawnRecord(*child);
+                if (const std::optional<SPanelInstance> other = Driver::DrawnPanel(*child);
                     other.has_value() && std::max(other->clipLeft, drawn->clipLeft) < std::min(other->clipRight, drawn->clipRight) &&
                     std::max(other->clipTop, drawn->clipTop) < std::min(other->clipBottom, drawn->clipBottom))
                     EXPECT_LT(other->order, drawn->order) << child->GetName() << " drawn over the marker";
@@ -660,7 +645,7 @@ TEST_F(BarToolTipTest, TheBarsToolTipsShowWholeInFrontOfEveryWindow)
             << "the tip inside the screen: " << box.left << "," << box.top << " " << box.right << "," << box.bottom;
         std::vector<SPanelInstance> tipDrawn;
         visit(tipRoot, [&](const IControl::IComposite& composite) {
-            if (std::optional<SPanelInstance> drawn = DrawnRecord(composite))
+            if (std::optional<SPanelInstance> drawn = Driver::DrawnPanel(composite))
                 tipDrawn.push_back(*drawn);
         });
         ASSERT_FALSE(tipDrawn.empty()) << "the tip is drawn";
@@ -673,7 +658,7 @@ TEST_F(BarToolTipTest, TheBarsToolTipsShowWholeInFrontOfEveryWindow)
             if (root == nullptr || root == &tipRoot || !root->GetState().visible)
                 continue;
             visit(*root, [&](const IControl::IComposite& composite) {
-                if (const std::optional<SPanelInstance> other = DrawnRecord(composite))
+                if (const std::optional<SPanelInstance> other = Driver::DrawnPanel(composite))
                     EXPECT_LT(other->order, lowest) << window->GetDesc().name << " " << composite.GetName() << " drawn in front of the tip";
             });
         }

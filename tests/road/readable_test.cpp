@@ -23,6 +23,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -34,6 +35,7 @@
 #include "module/dollstage/doll.h"
 #include "module/dollstage/doll/panel.h"
 #include "module/dollstage/framedescription.h"
+#include "module/dollstage/imagetable.h"
 #include "module/dollstage/message/mousemsg.h"
 #include "module/driverkernel/idriverkernel.h"
 #include "module/driverkernel/table/optiontable.h"
@@ -1007,14 +1009,43 @@ protected:
         }
     }
 
+    // What the stage draws for the named control of the handler's window this frame: its panel's
+    // record; none when it draws nothing.
+    static std::optional<SPanelInstance> DrawnPanel(Framework::UI::IUIHandler* handler, const std::string& name)
+    {
+        IWindow* window = handler != nullptr ? handler->GetWindow() : nullptr;
+        const IControl::IComposite* composite = window != nullptr ? window->FindByName(name) : nullptr;
+        return composite != nullptr ? Driver::DrawnPanel(*composite) : std::nullopt;
+    }
+
     // The help window read tab by tab, each topic of a tab page by page: a tab shows its own
-    // topics, and every line of a page shows whole with the page's counter.
+    // topics, and every line of a page shows whole with the page's counter; the title above the
+    // page is the topic's own picture, not the bare frame of the window's other panels.
     void ReadEachHelpPage(const std::string& at, const std::set<std::int32_t>& floating, std::set<std::string>& reported)
     {
         using Road::Driver;
         const BarWindow& help = kBarWindows[5];
         Driver::PressKey(help.key);
         ASSERT_TRUE(road->RunUntil([&] { return Shown(help.id); }, 20)) << at << "the help opens";
+        // The picture a panel draws: its atlas and the part of it.
+        const auto source = [](const SPanelInstance& panel) {
+            return std::make_tuple(panel.texture, panel.sourceLeft, panel.sourceTop, panel.sourceRight, panel.sourceBottom);
+        };
+        // The pictures drawn so far: the bare frame, then each topic's title.
+        using Framework::DollStage::IImageTable;
+        auto* images = IImageTable::ms_pInstance;
+        auto* names = IImageTable::IImageString::ms_pInstance;
+        ASSERT_TRUE(images != nullptr && names != nullptr);
+        const IImageTable::Key frameKey{names->FindId("wnd"), 0};
+        const IImageTable::Entry* frameEntry = images->Acquire(frameKey);
+        ASSERT_NE(frameEntry, nullptr);
+        const SPanelInstance frame{.texture = frameEntry->texture,
+                                   .sourceLeft = frameEntry->rect.left,
+                                   .sourceTop = frameEntry->rect.top,
+                                   .sourceRight = frameEntry->rect.right,
+                                   .sourceBottom = frameEntry->rect.bottom};
+        images->Release(frameKey);
+        std::set<decltype(source(frame))> titles{source(frame)};
         std::map<int, int> topics;
         for (const SampleData::HelpTopic& topic : SampleData::HelpTopics()) {
             const std::string tab = "btn_tab" + std::to_string(topic.tab);
@@ -1023,6 +1054,7 @@ protected:
             road->Pass();
             ASSERT_TRUE(Driver::Click(Driver::OpenWindow(help.id), button)) << at << "the help's " << topic.name;
             road->Pass();
+            decltype(source(frame)) own;
             for (std::size_t page = 0; page < topic.pages.size(); ++page) {
                 std::vector<std::string> lines;
                 Util::Split(topic.pages[page], lines, "\\");
@@ -1032,6 +1064,13 @@ protected:
                                    .captions = {{tab, SampleData::kHelpTabs[topic.tab - 1]}, {button, topic.name}},
                                    .texts = lines}}},
                      floating, reported);
+                const std::optional<SPanelInstance> title = DrawnPanel(Driver::OpenWindow(help.id), "pan_title");
+                ASSERT_TRUE(title.has_value() && title->texture != nullptr) << at << "the help's title of " << topic.name;
+                if (page == 0) {
+                    own = source(*title);
+                    EXPECT_TRUE(titles.insert(own).second) << at << "the help's title of " << topic.name << " is a picture of its own";
+                }
+                EXPECT_EQ(source(*title), own) << at << "the help's title of " << topic.name << " stays on its pages";
                 ASSERT_TRUE(Driver::Click(Driver::OpenWindow(help.id), "btn_rightArrow"));
                 road->Pass();
             }

@@ -10,6 +10,8 @@
 #include "effect_table.h"
 #include "kernel_parts.h"
 #include "module/controller/process.h"
+#include "module/dollstage/doll.h"
+#include "module/dollstage/doll/panel.h"
 #include "module/driverkernel/driverkernel.h"
 #include "module/modelcenter/connect/memento.h"
 #include "module/modelcenter/connect/provider.h"
@@ -190,5 +192,19 @@ bool Driver::Type(Framework::UI::IUIHandler* handler, const std::string& edit, c
 }
 
 void Driver::PressKey(std::uint32_t key) { PlayerHands::PressKey(key); }
+
+std::optional<SPanelInstance> Driver::DrawnPanel(const Framework::UI::IControl::IComposite& composite)
+{
+    auto* dolls = Framework::DollStage::IDoll::IReference::ms_pInstance;
+    auto* panel = dolls != nullptr ? dynamic_cast<Framework::DollStage::Doll::CPanel*>(dolls->Find(static_cast<std::uint32_t>(composite.GetId())))
+                                   : nullptr;
+    if (panel == nullptr)
+        return std::nullopt;
+    SFrameDescription frame;
+    panel->Collect(0, frame);
+    if (frame.panels.empty() || frame.panels.front().visible == 0)
+        return std::nullopt;
+    return frame.panels.front();
+}
 
 } // namespace Road

@@ -11,9 +11,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "module/dollstage/framedescription.h"
+#include "module/ui/control.h"
 #include "road_data.h"
 #include "tools/demo/servers.h"
 
@@ -82,6 +85,8 @@ public:
     static bool Type(Framework::UI::IUIHandler* handler, const std::string& edit, const std::string& text);
     // A press and release of the key, as the window key handler gets them.
     static void PressKey(std::uint32_t key);
+    // What the stage's panel of the composite hands the frame to draw; none when it draws nothing.
+    static std::optional<SPanelInstance> DrawnPanel(const Framework::UI::IControl::IComposite& composite);
 
     Demo::LoginServer login;
     Demo::GameServer game{login};

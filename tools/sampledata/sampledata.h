@@ -442,6 +442,9 @@ struct HelpTopic {
     std::vector<std::string> pages;
 };
 const std::vector<HelpTopic>& HelpTopics();
+// Each topic's title picture, the topic's name on a band: the window picture ("wnd") of this index
+// plus the topic's place in HelpTopics(), which the help table names as the topic's code.
+inline constexpr std::uint16_t kHelpTitlePictures = 100;
 
 // A text file of the text table: one category with its texts by code.
 std::string StringCategory(std::uint16_t category, const std::vector<std::pair<std::uint16_t, std::string>>& texts);

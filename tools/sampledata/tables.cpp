@@ -190,7 +190,7 @@ const std::vector<HelpTopic>& HelpTopics()
          {"Press Enter, type your line and press\\Enter again: those near you read it.\\Begin the line with ; for your party,\\"
           "# for your guild or & for its officers.",
           "A double quote, a name and a blank\\before the line whisper it to that name.\\V shows or hides the names over heads;\\"
-          "hold Alt to see every name."}},
+          "hold Alt for the names of all that lies\\on the ground."}},
         {1, "Windows",
          {"I opens the bag, C the character,\\K the skills and Q the quests.\\P opens the party, G the guild,\\"
           "M the big map and H this help.",
@@ -319,14 +319,14 @@ void AddTables(Files& files, const Ports& ports, Layout layout)
                                                      .Row({"yellow1", "ffe040"})
                                                      .Text();
 
-    // The help dialog's topics (each topic's pages are the texts of its category) and the mini
-    // help's tips: text category and code, fade-in, display and fade-out times and the wait
-    // before each (ms).
+    // The help dialog's topics (each topic's pages are the texts of its category, its code its
+    // title picture) and the mini help's tips: text category and code, fade-in, display and
+    // fade-out times and the wait before each (ms).
     SheetWriter mapping;
     std::string helpTexts;
     std::uint16_t category = 1;
     for (const HelpTopic& topic : HelpTopics()) {
-        mapping.Row({topic.name, std::to_string(category), "0"});
+        mapping.Row({topic.name, std::to_string(category), std::to_string(kHelpTitlePictures + category - 1)});
         std::vector<std::pair<std::uint16_t, std::string>> pages;
         for (const std::string& page : topic.pages)
             pages.emplace_back(static_cast<std::uint16_t>(pages.size() + 1), page);

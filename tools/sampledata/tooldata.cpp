@@ -126,10 +126,12 @@ std::string ToolButton(const std::string& name, ToolRect at, const std::string& 
 }
 
 // A window's or an option group's frame: a backdrop the other controls stand on, which the mouse
-// passes through to them.
+// passes through to them. It lies a step below the window's other controls (their layer delta is
+// 100), so that it is drawn under each of them whatever order the stage gives one layer.
 std::string ToolFrame(const std::string& name, ToolRect at, int group = 0, bool shown = true)
 {
-    return ToolControl("panel", name, at, ToolCell("o---", kFrameCell, 4) + "control_intersectable false\n", group, shown);
+    return ToolControl("panel", name, at, ToolCell("o---", kFrameCell, 4) + "control_intersectable false\ncontrol_layerdelta 99\n", group,
+                       shown);
 }
 
 // The title bar along the window's top edge, which drags the window, with the caption in the

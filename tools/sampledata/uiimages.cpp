@@ -1,7 +1,7 @@
 // The set's interface pictures: the image table "UI\Com\ImageTable.txt" (name, index, atlas,
 // left, top, width, height and the four border widths of a nine-part picture, a line each) and
 // the three procedural atlases it names: the window parts and icons, the start map's picture, and
-// the classes' pictures with the map titles' bands.
+// the classes' pictures with the map titles' and the help topics' bands.
 
 #include <algorithm>
 #include <cmath>
@@ -319,12 +319,29 @@ std::string MapAtlas(std::vector<Picture>& pictures)
     return canvas.Dds();
 }
 
+// A title across the part: the name in light block letters with dark rims, in the middle and
+// clear of both ends by the margin, its blocks no wider than they are tall.
+void PaintTitle(Canvas& canvas, const Part& part, const std::string& name, std::uint32_t margin)
+{
+    constexpr int kLetterHeight = 24, kRim = 1;
+    const std::vector<BlockGlyph> glyphs = BlockLetters(name);
+    const int blocksAcross = static_cast<int>(glyphs.size()) * 6 - 1;
+    const int squareWidth = blocksAcross * ((kLetterHeight - 2 * kRim) / 7) + 2 * kRim;
+    const int width = std::min(static_cast<int>(part.w - 2 * margin), squareWidth);
+    PaintBlockLetters(glyphs, static_cast<int>(part.x + part.w / 2) - width / 2, static_cast<int>(part.y + (part.h - kLetterHeight) / 2), width,
+                      kLetterHeight, kRim, [&canvas](int x, int y, int w, int h, bool lit) {
+                          for (int ty = y; ty < y + h; ++ty)
+                              for (int tx = x; tx < x + w; ++tx)
+                                  canvas.Put(static_cast<std::uint32_t>(tx), static_cast<std::uint32_t>(ty), lit ? 0xFFF0E0A0u : 0xFF080808u);
+                      });
+}
+
 // The larger pictures of the road's windows: each class's picture on the creation window (the
-// names and indexes the creation scene shows for classes 0 to 3) and the band under each map's
-// title, which the title window tints and fades.
+// names and indexes the creation scene shows for classes 0 to 3), the band under each map's
+// title, which the title window tints and fades, and the help topics' titles.
 std::string PicturesAtlas(std::vector<Picture>& pictures)
 {
-    Canvas canvas;
+    Canvas canvas(2 * kAtlasEdge);
     struct ClassPicture {
         const char* name;
         int index;
@@ -359,8 +376,7 @@ std::string PicturesAtlas(std::vector<Picture>& pictures)
         }
         pictures.push_back({kClassPictures[classId].name, kClassPictures[classId].index, kPicturesAtlas, part});
     }
-    // The map titles: the map's name in light block letters with dark rims on a dark band that
-    // fades out towards both ends.
+    // The map titles: the map's name on a dark band that fades out towards both ends.
     const std::pair<std::uint16_t, const char*> kTitles[] = {{kStartMap, kStartMapName}, {kStageMap, kStageMapName}};
     for (std::uint32_t i = 0; i < std::size(kTitles); ++i) {
         const Part part{0, 192 + i * 32, kAtlasEdge, 32};
@@ -370,13 +386,17 @@ std::string PicturesAtlas(std::vector<Picture>& pictures)
             for (std::uint32_t y = 0; y < part.h; ++y)
                 canvas.Put(part.x + x, part.y + y, alpha << 24 | 0x00101820u);
         }
-        PaintBlockLetters(BlockLetters(kTitles[i].second), 24, static_cast<int>(part.y) + 4, static_cast<int>(part.w) - 48, 24, 1,
-                          [&canvas](int x, int y, int w, int h, bool lit) {
-                              for (int ty = y; ty < y + h; ++ty)
-                                  for (int tx = x; tx < x + w; ++tx)
-                                      canvas.Put(static_cast<std::uint32_t>(tx), static_cast<std::uint32_t>(ty), lit ? 0xFFF0E0A0u : 0xFF080808u);
-                          });
+        PaintTitle(canvas, part, kTitles[i].second, 24);
         pictures.push_back({"maptitle", kTitles[i].first, kPicturesAtlas, part});
+    }
+    // The help topics' titles, in two columns below the rest: the topic's name on a framed band
+    // of the help window's shape (284 x 40).
+    const std::vector<HelpTopic>& topics = HelpTopics();
+    for (std::uint32_t i = 0; i < topics.size(); ++i) {
+        const Part part{(i % 2) * kAtlasEdge, kAtlasEdge + (i / 2) * 36, kAtlasEdge, 36};
+        canvas.Frame(part, 0xFF1E3048u, 0xFFC0A860u, 2);
+        PaintTitle(canvas, part, topics[i].name, 12);
+        pictures.push_back({"wnd", kHelpTitlePictures + static_cast<int>(i), kPicturesAtlas, part});
     }
     return canvas.Dds();
 }
