@@ -75,45 +75,55 @@ protected:
 
     // Follows the monster's body from poll to poll while it walks one way (it strolls, goes back to
     // where it rose and goes for the player): a body drawn walking off the other way, to jump
-    // where the server has it when it stands, is not where a person who clicks it sees it.
+    // where the server has it when it stands, is not where a person who clicks it sees it. A walk
+    // counts by the way it went from its first look to its last: a walk may set the body down
+    // where the server has it, a little behind where it was drawn.
     void WatchTheMonsterWalk()
     {
         using Framework::ModelCenter::Model2::IActor;
         IActor* monster = IActor::IRepository::ms_pInstance != nullptr ? IActor::IRepository::ms_pInstance->Find(game.monsterId) : nullptr;
         const auto* dolls = Framework::DollStage::IDoll::IReference::ms_pInstance;
         const Framework::DollStage::IDoll* doll = dolls != nullptr ? dolls->Find(game.monsterId) : nullptr;
-        if (monster == nullptr || doll == nullptr || monster->GetActionType() != static_cast<int>(Packet::ActionType::MOVE)) {
-            m_bWalkSeen = false;
+        const bool walks = monster != nullptr && doll != nullptr && monster->GetActionType() == static_cast<int>(Packet::ActionType::MOVE);
+        Platform::Vector2 at, facing;
+        if (walks) {
+            Platform::Matrix world;
+            doll->GetWorldMatrix(world);
+            at = {world.m[3][0], world.m[3][2]};
+            doll->GetDirection(facing.x, facing.y);
+        }
+        // One walk: the same way faced at every look.
+        constexpr float kSameWay = 0.999f;
+        if (m_Walk.looks > 0 && (!walks || Platform::Vec2Dot(facing, m_Walk.facing) <= kSameWay))
+            EndTheWalk();
+        if (!walks)
             return;
+        if (m_Walk.looks++ == 0) {
+            m_Walk.from = at;
+            m_Walk.facing = facing;
         }
-        Platform::Matrix world;
-        doll->GetWorldMatrix(world);
-        const Platform::Vector2 at{world.m[3][0], world.m[3][2]};
-        Platform::Vector2 facing;
-        doll->GetDirection(facing.x, facing.y);
-        // Only a step of one walk counts: the same way faced at both looks (a new walk may set the
-        // body down where the server has it first).
-        constexpr float kSameWay = 0.999f, kLeastStep = 0.02f;
-        const Platform::Vector2 step = at - m_WalkAt;
-        if (m_bWalkSeen && Platform::Vec2Dot(facing, m_WalkFacing) > kSameWay && Platform::Vec2Length(step) > kLeastStep) {
-            if (Platform::Vec2Dot(step, facing) > 0.0f)
-                ++m_nStepsAhead;
-            else
-                ++m_nStepsBack;
-        }
-        m_bWalkSeen = true;
-        m_WalkAt = at;
-        m_WalkFacing = facing;
+        m_Walk.to = at;
+    }
+    // Counts the walk followed when the body went some way in it.
+    void EndTheWalk()
+    {
+        constexpr float kLeastWay = 0.05f;
+        const Platform::Vector2 way = m_Walk.to - m_Walk.from;
+        if (Platform::Vec2Length(way) > kLeastWay)
+            ++(Platform::Vec2Dot(way, m_Walk.facing) > 0.0f ? m_nWalksAhead : m_nWalksBack);
+        m_Walk = {};
     }
 
     bool m_bHurt = false;
     bool m_bBodyLeft = false;
-    // The monster's body as the last look saw it walk; the steps it took the way it faced, and
-    // the other way.
-    bool m_bWalkSeen = false;
-    Platform::Vector2 m_WalkAt, m_WalkFacing;
-    int m_nStepsAhead = 0;
-    int m_nStepsBack = 0;
+    // The monster's walk followed: how many looks saw it, the way it faced, where the body was at
+    // the first look and at the last; the walks that went the way it faced, and the other way.
+    struct {
+        int looks = 0;
+        Platform::Vector2 facing, from, to;
+    } m_Walk;
+    int m_nWalksAhead = 0;
+    int m_nWalksBack = 0;
     // Whether the monster struck the player, and the HP and MP the server held after that blow.
     bool m_bStruck = false;
     struct {
@@ -190,8 +200,8 @@ TEST_F(CombatWalk, TheMonsterFightsDiesRisesAndFellsThePlayerWhoRisesAgain)
     EXPECT_TRUE(Sent(CHARACTERPACKETS::CQ_Respawn));
     ExpectAnswered();
     // It walked (back to where it rose, for the player), and always the way it faced.
-    EXPECT_GT(m_nStepsAhead, 0);
-    EXPECT_EQ(m_nStepsBack, 0);
+    EXPECT_GT(m_nWalksAhead, 0);
+    EXPECT_EQ(m_nWalksBack, 0);
 }
 
 } // namespace
