@@ -76,8 +76,8 @@ protected:
     // Follows the monster's body from poll to poll while it walks one way (it strolls, goes back to
     // where it rose and goes for the player): a body drawn walking off the other way, to jump
     // where the server has it when it stands, is not where a person who clicks it sees it. A walk
-    // counts by the way it went from its first look to its last: a walk may set the body down
-    // where the server has it, a little behind where it was drawn.
+    // counts by the way most of its steps went: a new walk may set the body down where the server
+    // has it, a step behind where it was drawn.
     void WatchTheMonsterWalk()
     {
         using Framework::ModelCenter::Model2::IActor;
@@ -98,29 +98,33 @@ protected:
             EndTheWalk();
         if (!walks)
             return;
-        if (m_Walk.looks++ == 0) {
-            m_Walk.from = at;
+        constexpr float kLeastStep = 0.02f;
+        const Platform::Vector2 step = at - m_Walk.at;
+        if (m_Walk.looks++ == 0)
             m_Walk.facing = facing;
-        }
-        m_Walk.to = at;
+        else if (Platform::Vec2Length(step) > kLeastStep)
+            ++(Platform::Vec2Dot(step, facing) > 0.0f ? m_Walk.ahead : m_Walk.back);
+        m_Walk.at = at;
     }
-    // Counts the walk followed when the body went some way in it.
+    // Counts the walk followed by the way most of its steps went, when it took a few.
     void EndTheWalk()
     {
-        constexpr float kLeastWay = 0.05f;
-        const Platform::Vector2 way = m_Walk.to - m_Walk.from;
-        if (Platform::Vec2Length(way) > kLeastWay)
-            ++(Platform::Vec2Dot(way, m_Walk.facing) > 0.0f ? m_nWalksAhead : m_nWalksBack);
+        constexpr int kFewSteps = 2;
+        if (m_Walk.ahead + m_Walk.back >= kFewSteps)
+            ++(m_Walk.ahead >= m_Walk.back ? m_nWalksAhead : m_nWalksBack);
         m_Walk = {};
     }
 
     bool m_bHurt = false;
     bool m_bBodyLeft = false;
     // The monster's walk followed: how many looks saw it, the way it faced, where the body was at
-    // the first look and at the last; the walks that went the way it faced, and the other way.
+    // the last look, its steps the way it faced and the other way; the walks that went the way it
+    // faced, and the other way.
     struct {
         int looks = 0;
-        Platform::Vector2 facing, from, to;
+        Platform::Vector2 facing, at;
+        int ahead = 0;
+        int back = 0;
     } m_Walk;
     int m_nWalksAhead = 0;
     int m_nWalksBack = 0;
