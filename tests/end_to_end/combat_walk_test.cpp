@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "fight_walk.h"
+#include "module/dollstage/doll.h"
+#include "module/modelcenter/model2/actor/iactor.h"
 #include "player_backend.h"
 #include "share/packet/catalogue.h"
 #include "tools/demo/features/combat.h"
@@ -48,6 +50,7 @@ protected:
     void Serve() override
     {
         FightWalk::Serve();
+        WatchTheMonsterWalk();
         m_bHurt = m_bHurt || (Sent(Demo::Battle::kMeleeHit) && MonsterHurt());
         m_bBodyLeft = m_bBodyLeft || (Logged(kMonsterDies) && !MonsterStands());
         // The server's points as the monster's first blow left them (it lands in this poll's
@@ -70,8 +73,61 @@ protected:
         }
     }
 
+    // Follows the monster's body from poll to poll while it walks one way (it strolls, goes back to
+    // where it rose and goes for the player): a body drawn walking off the other way, to jump
+    // where the server has it when it stands, is not where a person who clicks it sees it. A walk
+    // counts by the way most of its steps went: a new walk may set the body down where the server
+    // has it, a step behind where it was drawn.
+    void WatchTheMonsterWalk()
+    {
+        using Framework::ModelCenter::Model2::IActor;
+        IActor* monster = IActor::IRepository::ms_pInstance != nullptr ? IActor::IRepository::ms_pInstance->Find(game.monsterId) : nullptr;
+        const auto* dolls = Framework::DollStage::IDoll::IReference::ms_pInstance;
+        const Framework::DollStage::IDoll* doll = dolls != nullptr ? dolls->Find(game.monsterId) : nullptr;
+        const bool walks = monster != nullptr && doll != nullptr && monster->GetActionType() == static_cast<int>(Packet::ActionType::MOVE);
+        Platform::Vector2 at, facing;
+        if (walks) {
+            Platform::Matrix world;
+            doll->GetWorldMatrix(world);
+            at = {world.m[3][0], world.m[3][2]};
+            doll->GetDirection(facing.x, facing.y);
+        }
+        // One walk: the same way faced at every look.
+        constexpr float kSameWay = 0.999f;
+        if (m_Walk.looks > 0 && (!walks || Platform::Vec2Dot(facing, m_Walk.facing) <= kSameWay))
+            EndTheWalk();
+        if (!walks)
+            return;
+        constexpr float kLeastStep = 0.02f;
+        const Platform::Vector2 step = at - m_Walk.at;
+        if (m_Walk.looks++ == 0)
+            m_Walk.facing = facing;
+        else if (Platform::Vec2Length(step) > kLeastStep)
+            ++(Platform::Vec2Dot(step, facing) > 0.0f ? m_Walk.ahead : m_Walk.back);
+        m_Walk.at = at;
+    }
+    // Counts the walk followed by the way most of its steps went, when it took a few.
+    void EndTheWalk()
+    {
+        constexpr int kFewSteps = 2;
+        if (m_Walk.ahead + m_Walk.back >= kFewSteps)
+            ++(m_Walk.ahead >= m_Walk.back ? m_nWalksAhead : m_nWalksBack);
+        m_Walk = {};
+    }
+
     bool m_bHurt = false;
     bool m_bBodyLeft = false;
+    // The monster's walk followed: how many looks saw it, the way it faced, where the body was at
+    // the last look, its steps the way it faced and the other way; the walks that went the way it
+    // faced, and the other way.
+    struct {
+        int looks = 0;
+        Platform::Vector2 facing, at;
+        int ahead = 0;
+        int back = 0;
+    } m_Walk;
+    int m_nWalksAhead = 0;
+    int m_nWalksBack = 0;
     // Whether the monster struck the player, and the HP and MP the server held after that blow.
     bool m_bStruck = false;
     struct {
@@ -147,6 +203,9 @@ TEST_F(CombatWalk, TheMonsterFightsDiesRisesAndFellsThePlayerWhoRisesAgain)
 
     EXPECT_TRUE(Sent(CHARACTERPACKETS::CQ_Respawn));
     ExpectAnswered();
+    // It walked (back to where it rose, for the player), and always the way it faced.
+    EXPECT_GT(m_nWalksAhead, 0);
+    EXPECT_EQ(m_nWalksBack, 0);
 }
 
 } // namespace

@@ -364,9 +364,9 @@ TEST_F(ToolSceneTest, TheViewerDrawsTheArmourOnTheSkeletonWalkingOnALitStage)
     // The lit ground fills the view around the character's place in the middle.
     constexpr Area kStage{300, 300, 1023, 767};
     EXPECT_GT(EndToEnd::LitShare(shots["viewer-stage"], kStage, 48), 0.95) << "the lit stage";
-    // The armour stands in the middle of the view and walks away from the camera, and nowhere else
-    // changed.
-    constexpr Area kWalk{440, 270, 584, 480};
+    // The armour stands in the middle of the view and walks away from the camera, up the view, and
+    // nowhere else changed.
+    constexpr Area kWalk{440, 170, 584, 480};
     constexpr Area kAside{700, 600, 1023, 767};
     EXPECT_GT(EndToEnd::Difference(shots["viewer-stage"], shots["viewer"], kWalk), kChanged) << "the armour drawn";
     EXPECT_LT(EndToEnd::Difference(shots["viewer-stage"], shots["viewer"], kAside), kSame) << "the stage around it";

@@ -40,6 +40,7 @@
 #include "module/resmanager/resource/units/preload.h"
 #include "module/resmanager/resource/units/string.h"
 #include "module/script/lua.h"
+#include "module/system/math/math_util.h"
 #include "module/system/util/util.h"
 #include "platform/audio/audio_decode.h"
 #include "platform/image.h"
@@ -164,6 +165,26 @@ TEST_F(SampleDataTest, EveryBinaryFileReadsThroughItsReader)
     ASSERT_TRUE(LoadThrough(stage, files.at(std::string("Data/Map/") + SampleData::kStageMapFile)));
     EXPECT_EQ(stage.GetStock().dwWidth, SampleData::kStageMapSize);
     EXPECT_THAT(debugOutput, testing::IsEmpty());
+}
+
+// A doll turns an animation's root motion to its facing by the yaw of the motion: a motion along
+// the facing of yaw 0 carries the doll forward, any other way it slides sideways or backs off.
+TEST_F(SampleDataTest, TheMovingAnimationsCarryTheDollTheWayItFaces)
+{
+    for (const char* name : {SampleData::kWalkAnimation, SampleData::kRunAnimation}) {
+        SCOPED_TRACE(name);
+        Data::BoneAnimation animation;
+        ASSERT_TRUE(LoadThrough(animation, files.at(std::string("Data/Anim/") + name)));
+        const std::vector<Data::VectorKey>& moves = animation.GetTail().vectorKeys;
+        ASSERT_GE(moves.size(), 2u);
+        const Platform::Vector2 travel = moves.back().value - moves.front().value;
+        ASSERT_GT(Platform::Vec2Length(travel), 0.0f);
+        for (const Platform::Vector2 facing : {Platform::Vector2{0.0f, -1.0f}, Platform::Vector2{1.0f, 0.0f}, Platform::Vector2{-0.6f, 0.8f}}) {
+            const Platform::Vector2 way = Math::DirectionFromYaw(Math::YawFromDirection(travel) + Math::YawFromDirection(facing));
+            EXPECT_NEAR(way.x, facing.x, 1e-4f);
+            EXPECT_NEAR(way.y, facing.y, 1e-4f);
+        }
+    }
 }
 
 TEST_F(SampleDataTest, WordFilesAndDescriptionsRead)

@@ -85,7 +85,8 @@ std::vector<Writers::SkeletonBone> Body()
 }
 
 // An animation over the phases 0 to 1: the legs swing by the amount (a part of a turn) and the
-// body moves ahead by the distance; the spine bows by the bow.
+// body moves ahead by the distance (ahead is -z in the animation's own space, the way a doll of
+// yaw 0 faces); the spine bows by the bow.
 std::string Motion(float swing, float distance, float bow)
 {
     const auto legs = [swing](const char* bone, float sign) {
@@ -98,7 +99,7 @@ std::string Motion(float swing, float distance, float bow)
     };
     Writers::AnimationBoneTrack spine{
         "Spine", {}, {{0.0f, TurnAbout(1.0f, 0.0f, 0.0f, 0.0f)}, {0.5f, TurnAbout(1.0f, 0.0f, 0.0f, bow)}, {1.0f, TurnAbout(1.0f, 0.0f, 0.0f, 0.0f)}}, {}};
-    Writers::AnimationMotion motion{{{0.0f, {0.0f, 0.0f}}, {1.0f, {0.0f, distance}}}, {}};
+    Writers::AnimationMotion motion{{{0.0f, {0.0f, 0.0f}}, {1.0f, {0.0f, -distance}}}, {}};
     return Writers::AnimationOf({legs("LeftLeg", 1.0f), legs("RightLeg", -1.0f), spine}, motion);
 }
 
