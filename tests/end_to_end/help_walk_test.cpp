@@ -40,12 +40,6 @@ constexpr int kCellSize = 32;
 // What the game's debug trace writes when a bag's item is put down and the server answers.
 constexpr const char* kTraceMarks[] = {"RECEIVE ----", "Call ~~~", "pTask return NULL", ", Line: "};
 
-const Framework::Article::IItem* Held()
-{
-    auto* inventory = Framework::GameHandler::IInven::IUIHandler::ms_pInstance;
-    return inventory != nullptr ? inventory->GetCursorItem() : nullptr;
-}
-
 } // namespace
 
 class HelpWalk : public EndToEnd::WorldWalk {

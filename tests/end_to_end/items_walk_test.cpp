@@ -110,12 +110,6 @@ bool InView(std::uint32_t id)
     return IActor::IRepository::ms_pInstance != nullptr && IActor::IRepository::ms_pInstance->Find(id) != nullptr;
 }
 
-const Framework::Article::IItem* Held()
-{
-    auto* inventory = Framework::GameHandler::IInven::IUIHandler::ms_pInstance;
-    return inventory != nullptr ? inventory->GetCursorItem() : nullptr;
-}
-
 } // namespace
 
 class ItemsWalk : public EndToEnd::FightWalk {

@@ -230,13 +230,6 @@ TEST_F(NpcWalk, TheNpcGivesItsQuestAndTeleports)
 // The NPC's other services, each opened from its menu with the bag the service opens beside it.
 class NpcServicesWalk : public NpcWalk {};
 
-// The item on the cursor; null when none.
-const Framework::Article::IItem* Held()
-{
-    auto* inventory = Framework::GameHandler::IInven::IUIHandler::ms_pInstance;
-    return inventory != nullptr ? inventory->GetCursorItem() : nullptr;
-}
-
 TEST_F(NpcServicesWalk, TheNpcSellsKeepsItemsAndCoinsRepairsAndImproves)
 {
     ThenEnterTheWorld();

@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "module/dollstage/doll.h"
+#include "module/gamehandler/inven.h"
 #include "module/modelcenter/model2/actor/iactor.h"
 #include "module/modelcenter/scene/scenes.h"
 #include "module/system/util/util.h"
@@ -50,6 +51,12 @@ constexpr int kOthersApart = 90;
 constexpr std::uint64_t kMarkFrames = 3;
 
 } // namespace
+
+const Framework::Article::IItem* WorldWalk::Held()
+{
+    auto* inventory = Framework::GameHandler::IInven::IUIHandler::ms_pInstance;
+    return inventory != nullptr ? inventory->GetCursorItem() : nullptr;
+}
 
 const CCharSelectScene2* WorldWalk::Selection()
 {

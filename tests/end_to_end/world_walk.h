@@ -15,6 +15,9 @@
 #include "tools/demo/servers.h"
 
 class CCharSelectScene2;
+namespace Framework::Article {
+class IItem;
+}
 
 namespace EndToEnd {
 
@@ -94,6 +97,8 @@ protected:
     bool PlayerStands() const;
     // The character selection, when it stands.
     static const CCharSelectScene2* Selection();
+    // The item the player holds on the cursor; null when none.
+    static const Framework::Article::IItem* Held();
     // How many of the servers' log lines hold the text.
     long CountLogged(const std::string& part) const;
 
