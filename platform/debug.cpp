@@ -3,7 +3,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/backend.h"
 
@@ -60,21 +64,61 @@ void ErrorOutput(const char* text)
 
 void SetDebugOutputHook(TextHook hook) { DebugOutputHook() = std::move(hook); }
 
-void DebugTrap(const char* checkText)
+namespace {
+
+// The test build traps at a failed check; every other build reports it once and goes on.
+#if defined(TALMIRE_CHECKS_TRAP)
+constexpr TrapMode kBuildTrapMode = TrapMode::Trap;
+#else
+constexpr TrapMode kBuildTrapMode = TrapMode::ReportOnce;
+#endif
+
+TrapMode& CurrentTrapMode()
+{
+    static TrapMode mode = kBuildTrapMode;
+    return mode;
+}
+
+// The places a check has failed at, each with its text: a place is where DebugTrap was called
+// from, and one helper that checks for many callers fails with a text of each.
+bool FirstFailure(const void* place, const char* checkText)
+{
+    static std::set<std::pair<const void*, std::string>> reported;
+    return reported.emplace(place, checkText != nullptr ? checkText : "").second;
+}
+
+} // namespace
+
+TrapMode DebugTrapMode() { return CurrentTrapMode(); }
+
+void SetDebugTrapMode(TrapMode mode) { CurrentTrapMode() = mode; }
+
+__attribute__((noinline)) void DebugTrap(const char* checkText)
 {
     if (DebugTrapHook()) {
         DebugTrapHook()(checkText);
         return;
     }
-    std::raise(SIGTRAP);
+    if (CurrentTrapMode() == TrapMode::Trap) {
+        std::raise(SIGTRAP);
+        return;
+    }
+    if (FirstFailure(__builtin_return_address(0), checkText))
+        ErrorOutput(("Failed check: " + std::string(checkText != nullptr ? checkText : "") + "\n").c_str());
 }
 
 void SetDebugTrapHook(TextHook hook) { DebugTrapHook() = std::move(hook); }
 
 void Diagnostic(const char* text)
 {
-    if (DiagnosticHook())
+    if (DiagnosticHook()) {
         DiagnosticHook()(text);
+        return;
+    }
+    if (text == nullptr || !TraceWanted())
+        return;
+    const std::size_t length = std::strlen(text);
+    ErrorOutput(length != 0 && text[length - 1] == '\n' ? text : (std::string(text) + "\n").c_str());
 }
 
 void SetDiagnosticHook(TextHook hook) { DiagnosticHook() = std::move(hook); }

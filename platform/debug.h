@@ -26,13 +26,21 @@ void ErrorOutput(const char* text);
 // Whether kTraceVariable asks for the trace now.
 bool TraceWanted();
 
-// Reports a broken invariant with its check text and raises the debug trap (default: SIGTRAP,
-// which ends in the crash handling when no debugger is attached). Returns when resumed.
+// What a failed check does where no hook is set. Trap raises SIGTRAP, which ends in the crash
+// handling when no debugger is attached: the test build's way, so that a test meets every broken
+// invariant. ReportOnce writes "Failed check: <text>" to standard error the first time a place
+// fails with that text and goes on as the code is written: the shipped program's way.
+enum class TrapMode : unsigned char { Trap, ReportOnce };
+TrapMode DebugTrapMode();
+void SetDebugTrapMode(TrapMode mode);
+
+// Reports a broken invariant with its check text through the hook, or as the trap mode says.
+// Returns when resumed, and at once when the mode only reports.
 void DebugTrap(const char* checkText);
 void SetDebugTrapHook(TextHook hook);
 
-// The sink of diagnostic texts that the release build discards (null log, trace, log manager).
-// Default: dropped.
+// The sink of diagnostic texts (null log, trace, log manager): dropped unless kTraceVariable asks
+// for the trace, then written to standard error as a line.
 void Diagnostic(const char* text);
 void SetDiagnosticHook(TextHook hook);
 

@@ -1,8 +1,10 @@
-// The debug trace reaches the terminal only when the environment asks for it; an error that ends
-// the program always does.
+// The debug trace and the diagnostic texts reach the terminal only when the environment asks for
+// them; an error that ends the program always does. A failed check traps in the test build and is
+// reported once a place in the shipped program, which goes on.
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -30,17 +32,20 @@ protected:
     }
     // What the terminal shows of the debug output and of an error, with the switch as given (null
     // for unset).
-    static std::string Terminal(const char* value, bool error)
+    enum class Kind { Trace, Error, Diagnostic };
+    static std::string Terminal(const char* value, Kind kind)
     {
         if (value != nullptr)
             setenv(Platform::kTraceVariable, value, 1);
         else
             unsetenv(Platform::kTraceVariable);
         ::testing::internal::CaptureStderr();
-        if (error)
+        if (kind == Kind::Error)
             Platform::ErrorOutput("the end\n");
-        else
+        else if (kind == Kind::Trace)
             Platform::DebugOutput("RECEIVE ---- a packet\n");
+        else
+            Platform::Diagnostic("Malformed packet 00050003 (2 bytes)");
         return ::testing::internal::GetCapturedStderr();
     }
 
@@ -57,9 +62,11 @@ TEST_F(TraceSwitch, TheTraceShowsOnlyWhenAskedForAndAnErrorAlways)
     };
     for (const Case& c : {Case{nullptr, false}, Case{"", false}, Case{"0", false}, Case{"1", true}, Case{"yes", true}}) {
         const std::string shown = c.value != nullptr ? c.value : "(unset)";
-        EXPECT_EQ(Terminal(c.value, false), c.traced ? "RECEIVE ---- a packet\n" : "") << shown;
+        EXPECT_EQ(Terminal(c.value, Kind::Trace), c.traced ? "RECEIVE ---- a packet\n" : "") << shown;
         EXPECT_EQ(Platform::TraceWanted(), c.traced) << shown;
-        EXPECT_EQ(Terminal(c.value, true), "the end\n") << shown;
+        EXPECT_EQ(Terminal(c.value, Kind::Error), "the end\n") << shown;
+        // A diagnostic text comes as a line of its own.
+        EXPECT_EQ(Terminal(c.value, Kind::Diagnostic), c.traced ? "Malformed packet 00050003 (2 bytes)\n" : "") << shown;
     }
 }
 
@@ -72,6 +79,40 @@ TEST_F(TraceSwitch, AHookSeesBothWhateverTheSwitch)
     Platform::ErrorOutput("error\n");
     Platform::SetDebugOutputHook(nullptr);
     EXPECT_EQ(seen, "trace\nerror\n");
+}
+
+// Fails the check text at one place, the caller's line being that place.
+void FailAtOnePlace(const char* text) { Platform::DebugTrap(text); }
+void FailAtAnotherPlace(const char* text) { Platform::DebugTrap(text); }
+
+TEST(DebugTrapTest, TheTestBuildTrapsAtAFailedCheck)
+{
+    EXPECT_EQ(Platform::DebugTrapMode(), Platform::TrapMode::Trap);
+    EXPECT_EXIT(
+        {
+            std::signal(SIGTRAP, SIG_DFL);
+            Platform::DebugTrap("ms_pInstance == NULL");
+            std::exit(0);
+        },
+        testing::KilledBySignal(SIGTRAP), "");
+}
+
+TEST(DebugTrapTest, TheShippedProgramReportsEachPlaceAndTextOnceAndGoesOn)
+{
+    Platform::SetDebugOutputHook(nullptr);
+    Platform::SetDebugTrapMode(Platform::TrapMode::ReportOnce);
+    ::testing::internal::CaptureStderr();
+    for (int pass = 0; pass < 3; ++pass) {
+        FailAtOnePlace("pControl != NULL");
+        FailAtOnePlace("btn_turn_left");
+        FailAtAnotherPlace("pControl != NULL");
+    }
+    const std::string terminal = ::testing::internal::GetCapturedStderr();
+    Platform::SetDebugTrapMode(Platform::TrapMode::Trap);
+    EXPECT_EQ(terminal,
+              "Failed check: pControl != NULL\n"
+              "Failed check: btn_turn_left\n"
+              "Failed check: pControl != NULL\n");
 }
 
 } // namespace
