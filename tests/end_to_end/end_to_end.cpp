@@ -44,6 +44,13 @@ std::string InstalledRoot(const std::string& program)
     return std::string(root) + "/";
 }
 
+std::string NoRootMessage(const std::string& program)
+{
+    const char* root = std::getenv("TALMIRE_ROOT");
+    return std::string("TALMIRE_ROOT (") + (root != nullptr ? root : "unset") + ") names no installed root holding " + program +
+           ": run the test through ctest (ctest --preset test -R <entry>), which lays the root out";
+}
+
 std::string CopyOfRoot(const std::string& installed, const std::string& tag)
 {
     const fs::path from(installed);

@@ -22,6 +22,8 @@ class PlayerBackend;
 // The installed root the fixture laid out (TALMIRE_ROOT), ending in '/', when it holds the program
 // of the name (under the root); empty otherwise.
 std::string InstalledRoot(const std::string& program);
+// Why a test cannot run without that root: what TALMIRE_ROOT names, and how to run the test.
+std::string NoRootMessage(const std::string& program);
 
 // A copy of the installed root for this process, in a folder of its own beside it named after
 // the tag and the process, so that what a test writes there changes nothing another test reads.

@@ -60,7 +60,7 @@ protected:
         PlatformTest::SetUp();
         m_Root = EndToEnd::InstalledRoot("bin/talmire-demo");
         if (m_Root.empty())
-            GTEST_SKIP() << "TALMIRE_ROOT names no installed root";
+            GTEST_FAIL() << EndToEnd::NoRootMessage("bin/talmire-demo");
         m_Log = m_Root + "../demo.log";
         fs::remove(m_Log);
         m_Dump = m_Root + "bin/userdump.dmp";

@@ -35,7 +35,7 @@ void ToolPlayerTest::SetUp()
     PlayerTest::SetUp();
     const std::string installed = InstalledRoot("bin/talmire");
     if (installed.empty())
-        GTEST_SKIP() << "TALMIRE_ROOT names no installed root";
+        GTEST_FAIL() << NoRootMessage("bin/talmire");
     m_Root = CopyOfRoot(installed, "tools");
     ASSERT_FALSE(m_Root.empty());
     InstallPlayer(m_Root);

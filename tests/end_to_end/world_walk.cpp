@@ -124,7 +124,7 @@ void WorldWalk::SetUp()
     PlayerTest::SetUp();
     const std::string installed = InstalledRoot("bin/talmire");
     if (installed.empty())
-        GTEST_SKIP() << "TALMIRE_ROOT names no installed root";
+        GTEST_FAIL() << EndToEnd::NoRootMessage("bin/talmire");
     // A root of its own: the walk points its server lists at its own servers and keeps its
     // screenshots there, while other walks run beside it.
     m_Root = CopyOfRoot(installed, "walk");

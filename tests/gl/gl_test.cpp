@@ -1097,9 +1097,14 @@ TEST_F(GlTest, TheGammaRampAndTheCursorImageReachTheWindow)
     EXPECT_EQ(device->SetCursorProperties(0, 0, nullptr), D3DERR_INVALIDCALL);
     device->ShowCursor(true);
     device->ShowCursor(false);
-    if (gamma == D3DERR_NOTAVAILABLE)
-        GTEST_SKIP() << "SDL's video driver has no gamma ramp";
-    EXPECT_EQ(gamma, D3D_OK);
+    // SDL's offscreen driver gives no gamma ramp: the device says so, and the program's gamma
+    // changes nothing. On an X display (the entry test_gl_OnX, under xvfb-run) the ramp reaches
+    // the window.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && std::string(driver) == "offscreen")
+        EXPECT_EQ(gamma, D3DERR_NOTAVAILABLE);
+    else
+        EXPECT_EQ(gamma, D3D_OK) << "the video driver " << (driver != nullptr ? driver : "(SDL's choice)");
 }
 
 // A panel's rectangle as the panel renderer builds it, drawn from memory with its index strip.

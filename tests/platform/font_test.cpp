@@ -141,8 +141,7 @@ TEST(FontAtlasTest, TheAtlasGrowsAndKeepsWhatItHolds)
 TEST(FontAtlasTest, AFaceThatDrawsTheWonSignForTheReverseSolidusDrawsTheSolidusOfTheStockFace)
 {
     constexpr const char* kKorean = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
-    if (AddFontResource(kKorean) != 1)
-        GTEST_SKIP() << kKorean << " is not installed";
+    ASSERT_EQ(AddFontResource(kKorean), 1) << kKorean << " is not installed (tools/install-deps adds fonts-nanum)";
     const auto width = [](GlyphAtlas& atlas, const std::string& text) {
         std::int32_t measured = 0, height = 0;
         atlas.Measure(text.c_str(), text.size(), measured, height);

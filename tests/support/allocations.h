@@ -1,13 +1,22 @@
 #pragma once
 // Counts the heap allocations made while a counter is alive, through the hooks of the
 // sanitizer's allocator (the test builds run under AddressSanitizer). Without the sanitizer
-// nothing can be counted: Available() is false and a test skips its check.
+// nothing can be counted: Available() is false.
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 
+// GCC names AddressSanitizer with a macro, clang as a feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define TALMIRE_COUNTS_ALLOCATIONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TALMIRE_COUNTS_ALLOCATIONS 1
+#endif
+#endif
+
+#if defined(TALMIRE_COUNTS_ALLOCATIONS)
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, std::size_t),
                                                          void (*onFree)(const volatile void*));
 #endif
@@ -25,7 +34,7 @@ public:
 
     static bool Available()
     {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TALMIRE_COUNTS_ALLOCATIONS)
         return true;
 #else
         return false;
@@ -47,7 +56,7 @@ private:
     }
     static void Install()
     {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TALMIRE_COUNTS_ALLOCATIONS)
         // The hooks cannot be taken away again; they count only while a counter is alive.
         static const bool installed = __sanitizer_install_malloc_and_free_hooks(
             [](const volatile void*, std::size_t) {

@@ -92,8 +92,7 @@ private:
 TEST(SdlDisplayTest, LosingTheDisplayEndsTheProgramAtOnceWithAReport)
 {
     PrivateX server;
-    if (server.Display().empty())
-        GTEST_SKIP() << "no Xvfb";
+    ASSERT_FALSE(server.Display().empty()) << "no Xvfb started (tools/install-deps adds xvfb)";
     const pid_t serverPid = server.Pid();
     setenv("DISPLAY", server.Display().c_str(), 1);
     EXPECT_EXIT(UseTheDisplayWhileItGoes(serverPid),

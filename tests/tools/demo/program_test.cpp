@@ -45,7 +45,8 @@ protected:
         PlatformTest::SetUp();
         const char* demo = std::getenv("TALMIRE_DEMO");
         if (demo == nullptr || !fs::exists(demo))
-            GTEST_SKIP() << "TALMIRE_DEMO names no program";
+            GTEST_FAIL() << "TALMIRE_DEMO (" << (demo != nullptr ? demo : "unset")
+                         << ") names no program: run the test through ctest (ctest --preset test -R test_tools_demo)";
         root = testing::TempDir() + "demo_program_" + std::to_string(::getpid()) + "/";
         fs::remove_all(root);
         fs::create_directories(root + "bin");

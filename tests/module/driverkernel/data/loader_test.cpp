@@ -143,8 +143,7 @@ TEST_F(LoaderTest, WithoutAViewThePackReadsACopy)
 
 TEST_F(LoaderTest, LookupsAndReadsOfTheViewAllocateNothing)
 {
-    if (!AllocationCounter::Available())
-        GTEST_SKIP() << "allocations are counted through the sanitizer's allocator";
+    ASSERT_TRUE(AllocationCounter::Available()) << "allocations are counted through AddressSanitizer's allocator";
     PackWriter writer;
     for (int i = 0; i < 2000; ++i)
         writer.Add(Util::Format("\\Data\\Texture\\Monster_%04d.DDS", i), Util::Format("monster %d", i));

@@ -410,23 +410,22 @@ TEST(Environment3DLifetime, DestructionUnregistersAllTwentyOneWords)
     EXPECT_EQ(C3DEnvironment::ms_pInstance, nullptr);
 }
 
-// Numbers of the words read the same whatever the process locale (where a locale with a decimal
-// comma is installed to show it).
+// Numbers of the words read the same whatever the process locale, under one whose decimal mark is
+// a comma (tools/install-deps test makes de_DE.UTF-8).
 TEST_F(Environment3DTest, NumbersReadTheSameWhateverTheLocale)
 {
     const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
     bool switched = false;
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"}) {
         if (std::setlocale(LC_NUMERIC, name) != nullptr) {
-            switched = true;
+            switched = std::string(std::localeconv()->decimal_point) == ",";
             break;
         }
     }
     EXPECT_TRUE(Word("shadelightdistance", {"12.75"}));
     std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_TRUE(switched) << "no locale with a decimal comma is installed: tools/install-deps test makes de_DE.UTF-8";
     EXPECT_EQ(kernel.PostedOf<LightMsg::Shade>().back()->m_fDistance, 12.75f);
-    if (!switched)
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
 }
 
 } // namespace Environment3DTests
