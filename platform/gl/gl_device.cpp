@@ -238,6 +238,8 @@ public:
                 return false;
         }
         m_parameters = parameters;
+        m_context->native->SetPictureSize(static_cast<int>(parameters.backBufferWidth),
+                                          static_cast<int>(parameters.backBufferHeight));
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_presentFramebuffer);
         glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_backBuffer->GetName(), 0);
         m_target = m_backBuffer->GetSurfaceLevel(0);

@@ -190,7 +190,7 @@ private:
             if (handle == 0)
                 break;
             sink.PushInput(handle, WM_SETCURSOR, handle, MakeLParam(HTCLIENT, WM_MOUSEMOVE));
-            sink.PushInput(handle, WM_MOUSEMOVE, MouseKeys(), MakeLParam(event.motion.x, event.motion.y));
+            sink.PushInput(handle, WM_MOUSEMOVE, MouseKeys(), PictureLParam(handle, event.motion.x, event.motion.y));
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -205,7 +205,7 @@ private:
             default: break;
             }
             if (handle != 0 && message != 0)
-                sink.PushInput(handle, message, MouseKeys(), MakeLParam(event.button.x, event.button.y));
+                sink.PushInput(handle, message, MouseKeys(), PictureLParam(handle, event.button.x, event.button.y));
             break;
         }
         case SDL_MOUSEWHEEL: {
@@ -316,6 +316,14 @@ private:
                 return handle;
         }
         return 0;
+    }
+
+    // A mouse message's point: the point of the picture the window shows where the mouse is, as
+    // the program's window rectangles and its drawing count in the back buffer's pixels.
+    LPARAM PictureLParam(WindowHandle handle, int x, int y) const
+    {
+        m_windows.at(handle)->ToPicture(x, y);
+        return MakeLParam(x, y);
     }
 
     static SDL_DisplayMode DesktopMode()

@@ -27,9 +27,31 @@ public:
     }
     bool IsClosed() const { return m_closed; }
 
+    // The size in pixels of the picture the window shows: the device's back buffer, which
+    // presenting stretches over the whole window (full screen on the desktop's mode when the
+    // display has no mode of the buffer's size, or a window of another size). Zero for none.
+    void SetPictureSize(int width, int height)
+    {
+        m_pictureWidth = width;
+        m_pictureHeight = height;
+    }
+    // Turns a point of the window, in SDL's window coordinates, into the point of the picture
+    // shown there; unchanged while no picture is set or the window has no size.
+    void ToPicture(int& x, int& y) const
+    {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(m_window, &width, &height);
+        if (m_pictureWidth <= 0 || m_pictureHeight <= 0 || width <= 0 || height <= 0)
+            return;
+        x = static_cast<int>(static_cast<long long>(x) * m_pictureWidth / width);
+        y = static_cast<int>(static_cast<long long>(y) * m_pictureHeight / height);
+    }
+
 private:
     SDL_Window* m_window;
     bool m_closed = false;
+    int m_pictureWidth = 0;
+    int m_pictureHeight = 0;
 };
 
 } // namespace Platform

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
@@ -27,6 +28,7 @@
 #include "module/uihandler/handler/wndtools.h"
 #include "module/uihandler/handlers.h"
 #include "platform/audio_backend.h"
+#include "platform/debug.h"
 #include "platform/image.h"
 #include "platform/window.h"
 #include "player_backend.h"
@@ -49,6 +51,41 @@ std::string NoRootMessage(const std::string& program)
     const char* root = std::getenv("TALMIRE_ROOT");
     return std::string("TALMIRE_ROOT (") + (root != nullptr ? root : "unset") + ") names no installed root holding " + program +
            ": run the test through ctest (ctest --preset test -R <entry>), which lays the root out";
+}
+
+TerminalCapture::TerminalCapture(const char* traceSwitch)
+{
+    if (const char* value = std::getenv(Platform::kTraceVariable)) {
+        m_bHadSwitch = true;
+        m_strSwitch = value;
+    }
+    if (traceSwitch != nullptr)
+        setenv(Platform::kTraceVariable, traceSwitch, 1);
+    else
+        unsetenv(Platform::kTraceVariable);
+    testing::internal::CaptureStderr();
+}
+
+TerminalCapture::~TerminalCapture()
+{
+    if (m_bCapturing)
+        testing::internal::GetCapturedStderr();
+    if (m_bHadSwitch)
+        setenv(Platform::kTraceVariable, m_strSwitch.c_str(), 1);
+    else
+        unsetenv(Platform::kTraceVariable);
+}
+
+std::vector<std::string> TerminalCapture::Lines()
+{
+    std::vector<std::string> lines;
+    if (!m_bCapturing)
+        return lines;
+    m_bCapturing = false;
+    std::istringstream text(testing::internal::GetCapturedStderr());
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 std::string CopyOfRoot(const std::string& installed, const std::string& tag)
@@ -395,18 +432,29 @@ std::vector<std::string> PlayerTest::CapturedLines(const std::vector<std::vector
     return lines;
 }
 
-void PlayerTest::ExpectNoReports(const std::vector<std::string>& lines) const
+void PlayerTest::ExpectNoReports(const std::vector<std::string>& lines, const std::vector<std::string>& expected) const
 {
     EXPECT_THAT(traps, testing::IsEmpty());
     constexpr const char* kMissing = "<< cannot open file >> ";
     std::set<std::string> missing;
-    for (const std::string& line : lines) {
+    std::vector<int> shown(expected.size(), 0);
+    for (const std::string& whole : lines) {
+        std::string line = whole;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            for (std::size_t at = line.find(expected[i]); !expected[i].empty() && at != std::string::npos; at = line.find(expected[i])) {
+                ++shown[i];
+                line.erase(at, expected[i].size());
+            }
+        }
         if (const std::size_t at = line.find(kMissing); at != std::string::npos)
             missing.insert(line.substr(at + std::strlen(kMissing), line.find_first_of("\r\n", at) - at - std::strlen(kMissing)));
         EXPECT_EQ(line.find("<< invalid file format >>"), std::string::npos) << line;
         EXPECT_NE(line.rfind("File: ", 0), 0u) << "a failed check: " << line;
+        EXPECT_EQ(line.find("Failed check: "), std::string::npos) << whole;
     }
     EXPECT_THAT(missing, testing::IsEmpty()) << "files the program could not open";
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(shown[i], 1) << "how often this shows: " << expected[i];
 }
 
 std::map<std::string, Picture> PlayerTest::CapturedPictures(const std::string& root) const

@@ -79,6 +79,26 @@ inline constexpr std::size_t kPictureColours = 64;
 inline constexpr double kFlatShare = 0.9;
 bool IsPicture(const Colours& colours);
 
+// The program's terminal for a play: from construction on, the trace switch (Platform::
+// kTraceVariable) is set to the value, or unset for null, and standard error is captured; at
+// destruction the capture ends and the switch is as it was again. One at a time.
+class TerminalCapture {
+public:
+    explicit TerminalCapture(const char* traceSwitch);
+    ~TerminalCapture();
+    TerminalCapture(const TerminalCapture&) = delete;
+    TerminalCapture& operator=(const TerminalCapture&) = delete;
+
+    // The lines standard error showed since construction, without their line ends; ends the
+    // capture.
+    std::vector<std::string> Lines();
+
+private:
+    bool m_bCapturing = true;
+    bool m_bHadSwitch = false;
+    std::string m_strSwitch;
+};
+
 // Keeps the OpenGL driver's libraries that are loaded now in memory until the process ends, so
 // that the leak check can still name them once SDL has let them go (their own allocations are
 // not the program's; the test's leak suppressions name them).
@@ -144,8 +164,11 @@ protected:
     // What the fixture captured (debug output, diagnostics, boxes, failed checks), the console's
     // lines kept, then the more.
     std::vector<std::string> CapturedLines(const std::vector<std::vector<std::string>>& more = {}) const;
-    // No line tells of a broken file or a failed check, no file is missing, and no check failed.
-    void ExpectNoReports(const std::vector<std::string>& lines) const;
+    // No line tells of a broken file or a failed check (the debug output's "File: " report, or the
+    // shipped program's "Failed check: "), no file is missing, and no check failed. Each of the
+    // expected texts shows exactly once in the lines, and no more of a line than the rest of it
+    // is checked there.
+    void ExpectNoReports(const std::vector<std::string>& lines, const std::vector<std::string>& expected = {}) const;
     // One JPEG per capture under the root's screenshot folder, each a picture; each is kept as
     // "<capture>.jpg" in the folder TALMIRE_SCREENSHOTS names, when it names one.
     void ExpectPicturesKept(const std::string& root);

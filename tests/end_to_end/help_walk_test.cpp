@@ -8,9 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <map>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,28 +48,13 @@ protected:
     void SetUp() override
     {
         EndToEnd::WorldWalk::SetUp();
-        if (const char* value = std::getenv(Platform::kTraceVariable)) {
-            m_bHadSwitch = true;
-            m_strSwitch = value;
-        }
-        unsetenv(Platform::kTraceVariable);
         Platform::SetDebugOutputHook(nullptr);
-        testing::internal::CaptureStderr();
-        m_bCapturing = true;
+        m_Terminal.emplace(nullptr);
     }
     void TearDown() override
     {
-        if (m_bCapturing)
-            testing::internal::GetCapturedStderr();
-        if (m_bHadSwitch)
-            setenv(Platform::kTraceVariable, m_strSwitch.c_str(), 1);
+        m_Terminal.reset();
         EndToEnd::WorldWalk::TearDown();
-    }
-    // What the terminal showed since the set-up.
-    std::string Terminal()
-    {
-        m_bCapturing = false;
-        return testing::internal::GetCapturedStderr();
     }
 
     // Whether every line of the text shows on the screen.
@@ -113,9 +97,7 @@ protected:
     static constexpr double kTitlesApart = 8.0;
     EndToEnd::Area m_TitleArea{0, 0, 0, 0};
     std::uint64_t m_nClicked = 0;
-    bool m_bHadSwitch = false;
-    bool m_bCapturing = false;
-    std::string m_strSwitch;
+    std::optional<EndToEnd::TerminalCapture> m_Terminal;
 };
 
 TEST_F(HelpWalk, EveryHelpTabShowsItsOwnPagesAndTheTerminalNoTrace)
@@ -172,9 +154,7 @@ TEST_F(HelpWalk, EveryHelpTabShowsItsOwnPagesAndTheTerminalNoTrace)
     Then("the bag closed", [] { return Shown(InvenWnd::kId, kBag) == nullptr; });
     LeaveAndCheck();
 
-    const std::string terminal = Terminal();
-    std::istringstream lines(terminal);
-    for (std::string line; std::getline(lines, line);)
+    for (const std::string& line : m_Terminal->Lines())
         for (const char* mark : kTraceMarks)
             EXPECT_EQ(line.find(mark), std::string::npos) << "a trace line on the terminal: " << line;
 

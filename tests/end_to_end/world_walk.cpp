@@ -236,7 +236,9 @@ void WorldWalk::ThenEnterTheWorld()
     });
 }
 
-void WorldWalk::LeaveAndCheck()
+void WorldWalk::LeaveAndCheck() { LeaveAndCheck([] { return std::vector<std::string>(); }, {}); }
+
+void WorldWalk::LeaveAndCheck(const std::function<std::vector<std::string>()>& more, const std::vector<std::string>& expected)
 {
     Then("the game", [] { return true; }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
     ThenClick(kQuit, Match::kLine, [this] { return Screen().Shows(kSystemMenu); });
@@ -247,7 +249,7 @@ void WorldWalk::LeaveAndCheck()
          });
     PlayToTheEnd(serverLines);
 
-    ExpectNoReports(CapturedLines({serverLines}));
+    ExpectNoReports(CapturedLines({serverLines, more()}), expected);
     const std::vector<std::string> shots = Screenshots(m_Root + "Data/screenshot");
     ASSERT_EQ(shots.size(), captures.size()) << "one JPEG per rc_capture";
     const char* keep = std::getenv("TALMIRE_SCREENSHOTS");

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -60,6 +61,10 @@ protected:
     // its yes), runs the play and checks that no captured line tells of a broken file or a failed
     // check, and keeps the screenshots taken (under TALMIRE_SCREENSHOTS), each a picture.
     void LeaveAndCheck();
+    // The same, the lines of more checked with the captured ones, where each of the expected texts
+    // shows exactly once and is no fault (see ExpectNoReports); more is read once the program has
+    // ended.
+    void LeaveAndCheck(const std::function<std::vector<std::string>()>& more, const std::vector<std::string>& expected);
 
     // Whether the game server had a request of the opcode.
     bool Sent(std::uint32_t opcode) const;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "own_window.h"
 #include "platform/backend.h"
 #include "platform/render.h"
 #include "platform/window.h"
@@ -21,42 +22,17 @@ using namespace Platform;
 constexpr std::int32_t kSide = 64;
 constexpr std::uint32_t kClear = 0xFF0000FFu;
 
-PresentParameters Windowed()
-{
-    PresentParameters parameters;
-    parameters.backBufferWidth = parameters.backBufferHeight = kSide;
-    parameters.backBufferFormat = D3DFMT_X8R8G8B8;
-    parameters.windowed = true;
-    parameters.enableAutoDepthStencil = true;
-    parameters.autoDepthStencilFormat = D3DFMT_D24S8;
-    return parameters;
-}
+PresentParameters Windowed() { return GlTesting::WindowedBackBuffer(kSide, kSide); }
 
-class GlClosedWindowTest : public ::testing::Test {
+class GlClosedWindowTest : public GlTesting::OwnWindowTest {
 protected:
     void SetUp() override
     {
-        m_savedWindow = SDL_GL_GetCurrentWindow();
-        m_savedContext = SDL_GL_GetCurrentContext();
-        WindowClass windowClass;
-        windowClass.procedure = DefWindowProc;  // a close destroys the window
-        windowClass.className = "Closing";
-        RegisterClass(windowClass);
-        window = CreateWindowEx(0, "Closing", "Closing", WS_POPUP | WS_VISIBLE, 0, 0, kSide, kSide, 0, 0);
-        ASSERT_NE(window, 0u);
-        system = Backend().CreateRenderSystem(window);
-        ASSERT_NE(system, nullptr);
+        MakeWindow("Closing", kSide, kSide);
+        ASSERT_FALSE(HasFatalFailure());
         PresentParameters parameters = Windowed();
         ASSERT_EQ(system->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, parameters, device),
                   D3D_OK);
-    }
-    void TearDown() override
-    {
-        device.reset();
-        system.reset();
-        if (IsWindow(window))
-            DestroyWindow(window);
-        SDL_GL_MakeCurrent(m_savedWindow, m_savedContext);
     }
 
     std::uint32_t BackBufferPixel(std::int32_t x, std::int32_t y)
@@ -67,14 +43,6 @@ protected:
                    ? pixels[0]
                    : 0;
     }
-
-    WindowHandle window = 0;
-    std::unique_ptr<IRenderSystem> system;
-    std::unique_ptr<IRenderDevice> device;
-
-private:
-    SDL_Window* m_savedWindow = nullptr;
-    SDL_GLContext m_savedContext = nullptr;
 };
 
 TEST_F(GlClosedWindowTest, AFrameAfterTheCloseDrawsIntoTheDeviceButTheDeviceIsLostForGood)
