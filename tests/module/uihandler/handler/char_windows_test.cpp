@@ -85,7 +85,7 @@ protected:
     static SkillRow::Stock Row(std::uint16_t index, std::uint8_t tab, std::uint8_t column, std::uint8_t tier,
                                std::uint32_t levels = 4)
     {
-        SkillRow::Stock stock = SkillServices::MakeRow(index, SkillRow::PASSIVE, levels, 0, 0, 0, 0, {});
+        SkillRow::Stock stock = SkillServices::MakeRow(index, SkillRow::TYPE_PASSIVE, levels, 0, 0, 0, 0, {});
         stock.byIconTab = tab;
         stock.byIconX = column;
         stock.byIconY = tier;
@@ -196,7 +196,7 @@ TEST_F(CharWindowsTest, TheTreeShowsTheSkillsOfTheTabAndClassWithTheirLevels)
     EXPECT_TRUE(learnt.canLevelUp);
     EXPECT_EQ(learnt.column, 1);
     EXPECT_EQ(learnt.row, 2);
-    EXPECT_EQ(learnt.skillKind, static_cast<std::int32_t>(SkillRow::PASSIVE));
+    EXPECT_EQ(learnt.skillKind, static_cast<std::int32_t>(SkillRow::TYPE_PASSIVE));
     // The requirement is the shown level's, level 3.
     ASSERT_EQ(learnt.prerequisiteCount, 1u);
     EXPECT_EQ(learnt.prerequisites[0].skillId, 1);
