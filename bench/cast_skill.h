@@ -11,7 +11,7 @@
 inline std::unique_ptr<Framework::Article::ISkill::IFlyweight::Stock> MakeCastSkillStock()
 {
     auto stock = std::make_unique<Framework::Article::ISkill::IFlyweight::Stock>();
-    stock->dwType = Framework::Article::ISkill::IFlyweight::CAST;
+    stock->dwType = Framework::Article::ISkill::IFlyweight::TYPE_CAST;
     stock->vLevels.SetSize(2);
     stock->vLevels[1].stCast.dwTimeTick = 500;
     stock->vLevels[1].byEndCombo = 2;

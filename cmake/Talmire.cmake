@@ -32,9 +32,14 @@ if(TALMIRE_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# Warnings are errors-free by policy: the project's own code builds with none.
+# Warnings are errors-free by policy: the project's own code builds with none. Besides the usual
+# sets: a name that hides another in an enclosing scope (-Wshadow), a class with virtual functions
+# whose destructor is public and not virtual (-Wnon-virtual-dtor), and a function that hides a
+# base class's virtual function of the same name (-Woverloaded-virtual). Clang and GCC both take
+# these flags.
 function(talmire_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wnon-virtual-dtor
+                                           -Woverloaded-virtual)
 endfunction()
 
 # Unity batches: the sources of one group are compiled together, at most TALMIRE_UNITY_BATCH to a

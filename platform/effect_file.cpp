@@ -447,10 +447,10 @@ std::string EffectDeclarations(const EffectSource& source)
 {
     std::string text;
     const auto suffix = [](std::uint32_t count) {
-        std::string text;
+        std::string brackets;
         if (count != 0)
-            text.append(1, '[').append(std::to_string(count)).append(1, ']');
-        return text;
+            brackets.append(1, '[').append(std::to_string(count)).append(1, ']');
+        return brackets;
     };
     for (const EffectStruct& declared : source.structs) {
         text += "struct " + declared.name + " {";

@@ -127,8 +127,8 @@ bool ReadStbImage(const std::uint8_t* bytes, std::size_t size, Image& image, Ima
     else if (size >= 4 && std::memcmp(bytes, "\x89PNG", 4) == 0)
         fileFormat = D3DXIFF_PNG;
     for (const char* other : {"GIF8", "8BPS", "#?", "\x53\x80\xF6\x34", "P5", "P6", "PF", "Pf"}) {
-        const std::size_t length = std::strlen(other);
-        if (fileFormat == D3DXIFF_TGA && size >= length && std::memcmp(bytes, other, length) == 0)
+        const std::size_t magic = std::strlen(other);
+        if (fileFormat == D3DXIFF_TGA && size >= magic && std::memcmp(bytes, other, magic) == 0)
             return false;
     }
     if (ClaimsMoreThanItHolds(bytes, size, fileFormat, width, height))

@@ -73,7 +73,7 @@ protected:
     {
         PlatformTest::SetUp();
         g_events = {};
-        pool = std::make_unique<Pool>();
+        tested = std::make_unique<Pool>();
     }
 
     // Whether the object lies in the block that starts with the first object handed out.
@@ -102,10 +102,10 @@ protected:
     void ReleaseAll(const std::vector<Item*>& objects)
     {
         for (Item* object : objects)
-            pool->Release(1, object);
+            tested->Release(1, object);
     }
 
-    std::unique_ptr<Pool> pool;
+    std::unique_ptr<Pool> tested;
 };
 
 using Pools = testing::Types<Segment<kBlock, Item>, Context<kBlock, Item>, Element<kBlock, Item>>;
@@ -113,7 +113,7 @@ TYPED_TEST_SUITE(PoolTest, Pools);
 
 TYPED_TEST(PoolTest, HandsOutTheBlockInOrderThenHeapObjects)
 {
-    auto& pool = *this->pool;
+    auto& pool = *this->tested;
     EXPECT_EQ(pool.Capacity(), kBlock);
     EXPECT_EQ(pool.Count(), 0u);
 
@@ -139,7 +139,7 @@ TYPED_TEST(PoolTest, HandsOutTheBlockInOrderThenHeapObjects)
 
 TYPED_TEST(PoolTest, TheObjectGivenBackLastIsHandedOutFirst)
 {
-    auto& pool = *this->pool;
+    auto& pool = *this->tested;
     std::vector<Item*> objects;
     for (std::uint32_t i = 0; i <= kBlock; ++i)
         objects.push_back(pool.Create(1, nullptr));
@@ -161,7 +161,7 @@ TYPED_TEST(PoolTest, TheObjectGivenBackLastIsHandedOutFirst)
 
 TYPED_TEST(PoolTest, ReferenceCounts)
 {
-    auto& pool = *this->pool;
+    auto& pool = *this->tested;
     Item* object = pool.Create(2, nullptr);
     EXPECT_EQ(pool.Create(1, object), object);  // a third reference, no new object
     EXPECT_EQ(pool.Count(), 1u);
@@ -178,18 +178,18 @@ TYPED_TEST(PoolTest, ReferenceCounts)
 
 TYPED_TEST(PoolTest, OverReleaseIsReportedAndKeepsTheObjectOut)
 {
-    auto& pool = *this->pool;
+    auto& pool = *this->tested;
     Item* object = pool.Create(1, nullptr);
     EXPECT_EQ(pool.Release(2, object), 4294967295u);
     EXPECT_THAT(this->ReportLines(), ElementsAre(TestFixture::T::overReleaseLine));
     EXPECT_EQ(pool.Count(), 1u);
     EXPECT_NE(pool.Create(1, nullptr), object);
-    this->pool.reset();  // destruction reports what is still out; not the subject here
+    this->tested.reset();  // destruction reports what is still out; not the subject here
 }
 
 TYPED_TEST(PoolTest, ReferencingAnObjectInThePoolReportsAndTakesItOffTheFreeList)
 {
-    auto& pool = *this->pool;
+    auto& pool = *this->tested;
     Item* object = pool.Create(1, nullptr);
     pool.Release(1, object);
 
@@ -206,13 +206,13 @@ TYPED_TEST(PoolTest, ReferencingAnObjectInThePoolReportsAndTakesItOffTheFreeList
     EXPECT_EQ(pool.Release(0, next), 0u);
     EXPECT_EQ(pool.Create(1, nullptr), next);
     EXPECT_NE(pool.Create(1, nullptr), next);
-    this->pool.reset();
+    this->tested.reset();
 }
 
 TYPED_TEST(PoolTest, ReferencingABlockObjectNotYetHandedOutKeepsTheOrderOfTheOthers)
 {
     using Node = typename TypeParam::node;
-    auto& pool = *this->pool;
+    auto& pool = *this->tested;
     Item* first = pool.Create(1, nullptr);
     Item* third = reinterpret_cast<Item*>(reinterpret_cast<Node*>(first) + 2);
 
@@ -232,7 +232,7 @@ TYPED_TEST(PoolTest, ReferencingABlockObjectNotYetHandedOutKeepsTheOrderOfTheOth
 
 TYPED_TEST(PoolTest, DestructionReportsWhatIsStillHandedOut)
 {
-    auto& pool = *this->pool;
+    auto& pool = *this->tested;
     std::vector<Item*> objects;
     for (std::uint32_t i = 0; i <= kBlock; ++i)
         objects.push_back(pool.Create(1, nullptr));
@@ -240,7 +240,7 @@ TYPED_TEST(PoolTest, DestructionReportsWhatIsStillHandedOut)
     pool.Release(1, objects[0]);
     pool.Release(1, objects[2]);
 
-    this->pool.reset();
+    this->tested.reset();
     if (TestFixture::T::reportsHandedOut)
         EXPECT_THAT(this->ReportLines(), ElementsAre(87, 91, 91, 101));
     else

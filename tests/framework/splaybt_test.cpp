@@ -229,12 +229,12 @@ TEST(SplayBTNoFactoryTest, ValuesAreDeletedWhenReleased)
 
 TEST(SplayBTStringTest, TextKeysWalkInStringOrder)
 {
-    using Text = Framework::Common::String<256>;
-    Segment<8, Text> texts;
-    SplayBT<Text, Less<Text>, Segment<8, Text>> tree(&texts);
+    using TextKey = Framework::Common::String<256>;
+    Segment<8, TextKey> texts;
+    SplayBT<TextKey, Less<TextKey>, Segment<8, TextKey>> tree(&texts);
     // A text continued by a byte of 0x80 or above sorts before the shorter text.
     for (const char* text : {"b", "ab", "ab\xC3\xA9", "a", "abc", "B"}) {
-        Text* value = texts.Create(1, nullptr);
+        TextKey* value = texts.Create(1, nullptr);
         *value = text;
         ASSERT_EQ(tree.Insert(value), nullptr) << text;
     }

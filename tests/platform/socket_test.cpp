@@ -377,25 +377,25 @@ TEST_F(NativeSocketTest, AListenerOnTheLoopbackTakesAConnectionWhenOneWaits)
     const int started = Connect(client, InetAddr("127.0.0.1"), own);
     ASSERT_TRUE(started == 0 || started == WSAEWOULDBLOCK);
     EXPECT_THAT(WaitForSockets({server}, 2000), ElementsAre(server));
-    const SocketHandle accepted = Accept(server);
-    ASSERT_NE(accepted, INVALID_SOCKET);
+    const SocketHandle connection = Accept(server);
+    ASSERT_NE(connection, INVALID_SOCKET);
     std::uint32_t address = 0;
     std::uint16_t peerPort = 0;
-    ASSERT_TRUE(GetPeerName(accepted, address, peerPort));
+    ASSERT_TRUE(GetPeerName(connection, address, peerPort));
     EXPECT_EQ(address, InetAddr("127.0.0.1"));
 
     EXPECT_THAT(EventsUntil(client, "write"), testing::Contains("write"));
     std::uint32_t count = 0;
     EXPECT_EQ(Send(client, "ping", 4, count), 0);
-    EXPECT_THAT(WaitForSockets({server, accepted}, 2000), ElementsAre(accepted));
+    EXPECT_THAT(WaitForSockets({server, connection}, 2000), ElementsAre(connection));
     char text[8] = {};
-    EXPECT_EQ(Receive(accepted, text, sizeof(text), count), 0);
+    EXPECT_EQ(Receive(connection, text, sizeof(text), count), 0);
     EXPECT_STREQ(text, "ping");
     EXPECT_TRUE(CloseSocket(client));
-    EXPECT_THAT(WaitForSockets({accepted}, 2000), ElementsAre(accepted)) << "the client's end wakes the wait";
-    EXPECT_EQ(Receive(accepted, text, sizeof(text), count), 0);
+    EXPECT_THAT(WaitForSockets({connection}, 2000), ElementsAre(connection)) << "the client's end wakes the wait";
+    EXPECT_EQ(Receive(connection, text, sizeof(text), count), 0);
     EXPECT_EQ(count, 0u);
-    EXPECT_TRUE(CloseSocket(accepted));
+    EXPECT_TRUE(CloseSocket(connection));
     EXPECT_TRUE(CloseSocket(server));
 }
 

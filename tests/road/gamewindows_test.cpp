@@ -178,8 +178,9 @@ protected:
                     continue;
                 if (const std::optional<SPanelInstance> other = Driver::DrawnPanel(*child);
                     other.has_value() && std::max(other->clipLeft, drawn->clipLeft) < std::min(other->clipRight, drawn->clipRight) &&
-                    std::max(other->clipTop, drawn->clipTop) < std::min(other->clipBottom, drawn->clipBottom))
+                    std::max(other->clipTop, drawn->clipTop) < std::min(other->clipBottom, drawn->clipBottom)) {
                     EXPECT_LT(other->order, drawn->order) << child->GetName() << " drawn over the marker";
+                }
                 self(self, *child);
             }
         };
@@ -658,8 +659,9 @@ TEST_F(BarToolTipTest, TheBarsToolTipsShowWholeInFrontOfEveryWindow)
             if (root == nullptr || root == &tipRoot || !root->GetState().visible)
                 continue;
             visit(*root, [&](const IControl::IComposite& composite) {
-                if (const std::optional<SPanelInstance> other = Driver::DrawnPanel(composite))
+                if (const std::optional<SPanelInstance> other = Driver::DrawnPanel(composite)) {
                     EXPECT_LT(other->order, lowest) << window->GetDesc().name << " " << composite.GetName() << " drawn in front of the tip";
+                }
             });
         }
     };

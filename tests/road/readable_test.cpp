@@ -65,7 +65,6 @@
 #include "module/uihandler/handler/credit/creditwnd.h"
 #include "module/uihandler/handler/loading/loadingwnd.h"
 #include "module/uihandler/handler/login/loginwnd.h"
-#include "module/uihandler/handler/maintoolbar/provider.h"
 #include "module/uihandler/handler/wndhandler.h"
 #include "module/uihandler/handlers.h"
 #include "platform/render_recording.h"
@@ -303,8 +302,8 @@ std::vector<Owner> Owners(const std::vector<LiveWindow>& windows, const std::vec
     using Framework::DollStage::Doll::CPaper;
     const auto* dolls = Framework::DollStage::IDoll::IReference::ms_pInstance;
     std::map<std::tuple<std::string, std::int32_t, std::int32_t>, Owner> lines;
-    const auto own = [&](std::size_t w, std::size_t c, const std::vector<PanelTextLine>& texts, std::int32_t left, std::int32_t top) {
-        for (const PanelTextLine& line : texts) {
+    const auto own = [&](std::size_t w, std::size_t c, const std::vector<PanelTextLine>& held, std::int32_t left, std::int32_t top) {
+        for (const PanelTextLine& line : held) {
             Owner& owner = lines[{line.text, left + line.x, top + line.y}];
             if (owner.window < 0 || windows[w].depth >= windows[static_cast<std::size_t>(owner.window)].depth)
                 owner = {static_cast<int>(w), static_cast<int>(c)};
@@ -969,8 +968,8 @@ protected:
     {
         const Frame frame = Capture(where, 100, layouts);
         std::vector<std::string> faults = ReadingFaultsOf(frame);
-        const std::vector<std::string> road = RoadFaults(frame, wanted, floating);
-        faults.insert(faults.end(), road.begin(), road.end());
+        const std::vector<std::string> roadFaults = RoadFaults(frame, wanted, floating);
+        faults.insert(faults.end(), roadFaults.begin(), roadFaults.end());
         Report(frame, faults, reported);
     }
 
@@ -1039,11 +1038,12 @@ protected:
         const IImageTable::Key frameKey{names->FindId("wnd"), 0};
         const IImageTable::Entry* frameEntry = images->Acquire(frameKey);
         ASSERT_NE(frameEntry, nullptr);
-        const SPanelInstance frame{.texture = frameEntry->texture,
-                                   .sourceLeft = frameEntry->rect.left,
-                                   .sourceTop = frameEntry->rect.top,
-                                   .sourceRight = frameEntry->rect.right,
-                                   .sourceBottom = frameEntry->rect.bottom};
+        SPanelInstance frame;
+        frame.texture = frameEntry->texture;
+        frame.sourceLeft = frameEntry->rect.left;
+        frame.sourceTop = frameEntry->rect.top;
+        frame.sourceRight = frameEntry->rect.right;
+        frame.sourceBottom = frameEntry->rect.bottom;
         images->Release(frameKey);
         std::set<decltype(source(frame))> titles{source(frame)};
         std::map<int, int> topics;
@@ -1241,7 +1241,6 @@ TEST_F(ReadableWindowsTest, TheRoadIntoTheGameReadsAtEveryDisplaySizeOffered)
     constexpr std::int32_t kLogin = Framework::UIHandler::Handler::Login::LoginWnd::kId;
     constexpr std::int32_t kLoading = Framework::UIHandler::Handler::Loading::LoadingWnd::kId;
     constexpr std::int32_t kSystem = Framework::UIHandler::IRegistry::kSystemWindow;
-    constexpr std::int32_t kToolBar = Framework::UIHandler::Handler::MainToolBar::Provider::kId;
     constexpr std::int32_t kCharacter = Framework::UIHandler::Handler::CharWindow::StateWnd::kId;
     const auto box = [] { return dynamic_cast<Common::MsgBoxWnd*>(Driver::OpenWindow(Common::MsgBoxWnd::kId)); };
     for (const DisplaySize& size : sizes) {
@@ -1457,7 +1456,7 @@ TEST_F(ReadableWindowsTest, TheRoadIntoTheGameReadsAtEveryDisplaySizeOffered)
         if (&size == &sizes.front()) {
             ASSERT_NO_FATAL_FAILURE(ReadEachHelpPage(at, floating, reported));
         }
-        for (int press = 0; press < 10 && !Shown(kSystem); ++press) {
+        for (int tries = 0; tries < 10 && !Shown(kSystem); ++tries) {
             Driver::PressKey(27);
             road->Pass();
         }
@@ -1474,7 +1473,7 @@ TEST_F(ReadableWindowsTest, TheRoadIntoTheGameReadsAtEveryDisplaySizeOffered)
              floating, reported);
         ASSERT_TRUE(Driver::Click(Driver::OpenWindow(kOptions), "btn_cancel"));
         EXPECT_TRUE(road->RunUntil([] { return !Shown(kOptions); }, 20)) << at << "the options close by their cancel button";
-        for (int press = 0; press < 10 && !Shown(kSystem); ++press) {
+        for (int tries = 0; tries < 10 && !Shown(kSystem); ++tries) {
             Driver::PressKey(27);
             road->Pass();
         }

@@ -508,8 +508,9 @@ TEST_F(SampleRulesTest, ActionFilesGiveEveryDollTheSkeletonAndItsAnimations)
     EXPECT_THAT(SampleData::kWornStyles, testing::ElementsAre(Style::BAREHANDS, Style::SWORD, Style::DUAL));
     for (const SampleData::ItemKind& kind : SampleData::kItemKinds) {
         const std::uint32_t type = static_cast<std::uint32_t>(kind.kind << 8 | kind.sub);
-        if (kind.kind == 4 && !Framework::Article::Item::IsAmmunition(type))
+        if (kind.kind == 4 && !Framework::Article::Item::IsAmmunition(type)) {
             EXPECT_EQ(type, Framework::Article::Item::STOCK::E_CODE::SWORD) << kind.index;
+        }
     }
     std::vector<std::uint8_t> styles{Style::FREE};
     styles.insert(styles.end(), std::begin(SampleData::kWornStyles), std::end(SampleData::kWornStyles));

@@ -47,7 +47,7 @@ public:
     void SetFarLimit(float d, float lo, float hi) override { Write("SetFarLimit", d, lo, hi); }
     void SetNearHeight(float height) override { Write("SetNearHeight", height); }
     void SetFarHeight(float height) override { Write("SetFarHeight", height); }
-    void SetDistance(float distance) override { Write("SetDistance", distance); }
+    void SetDistance(float value) override { Write("SetDistance", value); }
     float GetDistance() const override { return distance; }
     Limit GetNearLimit() const override { return nearLimit; }
     Limit GetFarLimit() const override { return farLimit; }
@@ -59,7 +59,7 @@ public:
     float GetHorizontalAngle() const override { return horizontalAngle; }
     void SetVerticalAngle(float radians) override { Write("SetVerticalAngle", radians); }
     float GetVerticalAngle() const override { return verticalAngle; }
-    void SetOption(float option) override { Write("SetOption", option); }
+    void SetOption(float value) override { Write("SetOption", value); }
     float GetOption() const override { return option; }
     void SetOwner(std::uint32_t actorId) override { Write("SetOwner", actorId); }
     void ReleaseOwner() override { Write("ReleaseOwner"); }
@@ -70,7 +70,10 @@ public:
     void SetAccel(float accel) override { Write("SetAccel", accel); }
     void SetDecel(float decel) override { Write("SetDecel", decel); }
     void SetMaxSpeed(float speed) override { Write("SetMaxSpeed", speed); }
-    void SetMoveSpeed(float vertical, float horizontal) override { Write("SetMoveSpeed", vertical, horizontal); }
+    void SetMoveSpeed(float verticalSpeed, float horizontalSpeed) override
+    {
+        Write("SetMoveSpeed", verticalSpeed, horizontalSpeed);
+    }
 
     float horizontal = 0.0f;
     float vertical = 0.0f;

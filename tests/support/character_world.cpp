@@ -17,7 +17,7 @@ void CharacterWorldTest::SetUp()
     classes.Insert(row);
     for (std::uint8_t level = 1; level < 150; ++level)
         levels.Insert({level, 100, {}});
-    skillServices.rows.Insert(SkillServices::MakeRow(7, Framework::Article::ISkill::IFlyweight::PASSIVE, 3, 0, 0, 0, 0, {}));
+    skillServices.rows.Insert(SkillServices::MakeRow(7, Framework::Article::ISkill::IFlyweight::TYPE_PASSIVE, 3, 0, 0, 0, 0, {}));
     debugOutput.clear();
 }
 

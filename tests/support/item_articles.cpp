@@ -25,14 +25,14 @@ void ItemArticleTest::TearDown()
     ItemTableTest::TearDown();
 }
 
-Framework::Article::IItem* ItemArticleTest::Make(std::uint16_t index, std::uint8_t stack, std::uint8_t sockets)
+Framework::Article::IItem* ItemArticleTest::Make(std::uint16_t index, std::uint8_t stack, std::uint8_t socketCount)
 {
     Framework::Article::ItemRecord record;
     record.wIndex = index;
     record.dwSerialNumber = 500 + index;
     record.byStackCount = stack;
     record.bStackable = stack != 0 ? 1 : 0;
-    record.SockCount = sockets;
+    record.SockCount = socketCount;
     Framework::Article::IItem* item = itemPool.Create(1, nullptr);
     EXPECT_TRUE(item->Open(record)) << index;
     m_made.insert(item);

@@ -23,7 +23,7 @@ protected:
     // An open item of the index from the pool: a stack when a count is given, with empty sockets
     // when a socket count is given. Nothing holds it yet; it goes back to the pool at the end of
     // the test when it is still open after the character's articles closed.
-    Framework::Article::IItem* Make(std::uint16_t index, std::uint8_t stack = 0, std::uint8_t sockets = 0);
+    Framework::Article::IItem* Make(std::uint16_t index, std::uint8_t stack = 0, std::uint8_t socketCount = 0);
     // A money value of the amount from the money pool.
     Framework::Article::IMoney* MakeMoney(std::uint32_t amount);
     // The character's article of the interface, which it must have.

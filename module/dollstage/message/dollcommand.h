@@ -177,7 +177,7 @@ class CDeathEffectCmd final : public Typed<kDeathEffect> {};
 // The cursor entered the doll (1) or left it (0); only the stage's mouse sends it.
 class COnMouseCmd final : public Typed<kOnMouse> {
 public:
-    explicit COnMouseCmd(std::uint8_t state) : state(state) {}
+    explicit COnMouseCmd(std::uint8_t entered) : state(entered) {}
 
     std::uint8_t state;
 };

@@ -185,8 +185,8 @@ void ButtonLooks::Release(IDraw* draw) const
 {
     if (draw == nullptr)
         return;
-    for (const auto& [state, image] : property.images)
-        draw->ReleaseImage(image);
+    for (const auto& picture : property.images)
+        draw->ReleaseImage(picture.second);
 }
 
 } // namespace Framework::UI::Control

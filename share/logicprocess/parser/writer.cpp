@@ -244,10 +244,10 @@ std::uint32_t Skill(const Framework::SectionBlock* block, Framework::ICreature* 
         return skills != nullptr ? Fail("OnSendSkill : pTree is NULL\n") : 0;
     return SavePart<true, std::uint8_t>(block, kSkillSave, [&](PartWriter& writer, std::uint8_t& count) {
         // One more than the count holds, so that a tree too large for it fails as it counts.
-        ISkill* skills[256];
-        const std::uint32_t held = tree->CopyTo(skills, static_cast<std::uint32_t>(std::size(skills)));
+        ISkill* learned[256];
+        const std::uint32_t held = tree->CopyTo(learned, static_cast<std::uint32_t>(std::size(learned)));
         for (std::uint32_t i = 0; i < held; ++i) {
-            const std::uint16_t word = skills[i]->GetMemento()->GetWord();
+            const std::uint16_t word = learned[i]->GetMemento()->GetWord();
             if (!CountOne(count, kSkillSave) || !Put<Order::Little>(writer, kSkillSave, "index", ISkill::IndexOf(word)) ||
                 !Put(writer, kSkillSave, "level", ISkill::LevelOf(word)))
                 return false;

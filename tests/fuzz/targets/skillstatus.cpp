@@ -84,7 +84,7 @@ public:
     World()
     {
         TableBuilder();
-        auto row = SkillServices::MakeRow(kStrike, Learned::IFlyweight::ACTION, 3, 100, 0, 0, 1000, {500});
+        auto row = SkillServices::MakeRow(kStrike, Learned::IFlyweight::TYPE_ACTION, 3, 100, 0, 0, 1000, {500});
         row.strName = "Strike";
         row.dwTarget = 1;
         m_Skills.rows.Insert(row);

@@ -63,8 +63,8 @@ constexpr std::uint32_t Address(std::uint8_t a, std::uint8_t b, std::uint8_t c, 
 // event source never calls a session itself.
 class FakeSession final : public Network::ISession {
 public:
-    FakeSession(std::uint32_t address, std::uint16_t port, Network::TimeSync sync = {})
-        : address(address), port(port), sync(sync)
+    FakeSession(std::uint32_t peerAddress, std::uint16_t peerPort, Network::TimeSync clock = {})
+        : address(peerAddress), port(peerPort), sync(clock)
     {
     }
     void Open(const Network::Session::Binding&) override {}

@@ -26,7 +26,7 @@ using CallLog = std::vector<std::string>;
 // and parts, takes the commands of the types it is given, hits at its hit point and has its box.
 class LinkedBodyDouble final : public Linked::ILinkedBody {
 public:
-    LinkedBodyDouble(CallLog& log, std::string name) : name(std::move(name)), m_log(log) {}
+    LinkedBodyDouble(CallLog& log, std::string bodyName) : name(std::move(bodyName)), m_log(log) {}
     ~LinkedBodyDouble() override { m_log.push_back(name + " deleted"); }
 
     bool Execute(const TDoll::ICommand& command) override
@@ -53,8 +53,8 @@ public:
     }
     void GetBounds(Math::Box& out) override { out = box; }
     void CollectTrace(Doll::TraceDesc& trace, std::vector<Linked::LinkedMeshEntry>&) override { trace.kind += name; }
-    bool GetBoneMatrix(std::uint32_t bone, Platform::Matrix& out) override { return FindBone(bone, out); }
-    bool GetBoneMatrixDirect(std::uint32_t bone, Platform::Matrix& out) override { return FindBone(bone, out); }
+    bool GetBoneMatrix(std::uint32_t wanted, Platform::Matrix& out) override { return FindBone(wanted, out); }
+    bool GetBoneMatrixDirect(std::uint32_t wanted, Platform::Matrix& out) override { return FindBone(wanted, out); }
     std::int32_t GetDollId() const override { return parent != nullptr ? parent->GetDollId() : -1; }
     Doll::IBody* GetMainBody() override { return parent != nullptr ? parent->GetMainBody() : this; }
     bool GetLocalBoneMatrix(std::uint32_t, Platform::Matrix&) override { return false; }

@@ -139,7 +139,7 @@ TEST_F(DollReference, ListsByMessage)
     AddOneOfEach();
     for (const Case& c : cases) {
         struct Any final : Framework::System::IMessage {
-            explicit Any(std::uint32_t type) : type(type) {}
+            explicit Any(std::uint32_t code) : type(code) {}
             std::uint32_t GetType() const override { return type; }
             std::uint32_t type;
         } message(c.id);

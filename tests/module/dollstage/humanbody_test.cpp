@@ -200,7 +200,7 @@ TEST_F(HumanBodyTest, MovementEventsBecomeReachedAndBlocked)
     Human::Transfrom::CAnimTransform* moving = transform.get();
     auto director = std::make_unique<Human::Anim::CHumanDirector>(transform.get());
     director->Execute(Play(11, kPlain, 1.0f));
-    CHumanBody body(kDoll, 1, kCategory, 0,
+    CHumanBody mover(kDoll, 1, kCategory, 0,
                     {std::move(director), std::move(transform), std::make_unique<Human::Proxy::CHumanProxy>(),
                      std::make_unique<Linked::CGateBody>()});
     for (std::uint32_t event : {0u, 1u, 2u, 3u, 7u})

@@ -166,11 +166,11 @@ TEST_F(IntersectTest, DefaultPicksAMeshWithoutPickingPartOnItsBoxAndKeepsTheNear
 TEST_F(IntersectTest, DefaultAndBoxesHitNothingWhileAMeshIsStillLoading)
 {
     Linked::Intersect::CDefault strategy(1, 1);
-    Linked::Intersect::CAABB boxes;
+    Linked::Intersect::CAABB aabb;
     Mesh* loaded = Load("marker.msh");
     Mesh* loading = Request("plain.msh");
     ASSERT_EQ(loading->GetStock().bLoaded, 0);
-    for (Linked::IIntersect* each : std::initializer_list<Linked::IIntersect*>{&strategy, &boxes}) {
+    for (Linked::IIntersect* each : std::initializer_list<Linked::IIntersect*>{&strategy, &aabb}) {
         each->AddMesh(loaded);
         each->AddMesh(loading);
         EXPECT_FALSE(Run(*each, kAtPicking));
@@ -179,43 +179,43 @@ TEST_F(IntersectTest, DefaultAndBoxesHitNothingWhileAMeshIsStillLoading)
 
     Load("plain.msh");  // finishes the queued load
     EXPECT_TRUE(Run(strategy, kAtPicking));
-    EXPECT_TRUE(Run(boxes, kAtPicking));
-    EXPECT_EQ(boxes.GetBoxes().size(), 1u) << "the plain box lies inside the marker's";
+    EXPECT_TRUE(Run(aabb, kAtPicking));
+    EXPECT_EQ(aabb.GetBoxes().size(), 1u) << "the plain box lies inside the marker's";
 }
 
 TEST_F(IntersectTest, BoxesAnswerTheFirstBoxInOrderWhateverTheFlags)
 {
-    Linked::Intersect::CAABB boxes;
-    boxes.AddMesh(Load("far.msh"));
-    boxes.AddMesh(Load("near.msh"));
+    Linked::Intersect::CAABB aabb;
+    aabb.AddMesh(Load("far.msh"));
+    aabb.AddMesh(Load("near.msh"));
     for (std::uint32_t flags : {0u, 1u, 2u}) {
-        const auto hit = Run(boxes, Query(flags, {0, 0, -10}, {0, 0, 1}));
+        const auto hit = Run(aabb, Query(flags, {0, 0, -10}, {0, 0, 1}));
         ASSERT_TRUE(hit);
         EXPECT_EQ(hit->kind, 1u);
         EXPECT_FLOAT_EQ(hit->point.z, 5.0f) << "the far box came first";
     }
-    EXPECT_FALSE(Run(boxes, Query(1, {0, 0, -10}, {0, 0, -1})));
-    EXPECT_FALSE(boxes.HasGround());
+    EXPECT_FALSE(Run(aabb, Query(1, {0, 0, -10}, {0, 0, -1})));
+    EXPECT_FALSE(aabb.HasGround());
 }
 
 TEST_F(IntersectTest, BoxesKeepNoBoxInsideAnother)
 {
-    Linked::Intersect::CAABB boxes;
-    boxes.AddMesh(Load("near.msh"));
-    boxes.AddMesh(Load("far.msh"));
-    boxes.AddMesh(Load("near.msh"));  // inside the kept near box: no change
-    ASSERT_EQ(boxes.GetBoxes().size(), 2u);
-    EXPECT_EQ(boxes.GetBounds().low.z, 0.0f);
-    EXPECT_EQ(boxes.GetBounds().high.z, 6.0f);
+    Linked::Intersect::CAABB aabb;
+    aabb.AddMesh(Load("near.msh"));
+    aabb.AddMesh(Load("far.msh"));
+    aabb.AddMesh(Load("near.msh"));  // inside the kept near box: no change
+    ASSERT_EQ(aabb.GetBoxes().size(), 2u);
+    EXPECT_EQ(aabb.GetBounds().low.z, 0.0f);
+    EXPECT_EQ(aabb.GetBounds().high.z, 6.0f);
 
-    boxes.AddMesh(Load("wide.msh"));  // holds both
-    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
-    EXPECT_EQ(boxes.GetBoxes()[0].low.x, -3.0f);
-    EXPECT_EQ(boxes.GetBounds().high.z, 7.0f);
+    aabb.AddMesh(Load("wide.msh"));  // holds both
+    ASSERT_EQ(aabb.GetBoxes().size(), 1u);
+    EXPECT_EQ(aabb.GetBoxes()[0].low.x, -3.0f);
+    EXPECT_EQ(aabb.GetBounds().high.z, 7.0f);
 
-    boxes.Clear();
-    EXPECT_TRUE(boxes.GetBoxes().empty());
-    EXPECT_FALSE(Run(boxes, kAtPicking));
+    aabb.Clear();
+    EXPECT_TRUE(aabb.GetBoxes().empty());
+    EXPECT_FALSE(Run(aabb, kAtPicking));
 }
 
 TEST_F(IntersectTest, EditorMeshPicksEveryTriangleAndPrefersGroundAtEqualDistance)

@@ -68,7 +68,7 @@ public:
 // A skeleton of fixed bone matrices; it notes the animations played on it.
 class FakeKinematic final : public Linked::IKinematic {
 public:
-    explicit FakeKinematic(Linked::BoneMatrixMap bones = {}) : bones(std::move(bones)) {}
+    explicit FakeKinematic(Linked::BoneMatrixMap fixed = {}) : bones(std::move(fixed)) {}
     void PlayAnimation(const TDoll::AnimationKey& key, float time) override { played.push_back({key, time, 0.0f}); }
     void PlayAnimationScaled(const TDoll::AnimationKey& key, float time, float speed) override
     {

@@ -174,10 +174,10 @@ TEST_F(LinkedBodyTest, MeshCommandsChangeTheNamedBodyAndRecomputeTheDollsBounds)
     auto& own = static_cast<Linked::Mesh::CMesh&>(main.GetMeshList());
 
     const auto names = [](const Linked::Mesh::CMesh& list) {
-        std::vector<std::string> names;
+        std::vector<std::string> listed;
         for (const Linked::LinkedMeshEntry& entry : list.GetEntries())
-            names.push_back(entry.mesh->GetStock().strName);
-        return names;
+            listed.push_back(entry.mesh->GetStock().strName);
+        return listed;
     };
     EXPECT_TRUE(main.Execute(Meshes("RWeapon", TDoll::CMeshCommand::kAdd, {Part("blade"), Part("twin")})));
     EXPECT_TRUE(main.Execute(Meshes("RWeapon", TDoll::CMeshCommand::kRemove, {Part("blade")})));

@@ -62,12 +62,12 @@ protected:
     }
 
     // A particle unit of the description started with the control in a pass of 100 s.
-    Effect::Unit::Particle& Started(const EffectUnitDesc& desc, const EffectControl& control)
+    Effect::Unit::Particle& Started(const EffectUnitDesc& desc, const EffectControl& startControl)
     {
         auto* particle = dynamic_cast<Effect::Unit::Particle*>(factory->Create(desc, &owner));
         EXPECT_NE(particle, nullptr);
         made.push_back(particle);
-        particle->Start(control, 100.0f, 0);
+        particle->Start(startControl, 100.0f, 0);
         return *particle;
     }
     static std::size_t Live(const Effect::Unit::Particle& unit) { return unit.GetEmitter().GetPool().GetLive().size(); }

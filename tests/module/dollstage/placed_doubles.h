@@ -21,7 +21,7 @@ namespace PlacedDoubles {
 // Ground at one height everywhere; every cell walkable.
 class FlatMap final : public Framework::Collision::IMap {
 public:
-    explicit FlatMap(float height) : height(height) { Register(this); }
+    explicit FlatMap(float ground) : height(ground) { Register(this); }
     ~FlatMap() override { Unregister(); }
     bool HitTest(const Framework::Collision::Ray&) override { return false; }
     bool Pick(const Framework::Collision::Ray&, Framework::Collision::Hit&) override { return false; }

@@ -323,10 +323,10 @@ TEST_F(PlacedDollTest, FieldAnimationWrapsAndRestartsWhenFarBehind)
     EXPECT_FALSE(doll->GetAnimateSystem()->GetBoneMatrices().empty());
 
     // Culled, it stands still.
-    const float held = doll->GetAnimationTime();
+    const float culledAt = doll->GetAnimationTime();
     doll->SetCulled(true);
     Tick(*doll, 300);
-    EXPECT_FLOAT_EQ(doll->GetAnimationTime(), held);
+    EXPECT_FLOAT_EQ(doll->GetAnimationTime(), culledAt);
     doll->SetCulled(false);
 
     SFrameDescription frame;

@@ -265,12 +265,12 @@ protected:
     // The effect ids of the Register messages posted, in order.
     std::vector<std::uint32_t> RegisteredEffects() const
     {
-        std::vector<std::uint32_t> effects;
+        std::vector<std::uint32_t> registered;
         for (const Register* message : kernel->PostedOf<Register>()) {
             EXPECT_EQ(message->m_dwDoll, kDoll);
-            effects.push_back(message->m_dwEffectId);
+            registered.push_back(message->m_dwEffectId);
         }
-        return effects;
+        return registered;
     }
 
     // The instance ids of kind 0 not given back.

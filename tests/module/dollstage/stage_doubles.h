@@ -72,7 +72,10 @@ private:
 // "<name> collect <owner>" (with the ambient intensity it found, when asked to).
 class SpyUnit final : public Framework::DollStage::Sketch::IRenderUnit {
 public:
-    SpyUnit(CallLog& log, std::string name, NodeList zones = {}) : name(std::move(name)), zones(std::move(zones)), m_log(log) {}
+    SpyUnit(CallLog& log, std::string unitName, NodeList unitZones = {})
+        : name(std::move(unitName)), zones(std::move(unitZones)), m_log(log)
+    {
+    }
 
     bool IsInside(const Frustum&, const CornerRays&) override
     {

@@ -89,21 +89,21 @@ protected:
     }
     // Entering the owner's store (Buy), its contents loaded from a character's store with the
     // items given.
-    void Enter(const std::vector<std::pair<StorePlace, std::uint16_t>>& items = {})
+    void Enter(const std::vector<std::pair<StorePlace, std::uint16_t>>& stocked = {})
     {
         Store().Visit(kOwnerId);
         ASSERT_TRUE(Offer(PacketBuilder(AUCTIONPACKETS::SA_EnterStore).U8(0).Skip(3).Text("Bazaar")));
         ASSERT_EQ(Store().GetState(), GH::IAuction::kBuy);
-        if (!items.empty()) {
-            ASSERT_TRUE(Offer(Contents(items)));
+        if (!stocked.empty()) {
+            ASSERT_TRUE(Offer(Contents(stocked)));
         }
         Clear();
     }
     // The store contents packet of a character whose store holds the items (priced 500 each).
-    PacketBuilder Contents(const std::vector<std::pair<StorePlace, std::uint16_t>>& items)
+    PacketBuilder Contents(const std::vector<std::pair<StorePlace, std::uint16_t>>& stocked)
     {
         auto* store = other->GetArticleOf<IItem::IStore>();
-        for (const auto& [place, index] : items) {
+        for (const auto& [place, index] : stocked) {
             IItem* item = Make(index);
             item->SetPrice(500);
             EXPECT_TRUE(store->PutItem(place, item));

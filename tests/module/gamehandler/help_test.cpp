@@ -35,10 +35,10 @@ protected:
     static GH::IMiniHelp::IUIHandler& Tips() { return *GH::IMiniHelp::IUIHandler::ms_pInstance; }
     std::vector<std::string> Logged() const
     {
-        std::vector<std::string> texts;
+        std::vector<std::string> logged;
         for (const auto& line : kernel.logs)
-            texts.push_back(line.text);
-        return texts;
+            logged.push_back(line.text);
+        return logged;
     }
 };
 

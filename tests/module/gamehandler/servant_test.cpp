@@ -129,10 +129,10 @@ protected:
     }
     std::vector<std::string> Logged() const
     {
-        std::vector<std::string> texts;
+        std::vector<std::string> logged;
         for (const auto& line : kernel.logs)
-            texts.push_back(line.text);
-        return texts;
+            logged.push_back(line.text);
+        return logged;
     }
     std::string Name() const
     {

@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         for (auto [index, mp] : {std::pair<std::uint16_t, std::uint16_t>{kStrike, 0}, {kHeavy, 9999}}) {
-            auto row = SkillServices::MakeRow(index, Learned::IFlyweight::ACTION, 3, 100, 0, 0, 1000, {500});
+            auto row = SkillServices::MakeRow(index, Learned::IFlyweight::TYPE_ACTION, 3, 100, 0, 0, 1000, {500});
             row.strName = index == kStrike ? "Strike" : "Heavy";
             row.dwTarget = 1;
             row.wDistance = 4;

@@ -134,7 +134,10 @@ private:
 
 class FakeInfo final : public Actor::IActorInfo {
 public:
-    FakeInfo(int kind, std::uint32_t id, Framework::ICreature* creature = nullptr) : kind(kind), id(id), creature(creature) {}
+    FakeInfo(int actorKind, std::uint32_t actorId, Framework::ICreature* logic = nullptr)
+        : kind(actorKind), id(actorId), creature(logic)
+    {
+    }
     int GetKind() const override { return kind; }
     std::uint32_t GetId() const override { return id; }
     void SetId(std::uint32_t set) override { id = set; }

@@ -264,14 +264,14 @@ TEST_F(PCActorTest, DollReportsMoveTheStateAndAControlledActorReportsANewSector)
 {
     PCActor& monster = Make(Model2::AT_MONSTER);
     const auto report = [&](float x, float z, float label, std::uint32_t id = kId) {
-        auto* info = new CNotifyDollInfoMsg();
-        info->m_dwID = id;
-        info->m_Position = {x, z};
-        info->m_Direction = {1.0f, 0.0f};
-        info->m_fPlacement = 0.25f;
-        info->m_fHeight = 3.5f;
-        info->m_fLabelHeight = label;
-        return Offer(monster, info);
+        auto* notice = new CNotifyDollInfoMsg();
+        notice->m_dwID = id;
+        notice->m_Position = {x, z};
+        notice->m_Direction = {1.0f, 0.0f};
+        notice->m_fPlacement = 0.25f;
+        notice->m_fHeight = 3.5f;
+        notice->m_fLabelHeight = label;
+        return Offer(monster, notice);
     };
     EXPECT_FALSE(report(20.0f, 20.0f, 0.0f, kId + 1));
     EXPECT_TRUE(report(20.0f, 20.0f, 0.0f));  // 2560 units each way: sector 33; not controlled

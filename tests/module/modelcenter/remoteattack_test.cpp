@@ -236,13 +236,13 @@ TEST_F(RemoteAttackTest, TheRecordsTypeChoosesTheAssaultAndTheOwnerWhetherItIsMi
     // Another player's bolt is not mine; a monster's is while this client controls it.
     EXPECT_FALSE(Make(kOtherCaster, Bolt(0, 0, 1, 0, 1))->GetAssault()->IsMine());
     actors.Remove(kRemoteId);
-    auto* pool = Framework::Sequence::IActor::IFactory::ms_pInstance;
-    Framework::Sequence::IActor* monster = pool->Create(1, nullptr);
+    auto* actorPool = Framework::Sequence::IActor::IFactory::ms_pInstance;
+    Framework::Sequence::IActor* monster = actorPool->Create(1, nullptr);
     Framework::Sequence::IActor::ITree::IContainer::ms_pInstance->GetControlled()->Insert(kOtherCaster, monster);
     EXPECT_TRUE(Make(kOtherCaster, Bolt(0, 0, 1, 0, 1))->GetAssault()->IsMine());
     actors.Remove(kRemoteId);
     Framework::Sequence::IActor::ITree::IContainer::ms_pInstance->GetControlled()->Remove(kOtherCaster);
-    pool->Release(1, monster);
+    actorPool->Release(1, monster);
 }
 
 TEST_F(RemoteAttackTest, ABoltFliesItsSpeedForItsDurationWhateverItsDestination)

@@ -125,15 +125,15 @@ TEST_F(SessionTest, AConnectingSessionClosesWithoutAReport)
 {
     struct Case {
         const char* name;
-        std::vector<std::uint8_t> (*answer)(Demo::PeerProtocol& peer);
+        std::vector<std::uint8_t> (*answer)(Demo::PeerProtocol& protocol);
     };
     const Case cases[] = {
         {"echo later than now",
-         [](Demo::PeerProtocol& peer) { return peer.HelloReply(kServerTime, 1001, 1, 2); }},
+         [](Demo::PeerProtocol& protocol) { return protocol.HelloReply(kServerTime, 1001, 1, 2); }},
         {"hello reply too short",
-         [](Demo::PeerProtocol& peer) { return peer.Encode(SessionPacket(Session::kOpHelloReply, 28, {1, 1000})); }},
+         [](Demo::PeerProtocol& protocol) { return protocol.Encode(SessionPacket(Session::kOpHelloReply, 28, {1, 1000})); }},
         {"anything but a hello reply",
-         [](Demo::PeerProtocol& peer) { return peer.Encode(SessionPacket(0x05010001, 20)); }},
+         [](Demo::PeerProtocol& protocol) { return protocol.Encode(SessionPacket(0x05010001, 20)); }},
     };
     for (const Case& c : cases) {
         peer.Reset();

@@ -722,7 +722,7 @@ TEST_F(BoneRendererTest, ASteadySceneReusesItsRecordsFrameAfterFrame)
     instance.bodies[0].parts[0].overlay.kind = 10;
     const std::vector<SMeshInstance> scene(3, instance);
     std::set<const void*> first;
-    for (int frame = 0; frame < 3; ++frame) {
+    for (int frameIndex = 0; frameIndex < 3; ++frameIndex) {
         Collect(scene);
         std::set<const void*> records;
         for (std::uint32_t queue = 0; queue < 4; ++queue)
@@ -734,10 +734,10 @@ TEST_F(BoneRendererTest, ASteadySceneReusesItsRecordsFrameAfterFrame)
             for (const auto& entry : renderer->GetOverlays().GetMap(map).Entries())
                 records.insert(entry.data);
         EXPECT_EQ(records.size(), 3u + 6u + 6u);
-        if (frame == 0)
+        if (frameIndex == 0)
             first = records;
         else
-            EXPECT_EQ(records, first) << frame;
+            EXPECT_EQ(records, first) << frameIndex;
         renderer->Pass1();
         renderer->Pass2();
         renderer->EndFrame();

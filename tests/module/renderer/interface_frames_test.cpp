@@ -141,11 +141,11 @@ protected:
     void MakeItem(const std::vector<std::pair<std::uint32_t, std::int32_t>>& subsets, const std::string& pack)
     {
         const std::string bytes = ItemMeshFile(subsets);
-        std::unique_ptr<Framework::DriverKernel::IData> data = Framework::DriverKernel::Data::Loader::CreateData(
+        std::unique_ptr<Framework::DriverKernel::IData> meshData = Framework::DriverKernel::Data::Loader::CreateData(
             Framework::DriverKernel::DataTypeId::Mesh, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-        ASSERT_NE(data, nullptr);
+        ASSERT_NE(meshData, nullptr);
         item = new Mesh("item.msh");
-        ASSERT_TRUE(item->Load(data));
+        ASSERT_TRUE(item->Load(meshData));
         Write("TexturePack/item.tpack", pack);
         IResource* loaded = Framework::ResManager::LoadTexturePack("item.tpack");
         ASSERT_NE(loaded, nullptr);

@@ -336,9 +336,9 @@ TEST_F(StaticGeometryTest, OnlyZonesThatAreBuiltAreCopied)
 {
     namespace Data = Framework::DriverKernel::Data;
     MakeCore(Settings());
-    std::unique_ptr<Framework::DriverKernel::IData> data = Data::Helper::CreateBlankMap(128, 128);
+    std::unique_ptr<Framework::DriverKernel::IData> blank = Data::Helper::CreateBlankMap(128, 128);
     Map map("deferred.map");
-    ASSERT_EQ(map.LoadDeferred(data), 64u);
+    ASSERT_EQ(map.LoadDeferred(blank), 64u);
     for (int i = 0; i < 20; ++i)
         map.BuildNextDeferredLeaf();
     std::uint32_t built = 0;

@@ -77,19 +77,19 @@ protected:
     Map* LoadField(const std::string& name = "field", const std::string& lake = "time 100\n")
     {
         namespace Data = Framework::DriverKernel::Data;
-        std::unique_ptr<Data::Map> data = Data::Helper::CreateBlankMap(64, 64);
-        auto& stock = data->GetStock();
+        std::unique_ptr<Data::Map> field = Data::Helper::CreateBlankMap(64, 64);
+        auto& stock = field->GetStock();
         for (std::uint32_t row = 0; row <= 64; ++row) {
             for (std::uint32_t col = 0; col <= 64; ++col)
                 stock.vecHeight[row * 65 + col] = static_cast<float>(col % 7) * 0.25f + static_cast<float>(row % 5) * 0.1f;
         }
         for (std::uint32_t row = 10; row <= 11; ++row) {
             for (std::uint32_t col = 10; col <= 12; ++col)
-                data->AddWaterCell(col, row, 2.0f, "Effect\\Water\\" + name + ".txt");
+                field->AddWaterCell(col, row, 2.0f, "Effect\\Water\\" + name + ".txt");
         }
         Write("Water/Effect/Water/" + name + ".txt", lake);
         Framework::DriverKernel::Data::Buffer buffer(400000);
-        EXPECT_TRUE(data->Save(buffer));
+        EXPECT_TRUE(field->Save(buffer));
         Write("Map/" + name + ".map", std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetCurrent()));
         auto* map = dynamic_cast<Map*>(Framework::ResManager::LoadMap(name + ".map"));
         EXPECT_NE(map, nullptr);

@@ -53,18 +53,18 @@ TEST_F(BoneTest, ASkeletonBecomesATreeOfBoneIds)
     ASSERT_NE(bone, nullptr);
     IResource::IBoneID& ids = *IResource::IBoneID::ms_pInstance;
     ASSERT_EQ(bone->GetRoots().size(), 1u);
-    const Bone::Node& root = bone->GetRoots()[0];
-    EXPECT_EQ(root.nId, ids.GetId("Bip01"));
-    EXPECT_EQ(root.nParentId, ids.GetId(""));
-    EXPECT_EQ(root.vTranslation, (Platform::Vector3{0, 1, 2}));
-    EXPECT_EQ(root.qRotation, (Platform::Quaternion{3, 4, 5, 6}));
-    EXPECT_EQ(root.mTransform(0, 0), 7.0f);
-    EXPECT_EQ(root.mTransform(3, 3), 22.0f);
-    ASSERT_EQ(root.children.size(), 2u);
-    EXPECT_EQ(root.children[0].nId, ids.GetId("Spine"));
-    EXPECT_EQ(root.children[0].nParentId, root.nId);
-    EXPECT_EQ(root.children[1].nId, ids.GetId("Head"));
-    EXPECT_EQ(root.children[1].vTranslation.x, 200.0f);
+    const Bone::Node& rootBone = bone->GetRoots()[0];
+    EXPECT_EQ(rootBone.nId, ids.GetId("Bip01"));
+    EXPECT_EQ(rootBone.nParentId, ids.GetId(""));
+    EXPECT_EQ(rootBone.vTranslation, (Platform::Vector3{0, 1, 2}));
+    EXPECT_EQ(rootBone.qRotation, (Platform::Quaternion{3, 4, 5, 6}));
+    EXPECT_EQ(rootBone.mTransform(0, 0), 7.0f);
+    EXPECT_EQ(rootBone.mTransform(3, 3), 22.0f);
+    ASSERT_EQ(rootBone.children.size(), 2u);
+    EXPECT_EQ(rootBone.children[0].nId, ids.GetId("Spine"));
+    EXPECT_EQ(rootBone.children[0].nParentId, rootBone.nId);
+    EXPECT_EQ(rootBone.children[1].nId, ids.GetId("Head"));
+    EXPECT_EQ(rootBone.children[1].vTranslation.x, 200.0f);
     EXPECT_EQ(bone->GetStock().dwSize, Skeleton(kSkeleton).size());
     EXPECT_EQ(bone->GetStock().pData, nullptr);
     // Ids were given in the order of the tree: the bone, then its parent, depth first.
@@ -79,9 +79,9 @@ TEST_F(BoneTest, AnOlderSkeletonLoadsUpgradedAndAnUnknownOneIsRefused)
     WriteData("Bone", "old.bon", Skeleton(kNamelessSkeleton));
     const auto* bone = static_cast<const Bone*>(LoadBone("old.bon"));
     ASSERT_NE(bone, nullptr);
-    const Bone::Node& root = bone->GetRoots()[0];
-    EXPECT_EQ(root.nParentId, root.nId);  // older bones carry their own name as the second one
-    EXPECT_EQ(root.children.size(), 2u);
+    const Bone::Node& rootBone = bone->GetRoots()[0];
+    EXPECT_EQ(rootBone.nParentId, rootBone.nId);  // older bones carry their own name as the second one
+    EXPECT_EQ(rootBone.children.size(), 2u);
 
     WriteData("Bone", "odd.bon", Skeleton(0x20050101));
     EXPECT_EQ(LoadBone("odd.bon"), nullptr);

@@ -149,9 +149,9 @@ TEST_F(MapQueryTest, FindLeafAndVisitZones)
     EXPECT_EQ(leaf->y0, 48);
     EXPECT_EQ(unit->FindLeaf(64, 0), nullptr);
     EXPECT_EQ(unit->FindLeaf(-1, 0), nullptr);
-    Map::SceneNode* root = unit->GetNode(unit->GetMapStock().dwRoot);
-    EXPECT_EQ(unit->FindLeaf(unit->GetNode(root->vecChildren[0]), 37, 50), nullptr);  // not below the upper-left
-    EXPECT_EQ(unit->FindLeaf(unit->GetNode(root->vecChildren[1]), 37, 50), leaf);
+    Map::SceneNode* rootNode = unit->GetNode(unit->GetMapStock().dwRoot);
+    EXPECT_EQ(unit->FindLeaf(unit->GetNode(rootNode->vecChildren[0]), 37, 50), nullptr);  // not below the upper-left
+    EXPECT_EQ(unit->FindLeaf(unit->GetNode(rootNode->vecChildren[1]), 37, 50), leaf);
 
     std::vector<std::uint32_t> zones;
     unit->VisitZones({20.0f, 20.0f}, {30.0f, 40.0f}, zones);
@@ -298,9 +298,9 @@ TEST_F(MapQueryTest, SettingAVertexHeightMovesLeafVerticesBoxesAndNormals)
         EXPECT_EQ(leaf.exactBox.high.y, 5.0f);
         EXPECT_EQ(leaf.cullingBox.high.y, 55.0f);
     }
-    const Map::SceneNode& root = Node(unit->GetMapStock().dwRoot);
-    EXPECT_EQ(root.exactBox.high.y, 5.0f);
-    EXPECT_EQ(root.cullingBox.high.y, 55.0f);
+    const Map::SceneNode& rootNode = Node(unit->GetMapStock().dwRoot);
+    EXPECT_EQ(rootNode.exactBox.high.y, 5.0f);
+    EXPECT_EQ(rootNode.cullingBox.high.y, 55.0f);
     EXPECT_EQ(unit->GetHeight(16.0f, 16.0f), 5.0f);
 
     // The neighbours' normals lean away from the raised vertex, in the data and in the leaves.
@@ -318,7 +318,7 @@ TEST_F(MapQueryTest, SettingAVertexHeightMovesLeafVerticesBoxesAndNormals)
     unit->SetVertexHeight(16, 16, 0.0f);
     for (const Vector3& normal : Stock().vecNormal)
         EXPECT_EQ(normal, (Vector3{0.0f, 1.0f, 0.0f}));
-    EXPECT_EQ(root.exactBox.high.y, 0.0f);
+    EXPECT_EQ(rootNode.exactBox.high.y, 0.0f);
 }
 
 TEST_F(MapQueryTest, AFlatMapsNormalsPointUp)

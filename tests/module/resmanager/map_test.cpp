@@ -36,12 +36,12 @@ TEST_F(MapUnitTest, ASixteenBySixteenMapHasOneLeafTheRoot)
     EXPECT_EQ(stock.nHeight, 16);
     ASSERT_EQ(stock.vecNodes.size(), 1u);
     EXPECT_EQ(stock.dwRoot, 0u);
-    const Map::SceneNode& root = Node(0);
-    EXPECT_TRUE(root.bIsLeafNode);
-    EXPECT_EQ(root.nParent, -1);
-    EXPECT_EQ(root.nSelf, 0);
-    EXPECT_THAT(root.vecChildren, IsEmpty());
-    EXPECT_EQ(root.vecVertex.size(), 1024u);
+    const Map::SceneNode& rootNode = Node(0);
+    EXPECT_TRUE(rootNode.bIsLeafNode);
+    EXPECT_EQ(rootNode.nParent, -1);
+    EXPECT_EQ(rootNode.nSelf, 0);
+    EXPECT_THAT(rootNode.vecChildren, IsEmpty());
+    EXPECT_EQ(rootNode.vecVertex.size(), 1024u);
     EXPECT_THAT(stock.mapZone, ElementsAre(Pair(ZoneKey{0, 0}, 0u)));
     EXPECT_EQ(unit->GetStock().bLoaded, 1);
     EXPECT_NE(unit->GetMapData(), nullptr);
@@ -53,9 +53,9 @@ TEST_F(MapUnitTest, ASixtyFourByThirtyTwoMapHasFourChildrenAndEightLeaves)
     ASSERT_TRUE(LoadUnit(Blank(64, 32)));
     const Map::MapStock& stock = unit->GetMapStock();
     ASSERT_EQ(stock.vecNodes.size(), 13u);
-    const Map::SceneNode& root = Node(stock.dwRoot);
-    EXPECT_FALSE(root.bIsLeafNode);
-    ASSERT_EQ(root.vecChildren.size(), 4u);
+    const Map::SceneNode& rootNode = Node(stock.dwRoot);
+    EXPECT_FALSE(rootNode.bIsLeafNode);
+    ASSERT_EQ(rootNode.vecChildren.size(), 4u);
     struct Rect {
         int x0, y0, x1, y1;
     };
@@ -63,7 +63,7 @@ TEST_F(MapUnitTest, ASixtyFourByThirtyTwoMapHasFourChildrenAndEightLeaves)
     const Rect expected[] = {{0, 16, 31, 31}, {32, 16, 63, 31}, {0, 0, 31, 15}, {32, 0, 63, 15}};
     int leaves = 0;
     for (std::size_t i = 0; i < 4; ++i) {
-        const Map::SceneNode& child = Node(root.vecChildren[i]);
+        const Map::SceneNode& child = Node(rootNode.vecChildren[i]);
         SCOPED_TRACE(i);
         EXPECT_EQ(child.x0, expected[i].x0);
         EXPECT_EQ(child.y0, expected[i].y0);
@@ -88,10 +88,10 @@ TEST_F(MapUnitTest, ASixtyFourByThirtyTwoMapHasFourChildrenAndEightLeaves)
     EXPECT_EQ(leaves, 8);
     EXPECT_EQ(stock.mapZone.size(), 8u);
     // The boxes: leaves bound their vertices, culling boxes reach 50 higher, the root covers all.
-    EXPECT_EQ(root.exactBox.low, (Platform::Vector3{0.0f, 0.0f, 0.0f}));
-    EXPECT_EQ(root.exactBox.high, (Platform::Vector3{64.0f, 0.0f, 32.0f}));
-    EXPECT_EQ(root.cullingBox.high, (Platform::Vector3{64.0f, 50.0f, 32.0f}));
-    const Map::SceneNode& leaf = Node(Node(root.vecChildren[3]).vecChildren[1]);
+    EXPECT_EQ(rootNode.exactBox.low, (Platform::Vector3{0.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(rootNode.exactBox.high, (Platform::Vector3{64.0f, 0.0f, 32.0f}));
+    EXPECT_EQ(rootNode.cullingBox.high, (Platform::Vector3{64.0f, 50.0f, 32.0f}));
+    const Map::SceneNode& leaf = Node(Node(rootNode.vecChildren[3]).vecChildren[1]);
     EXPECT_EQ(leaf.exactBox.low, (Platform::Vector3{48.0f, 0.0f, 0.0f}));
     EXPECT_EQ(leaf.exactBox.high, (Platform::Vector3{64.0f, 0.0f, 16.0f}));
 }
@@ -468,8 +468,8 @@ TEST_F(MapUnitTest, DeferredLeavesAreBuiltLastQueuedFirstAndRefreshTheirAncestor
     ASSERT_EQ(unit->LoadDeferred(given), 8u);
     const Map::MapStock& stock = unit->GetMapStock();
     ASSERT_EQ(stock.vecDeferred.size(), 8u);
-    const Map::SceneNode& root = Node(stock.dwRoot);
-    EXPECT_EQ(root.exactBox.low.x, 10000.0f);  // nothing built yet: the empty box
+    const Map::SceneNode& rootNode = Node(stock.dwRoot);
+    EXPECT_EQ(rootNode.exactBox.low.x, 10000.0f);  // nothing built yet: the empty box
     EXPECT_EQ(unit->GetWaterHeight(1, 1), 0.5f);  // the grids are there at once
     for (const auto& node : stock.vecNodes)
         EXPECT_TRUE(node->mapWater.empty());
@@ -481,16 +481,16 @@ TEST_F(MapUnitTest, DeferredLeavesAreBuiltLastQueuedFirstAndRefreshTheirAncestor
     EXPECT_FALSE(unit->BuildNextDeferredLeaf());
     EXPECT_EQ(lastLeaf.vecVertex.size(), 1024u);
     EXPECT_EQ(stock.vecDeferred.size(), 7u);
-    EXPECT_EQ(root.exactBox.low, (Platform::Vector3{48.0f, 0.0f, 0.0f}));
-    EXPECT_EQ(root.exactBox.high, (Platform::Vector3{64.0f, 0.0f, 16.0f}));
+    EXPECT_EQ(rootNode.exactBox.low, (Platform::Vector3{48.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(rootNode.exactBox.high, (Platform::Vector3{64.0f, 0.0f, 16.0f}));
     EXPECT_EQ(Node(static_cast<std::uint32_t>(lastLeaf.nParent)).cullingBox.high.y, 50.0f);
 
     int steps = 1;
     while (!unit->BuildNextDeferredLeaf())
         ++steps;
     EXPECT_EQ(steps, 7);
-    EXPECT_EQ(root.exactBox.low, (Platform::Vector3{0.0f, 0.0f, 0.0f}));
-    EXPECT_EQ(root.exactBox.high, (Platform::Vector3{64.0f, 0.0f, 32.0f}));
+    EXPECT_EQ(rootNode.exactBox.low, (Platform::Vector3{0.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(rootNode.exactBox.high, (Platform::Vector3{64.0f, 0.0f, 32.0f}));
     unit->BuildWaterSurfaces();
     EXPECT_EQ(unit->FindLeaf(1, 1)->mapWater.size(), 1u);
     EXPECT_EQ(unit->FindLeaf(1, 1)->mapWater.begin()->second.vecVertex.size(), 6u);

@@ -23,9 +23,9 @@ constexpr char kGeul[] = "\xEA\xB8\x80";
 class EditTest : public TextControlTest {
 protected:
     // An edit 98 pixels wide (14 bytes of the measurer) with the extra keys; focused.
-    void BuildEdit(const std::string& keys = "maxlength 10")
+    void BuildEdit(const std::string& extra = "maxlength 10")
     {
-        Build({"<window> name w rect 0 0 400 300", "<edit> id e rect 10 10 98 20 " + keys + " </edit>", "</window>"});
+        Build({"<window> name w rect 0 0 400 300", "<edit> id e rect 10 10 98 20 " + extra + " </edit>", "</window>"});
         ASSERT_NE(ControlOf<Edit>("e"), nullptr);
         Find("e")->SetFocus();
     }

@@ -43,9 +43,9 @@ class TextBoxTest : public TextControlTest {
 protected:
     // A box 300 by 210 (ten rows of 20 within margins of 5, 235 usable pixels: 33 bytes) with the
     // extra keys, and a scroll bar unless told otherwise.
-    void BuildBox(const std::string& keys, bool scroll = true)
+    void BuildBox(const std::string& extra, bool scroll = true)
     {
-        std::vector<std::string> lines = {"<window> name w rect 0 0 400 400", "<textbox> id t rect 0 0 300 210 " + keys};
+        std::vector<std::string> lines = {"<window> name w rect 0 0 400 400", "<textbox> id t rect 0 0 300 210 " + extra};
         if (scroll) {
             lines.insert(lines.end(), {"<vscroll> id t_scroll rect 280 0 20 210",
                                        "<button> id t_scroll_upbtn rect 0 0 20 20 </button>",
@@ -180,9 +180,9 @@ TEST_F(TextBoxTest, TheWheelStepsTheBarWhenItsTargetLiesInside)
 
 class InputBoxTest : public TextBoxTest {
 protected:
-    void BuildInput(const std::string& keys)
+    void BuildInput(const std::string& extra)
     {
-        BuildBox("inputmode true " + keys);
+        BuildBox("inputmode true " + extra);
         Find("t")->SetFocus();
     }
 };

@@ -226,7 +226,7 @@ TEST_F(ActionStateTest, WhatEachStateAccepts)
 
 TEST_F(ActionStateTest, ASkillActionLastsWhileThePlayersSkillIsBusy)
 {
-    services.rows.Insert(SkillServices::MakeRow(7, ISkill::IFlyweight::CAST, 2, 500, 0, 0, 1000, {300}));
+    services.rows.Insert(SkillServices::MakeRow(7, ISkill::IFlyweight::TYPE_CAST, 2, 500, 0, 0, 1000, {300}));
     ISkill* skill = services.skills.Create(ISkill::Word(7, 1));
     ASSERT_TRUE(Of<ISkill::IManager>().GetTree()->Add(skill));
     ASSERT_TRUE(skill->Use(1000, nullptr));
@@ -249,7 +249,7 @@ TEST_F(ActionStateTest, ASkillActionLastsWhileThePlayersSkillIsBusy)
 
 TEST_F(ActionStateTest, AnotherCreaturesSkillActionLastsItsStage)
 {
-    services.rows.Insert(SkillServices::MakeRow(7, ISkill::IFlyweight::CAST, 2, 500, 0, 0, 1000, {300}));
+    services.rows.Insert(SkillServices::MakeRow(7, ISkill::IFlyweight::TYPE_CAST, 2, 500, 0, 0, 1000, {300}));
     IAction& action = ActionOf(monster);
     const auto skillRecord = [](std::uint16_t index, std::uint32_t stage) {
         ActionRecord record;

@@ -56,7 +56,7 @@ TEST_F(MediationTest, EachChangeFlagsTheCharacterMediatorOnlyWhileSwitchedOn)
     auto& known = Of<Article::ISkill::IManager>();
     // Skill 9 is learnt in the first round, skill 10 in the second; each is then raised.
     for (std::uint16_t index : {9, 10})
-        skills.rows.Insert(SkillServices::MakeRow(index, Article::ISkill::IFlyweight::CAST, 3, 500, 0, 0, 1000, {300}));
+        skills.rows.Insert(SkillServices::MakeRow(index, Article::ISkill::IFlyweight::TYPE_CAST, 3, 500, 0, 0, 1000, {300}));
     known.GetPointPool()->SetSkillPoints(100);
     constexpr std::uint8_t kPlace = 7;
 

@@ -29,24 +29,24 @@ protected:
     }
 
     // An open item of the index from the pool; stackable when a stack is given.
-    IItem* Make(std::uint16_t index, std::uint8_t stack = 0, std::uint8_t sockets = 0)
+    IItem* Make(std::uint16_t index, std::uint8_t stack = 0, std::uint8_t socketCount = 0)
     {
         ItemRecord record;
         record.wIndex = index;
         record.dwSerialNumber = 7;
         record.byStackCount = stack;
         record.bStackable = stack != 0 ? 1 : 0;
-        record.SockCount = sockets;
+        record.SockCount = socketCount;
         IItem* item = pool.Create(1, nullptr);
         EXPECT_TRUE(item->Open(record)) << index;
         return item;
     }
 
     // The grid's items in walk order.
-    std::vector<IItem*> Walk(IItem::IPackage& grid)
+    std::vector<IItem*> Walk(IItem::IPackage& package)
     {
         std::vector<IItem*> walked;
-        for (IItem* item = grid.First(); item != nullptr; item = grid.Next())
+        for (IItem* item = package.First(); item != nullptr; item = package.Next())
             walked.push_back(item);
         return walked;
     }

@@ -152,10 +152,10 @@ TEST_F(QuestTest, TheArticleClosesItsBookAndDiary)
 
 TEST_F(QuestTest, TextsOfferTheirLinksAndAreFoundByQuestThenText)
 {
-    Quest::Text::Factory pool;
-    EXPECT_EQ(pool.Capacity(), 4096u);
+    Quest::Text::Factory textPool;
+    EXPECT_EQ(textPool.Capacity(), 4096u);
     Quest::Text::Reference texts;
-    Quest::IText* text = pool.Create(1, nullptr);
+    Quest::IText* text = textPool.Create(1, nullptr);
     for (std::uint16_t link : {4, 5, 6, 7, 8, 9, 10})
         text->AddLink(link);
     EXPECT_EQ(text->GetLinkCount(), 6) << "a seventh link is ignored";
@@ -165,15 +165,15 @@ TEST_F(QuestTest, TextsOfferTheirLinksAndAreFoundByQuestThenText)
     EXPECT_EQ(texts.Find({3, 1}), text);
     EXPECT_EQ(texts.Find({1, 3}), nullptr);
 
-    Quest::IText* again = pool.Create(1, nullptr);
+    Quest::IText* again = textPool.Create(1, nullptr);
     again->SetMessage(9);
     again->AddLink(2);
     texts.Insert({3, 1}, again);
     EXPECT_EQ(texts.Find({3, 1}), text);
     EXPECT_EQ(debugOutput, (std::vector<std::string>{"[ERROR] Duplicate Index in QuestText. Quest 3, TextIndex 1\n"}));
-    EXPECT_EQ(pool.Count(), 1u) << "the text of the repeated key went back to the pool";
+    EXPECT_EQ(textPool.Count(), 1u) << "the text of the repeated key went back to the pool";
 
-    const Quest::IText* fresh = pool.Create(1, nullptr);
+    const Quest::IText* fresh = textPool.Create(1, nullptr);
     EXPECT_EQ(fresh->GetMessage(), 0) << "a text handed out again starts empty";
     EXPECT_EQ(fresh->GetLinkCount(), 0);
 }
@@ -182,10 +182,10 @@ TEST_F(QuestTest, TextsOfferTheirLinksAndAreFoundByQuestThenText)
 // link is read from beyond them.
 TEST_F(QuestTest, ATextGivenTooManyLinksOffersTheSixItHolds)
 {
-    Quest::Text::Factory pool;
+    Quest::Text::Factory textPool;
     for (const std::uint8_t count : {std::uint8_t{7}, std::uint8_t{255}}) {
         SCOPED_TRACE(static_cast<int>(count));
-        Quest::IText* text = pool.Create(1, nullptr);
+        Quest::IText* text = textPool.Create(1, nullptr);
         text->Init(Quest::TextStock{.wMessage = 3, .byLinkCount = count, .wLink = {4, 5, 6, 7, 8, 9}});
         EXPECT_EQ(text->GetLinkCount(), 6);
         EXPECT_EQ(text->Get()->byLinkCount, 6);
@@ -195,7 +195,7 @@ TEST_F(QuestTest, ATextGivenTooManyLinksOffersTheSixItHolds)
         EXPECT_EQ(links, (std::vector<std::uint16_t>{4, 5, 6, 7, 8, 9}));
         for (const std::uint8_t beyond : {std::uint8_t{6}, static_cast<std::uint8_t>(count - 1)})
             EXPECT_EQ(text->GetLink(beyond), 0) << static_cast<int>(beyond);
-        pool.Release(1, text);
+        textPool.Release(1, text);
     }
 }
 

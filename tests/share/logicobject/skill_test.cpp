@@ -55,7 +55,7 @@ protected:
 
 TEST_F(SkillTest, RowsAnswerTheirKindStylesAndClass)
 {
-    SkillRowOf::Stock stock = SkillServices::MakeRow(5, SkillRowOf::PASSIVE | SkillRowOf::MASTERY, 2, 0, 0, 0, 0, {});
+    SkillRowOf::Stock stock = SkillServices::MakeRow(5, SkillRowOf::TYPE_PASSIVE | SkillRowOf::TYPE_MASTERY, 2, 0, 0, 0, 0, {});
     stock.dwClassMask = SkillRowOf::ClassBit(1);
     stock.vStyles.SetSize(1);
     stock.vStyles[0] = Framework::Article::IStyle::BOW;
@@ -87,7 +87,7 @@ TEST_F(SkillTest, RowsAnswerTheirKindStylesAndClass)
 TEST_F(SkillTest, ACastSkillRunsCastActionCoolingAndIdleInTime)
 {
     // Cast 500, one combo step of 300, cool time 1000.
-    services.rows.Insert(SkillServices::MakeRow(5, SkillRowOf::CAST, 2, 500, 0, 0, 1000, {300}));
+    services.rows.Insert(SkillServices::MakeRow(5, SkillRowOf::TYPE_CAST, 2, 500, 0, 0, 1000, {300}));
     ISkill* skill = Make(5, 1);
     ASSERT_TRUE(Skills().GetTree()->Add(skill));
     ASSERT_TRUE(skill->Use(0, nullptr));
@@ -106,7 +106,7 @@ TEST_F(SkillTest, ACastSkillRunsCastActionCoolingAndIdleInTime)
 
 TEST_F(SkillTest, TheCoolingEndsAtItsEndTimeAndTheActionStageStartsAtTheUpdate)
 {
-    services.rows.Insert(SkillServices::MakeRow(5, SkillRowOf::CAST, 2, 500, 0, 0, 1000, {300}));
+    services.rows.Insert(SkillServices::MakeRow(5, SkillRowOf::TYPE_CAST, 2, 500, 0, 0, 1000, {300}));
     ISkill* skill = Make(5, 1);
     ASSERT_TRUE(skill->Use(0, nullptr));
     EXPECT_TRUE(skill->Update(550));
@@ -124,8 +124,8 @@ TEST_F(SkillTest, TheCoolingEndsAtItsEndTimeAndTheActionStageStartsAtTheUpdate)
 TEST_F(SkillTest, ALateUpdateRepeatedWithTheSameTimeRunsThroughSeveralStages)
 {
     // An ACTION skill of three combo steps of 100 (steps 0 to 2) and one of four (0 to 3).
-    services.rows.Insert(SkillServices::MakeRow(5, SkillRowOf::ACTION, 2, 0, 0, 2, 1000, {100, 100, 100, 100}));
-    services.rows.Insert(SkillServices::MakeRow(6, SkillRowOf::ACTION, 2, 0, 0, 3, 1000, {100, 100, 100, 100}));
+    services.rows.Insert(SkillServices::MakeRow(5, SkillRowOf::TYPE_ACTION, 2, 0, 0, 2, 1000, {100, 100, 100, 100}));
+    services.rows.Insert(SkillServices::MakeRow(6, SkillRowOf::TYPE_ACTION, 2, 0, 0, 3, 1000, {100, 100, 100, 100}));
     ISkill* three = Make(5, 1);
     ISkill* four = Make(6, 1);
     ISkill::ITree& tree = *Skills().GetTree();
@@ -152,7 +152,7 @@ TEST_F(SkillTest, ALateUpdateRepeatedWithTheSameTimeRunsThroughSeveralStages)
 
 TEST_F(SkillTest, CancelCoolsUntilItsTimeAndEqualTimesAreRefusedButInIdle)
 {
-    services.rows.Insert(SkillServices::MakeRow(5, SkillRowOf::CAST, 2, 500, 0, 0, 1000, {300}));
+    services.rows.Insert(SkillServices::MakeRow(5, SkillRowOf::TYPE_CAST, 2, 500, 0, 0, 1000, {300}));
     ISkill* skill = Make(5, 1);
     EXPECT_TRUE(skill->Update(0)) << "Idle takes an equal time";
     EXPECT_FALSE(skill->Update(static_cast<std::uint32_t>(-5))) << "but not an earlier one";
@@ -177,7 +177,7 @@ TEST_F(SkillTest, ANewSkillTakesItsFirstUpdateAtAnyTimeAndLaterOnesOnlyForward)
 {
     // A clock past 2^31 ms is "before" the 0 of a skill never updated: the first update takes it
     // all the same, and from then on the wrap-aware order holds.
-    services.rows.Insert(SkillServices::MakeRow(5, SkillRowOf::CAST, 2, 500, 0, 0, 1000, {300}));
+    services.rows.Insert(SkillServices::MakeRow(5, SkillRowOf::TYPE_CAST, 2, 500, 0, 0, 1000, {300}));
     for (const std::uint32_t now : {0x80000001u, 0xFFFFFF00u, 5u}) {
         ISkill* skill = Make(5, 1);
         EXPECT_TRUE(skill->Update(now)) << now;
@@ -189,7 +189,7 @@ TEST_F(SkillTest, ANewSkillTakesItsFirstUpdateAtAnyTimeAndLaterOnesOnlyForward)
 
 TEST_F(SkillTest, TimesAreComparedAcrossTheWrapOfTheClock)
 {
-    services.rows.Insert(SkillServices::MakeRow(5, SkillRowOf::CAST, 2, 500, 0, 0, 1000, {300}));
+    services.rows.Insert(SkillServices::MakeRow(5, SkillRowOf::TYPE_CAST, 2, 500, 0, 0, 1000, {300}));
     ISkill* skill = Make(5, 1);
     const std::uint32_t start = 0xFFFFFF00u;
     ASSERT_TRUE(skill->Use(start, nullptr));
@@ -201,7 +201,7 @@ TEST_F(SkillTest, TimesAreComparedAcrossTheWrapOfTheClock)
 
 TEST_F(SkillTest, WordsAndLevels)
 {
-    services.rows.Insert(SkillServices::MakeRow(5, SkillRowOf::CAST, 5, 0, 0, 0, 0, {}));
+    services.rows.Insert(SkillServices::MakeRow(5, SkillRowOf::TYPE_CAST, 5, 0, 0, 0, 0, {}));
     ISkill* skill = Make(5, 3);
     EXPECT_EQ(skill->GetMemento()->GetWord(), 83);
     skill->GetMemento()->SetLevel(4);
@@ -215,7 +215,7 @@ TEST_F(SkillTest, WordsAndLevels)
 TEST_F(SkillTest, ObserversHearOfANewInstanceOnItsFirstSuccessAndOfEveryChange)
 {
     services.observers.Add(new RecordingObserver(changes));
-    services.rows.Insert(SkillServices::MakeRow(5, SkillRowOf::CAST, 2, 500, 0, 0, 1000, {300}));
+    services.rows.Insert(SkillServices::MakeRow(5, SkillRowOf::TYPE_CAST, 2, 500, 0, 0, 1000, {300}));
     ISkill* skill = Make(5, 1);
     EXPECT_TRUE(changes.empty());
     EXPECT_TRUE(skill->Update(10));
@@ -266,8 +266,8 @@ TEST_F(SkillTest, ThePointPoolCountsResetsToFiveAndNeverSpendsBelowZero)
 
 TEST_F(SkillTest, QuickSlotsTakeThreeBarsOfSixAndForgetARemovedSkill)
 {
-    services.rows.Insert(SkillServices::MakeRow(5, SkillRowOf::CAST, 2, 0, 0, 0, 0, {}));
-    services.rows.Insert(SkillServices::MakeRow(6, SkillRowOf::CAST, 2, 0, 0, 0, 0, {}));
+    services.rows.Insert(SkillServices::MakeRow(5, SkillRowOf::TYPE_CAST, 2, 0, 0, 0, 0, {}));
+    services.rows.Insert(SkillServices::MakeRow(6, SkillRowOf::TYPE_CAST, 2, 0, 0, 0, 0, {}));
     ISkill* five = Make(5, 1);
     ISkill* six = Make(6, 1);
     ISkill::ITree& tree = *Skills().GetTree();
@@ -313,19 +313,19 @@ TEST_F(SkillTest, PassiveOptionsComeFromQualifyingSkillsTheHigherIndexWinning)
         stock.vLevels[1].vOptions.SetSize(1);
         stock.vLevels[1].vOptions[0] = {code, value};
         stock.vLevels[1].byPCLevel = level;
-        if (type == SkillRowOf::MASTERY) {
+        if (type == SkillRowOf::TYPE_MASTERY) {
             stock.vStyles.SetSize(1);
             stock.vStyles[0] = Framework::Article::IStyle::BOW;
         }
         services.rows.Insert(stock);
         ASSERT_TRUE(Skills().GetTree()->Add(Make(index, 1)));
     };
-    add(8, SkillRowOf::PASSIVE, 8, 40, 0);
-    add(5, SkillRowOf::PASSIVE, 8, 30, 0);
-    add(6, SkillRowOf::ACTION, 9, 50, 0);
-    add(7, SkillRowOf::CAST, 9, 60, 0);
-    add(9, SkillRowOf::PASSIVE, 10, 70, 20);
-    add(10, SkillRowOf::MASTERY, 11, 80, 0);
+    add(8, SkillRowOf::TYPE_PASSIVE, 8, 40, 0);
+    add(5, SkillRowOf::TYPE_PASSIVE, 8, 30, 0);
+    add(6, SkillRowOf::TYPE_ACTION, 9, 50, 0);
+    add(7, SkillRowOf::TYPE_CAST, 9, 60, 0);
+    add(9, SkillRowOf::TYPE_PASSIVE, 10, 70, 20);
+    add(10, SkillRowOf::TYPE_MASTERY, 11, 80, 0);
     SetCharacter(1, 19, 100, 100, 100);
 
     OptionTotals totals;

@@ -40,7 +40,7 @@ protected:
     // A CAST skill row of the index with the costs of level 1.
     static UseRow::Stock CastRow(std::uint16_t index, std::uint16_t hp, std::uint16_t mp)
     {
-        UseRow::Stock stock = SkillServices::MakeRow(index, UseRow::CAST, 3, 500, 0, 0, 1000, {300});
+        UseRow::Stock stock = SkillServices::MakeRow(index, UseRow::TYPE_CAST, 3, 500, 0, 0, 1000, {300});
         for (std::uint32_t l = 0; l < 3; ++l) {
             stock.vLevels[l].wHP = hp;
             stock.vLevels[l].wMP = mp;
@@ -83,7 +83,7 @@ TEST_F(SkillUseTest, TheFirstFailingTestDecidesCheckUse)
 
     // Level before kind, kind before costs.
     stock = CastRow(4, 500, 500);
-    stock.dwType = UseRow::PASSIVE;
+    stock.dwType = UseRow::TYPE_PASSIVE;
     stock.vLevels[1].byPCLevel = 11;
     ISkill* passive = Learnt(stock, 1);
     EXPECT_EQ(use.CheckUse(pc, passive, 0), Use::USE_LEVEL);
@@ -200,7 +200,7 @@ TEST_F(SkillUseTest, StageQueriesReadOtherCreaturesSkillRecords)
 {
     Use& use = services.use;
     // Level 1 casts 500 and runs steps 2 to 3 (300 and 200).
-    services.rows.Insert(SkillServices::MakeRow(7, UseRow::CAST, 2, 500, 2, 3, 1000, {10, 20, 300, 200}));
+    services.rows.Insert(SkillServices::MakeRow(7, UseRow::TYPE_CAST, 2, 500, 2, 3, 1000, {10, 20, 300, 200}));
     const auto record = [](std::uint16_t index, std::uint8_t level, std::uint32_t stage, std::uint8_t combo) {
         Packet::ActionRecord r;
         Packet::ActionRecord::InitSkill(r, 0, 0);

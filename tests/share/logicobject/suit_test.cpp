@@ -408,7 +408,7 @@ TEST_F(SuitTest, EquipEmptiesNoPlaceAndPutsAtTheFirstThatFits)
 // The item rules that ask the creature.
 TEST_F(SuitTest, EquippingAsksForClassLevelAndForWornRowsTheStats)
 {
-    const IItem::IFacade& facade = rules;
+    const IItem::IFacade& ruleFacade = rules;
     struct Case {
         std::uint8_t classNumber;
         std::uint16_t level, str, dex, spr;
@@ -428,75 +428,75 @@ TEST_F(SuitTest, EquippingAsksForClassLevelAndForWornRowsTheStats)
     IItem* elixir = Make(Gear::kElixir);
     for (const Case& c : cases) {
         SetCharacter(c.classNumber, c.level, c.str, c.dex, c.spr);
-        EXPECT_EQ(facade.CheckEquip(pc, coat), c.coat) << int{c.classNumber} << " " << c.level << " " << c.str;
-        EXPECT_EQ(facade.CheckEquip(pc, elixir), c.elixir) << "no stats for a row that is not worn";
-        EXPECT_EQ(facade.CanUse(pc, elixir), c.elixir);
-        EXPECT_FALSE(facade.CanUse(pc, coat)) << "a worn row is never used";
+        EXPECT_EQ(ruleFacade.CheckEquip(pc, coat), c.coat) << int{c.classNumber} << " " << c.level << " " << c.str;
+        EXPECT_EQ(ruleFacade.CheckEquip(pc, elixir), c.elixir) << "no stats for a row that is not worn";
+        EXPECT_EQ(ruleFacade.CanUse(pc, elixir), c.elixir);
+        EXPECT_FALSE(ruleFacade.CanUse(pc, coat)) << "a worn row is never used";
     }
-    EXPECT_TRUE(facade.CanUse(pc, Make(Items::kPotion)));
-    EXPECT_FALSE(facade.CanUse(pc, nullptr));
-    EXPECT_FALSE(facade.CheckEquip(pc, nullptr));
+    EXPECT_TRUE(ruleFacade.CanUse(pc, Make(Items::kPotion)));
+    EXPECT_FALSE(ruleFacade.CanUse(pc, nullptr));
+    EXPECT_FALSE(ruleFacade.CheckEquip(pc, nullptr));
     Framework::Creature::Monster::Provider monster;
-    EXPECT_FALSE(facade.CheckEquip(&monster, Make(Items::kPotion)));
-    EXPECT_FALSE(facade.CanUse(&monster, Make(Items::kPotion)));
-    EXPECT_EQ(facade.GetHandCount(&monster, Make(Items::kBow)), 255);
-    EXPECT_EQ(facade.GetHandCount(pc, Make(Items::kBow)), 2);
+    EXPECT_FALSE(ruleFacade.CheckEquip(&monster, Make(Items::kPotion)));
+    EXPECT_FALSE(ruleFacade.CanUse(&monster, Make(Items::kPotion)));
+    EXPECT_EQ(ruleFacade.GetHandCount(&monster, Make(Items::kBow)), 255);
+    EXPECT_EQ(ruleFacade.GetHandCount(pc, Make(Items::kBow)), 2);
 }
 
 TEST_F(SuitTest, TheRulesSwapAndCountTheWeaponsInTheHands)
 {
-    const IItem::IFacade& facade = rules;
-    EXPECT_EQ(facade.CountHeldWeapons(pc), 0);
+    const IItem::IFacade& ruleFacade = rules;
+    EXPECT_EQ(ruleFacade.CountHeldWeapons(pc), 0);
     IItem* spare = Wear(Worn::SPARE_HAND_0, Items::kSword);
-    EXPECT_TRUE(facade.SwapWeapons(pc));
+    EXPECT_TRUE(ruleFacade.SwapWeapons(pc));
     EXPECT_EQ(Suit().GetItem(Worn::HAND_0), spare);
     EXPECT_EQ(Suit().GetItem(Worn::SPARE_HAND_0), nullptr);
-    EXPECT_EQ(facade.CountHeldWeapons(pc), 1);
+    EXPECT_EQ(ruleFacade.CountHeldWeapons(pc), 1);
     EXPECT_EQ(Of<Framework::Article::IShape::IManager>().GetValue()->GetShape()->wWeapon[1], Items::kSword);
 
     IItem* bow = Wear(Worn::HAND_1, Items::kBow);
     IItem* shield = Wear(Worn::SPARE_HAND_1, Items::kShield);
-    EXPECT_EQ(facade.CountHeldWeapons(pc), 2);
-    EXPECT_TRUE(facade.HasLauncher(pc));
+    EXPECT_EQ(ruleFacade.CountHeldWeapons(pc), 2);
+    EXPECT_TRUE(ruleFacade.HasLauncher(pc));
     EXPECT_TRUE(Suit().SwapWeapons());
     EXPECT_EQ(Suit().GetItem(Worn::HAND_0), nullptr);
     EXPECT_EQ(Suit().GetItem(Worn::HAND_1), shield);
     EXPECT_EQ(Suit().GetItem(Worn::SPARE_HAND_0), spare);
     EXPECT_EQ(Suit().GetItem(Worn::SPARE_HAND_1), bow);
-    EXPECT_FALSE(facade.HasLauncher(pc));
+    EXPECT_FALSE(ruleFacade.HasLauncher(pc));
 
     Framework::Creature::Monster::Provider monster;
-    EXPECT_FALSE(facade.SwapWeapons(&monster));
-    EXPECT_EQ(facade.CountHeldWeapons(&monster), 0);
-    EXPECT_FALSE(facade.HasLauncher(&monster)) << "no suit";
-    EXPECT_FALSE(facade.HasLauncher(nullptr));
+    EXPECT_FALSE(ruleFacade.SwapWeapons(&monster));
+    EXPECT_EQ(ruleFacade.CountHeldWeapons(&monster), 0);
+    EXPECT_FALSE(ruleFacade.HasLauncher(&monster)) << "no suit";
+    EXPECT_FALSE(ruleFacade.HasLauncher(nullptr));
 }
 
 TEST_F(SuitTest, RoomIsFirstInTheSuitThenInTheBag)
 {
-    const IItem::IFacade& facade = rules;
+    const IItem::IFacade& ruleFacade = rules;
     IItem* ring = Make(Items::kRing);
-    EXPECT_EQ(facade.CheckRoom(pc, ring), Room::ROOM_SUIT);
-    EXPECT_EQ(facade.PutInRoom(pc, ring), Room::ROOM_NONE) << "whatever happened";
+    EXPECT_EQ(ruleFacade.CheckRoom(pc, ring), Room::ROOM_SUIT);
+    EXPECT_EQ(ruleFacade.PutInRoom(pc, ring), Room::ROOM_NONE) << "whatever happened";
     EXPECT_EQ(Suit().GetItem(Worn::SLOT_0), ring);
 
     IItem* second = Make(Items::kRing);
-    EXPECT_EQ(facade.CheckRoom(pc, second), Room::ROOM_BAG);
-    EXPECT_EQ(facade.PutInRoom(pc, second), Room::ROOM_NONE);
+    EXPECT_EQ(ruleFacade.CheckRoom(pc, second), Room::ROOM_BAG);
+    EXPECT_EQ(ruleFacade.PutInRoom(pc, second), Room::ROOM_NONE);
     EXPECT_TRUE(Of<IItem::IBag>().HasItem(second));
 
     while (Of<IItem::IBag>().Insert(Make(Items::kPotion, 1))) {
     }
     IItem* third = Make(Items::kRing);
-    EXPECT_EQ(facade.CheckRoom(pc, third), Room::ROOM_NONE);
-    EXPECT_EQ(facade.PutInRoom(pc, third), Room::ROOM_NONE);
+    EXPECT_EQ(ruleFacade.CheckRoom(pc, third), Room::ROOM_NONE);
+    EXPECT_EQ(ruleFacade.PutInRoom(pc, third), Room::ROOM_NONE);
     EXPECT_FALSE(Of<IItem::IBag>().HasItem(third));
     EXPECT_FALSE(Suit().HasItem(third));
-    EXPECT_EQ(facade.CheckRoom(pc, Make(Gear::kEarring)), Room::ROOM_SUIT);
+    EXPECT_EQ(ruleFacade.CheckRoom(pc, Make(Gear::kEarring)), Room::ROOM_SUIT);
 
     Framework::Creature::Monster::Provider monster;
-    EXPECT_EQ(facade.CheckRoom(&monster, ring), Room::ROOM_NONE);
-    EXPECT_EQ(facade.CheckRoom(pc, nullptr), Room::ROOM_NONE);
+    EXPECT_EQ(ruleFacade.CheckRoom(&monster, ring), Room::ROOM_NONE);
+    EXPECT_EQ(ruleFacade.CheckRoom(pc, nullptr), Room::ROOM_NONE);
 }
 
 } // namespace

@@ -95,23 +95,23 @@ TEST_F(ConverterTest, TheHeaderSaysWhatFollows)
 
 TEST_F(ConverterTest, WritingThenReadingGivesTheSameRecord)
 {
-    for (std::uint8_t sockets = 0; sockets <= 4; ++sockets) {
-        for (std::uint8_t options = 0; options <= 4; ++options) {
+    for (std::uint8_t socketCount = 0; socketCount <= 4; ++socketCount) {
+        for (std::uint8_t optionCount = 0; optionCount <= 4; ++optionCount) {
             for (std::uint8_t stackable = 0; stackable <= 1; ++stackable) {
-                SCOPED_TRACE(::testing::Message() << int{sockets} << " " << int{options} << " " << int{stackable});
+                SCOPED_TRACE(::testing::Message() << int{socketCount} << " " << int{optionCount} << " " << int{stackable});
                 ItemRecord record;
                 record.wIndex = stackable != 0 ? Items::kArrows : Items::kHelmet;
-                record.dwSerialNumber = 0x80000001u + sockets;
-                record.SockCount = sockets;
-                record.byOptionCount = options;
+                record.dwSerialNumber = 0x80000001u + socketCount;
+                record.SockCount = socketCount;
+                record.byOptionCount = optionCount;
                 record.bStackable = stackable;
                 record.byStackCount = stackable != 0 ? 99 : 0;
-                for (std::uint8_t i = 0; i < sockets; ++i)
+                for (std::uint8_t i = 0; i < socketCount; ++i)
                     record.wSocket[i] = static_cast<std::uint16_t>(0xF000 + i);
-                for (std::uint8_t i = 0; i < options; ++i)
+                for (std::uint8_t i = 0; i < optionCount; ++i)
                     record.stOption[i] = {static_cast<std::uint16_t>(0x0F00 + i), static_cast<std::uint8_t>(100 - i)};
                 const Bytes bytes = Write(record);
-                EXPECT_EQ(bytes.size(), 7u + 2 * sockets + 3 * options + stackable);
+                EXPECT_EQ(bytes.size(), 7u + 2 * socketCount + 3 * optionCount + stackable);
                 ItemRecord back;
                 ASSERT_TRUE(Read(bytes, back));
                 EXPECT_EQ(Write(back), bytes);

@@ -43,9 +43,9 @@ protected:
     void SetUp() override
     {
         ItemArticleTest::SetUp();
-        SkillServices::Row::Stock big = SkillServices::MakeRow(0x123, ISkill::IFlyweight::PASSIVE, 6, 0, 0, 0, 0, {});
+        SkillServices::Row::Stock big = SkillServices::MakeRow(0x123, ISkill::IFlyweight::TYPE_PASSIVE, 6, 0, 0, 0, 0, {});
         skillServices.rows.Insert(big);
-        skillServices.rows.Insert(SkillServices::MakeRow(7, ISkill::IFlyweight::PASSIVE, 3, 0, 0, 0, 0, {}));
+        skillServices.rows.Insert(SkillServices::MakeRow(7, ISkill::IFlyweight::TYPE_PASSIVE, 3, 0, 0, 0, 0, {}));
     }
 
     static ItemRecord Record(std::uint16_t index, std::uint32_t serial, std::uint8_t stack = 0)

@@ -178,9 +178,9 @@ TEST_F(PerformTest, GiveItemMakesAFreshItemInTheBag)
     EXPECT_EQ(tonic->GetRecord()->SockCount, 0) << "stacks never have sockets";
 
     // The socket count asked for, and the count the sword gets (its row allows 2 only).
-    const std::uint8_t sockets[][2] = {{2, 2}, {5, 0}, {1, 0}, {0, 0}};
+    const std::uint8_t socketCounts[][2] = {{2, 2}, {5, 0}, {1, 0}, {0, 0}};
     std::uint8_t x = 1;
-    for (const auto& pair : sockets) {
+    for (const auto& pair : socketCounts) {
         ASSERT_TRUE(Perform::GiveItem(*pc, Gear::kShortSword, 1, pair[0]));
         const IItem* sword = Bag().GetItem({0, x, 0});
         ASSERT_NE(sword, nullptr) << int{x};

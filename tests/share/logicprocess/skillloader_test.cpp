@@ -78,12 +78,12 @@ TEST_F(SkillLoaderTest, APassiveSkillCarriesItsOptionsAndClass)
     EXPECT_FALSE(row->IsMastery());
     EXPECT_EQ(row->Get()->dwClassMask, 0x40000000u) << "ARC is class 1";
     EXPECT_EQ(row->Get()->dwTarget, 0u);
-    const auto& options = row->Get()->vLevels[1].vOptions;
-    ASSERT_EQ(options.GetCount(), 2u);
-    EXPECT_EQ(options[0].dwCode, 8u);
-    EXPECT_EQ(options[0].nValue, 30);
-    EXPECT_EQ(options[1].dwCode, 1u);
-    EXPECT_EQ(options[1].nValue, 5);
+    const auto& levelOptions = row->Get()->vLevels[1].vOptions;
+    ASSERT_EQ(levelOptions.GetCount(), 2u);
+    EXPECT_EQ(levelOptions[0].dwCode, 8u);
+    EXPECT_EQ(levelOptions[0].nValue, 30);
+    EXPECT_EQ(levelOptions[1].dwCode, 1u);
+    EXPECT_EQ(levelOptions[1].nValue, 5);
 }
 
 TEST_F(SkillLoaderTest, FaultsAreReportedAndTheFileStillLoads)
@@ -116,12 +116,12 @@ TEST_F(SkillLoaderTest, FaultsAreReportedAndTheFileStillLoads)
     EXPECT_EQ(LoaderReports(SkillLoader::kLineOptionIndex), 2);
     EXPECT_EQ(Lines("Wrong Option Code : NONE\n"), 1);
     EXPECT_EQ(LoaderReports(SkillLoader::kLineOptionCode), 1);
-    const auto& options = stock.vLevels[1].vOptions;
-    ASSERT_EQ(options.GetCount(), 2u);
-    EXPECT_EQ(options[0].dwCode, 0u) << "option 0 comes from row b + 1, whose word is NONE";
-    EXPECT_EQ(options[0].nValue, 6);
-    EXPECT_EQ(options[1].dwCode, 2u) << "option 1 from row b: STAT_DEX_ADD";
-    EXPECT_EQ(options[1].nValue, 4);
+    const auto& levelOptions = stock.vLevels[1].vOptions;
+    ASSERT_EQ(levelOptions.GetCount(), 2u);
+    EXPECT_EQ(levelOptions[0].dwCode, 0u) << "option 0 comes from row b + 1, whose word is NONE";
+    EXPECT_EQ(levelOptions[0].nValue, 6);
+    EXPECT_EQ(levelOptions[1].dwCode, 2u) << "option 1 from row b: STAT_DEX_ADD";
+    EXPECT_EQ(levelOptions[1].nValue, 4);
 }
 
 TEST_F(SkillLoaderTest, UnknownWordsGiveZeroWithTheirReports)

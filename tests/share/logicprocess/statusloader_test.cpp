@@ -23,14 +23,14 @@ protected:
     // The option values of the status, as {code, value} pairs.
     std::vector<std::pair<std::uint32_t, std::int32_t>> OptionsOf(std::uint16_t code)
     {
-        std::vector<std::pair<std::uint32_t, std::int32_t>> options;
+        std::vector<std::pair<std::uint32_t, std::int32_t>> values;
         const auto* row = statuses.Find(code);
         EXPECT_NE(row, nullptr) << code;
         if (row != nullptr) {
             for (const auto& option : row->Get()->stOption)
-                options.emplace_back(option.dwCode, option.nValue);
+                values.emplace_back(option.dwCode, option.nValue);
         }
-        return options;
+        return values;
     }
 
     Status::Flyweight::Container statuses;

@@ -43,18 +43,18 @@ protected:
     void SetUp() override
     {
         PlatformTest::SetUp();
-        const char* demo = std::getenv("TALMIRE_DEMO");
-        if (demo == nullptr || !fs::exists(demo))
-            GTEST_FAIL() << "TALMIRE_DEMO (" << (demo != nullptr ? demo : "unset")
+        const char* program = std::getenv("TALMIRE_DEMO");
+        if (program == nullptr || !fs::exists(program))
+            GTEST_FAIL() << "TALMIRE_DEMO (" << (program != nullptr ? program : "unset")
                          << ") names no program: run the test through ctest (ctest --preset test -R test_tools_demo)";
         root = testing::TempDir() + "demo_program_" + std::to_string(::getpid()) + "/";
         fs::remove_all(root);
         fs::create_directories(root + "bin");
         fs::create_directories(root + "Data/share");
         std::error_code linked;
-        fs::create_hard_link(demo, root + "bin/talmire-demo", linked);
+        fs::create_hard_link(program, root + "bin/talmire-demo", linked);
         if (linked)
-            fs::copy_file(demo, root + "bin/talmire-demo");
+            fs::copy_file(program, root + "bin/talmire-demo");
         std::ofstream(root + "Data/share/Loginlist.csv") << "ListGroup,Id,Address,Port\n1,1,10.9.8.7,1\n";
         std::ofstream(root + "Data/share/channellist.csv") << "ListGroup,Channel,Address,Port,Name\n1,3,10.9.8.7,2,Third\n";
     }

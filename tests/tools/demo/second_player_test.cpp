@@ -105,12 +105,13 @@ protected:
         greeting = After(1);
     }
 
-    std::vector<Network::PacketBuffer> Ask(Platform::SocketHandle client, Demo::PeerProtocol& codec, const Network::PacketBuffer& request)
+    std::vector<Network::PacketBuffer> Ask(Platform::SocketHandle client, Demo::PeerProtocol& clientCodec,
+                                           const Network::PacketBuffer& request)
     {
-        sockets->Deliver(client, codec.Encode(request));
+        sockets->Deliver(client, clientCodec.Encode(request));
         login.Step(0);
         game.Step(0);
-        return codec.Feed(sockets->TakeWritten(client));
+        return clientCodec.Feed(sockets->TakeWritten(client));
     }
     std::vector<Network::PacketBuffer> Ask(const Network::PacketBuffer& request) { return Ask(socket, codec, request); }
     // Lets the clock run on by the time and returns what the server sent meanwhile.

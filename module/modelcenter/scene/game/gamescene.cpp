@@ -257,7 +257,7 @@ void CGameScene2::CloseWindows()
         minimap.HideBigmap();
     });
     ByHandler<GH::IServant::IUIHandler, GM::Servant::HideUI>(hand, [](auto& servant) { servant.Hide(); });
-    ByHandler<GH::IMiniHelp::IUIHandler, GM::MiniHelp::HideUI>(hand, [](auto& help) { help.Hide(); });
+    ByHandler<GH::IMiniHelp::IUIHandler, GM::MiniHelp::HideUI>(hand, [](auto& miniHelp) { miniHelp.Hide(); });
     ByHandler<GH::ITarget::IUIHandler>(hand, [](auto& target) { target.Hide(); });
     GM::Guild::HideUI guild;
     Window(guild);

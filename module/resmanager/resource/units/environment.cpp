@@ -273,14 +273,14 @@ bool Water::Load(std::unique_ptr<IData>& data)
             m_nTime = Integer(tokens, 1);
         } else if (key == "bump" && values >= 1) {
             m_nBump = Integer(tokens, 1);
-        } else if (Wave* wave = LayerOf(key, "speed", m_Wave); wave != nullptr && values >= 1) {
-            wave->fSpeed = Number(tokens, 1);
-        } else if (Wave* wave = LayerOf(key, "amplitude", m_Wave); wave != nullptr && values >= 1) {
-            wave->fAmplitude = Number(tokens, 1);
-        } else if (Wave* wave = LayerOf(key, "wavelength", m_Wave); wave != nullptr && values >= 1) {
-            wave->fWaveLength = Number(tokens, 1);
-        } else if (Wave* wave = LayerOf(key, "direction", m_Wave); wave != nullptr && values >= 2) {
-            wave->vDirection = {Number(tokens, 1), Number(tokens, 2)};
+        } else if (Wave* speedLayer = LayerOf(key, "speed", m_Wave); speedLayer != nullptr && values >= 1) {
+            speedLayer->fSpeed = Number(tokens, 1);
+        } else if (Wave* amplitudeLayer = LayerOf(key, "amplitude", m_Wave); amplitudeLayer != nullptr && values >= 1) {
+            amplitudeLayer->fAmplitude = Number(tokens, 1);
+        } else if (Wave* lengthLayer = LayerOf(key, "wavelength", m_Wave); lengthLayer != nullptr && values >= 1) {
+            lengthLayer->fWaveLength = Number(tokens, 1);
+        } else if (Wave* directionLayer = LayerOf(key, "direction", m_Wave); directionLayer != nullptr && values >= 2) {
+            directionLayer->vDirection = {Number(tokens, 1), Number(tokens, 2)};
         }
     }
     MarkLoaded(*data);

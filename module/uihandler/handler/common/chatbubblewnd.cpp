@@ -100,9 +100,9 @@ std::vector<std::string> WrapSpeech(const std::string& text, std::int32_t& wides
     return lines;
 }
 
-void ChatBubbleWnd::Bubble::Closer::operator()(Framework::UI::IWindow* window) const
+void ChatBubbleWnd::Bubble::Closer::operator()(Framework::UI::IWindow* bubbleWindow) const
 {
-    Framework::UI::Window::Factory::Destroy(window);
+    Framework::UI::Window::Factory::Destroy(bubbleWindow);
 }
 
 ChatBubbleWnd::ChatBubbleWnd() = default;

@@ -67,7 +67,7 @@ private:
     // reads come first, in all three records, so that a tick touches few cache lines.)
     struct Bubble {
         struct Closer {
-            void operator()(Framework::UI::IWindow* window) const;
+            void operator()(Framework::UI::IWindow* bubbleWindow) const;
         };
         bool visible = false;
         Framework::UI::Rect rect;

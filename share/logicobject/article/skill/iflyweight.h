@@ -20,8 +20,9 @@ class ISkill::IFlyweight {
 public:
     class IContainer;
 
-    // The type flags.
-    enum TypeFlag : std::uint32_t { NONE = 0, PASSIVE = 1, MASTERY = 2, ACTION = 16, CAST = 32 };
+    // The type flags; the prefix keeps them apart from the state codes of ISkill (its CAST and
+    // ACTION are other values).
+    enum TypeFlag : std::uint32_t { TYPE_NONE = 0, TYPE_PASSIVE = 1, TYPE_MASTERY = 2, TYPE_ACTION = 16, TYPE_CAST = 32 };
 
     static constexpr std::uint32_t kLevels = 16;
     static constexpr std::uint32_t kStyles = 20;

@@ -273,7 +273,7 @@ void Manager::GetPassiveOptions(OptionTotals& totals)
     const std::uint32_t characterLevel = levels != nullptr ? levels->GetValue()->GetLevel() : 0;
     IStyle::IManager* styles = owner->GetArticleOf<IStyle::IManager>();
     const IStyle* style = styles != nullptr ? styles->GetValue() : nullptr;
-    constexpr std::uint32_t kActive = ISkill::IFlyweight::ACTION | ISkill::IFlyweight::CAST;
+    constexpr std::uint32_t kActive = ISkill::IFlyweight::TYPE_ACTION | ISkill::IFlyweight::TYPE_CAST;
     for (ISkill* skill = m_Tree.First(); skill != nullptr; skill = m_Tree.Next()) {
         const ISkill::IFlyweight* row = skill->GetFlyweight();
         const auto* level = row != nullptr ? row->GetLevel(skill->GetLevel()) : nullptr;

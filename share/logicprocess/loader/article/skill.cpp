@@ -158,12 +158,12 @@ void ReadPhase(const ITable& table, std::uint32_t firstRow, SkillRow::Timing& ph
 
 Skill::Skill()
 {
-    m_TypeFlags.Add("NONE", SkillRow::NONE);
-    m_TypeFlags.Add("PASSIVE", SkillRow::PASSIVE);
-    m_TypeFlags.Add("MASTERY", SkillRow::MASTERY);
-    m_TypeFlags.Add("ACTION", SkillRow::ACTION);
-    m_TypeFlags.Add("CAST", SkillRow::CAST);
-    m_TypeFlags.Add("ACTION-CAST", SkillRow::ACTION | SkillRow::CAST);
+    m_TypeFlags.Add("NONE", SkillRow::TYPE_NONE);
+    m_TypeFlags.Add("PASSIVE", SkillRow::TYPE_PASSIVE);
+    m_TypeFlags.Add("MASTERY", SkillRow::TYPE_MASTERY);
+    m_TypeFlags.Add("ACTION", SkillRow::TYPE_ACTION);
+    m_TypeFlags.Add("CAST", SkillRow::TYPE_CAST);
+    m_TypeFlags.Add("ACTION-CAST", SkillRow::TYPE_ACTION | SkillRow::TYPE_CAST);
     m_Classes.AddAll(kClassWords);
     m_ActionTypes.AddAll(kActionTypeWords);
     m_Styles.AddAll(kStyleWords);

@@ -156,13 +156,13 @@ TEST_F(EventEffectTest, MissingTablesLeaveNoEventsAndTheWordIsRegisteredForTheMo
     events->LoadTables();
     EXPECT_EQ(events->GetEventCount(), 0u);
     auto* commands = kernel.GetCommandFilter();
-    std::vector<std::string> words;
-    commands->Complete("refresh_model", words);
-    EXPECT_THAT(words, ElementsAre("refresh_modeleffect"));
+    std::vector<std::string> completed;
+    commands->Complete("refresh_model", completed);
+    EXPECT_THAT(completed, ElementsAre("refresh_modeleffect"));
     events.reset();
-    words.clear();
-    commands->Complete("refresh_model", words);
-    EXPECT_TRUE(words.empty());
+    completed.clear();
+    commands->Complete("refresh_model", completed);
+    EXPECT_TRUE(completed.empty());
 }
 
 } // namespace

@@ -91,7 +91,7 @@ protected:
             classes.Insert(row);
         }
         windows = std::make_unique<SceneWindows>();
-        Platform::SetDebugTrapHook([this](const char* text) { windows->traps.emplace_back(text); });
+        Platform::SetDebugTrapHook([this](const char* trap) { windows->traps.emplace_back(trap); });
         sender = &CapturingSender::InstallIn(selector);
         std::vector<std::string> buttons;
         buttons.push_back("<window> name w rect 0 0 800 600 </window>");

@@ -85,7 +85,7 @@ protected:
     static SkillRow::Stock Row(std::uint16_t index, std::uint8_t tab, std::uint8_t column, std::uint8_t tier,
                                std::uint32_t levels = 4)
     {
-        SkillRow::Stock stock = SkillServices::MakeRow(index, SkillRow::PASSIVE, levels, 0, 0, 0, 0, {});
+        SkillRow::Stock stock = SkillServices::MakeRow(index, SkillRow::TYPE_PASSIVE, levels, 0, 0, 0, 0, {});
         stock.byIconTab = tab;
         stock.byIconX = column;
         stock.byIconY = tier;
@@ -196,7 +196,7 @@ TEST_F(CharWindowsTest, TheTreeShowsTheSkillsOfTheTabAndClassWithTheirLevels)
     EXPECT_TRUE(learnt.canLevelUp);
     EXPECT_EQ(learnt.column, 1);
     EXPECT_EQ(learnt.row, 2);
-    EXPECT_EQ(learnt.skillKind, static_cast<std::int32_t>(SkillRow::PASSIVE));
+    EXPECT_EQ(learnt.skillKind, static_cast<std::int32_t>(SkillRow::TYPE_PASSIVE));
     // The requirement is the shown level's, level 3.
     ASSERT_EQ(learnt.prerequisiteCount, 1u);
     EXPECT_EQ(learnt.prerequisites[0].skillId, 1);
@@ -342,12 +342,12 @@ TEST_F(CharWindowsTest, ClosingAPageWhileAnotherIsFlaggedOpenDoesNothing)
 {
     shelf.PutScript("UI/Game2/CharWindow/ui_emotionwnd.txt", {"<window> name emo rect 0 0 100 100 </window>"});
     shelf.PutScript("UI/Game2/CharWindow/ui_statewnd.txt", {"<window> name state rect 0 0 100 100 </window>"});
-    SkillTreeWnd* tree = OpenTree();
+    SkillTreeWnd* skills = OpenTree();
     Factory().Create(EmotiWnd::kId);
     Factory().Create(StateWnd::kId);
     auto* emotion = dynamic_cast<EmotiWnd*>(Registry().Find(EmotiWnd::kId));
     auto* state = dynamic_cast<StateWnd*>(Registry().Find(StateWnd::kId));
-    ASSERT_NE(tree, nullptr);
+    ASSERT_NE(skills, nullptr);
     ASSERT_NE(emotion, nullptr);
     ASSERT_NE(state, nullptr);
     struct Case {
@@ -357,8 +357,8 @@ TEST_F(CharWindowsTest, ClosingAPageWhileAnotherIsFlaggedOpenDoesNothing)
         const char* hidden;
     };
     const Case cases[] = {
-        {true, false, false, tree, true, "hide skill"},      {true, true, false, tree, false, nullptr},
-        {true, false, true, tree, false, nullptr},           {false, false, false, tree, false, nullptr},
+        {true, false, false, skills, true, "hide skill"},    {true, true, false, skills, false, nullptr},
+        {true, false, true, skills, false, nullptr},         {false, false, false, skills, false, nullptr},
         {false, false, true, emotion, true, "hide emotion"}, {true, false, true, emotion, false, nullptr},
         {false, true, true, emotion, false, nullptr},        {false, false, false, emotion, false, nullptr},
         {false, true, false, state, true, "hide state"},     {false, true, true, state, false, nullptr},

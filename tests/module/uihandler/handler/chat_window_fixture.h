@@ -115,13 +115,13 @@ protected:
     template <typename Control>
     Control* Find(const std::string& name)
     {
-        auto* chat = Registry().Find(ChatWnd::kId);
-        return chat != nullptr ? Framework::UIHandler::Handler::FindControl<Control>(*chat, name) : nullptr;
+        auto* window = Registry().Find(ChatWnd::kId);
+        return window != nullptr ? Framework::UIHandler::Handler::FindControl<Control>(*window, name) : nullptr;
     }
     Framework::UI::IControl::IComposite* Composite(const std::string& name)
     {
-        auto* chat = Registry().Find(ChatWnd::kId);
-        return chat != nullptr ? Framework::UIHandler::Handler::FindComposite(*chat, name) : nullptr;
+        auto* window = Registry().Find(ChatWnd::kId);
+        return window != nullptr ? Framework::UIHandler::Handler::FindComposite(*window, name) : nullptr;
     }
     bool Visible(const std::string& name)
     {
@@ -134,12 +134,12 @@ protected:
         return button != nullptr && button->IsChecked();
     }
     // Types the text into the input line and presses Enter.
-    void Type(ChatWnd& chat, const std::string& text)
+    void Type(ChatWnd& window, const std::string& text)
     {
         Find<Framework::UI::Control::Edit>("edit_text")->SetText(text);
-        chat.OnEvent(Framework::UI::IControl::kEdit, "edit_text", 4, 0);
+        window.OnEvent(Framework::UI::IControl::kEdit, "edit_text", 4, 0);
     }
-    void Click(ChatWnd& chat, const std::string& button) { chat.OnEvent(Framework::UI::IControl::kButton, button, 1, 0); }
+    void Click(ChatWnd& window, const std::string& button) { window.OnEvent(Framework::UI::IControl::kButton, button, 1, 0); }
 
     FakeChatUI chat;
     FakeGuildChat guild{chat.calls};

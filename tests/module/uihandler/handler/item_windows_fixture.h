@@ -57,7 +57,7 @@ public:
         return true;
     }
     void CQDrop_Money(std::uint32_t amount) override { m_Log.push_back("drop " + std::to_string(amount)); }
-    void SetBagPage(std::uint8_t page) override { m_Log.push_back("page " + std::to_string(page)); }
+    void SetBagPage(std::uint8_t shown) override { m_Log.push_back("page " + std::to_string(shown)); }
     bool IsSocketInsertion(const IInven::BagPlace&) override { return socketing; }
     IInven::BagEntry FirstBagItem() override
     {
@@ -129,10 +129,10 @@ protected:
     // The codes of the boxes opened so far, with their layouts and owners.
     Strings Boxes() const
     {
-        Strings boxes;
+        Strings opened;
         for (const auto* show : kernel.PostedOf<GM::MsgBox::ShowUI>())
-            boxes.push_back(Util::Format("%04X %s %d", show->m_wCode, show->m_strLayout.c_str(), show->m_nOwner));
-        return boxes;
+            opened.push_back(Util::Format("%04X %s %d", show->m_wCode, show->m_strLayout.c_str(), show->m_nOwner));
+        return opened;
     }
     template <typename Control>
     Control* Find(const Framework::UI::IUIHandler& window, const std::string& name)

@@ -98,10 +98,10 @@ protected:
                                                       "<panel> id pan_showpcpop rect 150 0 50 40 </panel>",
                                                       "<button> id btn_showpcpop rect 150 0 20 20 </button>",
                                                       "<button> id btn_closepcpop rect 170 0 20 20 </button>"});
-        std::vector<std::string> popUp = {"<window> name pcpop rect 0 0 100 200 </window>"};
+        std::vector<std::string> popUpLayout = {"<window> name pcpop rect 0 0 100 200 </window>"};
         for (const char* button : {"btn_trade", "btn_party", "btn_whisper", "btn_friend", "btn_follow", "btn_inviteguild"})
-            popUp.push_back(Util::Format("<button> id %s rect 0 0 100 20 </button>", button));
-        shelf.PutScript("UI/Game2/ui_pcpopwnd.txt", popUp);
+            popUpLayout.push_back(Util::Format("<button> id %s rect 0 0 100 20 </button>", button));
+        shelf.PutScript("UI/Game2/ui_pcpopwnd.txt", popUpLayout);
         // Bands of level differences: [-100, 0) grey, [0, 3) white-ish, [3, 10) orange, [10, 100) red.
         const std::pair<std::int32_t, std::int32_t> bands[] = {{-100, 0}, {0, 3}, {3, 10}, {10, 100}};
         const std::uint32_t colours[] = {0xFF808080, 0xFFEEEEEE, 0xFFFF8000, 0xFFFF0000};

@@ -158,7 +158,7 @@ protected:
     // A learned skill of a row with the index, icon and level values, at level 1.
     ISkill* Learn(std::uint16_t index, std::uint16_t icon, std::uint16_t hp = 0, std::uint16_t mp = 0, std::uint32_t cool = 0)
     {
-        ISkill::IFlyweight::Stock stock = SkillServices::MakeRow(index, ISkill::IFlyweight::ACTION, 3, 0, 0, 0, cool, {});
+        ISkill::IFlyweight::Stock stock = SkillServices::MakeRow(index, ISkill::IFlyweight::TYPE_ACTION, 3, 0, 0, 0, cool, {});
         stock.wIconIndex = icon;
         stock.strName = ("Skill" + std::to_string(index)).c_str();
         stock.strDescription = "Cuts";

@@ -14,8 +14,8 @@ public:
     const Stock* Get() const override { return &m_Stock; }
     // Copies the record.
     void Init(const Stock& stock) { m_Stock = stock; }
-    bool IsPassive() const override { return (m_Stock.dwType & PASSIVE) != 0; }
-    bool IsMastery() const override { return (m_Stock.dwType & MASTERY) != 0; }
+    bool IsPassive() const override { return (m_Stock.dwType & TYPE_PASSIVE) != 0; }
+    bool IsMastery() const override { return (m_Stock.dwType & TYPE_MASTERY) != 0; }
     bool AllowsStyle(const IStyle* style) const override;
     bool AllowsClass(const Framework::ICreature* creature) const override;
     const Element::Level* GetLevel(std::uint32_t level) const override;

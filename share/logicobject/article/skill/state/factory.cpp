@@ -82,11 +82,11 @@ bool Idle::Start(ISkill& skill, std::uint32_t time)
     memento.SetCombo(level != nullptr ? level->byStartCombo : 0);
     memento.SetUseStart(time);
     const std::uint32_t type = skill.GetFlyweight()->Get()->dwType;
-    if ((type & ISkill::IFlyweight::CAST) != 0) {
+    if ((type & ISkill::IFlyweight::TYPE_CAST) != 0) {
         skill.SetState(StateOf(ISkill::CAST), time);
         return true;
     }
-    if ((type & ISkill::IFlyweight::ACTION) != 0) {
+    if ((type & ISkill::IFlyweight::TYPE_ACTION) != 0) {
         skill.SetState(StateOf(ISkill::ACTION), time);
         return true;
     }

@@ -200,7 +200,7 @@ std::uint32_t Provider::CheckUse(Framework::ICreature* creature, const ISkill* s
     const Level* level = row.GetLevel(skill->GetLevel());
     if (level == nullptr || level->byPCLevel > CharacterLevel(*creature))
         return USE_LEVEL;
-    if ((row.Get()->dwType & (Row::ACTION | Row::CAST)) == 0)
+    if ((row.Get()->dwType & (Row::TYPE_ACTION | Row::TYPE_CAST)) == 0)
         return USE_KIND;
     if (level->wMP > mp)
         return USE_MP;

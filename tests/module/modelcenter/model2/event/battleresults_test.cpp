@@ -335,15 +335,15 @@ TEST_F(BattleResultTest, EachResultTellsTheTargetsAIActorItsEvent)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.opcode);
         ++target;
-        Sequence::IActor* ai = KnownAIActor(target, c.event);
+        Sequence::IActor* told = KnownAIActor(target, c.event);
         Network::PacketBuffer* packet = Result(c.opcode, c.length, kNow, target);
         if (c.recordAt != 0)
             Put(*packet, c.recordAt, Record(c.type, kNow));
         EXPECT_TRUE(Dispatch(packet));
         if (c.event == Sequence::DEAD) {
-            EXPECT_EQ(ai->GetAction()->Activity, Sequence::ACTIVITY_DEAD);
+            EXPECT_EQ(told->GetAction()->Activity, Sequence::ACTIVITY_DEAD);
         } else {
-            EXPECT_EQ(*ai->GetMood(), Sequence::RAGE);
+            EXPECT_EQ(*told->GetMood(), Sequence::RAGE);
         }
     }
     // A hit without action and a blocked attacker tell the AI nothing.

@@ -20,7 +20,10 @@ using Journal = std::vector<std::string>;
 // and deletion by name.
 class ScriptedCommand final : public ICommand {
 public:
-    ScriptedCommand(Journal& journal, std::string name, bool ready) : m_Journal(journal), m_Name(std::move(name)), ready(ready) {}
+    ScriptedCommand(Journal& journal, std::string name, bool startsReady)
+        : m_Journal(journal), m_Name(std::move(name)), ready(startsReady)
+    {
+    }
     ~ScriptedCommand() override { m_Journal.push_back("~" + m_Name); }
     void Start() override { m_Journal.push_back("start " + m_Name); }
     bool IsReady() override { return ready; }
