@@ -73,13 +73,18 @@ protected:
         }
     }
 
-    // Follows the monster's body from poll to poll while it walks one way (it strolls, goes back to
-    // where it rose and goes for the player): a body drawn walking off the other way, to jump
+    // Follows the monster's body from frame to frame while it walks one way (it strolls, goes back
+    // to where it rose and goes for the player): a body drawn walking off the other way, to jump
     // where the server has it when it stands, is not where a person who clicks it sees it. A walk
     // counts by the way most of its steps went: a new walk may set the body down where the server
-    // has it, a step behind where it was drawn.
+    // has it, a step behind where it was drawn. The body is looked at once a frame, as drawn: the
+    // polls between two frames see it placed and placed again while the program works through the
+    // world's news (the more of it, the slower the frames), which no frame shows.
     void WatchTheMonsterWalk()
     {
+        if (Screen().Frames() == m_nWalkFrame)
+            return;
+        m_nWalkFrame = Screen().Frames();
         using Framework::ModelCenter::Model2::IActor;
         IActor* monster = IActor::IRepository::ms_pInstance != nullptr ? IActor::IRepository::ms_pInstance->Find(game.monsterId) : nullptr;
         const auto* dolls = Framework::DollStage::IDoll::IReference::ms_pInstance;
@@ -128,6 +133,7 @@ protected:
     } m_Walk;
     int m_nWalksAhead = 0;
     int m_nWalksBack = 0;
+    std::uint64_t m_nWalkFrame = 0;  // the frame last looked at
     // Whether the monster struck the player, and the HP and MP the server held after that blow.
     bool m_bStruck = false;
     struct {
