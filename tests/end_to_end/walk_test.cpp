@@ -323,7 +323,8 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
          });
     Then("the bag closed by its box", [this] { return !Screen().Shows(kBagTitle) && Screen().Where(kBag) != nullptr; },
          [this] { ClickOn(Screen().Where(kBag)); });
-    Then("the bag by the bar's button", [this] { return Screen().Shows(kBagTitle); }, [this] { ClickOn(Screen().Where(kBag)); });
+    Then("the bag by the bar's button", [this] { return Screen().Shows(kBagTitle) && Screen().Where(kBag) != nullptr; },
+         [this] { ClickOn(Screen().Where(kBag)); });
     Then("the bag closed by the bar's button", [this] { return !Screen().Shows(kBagTitle); },
          [this] { m_pPlayer->Key(kInventoryKey); });
     Then("the bag again", [this] { return Screen().Shows(kBagTitle) && Screen().Where(kArrowsCount) != nullptr; },
