@@ -1,5 +1,5 @@
-// A short walk with the second player who stands near the start: its whisper, the menu on it, a
-// party with it, a trade with it, a purchase at its stall, and a guild founded for it to join.
+// Two short walks with the second player who stands near the start: its whisper, the menu on it, a
+// party with it, a trade with it and a purchase at its stall; and a guild founded for it to join.
 
 #include <gmock/gmock.h>
 
@@ -114,20 +114,41 @@ protected:
         });
         Then("the menu on the second player", [this] { return MenuShown() && Screen().Where(kWalkInvite) != nullptr; });
     }
+    // Queues the step that waits for the second player on the stage, its greeting in the chat and
+    // its name over it.
+    void ThenTheSecondPlayer()
+    {
+        Then("the second player and its greeting", [this] {
+            const auto* dolls = Framework::DollStage::IDoll::IReference::ms_pInstance;
+            return dolls != nullptr && dolls->Find(SecondPlayer::kId) != nullptr && Screen().Shows(kWalkGreeting, Match::kLineStart) &&
+                   Screen().Where(SecondPlayer::kName) != nullptr;
+        });
+    }
+    // Queues the steps that close the other windows one by one (by Esc until the system menu
+    // opens, which the way out opens again), then leave.
+    void ThenCloseTheWindowsAndLeave()
+    {
+        Then("the windows closed", [this] {
+            const bool menu = Screen().Shows(kWalkOptions);
+            if (!menu && !m_pPlayer->Busy() && Screen().Frames() >= m_nClicked + kRetryFrames / 5) {
+                m_nClicked = Screen().Frames();
+                m_pPlayer->Key(Platform::VK_ESCAPE);
+            }
+            return menu && Screen().Where(kWalkWhisper) == nullptr;
+        }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
+        Then("the system menu closed", [this] { return !Screen().Shows(kWalkOptions); });
+        LeaveAndCheck();
+    }
     static constexpr std::uint64_t kRetryFrames = 300;
     std::uint64_t m_nClicked = 0;
 
     static const Framework::GameHandler::IParty::IUIHandler* Party() { return Framework::GameHandler::IParty::IUIHandler::ms_pInstance; }
 };
 
-TEST_F(SecondPlayerWalk, WhisperPartyTradeStallAndGuild)
+TEST_F(SecondPlayerWalk, WhisperPartyTradeAndStall)
 {
     ThenEnterTheWorld();
-    Then("the second player and its greeting", [this] {
-        const auto* dolls = Framework::DollStage::IDoll::IReference::ms_pInstance;
-        return dolls != nullptr && dolls->Find(SecondPlayer::kId) != nullptr && Screen().Shows(kWalkGreeting, Match::kLineStart) &&
-               Screen().Where(SecondPlayer::kName) != nullptr;
-    });
+    ThenTheSecondPlayer();
     ThenCapture("second-player-greeting", [] { return true; });
 
     // The menu on it: chosen as the target, then "More"; the menu opens beside the target's window
@@ -194,9 +215,19 @@ TEST_F(SecondPlayerWalk, WhisperPartyTradeStallAndGuild)
     ThenClick(kWalkBuy);
     Then("the ware bought", [this] { return Sent(0x051A000C); });
     ThenCapture("second-player-stall", [] { return true; });
+    ThenCloseTheWindowsAndLeave();
+}
 
-    // The guild: whispered to, it opens the founding window; the founded guild takes it in.
-    ThenClickUnder("the second player chosen again", SecondPlayer::kName, kWalkBelowName,
+// The guild, apart from the walk above (each walk enters the world anew, and together they take
+// long on a busy machine): whispered to, the second player opens the founding window; the founded
+// guild takes it in.
+class SecondPlayerGuildWalk : public SecondPlayerWalk {};
+
+TEST_F(SecondPlayerGuildWalk, FoundedAtItsWhisperTheGuildTakesItIn)
+{
+    ThenEnterTheWorld();
+    ThenTheSecondPlayer();
+    ThenClickUnder("the second player chosen", SecondPlayer::kName, kWalkBelowName,
                    [this] { return Screen().Where(kWalkMore) != nullptr || MenuShown(); });
     ThenOpenTheMenu();
     Then("the menu's whisper", [this] { return NearestTo(kWalkWhisper, kWalkInvite) != nullptr; },
@@ -231,20 +262,10 @@ TEST_F(SecondPlayerWalk, WhisperPartyTradeStallAndGuild)
     });
     Then("its thanks in the chat", [this] { return Screen().Shows(std::string("From Rowan:Glad to join ") + kWalkGuildName + "!"); });
     ThenCapture("second-player-guild", [] { return true; });
-    // The menu once more, closed by its target's button; the other windows closed one by one (by
-    // Esc until the system menu opens, which the way out opens again) before the way out.
+    // The menu once more, closed by its target's button, before the other windows.
     ThenOpenTheMenu();
     ThenClick(kWalkLess);
-    Then("the windows closed", [this] {
-        const bool menu = Screen().Shows(kWalkOptions);
-        if (!menu && !m_pPlayer->Busy() && Screen().Frames() >= m_nClicked + kRetryFrames / 5) {
-            m_nClicked = Screen().Frames();
-            m_pPlayer->Key(Platform::VK_ESCAPE);
-        }
-        return menu && Screen().Where(kWalkWhisper) == nullptr;
-    }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
-    Then("the system menu closed", [this] { return !Screen().Shows(kWalkOptions); });
-    LeaveAndCheck();
+    ThenCloseTheWindowsAndLeave();
 }
 
 } // namespace
