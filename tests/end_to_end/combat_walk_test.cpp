@@ -111,12 +111,17 @@ protected:
             ++(Platform::Vec2Dot(step, facing) > 0.0f ? m_Walk.ahead : m_Walk.back);
         m_Walk.at = at;
     }
-    // Counts the walk followed by the way most of its steps went, when it took a few.
+    // Counts the walk followed by the way most of its steps went: a step the way it faced shows it
+    // walking ahead, while a walk is taken to go back only when most of a few steps went back (a
+    // busy machine draws a short walk in a frame or two, and a body set down once where the server
+    // has it moves no way it faces).
     void EndTheWalk()
     {
         constexpr int kFewSteps = 2;
-        if (m_Walk.ahead + m_Walk.back >= kFewSteps)
-            ++(m_Walk.ahead >= m_Walk.back ? m_nWalksAhead : m_nWalksBack);
+        if (m_Walk.ahead > 0 && m_Walk.ahead >= m_Walk.back)
+            ++m_nWalksAhead;
+        else if (m_Walk.ahead + m_Walk.back >= kFewSteps)
+            ++m_nWalksBack;
         m_Walk = {};
     }
 
@@ -205,6 +210,8 @@ TEST_F(CombatWalk, TheMonsterFightsDiesRisesAndFellsThePlayerWhoRisesAgain)
          },
          [this] { Mark(); });
     ThenCapture("world-combat", [this] { return MarkedFor(std::chrono::milliseconds(1500)); });
+    // The monster strolls about where it rose: the walk has seen it walk the way it faces.
+    Then("the monster seen walking", [this] { return m_nWalksAhead > 0; });
     LeaveAndCheck();
 
     EXPECT_TRUE(Sent(CHARACTERPACKETS::CQ_Respawn));

@@ -374,6 +374,7 @@ protected:
     static constexpr const char* kQuestButton = "Quest";  // the game bar's
     static constexpr const char* kViewButton = "View";    // the game bar's camera button
     static constexpr const char* kMonsterRises = "the monster rises again";
+    static constexpr const char* kQuestFinished = "the quest finished";  // the server's line at the hand-in
     // How many polls a step that acts on its own waits between two acts.
     static constexpr int kPollsAnAct = 60;
 
@@ -471,6 +472,10 @@ protected:
             return false;
         if (Screen().Shows("Quest done."))
             return true;
+        // Handed in: the chat tells of it once a frame shows the answer, which a busy machine draws
+        // many polls later; the walk waits for it rather than talk to the NPC again.
+        if (Logged(kQuestFinished))
+            return false;
         if (!Pace())
             return false;
         if (const auto* close = Shown(QuestWnd::kId, "btn_exit"))

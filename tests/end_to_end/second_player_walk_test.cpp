@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,16 +71,19 @@ protected:
         return nearest;
     }
     // Queues the step that clicks the figure under the label the stage draws over its head, `lines`
-    // lines of the label below it, until done holds, again every kRetryFrames while it does not
-    // (the player may walk to the figure first).
+    // lines of the label below it, until done holds; again, while it does not, once the player
+    // stands after the last click (which may walk the player to the figure first) and the click
+    // has had its frames to take.
     void ThenClickUnder(const std::string& what, const std::string& label, int lines, std::function<bool()> done)
     {
-        Then(what, [this, label, lines, done] {
+        auto clicked = std::make_shared<std::optional<std::uint64_t>>();  // the frame of the step's last click
+        Then(what, [this, label, lines, done, clicked] {
             if (done())
                 return true;
             const ShownText* over = Screen().Where(label);
-            if (over != nullptr && !m_pPlayer->Busy() && Screen().Frames() >= m_nClicked + kRetryFrames) {
-                m_nClicked = Screen().Frames();
+            const bool again = !clicked->has_value() || (PlayerStands() && Screen().Frames() >= **clicked + kActFrames);
+            if (over != nullptr && !m_pPlayer->Busy() && again) {
+                *clicked = Screen().Frames();
                 m_pPlayer->Click(over->MiddleX(), over->rect.bottom + lines * over->height);
             }
             return false;
@@ -130,8 +134,8 @@ protected:
     {
         Then("the windows closed", [this] {
             const bool menu = Screen().Shows(kWalkOptions);
-            if (!menu && !m_pPlayer->Busy() && Screen().Frames() >= m_nClicked + kRetryFrames / 5) {
-                m_nClicked = Screen().Frames();
+            if (!menu && !m_pPlayer->Busy() && Screen().Frames() >= m_nPressed + kActFrames) {
+                m_nPressed = Screen().Frames();
                 m_pPlayer->Key(Platform::VK_ESCAPE);
             }
             return menu && Screen().Where(kWalkWhisper) == nullptr;
@@ -139,8 +143,9 @@ protected:
         Then("the system menu closed", [this] { return !Screen().Shows(kWalkOptions); });
         LeaveAndCheck();
     }
-    static constexpr std::uint64_t kRetryFrames = 300;
-    std::uint64_t m_nClicked = 0;
+    // How many frames a click or a key is given to take before the next.
+    static constexpr std::uint64_t kActFrames = 10;
+    std::uint64_t m_nPressed = 0;  // the frame of the last Escape that closes the windows
 
     static const Framework::GameHandler::IParty::IUIHandler* Party() { return Framework::GameHandler::IParty::IUIHandler::ms_pInstance; }
 };

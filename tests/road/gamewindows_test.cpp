@@ -272,7 +272,11 @@ TEST_F(GameWindowsTest, TheInventoryKeyShowsTheBagAndTheSystemMenuAsksBeforeLeav
     ExpectNoReport();
 }
 
-TEST_F(GameWindowsTest, EveryOtherGameWindowBuildsFromItsLayoutWithoutAReport)
+// The game windows' tests run in a few suites side by side, each test entering the game anew:
+// together they take long on a busy machine. The other windows and the party sheet:
+class OtherWindowsTest : public GameWindowsTest {};
+
+TEST_F(OtherWindowsTest, EveryOtherGameWindowBuildsFromItsLayoutWithoutAReport)
 {
     EnterTheGame();
     // The NPC dialog, the party windows, quests, the item windows, tool-tip, player pop-up,
@@ -298,7 +302,7 @@ TEST_F(GameWindowsTest, EveryOtherGameWindowBuildsFromItsLayoutWithoutAReport)
 
 // The party sheet's "form" asks for the new party's name in its box; the name typed there goes to
 // the game server with the create request.
-TEST_F(GameWindowsTest, ThePartySheetFormsAPartyUnderTheNameTypedIntoItsBox)
+TEST_F(OtherWindowsTest, ThePartySheetFormsAPartyUnderTheNameTypedIntoItsBox)
 {
     EnterTheGame();
     Driver::PressKey('P');
@@ -346,14 +350,13 @@ Box PictureOf(const Framework::DollStage::Doll::CPanel& panel, float width, floa
     return box;
 }
 
-// The bag's and the tool-tip's tests, apart from the other game windows' tests (each enters the
-// game anew, and together they take long on a busy machine).
-class BagWindowsTest : public GameWindowsTest {};
+// The items' pictures and descriptions and the tool-tip's frame:
+class ItemWindowsTest : public GameWindowsTest {};
 
 // Every item of the item table, laid into the bag's grid: its cell draws its picture inside its
 // cells and at least half as wide or high as they are, and its tool-tip is its type's template
 // filled with its lines: its name, without a text the table lacks.
-TEST_F(BagWindowsTest, EveryItemOfTheSetShowsItsPictureAndItsDescriptionInTheBag)
+TEST_F(ItemWindowsTest, EveryItemOfTheSetShowsItsPictureAndItsDescriptionInTheBag)
 {
     EnterTheGame();
     Driver::PressKey('I');
@@ -412,6 +415,9 @@ TEST_F(BagWindowsTest, EveryItemOfTheSetShowsItsPictureAndItsDescriptionInTheBag
         pool->Release(1, item);
     ExpectNoReport();
 }
+
+// The bag's places and cells:
+class BagWindowsTest : public GameWindowsTest {};
 
 // The bag: each worn place stands in its own frame under its name, and a sword drawn in a hand
 // stays inside the hand's frame; each cell of the page has its frame; all of them lie whole inside
@@ -542,7 +548,7 @@ TEST_F(BagWindowsTest, TheBagShowsItsPlacesAndCellsWholeAndKeepsAClickOnIt)
 // The tool-tip's nine frame parts tile its box without a gap or an overlap, each showing its own
 // piece of the frame, and the text box's lines lie inside the frame, for a short text and for an
 // item's description of many lines.
-TEST_F(BagWindowsTest, TheToolTipDrawsOneFrameAroundItsText)
+TEST_F(ItemWindowsTest, TheToolTipDrawsOneFrameAroundItsText)
 {
     EnterTheGame();
     auto* factory = Framework::UIHandler::IFactory::ms_pInstance;
@@ -706,7 +712,7 @@ TEST_F(BarToolTipTest, TheBarsToolTipsShowWholeInFrontOfEveryWindow)
     ExpectNoReport();
 }
 
-// The maps' and the options' tests, apart from the other game windows' tests as the bag's are.
+// The maps and the options:
 class MapAndOptionsTest : public GameWindowsTest {};
 
 // The minimap's picture fills its round frame around the player standing in its middle, with the
