@@ -94,7 +94,6 @@ constexpr const char* kWindowMana = "MP";
 constexpr const char* kOptionsLines[] = {"Display", "Brightness", "Shadows"};
 constexpr const char* kOptionsCancel = "Cancel";
 constexpr const char* kQuit = "Quit";
-constexpr const char* kExitQuestion = "Leaving when the bar is full.";
 // The class the walk makes, and its button on the creation window.
 constexpr int kClass = 2;
 constexpr const char* kClassName = "Mystic";
@@ -168,17 +167,11 @@ protected:
         EXPECT_GE(amount.maximum, amount.current) << amount.text;
     }
 
-    // Queues the steps from the system menu's "Quit" on, once the menu shows: the exit asks with
-    // its box, whose yes leaves the game and ends the program; and runs the play.
+    // Queues the steps from the system menu's "Quit" on, once the menu shows, and runs the play:
+    // nothing is left to do once the exit's yes ends the program.
     void ThenQuitAndPlay()
     {
-        ThenClick(kQuit, Match::kLine, [this] { return Screen().Shows(kSystemMenu); });
-        Then("the exit box", [this] { return Screen().Shows(kExitQuestion) && Screen().Where(kLeaveNow) != nullptr; },
-             [this] {
-                 KeepConsoleLines();
-                 ClickOn(Screen().Where(kLeaveNow));
-             });
-        // Nothing is left to do: the program ends by itself at the yes.
+        ThenQuit();
         PlayToTheEnd(serverLines);
     }
     // In the game the NPC asks for its quest icon once it has stood for a while, and the skill the

@@ -236,15 +236,20 @@ void WorldWalk::ThenEnterTheWorld()
     });
 }
 
-void WorldWalk::LeaveAndCheck()
+void WorldWalk::ThenQuit()
 {
-    Then("the game", [] { return true; }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
     ThenClick(kQuit, Match::kLine, [this] { return Screen().Shows(kSystemMenu); });
     Then("the exit box", [this] { return Screen().Shows(kExitQuestion) && Screen().Where(kLeaveNow) != nullptr; },
          [this] {
              KeepConsoleLines();
              ClickOn(Screen().Where(kLeaveNow));
          });
+}
+
+void WorldWalk::LeaveAndCheck()
+{
+    Then("the game", [] { return true; }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
+    ThenQuit();
     PlayToTheEnd(serverLines);
 
     ExpectNoReports(CapturedLines({serverLines}));
