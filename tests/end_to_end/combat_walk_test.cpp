@@ -73,13 +73,18 @@ protected:
         }
     }
 
-    // Follows the monster's body from poll to poll while it walks one way (it strolls, goes back to
-    // where it rose and goes for the player): a body drawn walking off the other way, to jump
+    // Follows the monster's body from frame to frame while it walks one way (it strolls, goes back
+    // to where it rose and goes for the player): a body drawn walking off the other way, to jump
     // where the server has it when it stands, is not where a person who clicks it sees it. A walk
     // counts by the way most of its steps went: a new walk may set the body down where the server
-    // has it, a step behind where it was drawn.
+    // has it, a step behind where it was drawn. The body is looked at once a frame, as drawn: the
+    // polls between two frames see it placed and placed again while the program works through the
+    // world's news (the more of it, the slower the frames), which no frame shows.
     void WatchTheMonsterWalk()
     {
+        if (Screen().Frames() == m_nWalkFrame)
+            return;
+        m_nWalkFrame = Screen().Frames();
         using Framework::ModelCenter::Model2::IActor;
         IActor* monster = IActor::IRepository::ms_pInstance != nullptr ? IActor::IRepository::ms_pInstance->Find(game.monsterId) : nullptr;
         const auto* dolls = Framework::DollStage::IDoll::IReference::ms_pInstance;
@@ -106,12 +111,17 @@ protected:
             ++(Platform::Vec2Dot(step, facing) > 0.0f ? m_Walk.ahead : m_Walk.back);
         m_Walk.at = at;
     }
-    // Counts the walk followed by the way most of its steps went, when it took a few.
+    // Counts the walk followed by the way most of its steps went: a step the way it faced shows it
+    // walking ahead, while a walk is taken to go back only when most of a few steps went back (a
+    // busy machine draws a short walk in a frame or two, and a body set down once where the server
+    // has it moves no way it faces).
     void EndTheWalk()
     {
         constexpr int kFewSteps = 2;
-        if (m_Walk.ahead + m_Walk.back >= kFewSteps)
-            ++(m_Walk.ahead >= m_Walk.back ? m_nWalksAhead : m_nWalksBack);
+        if (m_Walk.ahead > 0 && m_Walk.ahead >= m_Walk.back)
+            ++m_nWalksAhead;
+        else if (m_Walk.ahead + m_Walk.back >= kFewSteps)
+            ++m_nWalksBack;
         m_Walk = {};
     }
 
@@ -128,6 +138,7 @@ protected:
     } m_Walk;
     int m_nWalksAhead = 0;
     int m_nWalksBack = 0;
+    std::uint64_t m_nWalkFrame = 0;  // the frame last looked at
     // Whether the monster struck the player, and the HP and MP the server held after that blow.
     bool m_bStruck = false;
     struct {
@@ -199,6 +210,8 @@ TEST_F(CombatWalk, TheMonsterFightsDiesRisesAndFellsThePlayerWhoRisesAgain)
          },
          [this] { Mark(); });
     ThenCapture("world-combat", [this] { return MarkedFor(std::chrono::milliseconds(1500)); });
+    // The monster strolls about where it rose: the walk has seen it walk the way it faces.
+    Then("the monster seen walking", [this] { return m_nWalksAhead > 0; });
     LeaveAndCheck();
 
     EXPECT_TRUE(Sent(CHARACTERPACKETS::CQ_Respawn));

@@ -220,7 +220,7 @@ TEST_F(ItemsWalk, TheBagEquipsSplitsDropsAndPicksUp)
 
     // The ten dropped on the ground lie there under their name; a hundred coins dropped beside them.
     Then("the ten held again", [] { return Held() != nullptr; }, [this] { m_pPlayer->Click(kGround[0], kGround[1]); });
-    Then("the arrows on the ground", [] { return Held() == nullptr && InView(kArrowsOnGround); },
+    Then("the arrows on the ground", [this] { return Held() == nullptr && InView(kArrowsOnGround) && Screen().Where(kDropButton) != nullptr; },
          [this] { ClickOn(Screen().Where(kDropButton)); });
     Then("the coins' question", [this] { return Screen().Shows(kMoneyQuestion); },
          [this] {

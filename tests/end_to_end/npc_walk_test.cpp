@@ -295,7 +295,8 @@ TEST_F(NpcServicesWalk, TheNpcSellsKeepsItemsAndCoinsRepairsAndImproves)
                     Screen().Shows(feeLine, Match::kLineStart);
          },
          [this] { ClickCell(InvenWnd::kId, kBag, 0, 0); });
-    Then("the sword back in the bag", [] { return Held() == nullptr && CellItem(InvenWnd::kId, kBag, 0, 0) != nullptr; },
+    Then("the sword back in the bag",
+         [this] { return Held() == nullptr && CellItem(InvenWnd::kId, kBag, 0, 0) != nullptr && Screen().Where("Drop") != nullptr; },
          [this] { ClickOn(Screen().Where("Drop")); });
     ThenAnswerMoneyBox("How much DIL to store?", stored);
     Then("the coins stored", [this, afterShop] { return ShowsCoins(afterShop - fee - stored) && ValueBeside(kStoredLabel) == stored; },
@@ -313,7 +314,10 @@ TEST_F(NpcServicesWalk, TheNpcSellsKeepsItemsAndCoinsRepairsAndImproves)
     Then("the repair's bag", [] { return CellItem(RepairWnd::kId, kBag, 0, 0) != nullptr; },
          [this] { ClickOn(CellItem(RepairWnd::kId, kBag, 0, 0)); });
     Then("the sword listed for repair with its cost",
-         [this] { return CellItem(RepairWnd::kId, "slotRepair", 0, 0) != nullptr && ValueBeside(kRepairCost) == 0; },
+         [this] {
+             return CellItem(RepairWnd::kId, "slotRepair", 0, 0) != nullptr && ValueBeside(kRepairCost) == 0 &&
+                    Screen().Where(kRepairChosen) != nullptr;
+         },
          [this] { ClickOn(Screen().Where(kRepairChosen)); });
     Then("the sword repaired for its cost", [this, afterShop] {
         return Screen().Shows("Repaired.") && CellItem(RepairWnd::kId, "slotRepair", 0, 0) == nullptr && ValueBeside(kRepairCost) == 0 &&
@@ -370,6 +374,7 @@ protected:
     static constexpr const char* kQuestButton = "Quest";  // the game bar's
     static constexpr const char* kViewButton = "View";    // the game bar's camera button
     static constexpr const char* kMonsterRises = "the monster rises again";
+    static constexpr const char* kQuestFinished = "the quest finished";  // the server's line at the hand-in
     // How many polls a step that acts on its own waits between two acts.
     static constexpr int kPollsAnAct = 60;
 
@@ -448,11 +453,14 @@ protected:
         if (open && step != nullptr && !step->Cut() && Screen().Shows(kGroupTitle) && InTheJournal(kJournalStart) &&
             InTheJournal(kJournalCount))
             return true;
+        // The bar and its button are gone while the game scene loads again after a fall: the
+        // step clicks only what shows.
+        const ShownText* button = Screen().Where(kQuestButton);
         if (!Pace())
             return false;
-        if (!open)
-            ClickOn(Screen().Where(kQuestButton));
-        else if (step != nullptr)
+        if (!open && button != nullptr)
+            ClickOn(button);
+        else if (open && step != nullptr)
             ClickOn(step);
         return false;
     }
@@ -464,6 +472,10 @@ protected:
             return false;
         if (Screen().Shows("Quest done."))
             return true;
+        // Handed in: the chat tells of it once a frame shows the answer, which a busy machine draws
+        // many polls later; the walk waits for it rather than talk to the NPC again.
+        if (Logged(kQuestFinished))
+            return false;
         if (!Pace())
             return false;
         if (const auto* close = Shown(QuestWnd::kId, "btn_exit"))
@@ -480,8 +492,10 @@ protected:
             // bar's camera button looks along the row the NPC stands on, and the player walks
             // toward it, down and to the right of the figure.
             if (!m_bViewSet) {
-                ClickOn(Screen().Where(kViewButton));
-                m_bViewSet = true;
+                if (const ShownText* view = Screen().Where(kViewButton)) {
+                    ClickOn(view);
+                    m_bViewSet = true;
+                }
             } else {
                 m_pPlayer->Click(kScreenWidth / 2 + kScreenWidth / 4, kScreenHeight / 2 + kScreenHeight / 6);
             }

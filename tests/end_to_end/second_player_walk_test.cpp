@@ -1,11 +1,12 @@
-// A short walk with the second player who stands near the start: its whisper, the menu on it, a
-// party with it, a trade with it, a purchase at its stall, and a guild founded for it to join.
+// Two short walks with the second player who stands near the start: its whisper, the menu on it, a
+// party with it, a trade with it and a purchase at its stall; and a guild founded for it to join.
 
 #include <gmock/gmock.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,16 +71,19 @@ protected:
         return nearest;
     }
     // Queues the step that clicks the figure under the label the stage draws over its head, `lines`
-    // lines of the label below it, until done holds, again every kRetryFrames while it does not
-    // (the player may walk to the figure first).
+    // lines of the label below it, until done holds; again, while it does not, once the player
+    // stands after the last click (which may walk the player to the figure first) and the click
+    // has had its frames to take.
     void ThenClickUnder(const std::string& what, const std::string& label, int lines, std::function<bool()> done)
     {
-        Then(what, [this, label, lines, done] {
+        auto clicked = std::make_shared<std::optional<std::uint64_t>>();  // the frame of the step's last click
+        Then(what, [this, label, lines, done, clicked] {
             if (done())
                 return true;
             const ShownText* over = Screen().Where(label);
-            if (over != nullptr && !m_pPlayer->Busy() && Screen().Frames() >= m_nClicked + kRetryFrames) {
-                m_nClicked = Screen().Frames();
+            const bool again = !clicked->has_value() || (PlayerStands() && Screen().Frames() >= **clicked + kActFrames);
+            if (over != nullptr && !m_pPlayer->Busy() && again) {
+                *clicked = Screen().Frames();
                 m_pPlayer->Click(over->MiddleX(), over->rect.bottom + lines * over->height);
             }
             return false;
@@ -114,20 +118,42 @@ protected:
         });
         Then("the menu on the second player", [this] { return MenuShown() && Screen().Where(kWalkInvite) != nullptr; });
     }
-    static constexpr std::uint64_t kRetryFrames = 300;
-    std::uint64_t m_nClicked = 0;
+    // Queues the step that waits for the second player on the stage, its greeting in the chat and
+    // its name over it.
+    void ThenTheSecondPlayer()
+    {
+        Then("the second player and its greeting", [this] {
+            const auto* dolls = Framework::DollStage::IDoll::IReference::ms_pInstance;
+            return dolls != nullptr && dolls->Find(SecondPlayer::kId) != nullptr && Screen().Shows(kWalkGreeting, Match::kLineStart) &&
+                   Screen().Where(SecondPlayer::kName) != nullptr;
+        });
+    }
+    // Queues the steps that close the other windows one by one (by Esc until the system menu
+    // opens, which the way out opens again), then leave.
+    void ThenCloseTheWindowsAndLeave()
+    {
+        Then("the windows closed", [this] {
+            const bool menu = Screen().Shows(kWalkOptions);
+            if (!menu && !m_pPlayer->Busy() && Screen().Frames() >= m_nPressed + kActFrames) {
+                m_nPressed = Screen().Frames();
+                m_pPlayer->Key(Platform::VK_ESCAPE);
+            }
+            return menu && Screen().Where(kWalkWhisper) == nullptr;
+        }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
+        Then("the system menu closed", [this] { return !Screen().Shows(kWalkOptions); });
+        LeaveAndCheck();
+    }
+    // How many frames a click or a key is given to take before the next.
+    static constexpr std::uint64_t kActFrames = 10;
+    std::uint64_t m_nPressed = 0;  // the frame of the last Escape that closes the windows
 
     static const Framework::GameHandler::IParty::IUIHandler* Party() { return Framework::GameHandler::IParty::IUIHandler::ms_pInstance; }
 };
 
-TEST_F(SecondPlayerWalk, WhisperPartyTradeStallAndGuild)
+TEST_F(SecondPlayerWalk, WhisperPartyTradeAndStall)
 {
     ThenEnterTheWorld();
-    Then("the second player and its greeting", [this] {
-        const auto* dolls = Framework::DollStage::IDoll::IReference::ms_pInstance;
-        return dolls != nullptr && dolls->Find(SecondPlayer::kId) != nullptr && Screen().Shows(kWalkGreeting, Match::kLineStart) &&
-               Screen().Where(SecondPlayer::kName) != nullptr;
-    });
+    ThenTheSecondPlayer();
     ThenCapture("second-player-greeting", [] { return true; });
 
     // The menu on it: chosen as the target, then "More"; the menu opens beside the target's window
@@ -194,9 +220,19 @@ TEST_F(SecondPlayerWalk, WhisperPartyTradeStallAndGuild)
     ThenClick(kWalkBuy);
     Then("the ware bought", [this] { return Sent(0x051A000C); });
     ThenCapture("second-player-stall", [] { return true; });
+    ThenCloseTheWindowsAndLeave();
+}
 
-    // The guild: whispered to, it opens the founding window; the founded guild takes it in.
-    ThenClickUnder("the second player chosen again", SecondPlayer::kName, kWalkBelowName,
+// The guild, apart from the walk above (each walk enters the world anew, and together they take
+// long on a busy machine): whispered to, the second player opens the founding window; the founded
+// guild takes it in.
+class SecondPlayerGuildWalk : public SecondPlayerWalk {};
+
+TEST_F(SecondPlayerGuildWalk, FoundedAtItsWhisperTheGuildTakesItIn)
+{
+    ThenEnterTheWorld();
+    ThenTheSecondPlayer();
+    ThenClickUnder("the second player chosen", SecondPlayer::kName, kWalkBelowName,
                    [this] { return Screen().Where(kWalkMore) != nullptr || MenuShown(); });
     ThenOpenTheMenu();
     Then("the menu's whisper", [this] { return NearestTo(kWalkWhisper, kWalkInvite) != nullptr; },
@@ -231,20 +267,10 @@ TEST_F(SecondPlayerWalk, WhisperPartyTradeStallAndGuild)
     });
     Then("its thanks in the chat", [this] { return Screen().Shows(std::string("From Rowan:Glad to join ") + kWalkGuildName + "!"); });
     ThenCapture("second-player-guild", [] { return true; });
-    // The menu once more, closed by its target's button; the other windows closed one by one (by
-    // Esc until the system menu opens, which the way out opens again) before the way out.
+    // The menu once more, closed by its target's button, before the other windows.
     ThenOpenTheMenu();
     ThenClick(kWalkLess);
-    Then("the windows closed", [this] {
-        const bool menu = Screen().Shows(kWalkOptions);
-        if (!menu && !m_pPlayer->Busy() && Screen().Frames() >= m_nClicked + kRetryFrames / 5) {
-            m_nClicked = Screen().Frames();
-            m_pPlayer->Key(Platform::VK_ESCAPE);
-        }
-        return menu && Screen().Where(kWalkWhisper) == nullptr;
-    }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
-    Then("the system menu closed", [this] { return !Screen().Shows(kWalkOptions); });
-    LeaveAndCheck();
+    ThenCloseTheWindowsAndLeave();
 }
 
 } // namespace

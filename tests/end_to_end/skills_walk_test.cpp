@@ -21,6 +21,7 @@
 #include "module/gamehandler/maintoolbar.h"
 #include "module/modelcenter/connect/memento.h"
 #include "module/modelcenter/scene/scenes.h"
+#include "module/system/util/util.h"
 #include "module/ui/control/quickslot.h"
 #include "module/uihandler/handler/charwindow/emotiwnd.h"
 #include "module/uihandler/handler/charwindow/skilltreewnd.h"
@@ -210,16 +211,20 @@ protected:
         if (cooling && !m_bCooling) {
             ++m_nCoolTimes;
             m_nCoolFrame = Screen().Frames();
+            m_dwCoolTime = Clock::GameTime();
         }
         m_bCooling = cooling;
     }
-    // A step's wait until the frames drawn in the slot's running cool time show it. The cool time
-    // lasts a few seconds of the program's time, in which a busy machine may draw fewer frames:
-    // once it is over, the slot's key casts the skill at the monster again.
+    // A step's wait until the frames drawn in the slot's running cool time show it, the last of
+    // them drawn in the first half of the cool time, while the shade covers the icon's middle. The
+    // cool time lasts a few seconds of the program's time, in which a busy machine may draw few
+    // frames: once it is over, the slot's key casts the skill at the monster again, until a cool
+    // time's frames come early enough.
     bool CoolTimeDrawn()
     {
         if (m_bCooling)
-            return Screen().Frames() >= m_nCoolFrame + kDrawnIn;
+            return Screen().Frames() >= m_nCoolFrame + kDrawnIn &&
+                   Clock::GameTime() - m_dwCoolTime < static_cast<std::uint32_t>(SampleData::kSkillCoolTime / 2);
         if (m_pPlayer->Busy() || m_nPolls++ % kPollsATry != 0)
             return false;
         if (!MonsterTargeted())
@@ -237,6 +242,7 @@ private:
     std::uint64_t m_nMarkedFrame = 0;
     bool m_bCooling = false;
     std::uint64_t m_nCoolFrame = 0;  // the frame at the start of the running cool time
+    std::uint32_t m_dwCoolTime = 0;  // the program's time then
 };
 
 TEST_F(SkillsWalk, TheSkillShowsItsPictureGoesOnAQuickSlotThatKeepsItAndCastsItByKeyAndByMouse)

@@ -94,7 +94,6 @@ constexpr const char* kWindowMana = "MP";
 constexpr const char* kOptionsLines[] = {"Display", "Brightness", "Shadows"};
 constexpr const char* kOptionsCancel = "Cancel";
 constexpr const char* kQuit = "Quit";
-constexpr const char* kExitQuestion = "Leaving when the bar is full.";
 // The class the walk makes, and its button on the creation window.
 constexpr int kClass = 2;
 constexpr const char* kClassName = "Mystic";
@@ -166,6 +165,40 @@ protected:
     {
         EXPECT_GT(amount.current, 0) << amount.text;
         EXPECT_GE(amount.maximum, amount.current) << amount.text;
+    }
+
+    // Queues the steps from the system menu's "Quit" on, once the menu shows, and runs the play:
+    // nothing is left to do once the exit's yes ends the program.
+    void ThenQuitAndPlay()
+    {
+        ThenQuit();
+        PlayToTheEnd(serverLines);
+    }
+    // In the game the NPC asks for its quest icon once it has stood for a while, and the skill the
+    // character learns at the entrance reports its first state as a cast; with moves, the click on
+    // the ground sends the walk's moves (and the sector it walks into), and the chat line goes out.
+    // The last request is the leave at the exit. Returns the requests after the first two.
+    std::vector<std::uint32_t> ExpectGameRequests(bool moved) const
+    {
+        const std::vector<std::uint32_t>& gameRequests = game.Requests();
+        EXPECT_GE(gameRequests.size(), 2u);
+        if (gameRequests.size() < 2)
+            return {};
+        EXPECT_THAT(std::vector<std::uint32_t>(gameRequests.begin(), gameRequests.begin() + 2),
+                    testing::ElementsAre(0x04000000u, 0x09020000u));
+        const std::vector<std::uint32_t> played(gameRequests.begin() + 2, gameRequests.end());
+        if (moved) {
+            EXPECT_THAT(played, testing::Contains(kAction));
+            EXPECT_THAT(played, testing::Contains(kChat));
+        }
+        EXPECT_FALSE(played.empty());
+        if (played.empty())
+            return played;
+        EXPECT_EQ(played.back(), 0x04000006u);
+        EXPECT_THAT(std::vector<std::uint32_t>(played.begin(), played.end() - 1),
+                    testing::Each(testing::AnyOf(NPCPACKETS::CQ_QuestIcon, kAction, ACTIONPACKETS::CN_Sector, kChat,
+                                                 SKILLPACKETS::CQ_Cast)));
+        return played;
     }
 };
 
@@ -253,6 +286,54 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
         return dolls != nullptr && dolls->Find(game.npcId) != nullptr && dolls->Find(game.monsterId) != nullptr;
     });
     ThenCapture("game", [this] { return MarkedFor(kGameFadeIn); });
+    // Escape opens the system menu, whose exit leaves the game.
+    Then("the game pictured", [] { return true; }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
+    ThenQuitAndPlay();
+
+    // Logged in, listed, asked for the taken name and was refused, made a character, listed
+    // again, checked it out; locked it and joined. At the exit, the character is let go and the
+    // account logs out.
+    EXPECT_THAT(login.Requests(), testing::ElementsAre(0x03000000u, 0x02060000u, 0x03020000u, 0x03020000u, 0x02060000u, 0x03010000u,
+                                                       0x03010002u, 0x03000002u));
+    const std::string refused = "refused (" + std::to_string(Demo::LoginServer::kNameTaken) + ")";
+    EXPECT_EQ(std::count_if(serverLines.begin(), serverLines.end(),
+                            [&refused](const std::string& line) {
+                                return line.find("creation of \"" + std::string(kTakenName) + "\"") != std::string::npos &&
+                                       line.find(refused) != std::string::npos;
+                            }),
+              1)
+        << testing::PrintToString(serverLines);
+    ExpectGameRequests(false);
+
+    // No captured line (debug output, diagnostics, boxes, failed checks, the console, the
+    // servers' log, the saved account) tells of a broken file or a failed check, or holds the
+    // password or a key, and no file is missing.
+    std::vector<std::string> lines = CapturedLines({serverLines, {EndToEnd::FileText(m_Root + CLoginScene::kAccountFile)}});
+    ExpectNoReports(lines);
+    std::vector<std::string> secrets = {kPassword};
+    for (const std::uint32_t key : {login.LastSerialKey(), login.LastSessionServerId()}) {
+        ASSERT_NE(key, 0u) << "no login";
+        for (const char* form : {"%08X", "%x", "%u"})
+            secrets.push_back(Util::Format(form, key));
+    }
+    for (const std::string& line : lines) {
+        for (const std::string& secret : secrets)
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    }
+
+    // One JPEG per capture, as the program's own decoder reads it, kept beside the test.
+    ExpectPicturesKept(m_Root);
+}
+
+// The game with the account's ready-made character, apart from the road into it (each walk enters
+// the game anew, and together they take long on a busy machine): the monster targeted, a move and
+// a chat line, the bar, the minimap and the big map, the bag each way, the character window and
+// the options.
+class GameWalk : public WalkTest {};
+
+TEST_F(GameWalk, TheBarMapsBagCharacterWindowAndOptionsRead)
+{
+    ThenEnterTheWorld();
     // A click on the monster's body, below its name plate (not on the top of its box), targets
     // it: the target window shows its name beside the plate. A click that missed it as it
     // strolled walks the character to the ground there, and the player clicks again.
@@ -268,7 +349,7 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
          });
     // The bar reads the character's health and mana as amounts a living character has; the
     // minimap shows the map's name; the player's own doll stands on the stage.
-    Then("the chat line", [this] { return Screen().Shows(std::string(kName) + " : " + kChatLine); });
+    Then("the chat line", [this] { return Screen().Shows(std::string(kCharacter) + " : " + kChatLine); });
     Then("the bar's health and mana", [this] { return Amounts().size() >= 2; },
          [this] {
              for (const Amount& amount : Amounts())
@@ -323,7 +404,8 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
          });
     Then("the bag closed by its box", [this] { return !Screen().Shows(kBagTitle) && Screen().Where(kBag) != nullptr; },
          [this] { ClickOn(Screen().Where(kBag)); });
-    Then("the bag by the bar's button", [this] { return Screen().Shows(kBagTitle); }, [this] { ClickOn(Screen().Where(kBag)); });
+    Then("the bag by the bar's button", [this] { return Screen().Shows(kBagTitle) && Screen().Where(kBag) != nullptr; },
+         [this] { ClickOn(Screen().Where(kBag)); });
     Then("the bag closed by the bar's button", [this] { return !Screen().Shows(kBagTitle); },
          [this] { m_pPlayer->Key(kInventoryKey); });
     Then("the bag again", [this] { return Screen().Shows(kBagTitle) && Screen().Where(kArrowsCount) != nullptr; },
@@ -356,8 +438,7 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
     ThenCapture("character", [] { return true; });
     Then("the character window shown", [] { return true; }, [this] { m_pPlayer->Key(kCharacterKey); });
     // Escape opens the system menu; its options window shows the screen's page, whose cancel
-    // closes it; Escape opens the menu again, and its exit asks with the box, whose yes leaves the
-    // game and ends the program.
+    // closes it; Escape opens the menu again, whose exit leaves the game.
     Then("the character window closed", [this] { return !Screen().Shows(kStats[0]); }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
     ThenClick(kSystemMenu, Match::kLine, [this] { return Screen().Shows(kQuit); });
     Then("the options window", [this] {
@@ -367,59 +448,10 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
     ThenClick(kOptionsCancel);
     Then("the options closed", [this] { return !Screen().Shows(kOptionsLines[1]) && !Screen().Shows(kQuit); },
          [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
-    ThenClick(kQuit, Match::kLine, [this] { return Screen().Shows(kSystemMenu); });
-    Then("the exit box", [this] { return Screen().Shows(kExitQuestion) && Screen().Where(kLeaveNow) != nullptr; },
-         [this] {
-             KeepConsoleLines();
-             ClickOn(Screen().Where(kLeaveNow));
-         });
-    // Nothing is left to do: the program ends by itself at the yes.
-    PlayToTheEnd(serverLines);
+    ThenQuitAndPlay();
 
-    // Logged in, listed, asked for the taken name and was refused, made a character, listed
-    // again, checked it out; locked it and joined. At the exit, the character is let go and the
-    // account logs out.
-    EXPECT_THAT(login.Requests(), testing::ElementsAre(0x03000000u, 0x02060000u, 0x03020000u, 0x03020000u, 0x02060000u, 0x03010000u,
-                                                       0x03010002u, 0x03000002u));
-    const std::string refused = "refused (" + std::to_string(Demo::LoginServer::kNameTaken) + ")";
-    EXPECT_EQ(std::count_if(serverLines.begin(), serverLines.end(),
-                            [&refused](const std::string& line) {
-                                return line.find("creation of \"" + std::string(kTakenName) + "\"") != std::string::npos &&
-                                       line.find(refused) != std::string::npos;
-                            }),
-              1)
-        << testing::PrintToString(serverLines);
-    // In the game the NPC asks for its quest icon once it has stood for a while, and the click on
-    // the ground sends the walk's moves (and the sector it walks into); the skill the character
-    // learns at the entrance reports its first state as a cast.
-    const std::vector<std::uint32_t>& gameRequests = game.Requests();
-    ASSERT_GE(gameRequests.size(), 2u);
-    EXPECT_THAT(std::vector<std::uint32_t>(gameRequests.begin(), gameRequests.begin() + 2),
-                testing::ElementsAre(0x04000000u, 0x09020000u));
-    const std::vector<std::uint32_t> played(gameRequests.begin() + 2, gameRequests.end());
-    EXPECT_THAT(played, testing::Contains(kAction));
-    // The last is the leave at the exit.
-    EXPECT_EQ(played.back(), 0x04000006u);
-    EXPECT_THAT(played, testing::Contains(kChat));
-    EXPECT_THAT(std::vector<std::uint32_t>(played.begin(), played.end() - 1),
-                testing::Each(testing::AnyOf(NPCPACKETS::CQ_QuestIcon, kAction, ACTIONPACKETS::CN_Sector, kChat,
-                                             SKILLPACKETS::CQ_Cast)));
-
-    // No captured line (debug output, diagnostics, boxes, failed checks, the console, the
-    // servers' log, the saved account) tells of a broken file or a failed check, or holds the
-    // password or a key, and no file is missing.
-    std::vector<std::string> lines = CapturedLines({serverLines, {EndToEnd::FileText(m_Root + CLoginScene::kAccountFile)}});
-    ExpectNoReports(lines);
-    std::vector<std::string> secrets = {kPassword};
-    for (const std::uint32_t key : {login.LastSerialKey(), login.LastSessionServerId()}) {
-        ASSERT_NE(key, 0u) << "no login";
-        for (const char* form : {"%08X", "%x", "%u"})
-            secrets.push_back(Util::Format(form, key));
-    }
-    for (const std::string& line : lines) {
-        for (const std::string& secret : secrets)
-            EXPECT_EQ(line.find(secret), std::string::npos) << line;
-    }
+    ExpectGameRequests(true);
+    ExpectNoReports(CapturedLines({serverLines}));
 
     // The big map fades as it is made fainter, and comes back part of the way as it is made bolder
     // (the world behind it moves a little between the pictures).

@@ -236,17 +236,22 @@ void WorldWalk::ThenEnterTheWorld()
     });
 }
 
-void WorldWalk::LeaveAndCheck() { LeaveAndCheck([] { return std::vector<std::string>(); }, {}); }
-
-void WorldWalk::LeaveAndCheck(const std::function<std::vector<std::string>()>& more, const std::vector<std::string>& expected)
+void WorldWalk::ThenQuit()
 {
-    Then("the game", [] { return true; }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
     ThenClick(kQuit, Match::kLine, [this] { return Screen().Shows(kSystemMenu); });
     Then("the exit box", [this] { return Screen().Shows(kExitQuestion) && Screen().Where(kLeaveNow) != nullptr; },
          [this] {
              KeepConsoleLines();
              ClickOn(Screen().Where(kLeaveNow));
          });
+}
+
+void WorldWalk::LeaveAndCheck() { LeaveAndCheck([] { return std::vector<std::string>(); }, {}); }
+
+void WorldWalk::LeaveAndCheck(const std::function<std::vector<std::string>()>& more, const std::vector<std::string>& expected)
+{
+    Then("the game", [] { return true; }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
+    ThenQuit();
     PlayToTheEnd(serverLines);
 
     ExpectNoReports(CapturedLines({serverLines, more()}), expected);

@@ -57,6 +57,9 @@ protected:
     // Queues the steps from the start menu to the game scene, faded in, with the ready-made
     // character, the NPC's and the monster's dolls on the stage.
     void ThenEnterTheWorld();
+    // Queues the steps from the system menu's "Quit", once the menu shows: the exit asks with its
+    // box, whose yes leaves the game at once and ends the program.
+    void ThenQuit();
     // Queues the steps that leave the game through the system menu's exit (the program ends at
     // its yes), runs the play and checks that no captured line tells of a broken file or a failed
     // check, and keeps the screenshots taken (under TALMIRE_SCREENSHOTS), each a picture.

@@ -273,7 +273,11 @@ TEST_F(GameWindowsTest, TheInventoryKeyShowsTheBagAndTheSystemMenuAsksBeforeLeav
     ExpectNoReport();
 }
 
-TEST_F(GameWindowsTest, EveryOtherGameWindowBuildsFromItsLayoutWithoutAReport)
+// The game windows' tests run in a few suites side by side, each test entering the game anew:
+// together they take long on a busy machine. The other windows and the party sheet:
+class OtherWindowsTest : public GameWindowsTest {};
+
+TEST_F(OtherWindowsTest, EveryOtherGameWindowBuildsFromItsLayoutWithoutAReport)
 {
     EnterTheGame();
     // The NPC dialog, the party windows, quests, the item windows, tool-tip, player pop-up,
@@ -299,7 +303,7 @@ TEST_F(GameWindowsTest, EveryOtherGameWindowBuildsFromItsLayoutWithoutAReport)
 
 // The party sheet's "form" asks for the new party's name in its box; the name typed there goes to
 // the game server with the create request.
-TEST_F(GameWindowsTest, ThePartySheetFormsAPartyUnderTheNameTypedIntoItsBox)
+TEST_F(OtherWindowsTest, ThePartySheetFormsAPartyUnderTheNameTypedIntoItsBox)
 {
     EnterTheGame();
     Driver::PressKey('P');
@@ -347,10 +351,13 @@ Box PictureOf(const Framework::DollStage::Doll::CPanel& panel, float width, floa
     return box;
 }
 
+// The items' pictures and descriptions and the tool-tip's frame:
+class ItemWindowsTest : public GameWindowsTest {};
+
 // Every item of the item table, laid into the bag's grid: its cell draws its picture inside its
 // cells and at least half as wide or high as they are, and its tool-tip is its type's template
 // filled with its lines: its name, without a text the table lacks.
-TEST_F(GameWindowsTest, EveryItemOfTheSetShowsItsPictureAndItsDescriptionInTheBag)
+TEST_F(ItemWindowsTest, EveryItemOfTheSetShowsItsPictureAndItsDescriptionInTheBag)
 {
     EnterTheGame();
     Driver::PressKey('I');
@@ -410,12 +417,15 @@ TEST_F(GameWindowsTest, EveryItemOfTheSetShowsItsPictureAndItsDescriptionInTheBa
     ExpectNoReport();
 }
 
+// The bag's places and cells:
+class BagWindowsTest : public GameWindowsTest {};
+
 // The bag: each worn place stands in its own frame under its name, and a sword drawn in a hand
 // stays inside the hand's frame; each cell of the page has its frame; all of them lie whole inside
 // the window's frame. A place keeps its frame after the pointer passed over it (its own picture
 // is the pointer's tint, clear again), and a click anywhere on the window's background with an
 // item held neither drops it nor walks; a click on a free cell lays it there.
-TEST_F(GameWindowsTest, TheBagShowsItsPlacesAndCellsWholeAndKeepsAClickOnIt)
+TEST_F(BagWindowsTest, TheBagShowsItsPlacesAndCellsWholeAndKeepsAClickOnIt)
 {
     EnterTheGame(true);
     Driver::PressKey('I');
@@ -539,7 +549,7 @@ TEST_F(GameWindowsTest, TheBagShowsItsPlacesAndCellsWholeAndKeepsAClickOnIt)
 // The tool-tip's nine frame parts tile its box without a gap or an overlap, each showing its own
 // piece of the frame, and the text box's lines lie inside the frame, for a short text and for an
 // item's description of many lines.
-TEST_F(GameWindowsTest, TheToolTipDrawsOneFrameAroundItsText)
+TEST_F(ItemWindowsTest, TheToolTipDrawsOneFrameAroundItsText)
 {
     EnterTheGame();
     auto* factory = Framework::UIHandler::IFactory::ms_pInstance;
@@ -704,12 +714,15 @@ TEST_F(BarToolTipTest, TheBarsToolTipsShowWholeInFrontOfEveryWindow)
     ExpectNoReport();
 }
 
+// The maps and the options:
+class MapAndOptionsTest : public GameWindowsTest {};
+
 // The minimap's picture fills its round frame around the player standing in its middle, with the
 // start map all round; the map's name and the player's position read on plates of their own, the
 // position under a caption that says what it is. The big map shows the whole map where nothing
 // but the world lies under it, its arrow on the player and a marker on the NPC, and its buttons
 // make the map fainter and bolder; it closes by its button.
-TEST_F(GameWindowsTest, TheMapsShowTheMapAroundThePlayerWithItsMarkers)
+TEST_F(MapAndOptionsTest, TheMapsShowTheMapAroundThePlayerWithItsMarkers)
 {
     EnterTheGame();
     using Framework::UI::Rect;
@@ -839,7 +852,7 @@ TEST_F(GameWindowsTest, TheMapsShowTheMapAroundThePlayerWithItsMarkers)
 
 // Each radio group of the options ("pan_<group>_<n>") stands under a label of its own
 // ("lbl_<group>"), which draws its text just above the group's first choice.
-TEST_F(GameWindowsTest, EveryOptionGroupHasALabelAboveIt)
+TEST_F(MapAndOptionsTest, EveryOptionGroupHasALabelAboveIt)
 {
     EnterTheGame();
     auto* factory = Framework::UIHandler::IFactory::ms_pInstance;

@@ -1230,7 +1230,11 @@ TEST_F(ReadableWindowsTest, AFaultyLayoutIsReportedControlByControl)
     Framework::UI::Window::Factory::Destroy(window);
 }
 
-TEST_F(ReadableWindowsTest, TheRoadIntoTheGameReadsAtEveryDisplaySizeOffered)
+// The road into the game, read at each display size, apart from the other readable windows'
+// tests: it alone takes long on a busy machine.
+class ReadableRoadTest : public ReadableWindowsTest {};
+
+TEST_F(ReadableRoadTest, TheRoadIntoTheGameReadsAtEveryDisplaySizeOffered)
 {
     using Road::Driver;
     using Road::Installation;

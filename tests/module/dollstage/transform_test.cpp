@@ -402,6 +402,34 @@ TEST_F(TransformTest, APathWalkFollowsItsWaypointsAndIsReachedAtTheEnd)
     EXPECT_NEAR(Direction().x, std::sqrt(0.5f), 1e-4f) << "arriving keeps the facing of the last step";
 }
 
+// A step long enough to reach the target at once (a slow frame's) leaves the doll facing the way
+// it walked, as the shorter steps of a fast frame rate do: straight on and along waypoints.
+TEST_F(TransformTest, AWalkReachedInOneStepFacesTheWayItWent)
+{
+    struct Case {
+        const char* what;
+        bool waypoints;
+    };
+    for (const Case& c : {Case{"straight on", false}, Case{"along a waypoint", true}}) {
+        SCOPED_TRACE(c.what);
+        facade.paths.clear();
+        if (c.waypoints)
+            facade.paths[{{0, 0}, {1, 1}}] = {{1.5f, 1.5f}};
+        observer.events.clear();
+        transform = std::make_unique<CAnimTransform>(&description);
+        transform->SetObserver(&observer);
+        transform->Place({0.5f, 0.5f}, {0, -1}, 0, 1);
+        transform->SetAnimation(KeyOf(kWalk));  // 1.5 a loop: the whole loop walks past the target
+        PathMove(1.5f, 1.5f);
+        transform->Advance(0, 1, 1.0f);
+        EXPECT_THAT(observer.events, testing::ElementsAre(0u));
+        EXPECT_NEAR(Position().x, 1.5f, 1e-5f);
+        EXPECT_NEAR(Position().y, 1.5f, 1e-5f);
+        EXPECT_NEAR(Direction().x, std::sqrt(0.5f), 1e-5f);
+        EXPECT_NEAR(Direction().y, std::sqrt(0.5f), 1e-5f);
+    }
+}
+
 TEST_F(TransformTest, RetargetingKeepsTheNextWaypointWhileTheDetourIsAtMostAFifthLonger)
 {
     struct Case {

@@ -45,6 +45,18 @@ void Face(Math::Vector2& direction, const Math::Vector2& toward)
         direction = toward * (1.0f / length);
 }
 
+// Turns the facing after a move toward the target from `from`: toward the target from where the
+// place stands now; once the move reached the target, the way it went there (a step that reaches
+// the target at once, as a slow frame's long step does, faces the way it walked, not the way the
+// doll faced before it). A move that did nothing keeps the facing.
+void FaceAfterMove(Math::Vector2& direction, MoveResult result, const Math::Vector2& from, const WalkState& place,
+                   const Math::Vector2& target)
+{
+    if (result == MoveResult::NONE)
+        return;
+    Face(direction, result == MoveResult::ARRIVED ? target - from : target - PositionOf(place));
+}
+
 // The vector shortened to at most the length.
 Math::Vector2 AtMost(const Math::Vector2& v, float length)
 {
@@ -194,8 +206,7 @@ void CPathFind::StepDirect(CAnimTransform& transform, float budget, WalkState& p
 {
     const Math::Vector2 before = PositionOf(place);
     const MoveResult result = MoveToward(*IFacade::ms_pInstance, place, m_Destination, budget);
-    if (result != MoveResult::NONE)
-        Face(direction, m_Destination - PositionOf(place));
+    FaceAfterMove(direction, result, before, place, m_Destination);
     if (Platform::Vec2Length(PositionOf(place) - before) < kStuckDistance && result == MoveResult::BLOCKED &&
         m_dwStuck < kStuckLimit) {
         ++m_dwStuck;
@@ -214,9 +225,9 @@ void CPathFind::StepFollowing(CAnimTransform& transform, float budget, WalkState
     const Math::Vector2 start = PositionOf(place);
     while (!m_Waypoints.empty()) {
         const Math::Vector2 target = {m_Waypoints.front().x, m_Waypoints.front().y};
+        const Math::Vector2 before = PositionOf(place);
         const MoveResult result = MoveToward(*IFacade::ms_pInstance, place, target, budget);
-        if (result != MoveResult::NONE)
-            Face(direction, target - PositionOf(place));
+        FaceAfterMove(direction, result, before, place, target);
         if (result == MoveResult::MOVED) {
             if (Platform::Vec2Length(PositionOf(place) - start) < 0.001f)
                 m_byPathMode = 0;

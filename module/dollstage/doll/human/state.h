@@ -45,7 +45,8 @@ private:
 };
 
 // Walks to a destination, straight on (direct mode) or along the waypoints the path finder gave
-// (following mode).
+// (following mode). The doll faces the point it walks to, and the way it walked once it stands on
+// it, however long the step that took it there.
 class CPathFind final : public ITransformState {
 public:
     // Plans toward the command's destination from the place (see the re-targeting rules in the
