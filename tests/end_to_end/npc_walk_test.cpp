@@ -19,6 +19,7 @@
 #include "module/uihandler/handler/common/storagewnd.h"
 #include "module/uihandler/handler/common/upgradewnd.h"
 #include "platform/input.h"
+#include "player_backend.h"
 #include "sampledata.h"
 #include "tools/demo/features/combat.h"
 #include "tools/demo/features/npc.h"

@@ -37,7 +37,6 @@
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/edit.h"
 #include "module/system/util/util.h"
 #include "module/tools/uimanager.h"
-#include "module/uihandler/handler/common/modemenuwnd.h"
 #include "player_backend.h"
 #include "road_driver.h"
 #include "sampledata.h"
@@ -48,7 +47,6 @@ namespace {
 namespace Data = Framework::DriverKernel::Data;
 using Road::Driver;
 
-constexpr std::int32_t kStartMenu = Framework::UIHandler::Handler::Common::ModeMenuWnd::kId;
 // The map editor's keep-out tool.
 constexpr std::uint32_t kKeepOutMode = 22;
 // A point of the workshop's ground below the map editor's tool bar, in the middle of the screen.

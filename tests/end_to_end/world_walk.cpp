@@ -7,6 +7,7 @@
 
 #include "module/dollstage/doll.h"
 #include "module/gamehandler/inven.h"
+#include "module/modelcenter/connect/memento.h"
 #include "module/modelcenter/model2/actor/iactor.h"
 #include "module/modelcenter/scene/scenes.h"
 #include "module/system/util/util.h"

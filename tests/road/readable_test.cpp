@@ -1012,6 +1012,7 @@ protected:
     // record; none when it draws nothing.
     static std::optional<SPanelInstance> DrawnPanel(Framework::UI::IUIHandler* handler, const std::string& name)
     {
+        using Road::Driver;
         IWindow* window = handler != nullptr ? handler->GetWindow() : nullptr;
         const IControl::IComposite* composite = window != nullptr ? window->FindByName(name) : nullptr;
         return composite != nullptr ? Driver::DrawnPanel(*composite) : std::nullopt;

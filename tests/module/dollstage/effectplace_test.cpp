@@ -22,6 +22,7 @@
 #include "module/dollstage/effect/unit/factory.h"
 #include "module/dollstage/effect/unit/sprite.h"
 #include "module/dollstage/framedescription.h"
+#include "module/dollstage/message/dollmsg.h"
 #include "module/dollstage/message/effectmsg.h"
 #include "module/dollstage/sketch.h"
 #include "module/resmanager/resource/boneid.h"

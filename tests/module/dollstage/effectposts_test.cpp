@@ -88,7 +88,6 @@ constexpr std::uint32_t kQuakeStart = CameraMsg::QuakeStart::kType;
 constexpr std::uint32_t kQuakeStop = CameraMsg::QuakeStop::kType;
 constexpr std::uint32_t kSoundStart = SoundMsg::SoundStart::kType;
 constexpr std::uint32_t kSoundStop = SoundMsg::SoundStop::kType;
-constexpr std::uint32_t kSoundUpdate = SoundMsg::SoundUpdate::kType;
 
 TEST_F(EffectPostsTest, LightSwitchesOnPastItsDelayAndOffAtItsEnd)
 {

@@ -18,6 +18,7 @@
 #include "module/driverkernel/itemshapetable/itemshapetable.h"
 #include "module/resmanager/queue.h"
 #include "module/resmanager/resource.h"
+#include "module/resmanager/resource/units/mesh.h"
 #include "placed_doubles.h"
 #include "share/collision/facade.h"
 

@@ -13,6 +13,7 @@
 #include "chat_lines.h"
 #include "inven_ui_stub.h"
 #include "item_articles.h"
+#include "module/driverkernel/table/stringrep.h"
 #include "module/gamehandler/guild/provider.h"
 #include "module/gamehandler/operation.h"
 #include "module/gamehandler/operation/provider.h"

@@ -14,6 +14,7 @@
 #include "camera_fake.h"
 #include "module/controller/message/timemsg.h"
 #include "module/modelcenter/environment/daycycle.h"
+#include "module/ui/control/button.h"
 #include "module/ui/control/combobox.h"
 #include "module/ui/control/edit.h"
 #include "module/ui/control/label.h"

@@ -19,6 +19,7 @@
 #include "module/system/message/message.h"
 #include "module/system/util/util.h"
 #include "module/ui/construct.h"
+#include "module/ui/uihandler.h"
 #include "module/uihandler/handlers.h"
 #include "numbered_text.h"
 #include "recording_kernel.h"

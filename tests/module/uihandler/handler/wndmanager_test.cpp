@@ -7,6 +7,7 @@
 #include "module/ui/message.h"
 #include "module/ui/control/label.h"
 #include "module/ui/window.h"
+#include "module/uihandler/handler.h"
 #include "module/uihandler/handler/common/msgboxwnd.h"
 #include "module/uihandler/handler/common/skillresetwnd.h"
 #include "module/uihandler/handler/guild/markconfirmwnd.h"
