@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <regex>
 
 #include "module/dollstage/doll.h"
@@ -49,6 +51,8 @@ constexpr int kBodyBelowPlate = 5;
 constexpr int kOthersApart = 90;
 // The frames a mark's time spans at least.
 constexpr std::uint64_t kMarkFrames = 3;
+// How many frames a key is given to show what it did before the next press.
+constexpr std::uint64_t kFramesAKey = 10;
 
 } // namespace
 
@@ -236,6 +240,20 @@ void WorldWalk::ThenEnterTheWorld()
     });
 }
 
+void WorldWalk::ThenTheSystemMenu()
+{
+    auto pressed = std::make_shared<std::optional<std::uint64_t>>();  // the frame of the last press
+    Then("the system menu", [this, pressed] {
+        if (Screen().Shows(kSystemMenu))
+            return true;
+        if (!m_pPlayer->Busy() && (!pressed->has_value() || Screen().Frames() >= **pressed + kFramesAKey)) {
+            *pressed = Screen().Frames();
+            m_pPlayer->Key(Platform::VK_ESCAPE);
+        }
+        return false;
+    });
+}
+
 void WorldWalk::ThenQuit()
 {
     ThenClick(kQuit, Match::kLine, [this] { return Screen().Shows(kSystemMenu); });
@@ -248,7 +266,7 @@ void WorldWalk::ThenQuit()
 
 void WorldWalk::LeaveAndCheck()
 {
-    Then("the game", [] { return true; }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
+    ThenTheSystemMenu();
     ThenQuit();
     PlayToTheEnd(serverLines);
 
