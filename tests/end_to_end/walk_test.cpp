@@ -287,7 +287,7 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
     });
     ThenCapture("game", [this] { return MarkedFor(kGameFadeIn); });
     // Escape opens the system menu, whose exit leaves the game.
-    Then("the game pictured", [] { return true; }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
+    ThenTheSystemMenu();
     ThenQuitAndPlay();
 
     // Logged in, listed, asked for the taken name and was refused, made a character, listed
@@ -446,8 +446,8 @@ TEST_F(GameWalk, TheBarMapsBagCharacterWindowAndOptionsRead)
     });
     ThenCapture("options", [] { return true; });
     ThenClick(kOptionsCancel);
-    Then("the options closed", [this] { return !Screen().Shows(kOptionsLines[1]) && !Screen().Shows(kQuit); },
-         [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
+    Then("the options closed", [this] { return !Screen().Shows(kOptionsLines[1]) && !Screen().Shows(kQuit); });
+    ThenTheSystemMenu();
     ThenQuitAndPlay();
 
     ExpectGameRequests(true);

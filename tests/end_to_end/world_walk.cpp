@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <regex>
 
 #include "module/dollstage/doll.h"
@@ -50,6 +52,8 @@ constexpr int kBodyBelowPlate = 5;
 constexpr int kOthersApart = 90;
 // The frames a mark's time spans at least.
 constexpr std::uint64_t kMarkFrames = 3;
+// How many frames a key is given to show what it did before the next press.
+constexpr std::uint64_t kFramesAKey = 10;
 
 } // namespace
 
@@ -237,6 +241,20 @@ void WorldWalk::ThenEnterTheWorld()
     });
 }
 
+void WorldWalk::ThenTheSystemMenu()
+{
+    auto pressed = std::make_shared<std::optional<std::uint64_t>>();  // the frame of the last press
+    Then("the system menu", [this, pressed] {
+        if (Screen().Shows(kSystemMenu))
+            return true;
+        if (!m_pPlayer->Busy() && (!pressed->has_value() || Screen().Frames() >= **pressed + kFramesAKey)) {
+            *pressed = Screen().Frames();
+            m_pPlayer->Key(Platform::VK_ESCAPE);
+        }
+        return false;
+    });
+}
+
 void WorldWalk::ThenQuit()
 {
     ThenClick(kQuit, Match::kLine, [this] { return Screen().Shows(kSystemMenu); });
@@ -251,7 +269,7 @@ void WorldWalk::LeaveAndCheck() { LeaveAndCheck([] { return std::vector<std::str
 
 void WorldWalk::LeaveAndCheck(const std::function<std::vector<std::string>()>& more, const std::vector<std::string>& expected)
 {
-    Then("the game", [] { return true; }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });
+    ThenTheSystemMenu();
     ThenQuit();
     PlayToTheEnd(serverLines);
 

@@ -57,6 +57,10 @@ protected:
     // Queues the steps from the start menu to the game scene, faded in, with the ready-made
     // character, the NPC's and the monster's dolls on the stage.
     void ThenEnterTheWorld();
+    // Queues the step that opens the system menu by Escape. Escape takes away what is up first (a
+    // window, the target), so the step presses it again, once the last press has had its frames
+    // to show, until the menu shows.
+    void ThenTheSystemMenu();
     // Queues the steps from the system menu's "Quit", once the menu shows: the exit asks with its
     // box, whose yes leaves the game at once and ends the program.
     void ThenQuit();
