@@ -21,6 +21,7 @@
 #include "module/renderer/viewcenter.h"
 #include "module/uihandler/handler/login/loginwnd.h"
 #include "platform/memory_backend.h"
+#include "platform/memory_socket.h"
 #include "platform/socket_backend.h"
 #include "platform/window.h"
 #include "player_hands.h"

@@ -5,6 +5,7 @@
 // "systeminformationvisible" shows it. While shown it is rebuilt on every tick.
 
 #include <cstdint>
+#include <string>
 
 #include "module/modelcenter/systemmodel/isystemmodel.h"
 

@@ -12,6 +12,7 @@
 #include "module/modelcenter/model2/actor/info/dress.h"
 #include "module/ui/control/label.h"
 #include "module/ui/control/processbar.h"
+#include "module/ui/window.h"
 #include "share/logicobject/support/levelcap/iflyweight.h"
 
 namespace Framework::UIHandler::Handler::Common {
