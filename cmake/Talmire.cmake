@@ -48,9 +48,10 @@ endfunction()
 # the group of its ancestor at that level (a test program's subfolders share its batches). Names at
 # file scope (anonymous namespaces, statics, type aliases, using-directives) must not clash with
 # those of the other sources in the same group; a source that cannot share is marked with the
-# source property SKIP_UNITY_BUILD_INCLUSION and compiled alone.
+# source property SKIP_UNITY_BUILD_INCLUSION and compiled alone. tools/unity-check shows a source
+# whose code a batch changes.
 set(TALMIRE_UNITY_BATCH 16 CACHE STRING "Sources of one group per translation unit (1: each alone)")
-set(TALMIRE_UNITY_DEPTH 3 CACHE STRING "Folders deeper than this many levels below the source root batch with their ancestor at that level")
+set(TALMIRE_UNITY_DEPTH 2 CACHE STRING "Folders deeper than this many levels below the source root batch with their ancestor at that level")
 
 # talmire_unity(target): replaces the target's C++ sources by generated batch files that include
 # them by their path under the source root (so a batch reads the same in every checkout).

@@ -68,7 +68,7 @@ const ILogin::Record* Login::Provider::PickServer(std::uint8_t listGroup) const
         servers.push_back(&at->second);
     if (servers.empty())
         return nullptr;
-    return servers[static_cast<std::size_t>(System::RandomBelow(static_cast<int>(servers.size())))];
+    return servers[static_cast<std::size_t>(::System::RandomBelow(static_cast<int>(servers.size())))];
 }
 
 void Channel::Provider::Load(Framework::IStorage::IReader* reader)

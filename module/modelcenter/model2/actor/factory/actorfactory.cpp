@@ -50,13 +50,13 @@ constexpr std::int32_t kAppearanceEvent = 25;
 
 std::uint16_t CurrentMapId()
 {
-    const Model::IConnect* connect = Model::IConnect::ms_pInstance;
+    const ::Model::IConnect* connect = ::Model::IConnect::ms_pInstance;
     return connect != nullptr ? connect->GetMapId() : 0;
 }
 
 bool BloodShown()
 {
-    const Model::IConnect* connect = Model::IConnect::ms_pInstance;
+    const ::Model::IConnect* connect = ::Model::IConnect::ms_pInstance;
     return connect != nullptr && connect->GetLoginFlag() != 0;
 }
 

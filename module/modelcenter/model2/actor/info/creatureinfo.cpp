@@ -50,7 +50,7 @@ constexpr float kTraceReach = 2.0f;
 // The local player's level; nothing without a local player.
 std::optional<std::uint16_t> LocalLevel()
 {
-    const Model::IConnect* connect = Model::IConnect::ms_pInstance;
+    const ::Model::IConnect* connect = ::Model::IConnect::ms_pInstance;
     const Framework::Creature::IPC* character = connect != nullptr ? connect->GetCharacter() : nullptr;
     auto* level = character != nullptr ? character->GetArticleOf<Framework::Article::ILevel::IManager>() : nullptr;
     if (level == nullptr || level->GetValue() == nullptr)
@@ -117,7 +117,7 @@ int CCreatureInfo::GetSoundClass() const
 
 std::uint8_t CCreatureInfo::GetBloodKind() const
 {
-    const Model::IConnect* connect = Model::IConnect::ms_pInstance;
+    const ::Model::IConnect* connect = ::Model::IConnect::ms_pInstance;
     return connect != nullptr && connect->GetLoginFlag() != 0 ? m_byBloodKind : 0;
 }
 
