@@ -15,6 +15,7 @@
 #include "module/gamehandler/guild.h"
 #include "module/gamehandler/party.h"
 #include "module/gamehandler/wait.h"
+#include "module/uihandler/handler/common/invenwnd.h"
 #include "platform/input.h"
 #include "player_backend.h"
 #include "sampledata.h"
@@ -27,6 +28,7 @@ namespace EndToEnd {
 namespace {
 
 using Demo::SecondPlayer;
+using Framework::UIHandler::Handler::Common::InvenWnd;
 using Match = ScreenText::Match;
 
 constexpr const char* kWalkGreeting = "From Rowan:";
@@ -45,6 +47,10 @@ constexpr const char* kWalkGuildName = "Greenleaf";
 constexpr const char* kWalkCoins = SampleData::kMoneyName;
 constexpr const char* kWalkStallSign = "Stall: ";  // before a stall's name over its keeper's
 constexpr const char* kWalkTradeAsked = "You asked for a trade.";
+// A cell of the bag that the start leaves free, below the stall's window, and the name of the
+// item it shows there.
+constexpr int kWalkFreeCell[2] = {4, 4};
+constexpr const char* kWalkFreeCellName = "slotbag_4_4";
 constexpr const char* kWalkPartyTitle = "'s Party";  // after its leader's name
 // How far from the target window's "Less" the menu's first action may start.
 constexpr long kWalkBesideMenu = 60;
@@ -217,8 +223,17 @@ TEST_F(SecondPlayerWalk, WhisperPartyTradeAndStall)
          [this, ware] {
              ClickCell(Screen().Where(SecondPlayer::kStallName), 12, 6, 10, 52, ware.x, ware.y);
          });
+    // Bought with nothing held, the ware comes onto the cursor; a click on a free cell of the bag
+    // lays it there, and the bag's money is the server's.
     ThenClick(kWalkBuy);
-    Then("the ware bought", [this] { return Sent(0x051A000C); });
+    Then("the ware bought and held",
+         [this, ware] { return Sent(0x051A000C) && Held() != nullptr && Held()->GetIndex() == ware.item.wIndex; },
+         [this] { ClickBagCell(kWalkFreeCell[0], kWalkFreeCell[1]); });
+    Then("the ware laid in the bag", [this, ware] {
+        return Held() == nullptr && Shown(InvenWnd::kId, kWalkFreeCellName) != nullptr &&
+               Coins() == static_cast<long>(Demo::kStartMoney + SecondPlayer::kOfferedMoney - ware.price) &&
+               Coins() == static_cast<long>(game.GetWorld().player.money);
+    });
     ThenCapture("second-player-stall", [] { return true; });
     ThenCloseTheWindowsAndLeave();
 }

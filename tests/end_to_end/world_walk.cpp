@@ -13,6 +13,7 @@
 #include "module/modelcenter/model2/actor/iactor.h"
 #include "module/modelcenter/scene/scenes.h"
 #include "module/system/util/util.h"
+#include "module/uihandler/handler/common/invenwnd.h"
 #include "platform/input.h"
 #include "platform/socket_backend.h"
 #include "player_backend.h"
@@ -61,6 +62,15 @@ const Framework::Article::IItem* WorldWalk::Held()
 {
     auto* inventory = Framework::GameHandler::IInven::IUIHandler::ms_pInstance;
     return inventory != nullptr ? inventory->GetCursorItem() : nullptr;
+}
+
+void WorldWalk::ClickBagCell(int x, int y)
+{
+    constexpr int kCellSize = 32;
+    const Framework::UI::IControl::IComposite* bag = Shown(Framework::UIHandler::Handler::Common::InvenWnd::kId, "slotbag");
+    ASSERT_NE(bag, nullptr);
+    const auto& rect = bag->GetState().rect;
+    m_pPlayer->Click(rect.left + x * kCellSize + kCellSize / 2, rect.top + y * kCellSize + kCellSize / 2);
 }
 
 const CCharSelectScene2* WorldWalk::Selection()

@@ -111,6 +111,8 @@ protected:
     static const CCharSelectScene2* Selection();
     // The item the player holds on the cursor; null when none.
     static const Framework::Article::IItem* Held();
+    // Queues a click in the middle of the bag window's cell (x, y) of the page shown.
+    void ClickBagCell(int x, int y);
     // How many of the servers' log lines hold the text.
     long CountLogged(const std::string& part) const;
 

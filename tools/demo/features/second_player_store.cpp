@@ -1,7 +1,7 @@
 // Personal stores: the second player's stall, which it opens once a trade with the player has
 // ended and from which the player buys, and the player's own store, of which the second player
 // buys the first ware a moment after it opens. The client moves the bought items and the money
-// itself; the server keeps the player's money in step without telling it again.
+// itself; the server keeps the player's money and items in step without telling it again.
 
 #include <algorithm>
 #include <cstring>
@@ -48,6 +48,19 @@ Network::PacketBuffer Bought(std::uint32_t amount, std::uint8_t x, std::uint8_t 
     answer.bytes[23] = result;
     answer.bytes[24] = destination;
     return answer;
+}
+
+// Hands the bought item to the player where the purchase asks for it, as the client takes it:
+// onto the cursor, which must be free, or placed among the player's items; false, and nothing
+// changes, when it cannot go there.
+bool Deliver(World& world, const Framework::Article::ItemRecord& item, std::uint8_t destination)
+{
+    constexpr std::uint8_t kToCursor = 0, kToBag = 1;
+    if (destination == kToCursor && world.cursor.wIndex == 0) {
+        world.cursor = item;
+        return true;
+    }
+    return destination == kToBag && world.place && world.place(item);
 }
 
 std::vector<SecondPlayer::Ware>::iterator WareAt(std::vector<SecondPlayer::Ware>& wares, std::uint8_t x, std::uint8_t y)
@@ -134,10 +147,10 @@ void SecondPlayer::OnStore(World& world, const Network::PacketBuffer& request)
             result = StoreWire::kClosed;
         else if (ware == m_Wares.end())
             result = StoreWire::kGone;
-        else if (destination > 1)
-            result = StoreWire::kNoPlace;
         else if (ware->price > world.player.money)
             result = StoreWire::kTooLittle;
+        else if (!StoreWire::Deliver(world, ware->item, destination))
+            result = StoreWire::kNoPlace;
         const std::uint32_t price = result == 0 ? ware->price : 0;
         if (result == 0) {
             world.player.money -= price;
