@@ -1,7 +1,8 @@
-// A short walk in the world: the player targets the monster and strikes it until it dies; its
-// health bar falls with every blow, and its own blows bring the number on the player's bar down.
-// Its body leaves, it rises again where it stood and fells the player, whose death window brings
-// the player back at the start.
+// A short walk in the world: the player puts potions on the belt, targets the monster and strikes
+// it until it dies; its health bar falls with every blow, and its own blows bring the number on the
+// player's bar down. Its body leaves; a new monster rises a few cells away and fells the player,
+// who does not fight it unasked, and whose death window brings the player back at the start,
+// the potions still on the belt.
 
 #include <gmock/gmock.h>
 
@@ -13,16 +14,45 @@
 #include "fight_walk.h"
 #include "module/dollstage/doll.h"
 #include "module/modelcenter/model2/actor/iactor.h"
+#include "module/uihandler/handler/common/invenwnd.h"
+#include "module/uihandler/handler/maintoolbar/provider.h"
+#include "platform/input.h"
 #include "player_backend.h"
+#include "sampledata.h"
 #include "share/packet/catalogue.h"
 #include "tools/demo/features/combat.h"
 
 namespace {
 
+using Framework::UIHandler::Handler::Common::InvenWnd;
+using Framework::UIHandler::Handler::MainToolBar::Provider;
+
 class CombatWalk : public EndToEnd::FightWalk {
 protected:
-    // The key that walks the player back while it is held, and stands him when let go.
-    static constexpr int kStepBack = 'S';
+    // The bag's key and grid, the cell of the potions on its first page, and the belt's first
+    // place on the game bar.
+    static constexpr int kInventoryKey = 'I';
+    static constexpr const char* kBag = "slotbag";
+    static constexpr int kPotions[2] = {9, 0};
+    static constexpr const char* kFirstBelt = "item0";
+    // The servers' log lines: the monster rising again, its blow on the player, an attack of the
+    // player's and a potion drunk from the belt's first place.
+    static constexpr const char* kMonsterRises = "the monster rises again";
+    static constexpr const char* kMonsterHits = "the monster hits the player";
+    static constexpr const char* kPlayerAttacks = "action of type 6";
+    static constexpr const char* kBeltDrunk = "belt use of place 15, ";
+    // How many frames a press of F1 is given to take before the next.
+    static constexpr std::uint64_t kFramesAPress = 10;
+
+    // How many of the servers' log lines since the monster rose again hold the text.
+    long SinceTheRise(const std::string& part) const
+    {
+        const auto rise = std::find_if(serverLines.begin(), serverLines.end(),
+                                       [](const std::string& line) { return line.find(kMonsterRises) != std::string::npos; });
+        return static_cast<long>(std::count_if(rise, serverLines.end(), [&part](const std::string& line) {
+            return line.find(part) != std::string::npos;
+        }));
+    }
 
     // The player's health as the bar shows it (the first amount); none before the bar reads.
     bool PlayerHealth(Amount& health) const
@@ -86,9 +116,9 @@ protected:
             return;
         m_nWalkFrame = Screen().Frames();
         using Framework::ModelCenter::Model2::IActor;
-        IActor* monster = IActor::IRepository::ms_pInstance != nullptr ? IActor::IRepository::ms_pInstance->Find(game.monsterId) : nullptr;
+        IActor* monster = IActor::IRepository::ms_pInstance != nullptr ? IActor::IRepository::ms_pInstance->Find(MonsterId()) : nullptr;
         const auto* dolls = Framework::DollStage::IDoll::IReference::ms_pInstance;
-        const Framework::DollStage::IDoll* doll = dolls != nullptr ? dolls->Find(game.monsterId) : nullptr;
+        const Framework::DollStage::IDoll* doll = dolls != nullptr ? dolls->Find(MonsterId()) : nullptr;
         const bool walks = monster != nullptr && doll != nullptr && monster->GetActionType() == static_cast<int>(Packet::ActionType::MOVE);
         Platform::Vector2 at, facing;
         if (walks) {
@@ -151,6 +181,8 @@ protected:
     Amount m_BarMana;
     long m_nManaNow = 0;
 
+    std::uint64_t m_nPressed = 0;  // the frame of the last press of F1
+
 private:
     std::size_t m_nBlows = 0;
 };
@@ -158,6 +190,13 @@ private:
 TEST_F(CombatWalk, TheMonsterFightsDiesRisesAndFellsThePlayerWhoRisesAgain)
 {
     ThenEnterTheWorld();
+    // The three potions of the bag's first page go on the belt before the fight.
+    Then("the bar's health", [this] { Amount health; return PlayerHealth(health); }, [this] { m_pPlayer->Key(kInventoryKey); });
+    Then("the bag", [] { return Shown(InvenWnd::kId, kBag) != nullptr; }, [this] { ClickBagCell(kPotions[0], kPotions[1]); });
+    Then("the potions held", [] { return Held() != nullptr && Held()->GetIndex() == SampleData::kItemPotion; },
+         [this] { ClickOn(Shown(Provider::kId, kFirstBelt)); });
+    Then("the potions on the belt", [] { return Held() == nullptr; }, [this] { m_pPlayer->Key(kInventoryKey); });
+    Then("the bag closed", [] { return Shown(InvenWnd::kId, kBag) == nullptr; });
     // A click on the monster's body targets it, a second attacks it: the player walks up to it
     // and strikes, and each blow's hit report is answered with the monster's HP after it.
     Then("the monster targeted", [this] { return TargetTheMonster(); }, [this] { ClickTheMonster(); });
@@ -185,20 +224,19 @@ TEST_F(CombatWalk, TheMonsterFightsDiesRisesAndFellsThePlayerWhoRisesAgain)
     // The picture as a blow lands, its damage number floating over the one it hurt (should the
     // fight be over by then, the risen monster's first blow on the player).
     ThenCapture("combat", [this] { return BlowJustLanded(); });
-    // The blows go on until it falls; its body leaves a while later and it rises again where it
-    // first stood. The player steps back from the body and stands: the attack that felled it
-    // waits for its target to live again, and would strike the risen monster under its old id.
-    Then("the monster dead",
-         [this] {
-             if (Logged(kMonsterDies))
-                 return true;
-             KeepAtTheMonster();
-             return false;
-         },
-         [this] { m_pPlayer->Key(kStepBack); });
+    // The blows go on until it falls; its body leaves a while later and it rises again a few
+    // cells away. The risen monster is a new one: the player, who struck the fallen one, stands
+    // idle while it comes for him and strikes, and it fells him: the death window.
+    Then("the monster dead", [this] {
+        if (Logged(kMonsterDies))
+            return true;
+        KeepAtTheMonster();
+        return false;
+    });
     Then("the body gone", [this] { return m_bBodyLeft; });
-    Then("the monster risen", [this] { return MonsterStands(); });
-    // Risen beside the player, it goes for him and fells him: the death window.
+    Then("the monster risen", [this] { return Logged(kMonsterRises) && MonsterStands(); });
+    Then("the risen monster's blow on the idle player", [this] { return SinceTheRise(kMonsterHits) > 0; },
+         [this] { EXPECT_EQ(SinceTheRise(kPlayerAttacks), 0) << "the player fought the risen monster unasked"; });
     Then("the death window", [this] { return Screen().Shows(kFallen) && Screen().Where(kRiseAgain) != nullptr; });
     ThenCapture("death", [] { return true; });
     ThenClick(kRiseAgain);
@@ -210,6 +248,16 @@ TEST_F(CombatWalk, TheMonsterFightsDiesRisesAndFellsThePlayerWhoRisesAgain)
          },
          [this] { Mark(); });
     ThenCapture("world-combat", [this] { return MarkedFor(std::chrono::milliseconds(1500)); });
+    // The belt kept its potions through the fall, on the server as on the screen: F1 drinks one.
+    Then("a potion drunk from the belt by F1", [this] {
+        if (Logged(kBeltDrunk))
+            return true;
+        if (!m_pPlayer->Busy() && Screen().Frames() >= m_nPressed + kFramesAPress) {
+            m_nPressed = Screen().Frames();
+            m_pPlayer->Key(Platform::VK_F1);
+        }
+        return false;
+    });
     // The monster strolls about where it rose: the walk has seen it walk the way it faces.
     Then("the monster seen walking", [this] { return m_nWalksAhead > 0; });
     LeaveAndCheck();

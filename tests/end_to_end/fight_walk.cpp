@@ -69,7 +69,7 @@ bool FightWalk::TargetTheMonster()
     if (MonsterTargeted())
         return true;
     // A second click on the targeted monster would attack it: none once the target is taken.
-    if (Framework::GameHandler::LocalTargetId() != game.monsterId)
+    if (Framework::GameHandler::LocalTargetId() != MonsterId())
         ClickWhenIdle();
     return false;
 }
@@ -97,12 +97,12 @@ float FightWalk::TargetHealth()
     return target != nullptr && target->GetTargetId() != 0 ? target->GetHitPointRatio() : 1.0f;
 }
 
-bool FightWalk::MonsterHurt() const { return Framework::GameHandler::LocalTargetId() == game.monsterId && TargetHealth() < 1.0f; }
+bool FightWalk::MonsterHurt() const { return Framework::GameHandler::LocalTargetId() == MonsterId() && TargetHealth() < 1.0f; }
 
 bool FightWalk::MonsterStands() const
 {
     const auto* dolls = Framework::DollStage::IDoll::IReference::ms_pInstance;
-    return dolls != nullptr && dolls->Find(game.monsterId) != nullptr;
+    return dolls != nullptr && dolls->Find(MonsterId()) != nullptr;
 }
 
 bool FightWalk::Logged(const std::string& part) const { return CountLogged(part) > 0; }

@@ -17,6 +17,8 @@ protected:
     static constexpr const char* kFallen = "You have fallen.";
     static constexpr const char* kRiseAgain = "Rise again";
     static constexpr const char* kMonsterDies = "it dies";
+    // The id of the monster that stands now (one that rises again is a new one).
+    std::uint32_t MonsterId() const { return game.GetWorld().monsterId; }
     // The monster's name plate over its body (not the target window's name); null when none shows.
     const ShownText* Plate() const;
     // Clicks the monster's body, below its plate (which shows); with the right button when right.

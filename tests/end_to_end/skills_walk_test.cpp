@@ -151,7 +151,7 @@ protected:
     std::string UsedOnTheMonster() const
     {
         char id[16];
-        std::snprintf(id, sizeof(id), "0x%08X", game.monsterId);
+        std::snprintf(id, sizeof(id), "0x%08X", MonsterId());
         return "use of skill " + std::to_string(kSkill) + " level 2 on " + id;
     }
     // A step's wait until the skill used by the mouse is logged: it takes the monster as the target

@@ -488,6 +488,7 @@ void GameServer::Enter()
         return;
     m_Peer.Send(m_dwLocked, Answer(0x050D0007, 16));
     m_bEntered = true;
+    ++m_World.entrances;
     EnterScene();
 }
 
@@ -499,7 +500,7 @@ void GameServer::EnterScene()
     Packet::ActionRecord stand;
     Packet::ActionRecord::InitStand(stand, 0, 0);
     stand.SetPosition(CellPosition(kMonsterX, kMonsterY));
-    m_Peer.Send(m_dwLocked, MonsterEnter(monsterId, SampleData::kMonsterIndex, kMonsterHp, stand));
+    m_Peer.Send(m_dwLocked, MonsterEnter(m_World.monsterId, SampleData::kMonsterIndex, kMonsterHp, stand));
     m_World.now = clock();
     for (const std::unique_ptr<Feature>& feature : m_Features)
         feature->Enter(m_World);

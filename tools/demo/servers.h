@@ -146,7 +146,8 @@ public:
     explicit GameServer(const LoginServer& login);
 
     // The world object id of the locked character, and of the NPC and the monster that enter
-    // with it (ids outside the ranges the client gives its own objects).
+    // with it (ids outside the ranges the client gives its own objects). A monster that rises
+    // again after its death is a new one, under the next id (World::monsterId).
     std::uint32_t objectId = 0x0100002A;
     std::uint32_t npcId = 0x0200000B;
     std::uint32_t monsterId = 0x03000015;

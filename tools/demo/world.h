@@ -59,11 +59,15 @@ struct World {
     // what it sends; the features that move items keep both.
     std::map<std::uint8_t, Framework::Article::ItemRecord> bag;
     Framework::Article::ItemRecord cursor;
-    // The ids of the NPC and the monster that stand with the player.
+    // The ids of the NPC and the monster that stand with the player; a monster that rises again
+    // is a new one, under the next id.
     std::uint32_t npcId = 0;
     std::uint32_t monsterId = 0;
     // The world's clock in ms; it runs on at every step of the server.
     std::uint32_t now = 0;
+    // How many times a character has entered the world in the run; a scene built anew (see
+    // enterScene) is no new entrance.
+    std::uint32_t entrances = 0;
     // Writes a packet on the player's connection; false when no player is in the world.
     std::function<bool(const Network::PacketBuffer&)> send;
     // Where the request lines go; nothing when empty.

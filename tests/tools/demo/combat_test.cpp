@@ -230,7 +230,9 @@ TEST_F(CombatTest, BlowsBringTheMonsterDownItsLootDropsItsBodyLeavesAndItRisesWh
     RunFor(Demo::Fight::kRisesAfter - Demo::Fight::kBodyStays);
     ASSERT_FALSE(Sent(MONSTERPACKETS::SN_Enter).empty());
     const Network::PacketBuffer risen = Sent(MONSTERPACKETS::SN_Enter)[0];
-    EXPECT_EQ(Network::GetU32(risen, 16), kMonster);
+    // A new monster, under a new id: a blow meant for the fallen one reaches nothing.
+    EXPECT_NE(Network::GetU32(risen, 16), kMonster);
+    EXPECT_EQ(Network::GetU32(risen, 16), world.monsterId);
     EXPECT_EQ(Network::GetU16(risen, 20), SampleData::kMonsterIndex);
     EXPECT_EQ(static_cast<std::int32_t>(Network::GetU32(risen, 24)), SampleData::kMonsterHitPoints);
     ActionRecord standing;
@@ -238,6 +240,10 @@ TEST_F(CombatTest, BlowsBringTheMonsterDownItsLootDropsItsBodyLeavesAndItRisesWh
     EXPECT_EQ(standing.GetType(), ActionType::STAND);
     EXPECT_GE(std::hypot(Where(standing).fX - drops[0].x, Where(standing).fY - drops[0].y), kLootApart);
     EXPECT_TRUE(combat.MonsterAlive());
+    EXPECT_EQ(combat.MonsterHp(), SampleData::kMonsterHitPoints);
+    sent.clear();
+    Ask(Melee(kPlayer, kMonster));
+    EXPECT_TRUE(Sent(Demo::Battle::kKnockDown).empty());
     EXPECT_EQ(combat.MonsterHp(), SampleData::kMonsterHitPoints);
 
     // It rises to go for the player who felled it, who stands near: it walks up and strikes.
@@ -259,13 +265,13 @@ TEST_F(CombatTest, TheMonsterRisesAwayFromWhereItFell)
         SCOPED_TRACE(testing::Message() << "fell at " << c.x << ", " << c.y);
         // The player walks it over to the place: it follows him there and stands.
         PlayerStands(kSpawnX + c.x, kSpawnY + c.y + 1.0f);
-        Ask(Melee(kPlayer, kMonster));
+        Ask(Melee(kPlayer, world.monsterId));
         RunFor(8000);
         const auto [x, y] = combat.MonsterAt(world.now);
         ASSERT_LT(std::hypot(x - (kSpawnX + c.x), y - (kSpawnY + c.y + 1.0f)), 2.0f);
         drops.clear();
         for (int blow = 0; blow < blows && combat.MonsterAlive(); ++blow)
-            Ask(Melee(kPlayer, kMonster));
+            Ask(Melee(kPlayer, world.monsterId));
         ASSERT_FALSE(combat.MonsterAlive());
         ASSERT_EQ(drops.size(), 1u);
         // It stays down for the wait, then rises away from its loot.

@@ -67,6 +67,7 @@ protected:
     {
         world.bag = Demo::StartBag();
         world.cursor = {};
+        ++world.entrances;
         items->Enter(world);
     }
 
@@ -287,6 +288,24 @@ TEST_F(ItemsTest, TheEquipmentTakesWhatItsPlacesTakeAndGivesItBack)
     EXPECT_THAT(Points(empty), IsEmpty());
     EXPECT_EQ(world.player.hp, kMaxHp);
     EXPECT_NE(Network::GetU32(Ask(BELTPACKETS::CQ_Use, 20, U32(kHand)).at(0), 16), 0u) << "a hand is no belt place";
+}
+
+// What is worn stays worn while the client builds its scene anew (after a respawn): the belt's
+// potions are still drunk from it. A new entrance wears nothing.
+TEST_F(ItemsTest, TheBeltKeepsItsPotionsThroughARebuiltSceneAndANewEntranceWearsNothing)
+{
+    ASSERT_EQ(Click(kPotions), kDone);
+    ASSERT_EQ(Wear(kBelt), kDone);
+    items->Enter(world);
+    std::vector<Network::PacketBuffer> answers = Ask(BELTPACKETS::CQ_Use, 20, U32(kBelt));
+    ASSERT_FALSE(answers.empty());
+    EXPECT_EQ(Network::GetU32(answers[0], 16), 0u) << "drunk from the belt after the scene was built anew";
+    EXPECT_EQ(world.player.hp, kHurtHp + Demo::kPotionHeal);
+
+    Lock();
+    answers = Ask(BELTPACKETS::CQ_Use, 20, U32(kBelt));
+    ASSERT_FALSE(answers.empty());
+    EXPECT_NE(Network::GetU32(answers[0], 16), 0u) << "nothing on the belt after a new entrance";
 }
 
 TEST_F(ItemsTest, TheCoatIsWornInTheCoatPlaceAloneAndTheCoatPlaceTakesNothingElse)

@@ -299,6 +299,7 @@ void Combat::Think(World& world)
             // It rises away from its loot to go for the player who felled it, if he is still about.
             const Point place = RisePlace({monster.fellX, monster.fellY});
             Rise(world, place.first, place.second);
+            ++world.monsterId;
             m_Monster.angry = true;
             world.Send(MonsterEnter(world.monsterId, SampleData::kMonsterIndex, monster.hp,
                                     RecordAt(Packet::ActionType::STAND, now, place, 0.0f)));

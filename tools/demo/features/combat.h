@@ -3,7 +3,8 @@
 // battle results, the monster's walks and blows on the player, the deaths, the monster's loot and
 // return, and the player's respawn. Demonstration rules: fixed damage, one monster, no misses; the
 // monster goes for the player who struck it, and rises again, a few cells from its loot, to go for
-// the one who felled it.
+// the one who felled it: a new monster under a new id, whom a fight of the fallen one's does not
+// reach.
 
 #include <cstdint>
 #include <memory>

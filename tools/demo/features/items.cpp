@@ -163,11 +163,15 @@ public:
                 {ACTORPACKETS::CN_ItemExpired, 20}};
     }
 
-    // The lock has filled the bag and emptied the cursor; nothing is worn.
+    // The lock has filled the bag and emptied the cursor; a character that enters wears nothing,
+    // and keeps what it wears while its scene is built anew (after a respawn).
     void Enter(World& world) override
     {
-        for (std::optional<ItemRecord>& place : m_Suit)
-            place.reset();
+        if (m_dwEntrance != world.entrances) {
+            m_dwEntrance = world.entrances;
+            for (std::optional<ItemRecord>& place : m_Suit)
+                place.reset();
+        }
         world.drop = [this, &world](float x, float y, std::uint32_t money, std::uint16_t row) { Lay(world, x, y, money, row); };
         world.place = [this, &world](const ItemRecord& item) { return PlacePicked(world, item); };
         for (const auto& [id, ground] : m_Ground)
@@ -608,6 +612,7 @@ private:
     }
 
     std::optional<ItemRecord> m_Suit[Place::MAX];
+    std::uint32_t m_dwEntrance = 0;  // the world's entrance the suit belongs to
     std::map<std::uint32_t, Ground> m_Ground;
     std::uint32_t m_dwNextGround = kFirstGroundId;
     // The serial numbers of the items the server makes: above those of the start.
