@@ -67,6 +67,8 @@ constexpr std::uint64_t kTalkFrames = 60;
 // The screen the walks play on.
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
+// The bag's cell of the coat, two cells by two.
+constexpr int kCoat[2] = {7, 3};
 // The store window and its goods.
 constexpr std::int32_t kStoreWindow = 9;
 constexpr const char* kGoods = "slotitemlist";
@@ -275,32 +277,40 @@ TEST_F(NpcServicesWalk, TheNpcSellsKeepsItemsAndCoinsRepairsAndImproves)
     ThenClick("Close", Match::kLine, [this] { return Screen().Shows("Shop"); });
     Then("the shop closed", [this] { return !Screen().Shows("Shop"); });
 
-    // The sword lies in the bag's first cells, three cells high; the temper stone on its second page.
-    constexpr std::uint32_t fee = SampleData::kStorageCostPerUnit * SampleData::kSwordCellsAcross * SampleData::kSwordCellsDown;
+    // The sword lies in the bag's first cells, three cells high; the temper stone on its second
+    // page; the coat, two cells by two, a little below and to the right.
+    constexpr std::uint32_t fee = SampleData::kStorageCostPerUnit * SampleData::kCoatCellsAcross * SampleData::kCoatCellsDown;
     constexpr std::uint32_t stored = 200;
 
-    // The storage: the sword put in and taken out again (its fee paid), coins put in and taken out.
+    // The storage: the coat put in and taken out again, its fee paid (the bag's coins are the
+    // server's), coins put in and taken out.
     ThenTalk("the storage");
     ThenClick(kStorage);
-    Then("the storage and the bag", [] { return Shown(StorageWnd::kId, kStored) != nullptr && CellItem(InvenWnd::kId, kBag, 0, 0) != nullptr; },
-         [this] { ClickCell(InvenWnd::kId, kBag, 0, 0); });
-    Then("the sword held", [] { return Held() != nullptr && Held()->GetIndex() == SampleData::kItemSword; },
+    Then("the storage and the bag",
+         [] { return Shown(StorageWnd::kId, kStored) != nullptr && CellItem(InvenWnd::kId, kBag, kCoat[0], kCoat[1]) != nullptr; },
+         [this] { ClickCell(InvenWnd::kId, kBag, kCoat[0], kCoat[1]); });
+    Then("the coat held", [] { return Held() != nullptr && Held()->GetIndex() == SampleData::kItemCoat; },
          [this] { ClickCell(StorageWnd::kId, kStored, 2, 0); });
-    Then("the sword in the storage", [] { return Held() == nullptr && CellItem(StorageWnd::kId, kStored, 2, 0) != nullptr; },
+    Then("the coat in the storage", [] { return Held() == nullptr && CellItem(StorageWnd::kId, kStored, 2, 0) != nullptr; },
          [this] { ClickOn(CellItem(StorageWnd::kId, kStored, 2, 0)); });
     // The chat names the fee the coins went for.
     const std::string feeLine = "Paid the fee of " + std::to_string(SampleData::kStorageCostPerUnit) + " " + SampleData::kMoneyName;
-    Then("the sword taken out, its fee paid and named",
+    Then("the coat taken out, its fee paid and named",
          [this, afterShop, feeLine] {
              return Held() != nullptr && CellItem(StorageWnd::kId, kStored, 2, 0) == nullptr && ShowsCoins(afterShop - fee) &&
-                    Screen().Shows(feeLine, Match::kLineStart);
+                    Money() == afterShop - fee && Screen().Shows(feeLine, Match::kLineStart);
          },
-         [this] { ClickCell(InvenWnd::kId, kBag, 0, 0); });
-    Then("the sword back in the bag",
-         [this] { return Held() == nullptr && CellItem(InvenWnd::kId, kBag, 0, 0) != nullptr && Screen().Where("Drop") != nullptr; },
+         [this] { ClickCell(InvenWnd::kId, kBag, kCoat[0], kCoat[1]); });
+    Then("the coat back in the bag",
+         [this] {
+             return Held() == nullptr && CellItem(InvenWnd::kId, kBag, kCoat[0], kCoat[1]) != nullptr && Screen().Where("Drop") != nullptr;
+         },
          [this] { ClickOn(Screen().Where("Drop")); });
     ThenAnswerMoneyBox("How much DIL to store?", stored);
-    Then("the coins stored", [this, afterShop] { return ShowsCoins(afterShop - fee - stored) && ValueBeside(kStoredLabel) == stored; },
+    Then("the coins stored",
+         [this, afterShop] {
+             return ShowsCoins(afterShop - fee - stored) && Money() == afterShop - fee - stored && ValueBeside(kStoredLabel) == stored;
+         },
          [this] { Mark(); });
     ThenCapture("npc-storage", [this] { return MarkedFor(std::chrono::milliseconds(200)); });
     ThenClick(std::string("Take ") + SampleData::kMoneyName);
@@ -345,8 +355,10 @@ TEST_F(NpcServicesWalk, TheNpcSellsKeepsItemsAndCoinsRepairsAndImproves)
         return upgrade != nullptr && upgrade->CanUpgrade();
     },
          [this] { ClickOn(Shown(UpgradeWnd::kId, "btn_strength")); });
-    Then("the upgrade worked",
-         [this, afterShop] { return Screen().Shows("The upgrade worked.") && ShowsCoins(afterShop - fee - SampleData::kSwordUpgradeCost); });
+    Then("the upgrade worked", [this, afterShop] {
+        return Screen().Shows("The upgrade worked.") && ShowsCoins(afterShop - fee - SampleData::kSwordUpgradeCost) &&
+               Money() == afterShop - fee - SampleData::kSwordUpgradeCost;
+    });
     ThenClick("Page 1");
     Then("the bag's first page", [] { return CellItem(UpgradeWnd::kId, kBag, 0, 0) != nullptr && CellItem(UpgradeWnd::kId, kBag, 1, 0) != nullptr; },
          [this] {

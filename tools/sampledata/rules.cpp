@@ -14,8 +14,11 @@ namespace SampleData {
 
 namespace {
 
-// The item table's row of the item: its kind and sub-kind, its cells and its stack as the rules
-// read them (kItemKinds).
+// The item table's price column.
+constexpr std::uint32_t kPrice = 12;
+
+// The item table's row of the item: its kind and sub-kind, its cells, its stack and its price as
+// the rules read them (kItemKinds).
 ItemRow RowOf(std::uint16_t index)
 {
     const ItemKind& kind = *FindItemKind(index);
@@ -23,6 +26,8 @@ ItemRow RowOf(std::uint16_t index)
     row.Size(kind.across, kind.down);
     if (kind.mostStack != 0)
         row.Stacks(kind.mostStack);
+    if (kind.price != 0)
+        row.Set(kPrice, static_cast<int>(kind.price));
     return row;
 }
 
@@ -32,9 +37,7 @@ std::uint16_t TypeOf(std::uint16_t index)
     const ItemKind& kind = *FindItemKind(index);
     return static_cast<std::uint16_t>(kind.kind << 8 | kind.sub);
 }
-// The item table's price column, the upgrade step an item stands at and its flag that it may be
-// upgraded.
-constexpr std::uint32_t kPrice = 12;
+// The item table's upgrade step an item stands at and its flag that it may be upgraded.
 constexpr std::uint32_t kUpgradeStep = 60;
 constexpr std::uint32_t kUpgradable = 74;
 // The item table's damage columns.
@@ -120,25 +123,22 @@ void AddRules(Files& files)
     // The plain sword may be upgraded (step 0) to the fine one (step 1).
     items.Row(RowOf(kItemSword)
                   .Set(1, "Plain Sword")
-                  .Set(kPrice, static_cast<int>(kSwordPrice))
                   .Set(kDamageMin, 4)
                   .Set(kDamageMax, 7)
                   .Set(kUpgradable, 1)
                   .Cells());
     items.Row(RowOf(kItemFineSword)
                   .Set(1, "Fine Sword")
-                  .Set(kPrice, static_cast<int>(2 * kSwordPrice))
                   .Set(kDamageMin, 6)
                   .Set(kDamageMax, 10)
                   .Set(kUpgradeStep, 1)
                   .Cells());
     items.Row(RowOf(kItemArrows).Set(1, "Reed Arrows").Set(7, everyClass).Cells());
-    items.Row(RowOf(kItemPotion).Set(1, "Mint Tonic").Set(7, everyClass).Set(kPrice, static_cast<int>(kPotionPrice)).Cells());
+    items.Row(RowOf(kItemPotion).Set(1, "Mint Tonic").Set(7, everyClass).Cells());
     items.Row(RowOf(kItemStone).Set(1, "Whetstone").Set(7, everyClass).Cells());
     items.Row(RowOf(kItemTemperStone)
                   .Set(1, "Temper Stone")
                   .Set(7, everyClass)
-                  .Set(kPrice, static_cast<int>(kTemperStonePrice))
                   .Cells());
     items.Row(RowOf(kItemCoat).Set(1, "Russet Coat").Set(7, everyClass).Cells());
     files["Data/share/Item/item.csv"] = items.Text();

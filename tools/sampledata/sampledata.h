@@ -213,8 +213,8 @@ inline constexpr std::uint32_t kSwordUpgradeCost = 100;
 inline constexpr int kSwordCellsAcross = 1;
 inline constexpr int kSwordCellsDown = 3;
 // What the rules read of an item's row: its kind (column 3) and sub-kind (column 4), whose type
-// code is kind × 256 + sub-kind, its cells across and down, and its largest stack (0 for an item
-// that does not stack).
+// code is kind × 256 + sub-kind, its cells across and down, its largest stack (0 for an item
+// that does not stack) and its price (of a whole stack).
 struct ItemKind {
     std::uint16_t index = 0;
     int kind = 0;
@@ -222,16 +222,17 @@ struct ItemKind {
     int across = 1;
     int down = 1;
     int mostStack = 0;
+    std::uint32_t price = 0;
 };
 // The swords and the arrows are weapons (kind 4), the arrows ammunition (type 1039); the potion
 // is used up a draught at a time (type 1) and may be worn on the belt; the whetstone is a socket
 // stone (type 256), the temper stone an upgrade stone (type 257), the coat a coat (type 1281).
-inline constexpr ItemKind kItemKinds[] = {{kItemSword, 4, 1, kSwordCellsAcross, kSwordCellsDown, 0},
-                                          {kItemFineSword, 4, 1, kSwordCellsAcross, kSwordCellsDown, 0},
+inline constexpr ItemKind kItemKinds[] = {{kItemSword, 4, 1, kSwordCellsAcross, kSwordCellsDown, 0, kSwordPrice},
+                                          {kItemFineSword, 4, 1, kSwordCellsAcross, kSwordCellsDown, 0, 2 * kSwordPrice},
                                           {kItemArrows, 4, 15, 1, 1, 100},
-                                          {kItemPotion, 0, 1, 1, 1, kPotionStack},
+                                          {kItemPotion, 0, 1, 1, 1, kPotionStack, kPotionPrice},
                                           {kItemStone, 1, 0, 1, 1, 10},
-                                          {kItemTemperStone, 1, 1, 1, 1, kTemperStoneStack},
+                                          {kItemTemperStone, 1, 1, 1, 1, kTemperStoneStack, kTemperStonePrice},
                                           {kItemCoat, 5, 1, kCoatCellsAcross, kCoatCellsDown, 0}};
 // The row of the item index in kItemKinds; null for an index the set does not have.
 inline constexpr const ItemKind* FindItemKind(std::uint16_t index)

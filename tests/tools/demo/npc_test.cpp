@@ -345,6 +345,21 @@ TEST_F(NpcTest, TheStorageTakesTheCursorsItemGivesItBackForItsFeeAndKeepsMoney)
     EXPECT_EQ(world.cursor.wIndex, SampleData::kItemPotion);
     EXPECT_EQ(world.player.money, kMoney - SampleData::kStorageCostPerUnit);
     EXPECT_THAT(npc.Storage(), IsEmpty());
+
+    // Every item takes its cells of the set's table: the coat's four, which the client pays too.
+    world.cursor = {};
+    world.player.money = kMoney;
+    world.cursor.wIndex = SampleData::kItemCoat;
+    EXPECT_EQ(change(0, 9, 0), 2) << "the coat, two cells wide, leaves the page";
+    EXPECT_EQ(change(0, 0, 0), 0);
+    world.cursor.wIndex = SampleData::kItemPotion;
+    EXPECT_EQ(change(0, 1, 1), 0) << "onto the coat's last cell: a swap";
+    EXPECT_EQ(world.cursor.wIndex, SampleData::kItemCoat);
+    constexpr std::uint32_t kCoatFee = SampleData::kStorageCostPerUnit * SampleData::kCoatCellsAcross * SampleData::kCoatCellsDown;
+    EXPECT_EQ(world.player.money, kMoney - kCoatFee);
+    world.cursor = {};
+    EXPECT_EQ(change(0, 1, 1), 0);
+    EXPECT_THAT(npc.Storage(), IsEmpty());
     world.player.money = kMoney;
 
     // Money in and out, never more than there is.

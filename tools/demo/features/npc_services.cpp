@@ -16,34 +16,27 @@ namespace {
 
 using Framework::Article::ItemRecord;
 
-// What the server knows of an item row: its footprint, its price (of a whole stack) and its
-// largest stack (0 for a row that does not stack).
+// What the server knows of an item row, as the set's item table gives it: its footprint, its
+// price (of a whole stack) and its largest stack (0 for a row that does not stack). A row the set
+// lacks takes one cell, costs nothing and does not stack.
 struct Row {
-    std::uint16_t index;
     std::uint8_t width, height;
     std::uint32_t price;
     std::uint8_t stack;
 };
-constexpr Row kRows[] = {
-    {SampleData::kItemSword, SampleData::kSwordCellsAcross, SampleData::kSwordCellsDown, SampleData::kSwordPrice, 0},
-    {SampleData::kItemFineSword, SampleData::kSwordCellsAcross, SampleData::kSwordCellsDown, 2 * SampleData::kSwordPrice, 0},
-    {SampleData::kItemPotion, 1, 1, SampleData::kPotionPrice, SampleData::kPotionStack},
-    {SampleData::kItemTemperStone, 1, 1, SampleData::kTemperStonePrice, SampleData::kTemperStoneStack},
-};
-const Row& RowOf(std::uint16_t index)
+Row RowOf(std::uint16_t index)
 {
-    static constexpr Row kOther{0, 1, 1, 0, 0};
-    for (const Row& row : kRows) {
-        if (row.index == index)
-            return row;
-    }
-    return kOther;
+    const SampleData::ItemKind* kind = SampleData::FindItemKind(index);
+    if (kind == nullptr)
+        return {1, 1, 0, 0};
+    return {static_cast<std::uint8_t>(kind->across), static_cast<std::uint8_t>(kind->down), kind->price,
+            static_cast<std::uint8_t>(kind->mostStack)};
 }
 
 // The row's price shared out to the stack.
 std::uint64_t StackShare(std::uint16_t index, std::uint8_t stack)
 {
-    const Row& row = RowOf(index);
+    const Row row = RowOf(index);
     return row.stack == 0 || stack == 0 ? row.price : std::uint64_t{row.price} * stack / row.stack;
 }
 
@@ -114,7 +107,7 @@ std::optional<std::uint8_t> ItemGrid::Covering(const Items& items, Cell cell) co
 {
     for (const auto& [place, record] : items) {
         const Cell at = Unpack(place);
-        const Row& row = RowOf(record.wIndex);
+        const Row row = RowOf(record.wIndex);
         if (at.page == cell.page && cell.x >= at.x && cell.x < at.x + row.width && cell.y >= at.y && cell.y < at.y + row.height)
             return place;
     }
@@ -123,7 +116,7 @@ std::optional<std::uint8_t> ItemGrid::Covering(const Items& items, Cell cell) co
 
 std::optional<std::vector<std::uint8_t>> ItemGrid::Under(const Items& items, Cell cell, std::uint16_t index) const
 {
-    const Row& row = RowOf(index);
+    const Row row = RowOf(index);
     if (cell.page >= pages || cell.x + row.width > width || cell.y + row.height > height)
         return std::nullopt;
     std::vector<std::uint8_t> under;
@@ -179,7 +172,7 @@ void NpcServices::Buy(World& world, const Network::PacketBuffer& request)
     const std::vector<Good> goods = ShopTab();
     const auto good = std::find_if(goods.begin(), goods.end(), [&cell](const Good& laid) {
         const ItemGrid::Cell at = kTab.Unpack(laid.place);
-        const Row& row = RowOf(laid.good.item);
+        const Row row = RowOf(laid.good.item);
         return cell.page == 0 && cell.x >= at.x && cell.x < at.x + row.width && cell.y >= at.y && cell.y < at.y + row.height;
     });
     if (shop != SampleData::kShopIndex || good == goods.end())
@@ -238,7 +231,7 @@ void NpcServices::Stow(World& world, const Network::PacketBuffer& request)
     };
     // The fee of an item leaving the storage: per cell of it; the client pays it itself.
     const auto fee = [](const ItemRecord& record) {
-        const Row& row = RowOf(record.wIndex);
+        const Row row = RowOf(record.wIndex);
         return SampleData::kStorageCostPerUnit * row.width * row.height;
     };
     if (world.cursor.wIndex == 0) {
