@@ -237,41 +237,33 @@ TEST_F(NpcServicesWalk, TheNpcSellsKeepsItemsAndCoinsRepairsAndImproves)
 {
     ThenEnterTheWorld();
 
-    // The shop: a potion bought twice for the price its tip shows, each joining the bag's three;
-    // the five sold for what the bag's tip says the shop pays.
+    // The shop: its potions bought for the price their tip shows, the price the bag's potions read
+    // in their tips too; the bag's three sold for what their tip says the shop pays.
     constexpr std::uint32_t start = Demo::kStartMoney;
-    const std::uint32_t cost = Demo::BuyPrice(SampleData::kItemPotion, 1);
-    const std::uint32_t pays = Demo::SellPrice(SampleData::kItemPotion, 5);
+    const std::uint32_t cost = Demo::BuyPrice(SampleData::kItemPotion, SampleData::kShopGoods[0].stack);
+    const std::uint32_t pays = Demo::SellPrice(SampleData::kItemPotion, 3);
     const std::string goods = std::string(kGoods) + "_0_0";
     ThenTalk("the shop");
     ThenClick(kTrade);
-    Then("the shop's potion", [goods] { return Shown(kStoreWindow, goods) != nullptr && CellItem(InvenWnd::kId, kBag, 9, 0) != nullptr; },
+    Then("the shop's potions", [goods] { return Shown(kStoreWindow, goods) != nullptr && CellItem(InvenWnd::kId, kBag, 9, 0) != nullptr; },
          [this, goods] { HoverOn(Shown(kStoreWindow, goods)); });
-    Then("the potion's price in its tip", [this, cost] { return TipAmount(kCostsTip) == static_cast<long>(cost); },
+    Then("the potions' price in their tip", [this, cost] { return TipAmount(kCostsTip) == static_cast<long>(cost); },
+         [this] { HoverOn(CellItem(InvenWnd::kId, kBag, 9, 0)); });
+    Then("the bag's three in their tip: the same price, and what the shop pays for them",
+         [this, cost, pays] { return TipAmount(kCostsTip) == static_cast<long>(cost) && TipAmount(kSellsTip) == static_cast<long>(pays); },
          [this, goods] { ClickOn(Shown(kStoreWindow, goods)); });
-    for (const std::uint32_t bought : {1u, 2u}) {
-        ThenClick("Buy", Match::kLine, [this] { return Screen().Shows(kBuyQuestion); });
-        const std::string count = std::to_string(3 + bought);
-        Then(count + " potions in the bag, " + std::to_string(bought) + " paid for", [this, count, bought, cost] {
-            return !Screen().Shows(kBuyQuestion) && Held() == nullptr && ShowsIn(CellItem(InvenWnd::kId, kBag, 9, 0), count) &&
-                   Money() == start - bought * cost && ShowsCoins(start - bought * cost);
-        },
-             [this, bought, goods] {
-                 if (bought == 1)
-                     ClickOn(Shown(kStoreWindow, goods));
-                 else
-                     Mark();
-             });
-    }
+    ThenClick("Buy", Match::kLine, [this] { return Screen().Shows(kBuyQuestion); });
+    Then("the potions bought for it", [this, cost] {
+        return !Screen().Shows(kBuyQuestion) && Held() == nullptr && Money() == start - cost && ShowsCoins(start - cost);
+    },
+         [this] { Mark(); });
     ThenCapture("npc-shop", [this] { return MarkedFor(std::chrono::milliseconds(200)); });
-    Then("the picture taken", [] { return true; }, [this] { HoverOn(CellItem(InvenWnd::kId, kBag, 9, 0)); });
-    Then("what the shop pays for the five in their tip", [this, pays] { return TipAmount(kSellsTip) == static_cast<long>(pays); },
-         [this] { ClickOn(CellItem(InvenWnd::kId, kBag, 9, 0)); });
-    Then("the five held", [] { return Held() != nullptr && Held()->GetRecord()->byStackCount == 5; },
+    Then("the picture taken", [] { return true; }, [this] { ClickOn(CellItem(InvenWnd::kId, kBag, 9, 0)); });
+    Then("the three held", [] { return Held() != nullptr && Held()->GetRecord()->byStackCount == 3; },
          [this] { ClickOn(Shown(kStoreWindow, kGoods)); });
     ThenClick("Sell", Match::kLine, [this] { return Screen().Shows(kSellQuestion); });
-    const std::uint32_t afterShop = start - 2 * cost + pays;
-    Then("the five sold", [this, afterShop] {
+    const std::uint32_t afterShop = start - cost + pays;
+    Then("the three sold", [this, afterShop] {
         return Held() == nullptr && CellItem(InvenWnd::kId, kBag, 9, 0) == nullptr && Money() == afterShop && ShowsCoins(afterShop);
     });
     ThenClick("Close", Match::kLine, [this] { return Screen().Shows("Shop"); });

@@ -300,8 +300,9 @@ inline constexpr std::uint16_t kNpcTextCategory = 210;
 inline constexpr std::uint16_t kNpcGreeting = 1;
 // The shop: its tab's buy rate and the shop's sell rate (thousandths of an item's price), the
 // highest price it pays, and its goods on its one tab in this order (item, stack; 0 for an item
-// that does not stack), which lie side by side from the tab's first cell. A purchase is one good,
-// so the potions are sold one at a time.
+// that does not stack), which lie side by side from the tab's first cell. A purchase is one good:
+// the potions and the temper stones sell by the whole stack, at their row's price, which is the
+// price an item of theirs in the bag reads in the shop.
 inline constexpr std::uint32_t kShopBuyRate = 1000;
 inline constexpr std::uint32_t kShopSellRate = 500;
 inline constexpr std::uint32_t kShopMostSellPrice = 100000;
@@ -309,7 +310,7 @@ struct ShopGood {
     std::uint16_t item;
     std::uint8_t stack;
 };
-inline constexpr ShopGood kShopGoods[] = {{kItemPotion, 1}, {kItemTemperStone, 1}, {kItemSword, 0}};
+inline constexpr ShopGood kShopGoods[] = {{kItemPotion, kPotionStack}, {kItemTemperStone, kTemperStoneStack}, {kItemSword, 0}};
 // The storage's fee per cell of an item taken out of it.
 inline constexpr std::uint32_t kStorageCostPerUnit = 10;
 // The quest the NPC gives: its dialogue's texts by message index (the offer, its two answers, the

@@ -251,11 +251,13 @@ TEST_F(NpcTest, TheTeleportTakesThePlayerToThePlaceAndTheCost)
 
 TEST_F(NpcTest, TheShopPlacesEachGoodAsTheClientDoesAndBuysTheCursorsItem)
 {
-    // The goods lie side by side: a potion, the temper stone, the sword. A potion joins the bag's
-    // first stack of potions (three), each purchase one more, for its price.
-    const std::uint32_t potion = Demo::BuyPrice(SampleData::kItemPotion, 1);
-    EXPECT_EQ(potion, SampleData::kPotionPrice / SampleData::kPotionStack);
-    for (std::uint8_t count : {4, 5}) {
+    // The goods lie side by side: a stack of potions, one of temper stones, the sword. A stack sells
+    // whole, for its row's price (the price a stack of the bag reads in the shop); the bag's stack
+    // of three does not take a whole one, which lies in the bag's first free cell.
+    const std::uint32_t potions = Demo::BuyPrice(SampleData::kItemPotion, SampleData::kPotionStack);
+    EXPECT_EQ(potions, SampleData::kPotionPrice);
+    EXPECT_EQ(Demo::BuyPrice(SampleData::kItemTemperStone, SampleData::kTemperStoneStack), SampleData::kTemperStonePrice);
+    for (std::uint8_t free : {2, 3}) {
         const std::vector<Network::PacketBuffer> answers = Buy(0);
         ASSERT_THAT(Opcodes(answers), ElementsAre(0x050A0002u));
         EXPECT_EQ(Header::GetLength(answers[0]), 64u);
@@ -263,11 +265,13 @@ TEST_F(NpcTest, TheShopPlacesEachGoodAsTheClientDoesAndBuysTheCursorsItem)
         EXPECT_EQ(answers[0].bytes[21], 1) << "placed, not onto the cursor";
         const ItemRecord bought = Bought(answers[0]);
         EXPECT_EQ(bought.wIndex, SampleData::kItemPotion);
-        EXPECT_EQ(bought.byStackCount, 1);
-        EXPECT_EQ(world.bag.at(BagPlace(0, 9, 0)).byStackCount, count);
+        EXPECT_EQ(bought.byStackCount, SampleData::kPotionStack);
+        ASSERT_EQ(world.bag.count(BagPlace(0, free, 0)), 1u);
+        EXPECT_EQ(world.bag.at(BagPlace(0, free, 0)).byStackCount, SampleData::kPotionStack);
+        EXPECT_EQ(world.bag.at(BagPlace(0, 9, 0)).byStackCount, 3);
         EXPECT_EQ(world.cursor.wIndex, 0);
     }
-    EXPECT_EQ(world.player.money, kMoney - 2 * potion);
+    EXPECT_EQ(world.player.money, kMoney - 2 * potions);
     EXPECT_EQ(Network::GetU32(sent[0], 16), world.player.money);
 
     // The sword is taken in hand: the bag keeps what it had.
@@ -276,7 +280,7 @@ TEST_F(NpcTest, TheShopPlacesEachGoodAsTheClientDoesAndBuysTheCursorsItem)
     EXPECT_EQ(answers[0].bytes[20], 0);
     EXPECT_EQ(Bought(answers[0]).wIndex, SampleData::kItemSword);
     EXPECT_EQ(world.bag.size(), held);
-    EXPECT_EQ(world.player.money, kMoney - 2 * potion - SampleData::kSwordPrice);
+    EXPECT_EQ(world.player.money, kMoney - 2 * potions - SampleData::kSwordPrice);
 
     // Nothing there, another shop, too little money, nowhere to place it: refused with the money
     // as it is.
@@ -306,7 +310,8 @@ TEST_F(NpcTest, TheShopPlacesEachGoodAsTheClientDoesAndBuysTheCursorsItem)
     ASSERT_THAT(Opcodes(answers), ElementsAre(0x050A0004u));
     EXPECT_EQ(answers[0].bytes[16], 0);
     EXPECT_EQ(world.player.money, before + Demo::SellPrice(SampleData::kItemPotion, 5));
-    EXPECT_EQ(Demo::SellPrice(SampleData::kItemPotion, 5), 5 * potion * SampleData::kShopSellRate / 1000);
+    EXPECT_EQ(Demo::SellPrice(SampleData::kItemPotion, 5),
+              SampleData::kPotionPrice * 5 / SampleData::kPotionStack * SampleData::kShopSellRate / 1000);
     EXPECT_EQ(world.cursor.wIndex, 0);
     EXPECT_EQ(Ask(Request(0x050A0003, 24, sale))[0].bytes[16], 1);
     EXPECT_EQ(Demo::SellPrice(SampleData::kItemArrows, 0), 1u) << "an item worth nothing sells for 1";
