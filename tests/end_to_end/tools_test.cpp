@@ -242,4 +242,53 @@ TEST_F(ToolsTest, TheViewerPicksAnArmourMeshWithItsTexturePack)
     EXPECT_EQ(meshes.front().texturePack, "Item/Armor/Coat/SWD_EQU_COT_00.tpack");
 }
 
+TEST_F(ToolsTest, TheViewerDrawsTheMeshChosenFirstAndItsTexturesButtonDressesIt)
+{
+    const auto viewer = [] {
+        const auto* scene = dynamic_cast<const CCharViewScene*>(Driver::Connection().FindScene("SceneCharView"));
+        return scene != nullptr ? scene->GetViewer() : nullptr;
+    };
+    // Before any mesh, the Textures button says why it opens no dialog.
+    ThenOpen("Character Viewer", "SceneCharView", "Textures");
+    const std::string why = "Choose a mesh first";
+    ThenClickReadable("the box of the Textures button", "Mesh", [this, why] {
+        return FileDialog() == nullptr &&
+               std::any_of(boxes.begin(), boxes.end(), [&why](const std::string& box) { return box.find(why) != std::string::npos; });
+    });
+    // The mesh first, then the skeleton and the animation: the three make the character.
+    ThenChoose("the mesh", "Mesh/", {"Item", "Armor", "Coat"}, "SWD_EQU_COT_00.mesh");
+    ThenChoose("the texture pack", "TexturePack/", {"Item", "Armor", "Coat"}, "SWD_EQU_COT_00.tpack");
+    ThenClickReadable("the skeleton's button", "Skeleton", [] { return FileDialog() == nullptr; });
+    ThenChoose("the skeleton", "Skel/", {}, SampleData::kSkeleton);
+    ThenClickReadable("the animation's button", "Animation", [] { return FileDialog() == nullptr; });
+    ThenChoose("the animation", "Anim/", {}, SampleData::kWalkAnimation);
+    std::vector<MeshPartDesc> drawn;
+    ThenClickReadable("the character", "Textures", [viewer, &drawn] {
+        if (FileDialog() != nullptr || viewer() == nullptr || viewer()->GetDoll() == nullptr)
+            return false;
+        drawn = viewer()->GetMeshes();
+        return true;
+    });
+    // The Textures button opens the texture pack dialog; the pack chosen dresses the mesh.
+    ThenChoose("another texture pack", "TexturePack/", {"Item", "Armor", "Pants"}, "SWD_EQU_PAT_00.tpack");
+    std::vector<MeshPartDesc> dressed;
+    Then("the mesh dressed anew", [viewer, &dressed] {
+        if (FileDialog() != nullptr || viewer()->GetDoll() == nullptr || viewer()->GetMeshes().empty() ||
+            viewer()->GetMeshes().front().texturePack != "Item/Armor/Pants/SWD_EQU_PAT_00.tpack")
+            return false;
+        dressed = viewer()->GetMeshes();
+        return true;
+    },
+         [this] {
+             KeepConsoleLines();
+             m_pPlayer->Close();
+         });
+    Play();
+
+    ASSERT_EQ(drawn.size(), 1u) << "the mesh chosen before the skeleton";
+    EXPECT_EQ(drawn.front().mesh, "Item/Armor/Coat/SWD_EQU_COT_00.mesh");
+    ASSERT_EQ(dressed.size(), 1u);
+    EXPECT_EQ(dressed.front().mesh, "Item/Armor/Coat/SWD_EQU_COT_00.mesh");
+}
+
 } // namespace
