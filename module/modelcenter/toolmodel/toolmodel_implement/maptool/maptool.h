@@ -20,6 +20,7 @@
 
 class CConsoleCommandMsg;
 class CDragNDropMsg;
+struct MouseRecord;
 class CMouseEventMsg;
 class CObjPackNameMsg;
 class CEffectInfoMsg;
@@ -111,6 +112,9 @@ private:
     void ReplaySelectedEffect();
     void KeepHighlight(std::int32_t command);
     void ReadCameraProperties();
+    // The tile brush's stroke from the point of its last step to the world point: the steps at
+    // every half cell between them and at the point, so that a quick stroke leaves no gap.
+    void StrokeTile(const MouseRecord& mouse, const float (&world)[3]);
     // Tool object operation with the last and current screen positions.
     void ObjectDrag(std::int32_t operation, std::int32_t x, std::int32_t y);
 
@@ -128,6 +132,8 @@ private:
     std::int32_t m_nLastX = 0;
     std::int32_t m_nLastY = 0;
     std::uint32_t m_dwMode = 0;
+    // The ground point (x, z) of the tile brush's last step in the current stroke.
+    float m_fStrokeLast[2] = {0.0f, 0.0f};
     std::uint32_t m_dwPickedDoll = 0xFFFFFFFFu;
     std::int32_t m_nHighlightBrush = 0;
     std::uint32_t m_dwLastThrottled = 0;
