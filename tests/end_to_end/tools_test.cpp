@@ -34,6 +34,7 @@
 #include "module/modelcenter/toolmodel/tooldialog.h"
 #include "module/modelcenter/toolmodel/toolmodel_implement/maptool/maptool.h"
 #include "module/modelcenter/toolmodel/toolmodel_implement/maptool/maptoolattribute.h"
+#include "module/modelcenter/toolmodel/toolmodel_implement/toolobject/toolobject.h"
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/edit.h"
 #include "module/system/util/util.h"
 #include "module/tools/uimanager.h"
@@ -49,6 +50,8 @@ using Road::Driver;
 
 // The map editor's keep-out tool.
 constexpr std::uint32_t kKeepOutMode = 22;
+// The map editor's tool that places objects and effects.
+constexpr std::uint32_t kPlaceMode = 23;
 // A point of the workshop's ground below the map editor's tool bar, in the middle of the screen.
 constexpr int kWorkshopGround[2] = {440, 520};
 // How far the brightest texel of a dialog's line must stand above the darkest (0 to 255): the
@@ -289,6 +292,44 @@ TEST_F(ToolsTest, TheViewerDrawsTheMeshChosenFirstAndItsTexturesButtonDressesIt)
     EXPECT_EQ(drawn.front().mesh, "Item/Armor/Coat/SWD_EQU_COT_00.mesh");
     ASSERT_EQ(dressed.size(), 1u);
     EXPECT_EQ(dressed.front().mesh, "Item/Armor/Coat/SWD_EQU_COT_00.mesh");
+}
+
+TEST_F(ToolsTest, TheMapEditorOffersTheSampleObjectsPlacesABarrelThatIsSavedAndClearsAKeptOutCell)
+{
+    ThenOpen("Map Editor", "SceneMapTool", "Open");
+    ThenChoose("the map description", "Script/MapDescription/", {}, SampleData::kWorkshopDescription);
+    const auto objects = [] {
+        CMaptool* maptool = CMaptool::ms_pInstance;
+        const CToolObjectContainer* container =
+            maptool != nullptr ? maptool->GetToolObjects().FindContainer(CToolObjectContainer::kObjects) : nullptr;
+        return container != nullptr ? container->GetEntries().size() : std::size_t{0};
+    };
+    constexpr std::size_t kPlaced = std::size(SampleData::kWorkshopObjects);
+    ThenClickReadable("the workshop", "Place", [objects] { return FileDialog() == nullptr && objects() == kPlaced; });
+    ThenClickReadable("the things to place", "Kind", [] { return CMaptool::ms_pInstance->GetMode() == kPlaceMode; });
+    // The kinds drop down, each row legible ("Water" shows on the tool bar's toggle too).
+    ThenCapture("tool-mapeditor-kinds", [this] {
+        return Screen().Where("Object") != nullptr && Screen().Find("Water").size() == 2 && Screen().Where("Effect") != nullptr && Readable("the kinds");
+    });
+    ThenClickReadable("the kinds", "Object", {});
+    ThenClickReadable("the object folders", "Props", {});
+    ThenClickReadable("the props", "barrel.txt", {});
+    Then("the barrel chosen", [] { return CMaptool::ms_pInstance->GetToolObjects().m_strPackFile == "barrel.txt"; },
+         [this] { m_pPlayer->Click(kWorkshopGround[0], kWorkshopGround[1]); });
+    // The keep-out tool blocks the cell under a click, and a right click there clears it again.
+    const auto keptOut = [] { return CMaptool::ms_pInstance->GetAttribute()->GetCells().size(); };
+    ThenClickReadable("the barrel placed", "Keep-out", [objects] { return objects() == kPlaced + 1; });
+    Then("the keep-out tool", [] { return CMaptool::ms_pInstance->GetMode() == kKeepOutMode; },
+         [this] { m_pPlayer->Click(kWorkshopGround[0], kWorkshopGround[1] + 60); });
+    Then("the cell kept out", [keptOut] { return keptOut() == kPlaced + 1; },
+         [this] { m_pPlayer->RightClick(kWorkshopGround[0], kWorkshopGround[1] + 60); });
+    ThenClickReadable("the cell cleared", "Save", [keptOut] { return keptOut() == kPlaced; });
+    Then("the saved objects", [this] { return Screen().Where("Open") != nullptr && !boxes.empty(); },
+         [this] { ClickOn(Screen().Where("Open")); });
+    ThenChoose("the map description again", "Script/MapDescription/", {}, SampleData::kWorkshopDescription);
+    ThenLeave("the workshop opened again with the barrel", [objects] { return FileDialog() == nullptr && objects() == kPlaced + 1; });
+    Play();
+    ExpectPicturesKept(m_Root);
 }
 
 } // namespace

@@ -316,6 +316,10 @@ bool CMaptool::OnMouseButton(const CMouseEventMsg& message)
     } else if (message.m_dwKind == 3 && m_dwMode == kTileMode) {
         m_EditTile.Rotate(world[0], world[2]);
         return true;
+    } else if (message.m_dwKind == 3 && m_dwMode == kKeepOutMode && OnTerrain() && m_pAttribute != nullptr) {
+        // A right press clears the kept-out cells under it, as a right drag clears those it passes.
+        m_pAttribute->RemoveCells(MaptoolGrid::Whole(world[0]), MaptoolGrid::Whole(world[2]));
+        return true;
     }
     m_nLastX = mouse.x;
     m_nLastY = mouse.y;
