@@ -332,4 +332,35 @@ TEST_F(ToolsTest, TheMapEditorOffersTheSampleObjectsPlacesABarrelThatIsSavedAndC
     ExpectPicturesKept(m_Root);
 }
 
+
+TEST_F(ToolsTest, TheMapEditorKeepsAPlacedEffectThroughSaveAndOpen)
+{
+    ThenOpen("Map Editor", "SceneMapTool", "Open");
+    ThenChoose("the map description", "Script/MapDescription/", {}, SampleData::kWorkshopDescription);
+    const auto effects = [] {
+        CMaptool* maptool = CMaptool::ms_pInstance;
+        const CToolObjectContainer* container =
+            maptool != nullptr ? maptool->GetToolObjects().FindContainer(CToolObjectContainer::kEffects) : nullptr;
+        return container != nullptr ? container->GetEntries().size() : std::size_t{0};
+    };
+    ThenClickReadable("the workshop", "Place", [] { return FileDialog() == nullptr && CMaptool::ms_pInstance->GetAttribute() != nullptr; });
+    ThenClickReadable("the things to place", "Kind", [] { return CMaptool::ms_pInstance->GetMode() == kPlaceMode; });
+    ThenClickReadable("the kinds", "Effect", [this] { return Screen().Where("Object") != nullptr; });
+    ThenClickReadable("the effect categories", "mark", {});
+    ThenClickReadable("the marks", "quest_mark", {});
+    Then("the mark chosen", [] { return CMaptool::ms_pInstance->GetToolObjects().m_strPackKind == "Effect"; },
+         [this] { m_pPlayer->Click(kWorkshopGround[0], kWorkshopGround[1]); });
+    // Saved, the effect is confirmed in a box; opened again, it stands where it was placed.
+    ThenClickReadable("the mark placed", "Save", [effects] { return effects() == 1; });
+    const std::string saved = std::string(SampleData::kWorkshopBaseName) + ".mel File Save Success.";
+    Then("the saved effects", [this, saved] {
+        return Screen().Where("Open") != nullptr &&
+               std::any_of(boxes.begin(), boxes.end(), [&saved](const std::string& box) { return box.find(saved) != std::string::npos; });
+    },
+         [this] { ClickOn(Screen().Where("Open")); });
+    ThenChoose("the map description again", "Script/MapDescription/", {}, SampleData::kWorkshopDescription);
+    ThenLeave("the workshop opened again with the mark", [effects] { return FileDialog() == nullptr && effects() == 1; });
+    Play();
+}
+
 } // namespace
