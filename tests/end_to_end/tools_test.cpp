@@ -150,6 +150,20 @@ protected:
         ThenClickReadable("the scene " + scene, button, [scene] { return InScene(scene); });
     }
 
+    // How many things of the kind (objects or effects) the map editor holds placed.
+    static std::size_t Placed(std::int32_t kind)
+    {
+        CMaptool* maptool = CMaptool::ms_pInstance;
+        const CToolObjectContainer* container = maptool != nullptr ? maptool->GetToolObjects().FindContainer(kind) : nullptr;
+        return container != nullptr ? container->GetEntries().size() : std::size_t{0};
+    }
+    // Whether a box has said the file of the name was saved.
+    bool SavedInABox(const std::string& file) const
+    {
+        const std::string saved = file + " File Save Success.";
+        return std::any_of(boxes.begin(), boxes.end(), [&saved](const std::string& box) { return box.find(saved) != std::string::npos; });
+    }
+
     std::map<std::string, std::vector<EndToEnd::ShownText>> m_DialogLines;  // by the screenshot's name
 };
 
@@ -298,12 +312,7 @@ TEST_F(ToolsTest, TheMapEditorOffersTheSampleObjectsPlacesABarrelThatIsSavedAndC
 {
     ThenOpen("Map Editor", "SceneMapTool", "Open");
     ThenChoose("the map description", "Script/MapDescription/", {}, SampleData::kWorkshopDescription);
-    const auto objects = [] {
-        CMaptool* maptool = CMaptool::ms_pInstance;
-        const CToolObjectContainer* container =
-            maptool != nullptr ? maptool->GetToolObjects().FindContainer(CToolObjectContainer::kObjects) : nullptr;
-        return container != nullptr ? container->GetEntries().size() : std::size_t{0};
-    };
+    const auto objects = [] { return Placed(CToolObjectContainer::kObjects); };
     constexpr std::size_t kPlaced = std::size(SampleData::kWorkshopObjects);
     ThenClickReadable("the workshop", "Place", [objects] { return FileDialog() == nullptr && objects() == kPlaced; });
     ThenClickReadable("the things to place", "Kind", [] { return CMaptool::ms_pInstance->GetMode() == kPlaceMode; });
@@ -324,7 +333,7 @@ TEST_F(ToolsTest, TheMapEditorOffersTheSampleObjectsPlacesABarrelThatIsSavedAndC
     Then("the cell kept out", [keptOut] { return keptOut() == kPlaced + 1; },
          [this] { m_pPlayer->RightClick(kWorkshopGround[0], kWorkshopGround[1] + 60); });
     ThenClickReadable("the cell cleared", "Save", [keptOut] { return keptOut() == kPlaced; });
-    Then("the saved objects", [this] { return Screen().Where("Open") != nullptr && !boxes.empty(); },
+    Then("the saved objects", [this] { return Screen().Where("Open") != nullptr && SavedInABox(std::string(SampleData::kWorkshopBaseName) + ".mal"); },
          [this] { ClickOn(Screen().Where("Open")); });
     ThenChoose("the map description again", "Script/MapDescription/", {}, SampleData::kWorkshopDescription);
     ThenLeave("the workshop opened again with the barrel", [objects] { return FileDialog() == nullptr && objects() == kPlaced + 1; });
@@ -332,17 +341,11 @@ TEST_F(ToolsTest, TheMapEditorOffersTheSampleObjectsPlacesABarrelThatIsSavedAndC
     ExpectPicturesKept(m_Root);
 }
 
-
 TEST_F(ToolsTest, TheMapEditorKeepsAPlacedEffectThroughSaveAndOpen)
 {
     ThenOpen("Map Editor", "SceneMapTool", "Open");
     ThenChoose("the map description", "Script/MapDescription/", {}, SampleData::kWorkshopDescription);
-    const auto effects = [] {
-        CMaptool* maptool = CMaptool::ms_pInstance;
-        const CToolObjectContainer* container =
-            maptool != nullptr ? maptool->GetToolObjects().FindContainer(CToolObjectContainer::kEffects) : nullptr;
-        return container != nullptr ? container->GetEntries().size() : std::size_t{0};
-    };
+    const auto effects = [] { return Placed(CToolObjectContainer::kEffects); };
     ThenClickReadable("the workshop", "Place", [] { return FileDialog() == nullptr && CMaptool::ms_pInstance->GetAttribute() != nullptr; });
     ThenClickReadable("the things to place", "Kind", [] { return CMaptool::ms_pInstance->GetMode() == kPlaceMode; });
     ThenClickReadable("the kinds", "Effect", [this] { return Screen().Where("Object") != nullptr; });
@@ -352,11 +355,7 @@ TEST_F(ToolsTest, TheMapEditorKeepsAPlacedEffectThroughSaveAndOpen)
          [this] { m_pPlayer->Click(kWorkshopGround[0], kWorkshopGround[1]); });
     // Saved, the effect is confirmed in a box; opened again, it stands where it was placed.
     ThenClickReadable("the mark placed", "Save", [effects] { return effects() == 1; });
-    const std::string saved = std::string(SampleData::kWorkshopBaseName) + ".mel File Save Success.";
-    Then("the saved effects", [this, saved] {
-        return Screen().Where("Open") != nullptr &&
-               std::any_of(boxes.begin(), boxes.end(), [&saved](const std::string& box) { return box.find(saved) != std::string::npos; });
-    },
+    Then("the saved effects", [this] { return Screen().Where("Open") != nullptr && SavedInABox(std::string(SampleData::kWorkshopBaseName) + ".mel"); },
          [this] { ClickOn(Screen().Where("Open")); });
     ThenChoose("the map description again", "Script/MapDescription/", {}, SampleData::kWorkshopDescription);
     ThenLeave("the workshop opened again with the mark", [effects] { return FileDialog() == nullptr && effects() == 1; });
