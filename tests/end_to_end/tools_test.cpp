@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -359,6 +360,45 @@ TEST_F(ToolsTest, TheMapEditorKeepsAPlacedEffectThroughSaveAndOpen)
          [this] { ClickOn(Screen().Where("Open")); });
     ThenChoose("the map description again", "Script/MapDescription/", {}, SampleData::kWorkshopDescription);
     ThenLeave("the workshop opened again with the mark", [effects] { return FileDialog() == nullptr && effects() == 1; });
+    Play();
+}
+
+
+TEST_F(ToolsTest, TheMapEditorSaysWhyItOpensNoMapFileAndKeepsUnsavedWorkFromExit)
+{
+    // A map file beside the descriptions, where a designer may take it for one.
+    const std::string descriptions = m_Root + "Data/Script/MapDescription/";
+    std::filesystem::copy_file(m_Root + "Data/Map/" + SampleData::kWorkshopMapFile, descriptions + SampleData::kWorkshopMapFile);
+    // The tool bar offers no New: a new map comes from a description.
+    ThenOpen("Map Editor", "SceneMapTool", "Open");
+    Then("the open dialog", [this] { return FileDialog() != nullptr && Screen().Where("File types") != nullptr; }, [this] {
+        EXPECT_FALSE(Screen().Shows("New")) << "a button that does nothing";
+        ClickOn(Screen().Where("File types"));
+    });
+    ThenClickReadable("the file types", "All Files(*.*)", {});
+    ThenChoose("the map file", "Script/MapDescription/", {}, SampleData::kWorkshopMapFile);
+    const std::string refused = std::string(SampleData::kWorkshopMapFile) + " is not a map description";
+    ThenClickReadable("the box", "Open", [this, refused] {
+        return FileDialog() == nullptr &&
+               std::any_of(boxes.begin(), boxes.end(), [&refused](const std::string& box) { return box.find(refused) != std::string::npos; });
+    });
+    ThenChoose("the map description", "Script/MapDescription/", {}, SampleData::kWorkshopDescription);
+    // A cell kept out and not saved: Exit says so and the editor stays; saved, Exit ends it.
+    ThenClickReadable("the workshop", "Keep-out", [] { return FileDialog() == nullptr && CMaptool::ms_pInstance->GetAttribute() != nullptr && CMaptool::ms_pInstance->GetResMessenger().GetMap() != nullptr; });
+    const auto keptOut = [] { return CMaptool::ms_pInstance->GetAttribute()->GetCells().size(); };
+    constexpr std::size_t kPlaced = std::size(SampleData::kWorkshopObjects);
+    Then("the keep-out tool", [] { return CMaptool::ms_pInstance->GetMode() == kKeepOutMode; },
+         [this] { m_pPlayer->Click(kWorkshopGround[0], kWorkshopGround[1]); });
+    ThenClickReadable("the cell kept out", "Exit", [keptOut] { return keptOut() == kPlaced + 1; });
+    const std::string unsaved = "changes that are not saved";
+    ThenClickReadable("the unsaved work", "Save", [this, unsaved] {
+        return InScene("SceneMapTool") &&
+               std::any_of(boxes.begin(), boxes.end(), [&unsaved](const std::string& box) { return box.find(unsaved) != std::string::npos; });
+    });
+    Then("the saved work", [this] { return SavedInABox(std::string(SampleData::kWorkshopBaseName) + ".mal"); }, [this] {
+        KeepConsoleLines();
+        ClickOn(Screen().Where("Exit"));
+    });
     Play();
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/common/singleton.h"
@@ -47,7 +48,8 @@ public:
     // Starts the parts, the view ("rc_windowmouse 1", "rc_staticgeometry 1", the camera of map-list
     // row 65535, white ambient light, the day cycle stopped) and registers the words.
     void Init();
-    // True when the message was taken.
+    // True when the message was taken. A message that opens or saves a file of the map marks what
+    // the editor then holds as kept.
     bool OnMessage(Framework::System::IMessage* message);
 
     // ---- Parts ----
@@ -81,6 +83,13 @@ public:
     // the script started. Menu command 5: map, objects, effects and keep-out cells saved.
     void LoadScript();
     void SaveAll();
+    // The taking of a message (OnMessage marks what is kept afterwards).
+    bool Dispatch(Framework::System::IMessage* message);
+    // A digest of what Save writes: the map, the objects, the effects and the kept-out cells.
+    std::size_t SavableDigest() const;
+    // Whether Exit may end the editor: nothing changed since the map was opened or saved, or a
+    // box already said so and nothing changed since. Otherwise the box says it, and false.
+    bool MayExit();
     // The object pack save dialog; no container saves packs, so a confirmed save says so.
     void SavePackAs();
 
@@ -149,4 +158,7 @@ private:
     bool m_bAlt = false;
     std::unique_ptr<Framework::Model::Tool::Map::Attribute> m_pAttribute;
     bool m_bInitialised = false;
+    // What was last opened or saved, and what stood when Exit last said it was not saved.
+    std::size_t m_nKeptDigest = 0;
+    std::optional<std::size_t> m_WarnedDigest;
 };

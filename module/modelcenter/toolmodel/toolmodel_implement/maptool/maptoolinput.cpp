@@ -571,7 +571,8 @@ void CMaptool::OnMenuCommand(std::int32_t command)
         m_Highlight.Clear();
         break;
     case 47:
-        PostMessageToKernel(new Model::Message::State::ExitProgram());
+        if (MayExit())
+            PostMessageToKernel(new Model::Message::State::ExitProgram());
         break;
     case 48:
         if (camera != nullptr) {
