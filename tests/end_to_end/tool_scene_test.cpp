@@ -354,7 +354,7 @@ TEST_F(ToolSceneTest, TheMapEditorPaintsTheTileItsThumbnailShowsAlongTheWholeStr
     });
     Then("the fourth tile chosen", [this] { return Maptool()->GetEditTile().m_nTileIndex == 3 && !m_pPlayer->Busy(); },
          [this] { m_pPlayer->Drag(kStroke[0][0], kStroke[0][1], kStroke[1][0], kStroke[1][1], 24); });
-    ThenShot("paint-stroke", [this] { return !m_pPlayer->Busy() && !Maptool()->GetUndo().GetRecords().empty(); });
+    ThenShot("paint-stroke", [this] { return !m_pPlayer->Busy() && !Maptool()->GetUndo().GetRecords().empty() && !Maptool()->IsLeftHeld(); });
     ThenLeave("the stroke's pictures", [] { return true; });
     Play();
 

@@ -76,6 +76,8 @@ public:
     bool IsPackAttributeMode() const { return m_bPackAttribute; }
     bool IsCtrlHeld() const { return m_bCtrl; }
     bool IsAltHeld() const { return m_bAlt; }
+    // Whether a left-button stroke goes on (from its press to its release).
+    bool IsLeftHeld() const { return m_bLeftHeld; }
     // The grid colour packed as (r << 16) | (g << 8) | b.
     std::uint32_t GetGridColor() const;
 
