@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -52,6 +53,8 @@ constexpr int kPathPoint[2] = {250, 332};
 constexpr int kDragFrom[2] = {820, 700};
 constexpr int kDragTo[2] = {820, 580};
 constexpr int kKeepOutPoint[2] = {440, 520};
+// A stroke of the tile brush across open ground in front of the objects, from its start to its end.
+constexpr int kStroke[2][2] = {{560, 620}, {860, 640}};
 // The map editor's tools.
 constexpr std::uint32_t kTileMode = 19;
 constexpr std::uint32_t kVertexMode = 9;
@@ -103,6 +106,25 @@ double DarkenedShare(const Picture& before, const Picture& after, const Area& ar
                 ++darker;
         }
     return count == 0 ? 0.0 : static_cast<double>(darker) / static_cast<double>(count);
+}
+// The mean colour of the area, each channel over the sum of the three (how the colour leans, apart
+// from how brightly it is lit).
+std::array<double, 3> Hue(const Picture& picture, const Area& area)
+{
+    double sums[3] = {};
+    for (std::int32_t y = std::max(area.top, 0); y <= area.bottom && static_cast<std::uint32_t>(y) < picture.height; ++y)
+        for (std::int32_t x = std::max(area.left, 0); x <= area.right && static_cast<std::uint32_t>(x) < picture.width; ++x) {
+            const std::uint32_t texel = picture.texels[static_cast<std::size_t>(y) * picture.width + static_cast<std::size_t>(x)];
+            sums[0] += texel >> 16 & 0xFFu;
+            sums[1] += texel >> 8 & 0xFFu;
+            sums[2] += texel & 0xFFu;
+        }
+    const double total = std::max(sums[0] + sums[1] + sums[2], 1.0);
+    return {sums[0] / total, sums[1] / total, sums[2] / total};
+}
+double HueDistance(const std::array<double, 3>& a, const std::array<double, 3>& b)
+{
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
 }
 // How much darker the grid's lines show than the ground under them, at least; the share of the
 // ground they darken where every line shows whole (about one texel in sixteen; half that where the
@@ -307,6 +329,53 @@ TEST_F(ToolSceneTest, TheMapEditorDrawsTheWorkshopAndEveryEditAtOnce)
     EXPECT_EQ(stock.vecHeight[vertex(moved)], after);
 }
 
+
+TEST_F(ToolSceneTest, TheMapEditorPaintsTheTileItsThumbnailShowsAlongTheWholeStroke)
+{
+    ThenOpen("btn_maptool", "SceneMapTool", "maptoolbar", "btn_open");
+    ThenChoose("the map description", "Script/MapDescription/", {}, SampleData::kWorkshopDescription);
+    constexpr std::size_t kKeptOut = std::size(SampleData::kWorkshopObjects);
+    Then("the workshop", [] { return WorkshopOpen(kKeptOut); }, [this] { ClickOnTool(ToolControl("maptoolbar", "btn_tile")); });
+    // The palette with the first tile marked: the fourth tile's thumbnail shows whole.
+    Area thumbnails[2] = {};  // the first and the fourth tile of the palette (the first under the mark)
+    ThenShot("paint-palette", [&thumbnails] {
+        if (Maptool()->GetMode() != kTileMode || ToolControl("maptoolbar", "pan_tile04") == nullptr)
+            return false;
+        for (const auto& [name, area] : {std::pair{"pan_tile01", &thumbnails[0]}, std::pair{"pan_tile04", &thumbnails[1]}}) {
+            const CUICtrlDrawInfo& at = ToolControl("maptoolbar", name)->GetDrawInfo();
+            *area = {at.x + kMarkRim, at.y + kMarkRim, at.x + at.width - 1 - kMarkRim, at.y + at.height - 1 - kMarkRim};
+        }
+        return true;
+    });
+    // The fourth tile chosen by a drag begun on it, then a stroke across the open ground.
+    Then("the fourth tile", [] { return true; }, [this, &thumbnails] {
+        const int middle[2] = {(thumbnails[1].left + thumbnails[1].right) / 2, (thumbnails[1].top + thumbnails[1].bottom) / 2};
+        m_pPlayer->Drag(middle[0], middle[1], middle[0] + 24, middle[1], 6);
+    });
+    Then("the fourth tile chosen", [this] { return Maptool()->GetEditTile().m_nTileIndex == 3 && !m_pPlayer->Busy(); },
+         [this] { m_pPlayer->Drag(kStroke[0][0], kStroke[0][1], kStroke[1][0], kStroke[1][1], 24); });
+    ThenShot("paint-stroke", [this] { return !m_pPlayer->Busy() && !Maptool()->GetUndo().GetRecords().empty() && !Maptool()->IsLeftHeld(); });
+    ThenLeave("the stroke's pictures", [] { return true; });
+    Play();
+
+    std::map<std::string, Picture> shots = Shots();
+    ASSERT_EQ(shots.count("paint-palette"), 1u);
+    ASSERT_EQ(shots.count("paint-stroke"), 1u);
+    // At the ends of the stroke and at each point between, the ground leans to the colour of the
+    // chosen tile's thumbnail, from the grass it showed before.
+    const std::array<double, 3> chosen = Hue(shots["paint-palette"], thumbnails[1]);
+    constexpr int kPoints = 7;
+    for (int point = 0; point < kPoints; ++point) {
+        const int x = kStroke[0][0] + (kStroke[1][0] - kStroke[0][0]) * point / (kPoints - 1);
+        const int y = kStroke[0][1] + (kStroke[1][1] - kStroke[0][1]) * point / (kPoints - 1);
+        const Area around{x - 3, y - 3, x + 3, y + 3};
+        const std::array<double, 3> before = Hue(shots["paint-palette"], around);
+        const std::array<double, 3> painted = Hue(shots["paint-stroke"], around);
+        ASSERT_GT(HueDistance(before, chosen), 0.1) << "the grass and the chosen tile differ";
+        EXPECT_LT(HueDistance(painted, chosen), HueDistance(before, chosen) / 3.0) << "the stroke at (" << x << ", " << y << ")";
+    }
+    EXPECT_LT(EndToEnd::Difference(shots["paint-palette"], shots["paint-stroke"], kUntouched), kSame) << "nothing painted far from the stroke";
+}
 
 // The character viewer's scene, when it stands.
 const CCharViewer* Viewer()

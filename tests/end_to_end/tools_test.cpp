@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -34,6 +35,7 @@
 #include "module/modelcenter/toolmodel/tooldialog.h"
 #include "module/modelcenter/toolmodel/toolmodel_implement/maptool/maptool.h"
 #include "module/modelcenter/toolmodel/toolmodel_implement/maptool/maptoolattribute.h"
+#include "module/modelcenter/toolmodel/toolmodel_implement/toolobject/toolobject.h"
 #include "module/modelcenter/uimodel/uicontrol/uicontrol_implement/edit.h"
 #include "module/system/util/util.h"
 #include "module/tools/uimanager.h"
@@ -49,6 +51,8 @@ using Road::Driver;
 
 // The map editor's keep-out tool.
 constexpr std::uint32_t kKeepOutMode = 22;
+// The map editor's tool that places objects and effects.
+constexpr std::uint32_t kPlaceMode = 23;
 // A point of the workshop's ground below the map editor's tool bar, in the middle of the screen.
 constexpr int kWorkshopGround[2] = {440, 520};
 // How far the brightest texel of a dialog's line must stand above the darkest (0 to 255): the
@@ -147,6 +151,20 @@ protected:
         ThenClickReadable("the scene " + scene, button, [scene] { return InScene(scene); });
     }
 
+    // How many things of the kind (objects or effects) the map editor holds placed.
+    static std::size_t Placed(std::int32_t kind)
+    {
+        CMaptool* maptool = CMaptool::ms_pInstance;
+        const CToolObjectContainer* container = maptool != nullptr ? maptool->GetToolObjects().FindContainer(kind) : nullptr;
+        return container != nullptr ? container->GetEntries().size() : std::size_t{0};
+    }
+    // Whether a box has said the file of the name was saved.
+    bool SavedInABox(const std::string& file) const
+    {
+        const std::string saved = file + " File Save Success.";
+        return std::any_of(boxes.begin(), boxes.end(), [&saved](const std::string& box) { return box.find(saved) != std::string::npos; });
+    }
+
     std::map<std::string, std::vector<EndToEnd::ShownText>> m_DialogLines;  // by the screenshot's name
 };
 
@@ -240,6 +258,148 @@ TEST_F(ToolsTest, TheViewerPicksAnArmourMeshWithItsTexturePack)
     ASSERT_EQ(meshes.size(), 1u);
     EXPECT_EQ(meshes.front().mesh, "Item/Armor/Coat/SWD_EQU_COT_00.mesh");
     EXPECT_EQ(meshes.front().texturePack, "Item/Armor/Coat/SWD_EQU_COT_00.tpack");
+}
+
+TEST_F(ToolsTest, TheViewerDrawsTheMeshChosenFirstAndItsTexturesButtonDressesIt)
+{
+    const auto viewer = [] {
+        const auto* scene = dynamic_cast<const CCharViewScene*>(Driver::Connection().FindScene("SceneCharView"));
+        return scene != nullptr ? scene->GetViewer() : nullptr;
+    };
+    // Before any mesh, the Textures button says why it opens no dialog.
+    ThenOpen("Character Viewer", "SceneCharView", "Textures");
+    const std::string why = "Choose a mesh first";
+    ThenClickReadable("the box of the Textures button", "Mesh", [this, why] {
+        return FileDialog() == nullptr &&
+               std::any_of(boxes.begin(), boxes.end(), [&why](const std::string& box) { return box.find(why) != std::string::npos; });
+    });
+    // The mesh first, then the skeleton and the animation: the three make the character.
+    ThenChoose("the mesh", "Mesh/", {"Item", "Armor", "Coat"}, "SWD_EQU_COT_00.mesh");
+    ThenChoose("the texture pack", "TexturePack/", {"Item", "Armor", "Coat"}, "SWD_EQU_COT_00.tpack");
+    ThenClickReadable("the skeleton's button", "Skeleton", [] { return FileDialog() == nullptr; });
+    ThenChoose("the skeleton", "Skel/", {}, SampleData::kSkeleton);
+    ThenClickReadable("the animation's button", "Animation", [] { return FileDialog() == nullptr; });
+    ThenChoose("the animation", "Anim/", {}, SampleData::kWalkAnimation);
+    std::vector<MeshPartDesc> drawn;
+    ThenClickReadable("the character", "Textures", [viewer, &drawn] {
+        if (FileDialog() != nullptr || viewer() == nullptr || viewer()->GetDoll() == nullptr)
+            return false;
+        drawn = viewer()->GetMeshes();
+        return true;
+    });
+    // The Textures button opens the texture pack dialog; the pack chosen dresses the mesh.
+    ThenChoose("another texture pack", "TexturePack/", {"Item", "Armor", "Pants"}, "SWD_EQU_PAT_00.tpack");
+    std::vector<MeshPartDesc> dressed;
+    Then("the mesh dressed anew", [viewer, &dressed] {
+        if (FileDialog() != nullptr || viewer()->GetDoll() == nullptr || viewer()->GetMeshes().empty() ||
+            viewer()->GetMeshes().front().texturePack != "Item/Armor/Pants/SWD_EQU_PAT_00.tpack")
+            return false;
+        dressed = viewer()->GetMeshes();
+        return true;
+    },
+         [this] {
+             KeepConsoleLines();
+             m_pPlayer->Close();
+         });
+    Play();
+
+    ASSERT_EQ(drawn.size(), 1u) << "the mesh chosen before the skeleton";
+    EXPECT_EQ(drawn.front().mesh, "Item/Armor/Coat/SWD_EQU_COT_00.mesh");
+    ASSERT_EQ(dressed.size(), 1u);
+    EXPECT_EQ(dressed.front().mesh, "Item/Armor/Coat/SWD_EQU_COT_00.mesh");
+}
+
+TEST_F(ToolsTest, TheMapEditorOffersTheSampleObjectsPlacesABarrelThatIsSavedAndClearsAKeptOutCell)
+{
+    ThenOpen("Map Editor", "SceneMapTool", "Open");
+    ThenChoose("the map description", "Script/MapDescription/", {}, SampleData::kWorkshopDescription);
+    const auto objects = [] { return Placed(CToolObjectContainer::kObjects); };
+    constexpr std::size_t kPlaced = std::size(SampleData::kWorkshopObjects);
+    ThenClickReadable("the workshop", "Place", [objects] { return FileDialog() == nullptr && objects() == kPlaced; });
+    ThenClickReadable("the things to place", "Kind", [] { return CMaptool::ms_pInstance->GetMode() == kPlaceMode; });
+    // The kinds drop down, each row legible ("Water" shows on the tool bar's toggle too).
+    ThenCapture("tool-mapeditor-kinds", [this] {
+        return Screen().Where("Object") != nullptr && Screen().Find("Water").size() == 2 && Screen().Where("Effect") != nullptr && Readable("the kinds");
+    });
+    ThenClickReadable("the kinds", "Object", {});
+    ThenClickReadable("the object folders", "Props", {});
+    ThenClickReadable("the props", "barrel.txt", {});
+    Then("the barrel chosen", [] { return CMaptool::ms_pInstance->GetToolObjects().m_strPackFile == "barrel.txt"; },
+         [this] { m_pPlayer->Click(kWorkshopGround[0], kWorkshopGround[1]); });
+    // The keep-out tool blocks the cell under a click, and a right click there clears it again.
+    const auto keptOut = [] { return CMaptool::ms_pInstance->GetAttribute()->GetCells().size(); };
+    ThenClickReadable("the barrel placed", "Keep-out", [objects] { return objects() == kPlaced + 1; });
+    Then("the keep-out tool", [] { return CMaptool::ms_pInstance->GetMode() == kKeepOutMode; },
+         [this] { m_pPlayer->Click(kWorkshopGround[0], kWorkshopGround[1] + 60); });
+    Then("the cell kept out", [keptOut] { return keptOut() == kPlaced + 1; },
+         [this] { m_pPlayer->RightClick(kWorkshopGround[0], kWorkshopGround[1] + 60); });
+    ThenClickReadable("the cell cleared", "Save", [keptOut] { return keptOut() == kPlaced; });
+    Then("the saved objects", [this] { return Screen().Where("Open") != nullptr && SavedInABox(std::string(SampleData::kWorkshopBaseName) + ".mal"); },
+         [this] { ClickOn(Screen().Where("Open")); });
+    ThenChoose("the map description again", "Script/MapDescription/", {}, SampleData::kWorkshopDescription);
+    ThenLeave("the workshop opened again with the barrel", [objects] { return FileDialog() == nullptr && objects() == kPlaced + 1; });
+    Play();
+    ExpectPicturesKept(m_Root);
+}
+
+TEST_F(ToolsTest, TheMapEditorKeepsAPlacedEffectThroughSaveAndOpen)
+{
+    ThenOpen("Map Editor", "SceneMapTool", "Open");
+    ThenChoose("the map description", "Script/MapDescription/", {}, SampleData::kWorkshopDescription);
+    const auto effects = [] { return Placed(CToolObjectContainer::kEffects); };
+    ThenClickReadable("the workshop", "Place", [] { return FileDialog() == nullptr && CMaptool::ms_pInstance->GetAttribute() != nullptr; });
+    ThenClickReadable("the things to place", "Kind", [] { return CMaptool::ms_pInstance->GetMode() == kPlaceMode; });
+    ThenClickReadable("the kinds", "Effect", [this] { return Screen().Where("Object") != nullptr; });
+    ThenClickReadable("the effect categories", "mark", {});
+    ThenClickReadable("the marks", "quest_mark", {});
+    Then("the mark chosen", [] { return CMaptool::ms_pInstance->GetToolObjects().m_strPackKind == "Effect"; },
+         [this] { m_pPlayer->Click(kWorkshopGround[0], kWorkshopGround[1]); });
+    // Saved, the effect is confirmed in a box; opened again, it stands where it was placed.
+    ThenClickReadable("the mark placed", "Save", [effects] { return effects() == 1; });
+    Then("the saved effects", [this] { return Screen().Where("Open") != nullptr && SavedInABox(std::string(SampleData::kWorkshopBaseName) + ".mel"); },
+         [this] { ClickOn(Screen().Where("Open")); });
+    ThenChoose("the map description again", "Script/MapDescription/", {}, SampleData::kWorkshopDescription);
+    ThenLeave("the workshop opened again with the mark", [effects] { return FileDialog() == nullptr && effects() == 1; });
+    Play();
+}
+
+
+TEST_F(ToolsTest, TheMapEditorSaysWhyItOpensNoMapFileAndKeepsUnsavedWorkFromExit)
+{
+    // A map file beside the descriptions, where a designer may take it for one.
+    const std::string descriptions = m_Root + "Data/Script/MapDescription/";
+    std::filesystem::copy_file(m_Root + "Data/Map/" + SampleData::kWorkshopMapFile, descriptions + SampleData::kWorkshopMapFile);
+    // The tool bar offers no New: a new map comes from a description.
+    ThenOpen("Map Editor", "SceneMapTool", "Open");
+    Then("the open dialog", [this] { return FileDialog() != nullptr && Screen().Where("File types") != nullptr; }, [this] {
+        EXPECT_FALSE(Screen().Shows("New")) << "a button that does nothing";
+        ClickOn(Screen().Where("File types"));
+    });
+    ThenClickReadable("the file types", "All Files(*.*)", {});
+    ThenChoose("the map file", "Script/MapDescription/", {}, SampleData::kWorkshopMapFile);
+    const std::string refused = std::string(SampleData::kWorkshopMapFile) + " is not a map description";
+    ThenClickReadable("the box", "Open", [this, refused] {
+        return FileDialog() == nullptr &&
+               std::any_of(boxes.begin(), boxes.end(), [&refused](const std::string& box) { return box.find(refused) != std::string::npos; });
+    });
+    ThenChoose("the map description", "Script/MapDescription/", {}, SampleData::kWorkshopDescription);
+    // A cell kept out and not saved: Exit says so and the editor stays; saved, Exit ends it.
+    ThenClickReadable("the workshop", "Keep-out", [] { return FileDialog() == nullptr && CMaptool::ms_pInstance->GetAttribute() != nullptr && CMaptool::ms_pInstance->GetResMessenger().GetMap() != nullptr; });
+    const auto keptOut = [] { return CMaptool::ms_pInstance->GetAttribute()->GetCells().size(); };
+    constexpr std::size_t kPlaced = std::size(SampleData::kWorkshopObjects);
+    Then("the keep-out tool", [] { return CMaptool::ms_pInstance->GetMode() == kKeepOutMode; },
+         [this] { m_pPlayer->Click(kWorkshopGround[0], kWorkshopGround[1]); });
+    ThenClickReadable("the cell kept out", "Exit", [keptOut] { return keptOut() == kPlaced + 1; });
+    const std::string unsaved = "changes that are not saved";
+    ThenClickReadable("the unsaved work", "Save", [this, unsaved] {
+        return InScene("SceneMapTool") &&
+               std::any_of(boxes.begin(), boxes.end(), [&unsaved](const std::string& box) { return box.find(unsaved) != std::string::npos; });
+    });
+    Then("the saved work", [this] { return SavedInABox(std::string(SampleData::kWorkshopBaseName) + ".mal"); }, [this] {
+        KeepConsoleLines();
+        ClickOn(Screen().Where("Exit"));
+    });
+    Play();
 }
 
 } // namespace

@@ -118,16 +118,43 @@ std::string Fall(float bow)
 // A box of the width, height and depth standing on the ground, one render part with the texture.
 std::string BoxMesh(float width, float height, float depth) { return Writers::MeshOf({BoxPart(width, height, depth)}); }
 
-// A ground atlas of four tiles side by side in two rows, each of the base colour shaded by the
-// hash in its own way.
-std::string GroundAtlas(std::uint32_t edge, const std::uint32_t (&bases)[4], std::uint32_t seed)
+// The colours of the four ground layers: grass, meadow, dirt and stone.
+constexpr std::uint32_t kGroundLayers[4] = {0xFF4E7A32u, 0xFF6E9A48u, 0xFF8A6A40u, 0xFF8A8A84u};
+
+// A ground atlas of 8 x 8 tiles of 64 texels, laid out as the terrain reads it: in the first, the
+// plain tiles of each layer (four patterns each: layers 0 and 1 in row 0, layers 2 and 3 in row
+// 1, the second of each pair from column 4) and the blends of layer 0 with layers 1, 2 and 3 (two
+// rows each); in the second, the blends of layers 1 and 2, 1 and 3, and 2 and 3. A blend tile of
+// type t fades to its higher layer towards the corners that the type's corner mask marks.
+std::string GroundAtlas(bool second)
 {
-    const std::uint32_t half = edge / 2;
-    return PaintedTexture(edge, edge, [&](std::uint32_t x, std::uint32_t y) {
-        const std::uint32_t base = bases[(y / half) * 2 + x / half];
-        const std::uint32_t shade = Hash(x / 2, y / 2, seed) % 48;
+    constexpr std::uint32_t kTile = 64;
+    // The layer pair of each pair of rows (the plain rows: none).
+    constexpr std::int32_t kFirstPairs[4][2] = {{-1, -1}, {0, 1}, {0, 2}, {0, 3}};
+    constexpr std::int32_t kSecondPairs[4][2] = {{1, 2}, {1, 3}, {2, 3}, {-1, -1}};
+    // The corners (u, v) of a tile and the corners each type marks.
+    constexpr float kCorners[4][2] = {{0.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}};
+    constexpr std::uint8_t kMasks[4][4] = {{0, 0, 0, 1}, {0, 0, 1, 1}, {0, 1, 0, 1}, {0, 1, 1, 1}};
+    return PaintedTexture(8 * kTile, 8 * kTile, [&](std::uint32_t x, std::uint32_t y) {
+        const std::uint32_t column = x / kTile, row = y / kTile;
+        const std::int32_t (&pair)[2] = second ? kSecondPairs[row / 2] : kFirstPairs[row / 2];
+        // The share of the higher layer: 0 on a plain tile, across a blend tile the corner mask's
+        // bilinear weight.
+        std::uint32_t low = second ? 0 : (row % 2) * 2 + (column >= 4 ? 1 : 0), high = low;
+        float share = 0.0f;
+        if (pair[0] >= 0) {
+            low = static_cast<std::uint32_t>(pair[0]);
+            high = static_cast<std::uint32_t>(pair[1]);
+            const std::uint32_t type = (column >= 4 ? 1 : 0) + (row % 2) * 2;
+            const float u = (static_cast<float>(x % kTile) + 0.5f) / kTile, v = (static_cast<float>(y % kTile) + 0.5f) / kTile;
+            for (std::size_t corner = 0; corner < 4; ++corner)
+                share += kMasks[type][corner] * (kCorners[corner][0] != 0.0f ? u : 1.0f - u) * (kCorners[corner][1] != 0.0f ? v : 1.0f - v);
+        }
+        const std::uint32_t shade = Hash(x / 2, y / 2, column % 4 + 1) % 48;
         const auto channel = [&](int shift) {
-            const std::uint32_t value = (base >> shift) & 0xFF;
+            const float mixed = static_cast<float>((kGroundLayers[low] >> shift) & 0xFF) * (1.0f - share) +
+                                static_cast<float>((kGroundLayers[high] >> shift) & 0xFF) * share;
+            const auto value = static_cast<std::uint32_t>(mixed + 0.5f);
             return (value > shade / 2 ? value - shade / 2 + shade / 4 : value) << shift;
         };
         return 0xFF000000u | channel(16) | channel(8) | channel(0);
@@ -240,8 +267,8 @@ void AddModels(Files& files)
 
     // The ground atlases of the blank maps' tile folder (under the texture folder).
     const std::string tiles = "Data/Texture/" + SetName(Data::Helper::kDefaultTileFolder);
-    files[tiles + Data::Map::kFirstAtlas] = GroundAtlas(128, {0xFF4E7A32u, 0xFF5C8A3Au, 0xFF6B6A3Cu, 0xFF3F6A2Eu}, 1);
-    files[tiles + Data::Map::kSecondAtlas] = GroundAtlas(128, {0xFF7A6A4Au, 0xFF8A8A80u, 0xFF5A7A3Au, 0xFF9A8A5Au}, 2);
+    files[tiles + Data::Map::kFirstAtlas] = GroundAtlas(false);
+    files[tiles + Data::Map::kSecondAtlas] = GroundAtlas(true);
     files["Data/Texture/empty.dds"] = Checks(16, 0xFF808080u, 0xFF909090u);
     files["Data/Texture/body.dds"] = Checks(64, 0xFF4060A0u, 0xFF6080C0u);
     files["Data/Texture/shmask.dds"] = ShadowMask(32);

@@ -262,7 +262,7 @@ std::string MaptoolBar()
                        " 200\nwindow_visible true\n" + ToolFrame("wnd_frame", {0, 0, kToolScreen[0], kBarHeight}) +
                        ToolTitle("wnd_title", kToolScreen[0], "Map Editor");
     ToolRow files(text, 8, 30);
-    files.Label("lbl_file", "File").Button("btn_new", "New", 4).Button("btn_open", "Open", 4).Button("btn_save", "Save", 4);
+    files.Label("lbl_file", "File").Button("btn_open", "Open", 4).Button("btn_save", "Save", 4);
     files.Button("btn_exit", "Exit", 4).Gap();
     files.Label("lbl_show", "Show");
     for (const auto& [name, caption] : {std::pair{"btn_attr1on", "Blocked"}, std::pair{"btn_wateron", "Water"}, std::pair{"btn_objanion", "Animation"},

@@ -1,6 +1,7 @@
 // The workshop the map editor opens: a map with a hill, a pond with its water, a dirt path in the
 // second ground layer and a patch of custom tiles, the barrels and posts placed on it, the cells
-// kept out around them, and the map description that opens all of it.
+// kept out around them, an effect file with no effect yet, and the map description that opens all
+// of it.
 
 #include <algorithm>
 #include <bit>
@@ -12,6 +13,7 @@
 #include "data_bytes.h"
 #include "module/driverkernel/data/map.h"
 #include "module/driverkernel/data/maphelper.h"
+#include "module/driverkernel/data/mapeffect.h"
 #include "module/driverkernel/data/mapkeepout.h"
 #include "module/driverkernel/data/mapobject.h"
 #include "platform/math/math3d.h"
@@ -99,13 +101,15 @@ void AddWorkshopSides(Files& files)
     for (const WorkshopObject& object : kWorkshopObjects)
         keepout.SetCell(static_cast<std::uint32_t>(object.x), static_cast<std::uint32_t>(object.z), kBlockedCell);
     files[folder + MapSideFile(kWorkshopMapFile, kKeepoutEnding)] = Writers::BytesOf(keepout);
+    // No effect is placed yet; the editor saves those placed beside the map.
+    files[folder + MapSideFile(kWorkshopMapFile, kEffectsEnding)] = Writers::BytesOf(Data::MapEffect());
 }
 
 std::string WorkshopDescription()
 {
     const std::string middle = std::to_string(kWorkshopMapSize / 2);
     return std::string("load_map ") + kWorkshopMapFile + "\nload_object " + MapSideFile(kWorkshopMapFile, kObjectsEnding) +
-           "\nload_attribute " + MapSideFile(kWorkshopMapFile, kKeepoutEnding) + "\ncamera_target " + middle + " 0 " + middle +
+           "\nload_effect " + MapSideFile(kWorkshopMapFile, kEffectsEnding) + "\nload_attribute " + MapSideFile(kWorkshopMapFile, kKeepoutEnding) + "\ncamera_target " + middle + " 0 " + middle +
            "\ncamera_zoom 30\n";
 }
 

@@ -22,6 +22,7 @@
 #include "module/system/console/commandfilter.h"
 #include "module/system/console/commandmsg.h"
 #include "module/system/util/util.h"
+#include "platform/debug.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ constexpr const char* kSetSkeleton = "setskeleton";
 constexpr const char* kInsertMesh = "insertmesh";
 constexpr const char* kInsertAnim = "insertanim";
 constexpr const char* kClearAnim = "clearanim";
+constexpr const char* kTexturePackTitle = "TexturePack File Select";
 // Where the character stands and the way it faces.
 constexpr Platform::Vector2 kPlace{CCharViewer::kCentre, CCharViewer::kCentre};
 constexpr Platform::Vector2 kFacing{0.0f, -1.0f};
@@ -65,6 +67,12 @@ bool PickFile(const char* title, const char* folder, const char* description, co
         return false;
     path = dialog.GetPathAfter(word);
     return true;
+}
+
+// The texture pack dialog; the chosen path after the texture pack folder, or false.
+bool PickTexturePackFile(std::string& path)
+{
+    return PickFile(kTexturePackTitle, "TexturePack\\", "TexturePack Files(*.tpack)", "*.tpack", "TexturePack\\", path);
 }
 
 } // namespace
@@ -235,6 +243,8 @@ bool CCharViewer::OnMenu(Framework::System::IMessage* message)
         SetAnimation(menu->m_strText, 1.0f, Util::ToFloat(menu->m_strTimeLength));
         return true;
     case 2:
+        PickTexturePack();
+        return true;
     case 5:
         return true;
     default:
@@ -244,9 +254,15 @@ bool CCharViewer::OnMenu(Framework::System::IMessage* message)
 
 void CCharViewer::SetSkeleton(const std::string& path)
 {
+    // A change of skeleton starts the character anew; the first skeleton keeps what was chosen
+    // before it, so that the three may come in any order.
+    if (!m_strSkeleton.empty() && (!m_strAnimation.empty() || !m_Meshes.empty())) {
+        m_strAnimation.clear();
+        m_Meshes.clear();
+        for (const std::int32_t cleared : {1, 2, 3})
+            PostToKernel(new CCharViewerMainWndSendMsg(cleared, ""));
+    }
     m_strSkeleton = path;
-    m_strAnimation.clear();
-    m_Meshes.clear();
     Rebuild();
 }
 
@@ -284,11 +300,26 @@ bool CCharViewer::PickMesh()
         return false;
     PostToKernel(new CCharViewerMainWndSendMsg(2, mesh));
     std::string texturePack;
-    if (!PickFile("TexturePack File Select", "TexturePack\\", "TexturePack Files(*.tpack)", "*.tpack", "TexturePack\\",
-                  texturePack))
+    if (!PickTexturePackFile(texturePack))
         return false;
     PostToKernel(new CCharViewerMainWndSendMsg(3, texturePack));
     AddMesh(mesh, texturePack);
+    return true;
+}
+
+bool CCharViewer::PickTexturePack()
+{
+    if (m_Meshes.empty()) {
+        Platform::MessageBox("Choose a mesh first: a texture pack dresses the last mesh chosen.", kTexturePackTitle,
+                             Platform::BoxKind::Information);
+        return false;
+    }
+    std::string texturePack;
+    if (!PickTexturePackFile(texturePack))
+        return false;
+    PostToKernel(new CCharViewerMainWndSendMsg(3, texturePack));
+    m_Meshes.back().texturePack = texturePack;
+    Rebuild();
     return true;
 }
 

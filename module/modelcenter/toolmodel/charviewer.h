@@ -46,7 +46,8 @@ public:
     // True when the message is taken.
     bool OnMessage(Framework::System::IMessage* message);
 
-    // Each stores its input and rebuilds the character.
+    // Each stores its input and rebuilds the character. A skeleton that replaces another clears
+    // the animation and the meshes (and the window's lines of them).
     void SetSkeleton(const std::string& path);
     void AddMesh(const std::string& mesh, const std::string& texturePack);
     void SetAnimation(const std::string& path, float interpolate, float timeLength);
@@ -54,6 +55,9 @@ public:
     bool PickSkeleton();
     bool PickMesh();
     bool PickAnimation();
+    // The texture pack dialog for the last mesh chosen, which is drawn with the pack chosen; with
+    // no mesh yet a box says why no dialog opens. True when a pack was chosen.
+    bool PickTexturePack();
 
     std::uint32_t GetDollId() const { return m_dwDollId; }
     const std::string& GetSkeleton() const { return m_strSkeleton; }

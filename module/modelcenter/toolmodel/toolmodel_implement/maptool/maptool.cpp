@@ -1,10 +1,13 @@
 #include "module/modelcenter/toolmodel/toolmodel_implement/maptool/maptool.h"
 
+#include <functional>
 #include <limits>
 
 #include "module/controller/message/inputmsg.h"
 #include "module/dollstage/message/mapmsg.h"
 #include "module/dollstage/message/mousemsg.h"
+#include "module/driverkernel/data/buffer.h"
+#include "module/driverkernel/data/map.h"
 #include "module/driverkernel/idriverkernel.h"
 #include "module/driverkernel/manager/propertymanager.h"
 #include "module/modelcenter/environment/environment.h"
@@ -13,6 +16,7 @@
 #include "module/modelcenter/systemmodel/inputmanager.h"
 #include "module/modelcenter/toolmodel/commonfiledlg.h"
 #include "module/modelcenter/toolmodel/toolmodel_implement/maptool/maptoolmsg.h"
+#include "module/resmanager/resource/units/map.h"
 #include "module/system/console/commandfilter.h"
 #include "module/system/console/commandmsg.h"
 #include "module/system/util/util.h"
@@ -138,6 +142,56 @@ bool CMaptool::OnMessage(Framework::System::IMessage* message)
 {
     if (message == nullptr)
         return false;
+    const std::uint32_t type = message->GetType();
+    const bool taken = Dispatch(message);
+    for (const std::uint32_t file : {CPDCreateMapMsg::kType, CPDLoadMapMsg::kType, CPDLoadObjectMsg::kType, CPDLoadEffectMsg::kType,
+                                     CPDLoadAttributeMsg::kType, CPDSaveMapMsg::kType, CPDSaveObjectMsg::kType, CPDSaveEffectMsg::kType,
+                                     CPDSaveAttributeMsg::kType}) {
+        if (type == file)
+            m_nKeptDigest = SavableDigest();
+    }
+    return taken;
+}
+
+std::size_t CMaptool::SavableDigest() const
+{
+    std::string kept;
+    const auto append = [&kept](const void* bytes, std::size_t size) { kept.append(static_cast<const char*>(bytes), size); };
+    if (const auto* map = m_ResMessenger.GetMap(); map != nullptr && map->GetMapData() != nullptr) {
+        Framework::DriverKernel::Data::Buffer buffer(4096);
+        if (map->GetMapData()->Save(buffer))
+            append(buffer.GetData(), buffer.GetCurrent());
+    }
+    for (const std::int32_t kind : {CToolObjectContainer::kObjects, CToolObjectContainer::kEffects}) {
+        const CToolObjectContainer* container = m_ToolObjects.FindContainer(kind);
+        for (const ToolObjectEntry& entry : container != nullptr ? container->GetEntries() : std::vector<ToolObjectEntry>()) {
+            append(&entry.position, sizeof(entry.position));
+            append(&entry.scale, sizeof(entry.scale));
+            append(&entry.rotation, sizeof(entry.rotation));
+            append(entry.parameters.data(), sizeof(entry.parameters));
+            kept += entry.name;
+            kept += '\0';
+        }
+        kept += '\n';
+    }
+    if (m_pAttribute != nullptr)
+        append(m_pAttribute->GetCells().data(), m_pAttribute->GetCells().size() * sizeof(std::int32_t));
+    return std::hash<std::string>()(kept);
+}
+
+bool CMaptool::MayExit()
+{
+    const std::size_t now = SavableDigest();
+    if (now == m_nKeptDigest || m_WarnedDigest == now)
+        return true;
+    m_WarnedDigest = now;
+    Platform::MessageBox("The map has changes that are not saved: Save keeps them, Exit again leaves without them.", "Exit",
+                         Platform::BoxKind::Information);
+    return false;
+}
+
+bool CMaptool::Dispatch(Framework::System::IMessage* message)
+{
     if (m_ToolPlayer.OnMessage(message))
         return true;
     switch (message->GetType()) {
@@ -354,10 +408,19 @@ void CMaptool::LoadScript()
     dialog.AddFilter("Script Files(*.txt)", "*.txt");
     if (!dialog.DoModal())
         return;
+    // Only a description below the script folder opens; anything else leaves the map as it is.
     const std::string script = dialog.GetPathAfter("Script\\");
+    const std::string chosen = dialog.GetFolder().substr(dialog.GetFolder().find_last_of("\\/") + 1);
+    if (script == dialog.GetFolder() || !Util::ToLower(script).ends_with(".txt")) {
+        Platform::MessageBox(Util::Format("%s is not a map description (a .txt script below Script\\MapDescription\\): nothing was opened.",
+                                          chosen.c_str())
+                                 .c_str(),
+                             dialog.m_strTitle.c_str());
+        return;
+    }
     if (!Util::IsOneWord(script) || !MaptoolFile::IsAccepted(script)) {
-        if (IDriverKernel::ms_pInstance != nullptr)
-            IDriverKernel::ms_pInstance->PrintConsole("load_script: the script name is not one word: \"" + script + "\"");
+        Platform::MessageBox(Util::Format("The name %s has a blank or a part the editor refuses: nothing was opened.", chosen.c_str()).c_str(),
+                             dialog.m_strTitle.c_str());
         return;
     }
     if (m_pAttribute != nullptr)
@@ -376,6 +439,7 @@ void CMaptool::SaveAll()
     ObjectRequest(CToolObjectContainer::kEffects, std::string(), CToolObjectContainer::kSave);
     if (m_pAttribute != nullptr)
         m_pAttribute->Save(base + ".mal");
+    m_nKeptDigest = SavableDigest();
 }
 
 void CMaptool::SavePackAs()

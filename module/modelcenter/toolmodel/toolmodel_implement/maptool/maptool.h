@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/common/singleton.h"
@@ -20,6 +21,7 @@
 
 class CConsoleCommandMsg;
 class CDragNDropMsg;
+struct MouseRecord;
 class CMouseEventMsg;
 class CObjPackNameMsg;
 class CEffectInfoMsg;
@@ -46,7 +48,8 @@ public:
     // Starts the parts, the view ("rc_windowmouse 1", "rc_staticgeometry 1", the camera of map-list
     // row 65535, white ambient light, the day cycle stopped) and registers the words.
     void Init();
-    // True when the message was taken.
+    // True when the message was taken. A message that opens or saves a file of the map marks what
+    // the editor then holds as kept.
     bool OnMessage(Framework::System::IMessage* message);
 
     // ---- Parts ----
@@ -73,6 +76,8 @@ public:
     bool IsPackAttributeMode() const { return m_bPackAttribute; }
     bool IsCtrlHeld() const { return m_bCtrl; }
     bool IsAltHeld() const { return m_bAlt; }
+    // Whether a left-button stroke goes on (from its press to its release).
+    bool IsLeftHeld() const { return m_bLeftHeld; }
     // The grid colour packed as (r << 16) | (g << 8) | b.
     std::uint32_t GetGridColor() const;
 
@@ -80,6 +85,13 @@ public:
     // the script started. Menu command 5: map, objects, effects and keep-out cells saved.
     void LoadScript();
     void SaveAll();
+    // The taking of a message (OnMessage marks what is kept afterwards).
+    bool Dispatch(Framework::System::IMessage* message);
+    // A digest of what Save writes: the map, the objects, the effects and the kept-out cells.
+    std::size_t SavableDigest() const;
+    // Whether Exit may end the editor: nothing changed since the map was opened or saved, or a
+    // box already said so and nothing changed since. Otherwise the box says it, and false.
+    bool MayExit();
     // The object pack save dialog; no container saves packs, so a confirmed save says so.
     void SavePackAs();
 
@@ -111,6 +123,9 @@ private:
     void ReplaySelectedEffect();
     void KeepHighlight(std::int32_t command);
     void ReadCameraProperties();
+    // The tile brush's stroke from the point of its last step to the world point: the steps at
+    // every half cell between them and at the point, so that a quick stroke leaves no gap.
+    void StrokeTile(const MouseRecord& mouse, const float (&world)[3]);
     // Tool object operation with the last and current screen positions.
     void ObjectDrag(std::int32_t operation, std::int32_t x, std::int32_t y);
 
@@ -128,6 +143,8 @@ private:
     std::int32_t m_nLastX = 0;
     std::int32_t m_nLastY = 0;
     std::uint32_t m_dwMode = 0;
+    // The ground point (x, z) of the tile brush's last step in the current stroke.
+    float m_fStrokeLast[2] = {0.0f, 0.0f};
     std::uint32_t m_dwPickedDoll = 0xFFFFFFFFu;
     std::int32_t m_nHighlightBrush = 0;
     std::uint32_t m_dwLastThrottled = 0;
@@ -143,4 +160,7 @@ private:
     bool m_bAlt = false;
     std::unique_ptr<Framework::Model::Tool::Map::Attribute> m_pAttribute;
     bool m_bInitialised = false;
+    // What was last opened or saved, and what stood when Exit last said it was not saved.
+    std::size_t m_nKeptDigest = 0;
+    std::optional<std::size_t> m_WarnedDigest;
 };

@@ -245,6 +245,26 @@ bool CMaptool::ApplyTool(std::int32_t x, std::int32_t y, const float (&world)[3]
     }
 }
 
+void CMaptool::StrokeTile(const MouseRecord& mouse, const float (&world)[3])
+{
+    m_nLastX = mouse.x;
+    m_nLastY = mouse.y;
+    // A step off the ground (over the sky or an object) paints nothing; the stroke goes on from
+    // its last point on the ground.
+    if (mouse.pickId != static_cast<std::uint32_t>(m_ResMessenger.GetTerrainDoll()) || !OnTerrain())
+        return;
+    constexpr float kStep = 0.5f;  // cells
+    const float dx = world[0] - m_fStrokeLast[0], dz = world[2] - m_fStrokeLast[1];
+    const auto steps = std::max(static_cast<std::int32_t>(std::ceil(std::sqrt(dx * dx + dz * dz) / kStep)), 1);
+    for (std::int32_t step = 1; step <= steps; ++step) {
+        const float share = static_cast<float>(step) / static_cast<float>(steps);
+        const float at[3] = {m_fStrokeLast[0] + dx * share, world[1], m_fStrokeLast[1] + dz * share};
+        ApplyTool(mouse.x, mouse.y, at, mouse.modifiers);
+    }
+    m_fStrokeLast[0] = world[0];
+    m_fStrokeLast[1] = world[2];
+}
+
 bool CMaptool::OnMouseButton(const CMouseEventMsg& message)
 {
     m_dwPickedDoll = message.GetTarget();
@@ -254,6 +274,8 @@ bool CMaptool::OnMouseButton(const CMouseEventMsg& message)
         m_bLeftHeld = true;
         m_ToolObjects.m_dwPickedDoll = m_dwPickedDoll;
         m_Undo.Clear();
+        m_fStrokeLast[0] = world[0];
+        m_fStrokeLast[1] = world[2];
         if (ApplyTool(mouse.x, mouse.y, world, mouse.modifiers)) {
             m_nLastX = mouse.x;
             m_nLastY = mouse.y;
@@ -294,6 +316,10 @@ bool CMaptool::OnMouseButton(const CMouseEventMsg& message)
     } else if (message.m_dwKind == 3 && m_dwMode == kTileMode) {
         m_EditTile.Rotate(world[0], world[2]);
         return true;
+    } else if (message.m_dwKind == 3 && m_dwMode == kKeepOutMode && OnTerrain() && m_pAttribute != nullptr) {
+        // A right press clears the kept-out cells under it, as a right drag clears those it passes.
+        m_pAttribute->RemoveCells(MaptoolGrid::Whole(world[0]), MaptoolGrid::Whole(world[2]));
+        return true;
     }
     m_nLastX = mouse.x;
     m_nLastY = mouse.y;
@@ -309,6 +335,10 @@ bool CMaptool::OnDrag(const CDragNDropMsg& message)
         if (button == PressRecord::kLeft) {
             if (m_bPackAttribute)
                 return true;
+            if (m_dwMode == kTileMode) {
+                StrokeTile(mouse, world);
+                return true;
+            }
             if (ApplyTool(mouse.x, mouse.y, world, mouse.modifiers)) {
                 m_nLastX = mouse.x;
                 m_nLastY = mouse.y;
@@ -336,6 +366,8 @@ bool CMaptool::OnDrag(const CDragNDropMsg& message)
         }
     } else {
         m_bLeftHeld = false;
+        if (button == PressRecord::kLeft && m_dwMode == kTileMode && !m_bPackAttribute)
+            StrokeTile(mouse, world);
         if (button == PressRecord::kLeft) {
             if (m_dwMode >= kVertexMode && m_dwMode <= kStampMode) {
                 if (auto* collision = Framework::Collision::Object::IReference::ms_pInstance)
@@ -539,7 +571,8 @@ void CMaptool::OnMenuCommand(std::int32_t command)
         m_Highlight.Clear();
         break;
     case 47:
-        PostMessageToKernel(new Model::Message::State::ExitProgram());
+        if (MayExit())
+            PostMessageToKernel(new Model::Message::State::ExitProgram());
         break;
     case 48:
         if (camera != nullptr) {

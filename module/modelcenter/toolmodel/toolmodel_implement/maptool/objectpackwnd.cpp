@@ -69,8 +69,11 @@ void CUIObjectpackWnd::SetVisible(bool flag)
 void CUIObjectpackWnd::FillKinds()
 {
     auto* combo = MaptoolWnd::RequireKind<CUIComboBox>(*this, "cbb_packkind", CK_COMBOBOX, "pControl != NULL", nullptr);
-    if (combo != nullptr)
+    // The rows take the kinds' texts only when they are made again.
+    if (combo != nullptr) {
         combo->SetComboItems(m_Kinds);
+        combo->RebuildCombo();
+    }
     if (!m_Kinds.empty())
         return;
     if (CUIControl* button = MaptoolWnd::Require(*this, "btn_category1", "pComboboxButton != NULL"))

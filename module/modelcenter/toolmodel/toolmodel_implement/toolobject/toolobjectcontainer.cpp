@@ -399,8 +399,13 @@ bool CToolObjectContainer::LoadFile(const ToolObjectCommand& command)
     if (!TakeFileName(command))
         return false;
     Unit* unit = LoadToolObjectUnit<Unit>(m_strFileName, UnitFile<Unit>::kType);
-    if (unit == nullptr)
+    // The next load reads the file again: what was saved since, the map opened again shows.
+    const auto readAgain = [this] { ToolObjectRepository()->Remove({m_strFileName, UnitFile<Unit>::kType}); };
+    if (unit == nullptr) {
+        if (ToolObjectRepository() != nullptr)
+            readAgain();
         return false;
+    }
     const bool loaded = HasRecords(*unit);
     if (loaded) {
         DeleteAll();
@@ -413,6 +418,7 @@ bool CToolObjectContainer::LoadFile(const ToolObjectCommand& command)
         }
     }
     ToolObjectRepository()->Release(unit);
+    readAgain();
     return loaded;
 }
 
@@ -463,14 +469,7 @@ bool CToolObjectContainer::ImportFile(float offsetX, float offsetZ, const std::s
 
 // ---- Objects ----
 
-bool CToolObjectSingleContainer::Load(const ToolObjectCommand& command)
-{
-    const bool loaded = LoadFile<ObjectUnit>(command);
-    // The next load reads the file again.
-    if (ToolObjectRepository() != nullptr && !m_strFileName.empty())
-        ToolObjectRepository()->Remove({m_strFileName, ResourceType::MapObject});
-    return loaded;
-}
+bool CToolObjectSingleContainer::Load(const ToolObjectCommand& command) { return LoadFile<ObjectUnit>(command); }
 
 bool CToolObjectSingleContainer::Save(const ToolObjectCommand& command) { return SaveFile<ObjectUnit>(command, false); }
 
