@@ -972,7 +972,7 @@ constexpr Box kBoxes[] = {
     {"ui_partyname.txt", "The party's new name:", true, false, "Rename", "Cancel"},
     {"ui_secedeguild.txt", "Leave the guild?", false, false, "Yes", "No"},
     {"ui_kickguild.txt", nullptr, false, false, "Expel", "Keep"},
-    {"ui_delegateguild.txt", "Hand the guild to this member?", false, false, "Yes", "No"},
+    {"ui_delegateguild.txt", "Type \"hand over\" to hand the guild to this member.", true, false, "Yes", "No"},
     // The login window's refusals.
     {"ui_login_id_error.txt", "Please enter an account name.", false, false, "OK", nullptr},
     {"ui_login_passwd_error.txt", "Please enter the password.", false, false, "OK", nullptr},
@@ -996,6 +996,9 @@ std::string WindowTexts()
                                {12, "Menu (Esc)"},
                                {13, "Help (H)"},
                                {14, "Walk or run (R)"},
+                               {15, "No stall may be kept on this map."},
+                               {20, "Your stall: lay out your wares"},
+                               {21, "Your stall is open"},
                                {24, "You drink from your belt."}}) +
            StringCategory(50, {{1, "Wave"},
                                {2, "Bow"},
