@@ -966,6 +966,8 @@ constexpr Box kBoxes[] = {
     {"ui_upgradeprogress.txt", "Improving the item...", false, true, nullptr, nullptr},
     // The party's and the guild's questions.
     {"ui_partyleadertrust.txt", "Hand the lead to this member?", false, false, "Yes", "No"},
+    // The quest window's question before a quest is given up.
+    {"ui_giveupquest.txt", "Give up this quest?", false, false, "Yes", "No"},
     {"ui_partyunion.txt", "The new party's name:", true, false, "Form", "Cancel"},
     {"ui_partydisband.txt", "Disband the party?", false, false, "Yes", "No"},
     {"ui_partysecession.txt", "Leave the party?", false, false, "Yes", "No"},
