@@ -2,7 +2,8 @@
 // opened by Enter, takes the letters typed; Escape clears it and closes it (no system menu opens),
 // and the letters typed then are the game's shortcuts again; opened again, the line takes a line
 // and Enter says it. The bag's split box stands in front of the tip that showed before it, takes
-// digits only, refuses a count the stack has not with the reason, and Escape closes it.
+// digits only, refuses a count the stack has not with the reason, and Escape closes it; the coins'
+// box refuses more than is moved at once.
 
 #include <gmock/gmock.h>
 
@@ -43,6 +44,11 @@ constexpr const char* kArrowsTip = "Shot from a bow.";
 constexpr const char* kSplitQuestion = "How many to take?";
 constexpr const char* kSplit = "Split";
 const std::string kTooMany = "There are only " + std::to_string(kArrowStack) + " in the stack.";
+// The bag's button that drops coins, its box's question, and its refusal of more than is moved at
+// once.
+constexpr const char* kDropButton = "Drop";
+constexpr const char* kDropQuestion = "How much DIL to drop?";
+constexpr const char* kTooMuch = "At most 1000000000 DIL are moved at once.";
 
 } // namespace
 
@@ -140,7 +146,16 @@ TEST_F(KeysWalk, TheSplitBoxTakesDigitsRefusesWhatTheStackHasNotAndClosesOnEscap
              EXPECT_EQ(Held(), nullptr) << "nothing taken";
              EXPECT_FALSE(WindowShown(Framework::UIHandler::IRegistry::kSystemWindow)) << "Escape only closed the box";
          });
-    Then("the bag still open", [] { return Shown(InvenWnd::kId, kBag) != nullptr; }, [this] { m_pPlayer->Key(kInventoryKey); });
+    // The coins' box refuses more than is moved at once, with the reason.
+    Then("the bag still open", [this] { return Shown(InvenWnd::kId, kBag) != nullptr && Screen().Where(kDropButton) != nullptr; },
+         [this] { ClickOn(Screen().Where(kDropButton)); });
+    Then("the coins' box", [this] { return Screen().Shows(kDropQuestion); },
+         [this] {
+             m_pPlayer->Type("999999999999");
+             m_pPlayer->Key(Platform::VK_RETURN);
+         });
+    Then("the coins' refusal", [this] { return !Screen().Shows(kDropQuestion) && Screen().Shows(kTooMuch); },
+         [this] { m_pPlayer->Key(kInventoryKey); });
     LeaveAndCheck();
 }
 
