@@ -118,7 +118,7 @@ TEST_F(KeysWalk, EscapeClearsTheChatLineAndGivesTheKeysBackToTheGame)
     LeaveAndCheck();
 }
 
-TEST_F(KeysWalk, TheSplitBoxTakesDigitsRefusesWhatTheStackHasNotAndClosesOnEscape)
+TEST_F(KeysWalk, TheBoxesTakeDigitsRefuseWhatCannotBeWithTheReasonAndTheSplitBoxClosesOnEscape)
 {
     ThenEnterTheWorld();
     Then("the game", [] { return true; }, [this] { m_pPlayer->Key(kInventoryKey); });
