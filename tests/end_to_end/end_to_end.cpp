@@ -31,6 +31,7 @@
 #include "platform/debug.h"
 #include "platform/image.h"
 #include "platform/window.h"
+#include "missing_text.h"
 #include "player_backend.h"
 #include "road_driver.h"
 
@@ -451,6 +452,7 @@ void PlayerTest::ExpectNoReports(const std::vector<std::string>& lines, const st
         EXPECT_EQ(line.find("<< invalid file format >>"), std::string::npos) << line;
         EXPECT_NE(line.rfind("File: ", 0), 0u) << "a failed check: " << line;
         EXPECT_EQ(line.find("Failed check: "), std::string::npos) << whole;
+        EXPECT_FALSE(TellsOfAMissingText(line)) << "a text the program asked the text table for, which lacks it: " << whole;
     }
     EXPECT_THAT(missing, testing::IsEmpty()) << "files the program could not open";
     for (std::size_t i = 0; i < expected.size(); ++i)

@@ -165,7 +165,8 @@ protected:
     // lines kept, then the more.
     std::vector<std::string> CapturedLines(const std::vector<std::vector<std::string>>& more = {}) const;
     // No line tells of a broken file or a failed check (the debug output's "File: " report, or the
-    // shipped program's "Failed check: "), no file is missing, and no check failed. Each of the
+    // shipped program's "Failed check: "), no file is missing, no check failed, and the text table
+    // had every text the program asked it for. Each of the
     // expected texts shows exactly once in the lines, and no more of a line than the rest of it
     // is checked there.
     void ExpectNoReports(const std::vector<std::string>& lines, const std::vector<std::string>& expected = {}) const;

@@ -559,4 +559,60 @@ TEST_F(QuestWalk, TheQuestIsTakenItsHogsFelledReadInItsWindowHandedInAndItsExper
 
 } // namespace
 
+
+// A quest given up as a person gives it up: taken at the NPC, it stands in the quest window with
+// its give-up offered only once there is a quest to give up. Its step chosen, the give-up stands
+// aside; its title chosen, the give-up asks first, and the yes gives it up: the list is empty and
+// offers no give-up any more.
+TEST_F(QuestWalk, TheGiveUpAsksFirstAndGivesUpTheChosenQuest)
+{
+    static constexpr const char* kGiveUp = "Give up";
+    static constexpr const char* kQuestion = "Give up this quest?";
+    static constexpr const char* kYes = "Yes";
+    static constexpr const char* kGivenUp = "Quest given up.";
+    static constexpr std::uint32_t kCancelRequest = 0x050F0000;
+    // The line of the text in the quest window's tree, as the screen shows it; null when none.
+    const auto inTree = [this](const std::string& text) -> const ShownText* {
+        const Framework::UI::IControl::IComposite* tree = Shown(QuestWnd::kId, "quest_tree");
+        if (tree == nullptr)
+            return nullptr;
+        const auto& clip = tree->GetState().clip;
+        for (const ShownText& line : Screen().Lines()) {
+            if (line.text == text && line.rect.left >= clip.left && line.rect.right <= clip.right && line.rect.top >= clip.top &&
+                line.rect.bottom <= clip.bottom)
+                return &line;
+        }
+        return nullptr;
+    };
+    const auto giveUp = [] { return Shown(QuestWnd::kId, "btn_cancel"); };
+    const auto offered = [giveUp] { return giveUp() != nullptr && giveUp()->IsEnabled(); };
+
+    ThenEnterTheWorld();
+    ThenTalk("the quest");
+    ThenClick(kQuestTitle);
+    ThenClick(kAccept, Match::kLine, [this] { return Screen().Shows("Bramble hogs trample the fields."); });
+    Then("the quest in the quest window",
+         [this, inTree] { return Sent(0x050F0008) && inTree(kGroupTitle) != nullptr && inTree(kQuestTitle) != nullptr; },
+         [this, inTree, offered] {
+             EXPECT_FALSE(offered()) << "nothing chosen to give up";
+             ClickOn(inTree(kQuestTitle));
+         });
+    Then("the step chosen", [giveUp] { return giveUp() == nullptr; }, [this, inTree] { ClickOn(inTree(kGroupTitle)); });
+    Then("the title chosen", [this, offered] { return offered() && Screen().Where(kGiveUp) != nullptr; },
+         [this] { ClickOn(Screen().Where(kGiveUp)); });
+    Then("the question", [this] { return Screen().Shows(kQuestion) && Screen().Where(kYes) != nullptr; },
+         [this] {
+             EXPECT_FALSE(Sent(kCancelRequest)) << "nothing given up before the answer";
+             ClickOn(Screen().Where(kYes));
+         });
+    Then("the quest given up",
+         [this, inTree] { return Sent(kCancelRequest) && Screen().Shows(kGivenUp) && inTree(kGroupTitle) == nullptr; },
+         [this, offered] {
+             EXPECT_FALSE(offered()) << "an empty list offers no give-up";
+             ClickOn(Shown(QuestWnd::kId, "btn_exit"));
+         });
+    Then("the quest window closed", [] { return Shown(QuestWnd::kId, "quest_tree") == nullptr; });
+    LeaveAndCheck();
+}
+
 } // namespace NpcWalkSteps

@@ -4,7 +4,9 @@
 // quick slot (an empty slot shows where a skill goes), clicks another tab and closes the window:
 // the skill stays on its slot, and comes back on it when the character enters the world again.
 // With the monster targeted, the slot's key casts the skill at it; the slot shows its cool time.
-// In the mouse's control mode, a click on the slot chooses the skill and a right click on the
+// A click on the slot, made as a person makes it (the pointer onto the slot, where its tool-tip
+// shows, then the button pressed and released), casts it as the key does. In the mouse's control
+// mode, a click on the slot chooses the skill and a right click on the
 // monster casts it.
 
 #include <gmock/gmock.h>
@@ -329,6 +331,16 @@ TEST_F(SkillsWalk, TheSkillShowsItsPictureGoesOnAQuickSlotThatKeepsItAndCastsItB
     // The cool time over, the slot is ready again.
     Then("the cool time over", [] { return SlotCoolState() != QuickSlotCtrl::kCooling; }, [this] { MarkFrame(); });
     ThenCapture("slot-ready", [this] { return FramesSince(kDrawnIn); });
+
+    // A click on the slot casts the skill at the monster as the key does.
+    Then("the monster targeted for the click", [this] { return TargetTheMonster(); },
+         [this] {
+             m_nUsedByKey = CountLogged(UsedOnTheMonster());
+             HoverOn(Slot());
+         });
+    Then("the slot's tool-tip under the pointer", [this] { return Screen().Shows(kOnTheSlot); }, [this] { ClickOn(Slot()); });
+    Then("the skill cast by a click on its slot", [this] { return CountLogged(UsedOnTheMonster()) > m_nUsedByKey; });
+    Then("the cool time of the click over", [] { return SlotCoolState() != QuickSlotCtrl::kCooling; });
 
     // The control mode of the mouse, chosen in the options: a click on the slot chooses its skill,
     // a right click on the monster casts it.

@@ -42,6 +42,7 @@
 #include "module/uihandler/handler/login/loginwnd.h"
 #include "module/uihandler/handler/wndtools.h"
 #include "module/uihandler/handlers.h"
+#include "missing_text.h"
 #include "road_driver.h"
 #include "road_fixture.h"
 #include "sampledata.h"
@@ -113,8 +114,8 @@ protected:
             road->Pass();
     }
 
-    // No captured line reports a missing control, a window or box that cannot be built, or a
-    // layout, the image table or a texture that cannot be read.
+    // No captured line reports a missing control, a window or box that cannot be built, a layout,
+    // the image table or a texture that cannot be read, or a text the text table lacks.
     void ExpectNoReport() const
     {
         EXPECT_THAT(traps, testing::IsEmpty());
@@ -124,6 +125,7 @@ protected:
                 EXPECT_EQ(line.find(report), std::string::npos) << line;
             const bool layoutOrTexture = line.find(" ui/") != std::string::npos || line.find(".dds") != std::string::npos;
             EXPECT_FALSE(TellsOfAnUnreadFile(line) && layoutOrTexture) << line;
+            EXPECT_FALSE(TellsOfAMissingText(line)) << line;
         }
     }
 

@@ -290,6 +290,53 @@ TEST_F(SampleDataTest, EveryCaptionOfTheLayoutsIsATextOfTheTable)
     EXPECT_GT(captions, 200) << "the road's and the game's windows and the boxes";
 }
 
+// The texts whose codes the windows work out from what they show (a member's class, whether he is
+// online, the state of the player's stall, the map that keeps no stall, an NPC's title) are each
+// in the text table; every other text the program asks for is met by the walks and the road, which
+// fail on the table's report of a text it lacks.
+TEST_F(SampleDataTest, EveryTextAWindowWorksOutIsATextOfTheTable)
+{
+    constexpr std::pair<const char*, std::int32_t> kTypes[] = {{"NORMAL", 0}, {"QUEST", 1},  {"COMMON", 2},  {"TELEPORT", 3},
+                                                               {"HELPER", 4}, {"SYSTEM", 5}, {"MINIHELP", 6}};
+    std::map<std::pair<std::int32_t, std::uint32_t>, std::string> texts;
+    for (const std::string& line : Lines(files.at("Data/string/list.txt"))) {
+        const std::vector<std::string> cells = Cells(line);
+        if (cells.size() < 2)
+            continue;
+        const auto type = std::find_if(std::begin(kTypes), std::end(kTypes), [&](const auto& known) { return cells[0] == known.first; });
+        ASSERT_NE(type, std::end(kTypes)) << line;
+        Framework::ResManager::Resource::Units::String file(cells[1]);
+        ASSERT_TRUE(LoadFile("Data/" + cells[1], file));
+        for (const auto& [category, codes] : file.GetCategories())
+            for (const auto& [code, text] : codes)
+                texts.emplace(std::make_pair(type->second, std::uint32_t{category} << 16 | code), text);
+    }
+    struct Asked {
+        const char* who;
+        std::int32_t type;
+        std::uint16_t category;
+        std::uint16_t first;
+        std::uint16_t last;
+    };
+    constexpr Asked kAsked[] = {
+        {"the guild list's and the quest window's class of each of the four classes", 0, 130, 40, 43},
+        {"the guild list's online and offline", 0, 130, 38, 39},
+        {"the word that hands the guild over", 0, 130, 80, 80},
+        {"the stall window's head while it is laid out and while it is open", 0, 40, 20, 21},
+        {"the tool bar's stall button on a map that keeps no stall", 0, 40, 15, 15},
+        {"the tool bar's stall button on a map that keeps no stall", 0, 110, 108, 108},
+        {"the maps' NPC title", 0, SampleData::kNpcTitleCategory, SampleData::kNpcTitle, SampleData::kNpcTitle},
+        {"the maps' name of an NPC the table lacks", 0, 110, 89, 89},
+    };
+    for (const Asked& asked : kAsked) {
+        for (std::uint32_t code = asked.first; code <= asked.last; ++code) {
+            const auto text = texts.find({asked.type, std::uint32_t{asked.category} << 16 | code});
+            EXPECT_TRUE(text != texts.end() && !text->second.empty())
+                << asked.who << ": type " << asked.type << ", category " << asked.category << ", code " << code;
+        }
+    }
+}
+
 // The money has one name wherever a player reads it: the game's own lines call it DIL, and no text
 // of the table (captions, questions, messages, descriptions, help) calls it otherwise.
 TEST_F(SampleDataTest, TheMoneyHasOneNameInEveryText)

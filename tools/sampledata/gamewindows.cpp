@@ -903,6 +903,7 @@ struct Box {
     bool time;
     const char* yes;  // null: no buttons
     const char* no;   // null: no "no" button
+    bool digits = false;  // the input line takes digits only: a count or an amount
 };
 
 std::string BoxLayout(Captions& captions, const Box& box)
@@ -929,7 +930,7 @@ std::string BoxLayout(Captions& captions, const Box& box)
     else
         layout.Add("panel", "pan_text", 16, textTop, kTextWidth, LayoutText::kLineHeight + 4, "<title> color ffe8e8e8 position 4 2 </title>");
     if (box.edit)
-        layout.Edit("edit_text", 60, editTop, kWidth - 120, 28, 12, "align center");
+        layout.Edit("edit_text", 60, editTop, kWidth - 120, 28, 12, box.digits ? "align center input_type 2" : "align center");
     if (box.time)
         layout.Group("pan_track", 16, barTop, kTextWidth, 8, LayoutText::Picture("bar", 0))
             .Add("processbar", "processbar", 1, 1, kTextWidth - 2, 6, "maxsize " + std::to_string(kTextWidth - 2) + " " + LayoutText::Picture("bar", 3))
@@ -953,26 +954,28 @@ constexpr Box kBoxes[] = {
     // The deletion goes out only when the word of the text table (30, 27) is typed in.
     {"ui_chardelete.txt", "To delete this character for good,\\type the word delete below.", true, false, "Delete", "Keep"},
     // The item windows' boxes.
-    {"ui_dropmoney.txt", "How much DIL to drop?", true, false, "Drop", "Cancel"},
-    {"ui_sendmoney.txt", "How much DIL to offer?", true, false, "Offer", "Cancel"},
-    {"ui_savemoney.txt", "How much DIL to store?", true, false, "Store", "Cancel"},
-    {"ui_paymentmoney.txt", "How much DIL to take out?", true, false, "Take", "Cancel"},
-    {"ui_stackcount.txt", "How many to take?", true, false, "Split", "Cancel"},
+    {"ui_dropmoney.txt", "How much DIL to drop?", true, false, "Drop", "Cancel", true},
+    {"ui_sendmoney.txt", "How much DIL to offer?", true, false, "Offer", "Cancel", true},
+    {"ui_savemoney.txt", "How much DIL to store?", true, false, "Store", "Cancel", true},
+    {"ui_paymentmoney.txt", "How much DIL to take out?", true, false, "Take", "Cancel", true},
+    {"ui_stackcount.txt", "How many to take?", true, false, "Split", "Cancel", true},
     {"ui_socket.txt", "Set the stone into this item?", false, false, "Set", "Cancel"},
     {"ui_sellitem.txt", "Sell this item?", false, false, "Sell", "Cancel"},
     // The shop and the stall buy the good asked about as it is listed: the box asks no count.
     {"ui_buyitem.txt", "Buy this item?", false, false, "Buy", "Cancel"},
-    {"ui_sellprice.txt", "The price of this item?", true, false, "Offer", "Cancel"},
+    {"ui_sellprice.txt", "The price of this item?", true, false, "Offer", "Cancel", true},
     {"ui_upgradeprogress.txt", "Improving the item...", false, true, nullptr, nullptr},
     // The party's and the guild's questions.
     {"ui_partyleadertrust.txt", "Hand the lead to this member?", false, false, "Yes", "No"},
+    // The quest window's question before a quest is given up.
+    {"ui_giveupquest.txt", "Give up this quest?", false, false, "Yes", "No"},
     {"ui_partyunion.txt", "The new party's name:", true, false, "Form", "Cancel"},
     {"ui_partydisband.txt", "Disband the party?", false, false, "Yes", "No"},
     {"ui_partysecession.txt", "Leave the party?", false, false, "Yes", "No"},
     {"ui_partyname.txt", "The party's new name:", true, false, "Rename", "Cancel"},
     {"ui_secedeguild.txt", "Leave the guild?", false, false, "Yes", "No"},
     {"ui_kickguild.txt", nullptr, false, false, "Expel", "Keep"},
-    {"ui_delegateguild.txt", "Hand the guild to this member?", false, false, "Yes", "No"},
+    {"ui_delegateguild.txt", "Type \"hand over\" to hand the guild to this member.", true, false, "Yes", "No"},
     // The login window's refusals.
     {"ui_login_id_error.txt", "Please enter an account name.", false, false, "OK", nullptr},
     {"ui_login_passwd_error.txt", "Please enter the password.", false, false, "OK", nullptr},
@@ -996,6 +999,9 @@ std::string WindowTexts()
                                {12, "Menu (Esc)"},
                                {13, "Help (H)"},
                                {14, "Walk or run (R)"},
+                               {15, "No stall may be kept on this map."},
+                               {20, "Your stall: lay out your wares"},
+                               {21, "Your stall is open"},
                                {24, "You drink from your belt."}}) +
            StringCategory(50, {{1, "Wave"},
                                {2, "Bow"},

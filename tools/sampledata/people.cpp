@@ -49,6 +49,7 @@ void AddPeopleTexts(Files& files)
                              {65, "The store opens."},
                              {66, "The store could not close."},
                              {85, "Stall: "},
+                             {89, "Someone"},
                              {90, "There is no income to take."},
                              {91, "The stall is closed."},
                              {92, "The stall has closed."},
@@ -58,6 +59,10 @@ void AddPeopleTexts(Files& files)
                              {96, "Put your bag away first."},
                              {97, "Stand still to open a store."},
                              {98, "'s Store"},
+                             {108, "Stalls are kept where the map allows them."},
+                             {120, "Type a whole number from 1 up."},
+                             {121, "There are only %d in the stack."},
+                             {122, "At most %d DIL are moved at once."},
                              {104, "Your store is open: close it first."},
                              {105, "Your store is not open."},
                              {106, "Sold: %s."},
@@ -76,7 +81,14 @@ void AddPeopleTexts(Files& files)
                              {28, "You left the guild."},
                              {29, "You are in no guild."},
                              {30, "The member was expelled."},
-                             {64, " has left the guild."}}) +
+                             {38, "Online"},
+                             {39, "Offline"},
+                             {40, kClassNames[0]},
+                             {41, kClassNames[1]},
+                             {42, kClassNames[2]},
+                             {43, kClassNames[3]},
+                             {64, " has left the guild."},
+                             {80, "hand over"}}) +
         StringCategory(300, {{1, "Trade"}, {2, "Party"}});
     files["Data/string/list.txt"] += "NORMAL,string/people.txt\n";
 }

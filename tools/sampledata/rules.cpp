@@ -205,7 +205,7 @@ void AddRules(Files& files)
 
     // The NPC's body description names the body meshes of the whole figure.
     SheetGrid npcs = CreatureSheets::Vertical(kNpcRows, {kNpcIndex});
-    npcs.Set(1, 1, "Old Brannock").Set(2, 1, kNpcModel).Set(3, 1, "Welcome to Greenfold.");
+    npcs.Set(1, 1, "Old Brannock").Set(2, 1, kNpcModel).Set(3, 1, static_cast<long long>(kNpcTitle));
     npcs.Set(4, 1, static_cast<long long>(kNpcTextCategory) << 16 | kNpcGreeting).Set(5, 1, static_cast<long long>(std::size(kNpcJobs)));
     for (std::uint32_t i = 0; i < std::size(kNpcJobs); ++i)
         npcs.Set(kNpcJobsAt + 2 * i, 1, kNpcJobs[i].kind).Set(kNpcJobsAt + 2 * i + 1, 1, kNpcJobs[i].value);

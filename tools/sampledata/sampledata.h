@@ -298,6 +298,9 @@ inline constexpr NpcJob kNpcJobs[] = {{kQuestJob, kQuestIndex}, {kShopJob, kShop
 // The NPC's greeting: a normal text by category and code.
 inline constexpr std::uint16_t kNpcTextCategory = 210;
 inline constexpr std::uint16_t kNpcGreeting = 1;
+// The NPC's title under his name on the maps: a normal text of the titles' category by its code.
+inline constexpr std::uint16_t kNpcTitleCategory = 10;
+inline constexpr std::uint16_t kNpcTitle = 1;
 // The shop: its tab's buy rate and the shop's sell rate (thousandths of an item's price), the
 // highest price it pays, and its goods on its one tab in this order (item, stack; 0 for an item
 // that does not stack), which lie side by side from the tab's first cell. A purchase is one good:

@@ -211,6 +211,7 @@ void AddServiceTexts(Files& files)
     const std::string takeOut = "Paid the fee of " + std::to_string(kStorageCostPerUnit) + " " + std::string(kMoneyName) + " a cell and took out: [";
     files["Data/string/services.txt"] =
         StringCategory(kNpcTextCategory, {{kNpcGreeting, "Welcome to Greenfold, wayfarer.\\What can I do for you?"}}) +
+        StringCategory(kNpcTitleCategory, {{kNpcTitle, "Elder of Greenfold"}}) +
         StringCategory(200, {{kShopJob, "Trade"},
                              {kStorageJob, "Storage"},
                              {kRepairJob, "Repair"},

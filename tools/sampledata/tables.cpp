@@ -81,9 +81,10 @@ constexpr MapCamera kStageCamera = {"3", "0", "5", "60", "40", "0", "15", "80", 
 
 // A map-list row: its index, its name, its map file with the map's side files (objects, effects,
 // keep-out, light and pre-load list), the file of its NPCs' places (none when empty), its camera,
-// the length of its day, its environment map and its far plane.
+// the length of its day, its environment map and its far plane, and whether players may keep
+// stalls on it.
 std::vector<std::string> MapRow(std::uint16_t index, const char* name, const char* file, const MapCamera& camera,
-                                const char* npcLocations = "")
+                                const char* npcLocations = "", bool stalls = false)
 {
     std::vector<std::string> row(33, "0");
     for (std::size_t text : {1, 2, 3, 4, 5, 6, 19, 20, 22})
@@ -104,6 +105,7 @@ std::vector<std::string> MapRow(std::uint16_t index, const char* name, const cha
     row[22] = MapSideFile(file, kPreloadEnding);
     // How far from the camera's target the ground and the objects are drawn: as far as the view reaches.
     row[23] = std::to_string(kFarPlane);
+    row[32] = stalls ? "1" : "0";
     return row;
 }
 
@@ -252,7 +254,7 @@ void AddTables(Files& files, const Ports& ports, Layout layout)
     files["Data/share/PC/exp.csv"] = levels.Text();
     files["Data/share/maplist.csv"] = SheetWriter()
                                           .Row(std::vector<std::string>(33, "Title"))
-                                          .Row(MapRow(kStartMap, kStartMapName, kStartMapFile, kFieldCamera, kStartNpcLocations))
+                                          .Row(MapRow(kStartMap, kStartMapName, kStartMapFile, kFieldCamera, kStartNpcLocations, true))
                                           .Row(MapRow(kStageMap, kStageMapName, kStageMapFile, kFieldCamera))
                                           .Row(MapRow(kScreensMap, "Stage", kStageMapFile, kStageCamera))
                                           .Row(MapRow(kNoMap, "Nowhere", kStageMapFile, kFieldCamera))

@@ -208,6 +208,13 @@ bool Broadcast(Framework::System::IMessage* message)
     return Registry() != nullptr && Registry()->Broadcast(message);
 }
 
+// Whether a message box is open.
+bool BoxAsks()
+{
+    const IModal::IReference* modal = IModal::IReference::ms_pInstance;
+    return modal != nullptr && modal->IsBoxOpen();
+}
+
 // The pending modal question; null when there is none, which is reported on the debug output so
 // that the caller can drop its box request.
 IModal* PendingModal()
@@ -454,6 +461,8 @@ bool WndManager::OnMessage(Framework::System::IMessage* message)
         return false;
     switch (message->GetType()) {
     case GM::MsgBox::ShowUI::kType: {
+        // A box stands in front of every tip: the tip at hand goes, and none comes while it asks.
+        Destroy(Common::ToolTipWnd::kId);
         Framework::UI::IUIHandler* box = ShowMsgBox(*static_cast<const GM::MsgBox::ShowUI*>(message));
         const Point& at = m_Positions[Common::MsgBoxWnd::kId];
         CenterAt(box, at.x, at.y);
@@ -472,6 +481,8 @@ bool WndManager::OnMessage(Framework::System::IMessage* message)
     case GM::ToolTip::ShowUI::kType: {
         const auto& show = *static_cast<const GM::ToolTip::ShowUI*>(message);
         Destroy(Common::ToolTipWnd::kId);
+        if (BoxAsks())
+            return true;
         Framework::UI::IUIHandler* tip = Create(Common::ToolTipWnd::kId);
         MoveTo(tip, show.m_nX, show.m_nY);
         if (auto* toolTip = dynamic_cast<Common::ToolTipWnd*>(tip))

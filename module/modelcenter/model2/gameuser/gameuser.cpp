@@ -277,6 +277,12 @@ void CGameUser::SetInputMode(std::int32_t mode)
     SelectMode(static_cast<std::uint8_t>(mode));
 }
 
+void CGameUser::UseQuickSlot(std::uint32_t slot)
+{
+    if (m_pMode != nullptr)
+        m_pMode->UseQuickSlot(slot);
+}
+
 std::int32_t CGameUser::GetModeNumber() const
 {
     for (const auto& [number, mode] : m_Modes) {

@@ -95,6 +95,7 @@ public:
     bool IsServantTargeting() const override { return m_bServantTargeting; }
     void SetServantTargeting(bool targeting) override { m_bServantTargeting = targeting; }
     void SetInputMode(std::int32_t mode) override;
+    void UseQuickSlot(std::uint32_t slot) override;
 
     // Whether the player's own actor's action is DEAD now.
     bool IsDead() const;

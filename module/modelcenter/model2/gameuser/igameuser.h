@@ -83,6 +83,9 @@ public:
     // Leaves the current input mode and enters the one of the argument's low byte (the smallest
     // mode number when the table has no such mode).
     virtual void SetInputMode(std::int32_t mode) { (void)mode; }
+    // A click on quick slot 0 to 5: what the slot's key does in the current input mode (the
+    // Passive mode casts its skill at the current target, the Active mode selects it).
+    virtual void UseQuickSlot(std::uint32_t slot) { (void)slot; }
     // Builds the player from the current character.
     virtual void Init() = 0;
     // True when the player took the message.

@@ -59,6 +59,12 @@ void PickMode::Leave()
         WindowHandler()->RemoveShortcut(m_pShortcut.get());
 }
 
+void PickMode::UseQuickSlot(std::uint32_t slot)
+{
+    if (m_pShortcut != nullptr)
+        m_pShortcut->OnSlot(slot);
+}
+
 void PickMode::PickCurrentTarget()
 {
     m_Pick.kind = PickData::kActor;

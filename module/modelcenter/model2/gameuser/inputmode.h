@@ -35,6 +35,9 @@ public:
     virtual void Leave() = 0;
     // True when the mode took the message.
     virtual bool OnMessage(Framework::System::IMessage* message) = 0;
+    // Quick slot 0 to 5 was clicked: it does what the slot's key does in the mode; nothing in a
+    // mode without keys.
+    virtual void UseQuickSlot(std::uint32_t slot) { (void)slot; }
 };
 
 namespace EventHandler {
@@ -109,6 +112,9 @@ private:
 
 class Active;
 class Passive;
+namespace Shortcut {
+class Keys;
+}
 
 // What the Active and Passive modes share: the pick data, the command provider, the shortcut
 // object, the player and the director (neither owned).
@@ -128,6 +134,8 @@ public:
     // and while commands do not run (a click then passes on).
     bool ActOnActor();
     bool Run(int number) { return m_pCommands->Run(number); }
+    // What the slot's key does.
+    void UseQuickSlot(std::uint32_t slot) override;
 
 protected:
     // The mode's constructor makes its shortcut object; its destructor runs Leave while the
@@ -152,7 +160,7 @@ protected:
 
     PickData m_Pick;
     std::unique_ptr<Command::Provider> m_pCommands;
-    std::unique_ptr<Framework::UI::IWindow::IHandler::IShortcut> m_pShortcut;
+    std::unique_ptr<Shortcut::Keys> m_pShortcut;
     CGameUser* m_pPlayer;
     IUserDirector* m_pDirector;
 };
@@ -209,11 +217,11 @@ public:
 
     bool OnMessage(Framework::System::IMessage* message) override;
     bool IsControlHeld() const { return m_byControl != 0; }
+    // Quick slot 0 to 5 was chosen, by its key or a click on it.
+    virtual void OnSlot(std::uint32_t slot) = 0;
 
 protected:
     explicit Keys(PickMode* mode) : m_pMode(mode) {}
-    // Quick slot 0 to 5 was chosen.
-    virtual void OnSlot(std::uint32_t slot) = 0;
     // The main toolbar selects the quick slot.
     static void SelectSlot(std::uint32_t slot);
 
@@ -228,7 +236,6 @@ class Active final : public Keys {
 public:
     explicit Active(PickMode* mode) : Keys(mode) {}
 
-private:
     void OnSlot(std::uint32_t slot) override;
 };
 
@@ -237,7 +244,6 @@ class Passive final : public Keys {
 public:
     explicit Passive(PickMode* mode) : Keys(mode) {}
 
-private:
     void OnSlot(std::uint32_t slot) override;
 };
 

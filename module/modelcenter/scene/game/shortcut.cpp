@@ -15,6 +15,7 @@
 #include "module/controller/message/timemsg.h"
 #include "module/driverkernel/idriverkernel.h"
 #include "module/gamehandler/message.h"
+#include "module/gamehandler/modal.h"
 #include "module/modelcenter/environment/environment.h"
 #include "module/modelcenter/model2/message/usermsg.h"
 #include "module/ui/uihandler.h"
@@ -143,6 +144,15 @@ bool Game::OnMessage(Framework::System::IMessage* message)
         return OnKeyDown(static_cast<const CKeyDownMsg*>(message)->m_dwKey);
     case CKeyUpMsg::kType:
         return OnKeyUp(static_cast<const CKeyUpMsg*>(message)->m_dwKey);
+    case CCharEscapeMsg::kType: {
+        // While a box asks, the keys stay with it and only the typed Escape arrives: it answers
+        // the box as Escape does everywhere else.
+        const auto* modal = GH::IModal::IReference::ms_pInstance;
+        if (modal == nullptr || !modal->IsBoxOpen())
+            return false;
+        Escape();
+        return true;
+    }
     case CTimeMsg::kType:
         OnTick(static_cast<const CTimeMsg*>(message)->m_dwElapsed);
         return false;

@@ -12,7 +12,8 @@ namespace Framework::Model::Scene::Game::Shortcut {
 class Game final : public Framework::UI::IWindow::IHandler::IShortcut {
 public:
     // Key down (0x20001), key up (0x20002) and the tick (0x40001) are read; the tick, the camera
-    // keys and unknown keys are never taken.
+    // keys and unknown keys are never taken. The typed Escape (0x20004) is Escape while a message
+    // box is open (the box keeps the keys then) and is not taken otherwise.
     bool OnMessage(Framework::System::IMessage* message) override;
 
 private:

@@ -209,11 +209,7 @@ bool ChatWnd::OnEvent(std::int32_t type, const std::string& name, std::int32_t s
 {
     if (type == Framework::UI::IControl::kEdit && name == "edit_text") {
         if (subtype == 4) {
-            PostMessageToKernel(new Framework::UI::Message::Focus::Force(-1));
-            Send();
-            if (Framework::UI::IControl::IComposite* edit = Need("edit_text"))
-                edit->KillFocus();
-            ShowInput(false);
+            LeaveInput(true);
             return true;
         }
         if (subtype == 12) {
@@ -265,6 +261,28 @@ void ChatWnd::ShowTabs(std::int32_t mode)
         Check(kOfficerTab, true);
     else if (m_bOfficerChat)
         Check(kOfficerTab, false);
+}
+
+bool ChatWnd::OnClose()
+{
+    if (!m_bInputShown)
+        return false;
+    LeaveInput(false);
+    return true;
+}
+
+void ChatWnd::LeaveInput(bool send)
+{
+    PostMessageToKernel(new Framework::UI::Message::Focus::Force(-1));
+    Framework::UI::IControl::IComposite* composite = Need("edit_text");
+    if (send) {
+        Send();
+    } else if (auto* edit = composite != nullptr ? dynamic_cast<Framework::UI::Control::Edit*>(composite->GetControl()) : nullptr) {
+        edit->Clear();
+    }
+    if (composite != nullptr)
+        composite->KillFocus();
+    ShowInput(false);
 }
 
 void ChatWnd::ShowInput(bool show)

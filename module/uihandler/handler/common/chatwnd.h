@@ -65,6 +65,9 @@ public:
     bool OnMessage(Framework::System::IMessage* message) override;
     // Enter and the typed quote in "edit_text", the tabs, "btn_resize" and the view's end button.
     bool OnEvent(std::int32_t type, const std::string& name, std::int32_t subtype, std::int32_t parameter) override;
+    // Escape while the input line shows: the line is cleared and leaves, and the keys go back to
+    // the game (true); without the line false.
+    bool OnClose() override;
 
     std::int32_t GetMode() const { return m_nMode; }
     const std::string& GetWhisperTarget() const { return m_strWhisperTarget; }
@@ -86,6 +89,8 @@ private:
     void ApplySeeThrough();
     void ShowChannelTabs(bool show);
     void ShowInput(bool show);
+    // The input line gives up the focus and hides, its text sent or cleared.
+    void LeaveInput(bool send);
     void FocusInput();
     bool OfficerChatAllowed() const;
     void Check(const char* name, bool check);

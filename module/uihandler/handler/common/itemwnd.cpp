@@ -27,7 +27,6 @@ using Framework::GameHandler::IInven;
 
 constexpr const char* kBagGrid = "slotbag";
 constexpr const char* kSuitCell = "suititem";
-constexpr std::uint32_t kMaxAmount = 1000000000;
 constexpr std::uint8_t kBoxFamily[] = {0, 5, 3, 3, 3, 4};
 
 IInven::IUIHandler* Inventory() { return IInven::IUIHandler::ms_pInstance; }
@@ -74,7 +73,18 @@ void ShowItem(Framework::UI::Control::Item& cell, const Framework::Article::IIte
     }
 }
 
-std::optional<std::uint32_t> ReadAmount(const std::string& text) { return ReadDecimal(text, kMaxAmount); }
+std::optional<std::uint32_t> ReadAmount(const std::string& text) { return ReadDecimal(text, kMostAmount); }
+
+void RefuseTyped(const std::string& text, std::uint16_t tooMany, std::uint32_t limit)
+{
+    using Framework::GameHandler::IChat;
+    const bool whole = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    const bool over = whole && text.find_first_not_of('0') != std::string::npos;
+    const std::string line = over ? Util::FormatWithInteger(GameText(0, kTypedCategory, tooMany), static_cast<std::int32_t>(limit))
+                                  : GameText(0, kTypedCategory, kNotAWholeNumber);
+    if (IChat::IUIHandler::ms_pInstance != nullptr)
+        IChat::IUIHandler::ms_pInstance->AddLine(IChat::kSystemLine, line);
+}
 
 std::optional<std::uint8_t> ReadStackCount(const std::string& text, std::uint8_t stack)
 {
@@ -129,8 +139,10 @@ bool ItemWnd::OnModalResult(std::int32_t owner, std::uint8_t subCode, std::int32
     case kOfferMoney:
     case kDepositMoney: {
         const std::optional<std::uint32_t> amount = ReadAmount(text);
-        if (!amount)
+        if (!amount) {
+            RefuseTyped(text, kMoreThanAnAmount, kMostAmount);
             break;
+        }
         if (subCode == kDropMoney && inventory != nullptr)
             inventory->CQDrop_Money(*amount);
         else if (subCode == kOfferMoney && Framework::GameHandler::ITrade::IUIHandler::ms_pInstance != nullptr)
@@ -154,7 +166,10 @@ bool ItemWnd::OnModalResult(std::int32_t owner, std::uint8_t subCode, std::int32
             break;
         // A piece that does not stack counts as a stack of one.
         const std::uint8_t stack = item->GetRecord()->bStackable != 0 ? item->GetRecord()->byStackCount : 1;
-        if (const std::optional<std::uint8_t> count = ReadStackCount(text, stack); count && inventory != nullptr)
+        const std::optional<std::uint8_t> count = ReadStackCount(text, stack);
+        if (!count)
+            RefuseTyped(text, kMoreThanTheStack, stack);
+        else if (inventory != nullptr)
             inventory->CQPick_Stack(m_Pending, *count);
         break;
     }

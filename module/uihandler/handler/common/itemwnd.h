@@ -26,6 +26,19 @@ std::optional<std::uint32_t> ReadAmount(const std::string& text);
 // The box text as a piece count of a stack of `stack` pieces: a whole decimal number from 1 to the
 // stack; anything else is none.
 std::optional<std::uint8_t> ReadStackCount(const std::string& text, std::uint8_t stack);
+// The texts (type 0, category kTypedCategory) that tell why a box's count or amount was refused:
+// not a whole number from 1 up, more than the stack holds (its "%d" the stack), more money than
+// is moved at once (its "%d" the most).
+inline constexpr std::uint16_t kTypedCategory = 110;
+inline constexpr std::uint16_t kNotAWholeNumber = 120;
+inline constexpr std::uint16_t kMoreThanTheStack = 121;
+inline constexpr std::uint16_t kMoreThanAnAmount = 122;
+// Tells in the chat, as a system line, why the box text that ReadAmount (tooMany
+// kMoreThanAnAmount) or ReadStackCount (tooMany kMoreThanTheStack) refused is refused: a whole
+// number above the limit is too many, anything else no whole number from 1 up.
+void RefuseTyped(const std::string& text, std::uint16_t tooMany, std::uint32_t limit);
+// The most money a box moves at once.
+inline constexpr std::uint32_t kMostAmount = 1000000000;
 
 // Opens the message box of the layout (under "UI/Game2/MsgBox/") with the code (family << 8) |
 // sub-code, owned by the window id, its progress bar running the milliseconds.

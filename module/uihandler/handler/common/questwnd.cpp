@@ -10,6 +10,7 @@
 #include "module/ui/control.h"
 #include "module/ui/control/button.h"
 #include "module/ui/control/textbox.h"
+#include "module/uihandler/handler/common/itemwnd.h"
 #include "module/uihandler/handler/wndtools.h"
 
 namespace Framework::UIHandler::Handler::Common {
@@ -126,7 +127,23 @@ void QuestWnd::SetJournal(const std::string& text)
         textbox->SetText(text, false);
 }
 
-void QuestWnd::ShowCancel(bool show) { ShowComposite(*this, "btn_cancel", show); }
+void QuestWnd::ShowCancel(bool show)
+{
+    ShowComposite(*this, "btn_cancel", show);
+    if (Framework::UI::IControl::IComposite* button = FindComposite(*this, "btn_cancel"))
+        button->SetEnable(show && TitleChosen());
+}
+
+bool QuestWnd::TitleChosen() const
+{
+    if (m_byTab == kFinishedTab)
+        return false;
+    for (const Framework::UI::Control::QuestGroupEntry& title : m_Groups) {
+        if (static_cast<std::int32_t>(title.groupId) == m_nSelected)
+            return true;
+    }
+    return false;
+}
 
 void QuestWnd::SetTreeItems(bool flat)
 {
@@ -209,8 +226,8 @@ void QuestWnd::Choose(std::int32_t subtype, std::int32_t id)
     }
     const bool step = subtype == kStepChosen;
     SetJournal(step ? JournalText(id) : std::string());
-    ShowCancel(!step);
     m_nSelected = id;
+    ShowCancel(!step);
     if (IQuest::IUIHandler* quests = QuestUI())
         quests->SetSelection(step, id);
 }
@@ -239,6 +256,16 @@ bool QuestWnd::OnMessage(Framework::System::IMessage* message)
     return true;
 }
 
+bool QuestWnd::OnModalResult(std::int32_t owner, std::uint8_t subCode, std::int32_t result, const std::string&)
+{
+    if (owner != kId)
+        return false;
+    IQuest::IUIHandler* quests = QuestUI();
+    if (subCode == (kGiveUpBox & 0xFF) && result == 1 && quests != nullptr && TitleChosen())
+        quests->CancelQuest(static_cast<std::uint16_t>(m_nSelected));
+    return true;
+}
+
 bool QuestWnd::OnClose()
 {
     IQuest::IUIHandler* quests = QuestUI();
@@ -264,9 +291,9 @@ bool QuestWnd::OnEvent(std::int32_t type, const std::string& name, std::int32_t 
         return true;
     }
     if (name == "btn_cancel") {
-        // Only a quest that is one: no request goes out for the selection's "none".
-        if (quests != nullptr && m_nSelected >= 0 && m_nSelected <= 0xFFFF)
-            quests->CancelQuest(static_cast<std::uint16_t>(m_nSelected));
+        // Only a quest of the list: the box asks before it is given up.
+        if (TitleChosen())
+            OpenMessageBox(kGiveUpLayout, static_cast<std::uint8_t>(kGiveUpBox >> 8), static_cast<std::uint8_t>(kGiveUpBox & 0xFF), kId);
         return true;
     }
     for (std::uint8_t tab = 1; tab <= kTabCount; ++tab)

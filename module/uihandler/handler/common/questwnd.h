@@ -22,6 +22,9 @@ public:
     static constexpr std::uint8_t kInProgressTab = 1;
     static constexpr std::uint8_t kFinishedTab = 3;
     static constexpr std::uint8_t kTabCount = 3;
+    // The box that asks before a quest is given up, and its code (the window's group, question 1).
+    static constexpr const char* kGiveUpLayout = "ui_giveupquest.txt";
+    static constexpr std::uint16_t kGiveUpBox = 0x0401;
 
     // Builds "UI/Game2/ui_quest.txt", checks the first tab and shows the quests in progress.
     QuestWnd();
@@ -33,7 +36,11 @@ public:
     // While the quest UI handler reports the window open: hides it through the handler (true);
     // otherwise false.
     bool OnClose() override;
-    // "btn_exit" hides the window, "btn_cancel" gives up the selected title (taken); a tab button
+    // A yes to the give-up box gives up the chosen title, when the list still holds it; every
+    // answer to a box of this window is taken.
+    bool OnModalResult(std::int32_t owner, std::uint8_t subCode, std::int32_t result, const std::string& text) override;
+    // "btn_exit" hides the window, "btn_cancel" asks with its box before the chosen title is given
+    // up, and does nothing without one (taken); a tab button
     // switches to its tab (not taken) unless it is the selected one (taken without action); a step
     // (9) or title (8) chosen in "quest_tree" shows its text (taken).
     bool OnEvent(std::int32_t type, const std::string& name, std::int32_t subtype, std::int32_t parameter) override;
@@ -61,7 +68,10 @@ private:
     void Choose(std::int32_t subtype, std::int32_t id);
     bool OnTab(std::uint8_t tab);
     void SetJournal(const std::string& text);
+    // Shows or hides "btn_cancel", enabled only while a title of the list is chosen.
     void ShowCancel(bool show);
+    // Whether the selection is a title the list in progress holds.
+    bool TitleChosen() const;
     void SetTreeItems(bool flat);
 
     std::uint8_t m_byTab = kInProgressTab;

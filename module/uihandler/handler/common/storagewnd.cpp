@@ -48,6 +48,8 @@ bool StorageWnd::OnModalResult(std::int32_t owner, std::uint8_t subCode, std::in
     if (result == 1 && subCode == kWithdraw && Keeper() != nullptr) {
         if (const std::optional<std::uint32_t> amount = ReadAmount(text))
             Keeper()->CQ_LOADMONEY(*amount);
+        else
+            RefuseTyped(text, kMoreThanAnAmount, kMostAmount);
     }
     return true;
 }

@@ -135,7 +135,10 @@ void QuickSlot::Press(const std::string& name)
         return;
     }
     if (bar->GetSlotSkill(position) != nullptr) {
-        bar->SelectSlot(position);
+        if (auto* player = Framework::ModelCenter::Model2::IGameUser::ms_pInstance)
+            player->UseQuickSlot(position);
+        else
+            bar->SelectSlot(position);
         m_strLastUsed = name;
     }
 }

@@ -55,7 +55,8 @@ public:
     // time of zero length is reported and ends this tick's pass.
     void Tick();
     // A press on the named slot: a skill held on the skill window's cursor is put into the slot
-    // and the cursor released; otherwise the slot's skill is used and the name remembered.
+    // and the cursor released; otherwise the slot's skill is used as the slot's key uses it in the
+    // player's input mode (without a player it is only selected) and the name remembered.
     void Press(const std::string& name);
     // Puts no skill into the named slot.
     void Clear(const std::string& name);

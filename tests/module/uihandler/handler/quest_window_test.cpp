@@ -187,6 +187,11 @@ protected:
         Framework::UI::IControl::IComposite* composite = FindComposite(wnd, name);
         return composite != nullptr && composite->GetDesc().visible;
     }
+    static bool Enabled(const QuestWnd& wnd, const std::string& name)
+    {
+        Framework::UI::IControl::IComposite* composite = FindComposite(wnd, name);
+        return composite != nullptr && composite->IsEnabled();
+    }
     std::vector<bool> Tabs(const QuestWnd& wnd)
     {
         std::vector<bool> checked;
@@ -233,6 +238,7 @@ TEST_F(QuestWindowTest, TheTreeShowsTheTitlesAndTheirStepsByState)
     EXPECT_NE(FindComposite(*wnd, "68_quest"), nullptr) << "the tree made the line of step 104";
     EXPECT_EQ(Journal(*wnd), "");
     EXPECT_TRUE(Visible(*wnd, "btn_cancel")) << "no step was chosen";
+    EXPECT_FALSE(Enabled(*wnd, "btn_cancel")) << "nor a quest to give up";
 }
 
 TEST_F(QuestWindowTest, AChosenStepShowsItsJournalWithCountsAndThePlayer)
@@ -266,11 +272,19 @@ TEST_F(QuestWindowTest, AChosenStepShowsItsJournalWithCountsAndThePlayer)
     EXPECT_EQ(Journal(*wnd), "");
     EXPECT_EQ(wnd->JournalText(999), "");
 
-    // A title empties the text and offers its give-up.
+    // A title empties the text and offers its give-up, which asks first: a no keeps the quest, a
+    // yes gives it up.
     EXPECT_TRUE(Choose(*wnd, 8, 100));
     EXPECT_EQ(Journal(*wnd), "");
     EXPECT_TRUE(Visible(*wnd, "btn_cancel"));
+    EXPECT_TRUE(Enabled(*wnd, "btn_cancel"));
     EXPECT_TRUE(Click(*wnd, "btn_cancel"));
+    EXPECT_THAT(quests.calls, ElementsAre("select 1 104", "select 1 103", "select 0 100"));
+    constexpr std::uint8_t kQuestion = QuestWnd::kGiveUpBox & 0xFF;
+    EXPECT_FALSE(wnd->OnModalResult(QuestWnd::kId + 1, kQuestion, 1, "")) << "another window's box";
+    EXPECT_TRUE(wnd->OnModalResult(QuestWnd::kId, kQuestion, 0, ""));
+    EXPECT_THAT(quests.calls, ElementsAre("select 1 104", "select 1 103", "select 0 100"));
+    EXPECT_TRUE(wnd->OnModalResult(QuestWnd::kId, kQuestion, 1, ""));
     EXPECT_THAT(quests.calls, ElementsAre("select 1 104", "select 1 103", "select 0 100", "cancel 100"));
     EXPECT_FALSE(wnd->OnEvent(IControl::kTreeCtrl, "quest_tree", 1, 100));
 }

@@ -376,7 +376,8 @@ TEST_F(MainToolBarTest, APressPlacesTheCursorSkillOrUsesTheSlotsSkill)
     EXPECT_TRUE(wnd->OnEvent(IControl::kQuickSlotCtrl, "slot_3", 1, 0));
     EXPECT_TRUE(wnd->OnEvent(IControl::kQuickSlotCtrl, "slot_4", 1, 0)); // empty: nothing
     EXPECT_TRUE(wnd->OnEvent(IControl::kQuickSlotCtrl, "slot_5", 2, 0));
-    EXPECT_THAT(log, ElementsAre("place 41 at 3", "clear cursor", "use slot 3", "place 0 at 5"));
+    EXPECT_THAT(log, ElementsAre("place 41 at 3", "clear cursor", "place 0 at 5"));
+    EXPECT_THAT(player->usedSlots, ElementsAre(3u)) << "the slot's skill used as its key uses it in the player's input mode";
     EXPECT_EQ(wnd->GetQuickSlot().GetLastUsed(), "slot_3");
     log.clear();
     for (std::int32_t subtype : {4, 5, 10, 11})

@@ -411,6 +411,31 @@ TEST_F(InputModeTest, KeysPickServantCommandsAndQuickSlots)
     EXPECT_FALSE(Key(49));
 }
 
+// A click on a quick slot does what the slot's key does in the mode: the Passive mode picks the
+// slot and casts it at the current target, the Active mode only picks it, and the mode of the
+// open personal store does nothing.
+TEST_F(InputModeTest, AClickOnAQuickSlotUsesItAsItsKeyDoes)
+{
+    targets.target = kPicked;
+    const struct {
+        int mode;
+        std::vector<std::uint32_t> picked;
+        std::size_t casts;
+    } cases[] = {{IEventHandler::kPassive, {3}, 1}, {IEventHandler::kActive, {3}, 0}, {IEventHandler::kNone, {}, 0}};
+    for (const auto& c : cases) {
+        Mode(c.mode);
+        toolbar.slots.clear();
+        skills.uses.clear();
+        player->UseQuickSlot(3);
+        Run();
+        EXPECT_EQ(toolbar.slots, c.picked) << c.mode;
+        ASSERT_EQ(skills.uses.size(), c.casts) << c.mode;
+        if (c.casts != 0) {
+            EXPECT_EQ(skills.uses[0].target, kPicked);
+        }
+    }
+}
+
 TEST_F(InputModeTest, OpenMarketExistsOnlyWhileThePassiveModeIsCurrent)
 {
     Mode(IEventHandler::kActive);
