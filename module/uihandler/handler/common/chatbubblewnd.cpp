@@ -444,11 +444,10 @@ void ChatBubbleWnd::Refresh(Entry& entry, std::uint32_t now, const View* view)
     if (clip.w == 0.0f || !std::isfinite(clip.w) || !std::isfinite(clip.z)) {
         speech = plate = false;
     } else {
-        // A head behind the camera, beyond the far plane or beside the screen draws nothing: its
-        // plate would stand off the screen.
+        // A head behind the camera or beyond the far plane draws nothing. One beside the screen
+        // keeps its windows: the part of a plate that reaches into the screen is drawn.
         const float depth = clip.z / clip.w;
-        const float across = clip.x / clip.w, up = clip.y / clip.w;
-        if (!(depth >= 0.0f && depth <= 1.0f) || !(std::fabs(across) <= 1.0f) || !(std::fabs(up) <= 1.0f))
+        if (!(depth >= 0.0f && depth <= 1.0f))
             speech = plate = false;
     }
     SetVisible(entry.plate, plate);
