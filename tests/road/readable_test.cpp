@@ -1245,7 +1245,7 @@ TEST_F(ReadableRoadTest, TheRoadIntoTheGameReadsAtEveryDisplaySizeOffered)
     constexpr std::int32_t kCredit = Framework::UIHandler::Handler::Credit::CreditWnd::kId;
     constexpr std::int32_t kLogin = Framework::UIHandler::Handler::Login::LoginWnd::kId;
     constexpr std::int32_t kLoading = Framework::UIHandler::Handler::Loading::LoadingWnd::kId;
-    constexpr std::int32_t kSystem = Framework::UIHandler::IRegistry::kSystemWindow;
+    constexpr std::int32_t kSystem = Framework::UI::IUIHandler::IReference::kSystemWindow;
     constexpr std::int32_t kCharacter = Framework::UIHandler::Handler::CharWindow::StateWnd::kId;
     const auto box = [] { return dynamic_cast<Common::MsgBoxWnd*>(Driver::OpenWindow(Common::MsgBoxWnd::kId)); };
     for (const DisplaySize& size : sizes) {
@@ -1392,7 +1392,7 @@ TEST_F(ReadableRoadTest, TheRoadIntoTheGameReadsAtEveryDisplaySizeOffered)
         // The game's heads-up windows keep apart, and so does each window the heads-up bar, its
         // keys and the system menu open, from them and from one another where the screen has room;
         // only the name plates, speech bubbles and the tool tip float over the others.
-        const std::set<std::int32_t> floating = {Framework::UIHandler::IRegistry::kChatBubbleWindow, kToolTip};
+        const std::set<std::int32_t> floating = {Framework::UI::IUIHandler::IReference::kChatBubbleWindow, kToolTip};
         Step(at + "the game's heads-up windows",
              {.windows = {{.id = kToolBar, .captions = {{"btn_char", "Char"}, {"btn_inv", "Bag"}, {"btn_help", "Help"}}},
                           {.id = kChat, .captions = {{"btn_normal", "All"}}},

@@ -269,7 +269,7 @@ void MapWnd::CloseBigmap()
 {
     if (MinimapUI() != nullptr)
         MinimapUI()->HideBigmap();
-    auto* minimap = IRegistry::ms_pInstance != nullptr ? dynamic_cast<MinimapWnd*>(IRegistry::ms_pInstance->Find(MinimapWnd::kId)) : nullptr;
+    auto* minimap = UI::IUIHandler::IReference::ms_pInstance != nullptr ? dynamic_cast<MinimapWnd*>(UI::IUIHandler::IReference::ms_pInstance->Find(MinimapWnd::kId)) : nullptr;
     if (minimap != nullptr)
         minimap->ShowBigmapButtons(true);
 }
