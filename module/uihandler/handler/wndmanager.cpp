@@ -267,8 +267,10 @@ std::vector<WndManager::Area> TakenAreas(const Framework::UI::IWindow* opened)
     Framework::UI::IWindow::IReference* windows = Framework::UI::IWindow::IReference::ms_pInstance;
     for (Framework::UI::IWindow* window = windows != nullptr ? windows->First() : nullptr; window != nullptr; window = windows->Next()) {
         const Framework::UI::IControl::IComposite* root = window->GetComposite();
-        if (root == nullptr || root == opened->GetComposite() || !root->GetState().visible || window->IsModal() || window->GetHandler() == nullptr ||
-            window->GetHandler()->GetID() == Common::ToolTipWnd::kId || window->GetHandler()->GetID() == UI::IUIHandler::IReference::kChatBubbleWindow)
+        if (root == nullptr || root == opened->GetComposite() || !root->GetState().visible || window->IsModal() || window->GetHandler() == nullptr)
+            continue;
+        const std::int32_t id = window->GetHandler()->GetID();
+        if (id == Common::ToolTipWnd::kId || id == UI::IUIHandler::IReference::kChatBubbleWindow)
             continue;
         const Framework::UI::Rect& rect = root->GetState().rect;
         taken.push_back({rect.left, rect.top, rect.right, rect.bottom});

@@ -17,7 +17,8 @@ namespace {
 // The map title window: the registered one, else a new one from the factory; null when neither.
 MapTitleWnd* MapTitle()
 {
-    Framework::UI::IUIHandler* handler = UI::IUIHandler::IReference::ms_pInstance != nullptr ? UI::IUIHandler::IReference::ms_pInstance->Find(MapTitleWnd::kId) : nullptr;
+    UI::IUIHandler::IReference* registry = UI::IUIHandler::IReference::ms_pInstance;
+    Framework::UI::IUIHandler* handler = registry != nullptr ? registry->Find(MapTitleWnd::kId) : nullptr;
     if (handler == nullptr && UI::IUIHandler::IFactory::ms_pInstance != nullptr)
         handler = UI::IUIHandler::IFactory::ms_pInstance->Create(MapTitleWnd::kId);
     return dynamic_cast<MapTitleWnd*>(handler);

@@ -120,7 +120,8 @@ TEST_F(WindowHandlersTest, RefreshAllReappliesEveryWindowButTheChatBubblesAndPos
     ASSERT_NE(Factory().Create(8), nullptr);
     ASSERT_NE(Factory().Create(32), nullptr);
     const auto panel = [](std::int32_t id) {
-        return static_cast<std::uint32_t>(Framework::UI::IUIHandler::IReference::ms_pInstance->Find(id)->GetWindow()->FindByName("bg")->GetId());
+        Framework::UI::IUIHandler* handler = Framework::UI::IUIHandler::IReference::ms_pInstance->Find(id);
+        return static_cast<std::uint32_t>(handler->GetWindow()->FindByName("bg")->GetId());
     };
     drawn.states.clear();
     Registry().RefreshAll();
