@@ -3,6 +3,11 @@
 // same grid and pairs (four neighbours, the same Euclidean estimate and the same order among equal
 // estimates, a binary-heap open list, per-cell cost and closed arrays). The counter
 // "findpath/astar" is the finder's time per query over the textbook search's.
+//
+// Why the finder's lists are a heap and arrays stamped per run, and its grid two arrays: on this
+// benchmark the counter read 1.4 with them, 6.4 with the open, closed and candidate lists as
+// red-black trees of pooled nodes (6.7 with the grid as one array of whole cells as well), and 1.9
+// with the grid alone as one array of whole cells.
 
 #include <algorithm>
 #include <cmath>

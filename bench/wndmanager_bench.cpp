@@ -35,8 +35,8 @@ void BM_WndManagerUnknownMessageAgainstAPlainLoop(benchmark::State& state)
     std::uint32_t seen = 0;
     std::vector<Framework::UI::IUIHandler*> open;
     for (std::int32_t id : {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 19, 20, 21, 24}) {
-        Framework::UIHandler::IFactory::ms_pInstance->SetMaker(id, [id, &seen] { return new Idle(id, seen); });
-        open.push_back(Framework::UIHandler::IFactory::ms_pInstance->Create(id));
+        Framework::UI::IUIHandler::IFactory::ms_pInstance->SetMaker(id, [id, &seen] { return new Idle(id, seen); });
+        open.push_back(Framework::UI::IUIHandler::IFactory::ms_pInstance->Create(id));
     }
     Framework::UIHandler::IWndManager* windows = Framework::UIHandler::IWndManager::ms_pInstance;
 

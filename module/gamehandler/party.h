@@ -126,6 +126,10 @@ public:
     virtual std::uint8_t GetItemWay() const { return 0; }
     virtual std::uint32_t GetLeaderID() const { return 0; }
     virtual std::uint32_t GetFilledCount() const { return 0; }
+    // A new walk over the party data's members, owned by the caller until ReleaseIterator (which
+    // takes null too); null without party data.
+    virtual IReference::IIterator* CreateIterator() const { return nullptr; }
+    virtual void ReleaseIterator(IReference::IIterator* /*iterator*/) const {}
 
     // The requests; each does what the role allows and nothing else. Create and Rename ignore an
     // empty name; Expel and Delegate ignore the own id.

@@ -41,7 +41,7 @@ bool KeyDown(const Framework::System::IMessage* message, std::uint32_t& key)
 // The open message box answers as its enabled "btn_yes" would; true when the box is open.
 bool ConfirmMessageBox()
 {
-    const Framework::UIHandler::IRegistry* windows = Framework::UIHandler::IRegistry::ms_pInstance;
+    const Framework::UI::IUIHandler::IReference* windows = Framework::UI::IUIHandler::IReference::ms_pInstance;
     if (windows == nullptr || !windows->IsShown(kMessageBoxWindow))
         return false;
     Framework::UI::IUIHandler* box = windows->Find(kMessageBoxWindow);

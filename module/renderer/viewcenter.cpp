@@ -227,7 +227,7 @@ void CViewCenter::ChangeResolution(std::int32_t width, std::int32_t height)
 
     CreateGamma();
     m_pRenderer = CreateRenderer();
-    if (auto* handlers = Framework::UIHandler::IRegistry::ms_pInstance)
+    if (auto* handlers = Framework::UI::IUIHandler::IReference::ms_pInstance)
         handlers->RefreshAll();
 }
 

@@ -13,9 +13,11 @@ class CUIWindow;
 class CUIControl;
 class IUICommand;
 
-class IUIManager : public Framework::Common::Singleton<IUIManager> {
+// Checked: a second manager while one lives, or the last one's end without an instance, reports
+// "ms_pInstance == NULL" or "ms_pInstance".
+class IUIManager : public ISingleton<IUIManager> {
 public:
-    virtual ~IUIManager() = default;
+    ~IUIManager() override = default;
     // Removes the tool window of the name (top-level or nested) and deletes it; nothing when none.
     virtual void RemoveWindow(const std::string& name) = 0;
     // The same by window id; false always.

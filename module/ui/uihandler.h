@@ -18,6 +18,11 @@ class IWindow;
 // only hear their window's events.
 class IUIHandler {
 public:
+    // The factory that makes a window's handler by window id, and the registry of the open ones
+    // (module/uihandler/handlers.h).
+    class IFactory;
+    class IReference;
+
     virtual ~IUIHandler() = default;
     // Builds the handler's window from its layout and binds itself as the window's handler.
     // Default: nothing.

@@ -71,16 +71,18 @@ bool IsOwnerMade(std::int32_t windowId)
     }
 }
 
+using Framework::UI::IUIHandler;
+
 template <typename Handler>
-IFactory::Maker MakerOf()
+IUIHandler::IFactory::Maker MakerOf()
 {
     return [] { return static_cast<Framework::UI::IUIHandler*>(new Handler()); };
 }
 
 // The windows built so far; the others join the table when they land.
-std::array<IFactory::Maker, kWindowCount> MakeTable()
+std::array<IUIHandler::IFactory::Maker, kWindowCount> MakeTable()
 {
-    std::array<IFactory::Maker, kWindowCount> table;
+    std::array<IUIHandler::IFactory::Maker, kWindowCount> table;
     table[Handler::Common::MsgBoxWnd::kId] = MakerOf<Handler::Common::MsgBoxWnd>();
     table[Handler::Common::ToolTipWnd::kId] = MakerOf<Handler::Common::ToolTipWnd>();
     table[Handler::Common::ModeMenuWnd::kId] = MakerOf<Handler::Common::ModeMenuWnd>();
@@ -144,7 +146,11 @@ std::array<IFactory::Maker, kWindowCount> MakeTable()
     return table;
 }
 
-class Factory final : public IFactory {
+} // namespace
+
+namespace Handler {
+
+class Factory final : public IUIHandler::IFactory {
 public:
     Factory() : m_Makers(MakeTable()) { Register(this); }
     ~Factory() override { Unregister(); }
@@ -157,7 +163,7 @@ public:
             Platform::DebugTrap("false");
             return nullptr;
         }
-        IRegistry* registry = IRegistry::ms_pInstance;
+        IUIHandler::IReference* registry = IUIHandler::IReference::ms_pInstance;
         if (registry == nullptr || registry->Find(windowId) != nullptr)
             return nullptr;
         const Maker& maker = m_Makers[static_cast<std::size_t>(windowId)];
@@ -177,8 +183,8 @@ public:
 
     bool Destroy(std::int32_t windowId) override
     {
-        if (IRegistry::ms_pInstance != nullptr)
-            delete IRegistry::ms_pInstance->Unregister(windowId);
+        if (IUIHandler::IReference::ms_pInstance != nullptr)
+            delete IUIHandler::IReference::ms_pInstance->Unregister(windowId);
         return true;
     }
 
@@ -197,19 +203,19 @@ private:
 
 // One slot per window id and a mask of the taken slots, so that a walk finds the next open id at
 // once and sees every removal made by the handler it called.
-class Registry final : public IRegistry {
+class Reference final : public IUIHandler::IReference {
 public:
     static_assert(kWindowCount <= 64, "the taken slots fit one mask");
 
-    Registry() { Framework::Common::Singleton<IRegistry>::Register(this); }
-    ~Registry() override
+    Reference() { Framework::Common::Singleton<IUIHandler::IReference>::Register(this); }
+    ~Reference() override
     {
-        Framework::Common::Singleton<IRegistry>::Unregister();
+        Framework::Common::Singleton<IUIHandler::IReference>::Unregister();
         for (Framework::UI::IUIHandler* handler : m_Handlers)
             delete handler;
     }
-    Registry(const Registry&) = delete;
-    Registry& operator=(const Registry&) = delete;
+    Reference(const Reference&) = delete;
+    Reference& operator=(const Reference&) = delete;
 
     bool Register(Framework::UI::IUIHandler* handler) override
     {
@@ -276,10 +282,6 @@ private:
     std::uint64_t m_qwTaken = 0;
 };
 
-} // namespace
-
-namespace Handler {
-
 void MoveTo(Framework::UI::IUIHandler* handler, std::int32_t x, std::int32_t y)
 {
     if (Framework::UI::IWindow* window = handler != nullptr ? handler->GetWindow() : nullptr)
@@ -304,15 +306,15 @@ void GetPosition(Framework::UI::IUIHandler* handler, std::int32_t& x, std::int32
 
 void DestroyHandlers()
 {
-    Framework::Common::DestroyIfPresent<IRegistry>();
+    Framework::Common::DestroyIfPresent<IUIHandler::IReference>();
     Framework::Common::DestroyIfPresent<IWndManager>();
-    Framework::Common::DestroyIfPresent<IFactory>();
+    Framework::Common::DestroyIfPresent<IUIHandler::IFactory>();
 }
 
 void CreateHandlers()
 {
-    Framework::Common::CreateIfAbsent<IFactory, Factory>();
-    Framework::Common::CreateIfAbsent<IRegistry, Registry>();
+    Framework::Common::CreateIfAbsent<IUIHandler::IFactory, Handler::Factory>();
+    Framework::Common::CreateIfAbsent<IUIHandler::IReference, Handler::Reference>();
     Framework::Common::CreateIfAbsent<IWndManager, Handler::WndManager>();
 }
 

@@ -8,12 +8,10 @@
 #include <functional>
 
 #include "framework/common/singleton.h"
+#include "module/ui/uihandler.h"
 
 namespace Framework::System {
 class IMessage;
-}
-namespace Framework::UI {
-class IUIHandler;
 }
 
 namespace Framework::UIHandler {
@@ -21,17 +19,22 @@ namespace Framework::UIHandler {
 // The highest window id.
 constexpr std::int32_t kLastWindowId = 54;
 
-class IFactory : public Framework::Common::Singleton<IFactory> {
+} // namespace Framework::UIHandler
+
+namespace Framework::UI {
+
+// The factory of the window handlers, implemented by Framework::UIHandler::Handler::Factory.
+class IUIHandler::IFactory : public Framework::Common::Singleton<IUIHandler::IFactory> {
 public:
     // Makes a new handler of one window id (its constructor builds the window); null when it
     // cannot.
-    using Maker = std::function<Framework::UI::IUIHandler*()>;
+    using Maker = std::function<IUIHandler*()>;
 
     virtual ~IFactory() = default;
     // The new handler of the id, registered; null when a handler of the id is open, when the id
     // is not one the factory makes (18, 22, 23, 25, 30, 34 and outside 0..54: the debug trap
     // reports "false") or when its window is not built yet (reported). The registry owns it.
-    virtual Framework::UI::IUIHandler* Create(std::int32_t windowId) = 0;
+    virtual IUIHandler* Create(std::int32_t windowId) = 0;
     // Unregisters and deletes the handler of the id; true, also when none was open.
     virtual bool Destroy(std::int32_t windowId) = 0;
     // Puts the maker in the table in place of the id's maker (a null maker empties the place);
@@ -39,7 +42,9 @@ public:
     virtual Maker SetMaker(std::int32_t windowId, Maker maker) = 0;
 };
 
-class IRegistry : public Framework::Common::Singleton<IRegistry> {
+// The registry of the open window handlers, implemented by
+// Framework::UIHandler::Handler::Reference.
+class IUIHandler::IReference : public Framework::Common::Singleton<IUIHandler::IReference> {
 public:
     // The system window: the game menu that Escape opens when no other window takes the key.
     static constexpr std::int32_t kSystemWindow = 35;
@@ -47,14 +52,14 @@ public:
     static constexpr std::int32_t kChatBubbleWindow = 32;
 
     // Deletes every handler still registered, in ascending id, after clearing the instance.
-    virtual ~IRegistry() = default;
+    virtual ~IReference() = default;
     // Keys the handler (not owned) by its GetID; false, changing nothing, when the id is taken or
     // the handler null.
-    virtual bool Register(Framework::UI::IUIHandler* handler) = 0;
+    virtual bool Register(IUIHandler* handler) = 0;
     // Removes the id's entry and answers its handler (not deleted); null when none.
-    virtual Framework::UI::IUIHandler* Unregister(std::int32_t windowId) = 0;
+    virtual IUIHandler* Unregister(std::int32_t windowId) = 0;
     // The registered handler of the id; null when none.
-    virtual Framework::UI::IUIHandler* Find(std::int32_t windowId) const = 0;
+    virtual IUIHandler* Find(std::int32_t windowId) const = 0;
     // Sets every registered window's state again unchanged (in ascending id, the chat bubbles'
     // window left out), so that every control pushes its geometry anew, then posts the stack
     // count window's refresh. A handler removed during the walk is skipped.
@@ -65,6 +70,10 @@ public:
     // True when a handler of the window id is open.
     virtual bool IsShown(std::int32_t windowId) const = 0;
 };
+
+} // namespace Framework::UI
+
+namespace Framework::UIHandler {
 
 class IWndManager : public Framework::Common::Singleton<IWndManager> {
 public:

@@ -1,21 +1,24 @@
 #pragma once
 // The pool behind a factory singleton of pooled objects (logic objects, AI actors, patterns and
-// events): one Context of the block size, so the first objects live in the block and every further
-// live object in an overflow node that the pool keeps for reuse; there is no limit. Objects are
-// built once, with their node, and destroyed with the pool; a fresh Create runs the object's
-// OnPoolCreate.
+// events, quest rows and texts): one pool of the block size, so the first objects live in the
+// block and every further live object in an overflow node that the pool keeps for reuse; there is
+// no limit. Objects are built once, with their node, and destroyed with the pool. A Context pool
+// runs the object's OnPoolCreate on a fresh Create; a Segment pool hands an object out as its last
+// user left it.
 
 #include <cstdint>
 
 #include "framework/common/factory/context.h"
+#include "framework/common/factory/segment.h"
 
 namespace Framework {
 
 // Interface: the type the factory hands out. Implementation: the class the pool builds. Block: the
 // objects the block holds. Factory: the factory singleton (an IFactory<Interface> with a Single
-// base), by default the interface's nested IFactory.
+// base), by default the interface's nested IFactory. Kind: the pool template, Context by default.
 template <typename Interface, typename Implementation, std::uint32_t Block = 1,
-          typename Factory = typename Interface::IFactory>
+          typename Factory = typename Interface::IFactory,
+          template <std::uint32_t, typename> class Kind = Framework::Common::Factory::Context>
 class Pool : public Factory {
 public:
     // Registers the instance.
@@ -35,7 +38,7 @@ public:
     }
 
 private:
-    Framework::Common::Factory::Context<Block, Implementation> m_Pool;
+    Kind<Block, Implementation> m_Pool;
 };
 
 } // namespace Framework

@@ -20,6 +20,7 @@
 
 #include "module/driverkernel/table/optiontable.h"
 #include "module/gamehandler/inven.h"
+#include "module/gamehandler/wait.h"
 #include "module/modelcenter/model2/actor/iactor.h"
 #include "module/modelcenter/model2/actor/iactorinfo.h"
 #include "module/modelcenter/model2/gameuser/igameuser.h"
@@ -372,7 +373,10 @@ protected:
     // How far below the cells the background click lands.
     static constexpr int kBelowTheCells = 5;
     static constexpr int kMoveAction = 2;
+    // A text of the item lines that no equipment answer writes, and the server's log line of an
+    // equipment click.
     static constexpr const char* kNotWornThere = "It cannot be worn there.";
+    static constexpr const char* kSuitClickLine = "equipment click at place";
     // The servers' log lines of the character's moves, of a drop on the ground and of the uses of
     // bag items and of the belt.
     static constexpr const char* kMoveLine = "action of type 2";
@@ -398,12 +402,23 @@ TEST_F(SwordWalk, TheSwordWornWalksAndFellsTheMonsterAndComesBackIntoTheBag)
     ThenEnterTheWorld();
     Then("the bar's health", [this] { return Health() > 0; }, [this] { m_pPlayer->Key(kInventoryKey); });
     // The bag shows whole, its places named; the sword taken up and offered to the coat's place is
-    // refused with a line, and put into the hand.
+    // refused (the server's answer taken, the sword still held, no line written), and put into the
+    // hand.
     Then("the bag, whole, its places named", [this] { return BagWhole(); }, [this] { ClickCell(0, 0); });
     Then("the sword held", [] { return Held() != nullptr && Held()->GetIndex() == SampleData::kItemSword; },
-         [this] { ClickOn(Shown(InvenWnd::kId, kCoatPlace)); });
-    Then("the coat's place refuses it", [this] { return Held() != nullptr && Screen().Shows(kNotWornThere); },
-         [this] { ClickOn(Shown(InvenWnd::kId, kHand)); });
+         [this] {
+             m_nBefore = CountLogged(kSuitClickLine);
+             ClickOn(Shown(InvenWnd::kId, kCoatPlace));
+         });
+    Then("the coat's place refuses it",
+         [this] {
+             return CountLogged(kSuitClickLine) > m_nBefore && !Framework::GameHandler::IsWaiting(Framework::GameHandler::E_TYPE::ITEM) &&
+                    Held() != nullptr && Held()->GetIndex() == SampleData::kItemSword;
+         },
+         [this] {
+             EXPECT_FALSE(Screen().Shows(kNotWornThere)) << "a refused equipment click writes no line";
+             ClickOn(Shown(InvenWnd::kId, kHand));
+         });
     Then("the sword worn", [this] { return Held() == nullptr && WeaponShown(game.objectId) == SampleData::kItemSword; },
          [this] { m_pPlayer->Key(kInventoryKey); });
 

@@ -115,7 +115,7 @@ class EnvironmentWindowTest : public RoadDriverTest {};
 TEST_F(EnvironmentWindowTest, BuildsWithEveryControlItsPagesLookFor)
 {
     ASSERT_TRUE(road->RunUntil([this] { return road->LoginWindow() != nullptr; })) << road->SceneName();
-    auto* factory = Framework::UIHandler::IFactory::ms_pInstance;
+    auto* factory = Framework::UI::IUIHandler::IFactory::ms_pInstance;
     ASSERT_NE(factory, nullptr);
     auto* env = dynamic_cast<EnvWnd*>(factory->Create(EnvWnd::kId));
     ASSERT_NE(env, nullptr);

@@ -251,13 +251,13 @@ TEST_F(GameWindowsTest, TheInventoryKeyShowsTheBagAndTheSystemMenuAsksBeforeLeav
 
     // Escape closes them one by one, then opens the system menu; its exit asks with the waiting box.
     constexpr std::uint32_t kEscape = 27;
-    for (int press = 0; press < 10 && Driver::OpenWindow(Framework::UIHandler::IRegistry::kSystemWindow) == nullptr; ++press) {
+    for (int press = 0; press < 10 && Driver::OpenWindow(Framework::UI::IUIHandler::IReference::kSystemWindow) == nullptr; ++press) {
         Driver::PressKey(kEscape);
         road->Pass();
     }
     for (std::int32_t window : {15, 14, 3, 4, 21, 29})
         EXPECT_EQ(Driver::OpenWindow(window), nullptr) << window;
-    Framework::UI::IUIHandler* menu = Driver::OpenWindow(Framework::UIHandler::IRegistry::kSystemWindow);
+    Framework::UI::IUIHandler* menu = Driver::OpenWindow(Framework::UI::IUIHandler::IReference::kSystemWindow);
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(Driver::Click(menu, "btn_exit"));
     ASSERT_TRUE(road->RunUntil([] { return Driver::OpenWindow(Framework::UIHandler::Handler::Common::MsgBoxWnd::kId) != nullptr; }));
@@ -286,7 +286,7 @@ TEST_F(OtherWindowsTest, EveryOtherGameWindowBuildsFromItsLayoutWithoutAReport)
     // character pages, help, target, big map, game master's tool, system menu, servant, waiting
     // window, death, options, stall, skill reset, the guild's windows and the console: each made
     // as the window manager makes it (unless the scene opened it already), then taken down again.
-    auto* factory = Framework::UIHandler::IFactory::ms_pInstance;
+    auto* factory = Framework::UI::IUIHandler::IFactory::ms_pInstance;
     ASSERT_NE(factory, nullptr);
     for (std::int32_t id : {1,  2,  3,  4,  8,  9,  10, 11, 12, 13, 14, 15, 21, 24, 27, 29, 33, 35,
                             36, 37, 38, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 54}) {
@@ -554,7 +554,7 @@ TEST_F(BagWindowsTest, TheBagShowsItsPlacesAndCellsWholeAndKeepsAClickOnIt)
 TEST_F(ItemWindowsTest, TheToolTipDrawsOneFrameAroundItsText)
 {
     EnterTheGame();
-    auto* factory = Framework::UIHandler::IFactory::ms_pInstance;
+    auto* factory = Framework::UI::IUIHandler::IFactory::ms_pInstance;
     ASSERT_NE(factory, nullptr);
     using Framework::UIHandler::Handler::Common::ToolTipWnd;
     const char* const parts[] = {"pan_top_left",     "pan_top_center",    "pan_top_right",     "pan_middle_left",  "pan_middle_center",
@@ -857,7 +857,7 @@ TEST_F(MapAndOptionsTest, TheMapsShowTheMapAroundThePlayerWithItsMarkers)
 TEST_F(MapAndOptionsTest, EveryOptionGroupHasALabelAboveIt)
 {
     EnterTheGame();
-    auto* factory = Framework::UIHandler::IFactory::ms_pInstance;
+    auto* factory = Framework::UI::IUIHandler::IFactory::ms_pInstance;
     ASSERT_NE(factory, nullptr);
     Framework::UI::IUIHandler* options = factory->Create(40);
     ASSERT_NE(options, nullptr);

@@ -3,7 +3,8 @@
 // the windows as their handlers fill them. Each frame is read as the recording device drew it (the
 // texts with their glyph quads) against the live controls of the windows shown: every text lies in
 // a control that holds it whole, with capitals of at least 9 pixels, no glyph cut away and no text
-// drawn over another; the controls show inside their windows and the windows on the screen; no
+// drawn over another; the controls show inside their windows and the windows on the screen (but
+// the name plates and speech bubbles, which follow their heads past its edges); no
 // two controls of a window overlap unless one holds the other. On the road the windows shown
 // together keep apart (but for modal boxes and the name plates, speech bubbles and tool tip that
 // float over the game), each window carries its captions, the field labels stand above their
@@ -495,18 +496,18 @@ std::vector<std::string> DisabledLookFaults(const Frame& frame)
     return faults;
 }
 
-// The frame's windows that leave the screen, and their controls that show outside them or overlap
-// one another (unless one holds the other, is its ancestor, is a backdrop drawn before it, or both
-// are parts of one skill node). A
-// control its parent cuts away whole shows nothing (a strip scrolled out of its band) and is left
-// alone.
+// The frame's windows that leave the screen (but the name plates and speech bubbles), and their
+// controls that show outside them or overlap one another (unless one holds the other, is its
+// ancestor, is a backdrop drawn before it, or both are parts of one skill node). A control its
+// parent cuts away whole shows nothing (a strip scrolled out of its band) and is left alone.
 std::vector<std::string> ControlFaults(const Frame& frame)
 {
     std::vector<std::string> faults;
     for (std::size_t w = 0; w < frame.windows.size(); ++w) {
         const LiveWindow& window = frame.windows[w];
         const std::string where = window.label + ", ";
-        if (!Inside(window.rect, frame.screen))
+        // The name plates and speech bubbles follow their heads past the screen's edges.
+        if (window.id != Framework::UI::IUIHandler::IReference::kChatBubbleWindow && !Inside(window.rect, frame.screen))
             faults.push_back(where + "the window " + Describe(window.rect) + " leaves the screen " + Describe(frame.screen));
         for (std::size_t a = 0; a < window.controls.size(); ++a) {
             const LiveControl& first = window.controls[a];
@@ -1245,7 +1246,7 @@ TEST_F(ReadableRoadTest, TheRoadIntoTheGameReadsAtEveryDisplaySizeOffered)
     constexpr std::int32_t kCredit = Framework::UIHandler::Handler::Credit::CreditWnd::kId;
     constexpr std::int32_t kLogin = Framework::UIHandler::Handler::Login::LoginWnd::kId;
     constexpr std::int32_t kLoading = Framework::UIHandler::Handler::Loading::LoadingWnd::kId;
-    constexpr std::int32_t kSystem = Framework::UIHandler::IRegistry::kSystemWindow;
+    constexpr std::int32_t kSystem = Framework::UI::IUIHandler::IReference::kSystemWindow;
     constexpr std::int32_t kCharacter = Framework::UIHandler::Handler::CharWindow::StateWnd::kId;
     const auto box = [] { return dynamic_cast<Common::MsgBoxWnd*>(Driver::OpenWindow(Common::MsgBoxWnd::kId)); };
     for (const DisplaySize& size : sizes) {
@@ -1392,7 +1393,7 @@ TEST_F(ReadableRoadTest, TheRoadIntoTheGameReadsAtEveryDisplaySizeOffered)
         // The game's heads-up windows keep apart, and so does each window the heads-up bar, its
         // keys and the system menu open, from them and from one another where the screen has room;
         // only the name plates, speech bubbles and the tool tip float over the others.
-        const std::set<std::int32_t> floating = {Framework::UIHandler::IRegistry::kChatBubbleWindow, kToolTip};
+        const std::set<std::int32_t> floating = {Framework::UI::IUIHandler::IReference::kChatBubbleWindow, kToolTip};
         Step(at + "the game's heads-up windows",
              {.windows = {{.id = kToolBar, .captions = {{"btn_char", "Char"}, {"btn_inv", "Bag"}, {"btn_help", "Help"}}},
                           {.id = kChat, .captions = {{"btn_normal", "All"}}},

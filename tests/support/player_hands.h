@@ -23,7 +23,7 @@ namespace PlayerHands {
 // The open window handler of the id; null when none.
 inline Framework::UI::IUIHandler* OpenWindow(std::int32_t windowId)
 {
-    Framework::UIHandler::IRegistry* registry = Framework::UIHandler::IRegistry::ms_pInstance;
+    Framework::UI::IUIHandler::IReference* registry = Framework::UI::IUIHandler::IReference::ms_pInstance;
     return registry != nullptr ? registry->Find(windowId) : nullptr;
 }
 

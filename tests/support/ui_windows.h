@@ -64,10 +64,10 @@ private:
     std::vector<std::string>& m_log;
 };
 
-class FakeHandlerRegistry final : public Framework::UIHandler::IRegistry {
+class FakeHandlerRegistry final : public Framework::UI::IUIHandler::IReference {
 public:
-    FakeHandlerRegistry() { Framework::Common::Singleton<Framework::UIHandler::IRegistry>::Register(this); }
-    ~FakeHandlerRegistry() override { Framework::Common::Singleton<Framework::UIHandler::IRegistry>::Unregister(); }
+    FakeHandlerRegistry() { Framework::Common::Singleton<Framework::UI::IUIHandler::IReference>::Register(this); }
+    ~FakeHandlerRegistry() override { Framework::Common::Singleton<Framework::UI::IUIHandler::IReference>::Unregister(); }
     bool IsShown(std::int32_t windowId) const override { return shown.count(windowId) != 0; }
     bool Register(Framework::UI::IUIHandler*) override { return false; }
     Framework::UI::IUIHandler* Unregister(std::int32_t) override { return nullptr; }

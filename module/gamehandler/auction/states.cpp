@@ -232,10 +232,11 @@ bool None::OnMessage(Framework::System::IMessage* message)
     const CReceivePacketMsg* packet = PacketOf(message, AUCTIONPACKETS::SA_EnterStore);
     if (packet == nullptr)
         return false;
+    // Every answer ends the wait, a cut-short one too.
+    ReleaseWait();
     const PacketView view(*packet, kResultAt + 1);
     if (!view)
         return true;
-    ReleaseWait();
     switch (view.U8(kResultAt)) {
     case 1: StoreText(kStoreLine, 94); return true;
     case 2: StoreText(kStoreLine, 93); return true;
@@ -345,12 +346,13 @@ bool Ready::OnMessage(Framework::System::IMessage* message)
     case AUCTIONPACKETS::SA_RemoveItem: break;
     default: return false;
     }
+    // Every answer ends the wait, a cut-short one too.
+    ReleaseWait();
     const PacketView view(packet, kResultAt + 1);
     if (!view)
         return true;
     const std::uint8_t result = view.U8(kResultAt);
     if (packet.m_dwOpcode == AUCTIONPACKETS::SA_OpenStore) {
-        ReleaseWait();
         if (result == 2) {
             StoreText(kStoreLine, 64);
             return true;
@@ -371,7 +373,6 @@ bool Ready::OnMessage(Framework::System::IMessage* message)
     IItem::ICursor* cursor = pc != nullptr ? pc->GetArticleOf<IItem::ICursor>() : nullptr;
     if (store == nullptr || cursor == nullptr)
         return true;
-    ReleaseWait();
     if (packet.m_dwOpcode == AUCTIONPACKETS::SA_EntryItem) {
         static constexpr struct {
             const char* trace;
@@ -527,10 +528,11 @@ std::uint32_t Buy::GetStorePrice(const Place& place) { return PriceAt(VisitedSto
 
 void Buy::OnBuyAnswer(const Framework::System::IMessage& message)
 {
+    // Every answer ends the wait, a cut-short one too.
+    ReleaseWait();
     const PacketView view(static_cast<const CReceivePacketMsg&>(message), kBuyDestinationAt + 1);
     if (!view)
         return;
-    ReleaseWait();
     const std::uint8_t result = view.U8(kBuyResultAt);
     switch (result) {
     case 1: StoreText(kStoreLine, 91); return;

@@ -38,8 +38,6 @@ constexpr std::int32_t kEffectPicked = 10;
 constexpr std::int32_t kEffectPlaced = 11;
 constexpr std::int32_t kEffectUsed = 13;
 constexpr std::uint32_t kMoneyPickEffect = 44;
-// The line of an item the server would not let the player wear at the place clicked.
-constexpr std::uint16_t kNotWornThereText = 26;
 
 void ReleaseWait()
 {
@@ -257,20 +255,14 @@ void OnMoneyPick(const PacketView& view, IPC& pc)
     }
 }
 
-// SUITPACKETS::SA_Change: an equipment click agreed; refused while an item was held, the player
-// is told that it is not worn there.
+// SUITPACKETS::SA_Change: an equipment click agreed; a refusal changes nothing and says nothing.
 void OnSuitChange(const PacketView& view, IPC& pc)
 {
     IItem::ISuit* suit = Local::NeedSuit(pc);
     IItem::ICursor* cursor = Local::NeedCursor(pc);
     const std::uint32_t place = KeptForAnswer().dwSuit;
-    if (suit == nullptr || cursor == nullptr)
+    if (suit == nullptr || cursor == nullptr || view.U8(kResultAt) != 0)
         return;
-    if (view.U8(kResultAt) != 0) {
-        if (Framework::Article::Item::HeldItem(cursor) != nullptr)
-            Local::ChatLine(IChat::kSystemLine, Local::Text(110, kNotWornThereText));
-        return;
-    }
     if (place >= IInven::E_SUITPLACE::__MAX__)
         return;
     PlayPlaced(*cursor);

@@ -127,6 +127,8 @@ public:
     std::uint8_t GetItemWay() const override;
     std::uint32_t GetLeaderID() const override;
     std::uint32_t GetFilledCount() const override;
+    IParty::IReference::IIterator* CreateIterator() const override;
+    void ReleaseIterator(IParty::IReference::IIterator* iterator) const override;
 
     void Create(const std::string& name, std::uint8_t way) override;
     void Leave() override { m_pState->Leave(); }

@@ -159,6 +159,16 @@ std::uint32_t UIHandler::GetLeaderID() const { return Data() != nullptr ? Data()
 
 std::uint32_t UIHandler::GetFilledCount() const { return Data() != nullptr ? Data()->GetFilledCount() : 0; }
 
+IParty::IReference::IIterator* UIHandler::CreateIterator() const { return Data() != nullptr ? Data()->CreateIterator() : nullptr; }
+
+void UIHandler::ReleaseIterator(IParty::IReference::IIterator* iterator) const
+{
+    if (Data() != nullptr)
+        Data()->ReleaseIterator(iterator);
+    else
+        delete iterator;
+}
+
 void UIHandler::Create(const std::string& name, std::uint8_t way)
 {
     if (!name.empty())

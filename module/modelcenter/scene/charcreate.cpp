@@ -129,8 +129,8 @@ void CCharCreateScene2::Enter()
     if (ICommandFilter* words = CreateWords())
         words->Register(kFilterWord, 1);
     SceneStage::QueuePreload(m_Stages);
-    if (Framework::UIHandler::IFactory::ms_pInstance != nullptr)
-        Framework::UIHandler::IFactory::ms_pInstance->Create(CharCreateWnd::kId);
+    if (Framework::UI::IUIHandler::IFactory::ms_pInstance != nullptr)
+        Framework::UI::IUIHandler::IFactory::ms_pInstance->Create(CharCreateWnd::kId);
     m_pFade = SceneStage::NewFade();
     m_nShownClass = -1;
     m_nHighlighted = 0;
@@ -148,8 +148,8 @@ void CCharCreateScene2::Leave()
     SceneStage::Execute("rc_mipmap 0");
     if (ICommandFilter* words = CreateWords())
         words->Unregister(kFilterWord);
-    if (Framework::UIHandler::IFactory::ms_pInstance != nullptr)
-        Framework::UIHandler::IFactory::ms_pInstance->Destroy(CharCreateWnd::kId);
+    if (Framework::UI::IUIHandler::IFactory::ms_pInstance != nullptr)
+        Framework::UI::IUIHandler::IFactory::ms_pInstance->Destroy(CharCreateWnd::kId);
     m_pStage->Clear();
     PostMessageToKernel(new CDestroyDollMsg(GetId()));
     SceneStage::ClearPreload();

@@ -165,8 +165,8 @@ void CCharSelectScene2::Enter()
     SceneStage::ReadFile(kStageFile, m_Stages, false);
     SceneStage::Execute("rc_mipmap -10");
     SceneStage::QueuePreload(m_Stages);
-    if (Framework::UIHandler::IFactory::ms_pInstance != nullptr)
-        Framework::UIHandler::IFactory::ms_pInstance->Create(CharSelectWnd::kId);
+    if (Framework::UI::IUIHandler::IFactory::ms_pInstance != nullptr)
+        Framework::UI::IUIHandler::IFactory::ms_pInstance->Create(CharSelectWnd::kId);
     m_pFade = SceneStage::NewFade();
     m_byChannel = 255;
     m_nSelected = -1;
@@ -184,8 +184,8 @@ void CCharSelectScene2::Leave()
     m_pStage->Clear();
     m_pFade.reset();
     PostMessageToKernel(new CDestroyDollMsg(GetId()));
-    if (Framework::UIHandler::IFactory::ms_pInstance != nullptr)
-        Framework::UIHandler::IFactory::ms_pInstance->Destroy(CharSelectWnd::kId);
+    if (Framework::UI::IUIHandler::IFactory::ms_pInstance != nullptr)
+        Framework::UI::IUIHandler::IFactory::ms_pInstance->Destroy(CharSelectWnd::kId);
     SceneStage::ClearPreload();
     m_bWaitPreload = true;
     m_pStage->StopSound();

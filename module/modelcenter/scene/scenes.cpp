@@ -74,14 +74,14 @@ void CInitScene::Enter()
     if (CSenderSelector::ms_pInstance != nullptr)
         CSenderSelector::ms_pInstance->Select(0);
     SceneStage::Execute(Util::Format("create_script %d Scene\\InitScene.txt", -1));
-    if (Framework::UIHandler::IFactory::ms_pInstance != nullptr)
-        Framework::UIHandler::IFactory::ms_pInstance->Create(Framework::UIHandler::Handler::Common::ModeMenuWnd::kId);
+    if (Framework::UI::IUIHandler::IFactory::ms_pInstance != nullptr)
+        Framework::UI::IUIHandler::IFactory::ms_pInstance->Create(Framework::UIHandler::Handler::Common::ModeMenuWnd::kId);
 }
 
 void CInitScene::Leave()
 {
-    if (Framework::UIHandler::IFactory::ms_pInstance != nullptr)
-        Framework::UIHandler::IFactory::ms_pInstance->Destroy(Framework::UIHandler::Handler::Common::ModeMenuWnd::kId);
+    if (Framework::UI::IUIHandler::IFactory::ms_pInstance != nullptr)
+        Framework::UI::IUIHandler::IFactory::ms_pInstance->Destroy(Framework::UIHandler::Handler::Common::ModeMenuWnd::kId);
 }
 
 bool CInitScene::OnMessage(Framework::System::IMessage* message)

@@ -286,7 +286,7 @@ void OpenErrorBox(const std::string& text)
 
 Framework::UI::IWindow* WindowOf(std::int32_t windowId)
 {
-    Framework::UIHandler::IRegistry* registry = Framework::UIHandler::IRegistry::ms_pInstance;
+    Framework::UI::IUIHandler::IReference* registry = Framework::UI::IUIHandler::IReference::ms_pInstance;
     Framework::UI::IUIHandler* handler = registry != nullptr ? registry->Find(windowId) : nullptr;
     return handler != nullptr ? handler->GetWindow() : nullptr;
 }

@@ -14,7 +14,6 @@
 
 CUIManager::CUIManager()
 {
-    Register(this);
     m_Groups[CUIWindow::kFixed] = {0x30000000, 0x3fff0000, 0x30000000, {}};
     m_Groups[CUIWindow::kNormal] = {0x41000000, 0x4fff0000, 0x41000000, {}};
     m_Groups[CUIWindow::kTop] = {0x51000000, 0x5fff0000, 0x51000000, {}};
@@ -23,7 +22,6 @@ CUIManager::CUIManager()
 CUIManager::~CUIManager()
 {
     DestroyAllWindows();
-    Unregister();
 }
 
 void CUIManager::InitCommands() { m_Command.LoadCommandTable(); }

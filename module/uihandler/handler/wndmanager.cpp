@@ -169,9 +169,9 @@ constexpr ModalBox kModalBoxes[] = {
     {IModal::kTradeInvite, "ui_tradeinvitation.txt", 0x0201, true, 0},
     {IModal::kDeleteChar, "ui_chardelete.txt", 0x0A01, false, 17},
     {IModal::kError, "ui_errorbox.txt", 0, true, 0},
-    {IModal::kExitGame, "ui_exitwaittime.txt", 0x1100, false, IRegistry::kSystemWindow},
-    {IModal::kExitToSelect, "ui_exitwaittime.txt", 0x1101, false, IRegistry::kSystemWindow},
-    {IModal::kLogOut, "ui_exitwaittime.txt", 0x1102, false, IRegistry::kSystemWindow},
+    {IModal::kExitGame, "ui_exitwaittime.txt", 0x1100, false, UI::IUIHandler::IReference::kSystemWindow},
+    {IModal::kExitToSelect, "ui_exitwaittime.txt", 0x1101, false, UI::IUIHandler::IReference::kSystemWindow},
+    {IModal::kLogOut, "ui_exitwaittime.txt", 0x1102, false, UI::IUIHandler::IReference::kSystemWindow},
 };
 
 // The hide code that closes each modal question kind's box; the trade kinds close at once.
@@ -185,7 +185,7 @@ constexpr ModalHide kModalHides[] = {
     {IModal::kLogOut, 0x1102},
 };
 
-IRegistry* Registry() { return IRegistry::ms_pInstance; }
+UI::IUIHandler::IReference* Registry() { return UI::IUIHandler::IReference::ms_pInstance; }
 
 Framework::UI::IUIHandler* Find(std::int32_t windowId)
 {
@@ -194,13 +194,13 @@ Framework::UI::IUIHandler* Find(std::int32_t windowId)
 
 Framework::UI::IUIHandler* Create(std::int32_t windowId)
 {
-    return IFactory::ms_pInstance != nullptr ? IFactory::ms_pInstance->Create(windowId) : nullptr;
+    return UI::IUIHandler::IFactory::ms_pInstance != nullptr ? UI::IUIHandler::IFactory::ms_pInstance->Create(windowId) : nullptr;
 }
 
 void Destroy(std::int32_t windowId)
 {
-    if (IFactory::ms_pInstance != nullptr)
-        IFactory::ms_pInstance->Destroy(windowId);
+    if (UI::IUIHandler::IFactory::ms_pInstance != nullptr)
+        UI::IUIHandler::IFactory::ms_pInstance->Destroy(windowId);
 }
 
 bool Broadcast(Framework::System::IMessage* message)
@@ -274,8 +274,10 @@ std::vector<WndManager::Area> TakenAreas(const Framework::UI::IWindow* opened)
     Framework::UI::IWindow::IReference* windows = Framework::UI::IWindow::IReference::ms_pInstance;
     for (Framework::UI::IWindow* window = windows != nullptr ? windows->First() : nullptr; window != nullptr; window = windows->Next()) {
         const Framework::UI::IControl::IComposite* root = window->GetComposite();
-        if (root == nullptr || root == opened->GetComposite() || !root->GetState().visible || window->IsModal() || window->GetHandler() == nullptr ||
-            window->GetHandler()->GetID() == Common::ToolTipWnd::kId || window->GetHandler()->GetID() == IRegistry::kChatBubbleWindow)
+        if (root == nullptr || root == opened->GetComposite() || !root->GetState().visible || window->IsModal() || window->GetHandler() == nullptr)
+            continue;
+        const std::int32_t id = window->GetHandler()->GetID();
+        if (id == Common::ToolTipWnd::kId || id == UI::IUIHandler::IReference::kChatBubbleWindow)
             continue;
         const Framework::UI::Rect& rect = root->GetState().rect;
         taken.push_back({rect.left, rect.top, rect.right, rect.bottom});
@@ -473,7 +475,7 @@ bool WndManager::OnMessage(Framework::System::IMessage* message)
         Destroy(Common::MsgBoxWnd::kId);
         return true;
     case GM::Chat::ShowBubbleUI::kType:
-        if (Framework::UI::IUIHandler* bubbles = Create(IRegistry::kChatBubbleWindow))
+        if (Framework::UI::IUIHandler* bubbles = Create(UI::IUIHandler::IReference::kChatBubbleWindow))
             bubbles->Create();
         return true;
     case GM::Modal::ShowUI::kType: ShowModal(); return true;

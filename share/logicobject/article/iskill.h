@@ -27,6 +27,7 @@ public:
     class IFlyweight;
     class IMemento;
     class IState;
+    class IFactory;
     class ICreateFacade;
     class IList;
     class ITree;
@@ -132,6 +133,16 @@ public:
     virtual IMemento* Create(std::uint16_t word) = 0;
     // Releases the memento's target and gives it back to the pool; nothing for null.
     virtual void Release(IMemento* memento) = 0;
+};
+
+// The pool of skill instances behind the create facade.
+class ISkill::IFactory {
+public:
+    virtual ~IFactory() = default;
+    // An instance from the pool, as its last user left it; never null.
+    virtual ISkill* Create() = 0;
+    // Gives the instance back to the pool; nothing for null. True.
+    virtual bool Release(ISkill* skill) = 0;
 };
 
 // Makes ready skill instances and takes them back.

@@ -1,5 +1,8 @@
 #include "share/sequence/director/provider.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "share/sequence/actor/iflyweight.h"
 #include "share/sequence/aisetting/provider.h"
 #include "share/sequence/director/operations.h"
@@ -88,15 +91,20 @@ std::int32_t Provider::ShrinkPursuit(IActor* actor, std::int32_t range, std::uin
     Actor::IMemento* memento = actor->GetMemento();
     if (memento->GetPersuitSince() + interval > time)
         return range;
-    const std::int32_t next = range > step ? range - step : 0;
+    // The step comes unchecked from the settings table: a negative one widens the range, and the
+    // difference is held at the ends of the 32-bit range instead of wrapping.
+    const std::int64_t wide = std::int64_t{range} - step;
+    const auto shrunk = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        wide, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    const std::int32_t next = range > step ? shrunk : 0;
     const AICombat& combat = *actor->GetCombat();
     if (combat.Attack[3].Range != 0 && combat.Attack[3].Range >= next)
         return combat.Attack[3].Range;
     if (combat.Attack[0].Range != 0 && combat.Attack[0].Range >= next)
         return combat.Attack[0].Range;
-    memento->SetPersuitRange(range - step);
+    memento->SetPersuitRange(shrunk);
     memento->SetPersuitSince(time);
-    return range - step;
+    return shrunk;
 }
 
 void Provider::Update(std::uint32_t time)

@@ -445,6 +445,37 @@ TEST_F(AuctionTest, VisitingEntersOnAnyResultButTheRefusals)
     EXPECT_EQ(Store().GetStoreName(), std::string(23, 'a'));
 }
 
+// A cut-short answer to an item request is taken without acting on it, and it ends the wait, which
+// has no time-out of its own.
+TEST_F(AuctionTest, ACutShortAnswerEndsTheItemWaitAndChangesNothingElse)
+{
+    struct Case {
+        std::uint32_t state;
+        std::uint32_t opcode;
+        std::uint32_t bytes;
+    };
+    const Case cases[] = {
+        {GH::IAuction::kNone, AUCTIONPACKETS::SA_EnterStore, 0},   {GH::IAuction::kReady, AUCTIONPACKETS::SA_OpenStore, 0},
+        {GH::IAuction::kReady, AUCTIONPACKETS::SA_EntryItem, 0},   {GH::IAuction::kReady, AUCTIONPACKETS::SA_RemoveItem, 0},
+        {GH::IAuction::kBuy, AUCTIONPACKETS::SA_BuyItem, 4},
+    };
+    for (const Case& c : cases) {
+        if (c.state == GH::IAuction::kReady)
+            SetUp(false);
+        else if (c.state == GH::IAuction::kBuy)
+            Enter();
+        ASSERT_EQ(Store().GetState(), c.state);
+        GH::IWait::ms_pInstance->Block(GH::E_TYPE::ITEM);
+        Clear();
+        EXPECT_TRUE(Offer(PacketBuilder(c.opcode).Skip(c.bytes))) << std::hex << c.opcode;
+        EXPECT_FALSE(Waiting()) << std::hex << c.opcode;
+        EXPECT_EQ(Store().GetState(), c.state) << std::hex << c.opcode;
+        EXPECT_TRUE(chat.lines.empty()) << std::hex << c.opcode;
+        Store().Close();
+        GH::IGameState::ms_pInstance->SetState(GH::IGameState::kPlay);
+    }
+}
+
 TEST_F(AuctionTest, TheStoreContentsFillTheVisitedStoreOrAreRefusedWhole)
 {
     Enter();

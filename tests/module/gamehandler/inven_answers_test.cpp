@@ -236,9 +236,9 @@ TEST_F(InvenAnswerTest, EquipmentChangesOnAnAgreedClickAndTheWeaponSetOnlyOnAnAg
     EXPECT_FALSE(Waiting());
 }
 
-// A refused equipment click leaves the held item held and says that it is not worn there; a
-// refused click with nothing held says nothing.
-TEST_F(InvenAnswerTest, ARefusedEquipmentClickWithAnItemHeldSaysItIsNotWornThere)
+// A refused equipment click leaves the held item held and writes no line, whether an item was
+// held or not.
+TEST_F(InvenAnswerTest, ARefusedEquipmentClickKeepsTheHeldItemAndWritesNoLine)
 {
     UI().CQPick_Suit(4);
     EXPECT_TRUE(Offer(PacketBuilder(SUITPACKETS::SA_Change).U8(1)));
@@ -249,7 +249,7 @@ TEST_F(InvenAnswerTest, ARefusedEquipmentClickWithAnItemHeldSaysItIsNotWornThere
     EXPECT_TRUE(Offer(PacketBuilder(SUITPACKETS::SA_Change).U8(1)));
     EXPECT_EQ(Held(), sword);
     EXPECT_EQ(Of<IItem::ISuit>().GetItem(9), nullptr);
-    EXPECT_EQ(Lines(), Strings{"6|0:110:26"});
+    EXPECT_EQ(Lines(), Strings{});
     EXPECT_FALSE(Waiting());
 }
 

@@ -903,6 +903,19 @@ TEST_F(LocalPlayerSyncTest, AStraightWalkIsReportedOnlyWhenItDrifts)
     EXPECT_THAT(Reports(), ElementsAre(ActionType::MOVE, ActionType::STAND));
 }
 
+// An ordinary account cannot retune the reports: with five zeros its client would send a packet on
+// every tick.
+TEST_F(LocalPlayerSyncTest, AnOrdinaryAccountHasNoSyncWord)
+{
+    ASSERT_EQ(connect.privilege, Model::IConnect::kOrdinary);
+    std::unique_ptr<CConsoleCommandMsg> command(kernel.GetCommandFilter()->Parse("sync 0 0 0 0 0"));
+    if (command != nullptr)
+        EXPECT_FALSE(player->OnMessage(command.get()));
+    Report({100.0f, 200.01f}, {0.0f, -1.0f}, {0.0f, 0.0f});
+    TickAt(kNow + 10);
+    EXPECT_THAT(Reports(), IsEmpty());
+}
+
 TEST_F(LocalPlayerSyncTest, SyncWithZerosReportsEveryDriftButOnlyTurnsBeyondAQuarter)
 {
     // "sync" is a developer word: the player's actor has it only with the privilege.

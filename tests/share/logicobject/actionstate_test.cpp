@@ -9,6 +9,7 @@
 #include "share/logicobject/article/action/flyweight/container.h"
 #include "share/logicobject/article/action/flyweight/provider.h"
 #include "share/logicobject/article/action/state/container.h"
+#include "share/logicobject/article/action/state/states.h"
 #include "share/logicobject/article/iaction.h"
 #include "share/logicobject/creature/monster/provider.h"
 #include "share/logicobject/support/direction/provider.h"
@@ -78,6 +79,27 @@ TEST_F(ActionStateTest, TheContainerHoldsAStateForEveryTypeButMoveToAndAir)
     for (ActionType type : {ActionType::ENTER, ActionType::DEAD, ActionType::LEAVE})
         EXPECT_FALSE(states.Find(type)->IsInPlay());
     EXPECT_TRUE(states.Find(ActionType::SKILL)->IsInPlay());
+}
+
+// The states sit in a keyed table of block 20: the 19 states and one more fit the block, a 21st
+// takes a pair from the heap, and a state installed over another replaces it in place.
+TEST_F(ActionStateTest, TheStatesSitInAKeyedTableOfTwenty)
+{
+    using Framework::Article::Action::State::Stand;
+    EXPECT_EQ(states.Count(), 19u);
+    EXPECT_EQ(states.Capacity(), 20u);
+    states.Install(ActionType::MOVETO, new Stand);
+    states.Install(ActionType::AIR, new Stand);
+    EXPECT_EQ(states.Count(), 21u);
+    EXPECT_EQ(states.Capacity(), 20u) << "a block size, not a limit";
+    EXPECT_NE(states.Find(ActionType::AIR), nullptr);
+    auto* replacing = new Stand;
+    states.Install(ActionType::MOVE, replacing);
+    EXPECT_EQ(states.Find(ActionType::MOVE), replacing);
+    EXPECT_EQ(states.Count(), 21u);
+    states.Install(ActionType::MAX, new Stand);
+    EXPECT_EQ(states.Count(), 21u) << "no place for a byte that names no type";
+    EXPECT_EQ(states.Find(ActionType::MAX), nullptr);
 }
 
 TEST_F(ActionStateTest, AnEnterRecordFallsBackToStandOneMillisecondAfterItsEnd)

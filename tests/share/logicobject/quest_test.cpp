@@ -173,9 +173,11 @@ TEST_F(QuestTest, TextsOfferTheirLinksAndAreFoundByQuestThenText)
     EXPECT_EQ(debugOutput, (std::vector<std::string>{"[ERROR] Duplicate Index in QuestText. Quest 3, TextIndex 1\n"}));
     EXPECT_EQ(textPool.Count(), 1u) << "the text of the repeated key went back to the pool";
 
-    const Quest::IText* fresh = textPool.Create(1, nullptr);
-    EXPECT_EQ(fresh->GetMessage(), 0) << "a text handed out again starts empty";
-    EXPECT_EQ(fresh->GetLinkCount(), 0);
+    // The pool hands a text out again as its last user left it: its filler starts it afresh.
+    const Quest::IText* reused = textPool.Create(1, nullptr);
+    EXPECT_EQ(reused, again);
+    EXPECT_EQ(reused->GetMessage(), 9);
+    EXPECT_EQ(reused->GetLinkCount(), 1);
 }
 
 // A record copied in with a link count beyond the six links a text holds offers those six: no

@@ -10,6 +10,7 @@
 
 #include "item_articles.h"
 #include "share/logicobject/article/skill/manager.h"
+#include "share/logicobject/article/skill/provider.h"
 #include "share/logicobject/creature/monster/provider.h"
 #include "skill_sheets.h"
 
@@ -197,6 +198,25 @@ TEST_F(SkillTest, TimesAreComparedAcrossTheWrapOfTheClock)
     EXPECT_EQ(Code(skill), static_cast<std::uint32_t>(ISkill::CAST));
     EXPECT_TRUE(skill->Update(start + 500));
     EXPECT_EQ(Code(skill), static_cast<std::uint32_t>(ISkill::ACTION));
+}
+
+// The skill instances come from a pool of block 4096 that hands an instance out again as its last
+// user left it; the create facade builds each afresh from it.
+TEST_F(SkillTest, TheInstancePoolHandsOutWhatCameBackLast)
+{
+    Framework::Article::Skill::Factory::Provider pool;
+    EXPECT_EQ(pool.Capacity(), 4096u);
+    ISkill* first = pool.Create();
+    ISkill* second = pool.Create();
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(pool.Count(), 2u);
+    EXPECT_TRUE(pool.Release(first));
+    EXPECT_TRUE(pool.Release(nullptr));
+    EXPECT_EQ(pool.Create(), first);
+    EXPECT_TRUE(pool.Release(first));
+    EXPECT_TRUE(pool.Release(second));
+    EXPECT_EQ(pool.Count(), 0u);
 }
 
 TEST_F(SkillTest, WordsAndLevels)

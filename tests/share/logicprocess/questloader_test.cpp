@@ -111,6 +111,22 @@ TEST_F(QuestLoaderTest, AQuestTextFileNeedsItsHeaderAndAQuestIndexBelow16000)
     EXPECT_EQ(texts.Find({15999, 1})->GetLinkCount(), 2);
 }
 
+// The pool hands a text out as its last user left it: a text row after a repeated key gets only
+// its own message and links, not those of the text that went back.
+TEST_F(QuestLoaderTest, ATextAfterARepeatedKeyHoldsOnlyItsOwnLinks)
+{
+    const std::vector<std::vector<std::string>> rows = {
+        {"1"}, {"2"}, {"1", "11", "5", "6"}, {"1", "12", "7", "8", "9"}, {"4", "14", "3"},
+    };
+    Load(QuestIndex::QuestText, TextFile("QuestIndex", "9", rows));
+    EXPECT_EQ(Lines("[ERROR] Duplicate Index in QuestText. Quest 9, TextIndex 1\n"), 1);
+    const QuestRows::IText* text = texts.Find({9, 4});
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetMessage(), 14);
+    ASSERT_EQ(text->GetLinkCount(), 1);
+    EXPECT_EQ(text->GetLink(0), 3);
+}
+
 TEST_F(QuestLoaderTest, TheRangeTablesReadEveryRowAndKeepTheFirstOfAnIndex)
 {
     SheetWriter levelCap;

@@ -1,5 +1,6 @@
 #include "actors_fixture.h"
 
+#include <limits>
 #include <set>
 
 #include "platform/process.h"
@@ -182,6 +183,28 @@ TEST_F(SequenceDirectorTest, PursuitRangeShrinksDownToTheOwnReach)
     EXPECT_EQ(actor->GetMemento()->GetPersuitSince(), 1000u);
     EXPECT_EQ(Director::ShrinkPursuit(actor, 12, 2000), 8); // the range attack reaches 8
     EXPECT_EQ(actor->GetMemento()->GetPersuitRange(), 15);
+}
+
+// The step is read unchecked from the settings table: extreme values hold the range at the ends
+// of its 32 bits.
+TEST_F(SequenceDirectorTest, PursuitStepsFromTheTableNeverWrapTheRange)
+{
+    auto* settings = Sequence::AISetting::Provider::ms_pInstance;
+    settings->Setting3 = 0;
+    IActor* actor = Monster(1);
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        std::int32_t step;
+        std::int32_t range;
+        std::int32_t kept;
+    };
+    for (const Case& c : {Case{-10, kMax - 5, kMax}, Case{kMin, 1, kMax}, Case{-3, 7, 10}}) {
+        settings->Setting2 = c.step;
+        actor->GetMemento()->SetPersuitSince(0);
+        EXPECT_EQ(Director::ShrinkPursuit(actor, c.range, 1), c.kept) << c.step << " from " << c.range;
+        EXPECT_EQ(actor->GetMemento()->GetPersuitRange(), c.kept);
+    }
 }
 
 TEST_F(SequenceDirectorTest, RangesLinesAndRandomNumbers)

@@ -49,6 +49,9 @@ float RecordSpeed(const Packet::ActionRecord& record)
 
 CNetworkDecorator::CNetworkDecorator(IActor* inner) : m_pInner(inner)
 {
+    // A tuning word for developer accounts only: in any player's hands five zeros would send a
+    // movement packet on every tick, flooding the game server, and large values would stop the
+    // reports of drift, so that the server and the other players see the character where it is not.
     const ::Model::IConnect* connect = ::Model::IConnect::ms_pInstance;
     ICommandFilter* commands = DecoratorCommands();
     if (commands != nullptr && connect != nullptr && connect->HasDeveloperWords()) {

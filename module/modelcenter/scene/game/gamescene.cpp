@@ -68,7 +68,7 @@ std::uint16_t FieldMap()
 
 bool IsWindowOpen(std::int32_t windowId)
 {
-    const Framework::UIHandler::IRegistry* registry = Framework::UIHandler::IRegistry::ms_pInstance;
+    const Framework::UI::IUIHandler::IReference* registry = Framework::UI::IUIHandler::IReference::ms_pInstance;
     return registry != nullptr && registry->IsShown(windowId);
 }
 
@@ -207,7 +207,7 @@ void CGameScene2::Leave()
     m_Shortcuts.clear();
     CloseWindows();
     if (IsWindowOpen(kMapTitleWindow)) {
-        if (Framework::UI::IUIHandler* title = Framework::UIHandler::IRegistry::ms_pInstance->Find(kMapTitleWindow))
+        if (Framework::UI::IUIHandler* title = Framework::UI::IUIHandler::IReference::ms_pInstance->Find(kMapTitleWindow))
             title->Show(false);
     }
     if (IUIManager::ms_pInstance != nullptr)

@@ -126,8 +126,8 @@ void Escape()
                 return;
         }
     }
-    const auto* registry = Framework::UIHandler::IRegistry::ms_pInstance;
-    if (registry != nullptr && registry->IsShown(Framework::UIHandler::IRegistry::kSystemWindow))
+    const auto* registry = Framework::UI::IUIHandler::IReference::ms_pInstance;
+    if (registry != nullptr && registry->IsShown(Framework::UI::IUIHandler::IReference::kSystemWindow))
         PostMessageToKernel(new GH::Message::SystemWnd::HideUI());
     else
         PostMessageToKernel(new GH::Message::SystemWnd::ShowUI());

@@ -77,8 +77,8 @@ bool CharCreateWnd::OnEvent(std::int32_t type, const std::string& name, std::int
     if (!IsClick(type, subtype))
         return false;
     if (name == "btn_ok") {
-        if (IFactory::ms_pInstance != nullptr)
-            IFactory::ms_pInstance->Create(CharStartWnd::kId);
+        if (UI::IUIHandler::IFactory::ms_pInstance != nullptr)
+            UI::IUIHandler::IFactory::ms_pInstance->Create(CharStartWnd::kId);
         return true;
     }
     if (name == "btn_back") {

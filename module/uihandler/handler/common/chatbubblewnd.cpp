@@ -42,6 +42,9 @@ constexpr std::int32_t kMarkWidth = 27;
 constexpr std::int32_t kMarkSize = 24;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr float kHeadAbove = 0.5f;
+// How far from the screen's origin a head's screen point is held, in pixels: a head nearly in the
+// camera's plane projects millions of screens aside, and its windows' rectangles must not wrap.
+constexpr std::int32_t kFarAside = 1 << 20;
 
 // A tag that moves nothing, put before a line that has no tag of its own but holds an escaped
 // bracket: the text layer undoes those escapes only in a line with a tag.
@@ -444,11 +447,10 @@ void ChatBubbleWnd::Refresh(Entry& entry, std::uint32_t now, const View* view)
     if (clip.w == 0.0f || !std::isfinite(clip.w) || !std::isfinite(clip.z)) {
         speech = plate = false;
     } else {
-        // A head behind the camera, beyond the far plane or beside the screen draws nothing: its
-        // plate would stand off the screen.
+        // A head behind the camera or beyond the far plane draws nothing. One beside the screen
+        // keeps its windows: the part of a plate that reaches into the screen is drawn.
         const float depth = clip.z / clip.w;
-        const float across = clip.x / clip.w, up = clip.y / clip.w;
-        if (!(depth >= 0.0f && depth <= 1.0f) || !(std::fabs(across) <= 1.0f) || !(std::fabs(up) <= 1.0f))
+        if (!(depth >= 0.0f && depth <= 1.0f))
             speech = plate = false;
     }
     SetVisible(entry.plate, plate);
@@ -457,8 +459,8 @@ void ChatBubbleWnd::Refresh(Entry& entry, std::uint32_t now, const View* view)
         return;
     const bool rebuilt = BuildPlate(entry);
     const Platform::Vector2 screen = Math::ClipToScreen(clip, view->width, view->height);
-    const std::int32_t sx = Packet::TruncateToInt32(screen.x);
-    const std::int32_t sy = Packet::TruncateToInt32(screen.y);
+    const std::int32_t sx = std::clamp(Packet::TruncateToInt32(screen.x), -kFarAside, kFarAside);
+    const std::int32_t sy = std::clamp(Packet::TruncateToInt32(screen.y), -kFarAside, kFarAside);
     using Framework::UI::WrapAdd;
     using Framework::UI::WrapSubtract;
     const Plate& built = entry.built;

@@ -269,7 +269,8 @@ void MapWnd::CloseBigmap()
 {
     if (MinimapUI() != nullptr)
         MinimapUI()->HideBigmap();
-    auto* minimap = IRegistry::ms_pInstance != nullptr ? dynamic_cast<MinimapWnd*>(IRegistry::ms_pInstance->Find(MinimapWnd::kId)) : nullptr;
+    UI::IUIHandler::IReference* registry = UI::IUIHandler::IReference::ms_pInstance;
+    auto* minimap = registry != nullptr ? dynamic_cast<MinimapWnd*>(registry->Find(MinimapWnd::kId)) : nullptr;
     if (minimap != nullptr)
         minimap->ShowBigmapButtons(true);
 }

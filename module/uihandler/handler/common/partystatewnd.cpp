@@ -56,7 +56,7 @@ void PartyStateWnd::Refresh()
         return;
     const std::string own = Framework::GameHandler::Guild::OwnName(*pc);
     Framework::UI::IControl::IComposite* root = GetWindow() != nullptr ? GetWindow()->GetComposite() : nullptr;
-    IParty::IReference* party = IParty::IReference::ms_pInstance;
+    IParty::IUIHandler* party = IParty::IUIHandler::ms_pInstance;
     if (root == nullptr || party == nullptr)
         return;
     IParty::IReference::IIterator* members = party->CreateIterator();

@@ -75,7 +75,7 @@ void PartyWnd::Rebuild()
 {
     if (GetWindow() == nullptr)
         return;
-    IParty::IReference* party = IParty::IReference::ms_pInstance;
+    IParty::IUIHandler* party = PartyUI();
     IParty::IReference::IIterator* members = party != nullptr ? party->CreateIterator() : nullptr;
     if (members == nullptr) {
         Report("pPartyInfo");
@@ -91,7 +91,7 @@ void PartyWnd::Rebuild()
                 members->Next();
         }
     }
-    SetRoleControls(PartyUI() != nullptr ? PartyUI()->GetState() : IParty::kNoParty);
+    SetRoleControls(party != nullptr ? party->GetState() : IParty::kNoParty);
     if (members != nullptr)
         party->ReleaseIterator(members);
 }

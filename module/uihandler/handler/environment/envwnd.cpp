@@ -87,8 +87,8 @@ void PutSlider(const Framework::UI::IUIHandler& window, const std::string& slide
 
 EnvWnd::EnvWnd() : Base(kId, "UI/EnvironmentWindow/ui_envwnd.txt")
 {
-    if (IFactory::ms_pInstance != nullptr)
-        IFactory::ms_pInstance->Create(Loading::MapTitleWnd::kId);
+    if (UI::IUIHandler::IFactory::ms_pInstance != nullptr)
+        UI::IUIHandler::IFactory::ms_pInstance->Create(Loading::MapTitleWnd::kId);
     ShowComposite(*this, "pan_cam", false);
     ShowComposite(*this, "pan_etc", false);
     m_pInput = std::make_unique<EnvInputData>();

@@ -182,7 +182,7 @@ bool GuildWnd::OnMessage(Framework::System::IMessage* message)
 
 void GuildWnd::KeepChildOnTop()
 {
-    IRegistry* registry = IRegistry::ms_pInstance;
+    UI::IUIHandler::IReference* registry = UI::IUIHandler::IReference::ms_pInstance;
     if (m_byChild == kNoChild || registry == nullptr || GetWindow() == nullptr)
         return;
     Framework::UI::IUIHandler* child = registry->Find(kChildWindows[m_byChild]);

@@ -17,9 +17,10 @@ namespace {
 // The map title window: the registered one, else a new one from the factory; null when neither.
 MapTitleWnd* MapTitle()
 {
-    Framework::UI::IUIHandler* handler = IRegistry::ms_pInstance != nullptr ? IRegistry::ms_pInstance->Find(MapTitleWnd::kId) : nullptr;
-    if (handler == nullptr && IFactory::ms_pInstance != nullptr)
-        handler = IFactory::ms_pInstance->Create(MapTitleWnd::kId);
+    UI::IUIHandler::IReference* registry = UI::IUIHandler::IReference::ms_pInstance;
+    Framework::UI::IUIHandler* handler = registry != nullptr ? registry->Find(MapTitleWnd::kId) : nullptr;
+    if (handler == nullptr && UI::IUIHandler::IFactory::ms_pInstance != nullptr)
+        handler = UI::IUIHandler::IFactory::ms_pInstance->Create(MapTitleWnd::kId);
     return dynamic_cast<MapTitleWnd*>(handler);
 }
 
@@ -27,14 +28,14 @@ MapTitleWnd* MapTitle()
 
 LoadingWnd::LoadingWnd() : Base(kId, "UI/Game2/ui_loadwnd.txt")
 {
-    if (IFactory::ms_pInstance != nullptr)
-        IFactory::ms_pInstance->Create(MapTitleWnd::kId);
+    if (UI::IUIHandler::IFactory::ms_pInstance != nullptr)
+        UI::IUIHandler::IFactory::ms_pInstance->Create(MapTitleWnd::kId);
 }
 
 LoadingWnd::~LoadingWnd()
 {
-    if (IFactory::ms_pInstance != nullptr)
-        IFactory::ms_pInstance->Destroy(MapTitleWnd::kId);
+    if (UI::IUIHandler::IFactory::ms_pInstance != nullptr)
+        UI::IUIHandler::IFactory::ms_pInstance->Destroy(MapTitleWnd::kId);
 }
 
 void LoadingWnd::Show(bool show)

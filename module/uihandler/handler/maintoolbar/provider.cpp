@@ -344,11 +344,11 @@ bool Provider::OnButton(const std::string& name)
             camera->SetVerticalAngle(kCameraVertical);
         }
     } else if (name == "btn_system") {
-        if (IRegistry::ms_pInstance != nullptr && IFactory::ms_pInstance != nullptr) {
-            if (IRegistry::ms_pInstance->Find(kSystemWindow) != nullptr)
-                IFactory::ms_pInstance->Destroy(kSystemWindow);
+        if (UI::IUIHandler::IReference::ms_pInstance != nullptr && UI::IUIHandler::IFactory::ms_pInstance != nullptr) {
+            if (UI::IUIHandler::IReference::ms_pInstance->Find(kSystemWindow) != nullptr)
+                UI::IUIHandler::IFactory::ms_pInstance->Destroy(kSystemWindow);
             else
-                IFactory::ms_pInstance->Create(kSystemWindow);
+                UI::IUIHandler::IFactory::ms_pInstance->Create(kSystemWindow);
         }
     } else if (name == "btn_help") {
         Flip(GH::IHelpDialog::IUIHandler::ms_pInstance);

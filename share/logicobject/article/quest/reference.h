@@ -37,16 +37,13 @@ public:
             m_Stock.wLink[m_Stock.byLinkCount++] = text;
     }
 
-    // The pool hooks: a text handed out afresh has no message and no links.
-    void OnPoolCreate() { m_Stock = TextStock{}; }
-    void OnPoolRelease() {}
-
 private:
     TextStock m_Stock;
 };
 
-// The text pool: a block of 4096 texts built with it; further texts take a node of their own.
-class Factory final : public Framework::Pool<IText, Provider, 4096> {};
+// The text pool: a block of 4096 texts built with it; further texts take a node of their own. A
+// text is handed out as its last user left it: whoever fills one starts it afresh with Init.
+class Factory final : public Framework::Pool<IText, Provider, 4096, IText::IFactory, Framework::Common::Factory::Segment> {};
 
 class Reference final : public IText::IReference {
 public:
@@ -67,7 +64,9 @@ private:
 namespace Flyweight {
 
 // The quest row pool: a block of 1024 rows built with it; further rows take a node of their own.
-class Factory final : public Framework::Pool<IFlyweight, Framework::Flyweight::Provider<IFlyweight>, 1024> {};
+// A row is handed out as its last user left it, and filled whole with Init.
+class Factory final : public Framework::Pool<IFlyweight, Framework::Flyweight::Provider<IFlyweight>, 1024, IFlyweight::IFactory,
+                                             Framework::Common::Factory::Segment> {};
 
 class Reference final : public IFlyweight::IReference {
 public:

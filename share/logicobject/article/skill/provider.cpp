@@ -118,6 +118,17 @@ bool Provider::Told()
     return true;
 }
 
+namespace Factory {
+
+bool Provider::Release(ISkill* skill)
+{
+    if (skill != nullptr)
+        m_Pool.Release(1, static_cast<Skill::Provider*>(skill));
+    return true;
+}
+
+} // namespace Factory
+
 namespace CreateFacade {
 
 ISkill* Provider::Create(std::uint16_t word)
@@ -128,7 +139,7 @@ ISkill* Provider::Create(std::uint16_t word)
     const ISkill::IFlyweight* row = rows != nullptr ? rows->Find(ISkill::IndexOf(word)) : nullptr;
     if (row == nullptr || mementos == nullptr || states == nullptr)
         return nullptr;
-    Skill::Provider* skill = m_Pool.Create(1, nullptr);
+    ISkill* skill = m_Factory.Create();
     skill->SetMemento(mementos->Create(word));
     skill->SetFlyweight(row);
     skill->SetTree(nullptr);
@@ -142,8 +153,7 @@ bool Provider::Release(ISkill* skill)
     if (skill == nullptr)
         return true;
     skill->ReleaseMemento();
-    m_Pool.Release(1, static_cast<Skill::Provider*>(skill));
-    return true;
+    return m_Factory.Release(skill);
 }
 
 } // namespace CreateFacade

@@ -84,9 +84,26 @@ private:
     bool m_bChanged = false;
 };
 
+namespace Factory {
+
+// The pool of instances, blocks of 4096.
+class Provider final : public ISkill::IFactory {
+public:
+    ISkill* Create() override { return m_Pool.Create(1, nullptr); }
+    bool Release(ISkill* skill) override;
+
+    std::uint32_t Capacity() const { return m_Pool.Capacity(); }
+    std::uint32_t Count() const { return m_Pool.Count(); }
+
+private:
+    Framework::Common::Factory::Segment<4096, Skill::Provider> m_Pool;
+};
+
+} // namespace Factory
+
 namespace CreateFacade {
 
-// Owns the pool of instances (blocks of 4096).
+// Owns the pool of instances.
 class Provider final : public ISkill::ICreateFacade {
 public:
     // Registers the instance.
@@ -98,7 +115,7 @@ public:
     bool Release(ISkill* skill) override;
 
 private:
-    Framework::Common::Factory::Segment<4096, Skill::Provider> m_Pool;
+    Factory::Provider m_Factory;
 };
 
 } // namespace CreateFacade

@@ -82,6 +82,8 @@ void QuestText::Load(Framework::IStorage::IReader* reader)
         IText* text = pool->Create(1, nullptr);
         if (text == nullptr)
             return;
+        // The pool hands a text out as its last user left it.
+        text->Init({});
         text->SetMessage(Cut<std::uint16_t>(*table, row, 1));
         for (std::uint32_t column = kLinkColumn; column < kLinkColumn + kLinks; ++column) {
             const auto link = Cut<std::uint16_t>(*table, row, column);

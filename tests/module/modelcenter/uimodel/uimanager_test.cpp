@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,20 @@
 namespace {
 
 using ToolManagerTest = ToolUITest;
+
+// One manager at a time: a second one while the first lives, and the end of a manager when the
+// instance is already gone, are reported with their check texts.
+TEST_F(ToolManagerTest, ASecondManagerOrAnEndWithoutTheInstanceIsReported)
+{
+    auto second = std::make_unique<CUIManager>();
+    EXPECT_EQ(traps, std::vector<std::string>{"ms_pInstance == NULL"});
+    EXPECT_EQ(IUIManager::ms_pInstance, second.get());
+    second.reset();
+    EXPECT_EQ(IUIManager::ms_pInstance, nullptr);
+    manager.reset();
+    EXPECT_EQ(traps, (std::vector<std::string>{"ms_pInstance == NULL", "ms_pInstance"}));
+    traps.clear();
+}
 
 TEST_F(ToolManagerTest, ZValuesStepFromTheBaseAndRenumberAtTheLimit)
 {

@@ -218,7 +218,7 @@ TEST_F(ChatBubblesTest, AGroundPlateShowsOnlyWithItsSwitchOrTheCursorOnIt)
     EXPECT_FALSE(Send(new CMouseEventMsg(10, CMouseEventMsg::kEnter, mouse))) << "no entry";
 }
 
-TEST_F(ChatBubblesTest, AHeadOffTheScreenOrTheDepthRangeOrWithoutAUsableWHidesBoth)
+TEST_F(ChatBubblesTest, OnlyTheDepthRangeOrAnUnusableWHidesBothWhereverTheHeadStandsAcross)
 {
     StubActor& actor = Actor(7);
     Send(new GM::Chat::CreateBubble(0, 7, 0xFFFFFF, "Bob"));
@@ -228,11 +228,14 @@ TEST_F(ChatBubblesTest, AHeadOffTheScreenOrTheDepthRangeOrWithoutAUsableWHidesBo
         bool shown;
     };
     // The actor's ground x (the head's clip x), and the head's clip z and w, set through the
-    // matrix's last row. A head beside the screen would put its plate off the screen.
+    // matrix's last row. A head beside the screen keeps its plate: the part of it that reaches
+    // into the screen is drawn.
     const Case cases[] = {{0.0f, -1.0f, 1.0f, false}, {0.0f, 0.5f, 1.0f, true},  {0.0f, 2.0f, 1.0f, false},
                           {0.0f, 0.5f, 0.0f, false},  {0.0f, 0.5f, NAN, false},  {0.0f, 0.5f, 1.0f, true},
-                          {-4.0f, 0.5f, 1.0f, false}, {1.5f, 0.5f, 1.0f, false}, {0.9f, 0.5f, 1.0f, true},
-                          {3.0f, 0.5f, 4.0f, true}};
+                          {-4.0f, 0.5f, 1.0f, true},  {1.5f, 0.5f, 1.0f, true},  {0.9f, 0.5f, 1.0f, true},
+                          {3.0f, 0.5f, 4.0f, true},   {1.02f, 0.5f, 1.0f, true}, {-4.0f, 2.0f, 1.0f, false},
+                          // A head nearly in the camera's plane stands millions of screens aside.
+                          {1.0f, 5e-31f, 1e-30f, true}, {-1.0f, 5e-31f, 1e-30f, true}};
     for (const Case& c : cases) {
         actor.state.position = {c.x, 0.0f};
         view.matrix = Platform::MatrixIdentity();
@@ -241,7 +244,18 @@ TEST_F(ChatBubblesTest, AHeadOffTheScreenOrTheDepthRangeOrWithoutAUsableWHidesBo
         Tick(1500);
         EXPECT_EQ(Shown(Bubbles().GetPlate(7)), c.shown) << c.x << " " << c.z << " " << c.w;
         EXPECT_EQ(Shown(Bubbles().GetSpeech(7)), c.shown) << c.x << " " << c.z << " " << c.w;
+        const Framework::UI::Rect plate = RectOf(Bubbles().GetPlate(7));
+        EXPECT_LT(plate.left, plate.right) << "no rectangle wraps: " << c.x << " " << c.z << " " << c.w;
     }
+    // A head just past the right edge: its plate stands half on the 800 pixels wide screen.
+    actor.state.position = {1.02f, 0.0f};
+    view.matrix(3, 2) = 0.5f;
+    view.matrix(3, 3) = 1.0f;
+    Tick(1500);
+    const Framework::UI::Rect plate = RectOf(Bubbles().GetPlate(7));
+    EXPECT_TRUE(Shown(Bubbles().GetPlate(7)));
+    EXPECT_LT(plate.left, 800);
+    EXPECT_GT(plate.right, 800);
 }
 
 TEST_F(ChatBubblesTest, AHiddenDollHidesItsBubbles)

@@ -125,7 +125,7 @@ protected:
     template <typename Window>
     Window* Open(std::int32_t id)
     {
-        return dynamic_cast<Window*>(Framework::UIHandler::IFactory::ms_pInstance->Create(id));
+        return dynamic_cast<Window*>(Framework::UI::IUIHandler::IFactory::ms_pInstance->Create(id));
     }
     // The codes of the boxes opened so far, with their layouts and owners.
     Strings Boxes() const

@@ -51,6 +51,17 @@ public:
     std::string GetPartyName() const override { return m_Data.GetPartyName(); }
     std::uint8_t GetItemWay() const override { return m_Data.GetItemWay(); }
     std::uint32_t GetLeaderID() const override { return m_Data.GetLeaderID(); }
+    // The walks over the members; the ones still out are counted.
+    IParty::IReference::IIterator* CreateIterator() const override
+    {
+        ++walksOut;
+        return m_Data.CreateIterator();
+    }
+    void ReleaseIterator(IParty::IReference::IIterator* iterator) const override
+    {
+        --walksOut;
+        m_Data.ReleaseIterator(iterator);
+    }
     void Create(const std::string& name, std::uint8_t way) override { calls.push_back("create " + name + " " + std::to_string(way)); }
     void Leave() override { calls.push_back("leave"); }
     void Expel(std::uint32_t id) override { calls.push_back("expel " + std::to_string(id)); }
@@ -61,6 +72,7 @@ public:
 
     bool shown = true;
     std::vector<std::string> calls;
+    mutable int walksOut = 0;
 
 private:
     const IParty::IReference& m_Data;
@@ -449,6 +461,25 @@ TEST_F(PartyWindowsTest, TheStateWindowShowsTheOtherMembers)
     EXPECT_EQ(status->GetImage().color, 0xFFu);
     EXPECT_FALSE(Visible(*wnd, "pan_status_3"));
     EXPECT_FALSE(Visible(*wnd, "pan_status_1"));
+}
+
+// Both windows walk the members through the party UI handler, not the party data, and give every
+// walk back.
+TEST_F(PartyWindowsTest, BothWindowsWalkTheMembersThroughThePartyHandler)
+{
+    Form(IParty::kMember, 3, 13, 12);
+    // Other, empty party data takes the data's place: a window that read it would show nobody.
+    Framework::GameHandler::Party::Reference other;
+    PartyStateWnd* state = OpenState();
+    PartyWnd* sheet = OpenSheet();
+    ASSERT_NE(state, nullptr);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_FALSE(Refresh(*state));
+    EXPECT_FALSE(Refresh(*sheet));
+    EXPECT_EQ(state->GetEntryCount(), 2u);
+    EXPECT_EQ(PanelText(*state, "state1_pcname"), "P13");
+    EXPECT_EQ(sheet->GetSlot(3)->GetMember().name, "P13");
+    EXPECT_EQ(party.walksOut, 0);
 }
 
 TEST_F(PartyWindowsTest, TheStateWindowShrinksWithTheParty)

@@ -67,7 +67,7 @@ TEST_F(WindowHandlersTest, TheRegistryKeysByIdAndRefusesATakenId)
 
 TEST_F(WindowHandlersTest, TheSystemWindowQueryAsksTheRegistry)
 {
-    Record({Framework::UIHandler::IRegistry::kSystemWindow});
+    Record({Framework::UI::IUIHandler::IReference::kSystemWindow});
     EXPECT_FALSE(Registry().IsShown(35));
     EXPECT_TRUE(Offer(new Framework::GameHandler::Message::SystemWnd::ShowUI()));
     EXPECT_TRUE(Registry().IsShown(35));
@@ -120,7 +120,8 @@ TEST_F(WindowHandlersTest, RefreshAllReappliesEveryWindowButTheChatBubblesAndPos
     ASSERT_NE(Factory().Create(8), nullptr);
     ASSERT_NE(Factory().Create(32), nullptr);
     const auto panel = [](std::int32_t id) {
-        return static_cast<std::uint32_t>(Framework::UIHandler::IRegistry::ms_pInstance->Find(id)->GetWindow()->FindByName("bg")->GetId());
+        Framework::UI::IUIHandler* handler = Framework::UI::IUIHandler::IReference::ms_pInstance->Find(id);
+        return static_cast<std::uint32_t>(handler->GetWindow()->FindByName("bg")->GetId());
     };
     drawn.states.clear();
     Registry().RefreshAll();
@@ -156,8 +157,8 @@ TEST_F(WindowHandlersTest, DestroyingTheHandlersDeletesTheOpenWindowsAndRecreati
     ASSERT_NE(Factory().Create(8), nullptr);
     const std::uint32_t generation = Windows().GetGeneration();
     Framework::UIHandler::DestroyHandlers();  // the sanitizer sees a leaked handler
-    EXPECT_EQ(Framework::UIHandler::IRegistry::ms_pInstance, nullptr);
-    EXPECT_EQ(Framework::UIHandler::IFactory::ms_pInstance, nullptr);
+    EXPECT_EQ(Framework::UI::IUIHandler::IReference::ms_pInstance, nullptr);
+    EXPECT_EQ(Framework::UI::IUIHandler::IFactory::ms_pInstance, nullptr);
     EXPECT_EQ(Framework::UIHandler::IWndManager::ms_pInstance, nullptr);
     Framework::UIHandler::CreateHandlers();
     EXPECT_GT(Windows().GetGeneration(), generation);

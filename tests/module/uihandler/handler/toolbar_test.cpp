@@ -39,8 +39,8 @@ class MainToolBarTest : public ToolBarTest {
 protected:
     Provider* Open()
     {
-        Framework::UIHandler::IFactory::ms_pInstance->Create(Provider::kId);
-        return dynamic_cast<Provider*>(Framework::UIHandler::IRegistry::ms_pInstance->Find(Provider::kId));
+        Framework::UI::IUIHandler::IFactory::ms_pInstance->Create(Provider::kId);
+        return dynamic_cast<Provider*>(Framework::UI::IUIHandler::IReference::ms_pInstance->Find(Provider::kId));
     }
     static bool Tick(Provider& wnd)
     {

@@ -80,8 +80,8 @@ protected:
         Platform::SetDebugTrapHook(nullptr);
     }
 
-    static Framework::UIHandler::IFactory& Factory() { return *Framework::UIHandler::IFactory::ms_pInstance; }
-    static Framework::UIHandler::IRegistry& Registry() { return *Framework::UIHandler::IRegistry::ms_pInstance; }
+    static Framework::UI::IUIHandler::IFactory& Factory() { return *Framework::UI::IUIHandler::IFactory::ms_pInstance; }
+    static Framework::UI::IUIHandler::IReference& Registry() { return *Framework::UI::IUIHandler::IReference::ms_pInstance; }
     static Framework::UIHandler::IWndManager& Windows() { return *Framework::UIHandler::IWndManager::ms_pInstance; }
 
     // Makes the factory build recording windows for the ids.

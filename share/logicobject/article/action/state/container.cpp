@@ -32,25 +32,39 @@ Container::Container()
 Container::~Container()
 {
     Unregister();
-    for (IState* state : m_pStates)
-        delete state;
+    for (auto* node = m_Tree.First(); node != nullptr; node = m_Tree.Next(node))
+        delete node->m_pData->m_Value;
+    m_Tree.ClearAndRelease();
+}
+
+Container::Table::Tree::node* Container::FindNode(Packet::ActionType type) const
+{
+    Table::Pair probe;
+    probe.m_Key = type;
+    return m_Tree.Find(&probe);
 }
 
 IState* Container::Find(Packet::ActionType type) const
 {
-    const auto index = static_cast<std::uint32_t>(type);
-    return index < kTypes ? m_pStates[index] : nullptr;
+    const Table::Tree::node* node = FindNode(type);
+    return node != nullptr ? node->m_pData->m_Value : nullptr;
 }
 
 void Container::Install(Packet::ActionType type, IState* state)
 {
-    const auto index = static_cast<std::uint32_t>(type);
-    if (index >= kTypes) {
+    if (static_cast<std::uint32_t>(type) >= static_cast<std::uint32_t>(Packet::ActionType::MAX)) {
         delete state;
         return;
     }
-    delete m_pStates[index];
-    m_pStates[index] = state;
+    if (Table::Tree::node* node = FindNode(type)) {
+        delete node->m_pData->m_Value;
+        node->m_pData->m_Value = state;
+        return;
+    }
+    auto* pair = m_Pairs.Create(1, nullptr);
+    pair->m_Key = type;
+    pair->m_Value = state;
+    m_Tree.Insert(pair);
 }
 
 } // namespace Framework::Article::Action::State

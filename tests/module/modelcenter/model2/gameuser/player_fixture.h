@@ -75,8 +75,6 @@ public:
 
 class ToolWindows final : public IUIManager {
 public:
-    ToolWindows() { Register(this); }
-    ~ToolWindows() override { Unregister(); }
     void RemoveWindow(const std::string& name) override { removed.push_back(name); }
 
     std::vector<std::string> removed;
