@@ -57,7 +57,7 @@ protected:
     static bool InputLineShown() { return Shown(ChatWnd::kId, kInputLine) != nullptr; }
     static bool WindowShown(std::int32_t id)
     {
-        const auto* registry = Framework::UIHandler::IRegistry::ms_pInstance;
+        const auto* registry = Framework::UI::IUIHandler::IReference::ms_pInstance;
         return registry != nullptr && registry->IsShown(id);
     }
     // The middle of the bag's cell on the screen.
@@ -101,7 +101,7 @@ TEST_F(KeysWalk, EscapeClearsTheChatLineAndGivesTheKeysBackToTheGame)
     // Escape took the line away with its letters; the system menu stays shut.
     Then("the line gone", [this] { return !InputLineShown() && !Screen().Shows(kDropped); },
          [this] {
-             EXPECT_FALSE(WindowShown(Framework::UIHandler::IRegistry::kSystemWindow)) << "Escape only left the line";
+             EXPECT_FALSE(WindowShown(Framework::UI::IUIHandler::IReference::kSystemWindow)) << "Escape only left the line";
              m_pPlayer->Key('H');
          });
     // The game's keys work again: H opens the help.
@@ -144,7 +144,7 @@ TEST_F(KeysWalk, TheBoxesTakeDigitsRefuseWhatCannotBeWithTheReasonAndTheSplitBox
     Then("the box closed by Escape", [this] { return !Screen().Shows(kSplitQuestion); },
          [] {
              EXPECT_EQ(Held(), nullptr) << "nothing taken";
-             EXPECT_FALSE(WindowShown(Framework::UIHandler::IRegistry::kSystemWindow)) << "Escape only closed the box";
+             EXPECT_FALSE(WindowShown(Framework::UI::IUIHandler::IReference::kSystemWindow)) << "Escape only closed the box";
          });
     // The coins' box refuses more than is moved at once, with the reason.
     Then("the bag still open", [this] { return Shown(InvenWnd::kId, kBag) != nullptr && Screen().Where(kDropButton) != nullptr; },
