@@ -88,9 +88,9 @@ bool ReadStateSheet(StateSheet& sheet)
             sheet.stats = {values->wSTR, values->wDEX, values->wCON, values->wSPR};
     }
     if (const Framework::Article::StateRecord* state = Framework::ModelCenter::Model2::Actor::StateRecordAt(pc, Clock::ServerTime())) {
-        sheet.damage = {state->stHand4.nMin, state->stHand4.nMax, state->stHand5.nMin, state->stHand5.nMax,
-                        state->stAttack.nMin, state->stAttack.nMax, state->stRange.nMin, state->stRange.nMax,
-                        state->stMagic.nMin, state->stMagic.nMax};
+        sheet.damage = {state->stDamage.stHand4.nMin, state->stDamage.stHand4.nMax, state->stDamage.stHand5.nMin, state->stDamage.stHand5.nMax,
+                        state->stDamage.stAttack.nMin, state->stDamage.stAttack.nMax, state->stDamage.stRange.nMin, state->stDamage.stRange.nMax,
+                        state->stDamage.stMagic.nMin, state->stDamage.stMagic.nMax};
         sheet.attackRate = state->wAttackRating;
         sheet.defenseMin = state->stDefense.nMin;
         sheet.defenseMax = state->stDefense.nMax;
