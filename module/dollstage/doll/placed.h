@@ -78,7 +78,10 @@ public:
     void SetSeeThrough(std::uint8_t) override {}
     bool Pick(const Framework::Collision::Ray&, Framework::Collision::Hit&) override { return false; }
     bool GetGroundHeight(const Framework::Collision::GroundPosition&, float&) override { return false; }
-    bool GetGroundMaterial(const Framework::Collision::GroundPosition&, float&, std::uint32_t&) override { return false; }
+    bool GetGroundMaterial(const Framework::Collision::GroundPosition&, float&, std::uint32_t&) override
+    {
+        return false;
+    }
 
     // The world box and the oriented box last computed.
     const Math::Box& GetBox() const { return m_Box; }
@@ -134,7 +137,8 @@ public:
     // The hit of a ground test from one above the box straight down at the position.
     bool GetGroundHeight(const Framework::Collision::GroundPosition& position, float& height) override;
     // The ground height, and the object's material.
-    bool GetGroundMaterial(const Framework::Collision::GroundPosition& position, float& height, std::uint32_t& material) override;
+    bool GetGroundMaterial(const Framework::Collision::GroundPosition& position, float& height,
+                           std::uint32_t& material) override;
 
     // True once the SimpleObject had loaded and its values were taken.
     bool HasValues() const { return m_bValues; }

@@ -145,7 +145,8 @@ void Report(PacketBuffer* packet, Memento& memento)
 }
 
 Provider::Provider()
-    : m_Codec(m_Memento.key), m_Dissembler(m_Memento), m_Assembler(m_Memento), m_Receiver(m_Memento), m_Sender(m_Memento)
+    : m_Codec(m_Memento.key), m_Dissembler(m_Memento), m_Assembler(m_Memento), m_Receiver(m_Memento),
+      m_Sender(m_Memento)
 {
     m_Memento.session = this;
     m_Memento.cipher = &m_Codec;

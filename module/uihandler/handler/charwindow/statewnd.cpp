@@ -88,9 +88,10 @@ bool ReadStateSheet(StateSheet& sheet)
             sheet.stats = {values->wSTR, values->wDEX, values->wCON, values->wSPR};
     }
     if (const Framework::Article::StateRecord* state = Framework::ModelCenter::Model2::Actor::StateRecordAt(pc, Clock::ServerTime())) {
-        sheet.damage = {state->stDamage.stHand4.nMin, state->stDamage.stHand4.nMax, state->stDamage.stHand5.nMin, state->stDamage.stHand5.nMax,
-                        state->stDamage.stAttack.nMin, state->stDamage.stAttack.nMax, state->stDamage.stRange.nMin, state->stDamage.stRange.nMax,
-                        state->stDamage.stMagic.nMin, state->stDamage.stMagic.nMax};
+        const Framework::Article::StateRecord::Damage& damage = state->stDamage;
+        sheet.damage = {damage.stHand4.nMin,  damage.stHand4.nMax, damage.stHand5.nMin, damage.stHand5.nMax,
+                        damage.stAttack.nMin, damage.stAttack.nMax, damage.stRange.nMin, damage.stRange.nMax,
+                        damage.stMagic.nMin,  damage.stMagic.nMax};
         sheet.attackRate = state->wAttackRating;
         sheet.defenseMin = state->stDefense.nMin;
         sheet.defenseMax = state->stDefense.nMax;
