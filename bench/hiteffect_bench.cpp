@@ -85,7 +85,7 @@ void BM_TraceBodiesVsRecordAppend(benchmark::State& state)
         for (std::size_t i = 0; i < quads; ++i)
             frame.traceQuads.push_back({{{static_cast<float>(i)}, {}, {}, {}}, nullptr, 0.5f, 0});
         for (std::size_t i = 0; i < ribbons; ++i) {
-            SBloodTraceRecord& ribbon = frame.traceRibbons.emplace_back();
+            STraceRibbonInstance& ribbon = frame.traceRibbons.emplace_back();
             ribbon.points.resize(ribbons != 0 ? ribbonPoints / ribbons : 0);
         }
         for (std::size_t i = 0; i < meshes; ++i) {

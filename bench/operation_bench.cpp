@@ -1,4 +1,4 @@
-// Speed of an item's tool-tip: BuildDescription of a fully optioned armour (four socket stones, six
+// Speed of an item's tool-tip: GetDescriptionFields of a fully optioned armour (four socket stones, six
 // row options, four random options, a class list and every requirement) then the text table's
 // replacement of its 23 pairs over a template naming all 23 tags, against that replacement alone
 // with the pairs made once. Both run in the same iteration; the counters give the time of each and
@@ -34,7 +34,7 @@ public:
     MemoryTexts() { Register(this); }
     ~MemoryTexts() override { Unregister(); }
     std::uint16_t GetCount(Framework::DriverKernel::Table::TextType, std::uint16_t) override { return 0; }
-    std::string GetReplacedText(Framework::DriverKernel::Table::TextType type, Framework::DriverKernel::Table::TextId id,
+    std::string GetTextWithReplacements(Framework::DriverKernel::Table::TextType type, Framework::DriverKernel::Table::TextId id,
                                 const Replacements& pairs) override
     {
         std::string text = GetText(type, id);
@@ -153,13 +153,13 @@ void BM_ItemToolTip(benchmark::State& state)
         return;
     }
 
-    const IStringRep::Replacements prebuilt = Pairs(itemFunc.BuildDescription(armour));
+    const IStringRep::Replacements prebuilt = Pairs(itemFunc.GetDescriptionFields(armour));
     std::size_t length = 0;
     const auto toolTip = [&] {
-        const auto pairs = Pairs(itemFunc.BuildDescription(armour));
-        length += tables.texts.GetReplacedText(0, kTemplateId, pairs).size();
+        const auto pairs = Pairs(itemFunc.GetDescriptionFields(armour));
+        length += tables.texts.GetTextWithReplacements(0, kTemplateId, pairs).size();
     };
-    const auto replacement = [&] { length += tables.texts.GetReplacedText(0, kTemplateId, prebuilt).size(); };
+    const auto replacement = [&] { length += tables.texts.GetTextWithReplacements(0, kTemplateId, prebuilt).size(); };
     CompareSides(state, 50, "tooltip", toolTip, "replace", replacement);
     benchmark::DoNotOptimize(length);
     pool.Release(1, armour);

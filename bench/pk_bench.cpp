@@ -39,7 +39,7 @@ void BM_PKFlagAgainstReadingTheRecords(benchmark::State& state)
         const std::uint32_t id = 1000 + 7 * i;
         ids.push_back(id);
         if (i % 3 == 0) {
-            Framework::Creature::IMiniPC::Record record;
+            Framework::Creature::IMiniPC::MiniPCRecord record;
             std::strncpy(record.szName, "Wanderer", sizeof record.szName - 1);
             Framework::Creature::IMiniPC* player = players.Create(1, nullptr);
             player->Open(7, record);

@@ -118,7 +118,7 @@ void CDollStage::RenderFrame()
         renderer->Render();
     } else {
         // Nobody takes the damage numbers over.
-        for (SDamageNumber* number : frame.damageNumbers)
+        for (SDamageNumberInstance* number : frame.damageNumbers)
             delete number;
     }
 }

@@ -66,7 +66,7 @@ struct SSpriteInstance {
 };
 
 // A sprite drawn on a panel, kept inside its area.
-struct SPanelSpriteInstance : SSpriteInstance {
+struct SPanelEffectElement : SSpriteInstance {
     std::int32_t areaLeft = 0, areaRight = 0, areaTop = 0, areaBottom = 0;
 };
 
@@ -85,7 +85,7 @@ struct SPlaneInstance {
     float angle = 0.0f;
     std::vector<PanelTextLine> texts;
     std::vector<SPanelItemInstance> items;
-    std::vector<SPanelSpriteInstance> sprites;
+    std::vector<SPanelEffectElement> sprites;
 };
 
 // The camera the frame is seen through.
@@ -147,7 +147,7 @@ struct SBloomBlock {
 };
 
 // A ground wave ring of a hit effect.
-struct SWaveRing {
+struct SWaterWave {
     float x = 0.0f, y = 0.0f, z = 0.0f;
     float radius = 0.0f;
     float alpha = 0.0f;
@@ -162,10 +162,10 @@ struct SMapGeometry {
     std::uint8_t showTerrain = 0;
     std::uint8_t showWater = 0;
     std::uint8_t showMapCells = 0;
-    std::vector<SWaveRing> waves;
+    std::vector<SWaterWave> waves;
     std::vector<std::uint32_t> selectedCells;  // y x map width + x
     std::vector<std::uint32_t> warnedCells;
-    std::map<std::uint32_t, std::vector<std::uint32_t>> coloredCells;  // colour to cells
+    std::map<std::uint32_t, std::vector<std::uint32_t>> colouredCells;  // colour to cells
 };
 
 struct SGridCell {
@@ -210,7 +210,7 @@ struct SMeshPart {
     SEdgeOverlay overlay;
 };
 
-struct SLinkedMeshInstance {
+struct SMeshBody {
     std::map<std::uint32_t, Platform::Matrix> bonePose;  // may be empty
     Platform::Matrix matrix;
     std::uint32_t shadowMode = 0;  // 1, 3 or other
@@ -227,7 +227,7 @@ struct SMeshInstance {
     std::uint8_t fadeAlpha = 0;
     std::uint8_t late = 0;
     std::uint8_t specular = 0;
-    std::vector<SLinkedMeshInstance> bodies;
+    std::vector<SMeshBody> bodies;
     Platform::Vector2 scrollDirection;
     float scrollSpeed = 0.0f;
     std::uint32_t fogExempt = 0;
@@ -251,14 +251,14 @@ struct SDecalInstance {
     std::uint32_t blend = 0;
 };
 
-struct STraceRecord {
+struct STraceQuadInstance {
     Platform::Vector3 corners[4];
     TextureKey texture = nullptr;
     float alpha = 0.0f;
     std::uint32_t blend = 0;
 };
 
-struct SBloodTraceRecord {
+struct STraceRibbonInstance {
     std::vector<Platform::Vector3> points;  // in pairs
     TextureKey texture = nullptr;
     float extension = 0.0f;
@@ -283,7 +283,7 @@ struct STraceMeshRecord {
     std::vector<STraceMeshInstance> copies;
 };
 
-struct SDamageNumber {
+struct SDamageNumberInstance {
     std::int32_t kind = 0;
     float x = 0.0f, y = 0.0f, z = 0.0f;
     float width = 0.0f, height = 0.0f;
@@ -306,7 +306,7 @@ struct SPanelInstance {
     float angle = 0.0f;
     std::vector<PanelTextLine*> texts;
     std::vector<SPanelItemInstance> items;
-    std::vector<SPanelSpriteInstance> sprites;
+    std::vector<SPanelEffectElement> sprites;
 };
 
 struct SFrameDescription {
@@ -368,9 +368,9 @@ struct SFrameDescription {
     std::vector<SPlaneInstance> interfacePlanes;
     std::vector<SDecalInstance> decals;
     std::vector<SSpriteInstance> sprites;
-    std::vector<STraceRecord> traceQuads;
-    std::vector<SBloodTraceRecord> traceRibbons;
+    std::vector<STraceQuadInstance> traceQuads;
+    std::vector<STraceRibbonInstance> traceRibbons;
     std::vector<STraceMeshRecord> traceMeshes;
-    std::vector<SDamageNumber*> damageNumbers;  // taken over by the renderer
+    std::vector<SDamageNumberInstance*> damageNumbers;  // taken over by the renderer
     std::vector<SPanelInstance> panels;
 };

@@ -66,6 +66,22 @@ public:
 
 } // namespace Unit
 
+// The zone filing of one render-unit group while a map is set: which owner ids each zone holds.
+class ISceneGraph {
+public:
+    virtual ~ISceneGraph() = default;
+    // Adds every unit of the table.
+    virtual void AddAll(const std::unordered_map<std::uint32_t, IRenderUnit*>& table) = 0;
+    // Files the owner id under the zones its unit touches now; an id already filed keeps its zones.
+    virtual void Add(std::uint32_t ownerId, IRenderUnit* unit) = 0;
+    // Takes the owner id out of every zone; an id not filed is ignored.
+    virtual void Remove(std::uint32_t ownerId) = 0;
+    // The map resource held; null when none could be had.
+    virtual const Framework::ResManager::Resource::Units::Map* GetMap() const = 0;
+    // The owner ids filed under the zone, ascending.
+    virtual const std::vector<std::uint32_t>& GetNodeObjects(std::uint32_t node) const = 0;
+};
+
 class SceneGraph;
 
 class CSketchBook final : public ISingleton<CSketchBook> {

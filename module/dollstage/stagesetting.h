@@ -27,7 +27,7 @@ public:
     public:
         // What the camera allows at one end of its zoom range. Between the two ends (and beyond
         // them) the height, the least and the greatest pitch follow the distance linearly.
-        struct Limit {
+        struct CameraLimit {
             float distance = 0.0f;
             float minPitch = 0.0f;  // radians
             float maxPitch = 0.0f;  // radians
@@ -88,8 +88,8 @@ public:
         virtual float GetMinPitchAt(float distance) const = 0;
         virtual float GetMaxPitchAt(float distance) const = 0;
         // The two ends of the zoom range, which the caller may change in place.
-        virtual Limit& GetNearLimit() = 0;
-        virtual Limit& GetFarLimit() = 0;
+        virtual CameraLimit& GetNearLimit() = 0;
+        virtual CameraLimit& GetFarLimit() = 0;
 
         virtual float GetCullDistance() const = 0;
         virtual void SetCullDistance(float distance) = 0;

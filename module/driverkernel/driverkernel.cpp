@@ -90,7 +90,7 @@ ItemShapeTable::CItemShapeTable* CDriverKernel::Parts::CreateItemShapeTable()
     return new ItemShapeTable::CItemShapeTable();
 }
 
-Framework::Sequence::SquenceConstruct::Provider* CDriverKernel::Parts::CreateSequenceConstruct()
+Framework::Sequence::ISquenceConstruct* CDriverKernel::Parts::CreateSequenceConstruct()
 {
     return new Framework::Sequence::SquenceConstruct::Provider();
 }
@@ -98,6 +98,18 @@ Framework::Sequence::SquenceConstruct::Provider* CDriverKernel::Parts::CreateSeq
 Framework::Navigator::Construct::Provider* CDriverKernel::Parts::CreateNavigatorConstruct()
 {
     return new Framework::Navigator::Construct::Provider();
+}
+
+void Framework::System::CreateSingletons(CDriverKernel::Parts& parts)
+{
+    if (IMessage::IAllocator::ms_pInstance == nullptr)
+        parts.CreateMessagePool();
+    if (ITime::ms_pInstance == nullptr)
+        parts.CreateFrameClock();
+    if (Support::IConsole::ms_pInstance == nullptr)
+        parts.CreateConsole();
+    if (Support::Analysis::INetwork::ms_pInstance == nullptr)
+        parts.CreatePacketStatistics();
 }
 
 CDriverKernel::CDriverKernel(Parts* parts) : m_pParts(parts != nullptr ? parts : &g_programParts) {}
@@ -140,14 +152,7 @@ void CDriverKernel::StartUp(Platform::InstanceHandle instance)
     if (DriverKernel::IData::IFactory::ms_pInstance == nullptr)
         m_pParts->CreateDataFactory();
 
-    if (System::IMessage::IAllocator::ms_pInstance == nullptr)
-        m_pParts->CreateMessagePool();
-    if (System::ITime::ms_pInstance == nullptr)
-        m_pParts->CreateFrameClock();
-    if (System::Support::IConsole::ms_pInstance == nullptr)
-        m_pParts->CreateConsole();
-    if (System::Support::Analysis::INetwork::ms_pInstance == nullptr)
-        m_pParts->CreatePacketStatistics();
+    System::CreateSingletons(*m_pParts);
 
     m_IDFactory.Init();
 
@@ -299,7 +304,7 @@ bool CDriverKernel::PumpMessages()
 void CDriverKernel::MeasureText(int font, const char* text, int& width, int& height)
 {
     if (m_pTextMeasurer != nullptr)
-        m_pTextMeasurer->Measure(font, text, width, height);
+        m_pTextMeasurer->MeasureText(font, text, width, height);
 }
 
 void PostMessageToKernel(Framework::System::IMessage* message)

@@ -21,8 +21,8 @@ class IFacade;
 namespace Framework::Collision {
 class IFacade;
 }
-namespace Framework::Sequence::SquenceConstruct {
-class Provider;
+namespace Framework::Sequence {
+class ISquenceConstruct;
 }
 namespace Framework::Navigator::Construct {
 class Provider;
@@ -47,7 +47,7 @@ public:
         virtual ILua* CreateLua();
         virtual Framework::Collision::IFacade* CreateCollisionFacade();
         virtual ItemShapeTable::CItemShapeTable* CreateItemShapeTable();
-        virtual Framework::Sequence::SquenceConstruct::Provider* CreateSequenceConstruct();
+        virtual Framework::Sequence::ISquenceConstruct* CreateSequenceConstruct();
         virtual Framework::Navigator::Construct::Provider* CreateNavigatorConstruct();
     };
 
@@ -81,7 +81,7 @@ public:
                               Platform::WPARAM wParam, Platform::LPARAM lParam) override;
     bool PumpMessages() override;
 
-    void SetTextMeasurer(ITextMeasurer* measurer) override { m_pTextMeasurer = measurer; }
+    void SetTextMeasurer(IFontDescription* measurer) override { m_pTextMeasurer = measurer; }
     void ClearTextMeasurer() override { m_pTextMeasurer = nullptr; }
     void MeasureText(int font, const char* text, int& width, int& height) override;
 
@@ -108,7 +108,7 @@ private:
     CProfiler m_Profiler;
     CIDFactory m_IDFactory;
     CSystemInformation m_SystemInformation;
-    ITextMeasurer* m_pTextMeasurer = nullptr;
+    IFontDescription* m_pTextMeasurer = nullptr;
     Network::IManager* m_pNetworkManager = nullptr;
     ItemShapeTable::CItemShapeTable* m_pItemShapeTable = nullptr;
     ILua* m_pLua = nullptr;
@@ -116,8 +116,16 @@ private:
     IRenderResController* m_pTextureListener = nullptr;
     std::string m_strMapTileFolder;
     Framework::Navigator::Construct::Provider* m_pNavigatorConstruct = nullptr;
-    Framework::Sequence::SquenceConstruct::Provider* m_pSequenceConstruct = nullptr;
+    Framework::Sequence::ISquenceConstruct* m_pSequenceConstruct = nullptr;
     Framework::Collision::IFacade* m_pCollisionFacade = nullptr;
     Framework::Controller::Support::Network::IFacade* m_pNetworkFacade = nullptr;
     Platform::WindowHandle m_hWnd = 0;
 };
+
+namespace Framework::System {
+
+// The system singletons of the start-up: the message pool, the frame clock, the debug console and
+// the packet statistics, each made by the parts in that order unless its instance exists.
+void CreateSingletons(CDriverKernel::Parts& parts);
+
+} // namespace Framework::System

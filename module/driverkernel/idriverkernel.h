@@ -38,10 +38,11 @@ public:
 };
 
 // Measures text in pixels for a font index (installed by the renderer).
-class ITextMeasurer {
+class IFontDescription {
 public:
-    virtual ~ITextMeasurer() = default;
-    virtual void Measure(int font, const char* text, int& width, int& height) = 0;
+    virtual ~IFontDescription() = default;
+    // The text's width and height in pixels in the font.
+    virtual void MeasureText(int font, const char* text, int& width, int& height) = 0;
 };
 
 // Told of texture resources that load and that go (installed by the renderer).
@@ -92,7 +93,7 @@ public:
     // Drains the window message queue; true when the quit message was read (the rest stays).
     virtual bool PumpMessages() = 0;
 
-    virtual void SetTextMeasurer(ITextMeasurer* measurer) = 0;
+    virtual void SetTextMeasurer(IFontDescription* measurer) = 0;
     virtual void ClearTextMeasurer() = 0;
     // Forwards to the measurer; leaves the outputs untouched when none is set.
     virtual void MeasureText(int font, const char* text, int& width, int& height) = 0;

@@ -17,7 +17,7 @@ public:
 
     // One tip: text category and code (text type 6), fade-in, display and fade-out times and the
     // wait before it shows (ms).
-    using Tip = std::array<std::uint16_t, 6>;
+    using MiniHelpTip = std::array<std::uint16_t, 6>;
 };
 
 // The mini help's console words and tips.
@@ -29,11 +29,11 @@ public:
     virtual void Hide() {}
     virtual bool IsShown() const { return false; }
     // The tip at the cursor; at the end, the first one. Zeros without tips.
-    virtual Tip GetCurrent() { return {}; }
+    virtual MiniHelpTip GetCurrent() { return {}; }
     // Moves the cursor to the first tip and answers it.
-    virtual Tip GetFirst() { return {}; }
+    virtual MiniHelpTip GetFirst() { return {}; }
     // Advances the cursor and answers that tip; past the last, the first.
-    virtual Tip GetNext() { return {}; }
+    virtual MiniHelpTip GetNext() { return {}; }
     // The tip text (text type 6) of the category and code.
     virtual std::string GetText(std::uint16_t /*category*/, std::uint16_t /*code*/) const { return {}; }
 };

@@ -79,8 +79,8 @@ public:
     virtual ~IItemFunc() = default;
     // Closes the item and gives it back to the item pool.
     virtual void ReleaseItem(Framework::Article::IItem* item) = 0;
-    // The type code and category of the item's row.
-    virtual std::uint32_t GetTypeCode(const Framework::Article::IItem* item) = 0;
+    // The text code (the type code) and the category of the item's row.
+    virtual std::uint32_t GetTextCode(const Framework::Article::IItem* item) = 0;
     virtual std::uint32_t GetCategory(const Framework::Article::IItem* item) = 0;
     // Whether the local player may use the item: wear it, or learn from it. Default: false.
     virtual bool IsUsable(const Framework::Article::IItem* item) { return (void)item, false; }
@@ -95,20 +95,20 @@ public:
     virtual std::string BuildTitle(const Framework::Article::IItem* item) = 0;
     // The item's description entries, rebuilt on every call; owned by the operations and valid
     // until the next call.
-    virtual const Description& BuildDescription(const Framework::Article::IItem* item) = 0;
+    virtual const Description& GetDescriptionFields(const Framework::Article::IItem* item) = 0;
     // The record's stackable byte, stack count and socket count.
     virtual bool IsStackable(const Framework::Article::IItem* item) = 0;
     virtual std::uint8_t GetStackCount(const Framework::Article::IItem* item) = 0;
     virtual std::uint8_t GetSocketCount(const Framework::Article::IItem* item) = 0;
     // The picture of the socket (0 to 3); the layout of all sockets is recomputed on each call.
-    virtual SocketIcon GetSocketIcon(const Framework::Article::IItem* item, std::uint8_t socket) = 0;
+    virtual SocketIcon GetSocketPlacement(const Framework::Article::IItem* item, std::uint8_t socket) = 0;
     // The colour of a weapon's full sockets, 1 to 6; 7 for no socket colour.
-    virtual std::uint32_t GetSocketColor(const Framework::Article::IItem* item) = 0;
+    virtual std::uint32_t GetSocketGlow(const Framework::Article::IItem* item) = 0;
     // The glow of an equipment item's upgrade step: 21, 22 or 23; 0 for none.
-    virtual std::uint32_t GetGlowCode(const Framework::Article::IItem* item) = 0;
+    virtual std::uint32_t GetUpgradeGlow(const Framework::Article::IItem* item) = 0;
     // Whether the item table index names equipment (category 4 or 5, or type code 0x0101); false
     // for an index not in the table.
-    virtual bool IsEquipmentIndex(std::uint16_t index) = 0;
+    virtual bool GetWeaponFlag(std::uint16_t index) = 0;
 };
 
 // The colour names of the description markup, read once from the colour file. A process-wide

@@ -56,6 +56,8 @@ public:
     // Whether the quest window shows the title's steps; 1 at creation.
     virtual std::uint8_t GetOpen() const = 0;
     virtual void SetOpen(std::uint8_t open) = 0;
+    // The quest window's way to SetOpen: 1 when expanded, else 0.
+    void SetExpanded(bool expanded) { SetOpen(expanded ? 1 : 0); }
     virtual bool HasStep(std::uint16_t quest) const = 0;
 };
 
@@ -123,6 +125,10 @@ public:
     // The walk over the finished quests: an index, 0 at the end (and without a quest book).
     virtual std::uint16_t FirstDoneQuest() { return 0; }
     virtual std::uint16_t NextDoneQuest() { return 0; }
+    // Marks the window shown and posts the quest's show message; Show does this.
+    virtual void ShowQuest() {}
+    // Marks the window hidden and posts the quest's hide message; true. Hide does this.
+    virtual bool HideQuest() { return true; }
 };
 
 } // namespace Framework::GameHandler

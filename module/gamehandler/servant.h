@@ -19,11 +19,13 @@ public:
     class INetHandler;
 
     // The servant window's commands (SetCommand, SelectCommand).
-    static constexpr std::uint32_t kAttack = 0;  // the next click picks the target
-    static constexpr std::uint32_t kFree = 1;    // the servant's own pattern
-    static constexpr std::uint32_t kCall = 2;    // back to the player
-    static constexpr std::uint32_t kStop = 3;
-    static constexpr std::uint32_t kDismiss = 4;
+    enum ServantCommand : std::uint32_t {
+        kAttack = 0, // the next click picks the target
+        kFree = 1,   // the servant's own pattern
+        kCall = 2,   // back to the player
+        kStop = 3,
+        kDismiss = 4,
+    };
     // The portrait shown without a servant or its row.
     static constexpr std::uint16_t kNoPortrait = 80;
 };

@@ -45,6 +45,8 @@ public:
     virtual bool Receive(Platform::SocketHandle socket, IoBuffer& buffer) = 0;
     // Forgets the socket's session without closing it, then closes the socket.
     virtual void Close(Platform::SocketHandle socket) = 0;
+    // Whether the sockets carry datagrams; a stream socket layer answers false.
+    virtual bool IsDatagram() const = 0;
     // The connected peer of the socket; {0, 0} when it cannot be told.
     virtual SocketAddress GetPeer(Platform::SocketHandle socket) = 0;
     // Takes the socket notifications (true) and checks the pending connects on every timer

@@ -126,7 +126,7 @@ std::int32_t CScriptParser::PropertyValue(const std::string& word) const
 {
     if (m_pProperties == nullptr)
         return 0;
-    const std::string value = m_nId != -1 ? m_pProperties->GetValue(static_cast<std::uint32_t>(m_nId), word)
+    const std::string value = m_nId != -1 ? m_pProperties->GetOf(static_cast<std::uint32_t>(m_nId), word)
                                           : m_pProperties->GetValue(word);
     return ReadDecimal(value);
 }

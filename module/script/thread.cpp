@@ -76,7 +76,7 @@ void CScriptThread::SetProperty(const std::string& key, const std::string& value
     if (m_pProperties == nullptr)
         return;
     if (m_nId != -1)
-        m_pProperties->SetValue(static_cast<std::uint32_t>(m_nId), key, value);
+        m_pProperties->SetOf(static_cast<std::uint32_t>(m_nId), key, value);
     else if (IsProtectedKey(key))
         PrintOnConsole("set_property: a script may not change " + key);
     else

@@ -19,7 +19,7 @@ public:
     // The creature's radius on the ground plane.
     virtual float GetRadius() = 0;
     // The id the creature is registered under.
-    virtual std::uint32_t GetId() = 0;
+    virtual std::uint32_t GetOwnerId() = 0;
     // Where the creature stands on the ground plane (x, z).
     virtual Platform::Vector2 GetPosition() = 0;
     // The creature's height above its feet.

@@ -25,22 +25,22 @@ public:
     };
 
     virtual ~IObject() = default;
-    // The id the object is registered under.
-    virtual std::uint32_t GetId() = 0;
+    // The id the object is registered under (its doll's id).
+    virtual std::uint32_t GetOwnerId() = 0;
     // Whether the object takes part in height and ground-kind answers.
     virtual bool IsSolid() = 0;
-    // The rectangle the object covers.
-    virtual void GetBounds(Bounds& bounds) = 0;
+    // The rectangle of cells the object covers.
+    virtual void GetCellRect(Bounds& bounds) = 0;
     // Brings the object up to date with the stage.
     virtual void Refresh() = 0;
     // 1 when the object stands between the camera and what it looks at (it turns see-through).
-    virtual void SetOccluding(std::uint8_t occluding) = 0;
+    virtual void SetSeeThrough(std::uint8_t occluding) = 0;
     // Fills hit and answers true when the ray hits the object.
     virtual bool Pick(const Ray& ray, Hit& hit) = 0;
     // The height of the object's ground at the position; false where it has none.
-    virtual bool GetHeight(const GroundPosition& position, float& height) = 0;
-    // The kind of the object's ground at the position; false where it has none.
-    virtual bool GetGroundKind(const GroundPosition& position, std::uint32_t& kind) = 0;
+    virtual bool GetGroundHeight(const GroundPosition& position, float& height) = 0;
+    // The height and the material of the object's ground at the position; false where it has none.
+    virtual bool GetGroundMaterial(const GroundPosition& position, float& height, std::uint32_t& material) = 0;
 };
 
 } // namespace Framework::Collision
@@ -50,7 +50,7 @@ namespace Framework::Collision::Object {
 class IReference : public Framework::Common::Single<IReference> {
 public:
     virtual ~IReference() = default;
-    // Registers the object (not owned) under its GetId and files it in every zone its bounds
+    // Registers the object (not owned) under its GetOwnerId and files it in every zone its bounds
     // (negative values taken as 0) cover, at most kMaxZoneSpan zones along each side from its
     // low corner; false, storing nothing, when the id is taken.
     virtual bool Add(IObject* object) = 0;

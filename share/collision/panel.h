@@ -16,7 +16,7 @@ public:
     // Fills hit and answers true when the ray's screen point lies on the panel.
     virtual bool Pick(const Ray& ray, Hit& hit) = 0;
     // The id the panel is registered under.
-    virtual std::uint32_t GetId() = 0;
+    virtual std::uint32_t GetOwnerId() = 0;
     // The panel's drawing depth: a larger layer lies in front.
     virtual std::int32_t GetLayer() = 0;
 };

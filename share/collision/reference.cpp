@@ -72,11 +72,11 @@ bool Object::Reference::Provider::Add(IObject* object)
 {
     if (object == nullptr)
         return false;
-    const std::uint32_t id = object->GetId();
+    const std::uint32_t id = object->GetOwnerId();
     if (m_Objects.contains(id))
         return false;
     IObject::Bounds b;
-    object->GetBounds(b);
+    object->GetCellRect(b);
     b = {std::max(b.x0, 0), std::max(b.y0, 0), std::max(b.x1, 0), std::max(b.y1, 0)};
     // The last zone a side reaches, one past: an empty side reaches none.
     const auto zoneEnd = [](std::int32_t lo, std::int32_t hi) {
@@ -139,7 +139,7 @@ void Object::Reference::Provider::UpdateOcclusion(const Ray& ray, float limit)
     for (const auto& [id, entry] : m_Objects) {
         Hit hit;
         const bool occluding = entry.object->Pick(ray, hit) && HitDistance(ray, hit) <= limit;
-        entry.object->SetOccluding(occluding ? 1 : 0);
+        entry.object->SetSeeThrough(occluding ? 1 : 0);
     }
 }
 
@@ -163,7 +163,7 @@ bool Object::Reference::Provider::GetHeight(const GroundPosition& position, floa
     bool any = false;
     for (const auto& [id, object] : zone->solid) {
         float h = 0.0f;
-        if (object->GetHeight(position, h) && (!any || h > height)) {
+        if (object->GetGroundHeight(position, h) && (!any || h > height)) {
             height = h;
             any = true;
         }
@@ -178,7 +178,8 @@ bool Object::Reference::Provider::GetGroundKind(const GroundPosition& position, 
         return false;
     for (const auto& [id, object] : zone->solid) {
         std::uint32_t answered = kind;
-        if (object->GetGroundKind(position, answered)) {
+        float height = 0.0f;
+        if (object->GetGroundMaterial(position, height, answered)) {
             kind = answered;
             return true;
         }

@@ -14,7 +14,7 @@ template <typename Element>
 class IReference : public Framework::Common::Single<IReference<Element>> {
 public:
     virtual ~IReference() = default;
-    // Registers the element (not owned) under its GetId; false, storing nothing, when the id is
+    // Registers the element (not owned) under its GetOwnerId; false, storing nothing, when the id is
     // taken.
     virtual bool Add(Element* element) = 0;
     // Forgets the element with the id; false when none is registered.
@@ -35,7 +35,7 @@ public:
     ElementReference(const ElementReference&) = delete;
     ElementReference& operator=(const ElementReference&) = delete;
 
-    bool Add(Element* element) override { return element != nullptr && m_Elements.emplace(element->GetId(), element).second; }
+    bool Add(Element* element) override { return element != nullptr && m_Elements.emplace(element->GetOwnerId(), element).second; }
     bool Remove(std::uint32_t id) override { return m_Elements.erase(id) != 0; }
     Element* Find(std::uint32_t id) override
     {

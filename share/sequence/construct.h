@@ -42,9 +42,16 @@ class Container;
 }
 } // namespace Actor::Pattern
 
+// The root of the monster AI: owns one instance of each AI singleton for its lifetime.
+class ISquenceConstruct {
+public:
+    // Deletes every AI singleton it made.
+    virtual ~ISquenceConstruct() = default;
+};
+
 namespace SquenceConstruct {
 
-class Provider {
+class Provider : public ISquenceConstruct {
 public:
     // Opens a file of the data folder by its name ("AI\\Info.csv"); null when it cannot be read.
     using Open = std::function<std::unique_ptr<Framework::IStorage::IReader>(const std::string& name)>;
@@ -52,7 +59,7 @@ public:
     // Creates every AI singleton.
     Provider();
     // Deletes them in the reverse order of their dependencies.
-    virtual ~Provider();
+    ~Provider() override;
     Provider(const Provider&) = delete;
     Provider& operator=(const Provider&) = delete;
 

@@ -1325,7 +1325,7 @@ TEST_F(GlFrameTest, AnItemMeshOnAPlaneDrawsInsideItsRectangleWithItsTextureUprig
 TEST_F(GlFrameTest, APlanesSpriteBatchDrawsEachSpriteInsideItsAreaWithItsTextureUpright)
 {
     Data().Write("Texture/sprite.dds", Writers::DdsOf(D3DFMT_A8R8G8B8, 16, 16, Quadrants()));
-    SPanelSpriteInstance sprite;
+    SPanelEffectElement sprite;
     sprite.texture = Hold<Framework::ResManager::IResource>(Framework::ResManager::LoadTexture("sprite.dds"));
     ASSERT_NE(sprite.texture, nullptr);
     sprite.color = 0xFFFFFFFFu;
@@ -1338,7 +1338,7 @@ TEST_F(GlFrameTest, APlanesSpriteBatchDrawsEachSpriteInsideItsAreaWithItsTexture
     sprite.areaRight = 0;
     sprite.areaTop = 90;
     sprite.areaBottom = 130;
-    SPanelSpriteInstance second = sprite;
+    SPanelEffectElement second = sprite;
     second.areaLeft = 100;
     second.areaRight = 160;
     second.areaTop = -40;

@@ -319,12 +319,12 @@ TEST_F(SampleSharesTest, EveryClassAsTheDemoServerMakesItOpensWithSensibleState)
             EXPECT_FLOAT_EQ(s.fMPRate, server.mpPerSecond);
             for (const std::uint16_t stat : {s.wSTR, s.wDEX, s.wCON, s.wSPR})
                 EXPECT_GT(stat, 0);
-            for (const Article::StateRecord::Range& pair : {s.stAttack, s.stRange, s.stMagic, s.stDefense}) {
+            for (const Article::StateRecord::Range& pair : {s.stDamage.stAttack, s.stDamage.stRange, s.stDamage.stMagic, s.stDefense}) {
                 EXPECT_GT(pair.nMin, 0);
                 EXPECT_GE(pair.nMax, pair.nMin);
             }
             EXPECT_GT(s.wAttackRating, 0);
-            EXPECT_GT(s.fMoveSpeed, 0.0f);
+            EXPECT_GT(s.stSpeeds.fMoveSpeed, 0.0f);
             pc->Reset();
             characters->Release(1, pc);
         }

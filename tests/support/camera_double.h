@@ -36,12 +36,12 @@ public:
     float GetHeight() const override { return 0.0f; }
     float GetMinPitchAt(float) const override { return 0.0f; }
     float GetMaxPitchAt(float) const override { return 0.0f; }
-    Limit& GetNearLimit() override { return m_Limit; }
-    Limit& GetFarLimit() override { return m_Limit; }
+    CameraLimit& GetNearLimit() override { return m_Limit; }
+    CameraLimit& GetFarLimit() override { return m_Limit; }
     float GetCullDistance() const override { return 0.0f; }
     void SetCullDistance(float) override {}
     bool IsBeyondCullDistance(float, const Platform::Vector3&) const override { return false; }
 
 private:
-    Limit m_Limit;
+    CameraLimit m_Limit;
 };

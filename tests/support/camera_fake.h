@@ -49,8 +49,8 @@ public:
     void SetFarHeight(float height) override { Write("SetFarHeight", height); }
     void SetDistance(float value) override { Write("SetDistance", value); }
     float GetDistance() const override { return distance; }
-    Limit GetNearLimit() const override { return nearLimit; }
-    Limit GetFarLimit() const override { return farLimit; }
+    CameraLimit GetNearLimit() const override { return nearLimit; }
+    CameraLimit GetFarLimit() const override { return farLimit; }
     void SetHorizontalAngle(float radians) override
     {
         horizontalAngle = radians;
@@ -83,8 +83,8 @@ public:
     float verticalAngle = 0.0f;
     float distance = 0.0f;
     float option = 0.0f;
-    Limit nearLimit;
-    Limit farLimit;
+    CameraLimit nearLimit;
+    CameraLimit farLimit;
     int calls = 0;
     std::vector<std::string> log;
 

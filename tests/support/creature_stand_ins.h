@@ -54,13 +54,13 @@ public:
     explicit NPC(std::uint16_t index) { m_Record.wIndex = index; }
     void Reset() override {}
     std::uint16_t GetMapIndex() const override { return 0; }
-    bool Open(std::uint16_t, const Record& record) override { return m_Record = record, record.wIndex != kMissingType; }
-    const Record* GetRecord() const override { return &m_Record; }
+    bool Open(std::uint16_t, const NPCRecord& record) override { return m_Record = record, record.wIndex != kMissingType; }
+    const NPCRecord* GetRecord() const override { return &m_Record; }
     const Framework::Creature::NPC::IFlyweight* GetRow() const override { return nullptr; }
     bool HasShop() const override { return false; }
 
 private:
-    Record m_Record;
+    NPCRecord m_Record;
 };
 
 // A pool that makes the stand-ins and counts what is out.

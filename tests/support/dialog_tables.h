@@ -30,8 +30,8 @@ public:
     explicit TalkingNPC(std::uint16_t index) : m_wIndex(index) {}
     void Reset() override {}
     std::uint16_t GetMapIndex() const override { return 0; }
-    bool Open(std::uint16_t, const Record& record) override { return m_Record = record, true; }
-    const Record* GetRecord() const override { return &m_Record; }
+    bool Open(std::uint16_t, const NPCRecord& record) override { return m_Record = record, true; }
+    const NPCRecord* GetRecord() const override { return &m_Record; }
     const Framework::Creature::NPC::IFlyweight* GetRow() const override
     {
         auto* rows = Framework::Creature::NPC::IFlyweight::IContainer::ms_pInstance;
@@ -41,7 +41,7 @@ public:
 
 private:
     std::uint16_t m_wIndex;
-    Record m_Record;
+    NPCRecord m_Record;
 };
 
 class Tables {

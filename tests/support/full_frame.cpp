@@ -124,7 +124,7 @@ bool FullFrame::Load()
     wall.position = {32, 0, 4};
     wall.rotation = Platform::QuaternionIdentity();
     wall.scale = 1.0f;
-    SLinkedMeshInstance body;
+    SMeshBody body;
     body.matrix = Platform::MatrixIdentity();
     body.shadowMode = 1;
     SMeshPart part;

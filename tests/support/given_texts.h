@@ -15,7 +15,7 @@ public:
     explicit GivenTexts(std::map<std::uint32_t, std::string> given) : texts(std::move(given)) { Register(this); }
     ~GivenTexts() override { Unregister(); }
     std::uint16_t GetCount(Framework::DriverKernel::Table::TextType, std::uint16_t) override { return 0; }
-    std::string GetReplacedText(Framework::DriverKernel::Table::TextType, Framework::DriverKernel::Table::TextId,
+    std::string GetTextWithReplacements(Framework::DriverKernel::Table::TextType, Framework::DriverKernel::Table::TextId,
                                 const Replacements&) override
     {
         return {};

@@ -14,20 +14,20 @@ public:
     ItemRules() { Register(this); }
     ~ItemRules() override { Unregister(); }
     void ReleaseItem(IItem*) override {}
-    std::uint32_t GetTypeCode(const IItem*) override { return 0; }
+    std::uint32_t GetTextCode(const IItem*) override { return 0; }
     std::uint32_t GetCategory(const IItem*) override { return 0; }
     bool CanEquip(const IItem*) override { return usable; }
     bool CanLearnSkillBook(const IItem*, std::uint8_t) override { return usable; }
     std::string GetName(const IItem*) override { return {}; }
     std::string BuildTitle(const IItem*) override { return {}; }
-    const Description& BuildDescription(const IItem*) override { return m_Fields; }
+    const Description& GetDescriptionFields(const IItem*) override { return m_Fields; }
     bool IsStackable(const IItem*) override { return false; }
     std::uint8_t GetStackCount(const IItem*) override { return 0; }
     std::uint8_t GetSocketCount(const IItem*) override { return 0; }
-    Framework::GameHandler::SocketIcon GetSocketIcon(const IItem*, std::uint8_t) override { return {}; }
-    std::uint32_t GetSocketColor(const IItem*) override { return 7; }
-    std::uint32_t GetGlowCode(const IItem*) override { return 0; }
-    bool IsEquipmentIndex(std::uint16_t) override { return false; }
+    Framework::GameHandler::SocketIcon GetSocketPlacement(const IItem*, std::uint8_t) override { return {}; }
+    std::uint32_t GetSocketGlow(const IItem*) override { return 7; }
+    std::uint32_t GetUpgradeGlow(const IItem*) override { return 0; }
+    bool GetWeaponFlag(std::uint16_t) override { return false; }
     bool IsUsable(const IItem*) override { return usable; }
 
     bool usable = true;

@@ -118,7 +118,7 @@ ItemShapeTable::CItemShapeTable* RecordingParts::CreateItemShapeTable()
     return new Logged<ItemShapeTable::CItemShapeTable>(m_log, "item shapes");
 }
 
-Framework::Sequence::SquenceConstruct::Provider* RecordingParts::CreateSequenceConstruct()
+Framework::Sequence::ISquenceConstruct* RecordingParts::CreateSequenceConstruct()
 {
     return new Logged<Framework::Sequence::SquenceConstruct::Provider>(m_log, "sequence");
 }

@@ -32,7 +32,7 @@ public:
     ILua* CreateLua() override;
     Framework::Collision::IFacade* CreateCollisionFacade() override;
     ItemShapeTable::CItemShapeTable* CreateItemShapeTable() override;
-    Framework::Sequence::SquenceConstruct::Provider* CreateSequenceConstruct() override;
+    Framework::Sequence::ISquenceConstruct* CreateSequenceConstruct() override;
     Framework::Navigator::Construct::Provider* CreateNavigatorConstruct() override;
 
 private:

@@ -13,7 +13,7 @@ public:
     NumberedText() { Register(this); }
     ~NumberedText() override { Unregister(); }
     std::uint16_t GetCount(Framework::DriverKernel::Table::TextType, std::uint16_t) override { return 0; }
-    std::string GetReplacedText(Framework::DriverKernel::Table::TextType, Framework::DriverKernel::Table::TextId,
+    std::string GetTextWithReplacements(Framework::DriverKernel::Table::TextType, Framework::DriverKernel::Table::TextId,
                                 const Replacements&) override
     {
         return {};

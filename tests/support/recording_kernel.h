@@ -75,12 +75,12 @@ public:
     }
     bool PumpMessages() override { return false; }
     // Measures through the measurer set last; leaves the sizes as they are without one.
-    void SetTextMeasurer(ITextMeasurer* measurer) override { m_pMeasurer = measurer; }
+    void SetTextMeasurer(IFontDescription* measurer) override { m_pMeasurer = measurer; }
     void ClearTextMeasurer() override { m_pMeasurer = nullptr; }
     void MeasureText(int font, const char* text, int& width, int& height) override
     {
         if (m_pMeasurer != nullptr)
-            m_pMeasurer->Measure(font, text, width, height);
+            m_pMeasurer->MeasureText(font, text, width, height);
     }
     void SetMapTileFolder(const std::string&) override {}
     void GetMapTileFolder(std::string& folder) override { folder.clear(); }
@@ -97,7 +97,7 @@ private:
     };
 
     LogRecorder m_Log{logs};
-    ITextMeasurer* m_pMeasurer = nullptr;
+    IFontDescription* m_pMeasurer = nullptr;
     CPropertyManager m_PropertyManager;
     CTimeManager m_TimeManager;
     CCommandFilter m_CommandFilter;

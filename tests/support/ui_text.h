@@ -11,9 +11,9 @@
 
 namespace UIDoubles {
 
-class ByteMeasurer final : public ITextMeasurer {
+class ByteMeasurer final : public IFontDescription {
 public:
-    void Measure(int, const char* text, int& width, int& height) override
+    void MeasureText(int, const char* text, int& width, int& height) override
     {
         ++calls;
         width = static_cast<int>(std::strlen(text)) * 7;

@@ -37,6 +37,7 @@ inline Platform::Matrix NeutralValue<Platform::Matrix>()
 
 // The value a fraction u of the way from a to b: vectors and matrices element by element,
 // rotations along the sphere.
+float BlendKeys(float a, float b, float u);
 Platform::Vector2 BlendKeys(const Platform::Vector2& a, const Platform::Vector2& b, float u);
 Platform::Vector3 BlendKeys(const Platform::Vector3& a, const Platform::Vector3& b, float u);
 Platform::Quaternion BlendKeys(const Platform::Quaternion& a, const Platform::Quaternion& b, float u);

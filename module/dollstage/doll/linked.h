@@ -230,7 +230,7 @@ public:
     // The strategy's hit of the ray; false, hit untouched, when nothing is hit.
     virtual bool Intersect(const IntersectQuery& ray, PickResult& hit) = 0;
     // Applies the mesh statuses, then appends every entry's part to the record.
-    virtual void Collect(SLinkedMeshInstance& record) = 0;
+    virtual void Collect(SMeshBody& record) = 0;
     // The union of the entries' boxes, each scaled by its entry's scale.
     virtual void GetBounds(Math::Box& box) = 0;
     // The points of the dummy part of that name, of the first entry whose mesh has one; false, out

@@ -62,7 +62,7 @@ public:
 
     // Tests the ray's screen point against the paper's rectangle.
     bool Pick(const Framework::Collision::Ray& ray, Framework::Collision::Hit& hit) override;
-    std::uint32_t GetId() override { return m_dwId; }
+    std::uint32_t GetOwnerId() override { return m_dwId; }
     std::int32_t GetLayer() override { return m_nLayer; }
 
     // When intersectable and visible and the screen point lies in the rectangle: fills the hit
@@ -145,7 +145,7 @@ public:
 
     // Tests the ray's screen point against the clip rectangle.
     bool Pick(const Framework::Collision::Ray& ray, Framework::Collision::Hit& hit) override;
-    std::uint32_t GetId() override { return m_Desc.id; }
+    std::uint32_t GetOwnerId() override { return m_Desc.id; }
     std::int32_t GetLayer() override { return m_Desc.layer; }
 
     // When visible and intersectable and the screen point lies in the clip rectangle: fills the

@@ -70,15 +70,18 @@ public:
     void SetCulled(bool culled) override { m_bCulled = culled; }
     bool IsCulled() const override { return m_bCulled; }
 
-    std::uint32_t GetId() override { return m_dwId; }
+    std::uint32_t GetOwnerId() override { return m_dwId; }
     bool IsSolid() override { return false; }
     // The cells of the box: truncated minimum x and z, truncated maximum x and z plus 1.
-    void GetBounds(Bounds& bounds) override;
+    void GetCellRect(Bounds& bounds) override;
     void Refresh() override {}
-    void SetOccluding(std::uint8_t) override {}
+    void SetSeeThrough(std::uint8_t) override {}
     bool Pick(const Framework::Collision::Ray&, Framework::Collision::Hit&) override { return false; }
-    bool GetHeight(const Framework::Collision::GroundPosition&, float&) override { return false; }
-    bool GetGroundKind(const Framework::Collision::GroundPosition&, std::uint32_t&) override { return false; }
+    bool GetGroundHeight(const Framework::Collision::GroundPosition&, float&) override { return false; }
+    bool GetGroundMaterial(const Framework::Collision::GroundPosition&, float&, std::uint32_t&) override
+    {
+        return false;
+    }
 
     // The world box and the oriented box last computed.
     const Math::Box& GetBox() const { return m_Box; }
@@ -132,9 +135,10 @@ public:
     // Stands on the map's ground again (world y, matrices, boxes).
     void Refresh() override;
     // The hit of a ground test from one above the box straight down at the position.
-    bool GetHeight(const Framework::Collision::GroundPosition& position, float& height) override;
-    // The ground height, with the object's material as the kind.
-    bool GetGroundKind(const Framework::Collision::GroundPosition& position, std::uint32_t& kind) override;
+    bool GetGroundHeight(const Framework::Collision::GroundPosition& position, float& height) override;
+    // The ground height, and the object's material.
+    bool GetGroundMaterial(const Framework::Collision::GroundPosition& position, float& height,
+                           std::uint32_t& material) override;
 
     // True once the SimpleObject had loaded and its values were taken.
     bool HasValues() const { return m_bValues; }
@@ -249,7 +253,7 @@ public:
     void Collect(std::uint32_t ownerId, SFrameDescription& frame) override;
 
     // See-through follows the flag for an object whose transparent value is 1.
-    void SetOccluding(std::uint8_t occluding) override;
+    void SetSeeThrough(std::uint8_t occluding) override;
     // The ray must hit the box first.
     bool Pick(const Framework::Collision::Ray& ray, Framework::Collision::Hit& hit) override;
 
@@ -402,7 +406,7 @@ public:
     // Unless the display mode is 1: the ray against the sphere of radius 1 around the position.
     bool Pick(const Framework::Collision::Ray& ray, Framework::Collision::Hit& hit) override;
     float GetRadius() override { return 0.0f; }
-    std::uint32_t GetId() override { return m_dwId; }
+    std::uint32_t GetOwnerId() override { return m_dwId; }
     Platform::Vector2 GetPosition() override { return {m_Position.x, m_Position.z}; }
     float GetHeight() override { return m_Position.y; }
     Platform::Vector3 GetPosition3D() override { return m_Position; }

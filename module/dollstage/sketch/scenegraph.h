@@ -15,28 +15,23 @@ class IResource;
 
 namespace Framework::DollStage::Sketch {
 
-class SceneGraph {
+class SceneGraph final : public ISceneGraph {
 public:
     // Holds the map resource of the name (a reference of the repository; none when it cannot be
     // had, and then every unit touches no zone).
     explicit SceneGraph(const std::string& mapName);
     // Gives the map resource back.
-    ~SceneGraph();
+    ~SceneGraph() override;
     SceneGraph(const SceneGraph&) = delete;
     SceneGraph& operator=(const SceneGraph&) = delete;
 
-    // Adds every unit of the table.
-    void AddAll(const std::unordered_map<std::uint32_t, IRenderUnit*>& table);
-    // Files the owner id under the zones its unit touches now; an id already filed keeps its zones.
-    void Add(std::uint32_t ownerId, IRenderUnit* unit);
-    // Takes the owner id out of every zone; an id not filed is ignored.
-    void Remove(std::uint32_t ownerId);
+    void AddAll(const std::unordered_map<std::uint32_t, IRenderUnit*>& table) override;
+    void Add(std::uint32_t ownerId, IRenderUnit* unit) override;
+    void Remove(std::uint32_t ownerId) override;
     // Remove, then Add.
     void Refile(std::uint32_t ownerId, IRenderUnit* unit);
-    // The map resource held; null when none could be had.
-    const Framework::ResManager::Resource::Units::Map* GetMap() const { return m_pMap; }
-    // The owner ids filed under the zone, ascending.
-    const std::vector<std::uint32_t>& GetNodeObjects(std::uint32_t node) const;
+    const Framework::ResManager::Resource::Units::Map* GetMap() const override { return m_pMap; }
+    const std::vector<std::uint32_t>& GetNodeObjects(std::uint32_t node) const override;
 
 private:
     // The unit's zones, ascending and each once, into m_Scratch.

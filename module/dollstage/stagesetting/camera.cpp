@@ -44,8 +44,8 @@ constexpr float kRestoreTolerance = 0.1f;
 // The strongest shake of all quakes together.
 constexpr float kMaxShake = 1.5f;
 
-constexpr Camera::Limit kDefaultNearLimit{1.0f, 0.01f, 0.99f * Math::kHalfPi, 0.0f};
-constexpr Camera::Limit kDefaultFarLimit{3000.0f, 0.01f, 0.99f * Math::kHalfPi, 0.0f};
+constexpr Camera::CameraLimit kDefaultNearLimit{1.0f, 0.01f, 0.99f * Math::kHalfPi, 0.0f};
+constexpr Camera::CameraLimit kDefaultFarLimit{3000.0f, 0.01f, 0.99f * Math::kHalfPi, 0.0f};
 
 // The current display size in pixels.
 void DisplaySize(float& width, float& height)

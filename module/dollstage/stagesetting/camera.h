@@ -60,8 +60,8 @@ public:
     float GetHeight() const override { return GetHeightAt(m_fDistance); }
     float GetMinPitchAt(float distance) const override;
     float GetMaxPitchAt(float distance) const override;
-    Limit& GetNearLimit() override { return m_NearLimit; }
-    Limit& GetFarLimit() override { return m_FarLimit; }
+    CameraLimit& GetNearLimit() override { return m_NearLimit; }
+    CameraLimit& GetFarLimit() override { return m_FarLimit; }
 
     float GetCullDistance() const override { return m_fCullDistance; }
     void SetCullDistance(float distance) override { m_fCullDistance = distance; }
@@ -122,8 +122,8 @@ private:
     float m_fFarPlane = 50.0f;
     float m_fCullDistance = 1000.0f;
     Platform::Vector3 m_Shake;
-    Limit m_NearLimit;
-    Limit m_FarLimit;
+    CameraLimit m_NearLimit;
+    CameraLimit m_FarLimit;
     ZoomRestorer m_Restorer;
 
     bool m_bUpdateFrustum = true;

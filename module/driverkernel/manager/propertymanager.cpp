@@ -14,7 +14,7 @@ std::string CProperty::GetValue(const std::string& key) const
 
 void CProperty::SetValue(const std::string& key, const std::string& value) { m_values[key] = value; }
 
-std::string CPropertyManager::GetValue(std::uint32_t set, const std::string& key) const
+std::string CPropertyManager::GetOf(std::uint32_t set, const std::string& key) const
 {
     auto it = m_sets.find(set);
     return it == m_sets.end() ? std::string() : it->second->GetValue(key);
@@ -22,7 +22,7 @@ std::string CPropertyManager::GetValue(std::uint32_t set, const std::string& key
 
 std::string CPropertyManager::GetValue(const std::string& key) const { return m_default.GetValue(key); }
 
-void CPropertyManager::SetValue(std::uint32_t set, const std::string& key, const std::string& value)
+void CPropertyManager::SetOf(std::uint32_t set, const std::string& key, const std::string& value)
 {
     auto it = m_sets.find(set);
     if (it != m_sets.end())

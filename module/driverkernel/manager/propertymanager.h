@@ -35,11 +35,11 @@ class IPropertyManager {
 public:
     virtual ~IPropertyManager() = default;
     // The value from a numbered set; "" when the set or the key is absent.
-    virtual std::string GetValue(std::uint32_t set, const std::string& key) const = 0;
+    virtual std::string GetOf(std::uint32_t set, const std::string& key) const = 0;
     // The value from the default set; "" when absent.
     virtual std::string GetValue(const std::string& key) const = 0;
     // Stores the pair in a numbered set; nothing when the set does not exist.
-    virtual void SetValue(std::uint32_t set, const std::string& key, const std::string& value) = 0;
+    virtual void SetOf(std::uint32_t set, const std::string& key, const std::string& value) = 0;
     // Stores the pair in the default set.
     virtual void SetValue(const std::string& key, const std::string& value) = 0;
     // Creates an empty numbered set; nothing when it exists.
@@ -52,9 +52,9 @@ public:
 
 class CPropertyManager final : public IPropertyManager {
 public:
-    std::string GetValue(std::uint32_t set, const std::string& key) const override;
+    std::string GetOf(std::uint32_t set, const std::string& key) const override;
     std::string GetValue(const std::string& key) const override;
-    void SetValue(std::uint32_t set, const std::string& key, const std::string& value) override;
+    void SetOf(std::uint32_t set, const std::string& key, const std::string& value) override;
     void SetValue(const std::string& key, const std::string& value) override;
     void CreateSet(std::uint32_t set) override;
     void DeleteSet(std::uint32_t set) override;

@@ -120,7 +120,7 @@ const std::map<std::uint16_t, std::string>* StringRepImpl::GetCategory(TextType 
     return nullptr;
 }
 
-std::string StringRepImpl::GetReplacedText(TextType type, TextId id, const Replacements& replacements)
+std::string StringRepImpl::GetTextWithReplacements(TextType type, TextId id, const Replacements& replacements)
 {
     std::string text = GetText(type, id);
     for (const auto& [from, to] : replacements)

@@ -26,7 +26,7 @@ using TextId = std::uint32_t;
 
 class IStringRep : public Framework::Common::Singleton<IStringRep> {
 public:
-    // The placeholder replacements of GetReplacedText: {from, to}, applied in order.
+    // The placeholder replacements of GetTextWithReplacements: {from, to}, applied in order.
     using Replacements = std::vector<std::pair<std::string, std::string>>;
 
     // Gives back every string file held and clears the instance.
@@ -44,7 +44,7 @@ public:
     }
     // A copy of GetText's text with every pair's from replaced by its to, pair after pair; text
     // put in is not searched again.
-    virtual std::string GetReplacedText(TextType type, TextId id, const Replacements& replacements) = 0;
+    virtual std::string GetTextWithReplacements(TextType type, TextId id, const Replacements& replacements) = 0;
     // The text of the id in the first file of the type that has it; "Type Error" for an absent
     // type and "Category Error" for an absent category or code (both traced). The text stays
     // valid until the next Reload or the table's end.
@@ -72,7 +72,7 @@ public:
 
     std::uint16_t GetCount(TextType type, std::uint16_t category) override;
     const std::map<std::uint16_t, std::string>* GetCategory(TextType type, std::uint16_t category) override;
-    std::string GetReplacedText(TextType type, TextId id, const Replacements& replacements) override;
+    std::string GetTextWithReplacements(TextType type, TextId id, const Replacements& replacements) override;
     const std::string& GetText(TextType type, TextId id) override;
     void Reload() override;
 

@@ -37,7 +37,7 @@ UIHandler::~UIHandler() { IMiniHelp::IUIHandler::Unregister(); }
 void UIHandler::Fill(const std::vector<Help::Line>& lines)
 {
     for (const Help::Line& line : lines) {
-        IMiniHelp::Tip tip{};
+        IMiniHelp::MiniHelpTip tip{};
         for (std::size_t value = 0; value < tip.size(); ++value)
             tip[value] = static_cast<std::uint16_t>(Help::Number(line.cells[value + 1]));
         m_Tips.try_emplace(static_cast<std::uint16_t>(Help::Number(line.cells[0])), tip);
@@ -45,15 +45,15 @@ void UIHandler::Fill(const std::vector<Help::Line>& lines)
     m_Cursor = m_Tips.begin();
 }
 
-IMiniHelp::Tip UIHandler::GetCurrent() { return m_Cursor != m_Tips.end() ? m_Cursor->second : GetFirst(); }
+IMiniHelp::MiniHelpTip UIHandler::GetCurrent() { return m_Cursor != m_Tips.end() ? m_Cursor->second : GetFirst(); }
 
-IMiniHelp::Tip UIHandler::GetFirst()
+IMiniHelp::MiniHelpTip UIHandler::GetFirst()
 {
     m_Cursor = m_Tips.begin();
-    return m_Cursor != m_Tips.end() ? m_Cursor->second : IMiniHelp::Tip{};
+    return m_Cursor != m_Tips.end() ? m_Cursor->second : IMiniHelp::MiniHelpTip{};
 }
 
-IMiniHelp::Tip UIHandler::GetNext()
+IMiniHelp::MiniHelpTip UIHandler::GetNext()
 {
     if (m_Cursor != m_Tips.end())
         ++m_Cursor;

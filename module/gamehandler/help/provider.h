@@ -108,9 +108,9 @@ public:
     void Show() override { m_Window.Show(); }
     void Hide() override { m_Window.Hide(); }
     bool IsShown() const override { return m_Window.IsShown(); }
-    IMiniHelp::Tip GetCurrent() override;
-    IMiniHelp::Tip GetFirst() override;
-    IMiniHelp::Tip GetNext() override;
+    IMiniHelp::MiniHelpTip GetCurrent() override;
+    IMiniHelp::MiniHelpTip GetFirst() override;
+    IMiniHelp::MiniHelpTip GetNext() override;
     std::string GetText(std::uint16_t category, std::uint16_t code) const override;
     void Notify() override {}
 
@@ -118,8 +118,8 @@ private:
     void Fill(const std::vector<Help::Line>& lines);
 
     Help::Window m_Window;
-    std::map<std::uint16_t, IMiniHelp::Tip> m_Tips;
-    std::map<std::uint16_t, IMiniHelp::Tip>::const_iterator m_Cursor;
+    std::map<std::uint16_t, IMiniHelp::MiniHelpTip> m_Tips;
+    std::map<std::uint16_t, IMiniHelp::MiniHelpTip>::const_iterator m_Cursor;
 };
 
 } // namespace Framework::GameHandler::MiniHelp

@@ -132,7 +132,7 @@ std::string ItemFunc::BuildTitle(const IItem* item)
     return title;
 }
 
-const IOperation::IItemFunc::Description& ItemFunc::BuildDescription(const IItem* item)
+const IOperation::IItemFunc::Description& ItemFunc::GetDescriptionFields(const IItem* item)
 {
     for (DescriptionEntry& entry : m_Entries) {
         entry.filled = 0;

@@ -90,7 +90,7 @@ ItemFunc::~ItemFunc() { Unregister(); }
 
 void ItemFunc::ReleaseItem(IItem* item) { Framework::Article::Item::GiveBack(item); }
 
-std::uint32_t ItemFunc::GetTypeCode(const IItem* item)
+std::uint32_t ItemFunc::GetTextCode(const IItem* item)
 {
     const STOCK* row = NeedRow(item);
     return row != nullptr ? row->dwType : 0;
@@ -164,7 +164,7 @@ std::uint8_t ItemFunc::GetSocketCount(const IItem* item)
     return record != nullptr ? record->SockCount : 0;
 }
 
-SocketIcon ItemFunc::GetSocketIcon(const IItem* item, std::uint8_t socket)
+SocketIcon ItemFunc::GetSocketPlacement(const IItem* item, std::uint8_t socket)
 {
     const STOCK* row = NeedRow(item);
     if (row == nullptr)
@@ -184,7 +184,7 @@ SocketIcon ItemFunc::GetSocketIcon(const IItem* item, std::uint8_t socket)
     return socket < m_Icons.size() ? m_Icons[socket] : SocketIcon{};
 }
 
-std::uint32_t ItemFunc::GetSocketColor(const IItem* item)
+std::uint32_t ItemFunc::GetSocketGlow(const IItem* item)
 {
     const STOCK* row = item != nullptr ? item->GetRow() : nullptr;
     if (row == nullptr || row->dwKind != Player::kWeaponCategory)
@@ -209,7 +209,7 @@ std::uint32_t ItemFunc::GetSocketColor(const IItem* item)
     return mixed || color == 0 ? kMixedSocketColor : color;
 }
 
-std::uint32_t ItemFunc::GetGlowCode(const IItem* item)
+std::uint32_t ItemFunc::GetUpgradeGlow(const IItem* item)
 {
     const STOCK* row = item != nullptr ? item->GetRow() : nullptr;
     if (row == nullptr || (row->dwKind != Player::kWeaponCategory && row->dwKind != Player::kArmourCategory))
@@ -224,7 +224,7 @@ std::uint32_t ItemFunc::GetGlowCode(const IItem* item)
     return 21;
 }
 
-bool ItemFunc::IsEquipmentIndex(std::uint16_t index)
+bool ItemFunc::GetWeaponFlag(std::uint16_t index)
 {
     const STOCK* row = Player::ItemRow(index);
     return row != nullptr && (row->dwKind == Player::kWeaponCategory || row->dwKind == Player::kArmourCategory || row->dwType == Player::kEquipmentType);

@@ -63,13 +63,13 @@ PCFunc::~PCFunc() { Unregister(); }
 float PCFunc::GetWalkSpeed() const
 {
     const Framework::Article::StateRecord* state = PlayerState();
-    return state != nullptr ? state->fMoveSpeed : kWalkWithoutPlayer;
+    return state != nullptr ? state->stSpeeds.fMoveSpeed : kWalkWithoutPlayer;
 }
 
 float PCFunc::GetAttackDelay() const
 {
     const Framework::Article::StateRecord* state = PlayerState();
-    return state != nullptr ? state->fAttackSpeed * kMillisecondsPerSecond : kMillisecondsPerSecond;
+    return state != nullptr ? state->stSpeeds.fAttackSpeed * kMillisecondsPerSecond : kMillisecondsPerSecond;
 }
 
 void PCFunc::RefreshAppearance()

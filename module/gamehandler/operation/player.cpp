@@ -57,7 +57,7 @@ std::string Text(std::int32_t type, std::uint16_t category, std::uint16_t code,
     auto* texts = Framework::DriverKernel::Table::IStringRep::ms_pInstance;
     if (texts == nullptr)
         return {};
-    return texts->GetReplacedText(type, (static_cast<std::uint32_t>(category) << 16) | code, pairs);
+    return texts->GetTextWithReplacements(type, (static_cast<std::uint32_t>(category) << 16) | code, pairs);
 }
 
 } // namespace Framework::GameHandler::Operation::Player

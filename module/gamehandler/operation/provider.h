@@ -44,21 +44,21 @@ public:
     ~ItemFunc() override;
 
     void ReleaseItem(Framework::Article::IItem* item) override;
-    std::uint32_t GetTypeCode(const Framework::Article::IItem* item) override;
+    std::uint32_t GetTextCode(const Framework::Article::IItem* item) override;
     std::uint32_t GetCategory(const Framework::Article::IItem* item) override;
     bool IsUsable(const Framework::Article::IItem* item) override;
     bool CanEquip(const Framework::Article::IItem* item) override;
     bool CanLearnSkillBook(const Framework::Article::IItem* item, std::uint8_t quiet) override;
     std::string GetName(const Framework::Article::IItem* item) override;
     std::string BuildTitle(const Framework::Article::IItem* item) override;
-    const Description& BuildDescription(const Framework::Article::IItem* item) override;
+    const Description& GetDescriptionFields(const Framework::Article::IItem* item) override;
     bool IsStackable(const Framework::Article::IItem* item) override;
     std::uint8_t GetStackCount(const Framework::Article::IItem* item) override;
     std::uint8_t GetSocketCount(const Framework::Article::IItem* item) override;
-    SocketIcon GetSocketIcon(const Framework::Article::IItem* item, std::uint8_t socket) override;
-    std::uint32_t GetSocketColor(const Framework::Article::IItem* item) override;
-    std::uint32_t GetGlowCode(const Framework::Article::IItem* item) override;
-    bool IsEquipmentIndex(std::uint16_t index) override;
+    SocketIcon GetSocketPlacement(const Framework::Article::IItem* item, std::uint8_t socket) override;
+    std::uint32_t GetSocketGlow(const Framework::Article::IItem* item) override;
+    std::uint32_t GetUpgradeGlow(const Framework::Article::IItem* item) override;
+    bool GetWeaponFlag(std::uint16_t index) override;
 
 private:
     void FillEquipment(const Framework::Article::IItem& item);

@@ -82,7 +82,7 @@ public:
     bool Fill(IPK::Record& record) override
     {
         Framework::Creature::IMiniPC* other = nullptr;
-        const Framework::Creature::IMiniPC::Record* kept = Player(record.dwActor, other);
+        const Framework::Creature::IMiniPC::MiniPCRecord* kept = Player(record.dwActor, other);
         if (kept == nullptr)
             return false;
         record.fValueA = static_cast<float>(kept->stPK.nPoints);
@@ -93,7 +93,7 @@ public:
     bool Apply(const IPK::Record& record) override
     {
         Framework::Creature::IMiniPC* other = nullptr;
-        const Framework::Creature::IMiniPC::Record* kept = Player(record.dwActor, other);
+        const Framework::Creature::IMiniPC::MiniPCRecord* kept = Player(record.dwActor, other);
         if (kept == nullptr)
             return false;
         other->SetPK(record.wPKValue, record.byPKFlag, kept->stPK.byExtra);
@@ -104,7 +104,7 @@ public:
 private:
     // The record kept of the player character of the actor, and its creature; null when the actor
     // is none.
-    static const Framework::Creature::IMiniPC::Record* Player(std::uint32_t actor, Framework::Creature::IMiniPC*& other)
+    static const Framework::Creature::IMiniPC::MiniPCRecord* Player(std::uint32_t actor, Framework::Creature::IMiniPC*& other)
     {
         IActor* found = IActor::IRepository::FindRegistered(actor);
         if (found == nullptr || found->GetKind() != Framework::ModelCenter::Model2::AT_PC)

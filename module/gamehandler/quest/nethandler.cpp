@@ -44,7 +44,7 @@ void Conclude(const Notice& notice, bool show)
     if (IQuest::IReference::ms_pInstance != nullptr)
         IQuest::IReference::ms_pInstance->Rebuild();
     if (show && IQuest::IUIHandler::ms_pInstance != nullptr)
-        IQuest::IUIHandler::ms_pInstance->Show();
+        IQuest::IUIHandler::ms_pInstance->ShowQuest();
     if (notice.icons)
         PostMessageToKernel(new CNotifyNPCIconMsg());
 }

@@ -94,8 +94,10 @@ public:
     UIHandler& operator=(const UIHandler&) = delete;
 
     bool IsShown() const override { return m_bShown; }
-    void Show() override;
-    void Hide() override;
+    void Show() override { ShowQuest(); }
+    void Hide() override { HideQuest(); }
+    void ShowQuest() override;
+    bool HideQuest() override;
     // "show_quest", "hide_quest", "quest_endlist", "quest_record" and "quest_delete".
     bool OnMessage(Framework::System::IMessage* message) override;
 

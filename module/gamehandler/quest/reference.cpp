@@ -21,7 +21,7 @@ Framework::Article::IQuest::IBook* Book()
     return quests != nullptr ? quests->GetBook() : nullptr;
 }
 
-const Framework::Article::IQuest::IMemento::Record* InProgress(std::uint16_t quest)
+const Framework::Article::IQuest::IMemento::QuestMementoRecord* InProgress(std::uint16_t quest)
 {
     Framework::Article::IQuest::IBook* book = Book();
     const Framework::Article::IQuest* held = book != nullptr ? book->Find(quest) : nullptr;

@@ -68,16 +68,17 @@ UIHandler::~UIHandler()
         List()->Detach(this);
 }
 
-void UIHandler::Show()
+void UIHandler::ShowQuest()
 {
     m_bShown = true;
     PostMessageToKernel(new QM::ShowUI());
 }
 
-void UIHandler::Hide()
+bool UIHandler::HideQuest()
 {
     m_bShown = false;
     PostMessageToKernel(new QM::HideUI());
+    return true;
 }
 
 bool UIHandler::OnMessage(Framework::System::IMessage* message)

@@ -90,7 +90,7 @@ void OnDurability(const PacketView& view)
 void ClearMarks()
 {
     if (Framework::Creature::IPC* pc = Local::NeedPlayer())
-        Framework::Perform::ClearRepairFlags(*pc);
+        Framework::Perform::ClearRepairMarks(*pc);
 }
 
 } // namespace
@@ -133,7 +133,7 @@ bool NetHandler::OnMessage(Framework::System::IMessage* message)
         break;
     case REPAIRPACKETS::SA_RepairMarked:
         if (const PacketView view(packet, kMarkedResultAt + 1); view)
-            OnRepairAnswer(view.U8(kMarkedResultAt), Framework::Perform::RepairFlagged, 71, 67, 73);
+            OnRepairAnswer(view.U8(kMarkedResultAt), Framework::Perform::RepairMarked, 71, 67, 73);
         break;
     case REPAIRPACKETS::SA_RepairSuit:
         if (const PacketView view(packet, kResultAt + 1); view)

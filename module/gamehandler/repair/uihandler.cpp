@@ -177,7 +177,7 @@ void UIHandler::RequestClose() { SendBare(REPAIRPACKETS::CQ_Close); }
 std::uint32_t UIHandler::GetRepairCost()
 {
     Framework::Creature::IPC* pc = Local::Player();
-    return pc != nullptr ? Framework::Perform::FlaggedRepairCost(*pc) : 0;
+    return pc != nullptr ? Framework::Perform::MarkedRepairCost(*pc) : 0;
 }
 
 IRepair::RepairEntry UIHandler::FirstRepairItem()

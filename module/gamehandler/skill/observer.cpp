@@ -29,7 +29,7 @@ void Provider::Notify(const Change& change)
     auto* user = Framework::ModelCenter::Model2::IGameUser::ms_pInstance;
     if (GameHandler::ISkill::IHandler::ms_pInstance == nullptr || user == nullptr)
         return;
-    user->OnSkillNotify({change.wIndex, change.byLevel, change.dwState, change.byCombo, change.dwStageStart});
+    user->OnSkillUsed({change.wIndex, change.byLevel, change.dwState, change.byCombo, change.dwStageStart});
 }
 
 void Provider::AttachIfNone()

@@ -14,7 +14,7 @@ public:
     // Clears the singleton (the list deletes it).
     ~Provider() override;
 
-    // With the skill handler and a game user: the game user's OnSkillNotify of the change.
+    // With the skill handler and a game user: the game user's OnSkillUsed of the change.
     void Notify(const Change& change) override;
 
     // Makes the observer when there is none.

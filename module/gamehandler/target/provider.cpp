@@ -84,7 +84,7 @@ bool ReadPlayer(Framework::ICreature& creature, std::uint32_t now, Info& info)
             return false;
         info.strName = Bounded(own->GetInfo()->szName, sizeof own->GetInfo()->szName);
     } else if (auto* other = dynamic_cast<Framework::Creature::IMiniPC*>(&creature)) {
-        const Framework::Creature::IMiniPC::Record* record = other->GetRecord(now);
+        const Framework::Creature::IMiniPC::MiniPCRecord* record = other->GetRecord(now);
         if (record == nullptr)
             return false;
         info.strName = Bounded(record->szName, sizeof record->szName);

@@ -29,7 +29,7 @@ constexpr float kDefaultHighest = 1.5f;
 StageCamera* Stage() { return StageCamera::ms_pInstance; }
 
 // Sets the stage limit's distance and angles, replacing angles that leave no range.
-void SetLimit(StageCamera::Limit& limit, float distance, float lowest, float highest)
+void SetLimit(StageCamera::CameraLimit& limit, float distance, float lowest, float highest)
 {
     if (lowest >= highest) {
         lowest = kDefaultLowest;
@@ -40,7 +40,7 @@ void SetLimit(StageCamera::Limit& limit, float distance, float lowest, float hig
     limit.maxPitch = highest;
 }
 
-C3DCamera::Limit ToLimit(const StageCamera::Limit& limit)
+C3DCamera::CameraLimit ToLimit(const StageCamera::CameraLimit& limit)
 {
     return {limit.distance, limit.minPitch, limit.maxPitch, limit.height};
 }
@@ -204,14 +204,14 @@ void Camera::SetVerticalAngle(float radians)
 
 float Camera::GetVerticalAngle() const { return Stage() != nullptr ? Stage()->GetPitch() : 0.0f; }
 
-C3DCamera::Limit Camera::GetNearLimit() const
+C3DCamera::CameraLimit Camera::GetNearLimit() const
 {
-    return Stage() != nullptr ? ToLimit(Stage()->GetNearLimit()) : Limit{};
+    return Stage() != nullptr ? ToLimit(Stage()->GetNearLimit()) : CameraLimit{};
 }
 
-C3DCamera::Limit Camera::GetFarLimit() const
+C3DCamera::CameraLimit Camera::GetFarLimit() const
 {
-    return Stage() != nullptr ? ToLimit(Stage()->GetFarLimit()) : Limit{};
+    return Stage() != nullptr ? ToLimit(Stage()->GetFarLimit()) : CameraLimit{};
 }
 
 void Camera::SetOption(float option)

@@ -13,7 +13,7 @@ namespace Environment3D {
 class Camera final : public C3DCamera {
 public:
     // The rotation inertia of a drag turn.
-    struct Inertia {
+    struct CameraInertia {
         Platform::Vector2 velocity;  // horizontal, vertical
         std::uint32_t accumulated = 0;  // ms not yet turned
         float maxSpeed = 3.5f;
@@ -47,8 +47,8 @@ public:
     float GetHorizontalAngle() const override;
     void SetVerticalAngle(float radians) override;
     float GetVerticalAngle() const override;
-    Limit GetNearLimit() const override;
-    Limit GetFarLimit() const override;
+    CameraLimit GetNearLimit() const override;
+    CameraLimit GetFarLimit() const override;
     void SetOption(float option) override;
     float GetOption() const override;
     void SetOwner(std::uint32_t actorId) override;
@@ -66,7 +66,7 @@ public:
     // slowed by decel per 20 ms, and stopped at or below the rest speed.
     void Tick(std::uint32_t elapsed);
 
-    const Inertia& GetInertia() const { return m_Inertia; }
+    const CameraInertia& GetInertia() const { return m_Inertia; }
     const Platform::Vector3& GetTarget() const { return m_Target; }
     std::uint32_t GetOwner() const { return m_dwOwner; }
 
@@ -83,7 +83,7 @@ private:
     float m_fFogFactor = 1.0f;
     Platform::Vector3 m_FogColor{1.0f, 1.0f, 1.0f};
     std::uint32_t m_dwOwner = 0;
-    Inertia m_Inertia;
+    CameraInertia m_Inertia;
     // The entry's text as last set.
     std::string m_strInfo;
 };

@@ -18,7 +18,7 @@
 class C3DCamera {
 public:
     // One end of the zoom range: distance, lowest and highest vertical angle (radians), height.
-    struct Limit {
+    struct CameraLimit {
         float distance = 0.0f;
         float lowest = 0.0f;
         float highest = 0.0f;
@@ -55,8 +55,8 @@ public:
     // The stage camera's vertical angle (radians); 0 without one.
     virtual float GetVerticalAngle() const = 0;
     // The two ends of the zoom range as the stage camera holds them (all 0 without one).
-    virtual Limit GetNearLimit() const = 0;
-    virtual Limit GetFarLimit() const = 0;
+    virtual CameraLimit GetNearLimit() const = 0;
+    virtual CameraLimit GetFarLimit() const = 0;
     // The map's camera option value (the stage camera's cull distance).
     virtual void SetOption(float option) = 0;
     // The stage camera's cull distance, the option's value; 0 without one.

@@ -33,6 +33,8 @@ public:
     // Plays the event as the given instance of its effect on the target (the handler's
     // PlayStandAt).
     virtual void FireEventBetween(const EventKey& key, std::uint32_t instance) = 0;
+    // Plays variant `index` of the event on its target: the actors' way to FireEventBetween.
+    void FireEventIndexed(const EventKey& key, std::uint32_t index) { FireEventBetween(key, index); }
     // As FireEvent, with the value in place of the event's second play parameter.
     virtual void FireEventWithValue(const EventKey& key, std::uint32_t value) = 0;
     // Plays the event as a new line effect along the target's line of the name (PlayLine).

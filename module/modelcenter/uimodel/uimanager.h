@@ -13,6 +13,7 @@
 #include "module/modelcenter/systemmodel/isystemmodel.h"
 #include "module/modelcenter/uimodel/uicommon/uicommand.h"
 #include "module/modelcenter/uimodel/uicontrol/factory.h"
+#include "module/modelcenter/uimodel/uicontrol/uicontrol.h"
 #include "module/tools/uimanager.h"
 
 class CUIManager final : public IUIManager, public ISystemModel {
@@ -22,6 +23,7 @@ public:
     // The system information entry that names the control under the cursor.
     static constexpr const char* kUnderCursor = "Control Under Cursor";
     static constexpr const char* kNoControl = "Not Control";
+    using IUIControlRegistery = ::IUIControlRegistery;
 
     // One layer group: its windows in insertion order (owned) and its z range.
     struct WindowLayerGroup {
@@ -65,7 +67,7 @@ public:
     // each group's windows in order.
     bool OnMessage(Framework::System::IMessage* message) override;
 
-    std::int32_t GetActiveWindowId() const { return m_nActiveWindow; }
+    PaperId GetActiveWindowId() const { return m_nActiveWindow; }
     const WindowLayerGroup& GetGroup(std::int32_t layer) const { return m_Groups.at(layer); }
 
 private:
@@ -83,7 +85,7 @@ private:
     void RaiseInGroup(CUIWindow* window);
     WindowLayerGroup& GroupOf(std::int32_t layer);
 
-    std::int32_t m_nActiveWindow = -1;
+    PaperId m_nActiveWindow = -1;
     std::int32_t m_nModalWindow = -1;
     CUICommand m_Command;
     std::map<std::int32_t, WindowLayerGroup> m_Groups;

@@ -103,6 +103,8 @@ void Sender::Clear()
         m_Memento.binding.socket->Close(m_Memento.binding.handle);
 }
 
+bool Assembler::Deliver(PacketBuffer* packet) { return m_Memento.state->OnPacket(packet, m_Memento); }
+
 bool Receiver::Read()
 {
     ICipher& codec = *m_Memento.cipher;
@@ -117,7 +119,7 @@ bool Receiver::Read()
         if (free->length == 0)
             return true;
         while (PacketBuffer* packet = codec.Decode()) {
-            if (!m_Memento.state->OnPacket(packet, m_Memento))
+            if (!m_Memento.assembler->Deliver(packet))
                 return false;
         }
         if (codec.IsBroken()) {
@@ -142,13 +144,16 @@ void Report(PacketBuffer* packet, Memento& memento)
     IManager::ms_pInstance->PushReceived(PacketRecord{memento.session, packet});
 }
 
-Provider::Provider() : m_Codec(m_Memento.key), m_Dissembler(m_Memento), m_Receiver(m_Memento), m_Sender(m_Memento)
+Provider::Provider()
+    : m_Codec(m_Memento.key), m_Dissembler(m_Memento), m_Assembler(m_Memento), m_Receiver(m_Memento),
+      m_Sender(m_Memento)
 {
     m_Memento.session = this;
     m_Memento.cipher = &m_Codec;
     m_Memento.dissembler = &m_Dissembler;
     m_Memento.sender = &m_Sender;
     m_Memento.receiver = &m_Receiver;
+    m_Memento.assembler = &m_Assembler;
     m_Memento.state = State::Closed::ms_pInstance;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The inside of a session (private to the session's sources): the per-session data that the state
-// objects work on, the send queue, the writer, the reader, the three states and the session
-// object that owns the parts and forwards every call to its current state.
+// objects work on, the send queue, the writer, the reader with its assembler, the three states
+// and the session object that owns the parts and forwards every call to its current state.
 
 #include <cstdint>
 #include <deque>
@@ -17,6 +17,7 @@ class Provider;
 class Dissembler;
 class Sender;
 class Receiver;
+class Assembler;
 
 // Time limits in milliseconds of the game clock.
 constexpr std::uint32_t kHelloTimeout = 30000;
@@ -30,6 +31,7 @@ struct Memento {
     Dissembler* dissembler = nullptr;
     Sender* sender = nullptr;
     Receiver* receiver = nullptr;
+    Assembler* assembler = nullptr;
 
     std::uint8_t key[2] = {};
     Binding binding;
@@ -100,7 +102,18 @@ private:
     std::uint32_t m_dwWritten = 0;  // bytes of the current packet already written
 };
 
-// Reads the socket into the codec and hands every complete packet to the current state.
+// Takes the packets the reader decoded and hands each, unchanged, to the current state.
+class Assembler {
+public:
+    explicit Assembler(Memento& memento) : m_Memento(memento) {}
+    // Takes ownership of the packet; false when the state refused it.
+    bool Deliver(PacketBuffer* packet);
+
+private:
+    Memento& m_Memento;
+};
+
+// Reads the socket into the codec and hands every complete packet to the assembler.
 class Receiver {
 public:
     explicit Receiver(Memento& memento) : m_Memento(memento) {}
@@ -205,6 +218,7 @@ private:
     Memento m_Memento;
     Cipher::TCP m_Codec;
     Dissembler m_Dissembler;
+    Assembler m_Assembler;
     Receiver m_Receiver;
     Sender m_Sender;
 };

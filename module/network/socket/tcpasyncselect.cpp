@@ -8,13 +8,60 @@
 
 namespace Network::Socket::TCPAsyncSelect {
 
+namespace {
+
+// Closes the socket; a failure is reported.
+void CloseSocket(Platform::SocketHandle socket)
+{
+    if (!Platform::CloseSocket(socket))
+        REPORT_CHECK();
+}
+
+} // namespace
+
+void Writter::Send(Platform::SocketHandle socket, IoBuffer& buffer)
+{
+    std::uint32_t written = 0;
+    Platform::Send(socket, buffer.data, buffer.length, written);
+    buffer.length = written;
+}
+
+Connector::~Connector()
+{
+    for (const Pending& pending : m_Pending)
+        CloseSocket(pending.socket);
+}
+
+bool Connector::Take(Platform::SocketHandle socket, Pending& pending)
+{
+    for (auto it = m_Pending.begin(); it != m_Pending.end(); ++it) {
+        if (it->socket == socket) {
+            pending = *it;
+            m_Pending.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<Connector::Pending> Connector::TakeExpired(std::uint32_t now)
+{
+    std::vector<Pending> expired;
+    for (auto it = m_Pending.begin(); it != m_Pending.end();) {
+        if (now - it->start > kConnectTimeout) {
+            expired.push_back(*it);
+            it = m_Pending.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return expired;
+}
+
 Provider::Provider(Platform::WindowHandle window) : m_hWindow(window) {}
 
 Provider::~Provider()
 {
-    for (const Pending& pending : m_Pending)
-        CloseSocket(pending.socket);
-    m_Pending.clear();
     for (const auto& [socket, session] : m_Sessions)
         CloseSocket(socket);
     m_Sessions.clear();
@@ -33,12 +80,6 @@ Platform::SocketHandle Provider::OpenSocket()
         return Platform::INVALID_SOCKET;
     }
     return socket;
-}
-
-void Provider::CloseSocket(Platform::SocketHandle socket)
-{
-    if (!Platform::CloseSocket(socket))
-        REPORT_CHECK();
 }
 
 void Provider::ReportFailure(const SocketAddress& peer)
@@ -65,7 +106,7 @@ void Provider::Connect(const SocketAddress& peer)
     if (result == 0) {
         Complete(socket);
     } else if (result == Platform::WSAEWOULDBLOCK) {
-        m_Pending.push_back(Pending{socket, Clock::GameTime(), peer});
+        m_Connector.Add(Connector::Pending{socket, Clock::GameTime(), peer});
     } else {
         CloseSocket(socket);
         ReportFailure(peer);
@@ -84,12 +125,7 @@ void Provider::Complete(Platform::SocketHandle socket)
     session->Open(Session::Binding{this, socket});
 }
 
-void Provider::Send(Platform::SocketHandle socket, IoBuffer& buffer)
-{
-    std::uint32_t written = 0;
-    Platform::Send(socket, buffer.data, buffer.length, written);
-    buffer.length = written;
-}
+void Provider::Send(Platform::SocketHandle socket, IoBuffer& buffer) { Writter::Send(socket, buffer); }
 
 bool Provider::Receive(Platform::SocketHandle socket, IoBuffer& buffer)
 {
@@ -128,34 +164,23 @@ bool Provider::OnWindowMessage(const WindowMessage& message)
 
 void Provider::CheckPending()
 {
-    const std::uint32_t now = Clock::GameTime();
-    for (auto it = m_Pending.begin(); it != m_Pending.end();) {
-        if (now - it->start > kConnectTimeout) {
-            const Pending expired = *it;
-            it = m_Pending.erase(it);
-            ReportFailure(expired.peer);
-            CloseSocket(expired.socket);
-        } else {
-            ++it;
-        }
+    for (const Connector::Pending& expired : m_Connector.TakeExpired(Clock::GameTime())) {
+        ReportFailure(expired.peer);
+        CloseSocket(expired.socket);
     }
 }
 
 void Provider::Dispatch(Platform::SocketHandle socket, std::uint32_t event, std::uint32_t error)
 {
     if (event == Platform::FD_CONNECT) {
-        for (auto it = m_Pending.begin(); it != m_Pending.end(); ++it) {
-            if (it->socket != socket)
-                continue;
-            const Pending pending = *it;
-            m_Pending.erase(it);
-            if (error != 0) {
-                CloseSocket(socket);
-                ReportFailure(pending.peer);
-            } else {
-                Complete(socket);
-            }
+        Connector::Pending pending{};
+        if (!m_Connector.Take(socket, pending))
             return;
+        if (error != 0) {
+            CloseSocket(socket);
+            ReportFailure(pending.peer);
+        } else {
+            Complete(socket);
         }
         return;
     }

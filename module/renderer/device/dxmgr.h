@@ -95,7 +95,7 @@ struct FontEntry {
     std::uint8_t shadow = 0;
 };
 
-class CDxMgr final : public ITextMeasurer {
+class CDxMgr final : public IFontDescription {
 public:
     static constexpr int kStageCount = 4;
     static constexpr int kFontCount = 14;
@@ -233,16 +233,15 @@ public:
 
     // ---- Fonts ----
     // The text's width and height in the font (0 to 13; any other number measures with font 0, and
-    // one other than -1 is reported once); 0, 0 where the font has no face.
-    void MeasureText(int font, const char* text, int& width, int& height);
+    // one other than -1 is reported once); 0, 0 where the font has no face. The kernel's text
+    // measurer.
+    void MeasureText(int font, const char* text, int& width, int& height) override;
     int TextWidth(int font, const char* text);
     int TextHeight(int font, const char* text);
     // The font object (null where it has no face) and its shadow flag, by the same numbering.
     Platform::IRenderFont* GetFont(int font);
     std::uint8_t GetFontShadow(int font);
     const Platform::FontDescription& GetFontDescription(int font);
-    // The kernel's text measurer: MeasureText.
-    void Measure(int font, const char* text, int& width, int& height) override;
 
     // ---- Cursors ----
     // The cursor table by name.

@@ -104,7 +104,6 @@ std::uint8_t CDxMgr::GetFontShadow(int font) { return Font(font).shadow; }
 
 const Platform::FontDescription& CDxMgr::GetFontDescription(int font) { return Font(font).description; }
 
-void CDxMgr::Measure(int font, const char* text, int& width, int& height) { MeasureText(font, text, width, height); }
 
 void CDxMgr::ClearCursors()
 {

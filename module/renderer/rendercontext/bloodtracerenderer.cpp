@@ -46,14 +46,14 @@ CBloodTraceRenderer::TraceVertex MakeTraceVertex(const Platform::Vector3& positi
 
 } // namespace
 
-void CBloodTraceRenderer::Update(const std::vector<STraceRecord>& quads,
-                                 const std::vector<SBloodTraceRecord>& ribbons,
+void CBloodTraceRenderer::Update(const std::vector<STraceQuadInstance>& quads,
+                                 const std::vector<STraceRibbonInstance>& ribbons,
                                  const std::vector<STraceMeshRecord>& meshes, const SMapGeometry&)
 {
     m_fU = 0.0f;
-    for (const STraceRecord& quad : quads)
+    for (const STraceQuadInstance& quad : quads)
         AddQuad(quad);
-    for (const SBloodTraceRecord& ribbon : ribbons)
+    for (const STraceRibbonInstance& ribbon : ribbons)
         AddRibbon(ribbon);
     for (const STraceMeshRecord& mesh : meshes)
         AddMesh(mesh);
@@ -77,7 +77,7 @@ void CBloodTraceRenderer::AddGeometry(TextureKey texture, std::uint32_t blend, c
         batch.indices.push_back(static_cast<std::uint16_t>(base + indices[i]));
 }
 
-void CBloodTraceRenderer::AddQuad(const STraceRecord& quad)
+void CBloodTraceRenderer::AddQuad(const STraceQuadInstance& quad)
 {
     const Platform::Vector3* corner = quad.corners;
     const float width = Platform::Vec3Length(corner[1] - corner[0]);
@@ -93,7 +93,7 @@ void CBloodTraceRenderer::AddQuad(const STraceRecord& quad)
     AddGeometry(quad.texture, quad.blend, vertices, 4, indices, 6);
 }
 
-void CBloodTraceRenderer::AddRibbon(const SBloodTraceRecord& ribbon)
+void CBloodTraceRenderer::AddRibbon(const STraceRibbonInstance& ribbon)
 {
     using Platform::Vector3;
     const std::vector<Vector3>& points = ribbon.points;

@@ -46,7 +46,7 @@ public:
     // files the mesh after-images under their first texture. A ribbon of fewer than two points
     // or whose first pair has no length, and a quad whose start edge has no length, draw nothing;
     // a ribbon's odd last point is left out.
-    virtual void Update(const std::vector<STraceRecord>& quads, const std::vector<SBloodTraceRecord>& ribbons,
+    virtual void Update(const std::vector<STraceQuadInstance>& quads, const std::vector<STraceRibbonInstance>& ribbons,
                         const std::vector<STraceMeshRecord>& meshes, const SMapGeometry& map);
     // Draws the trace batches, then the mesh after-images, in key order, fogged, without writing
     // depth; leaves fog off, depth writing on and stage 1 modulating, with or without traces.
@@ -62,8 +62,8 @@ private:
     // nothing when the batch is full.
     void AddGeometry(TextureKey texture, std::uint32_t blend, const TraceVertex* vertices, std::size_t vertexCount,
                      const std::uint16_t* indices, std::size_t indexCount);
-    void AddQuad(const STraceRecord& quad);
-    void AddRibbon(const SBloodTraceRecord& ribbon);
+    void AddQuad(const STraceQuadInstance& quad);
+    void AddRibbon(const STraceRibbonInstance& ribbon);
     void AddMesh(const STraceMeshRecord& mesh);
     void DrawTraces();
     void DrawMeshes();

@@ -97,7 +97,7 @@ void CGeometryRenderer::Update(const SMapGeometry& geometry)
     m_WhiteCells.clear();
     m_MapCells.clear();
     m_RedCells.clear();
-    m_ColoredCells.clear();
+    m_ColouredCells.clear();
     if (m_pMap == nullptr)
         return;
     const auto fill = [this](const std::vector<std::uint32_t>& cells, CellSet& set) {
@@ -111,11 +111,11 @@ void CGeometryRenderer::Update(const SMapGeometry& geometry)
     if (m_bShowMapCells)
         fill(m_pMap->GetMarkedCells(), m_MapCells);
     fill(geometry.warnedCells, m_RedCells);
-    for (const auto& [color, cells] : geometry.coloredCells) {
+    for (const auto& [color, cells] : geometry.colouredCells) {
         std::uint32_t patch = 0, local = 0;
         for (std::uint32_t cell : cells) {
             if (LocateCell(cell, patch, local))
-                m_ColoredCells[patch][color].push_back(local);
+                m_ColouredCells[patch][color].push_back(local);
         }
     }
 }
@@ -283,8 +283,8 @@ void CGeometryRenderer::DrawHighlights(std::uint32_t patch, std::uint32_t firstV
     if (m_bShowMapCells)
         drawSet(m_MapCells, Vector4{0.2f, 0.2f, 1.0f, 1.0f});
     drawSet(m_RedCells, Vector4{1.0f, 0.2f, 0.2f, 1.0f});
-    const auto colored = m_ColoredCells.find(patch);
-    if (colored != m_ColoredCells.end()) {
+    const auto colored = m_ColouredCells.find(patch);
+    if (colored != m_ColouredCells.end()) {
         for (const auto& [color, cells] : colored->second)
             DrawCells(cells, Math::ColorToFloats2(color), firstVertex);
     }

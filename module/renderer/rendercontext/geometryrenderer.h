@@ -33,9 +33,9 @@ public:
     const CellSet& GetWhiteCells() const { return m_WhiteCells; }
     const CellSet& GetMapCells() const { return m_MapCells; }
     const CellSet& GetRedCells() const { return m_RedCells; }
-    const std::map<std::uint32_t, std::map<std::uint32_t, std::vector<std::uint32_t>>>& GetColoredCells() const
+    const std::map<std::uint32_t, std::map<std::uint32_t, std::vector<std::uint32_t>>>& GetColouredCells() const
     {
-        return m_ColoredCells;
+        return m_ColouredCells;
     }
     // The indices drawn in the last pass.
     std::uint32_t GetTriangleCount() const { return m_dwTriangleCount; }
@@ -60,7 +60,7 @@ private:
     CellSet m_WhiteCells;
     CellSet m_MapCells;
     CellSet m_RedCells;
-    std::map<std::uint32_t, std::map<std::uint32_t, std::vector<std::uint32_t>>> m_ColoredCells;
+    std::map<std::uint32_t, std::map<std::uint32_t, std::vector<std::uint32_t>>> m_ColouredCells;
     TextureKey m_HighlightTexture = nullptr;
     bool m_bHighlightLoaded = false;
     std::uint32_t m_dwTriangleCount = 0;

@@ -78,11 +78,11 @@ void CGeoWaterRenderer::Update(const SMapGeometry& geometry)
             batch.triangles += static_cast<std::uint32_t>(surface.vecVertex.size() / 3);
         }
     }
-    for (const SWaveRing& wave : geometry.waves)
+    for (const SWaterWave& wave : geometry.waves)
         AddWave(wave);
 }
 
-void CGeoWaterRenderer::AddWave(const SWaveRing& wave)
+void CGeoWaterRenderer::AddWave(const SWaterWave& wave)
 {
     const auto centreX = static_cast<std::uint32_t>(std::max(wave.x, 0.0f));
     const auto centreZ = static_cast<std::uint32_t>(std::max(wave.z, 0.0f));

@@ -63,7 +63,7 @@ public:
     const std::vector<WaveQuad>& GetWaveQuads() const { return m_vecWaveQuads; }
 
 private:
-    void AddWave(const SWaveRing& wave);
+    void AddWave(const SWaterWave& wave);
     // Sets the parameters and textures of a water kind at the time on the effect.
     void SetKind(const Water& kind, std::uint32_t time, bool textures);
     void DrawBatches(const std::map<const Water*, Batch>& batches, const char* technique, std::uint32_t time);

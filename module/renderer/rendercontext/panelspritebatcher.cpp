@@ -4,14 +4,14 @@
 #include "module/renderer/rendercontext/screenquad.h"
 #include "module/renderer/rendercore/rendercore.h"
 
-void PanelSpriteBatcher::Draw(std::int32_t originX, std::int32_t originY, const std::vector<SPanelSpriteInstance>& sprites)
+void PanelSpriteBatcher::Draw(std::int32_t originX, std::int32_t originY, const std::vector<SPanelEffectElement>& sprites)
 {
     CRenderCore* core = CRenderCore::ms_pInstance;
     if (sprites.empty() || core == nullptr || core->GetDxMgr() == nullptr)
         return;
     CDxMgr& dxMgr = *core->GetDxMgr();
     const auto [width, height] = BackBufferSize(dxMgr);
-    for (const SPanelSpriteInstance& sprite : sprites) {
+    for (const SPanelEffectElement& sprite : sprites) {
         const float h = sprite.height / 2.0f;
         const float w = sprite.width / 2.0f;
         const Platform::Vector3 centre{sprite.x, sprite.y, sprite.z + (sprite.lift != 0 ? h : 0.0f)};

@@ -18,7 +18,7 @@ public:
 
     // Adds the sprites (their areas relative to the origin, pixels) to the batches, then draws
     // every batch: the screen-facing ones first, then the others, each map in key order.
-    void Draw(std::int32_t originX, std::int32_t originY, const std::vector<SPanelSpriteInstance>& sprites);
+    void Draw(std::int32_t originX, std::int32_t originY, const std::vector<SPanelEffectElement>& sprites);
     // Deletes every batch.
     void Clear();
 

@@ -32,13 +32,13 @@ CPlaneRenderer::CPlaneRenderer()
 
 CPlaneRenderer::~CPlaneRenderer() = default;
 
-void CPlaneRenderer::UpdatePlanes(const std::vector<SPlaneInstance>& planes)
+void CPlaneRenderer::UpdateInterface(const std::vector<SPlaneInstance>& planes)
 {
     for (const SPlaneInstance& plane : planes)
         m_Interface.emplace(plane.order, plane);
 }
 
-void CPlaneRenderer::UpdateFrame(const SFrameDescription& frame)
+void CPlaneRenderer::UpdateOverlay(const SFrameDescription& frame)
 {
     for (const SPlaneInstance& plane : frame.overlayPlanes)
         m_Overlay.emplace(plane.order, plane);

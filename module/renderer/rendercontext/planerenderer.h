@@ -30,9 +30,9 @@ public:
     ~CPlaneRenderer() override;
 
     // The interface planes of the frame (while the UI switch is on).
-    virtual void UpdatePlanes(const std::vector<SPlaneInstance>& planes);
+    virtual void UpdateInterface(const std::vector<SPlaneInstance>& planes);
     // The whole frame (its overlay planes are drawn whatever the UI switch says).
-    virtual void UpdateFrame(const SFrameDescription& frame);
+    virtual void UpdateOverlay(const SFrameDescription& frame);
     // The shadow texture shown on a plane, on or off.
     virtual void SetShadowTexture(bool on) { m_bShadowTexture = on; }
     bool IsShadowTextureShown() const { return m_bShadowTexture; }

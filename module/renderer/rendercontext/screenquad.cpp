@@ -64,7 +64,7 @@ std::pair<std::uint32_t, std::uint32_t> TextExtentCache::Get(CDxMgr& dxMgr, std:
 
 void DrawPanelContents(CDxMgr& dxMgr, ItemMeshDrawer& items, PanelSpriteBatcher& sprites, std::int32_t originX,
                        std::int32_t originY, const std::vector<SPanelItemInstance>& itemList,
-                       const std::vector<SPanelSpriteInstance>& spriteList)
+                       const std::vector<SPanelEffectElement>& spriteList)
 {
     using namespace Platform;
     if (itemList.empty() && spriteList.empty())

@@ -60,7 +60,7 @@ private:
 // and the sprite batches emptied. Nothing when there are neither items nor sprites.
 void DrawPanelContents(CDxMgr& dxMgr, ItemMeshDrawer& items, PanelSpriteBatcher& sprites, std::int32_t originX,
                        std::int32_t originY, const std::vector<SPanelItemInstance>& itemList,
-                       const std::vector<SPanelSpriteInstance>& spriteList);
+                       const std::vector<SPanelEffectElement>& spriteList);
 
 // The centre of the rectangle (left, right, top, bottom from the origin, pixels) in normalised
 // device coordinates of a back buffer of width x height.

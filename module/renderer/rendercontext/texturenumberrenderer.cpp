@@ -67,7 +67,7 @@ bool CTextureNumberRenderer::DigitColumns(std::int32_t digit, float& left, float
     return true;
 }
 
-std::vector<BillboardVertex> CTextureNumberRenderer::BuildVertices(const SDamageNumber& number,
+std::vector<BillboardVertex> CTextureNumberRenderer::BuildVertices(const SDamageNumberInstance& number,
                                                                    const Platform::Matrix& view)
 {
     std::vector<BillboardVertex> vertices;
@@ -95,10 +95,10 @@ std::vector<BillboardVertex> CTextureNumberRenderer::BuildVertices(const SDamage
     return vertices;
 }
 
-void CTextureNumberRenderer::Update(const std::vector<SDamageNumber*>& numbers)
+void CTextureNumberRenderer::Update(const std::vector<SDamageNumberInstance*>& numbers)
 {
     CRenderCore* core = CRenderCore::ms_pInstance;
-    for (SDamageNumber* number : numbers) {
+    for (SDamageNumberInstance* number : numbers) {
         if (number == nullptr)
             continue;
         m_vecNumbers.push_back(number);
@@ -152,7 +152,7 @@ void CTextureNumberRenderer::EndFrame() { DeleteNumbers(); }
 
 void CTextureNumberRenderer::DeleteNumbers()
 {
-    for (SDamageNumber* number : m_vecNumbers)
+    for (SDamageNumberInstance* number : m_vecNumbers)
         delete number;
     m_vecNumbers.clear();
     m_Order.clear();

@@ -38,7 +38,7 @@ public:
 
     // Takes over the frame's records and sorts them by view depth (the farthest first; equal
     // depths in frame order).
-    virtual void Update(const std::vector<SDamageNumber*>& numbers);
+    virtual void Update(const std::vector<SDamageNumberInstance*>& numbers);
     // Draws every record; nothing when their vertices do not fit the shared buffer.
     void Pass2() override;
     // Deletes every record handed over in the frame.
@@ -46,7 +46,7 @@ public:
 
     // The vertices of a record (two triangles per quad) in view space; none for a kind without
     // glyphs.
-    static std::vector<BillboardVertex> BuildVertices(const SDamageNumber& number, const Platform::Matrix& view);
+    static std::vector<BillboardVertex> BuildVertices(const SDamageNumberInstance& number, const Platform::Matrix& view);
     // The glyph rows of a kind (top, bottom); false for a kind outside 0 to 9.
     static bool GlyphRows(std::int32_t kind, float& top, float& bottom);
     // Whether the kind draws one fixed image (0, 1, 4), and its columns.
@@ -55,12 +55,12 @@ public:
     static bool DigitColumns(std::int32_t digit, float& left, float& right);
 
     // The records to draw, farthest first.
-    const std::multimap<float, SDamageNumber*, std::greater<float>>& GetOrder() const { return m_Order; }
+    const std::multimap<float, SDamageNumberInstance*, std::greater<float>>& GetOrder() const { return m_Order; }
 
 private:
     void DeleteNumbers();
 
-    std::vector<SDamageNumber*> m_vecNumbers;
-    std::multimap<float, SDamageNumber*, std::greater<float>> m_Order;
+    std::vector<SDamageNumberInstance*> m_vecNumbers;
+    std::multimap<float, SDamageNumberInstance*, std::greater<float>> m_Order;
     TextureKey m_pSheet = nullptr;
 };

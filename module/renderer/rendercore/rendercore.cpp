@@ -145,7 +145,7 @@ void CRenderCore::Update(const SFrameDescription& frame)
 {
     if (m_pDxMgr->IsDeviceLost()) {
         // The damage numbers are handed over whether or not they are drawn.
-        for (SDamageNumber* number : frame.damageNumbers)
+        for (SDamageNumberInstance* number : frame.damageNumbers)
             delete number;
         return;
     }
@@ -182,9 +182,9 @@ void CRenderCore::Update(const SFrameDescription& frame)
 
     if (switches.ui != 0) {
         m_pPanel->Update(frame.panels);
-        m_pPlane->UpdatePlanes(frame.interfacePlanes);
+        m_pPlane->UpdateInterface(frame.interfacePlanes);
     }
-    m_pPlane->UpdateFrame(frame);
+    m_pPlane->UpdateOverlay(frame);
 
     if (switches.boxes != 0)
         m_pOBB->Update(frame.boxes);

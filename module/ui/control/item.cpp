@@ -220,7 +220,7 @@ void Item::ShowItemModel()
     model->m_strName = Util::Format("Item\\%.4d.txt", m_nItemIndex);
     model->m_byAnimate = m_bHighlight ? 1 : 0;
     ItemFunc* items = ItemFunc::ms_pInstance;
-    model->m_byWeapon = items != nullptr && items->IsEquipmentIndex(static_cast<std::uint16_t>(m_nItemIndex)) ? 1 : 0;
+    model->m_byWeapon = items != nullptr && items->GetWeaponFlag(static_cast<std::uint16_t>(m_nItemIndex)) ? 1 : 0;
     Post(model);
 }
 
@@ -247,7 +247,7 @@ void Item::UpdateSockets()
     auto* pictures = new Framework::DollStage::Message::Panel::AddImg(static_cast<std::uint32_t>(m_pComposite->GetId()));
     const std::uint32_t sockets = items->GetSocketCount(m_pItem);
     for (std::uint32_t i = 0; i < sockets; ++i) {
-        const Framework::GameHandler::SocketIcon icon = items->GetSocketIcon(m_pItem, static_cast<std::uint8_t>(i));
+        const Framework::GameHandler::SocketIcon icon = items->GetSocketPlacement(m_pItem, static_cast<std::uint8_t>(i));
         PanelImageEntry entry;
         entry.x = WrapAdd(OffsetX(), static_cast<std::int32_t>(icon.x));
         entry.y = WrapAdd(OffsetY(), static_cast<std::int32_t>(icon.y));
@@ -275,11 +275,11 @@ void Item::UpdateGradeEffect()
     if (items == nullptr)
         return;
     std::uint32_t scene = kSevenGlowScene;
-    if (items->GetTypeCode(m_pItem) != kSevenGlowCode) {
-        scene = items->GetSocketColor(m_pItem);
+    if (items->GetTextCode(m_pItem) != kSevenGlowCode) {
+        scene = items->GetSocketGlow(m_pItem);
         if (scene > static_cast<std::uint32_t>(kLastSocketGlow)) {
             StopGradeEffect();
-            scene = items->GetGlowCode(m_pItem);
+            scene = items->GetUpgradeGlow(m_pItem);
             if (scene == 0)
                 return;
         }
@@ -318,10 +318,10 @@ void Item::UpdateDescription()
     if (!HasItemRow() || items == nullptr || texts == nullptr)
         return;
     Framework::DriverKernel::Table::IStringRep::Replacements replacements;
-    for (const auto& entry : items->BuildDescription(m_pItem))
+    for (const auto& entry : items->GetDescriptionFields(m_pItem))
         replacements.emplace_back(entry.tag, entry.filled != 0 ? entry.value : std::string());
-    const auto code = static_cast<std::uint16_t>(items->GetTypeCode(m_pItem));
-    m_strTooltip = texts->GetReplacedText(0, (kDescriptionCategory << 16) | code, replacements);
+    const auto code = static_cast<std::uint16_t>(items->GetTextCode(m_pItem));
+    m_strTooltip = texts->GetTextWithReplacements(0, (kDescriptionCategory << 16) | code, replacements);
 }
 
 } // namespace Framework::UI::Control

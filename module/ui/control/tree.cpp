@@ -273,7 +273,7 @@ void TreeCtrl::TellExpanded(std::uint32_t groupId, bool expanded)
 {
     auto* handler = QuestHandler();
     if (auto* title = handler != nullptr ? handler->FindTitle(static_cast<std::uint16_t>(groupId)) : nullptr)
-        title->SetOpen(expanded ? 1 : 0);
+        title->SetExpanded(expanded);
 }
 
 bool TreeCtrl::OnChildEvent(std::int32_t type, const std::string& name, std::int32_t subtype, std::int32_t parameter)
@@ -298,7 +298,7 @@ bool TreeCtrl::OnChildEvent(std::int32_t type, const std::string& name, std::int
         auto* known = handler != nullptr ? handler->FindTitle(static_cast<std::uint16_t>(id)) : nullptr;
         if (group != nullptr && known != nullptr) {
             group->expanded = !group->expanded;
-            known->SetOpen(group->expanded ? 1 : 0);
+            known->SetExpanded(group->expanded);
             Layout();
         }
         return true;

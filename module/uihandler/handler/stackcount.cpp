@@ -40,7 +40,7 @@ bool StackCountWnd::OnMessage(Framework::System::IMessage* message)
 
 void StackCountWnd::UpdateCount()
 {
-    const std::uint8_t count = m_pCharacter != nullptr ? Framework::Perform::AmmunitionCount(*m_pCharacter) : 0;
+    const std::uint8_t count = m_pCharacter != nullptr ? Framework::Perform::HandAmmunitionCount(*m_pCharacter) : 0;
     if (count == 0) {
         Show(false);
         return;

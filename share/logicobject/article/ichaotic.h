@@ -101,7 +101,7 @@ public:
 class IFlyweight::IContainer : public IRanges<IFlyweight>, public Framework::Common::Single<IFlyweight::IContainer> {
 public:
     // The row whose band holds the kill count, or null.
-    const IFlyweight* FindByValue(std::uint16_t value) { return FindInBand(value); }
+    const IFlyweight* FindByRange(std::uint16_t value) { return FindInBand(value); }
 };
 
 } // namespace PKCount
@@ -119,7 +119,7 @@ public:
 class IFlyweight::IContainer : public IRanges<IFlyweight>, public Framework::Common::Single<IFlyweight::IContainer> {
 public:
     // The row whose band holds the chaotic value, or null.
-    const IFlyweight* FindByValue(std::uint16_t value) { return FindInBand(value); }
+    const IFlyweight* FindByRange(std::uint16_t value) { return FindInBand(value); }
 };
 
 } // namespace Chaotic

@@ -38,14 +38,14 @@ class IQuest::IMemento {
 public:
     static constexpr std::uint8_t kCounters = 4;
 
-    struct Record {
+    struct QuestMementoRecord {
         std::uint16_t wQuest = 0;
         Framework::Basis::Array<kCounters, std::uint8_t> byCounter;
         std::uint8_t byState = 0; // 0 or 1, as the server's quest rules give them meaning
     };
 
     virtual ~IMemento() = default;
-    virtual const Record* GetRecord() const = 0;
+    virtual const QuestMementoRecord* GetRecord() const = 0;
     // False, and nothing changes, for a quest index of kQuests or more; else the index is stored,
     // the counters and the state become 0, and true.
     virtual bool Start(std::uint16_t quest) = 0;

@@ -38,6 +38,38 @@ struct StateRecord {
         std::uint8_t byPercent = 0;
         std::uint16_t wAmount = 0;
     };
+    // The damage of each attack: the two hands, the attack, range and magic ranges, then the
+    // elemental triples.
+    struct Damage {
+        Range stHand4;  // melee damage of the weapon in equipment place 4
+        Range stHand5;  // and in place 5
+        Range stAttack; // the melee damage of a normal attack
+        Range stRange;
+        Range stMagic;
+        Triple stFire; // elemental damage
+        Triple stIce;
+        Triple stLightning;
+        Triple stCurse;
+        Triple stPoison;
+    };
+    // The lowest and highest defeat rate, 0 to 100 each.
+    struct DefeatRate {
+        std::uint8_t byMin = 0;
+        std::uint8_t byMax = 0;
+    };
+    // The speed factors, then the speeds in per cent.
+    struct Speeds {
+        float fAttackSpeed = 0.0f;
+        float fCastSpeed = 0.0f;
+        float fMoveSpeed = 0.0f;
+        std::uint8_t byAttackSpeedPercent = 0;
+        std::uint8_t byMoveSpeedPercent = 0;
+    };
+    // The reflected HP damage, then the reflected MP damage.
+    struct Reflects {
+        Reflect stHP;
+        Reflect stMP;
+    };
 
     std::uint16_t wLevel = 0;
     std::uint16_t wSTR = 0; // the stats with their bonuses
@@ -56,30 +88,16 @@ struct StateRecord {
     float fHPDecrease = 0.0f; // decrease per second
     float fMPDecrease = 0.0f;
     float fShieldDecrease = 0.0f;
-    Range stHand4;  // melee damage of the weapon in equipment place 4
-    Range stHand5;  // and in place 5
-    Range stAttack; // the melee damage of a normal attack
-    Range stRange;
-    Range stMagic;
-    Triple stFire; // elemental damage
-    Triple stIce;
-    Triple stLightning;
-    Triple stCurse;
-    Triple stPoison;
+    Damage stDamage;
     std::uint8_t byGrade = 0;
     Range stPair;
-    std::uint8_t byDefeatRateMin = 0; // 0 to 100
-    std::uint8_t byDefeatRateMax = 0;
+    DefeatRate stDefeatRate;
     Range stDefense;
     std::uint8_t byResist[kElements] = {};     // 0 to 100
     std::uint8_t byDamageRate[kElements] = {}; // 0 to 250
     std::uint8_t byDamageRate6 = 0;            // 0 to 250
     std::int32_t nDamageAdd[kElements] = {};   // 0 to 65535
-    float fAttackSpeed = 0.0f; // factors
-    float fCastSpeed = 0.0f;
-    float fMoveSpeed = 0.0f;
-    std::uint8_t byAttackSpeedPercent = 0;
-    std::uint8_t byMoveSpeedPercent = 0;
+    Speeds stSpeeds;
     std::uint16_t wAttackRating = 0; // 0 to 9999
     std::uint8_t byCritical = 0;     // rates 0 to 100
     std::uint8_t byBlock = 0;
@@ -88,8 +106,7 @@ struct StateRecord {
     std::uint8_t byExtraRate[2] = {};         // 0 to 100
     std::int8_t chSizeRate[kSizes] = {};      // -100 to 100
     std::uint8_t byExtraLimit[2] = {};        // 0 to 50
-    Reflect stReflectHP;
-    Reflect stReflectMP;
+    Reflects stReflect;
     std::int8_t chExtraBias = 0; // -100 to 100
 };
 
@@ -102,6 +119,23 @@ public:
     virtual const StateRecord* GetRecord() const = 0;
     // Copies the other's whole record; false for no other (nothing changes).
     virtual bool CopyFrom(const IState* other) = 0;
+    // The parts of the record.
+    virtual const StateRecord::Damage* GetDamage() const = 0;
+    virtual const StateRecord::Range* GetDefense() const = 0;
+    // The five elements each.
+    virtual const std::uint8_t* GetResists() const = 0;
+    virtual const std::uint8_t* GetDamageRates() const = 0;
+    virtual const std::int32_t* GetDamageAdds() const = 0;
+    virtual const StateRecord::Speeds* GetSpeeds() const = 0;
+    virtual const std::uint16_t* GetAttackRating() const = 0;
+    // The two extra rates.
+    virtual const std::uint8_t* GetExtraRates() const = 0;
+    // The five sizes.
+    virtual const std::int8_t* GetSizeRates() const = 0;
+    virtual const std::uint8_t* GetGrade() const = 0;
+    virtual const StateRecord::Reflects* GetReflect() const = 0;
+    virtual const StateRecord::Range* GetPair() const = 0;
+    virtual const StateRecord::DefeatRate* GetDefeatRate() const = 0;
 
     virtual void SetLevel(std::uint16_t level) = 0;
     virtual void SetSTR(std::uint16_t value) = 0;

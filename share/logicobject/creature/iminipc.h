@@ -31,7 +31,7 @@ public:
         std::uint8_t byExtra = 0;
     };
     // What the game model keeps of another player's character.
-    struct Record {
+    struct MiniPCRecord {
         char szName[25] = {};
         Look stLook;
         std::uint8_t byStyle = 0;
@@ -56,9 +56,9 @@ public:
 
     // Takes the map index and copies the record (a name of 25 or more characters becomes empty),
     // sets the action up for (PC, class) and sets the record's action; true.
-    virtual bool Open(std::uint16_t mapIndex, const Record& record) = 0;
+    virtual bool Open(std::uint16_t mapIndex, const MiniPCRecord& record) = 0;
     // The record with the current action at the time.
-    virtual const Record* GetRecord(std::uint32_t now) = 0;
+    virtual const MiniPCRecord* GetRecord(std::uint32_t now) = 0;
     virtual void SetStoreSign(const StoreSign& sign) = 0;
     virtual const StoreSign* GetStoreSign() const = 0;
     virtual void SetLook(const Look& look) = 0;

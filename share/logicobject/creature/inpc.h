@@ -15,7 +15,7 @@ public:
     class IFactory;
 
     // What the server sends of an NPC (two 32-bit words).
-    struct Record {
+    struct NPCRecord {
         std::uint16_t wIndex = 0; // the NPC index
         std::uint16_t wX = 0;
         std::uint16_t wY = 0;
@@ -26,8 +26,8 @@ public:
     // LogicObject Creation is Fail\n" and false without one), sets the action up for (NPC, index)
     // standing, and opens and builds the shop of the row's first item-shop job. False, and not
     // opened, when a step fails.
-    virtual bool Open(std::uint16_t mapIndex, const Record& record) = 0;
-    virtual const Record* GetRecord() const = 0;
+    virtual bool Open(std::uint16_t mapIndex, const NPCRecord& record) = 0;
+    virtual const NPCRecord* GetRecord() const = 0;
     // The row found by Open, or null.
     virtual const NPC::IFlyweight* GetRow() const = 0;
     // Whether one of the row's jobs is an item shop.

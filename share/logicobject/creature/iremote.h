@@ -16,7 +16,7 @@ public:
 
     // What the server sends of a remote attack: the first 16-bit value is the remote index, the
     // rest is carried for the game model.
-    struct Record {
+    struct RemoteRecord {
         std::uint16_t wIndex = 0;
         std::uint8_t byData[38] = {};
     };
@@ -24,8 +24,8 @@ public:
     // Takes the map index, finds the row of the record's index (false without one, not opened),
     // sets the action up for (REMOTE, index), copies the record, and starts with the row's
     // maximum charge.
-    virtual bool Open(std::uint16_t mapIndex, const Record& record) = 0;
-    virtual const Record* GetRecord() const = 0;
+    virtual bool Open(std::uint16_t mapIndex, const RemoteRecord& record) = 0;
+    virtual const RemoteRecord* GetRecord() const = 0;
     // The row found by Open, or null.
     virtual const Remote::IFlyweight* GetRow() const = 0;
     // The row record; null without a row.

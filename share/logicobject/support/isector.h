@@ -37,4 +37,15 @@ public:
     virtual bool IsOutside(std::uint32_t index, const Position& position) const = 0;
 };
 
+namespace Sector {
+
+// The sector of an encoded position through the sector table; 0 while there is no table.
+inline std::uint16_t GetSectorIndex(const ISector::Position& position)
+{
+    const ISector* sectors = ISector::GetInstance();
+    return sectors != nullptr ? sectors->SectorOf(position) : 0;
+}
+
+} // namespace Sector
+
 } // namespace Framework::Support

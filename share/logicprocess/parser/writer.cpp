@@ -284,7 +284,7 @@ std::uint32_t QuestDoing(const Framework::SectionBlock* block, Framework::ICreat
         return quests != nullptr ? Fail("OnSendQuestDoing : pBook is NULL\n") : 0;
     return SavePart<true, std::uint16_t>(block, kDoingSave, [&](PartWriter& writer, std::uint16_t& count) {
         for (IQuest* quest = book->First(); quest != nullptr; quest = book->Next()) {
-            const IQuest::IMemento::Record& record = *quest->GetMemento()->GetRecord();
+            const IQuest::IMemento::QuestMementoRecord& record = *quest->GetMemento()->GetRecord();
             const auto count0 = static_cast<std::uint8_t>(record.byCounter[0] + (record.byState == 1 ? 128 : 0));
             if (!CountOne(count, kDoingSave) || !Put(writer, kDoingSave, "wQuestIndex", record.wQuest) ||
                 !Put(writer, kDoingSave, "count0", count0) || !Put(writer, kDoingSave, "count1", record.byCounter[1]) ||

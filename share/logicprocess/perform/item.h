@@ -63,6 +63,8 @@ void ConsumeSuitItem(Framework::ICreature& creature, std::uint8_t place);
 bool HasAmmunition(const Framework::ICreature& creature);
 // The piece count of that ammunition stack; 0 when the hands do not hold such a pair.
 std::uint8_t AmmunitionCount(const Framework::ICreature& creature);
+// The same count, as the quick slots ask for it.
+inline std::uint8_t HandAmmunitionCount(const Framework::ICreature& creature) { return AmmunitionCount(creature); }
 // Uses one piece of that ammunition; a stack emptied so goes back to the item pool and the first
 // bag item of the same type code, if any, takes its place. False when the hands do not hold such a
 // pair or the stack is empty.

@@ -46,4 +46,9 @@ bool RepairAll(Framework::ICreature& creature);
 // No worn or bag item is chosen for repair any more and the repair selection is emptied; true.
 bool ClearRepairFlags(Framework::ICreature& creature);
 
+// The repair window's names of the three operations on the items marked for repair.
+inline std::uint32_t MarkedRepairCost(Framework::ICreature& creature) { return FlaggedRepairCost(creature); }
+inline bool RepairMarked(Framework::ICreature& creature) { return RepairFlagged(creature); }
+inline bool ClearRepairMarks(Framework::ICreature& creature) { return ClearRepairFlags(creature); }
+
 } // namespace Framework::Perform

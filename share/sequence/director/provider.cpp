@@ -281,6 +281,11 @@ void Provider::SendEvent(std::uint32_t targetId, const Event& event)
         Relay(servantId, event.source, event);
         return;
     }
+    Unpatterned(target, event);
+}
+
+void Provider::Unpatterned(IActor* target, const Event& event)
+{
     if (event.type == DEAD) {
         Die(target, 0);
     } else if (event.type == REVIVE) {

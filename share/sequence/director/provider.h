@@ -57,6 +57,9 @@ private:
     static void CheckTarget(IActor* actor, std::uint32_t time);
     static void ServantFollow(IActor* actor, IActor* master, std::uint32_t time);
     static void Relay(std::uint32_t servantId, std::uint32_t otherId, const Event& event);
+    // An event for an actor without a pattern (a player character) and without a servant to pass
+    // it to: DEAD lays it to rest, REVIVE revives it, others do nothing.
+    static void Unpatterned(IActor* target, const Event& event);
 
     Framework::Common::Catalogue::NumberList m_Candidates;
 };

@@ -26,7 +26,7 @@ bool Run(std::string_view input)
     properties.SetValue("x", "2");
     properties.SetValue("count", "-12abc");
     properties.CreateSet(static_cast<std::uint32_t>(kThreadId));
-    properties.SetValue(static_cast<std::uint32_t>(kThreadId), "count", "5");
+    properties.SetOf(static_cast<std::uint32_t>(kThreadId), "count", "5");
     for (const std::int32_t id : {-1, kThreadId}) {
         CScriptParser parser(&properties);
         parser.SetId(id);

@@ -25,7 +25,7 @@ bool AnswersTexts(IStringRep& table)
                 const TextId id = TextId{category} << 16 | code;
                 const std::string& text = table.GetText(type, id);
                 found = found || (&text != &table.GetText(-1, 0) && text != "Category Error");
-                table.GetReplacedText(type, id, {{"%s", "name"}, {"", "never"}, {"e", "ee"}});
+                table.GetTextWithReplacements(type, id, {{"%s", "name"}, {"", "never"}, {"e", "ee"}});
             }
         }
     }

@@ -24,9 +24,9 @@ namespace Fuzz::ToolUIScript {
 
 namespace {
 
-class FixedMeasurer final : public ITextMeasurer {
+class FixedMeasurer final : public IFontDescription {
 public:
-    void Measure(int, const char* text, int& width, int& height) override
+    void MeasureText(int, const char* text, int& width, int& height) override
     {
         width = static_cast<int>(std::string_view(text).size()) * 7;
         height = 12;

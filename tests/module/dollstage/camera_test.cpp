@@ -47,7 +47,7 @@ public:
     explicit StandingCreature(std::uint32_t id) : m_dwId(id) {}
     bool Pick(const Framework::Collision::Ray&, Framework::Collision::Hit&) override { return false; }
     float GetRadius() override { return 1.0f; }
-    std::uint32_t GetId() override { return m_dwId; }
+    std::uint32_t GetOwnerId() override { return m_dwId; }
     Platform::Vector2 GetPosition() override { return {position.x, position.z}; }
     float GetHeight() override { return 2.0f; }
     Platform::Vector3 GetPosition3D() override { return position; }

@@ -65,7 +65,7 @@ protected:
     struct Frame : SFrameDescription {
         ~Frame()
         {
-            for (SDamageNumber* number : damageNumbers)
+            for (SDamageNumberInstance* number : damageNumbers)
                 delete number;
         }
     };
@@ -191,7 +191,7 @@ TEST_F(HitEffectTest, OlderDamageFadesTwiceAsFastAndFramesGetFreshRecords)
     ASSERT_EQ(first.damageNumbers.size(), 1u);
     ASSERT_EQ(second.damageNumbers.size(), 1u);
     EXPECT_NE(first.damageNumbers[0], second.damageNumbers[0]) << "a new record every frame";
-    const SDamageNumber& number = *first.damageNumbers[0];
+    const SDamageNumberInstance& number = *first.damageNumbers[0];
     EXPECT_EQ(number.kind, 7);
     EXPECT_EQ(number.color, 0xFFFFFFFFu);
     EXPECT_FLOAT_EQ(number.y, 3.5f + 0.5f) << "risen by the height track";

@@ -241,13 +241,13 @@ TEST_F(ItemDollTest, ItemIsPickedOnItsMeshBoxWhateverTheFlagsAndHasNoGround)
     float height = 0.0f;
     std::uint32_t kind = 0;
     EXPECT_FALSE(item->IsSolid());
-    EXPECT_FALSE(item->GetHeight({6.0f, 9.5f}, height));
-    EXPECT_FALSE(item->GetGroundKind({6.0f, 9.5f}, kind));
+    EXPECT_FALSE(item->GetGroundHeight({6.0f, 9.5f}, height));
+    EXPECT_FALSE(item->GetGroundMaterial({6.0f, 9.5f}, height, kind));
 
     SFrameDescription frame;
     item->Collect(0, frame);
     ASSERT_EQ(frame.meshes[0].bodies.size(), 1u);
-    const SLinkedMeshInstance& body = frame.meshes[0].bodies[0];
+    const SMeshBody& body = frame.meshes[0].bodies[0];
     EXPECT_EQ(body.shadowMode, 3u);
     EXPECT_TRUE(body.bonePose.empty());
     ASSERT_EQ(body.parts.size(), 1u);

@@ -265,12 +265,12 @@ TEST_F(LinkedBodyTest, EveryBodyWritesOneRecordAfterThoseOfTheBodiesBelow)
     SMeshInstance instance;
     main.FillInstance(frame, instance);
     ASSERT_EQ(instance.bodies.size(), 2u);
-    const SLinkedMeshInstance& weapon = instance.bodies[0];
+    const SMeshBody& weapon = instance.bodies[0];
     EXPECT_EQ(weapon.matrix, hand);
     EXPECT_TRUE(weapon.bonePose.empty());  // the weapon has no skeleton of its own
     EXPECT_EQ(weapon.shadowMode, 3u);
     EXPECT_EQ(weapon.parts.size(), 2u);
-    const SLinkedMeshInstance& own = instance.bodies[1];
+    const SMeshBody& own = instance.bodies[1];
     EXPECT_EQ(own.matrix, Platform::MatrixIdentity());
     EXPECT_EQ(own.bonePose.size(), 1u);
     EXPECT_EQ(own.shadowMode, 1u);

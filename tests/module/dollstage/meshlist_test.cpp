@@ -67,7 +67,7 @@ protected:
     // The colours of the overlays of the parts collected now (0: no overlay).
     std::vector<std::uint32_t> Overlays()
     {
-        SLinkedMeshInstance body;
+        SMeshBody body;
         list->Collect(body);
         std::vector<std::uint32_t> colors;
         for (const SMeshPart& part : body.parts)
@@ -120,7 +120,7 @@ TEST_F(MeshListTest, EntriesAndPartsCarryTheDescriptorsFlagsAndAnOpaqueColour)
     const Linked::LinkedMeshEntry& entry = list->GetEntries()[0];
     EXPECT_EQ(entry.part, 3);
     EXPECT_EQ(list->GetEntries()[1].part, -1);
-    SLinkedMeshInstance body;
+    SMeshBody body;
     list->Collect(body);
     ASSERT_EQ(body.parts.size(), 2u);
     EXPECT_EQ(body.parts[0].mesh, entry.mesh);

@@ -166,7 +166,7 @@ TEST_F(PanelUnitsTest, SpriteElementGoesThroughTheTransformButItsTailDoesNot)
     const Platform::Matrix shift = Platform::MatrixTranslation(500.0f, 300.0f, 0.0f);
     sprite->Collect(record, shift, 10, 20, 30, 40);
     ASSERT_EQ(record.sprites.size(), 3u);
-    const SPanelSpriteInstance& head = record.sprites[0];
+    const SPanelEffectElement& head = record.sprites[0];
     EXPECT_FLOAT_EQ(head.x, 500.0f + sprite->GetPosition().x);
     EXPECT_FLOAT_EQ(head.y, 302.0f);
     EXPECT_FLOAT_EQ(head.width, 8.0f);

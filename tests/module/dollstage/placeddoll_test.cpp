@@ -189,7 +189,7 @@ TEST_F(PlacedDollTest, FlyObjectReportsEveryTickWhileFlyingAndNothingAfter)
     EXPECT_FLOAT_EQ(frame.boxes[0].halfExtents.y, 0.5f);
     EXPECT_EQ(frame.boxes[0].color, 0x90E0E0E0u);
     float height = 0.0f;
-    EXPECT_FALSE(doll->GetHeight({10.0f, 0.0f}, height));
+    EXPECT_FALSE(doll->GetGroundHeight({10.0f, 0.0f}, height));
     Framework::Collision::Hit hit;
     EXPECT_FALSE(doll->Pick({2, {10.0f, 5.0f, 0.0f}, {0, -1, 0}}, hit));
     doll->Detach();
@@ -232,7 +232,7 @@ TEST_F(PlacedDollTest, FieldDollStandsOnTheMapWithItsObjectsValuesAndBox)
     EXPECT_FLOAT_EQ(box.high.z, 22.0f);
     EXPECT_EQ(doll->GetOrientedBox().color, 0x9090FF90u);
     Framework::Collision::IObject::Bounds cells;
-    doll->GetBounds(cells);
+    doll->GetCellRect(cells);
     EXPECT_EQ(cells.x0, 8);
     EXPECT_EQ(cells.y0, 18);
     EXPECT_EQ(cells.x1, 13);
@@ -257,15 +257,17 @@ TEST_F(PlacedDollTest, FieldDollStandsOnTheMapWithItsObjectsValuesAndBox)
     EXPECT_EQ(instance.bodies[0].parts[0].twoSided, 1);
     ASSERT_EQ(frame.boxes.size(), 1u);
 
-    // Ground: a ray from above the box down through the ground part; the material is the kind.
+    // Ground: a ray from above the box down through the ground part, with the object's material.
     float height = 0.0f;
-    ASSERT_TRUE(doll->GetHeight({10.0f, 20.0f}, height));
+    ASSERT_TRUE(doll->GetGroundHeight({10.0f, 20.0f}, height));
     EXPECT_FLOAT_EQ(height, 7.5f);
     std::uint32_t kind = 0;
-    ASSERT_TRUE(doll->GetGroundKind({11.0f, 21.0f}, kind));
+    height = 0.0f;
+    ASSERT_TRUE(doll->GetGroundMaterial({11.0f, 21.0f}, height, kind));
+    EXPECT_FLOAT_EQ(height, 7.5f);
     EXPECT_EQ(kind, 7u);
     // The ground part reaches beyond the box, but a ray must hit the box first.
-    EXPECT_FALSE(doll->GetHeight({14.5f, 20.0f}, height));
+    EXPECT_FALSE(doll->GetGroundHeight({14.5f, 20.0f}, height));
     // Picking is off for field dolls.
     Framework::Collision::Hit hit;
     EXPECT_FALSE(doll->Pick({Linked::kTestPicking, {10.0f, 5.0f, 0.0f}, {0, 0, 1}}, hit));
@@ -372,7 +374,7 @@ TEST_F(PlacedDollTest, FieldDollFadesByAtMostAFullStepASecondAndSettlesSeeThroug
     EXPECT_EQ(instance.fadeAlpha, 255);
     EXPECT_EQ(instance.late, 0) << "opaque";
 
-    doll->SetOccluding(1);
+    doll->SetSeeThrough(1);
     EXPECT_TRUE(doll->IsSeeThrough());
     instance = frameAt(10200);  // 100 ms: 25 steps
     EXPECT_EQ(instance.fadeAlpha, 230);
@@ -395,7 +397,7 @@ TEST_F(PlacedDollTest, FieldDollFadesByAtMostAFullStepASecondAndSettlesSeeThroug
     instance = frameAt(17500);
     EXPECT_EQ(instance.fadeAlpha, 40);
 
-    doll->SetOccluding(0);
+    doll->SetSeeThrough(0);
     instance = frameAt(18500);
     EXPECT_EQ(instance.fadeAlpha, 255);
     EXPECT_EQ(instance.late, 0);
@@ -414,7 +416,7 @@ TEST_F(PlacedDollTest, OnlyAnObjectOfTransparentOneTurnsSeeThrough)
     Preload("wall.sobj");
     auto doll = Make<Field>(PlacedAt(94, "wall.sobj"));
     ASSERT_NE(doll, nullptr);
-    doll->SetOccluding(1);
+    doll->SetSeeThrough(1);
     EXPECT_FALSE(doll->IsSeeThrough());
     EXPECT_EQ(doll->GetOrientedBox().color, 0x90E0E0E0u);
 }

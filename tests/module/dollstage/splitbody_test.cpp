@@ -76,7 +76,7 @@ public:
         instance.kind = 1;
         instance.late = 1;
         for (int i = 0; i < parts; ++i)
-            instance.bodies.push_back(SLinkedMeshInstance{pose, Platform::MatrixIdentity(), 3, {SMeshPart{}}});
+            instance.bodies.push_back(SMeshBody{pose, Platform::MatrixIdentity(), 3, {SMeshPart{}}});
     }
     void GetBounds(Math::Box& box) override { box = {{-1, 0, -1}, {1, 2, 1}}; }
     void CollectTrace(Framework::DollStage::Doll::TraceDesc&, std::vector<Framework::DollStage::Doll::Linked::LinkedMeshEntry>&) override {}

@@ -256,7 +256,7 @@ TEST(FrameDescription, StartsEmptyWithRoomForTheCommonLists)
     EXPECT_TRUE(frame.cursor.name.empty());
     EXPECT_EQ(frame.mapGeometry.map, nullptr);
     EXPECT_TRUE(frame.mapGeometry.visiblePatches.empty());
-    EXPECT_TRUE(frame.mapGeometry.coloredCells.empty());
+    EXPECT_TRUE(frame.mapGeometry.colouredCells.empty());
     EXPECT_EQ(frame.mapBounds.minX | frame.mapBounds.minZ | frame.mapBounds.maxX | frame.mapBounds.maxZ, 0);
     EXPECT_TRUE(frame.meshes.empty() && frame.panels.empty() && frame.sprites.empty() && frame.interfacePlanes.empty() &&
                 frame.damageNumbers.empty() && frame.pointLights.empty() && frame.overlayPlanes.empty());

@@ -16,6 +16,7 @@
 #include "action_rows.h"
 #include "camera_double.h"
 #include "module/dollstage/doll.h"
+#include "module/dollstage/doll/human/movement.h"
 #include "module/dollstage/doll/human/transform.h"
 #include "module/dollstage/doll/linked/animdesc.h"
 #include "module/dollstage/framedescription.h"
@@ -265,6 +266,28 @@ TEST_F(TransformTest, DirectionMoveShapesTheRootMotionByItsMode)
         EXPECT_NEAR(Position().y, 10, 1e-4f);
         EXPECT_EQ(Direction().x, 1.0f);
     }
+}
+
+TEST_F(TransformTest, TheRootMotionsHeightTrackIsTakenAlongWithItsMoveTrack)
+{
+    Writers::AnimationMotion motion;
+    motion.moves = {{0.0f, {0.0f, 0.0f}}, {1.0f, {0.0f, -1.0f}}};
+    motion.heights = {{0.0f, 0.0f}, {1.0f, 2.0f}};
+    data->Write("Anim/hop.ani", Writers::AnimationOf({{"Bip01", {}, {}, {}}}, motion));
+
+    Framework::DollStage::Doll::Human::Transfrom::CMovement movement;
+    EXPECT_EQ(movement.GetJumps().Sample(0.5f), 0.0f);
+    movement.SetAnimation("hop.ani");
+    ASSERT_NE(movement.GetAnimation(), nullptr);
+    EXPECT_NEAR(movement.GetJumps().Sample(0.5f), 1.0f, 1e-5f);
+    EXPECT_NEAR(movement.Sample(0.5f).y, -0.5f, 1e-5f);
+
+    // An animation without root motion, and a reset, leave a flat height track.
+    movement.SetAnimation("walk.ani");
+    EXPECT_EQ(movement.GetJumps().Sample(0.5f), 0.0f);
+    movement.SetAnimation("hop.ani");
+    movement.Reset();
+    EXPECT_EQ(movement.GetJumps().Sample(0.5f), 0.0f);
 }
 
 TEST_F(TransformTest, RootMotionTurnsWithTheFacing)

@@ -10,8 +10,11 @@
 #include "module/driverkernel/data/loader.h"
 #include "module/driverkernel/table/optiontable.h"
 #include "module/network/manager/manager.h"
+#include "module/system/analysis/network.h"
+#include "module/system/console/console.h"
 #include "module/system/message/eventlistener.h"
 #include "module/system/message/message.h"
+#include "module/system/time/time.h"
 #include "module/system/util/util.h"
 #include "platform/process.h"
 #include "platform_fixture.h"
@@ -145,6 +148,22 @@ TEST_F(KernelTest, StartUpCreatesSingletonsOnlyWhenAbsent)
     kernel.reset();
     EXPECT_EQ(std::count(log.begin(), log.end(), "~message pool"), 1);
     EXPECT_EQ(std::count(log.begin(), log.end(), "~loader"), 1);
+}
+
+TEST_F(KernelTest, TheSystemSingletonsAreMadeInTheirOrderUnlessPresent)
+{
+    RecordingParts own(log);
+    own.CreateFrameClock();
+    log.clear();
+    Framework::System::CreateSingletons(own);
+    EXPECT_EQ(log, (std::vector<std::string>{"message pool", "console", "packet statistics"}));
+    log.clear();
+    Framework::System::CreateSingletons(own);
+    EXPECT_TRUE(log.empty());
+    Framework::Common::DestroyIfPresent<Framework::System::IMessage::IAllocator>();
+    Framework::Common::DestroyIfPresent<Framework::System::ITime>();
+    Framework::Common::DestroyIfPresent<Framework::System::Support::IConsole>();
+    Framework::Common::DestroyIfPresent<Framework::System::Support::Analysis::INetwork>();
 }
 
 TEST_F(KernelTest, ShutdownTearsDownInItsOrder)
@@ -316,8 +335,8 @@ TEST_F(KernelTest, MapTileFolderAndTextMeasurer)
     kernel->MeasureText(0, "abc", width, height);
     EXPECT_EQ(width, -1);
     EXPECT_EQ(height, -1);
-    struct Measurer final : ITextMeasurer {
-        void Measure(int font, const char* text, int& w, int& h) override
+    struct Measurer final : IFontDescription {
+        void MeasureText(int font, const char* text, int& w, int& h) override
         {
             w = font * 100 + static_cast<int>(std::string(text).size());
             h = 12;

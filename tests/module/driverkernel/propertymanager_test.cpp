@@ -79,17 +79,17 @@ TEST_F(PropertyFileTest, TheFolderIsFoundWhateverItsCase)
 
 TEST_F(PropertyFileTest, NumberedSetsExistOnlyOnceCreated)
 {
-    EXPECT_EQ(manager.GetValue(7, "x"), "");
-    manager.SetValue(7, "x", "lost");
+    EXPECT_EQ(manager.GetOf(7, "x"), "");
+    manager.SetOf(7, "x", "lost");
     manager.CreateSet(7);
-    EXPECT_EQ(manager.GetValue(7, "x"), "");
-    manager.SetValue(7, "x", "1");
+    EXPECT_EQ(manager.GetOf(7, "x"), "");
+    manager.SetOf(7, "x", "1");
     manager.CreateSet(7);  // keeps its values
-    EXPECT_EQ(manager.GetValue(7, "x"), "1");
+    EXPECT_EQ(manager.GetOf(7, "x"), "1");
     EXPECT_EQ(manager.GetValue("x"), "");
     manager.DeleteSet(7);
     manager.DeleteSet(7);
-    EXPECT_EQ(manager.GetValue(7, "x"), "");
+    EXPECT_EQ(manager.GetOf(7, "x"), "");
     EXPECT_EQ(manager.GetDisplayFlags().effectName, 1);
     EXPECT_EQ(manager.GetDisplayFlags().effectMode, 1);
 }

@@ -15,7 +15,7 @@ namespace PartyFixture {
 namespace {
 
 using testing::ElementsAre;
-using Tip = GH::IMiniHelp::Tip;
+using Tip = GH::IMiniHelp::MiniHelpTip;
 
 constexpr std::uint32_t kHelpShow = 0x70170000;
 constexpr std::uint32_t kHelpHide = 0x70170001;
@@ -72,7 +72,7 @@ public:
     {
         return type == 4 && category == 3 ? &pages : nullptr;
     }
-    std::string GetReplacedText(TextType, TextId, const Replacements&) override { return {}; }
+    std::string GetTextWithReplacements(TextType, TextId, const Replacements&) override { return {}; }
     const std::string& GetText(TextType, TextId) override { return none; }
     void Reload() override {}
 

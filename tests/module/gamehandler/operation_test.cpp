@@ -62,7 +62,7 @@ public:
     Texts() { Register(this); }
     ~Texts() override { Unregister(); }
     std::uint16_t GetCount(Framework::DriverKernel::Table::TextType, std::uint16_t) override { return 0; }
-    std::string GetReplacedText(Framework::DriverKernel::Table::TextType type, Framework::DriverKernel::Table::TextId id,
+    std::string GetTextWithReplacements(Framework::DriverKernel::Table::TextType type, Framework::DriverKernel::Table::TextId id,
                                 const Replacements& pairs) override
     {
         std::string text = Name(type, id) + "{";
@@ -314,7 +314,7 @@ protected:
     // The value of the description entry of the tag; "" for an entry not filled.
     std::string Entry(const IItem* item, const std::string& tag)
     {
-        for (const GH::DescriptionEntry& entry : itemFunc.BuildDescription(item)) {
+        for (const GH::DescriptionEntry& entry : itemFunc.GetDescriptionFields(item)) {
             if (entry.tag == tag)
                 return entry.filled != 0 ? entry.value : std::string();
         }
@@ -377,7 +377,7 @@ TEST_F(OperationTest, TitlesFollowKindThenCategoryThenOptionCount)
 TEST_F(OperationTest, EquipmentLinesAndRequirementsOfTwoHandedSword)
 {
     IItem* sword = Make(Rows::kGreatSword);
-    const auto& entries = itemFunc.BuildDescription(sword);
+    const auto& entries = itemFunc.GetDescriptionFields(sword);
     EXPECT_EQ(entries[0].tag, "<NAME>");
     EXPECT_EQ(entries[22].tag, "<VALUE>");
     EXPECT_EQ(Entry(sword, "<ENDUARANCE>"), "Wear 100%\\");
@@ -529,30 +529,30 @@ TEST_F(OperationTest, SocketIconsFollowTheItemSize)
     IItem* armour = Socketed(Rows::kArmour, {Rows::kRedStone, 0, Rows::kBlueStone});
     const std::uint8_t expected[3][3] = {{0, 0, 11}, {32, 0, 0}, {16, 32, 12}};
     for (std::uint8_t i = 0; i < 3; ++i) {
-        const GH::SocketIcon icon = itemFunc.GetSocketIcon(armour, i);
+        const GH::SocketIcon icon = itemFunc.GetSocketPlacement(armour, i);
         EXPECT_EQ(icon.x, expected[i][0]) << int(i);
         EXPECT_EQ(icon.y, expected[i][1]) << int(i);
         EXPECT_EQ(icon.kind, expected[i][2]) << int(i);
     }
     IItem* sword = Socketed(Rows::kGreatSword, {Rows::kRedStone, Rows::kRedStone});
-    const GH::SocketIcon second = itemFunc.GetSocketIcon(sword, 1);
+    const GH::SocketIcon second = itemFunc.GetSocketPlacement(sword, 1);
     EXPECT_EQ(second.x, 0);
     EXPECT_EQ(second.y, 80);
     // Five sockets are beyond the layout: reported, the positions stay.
     debugOutput.clear();
     IItem* odd = Socketed(Rows::kArmour, {});
     odd->GetRecord()->SockCount = 5;
-    EXPECT_EQ(itemFunc.GetSocketIcon(odd, 1).x, 0);
+    EXPECT_EQ(itemFunc.GetSocketPlacement(odd, 1).x, 0);
     EXPECT_NE(std::find(debugOutput.begin(), debugOutput.end(), "잘못된 소켓 정보!!!\n"), debugOutput.end());
 }
 
 TEST_F(OperationTest, SocketColourAndGlowCode)
 {
-    EXPECT_EQ(itemFunc.GetSocketColor(Socketed(Rows::kArmour, {Rows::kRedStone, Rows::kRedStone, Rows::kRedStone, Rows::kRedStone})), 7u);
-    EXPECT_EQ(itemFunc.GetSocketColor(Socketed(Rows::kGreatSword, {Rows::kRedStone, Rows::kRedStone, Rows::kRedStone})), 7u);
-    EXPECT_EQ(itemFunc.GetSocketColor(Socketed(Rows::kGreatSword, {Rows::kRedStone, Rows::kRedStone, Rows::kRedStone, 0})), 7u);
-    EXPECT_EQ(itemFunc.GetSocketColor(Socketed(Rows::kGreatSword, {Rows::kRedStone, Rows::kRedStone, Rows::kRedStone, Rows::kRedStone})), 2u);
-    EXPECT_EQ(itemFunc.GetSocketColor(Socketed(Rows::kGreatSword, {Rows::kRedStone, Rows::kBlueStone, Rows::kRedStone, Rows::kRedStone})), 6u);
+    EXPECT_EQ(itemFunc.GetSocketGlow(Socketed(Rows::kArmour, {Rows::kRedStone, Rows::kRedStone, Rows::kRedStone, Rows::kRedStone})), 7u);
+    EXPECT_EQ(itemFunc.GetSocketGlow(Socketed(Rows::kGreatSword, {Rows::kRedStone, Rows::kRedStone, Rows::kRedStone})), 7u);
+    EXPECT_EQ(itemFunc.GetSocketGlow(Socketed(Rows::kGreatSword, {Rows::kRedStone, Rows::kRedStone, Rows::kRedStone, 0})), 7u);
+    EXPECT_EQ(itemFunc.GetSocketGlow(Socketed(Rows::kGreatSword, {Rows::kRedStone, Rows::kRedStone, Rows::kRedStone, Rows::kRedStone})), 2u);
+    EXPECT_EQ(itemFunc.GetSocketGlow(Socketed(Rows::kGreatSword, {Rows::kRedStone, Rows::kBlueStone, Rows::kRedStone, Rows::kRedStone})), 6u);
 
     const struct {
         std::uint8_t glow;
@@ -563,39 +563,39 @@ TEST_F(OperationTest, SocketColourAndGlowCode)
         row.stWear.byUpgrade = g.glow;
         const auto index = static_cast<std::uint16_t>(910 + g.glow);
         AddRow(index, row, true);
-        EXPECT_EQ(itemFunc.GetGlowCode(Make(index)), g.code) << int(g.glow);
+        EXPECT_EQ(itemFunc.GetUpgradeGlow(Make(index)), g.code) << int(g.glow);
     }
-    EXPECT_EQ(itemFunc.GetGlowCode(Make(Rows::kPotion)), 0u);
+    EXPECT_EQ(itemFunc.GetUpgradeGlow(Make(Rows::kPotion)), 0u);
 }
 
 TEST_F(OperationTest, ItemFactsAndEquipmentIndex)
 {
     IItem* sword = Make(Rows::kGreatSword);
-    EXPECT_EQ(itemFunc.GetTypeCode(sword), STOCK::E_CODE::GREAT_SWORD);
+    EXPECT_EQ(itemFunc.GetTextCode(sword), STOCK::E_CODE::GREAT_SWORD);
     EXPECT_EQ(itemFunc.GetCategory(sword), 4u);
     EXPECT_EQ(itemFunc.GetName(sword), "Edge");
     IItem* tonic = Make(Rows::kPotion, 7);
     EXPECT_TRUE(itemFunc.IsStackable(tonic));
     EXPECT_EQ(itemFunc.GetStackCount(tonic), 7);
     EXPECT_EQ(itemFunc.GetSocketCount(Socketed(Rows::kArmour, {0, 0})), 2);
-    EXPECT_TRUE(itemFunc.IsEquipmentIndex(Rows::kGreatSword));
-    EXPECT_TRUE(itemFunc.IsEquipmentIndex(Rows::kArmour));
-    EXPECT_TRUE(itemFunc.IsEquipmentIndex(Rows::kRing));
-    EXPECT_FALSE(itemFunc.IsEquipmentIndex(Rows::kPotion));
-    EXPECT_FALSE(itemFunc.IsEquipmentIndex(Rows::kNoRowStone));
+    EXPECT_TRUE(itemFunc.GetWeaponFlag(Rows::kGreatSword));
+    EXPECT_TRUE(itemFunc.GetWeaponFlag(Rows::kArmour));
+    EXPECT_TRUE(itemFunc.GetWeaponFlag(Rows::kRing));
+    EXPECT_FALSE(itemFunc.GetWeaponFlag(Rows::kPotion));
+    EXPECT_FALSE(itemFunc.GetWeaponFlag(Rows::kNoRowStone));
 }
 
 TEST_F(OperationTest, ItemWithoutRowIsReportedAndAnswersEmpty)
 {
     IItem* closed = itemPool.Create(1, nullptr);
-    EXPECT_EQ(itemFunc.GetTypeCode(closed), 0u);
+    EXPECT_EQ(itemFunc.GetTextCode(closed), 0u);
     EXPECT_EQ(itemFunc.GetName(closed), "");
     EXPECT_EQ(itemFunc.BuildTitle(closed), "");
-    for (const GH::DescriptionEntry& entry : itemFunc.BuildDescription(closed))
+    for (const GH::DescriptionEntry& entry : itemFunc.GetDescriptionFields(closed))
         EXPECT_EQ(entry.filled, 0) << entry.tag;
-    EXPECT_EQ(itemFunc.GetSocketIcon(closed, 0).kind, 0);
-    EXPECT_EQ(itemFunc.GetSocketColor(closed), 7u);
-    EXPECT_EQ(itemFunc.GetGlowCode(closed), 0u);
+    EXPECT_EQ(itemFunc.GetSocketPlacement(closed, 0).kind, 0);
+    EXPECT_EQ(itemFunc.GetSocketGlow(closed), 7u);
+    EXPECT_EQ(itemFunc.GetUpgradeGlow(closed), 0u);
     EXPECT_EQ(std::count(debugOutput.begin(), debugOutput.end(), "pFlyWeight != NULL\n"), 5);
     itemPool.Release(1, closed);
 }
@@ -678,7 +678,7 @@ TEST_F(OperationTest, MiniCharactersKeepTheirGuildMarkAndTakeThePlayersAppearanc
     style.dwCode = Framework::Article::IStyle::SWORD;
     Of<Framework::Article::IStyle::IManager>().GetValue()->SetStyle(style);
     pcFunc.RefreshAppearance();
-    const Framework::Creature::IMiniPC::Record* look = own.GetRecord(0);
+    const Framework::Creature::IMiniPC::MiniPCRecord* look = own.GetRecord(0);
     EXPECT_EQ(look->stLook.byShape[4], 321 & 0xFF) << "the helmet's item index";
     EXPECT_EQ(look->stLook.byShape[5], 321 >> 8);
     EXPECT_EQ(look->stLook.byClass, 2);

@@ -42,7 +42,7 @@ public:
     using TextType = Framework::DriverKernel::Table::TextType;
     using TextId = Framework::DriverKernel::Table::TextId;
     std::uint16_t GetCount(TextType, std::uint16_t) override { return 0; }
-    std::string GetReplacedText(TextType type, TextId id, const Replacements& replacements) override
+    std::string GetTextWithReplacements(TextType type, TextId id, const Replacements& replacements) override
     {
         std::string text = GetText(type, id);
         for (const auto& [from, to] : replacements)

@@ -30,7 +30,7 @@ protected:
     {
         PartyTest::SetUp();
         pc->SetObjectId(kSelf);
-        Framework::Creature::IMiniPC::Record record;
+        Framework::Creature::IMiniPC::MiniPCRecord record;
         std::snprintf(record.szName, sizeof record.szName, "Vex");
         other = miniPool.Create(1, nullptr);
         other->Open(7, record);
@@ -149,7 +149,7 @@ TEST_F(PKTest, ApplyWritesTheLocalPlayersRecords)
 
 TEST_F(PKTest, AnotherPlayerAnswersThePKValuesOfItsRecord)
 {
-    Framework::Creature::IMiniPC::Record record;
+    Framework::Creature::IMiniPC::MiniPCRecord record;
     record.stPK = {-25, 6, 40, 1, 9};
     other->Open(7, record);
     for (std::uint32_t actor : {kOther, kOtherServant}) {
@@ -174,7 +174,7 @@ TEST_F(PKTest, AnotherPlayerAnswersThePKValuesOfItsRecord)
 
 TEST_F(PKTest, ApplyGivesAnotherPlayerItsValueAndFlagAndKeepsTheRest)
 {
-    Framework::Creature::IMiniPC::Record opening;
+    Framework::Creature::IMiniPC::MiniPCRecord opening;
     opening.stPK = {-25, 6, 40, 1, 9};
     other->Open(7, opening);
     GH::IPK::Record record;

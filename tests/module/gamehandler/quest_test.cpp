@@ -169,6 +169,10 @@ TEST_F(QuestTest, ConsoleWords)
     EXPECT_TRUE(QuestUI().IsShown());
     EXPECT_TRUE(Console("hide_quest"));
     EXPECT_FALSE(QuestUI().IsShown());
+    QuestUI().ShowQuest();
+    EXPECT_TRUE(QuestUI().IsShown());
+    EXPECT_TRUE(QuestUI().HideQuest());
+    EXPECT_FALSE(QuestUI().IsShown());
 
     EXPECT_TRUE(Console("quest_record 12"));
     EXPECT_EQ(sent.Count(), 0u) << "not a developer";

@@ -306,8 +306,8 @@ public:
 
 class FakeMiniPC final : public Scripted<Framework::Creature::IMiniPC> {
 public:
-    bool Open(std::uint16_t, const Record& opening) override { return record = opening, true; }
-    const Record* GetRecord(std::uint32_t) override
+    bool Open(std::uint16_t, const MiniPCRecord& opening) override { return record = opening, true; }
+    const MiniPCRecord* GetRecord(std::uint32_t) override
     {
         std::memcpy(record.byAction, Action().record.byData, sizeof record.byAction);
         return &record;
@@ -328,7 +328,7 @@ public:
     const GuildMark& GetGuildMark() const override { return guildMark; }
     GuildMark guildMark;
 
-    Record record;
+    MiniPCRecord record;
 };
 
 class FakeMonster final : public Scripted<Framework::Creature::IMonster> {

@@ -546,7 +546,7 @@ TEST_F(ActorFactoryTest, AnEnteredCharacterOpensWithItsLookNameAndId)
     Framework::Creature::IMiniPC* pc = Model2::ActorFactory::OpenEnteredPC(record);
     ASSERT_NE(pc, nullptr);
     EXPECT_EQ(pc->GetObjectId(), 0x4242u);
-    const Framework::Creature::IMiniPC::Record* opened = pc->GetRecord(kNow);
+    const Framework::Creature::IMiniPC::MiniPCRecord* opened = pc->GetRecord(kNow);
     EXPECT_STREQ(opened->szName, "Traveller");
     EXPECT_EQ(opened->stLook.byShape[0], 7);
     EXPECT_EQ(opened->stLook.byClass, 2);

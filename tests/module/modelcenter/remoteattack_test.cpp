@@ -59,8 +59,8 @@ public:
     FakeRemote(const Framework::Creature::Remote::Stock* row, std::uint8_t pierce) : m_pRow(row), m_byPierce(pierce) {}
     void Reset() override {}
     std::uint16_t GetMapIndex() const override { return 0; }
-    bool Open(std::uint16_t, const Record& record) override { return m_Record = record, m_pRow != nullptr; }
-    const Record* GetRecord() const override { return &m_Record; }
+    bool Open(std::uint16_t, const RemoteRecord& record) override { return m_Record = record, m_pRow != nullptr; }
+    const RemoteRecord* GetRecord() const override { return &m_Record; }
     const Framework::Creature::Remote::IFlyweight* GetRow() const override { return nullptr; }
     const Framework::Creature::Remote::Stock* GetStock() const override { return m_pRow; }
     std::uint8_t GetCharge() const override { return 0; }
@@ -72,7 +72,7 @@ public:
 private:
     const Framework::Creature::Remote::Stock* m_pRow;
     std::uint8_t m_byPierce;
-    Record m_Record;
+    RemoteRecord m_Record;
 };
 
 // A target of radius 1 at a point, hit by every side.

@@ -48,6 +48,12 @@ protected:
     }
 };
 
+TEST_F(ManagerTest, TheSocketLayerCarriesStreamsNotDatagrams)
+{
+    const Network::Socket::TCPAsyncSelect::Provider layer(window);
+    EXPECT_FALSE(layer.IsDatagram());
+}
+
 TEST_F(ManagerTest, ConnectsThatStayPendingPastSevenSecondsFailTogether)
 {
     const Platform::SocketHandle first = AskToConnect(kPeerAddress, 7000);

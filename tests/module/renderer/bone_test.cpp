@@ -155,7 +155,7 @@ protected:
         SMeshInstance instance;
         instance.rotation = QuaternionIdentity();
         instance.scale = 1.0f;
-        SLinkedMeshInstance body;
+        SMeshBody body;
         body.matrix = MatrixIdentity();
         SMeshPart part;
         part.mesh = LoadMesh(mesh);

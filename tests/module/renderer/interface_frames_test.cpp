@@ -205,7 +205,7 @@ TEST_F(InterfaceFrameTest, APanelWithSpritesClearsTheDepthAloneAndLeavesPointFil
     Start();
     SFrameDescription frame;
     frame.panels = {Panel(1, Texture("a.dds")), Panel(2, Texture("b.dds")), Panel(3, Texture("a.dds"))};
-    SPanelSpriteInstance sprite;
+    SPanelEffectElement sprite;
     sprite.texture = Texture("a.dds");
     sprite.width = sprite.height = 10.0f;
     sprite.blend = 1;
@@ -365,14 +365,14 @@ TEST_F(InterfaceFrameTest, DamageNumbersAreOneDrawPerPassAndNoneWhenTheyDoNotFit
     Start();
     SFrameDescription frame;
     for (int i = 0; i < 2; ++i) {
-        auto* number = new SDamageNumber;
+        auto* number = new SDamageNumberInstance;
         number->kind = 6;
         number->z = 10.0f + static_cast<float>(i);
         number->digits = {1, 2};
         number->digitWidths = {1.0f, 1.0f};
         frame.damageNumbers.push_back(number);
     }
-    auto* word = new SDamageNumber;
+    auto* word = new SDamageNumberInstance;
     word->kind = 0;
     frame.damageNumbers.push_back(word);
     std::vector<std::string> calls = Draw(frame);
@@ -380,7 +380,7 @@ TEST_F(InterfaceFrameTest, DamageNumbersAreOneDrawPerPassAndNoneWhenTheyDoNotFit
 
     // More vertices than the whole shared buffer holds: nothing drawn, every record deleted.
     frame.damageNumbers.clear();
-    auto* huge = new SDamageNumber;
+    auto* huge = new SDamageNumberInstance;
     huge->kind = 6;
     huge->digits.assign(15000, 1);
     frame.damageNumbers.push_back(huge);
@@ -427,13 +427,13 @@ TEST_F(InterfaceFrameTest, DamageNumbersGoFarthestFirstAndEqualDepthsKeepTheirFr
     camera.farPlane = 100.0f;
     core->GetCamera()->SetCamera(camera, 4.0f / 3.0f);
     CTextureNumberRenderer numbers;
-    std::vector<SDamageNumber*> records;
+    std::vector<SDamageNumberInstance*> records;
     for (float z : {5.0f, 20.0f, 5.0f, 1.0f}) {
-        records.push_back(new SDamageNumber);
+        records.push_back(new SDamageNumberInstance);
         records.back()->z = z;
     }
     numbers.Update(records);
-    std::vector<SDamageNumber*> order;
+    std::vector<SDamageNumberInstance*> order;
     for (const auto& [depth, record] : numbers.GetOrder())
         order.push_back(record);
     EXPECT_THAT(order, ElementsAre(records[1], records[0], records[2], records[3]));

@@ -196,7 +196,7 @@ TEST(InterfaceShapeTest, LabelNamesAreCutAfterThirtyOneBytesOnAWholeCharacter)
 
 TEST(InterfaceShapeTest, DamageDigitsReadFromTheMostSignificantOnTheLeft)
 {
-    SDamageNumber number;
+    SDamageNumberInstance number;
     number.kind = 6;
     number.width = 40.0f;
     number.height = 10.0f;

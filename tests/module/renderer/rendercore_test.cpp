@@ -86,8 +86,8 @@ struct LoggedOBB final : Logged<COBBRenderer> {
 };
 struct LoggedPlane final : Logged<CPlaneRenderer> {
     using Logged::Logged;
-    void UpdatePlanes(const std::vector<SPlaneInstance>&) override { Mark("UpdatePlanes"); }
-    void UpdateFrame(const SFrameDescription&) override { Mark("UpdateFrame"); }
+    void UpdateInterface(const std::vector<SPlaneInstance>&) override { Mark("UpdateInterface"); }
+    void UpdateOverlay(const SFrameDescription&) override { Mark("UpdateOverlay"); }
 };
 struct LoggedPanel final : Logged<PanelRenderer> {
     using Logged::Logged;
@@ -107,7 +107,7 @@ struct LoggedGeoWater final : Logged<CGeoWaterRenderer> {
 };
 struct LoggedBloodTrace final : Logged<CBloodTraceRenderer> {
     using Logged::Logged;
-    void Update(const std::vector<STraceRecord>&, const std::vector<SBloodTraceRecord>&,
+    void Update(const std::vector<STraceQuadInstance>&, const std::vector<STraceRibbonInstance>&,
                 const std::vector<STraceMeshRecord>&, const SMapGeometry&) override
     {
         Mark("Update");
@@ -119,7 +119,7 @@ struct LoggedTextOnGame final : Logged<CTextOnGameRenderer> {
 };
 struct LoggedTextureNumber final : Logged<CTextureNumberRenderer> {
     using Logged::Logged;
-    void Update(const std::vector<SDamageNumber*>& numbers) override
+    void Update(const std::vector<SDamageNumberInstance*>& numbers) override
     {
         Mark("Update");
         CTextureNumberRenderer::Update(numbers);
@@ -309,7 +309,7 @@ TEST_F(RenderCoreTest, UpdateHandsTheFrameToTheRenderersInOrder)
     frame.lensFlare = 1;
     frame.meshes.resize(2);
     EXPECT_THAT(Update(), ElementsAre("Geometry Update", "GeoWater Update", "GeoEffect Update", "ObjectGrid Update",
-                                      "Bone Collect", "Panel Update", "Plane UpdatePlanes", "Plane UpdateFrame",
+                                      "Bone Collect", "Panel Update", "Plane UpdateInterface", "Plane UpdateOverlay",
                                       "OBB Update", "Sprite Update", "BloodTrace Update", "Bloom Update",
                                       "LensFlare SetSkyType 3", "Sky SetSkyType 3", "TextOnGame Update 2",
                                       "TextureNumber Update"));
@@ -360,7 +360,7 @@ TEST_F(RenderCoreTest, WithObjectsOffTheMeshRendererRestsWhileTheTextsStillGetTh
     ASSERT_TRUE(Run("rc_rendergeo 0"));
     frame.meshes.resize(3);
     const std::vector<std::string> update = Update();
-    EXPECT_THAT(update, ElementsAre("GeoWater Update", "GeoEffect Update", "ObjectGrid Update", "Plane UpdateFrame",
+    EXPECT_THAT(update, ElementsAre("GeoWater Update", "GeoEffect Update", "ObjectGrid Update", "Plane UpdateOverlay",
                                     "Sprite Update", "BloodTrace Update", "Bloom Update", "LensFlare SetSkyType 0",
                                     "Sky SetSkyType 0", "TextOnGame Update 3", "TextureNumber Update"));
     const std::vector<std::string> drawn = Draw();
@@ -602,7 +602,7 @@ TEST_F(RenderCoreTest, DamageNumbersHandedOverWhileLostAreStillDeleted)
 {
     Log().presentResult = Platform::D3DERR_DEVICELOST;
     Draw();
-    frame.damageNumbers = {new SDamageNumber(), new SDamageNumber()};
+    frame.damageNumbers = {new SDamageNumberInstance(), new SDamageNumberInstance()};
     Update();  // the leak check of the sanitizer fails the test if they stay
 }
 

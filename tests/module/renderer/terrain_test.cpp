@@ -189,15 +189,15 @@ TEST_F(TerrainTest, HighlightsOfOneCellAddOverOneAnotherAndCellsInNoLeafAreDropp
     frame.mapGeometry.showMapCells = 1;
     frame.mapGeometry.selectedCells = {65, 64 * 64 + 3};  // cell (1, 1); one past the map
     frame.mapGeometry.warnedCells = {65};
-    frame.mapGeometry.coloredCells[0xFF00FF00u] = {65, 80};  // (1, 1), (16, 1): the next patch
+    frame.mapGeometry.colouredCells[0xFF00FF00u] = {65, 80};  // (1, 1), (16, 1): the next patch
     core->Update(frame);
     const std::uint32_t patch = PatchAt(*map, 0, 0);
     using Cells = CGeometryRenderer::CellSet;
     EXPECT_EQ(parts.geometry->GetWhiteCells(), (Cells{{patch, {17}}}));
     EXPECT_EQ(parts.geometry->GetMapCells(), (Cells{{patch, {17}}}));
     EXPECT_EQ(parts.geometry->GetRedCells(), (Cells{{patch, {17}}}));
-    ASSERT_EQ(parts.geometry->GetColoredCells().size(), 2u);
-    EXPECT_EQ(parts.geometry->GetColoredCells().at(patch).at(0xFF00FF00u), std::vector<std::uint32_t>{17});
+    ASSERT_EQ(parts.geometry->GetColouredCells().size(), 2u);
+    EXPECT_EQ(parts.geometry->GetColouredCells().at(patch).at(0xFF00FF00u), std::vector<std::uint32_t>{17});
 
     Render().calls.clear();
     parts.geometry->Pass1();

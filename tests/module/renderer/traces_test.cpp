@@ -39,9 +39,9 @@ std::vector<float> Us(const std::vector<TraceVertex>& vertices)
 }
 
 // A quad whose start edge runs from (x, 0, 0) up by width and whose end edge lies length further.
-STraceRecord Quad(TextureKey texture, float x, float length, float width, std::uint32_t blend = 1)
+STraceQuadInstance Quad(TextureKey texture, float x, float length, float width, std::uint32_t blend = 1)
 {
-    STraceRecord quad;
+    STraceQuadInstance quad;
     quad.corners[0] = {x, 0, 0};
     quad.corners[1] = {x, width, 0};
     quad.corners[2] = {x + length, 0, 0};
@@ -83,7 +83,7 @@ protected:
         return resource;
     }
 
-    void Update(const std::vector<STraceRecord>& quads, const std::vector<SBloodTraceRecord>& ribbons = {},
+    void Update(const std::vector<STraceQuadInstance>& quads, const std::vector<STraceRibbonInstance>& ribbons = {},
                 const std::vector<STraceMeshRecord>& meshes = {})
     {
         parts.traces->EndFrame();
@@ -141,7 +141,7 @@ TEST_F(TraceTest, ConsecutiveQuadsContinueTheTextureAlongTheTrail)
 
 TEST_F(TraceTest, ARibbonWidensItsPairsAndItsUStepsAreHeldToTwo)
 {
-    SBloodTraceRecord ribbon;
+    STraceRibbonInstance ribbon;
     // Outer and inner ends of a blade of length 1; the third sample jumped far ahead.
     ribbon.points = {{0, 1, 0}, {0, 0, 0}, {0.5f, 1, 0}, {0.5f, 0, 0}, {10, 1, 0}, {10, 0, 0}, {11, 1, 0}};
     ribbon.texture = blood;
@@ -159,7 +159,7 @@ TEST_F(TraceTest, ARibbonWidensItsPairsAndItsUStepsAreHeldToTwo)
     EXPECT_EQ(batch.vertices[1].alpha, 0.75f);
 
     // Ribbons that draw nothing.
-    SBloodTraceRecord single = ribbon, flat = ribbon;
+    STraceRibbonInstance single = ribbon, flat = ribbon;
     single.points = {{0, 1, 0}};
     flat.points = {{0, 1, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
     Update({}, {single, flat});
@@ -196,8 +196,8 @@ TEST_F(TraceTest, TracesOfOneTextureShareABatchDrawnWithTheFirstRecordsBlend)
 
 TEST_F(TraceTest, TheSecondPassPutsItsStatesBackWithOrWithoutTraces)
 {
-    const std::vector<std::vector<STraceRecord>> frames = {{}, {Quad(slash, 0, 1, 1, 0)}};
-    for (const std::vector<STraceRecord>& quads : frames) {
+    const std::vector<std::vector<STraceQuadInstance>> frames = {{}, {Quad(slash, 0, 1, 1, 0)}};
+    for (const std::vector<STraceQuadInstance>& quads : frames) {
         Update(quads);
         const std::vector<std::string> calls = Draw();
         ASSERT_FALSE(Matching(calls, "SetRenderState 28 ").empty()) << quads.size();
@@ -211,7 +211,7 @@ TEST_F(TraceTest, TheSecondPassPutsItsStatesBackWithOrWithoutTraces)
 
 TEST_F(TraceTest, ABatchPastFortyThousandVerticesTakesNoMoreGeometry)
 {
-    SBloodTraceRecord ribbon;
+    STraceRibbonInstance ribbon;
     ribbon.texture = slash;
     for (int k = 0; k < 20001; ++k) {
         ribbon.points.push_back({static_cast<float>(k) * 0.01f, 1, 0});

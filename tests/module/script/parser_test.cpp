@@ -174,7 +174,7 @@ TEST_F(ScriptParserTest, ANumberedThreadReadsOnlyItsOwnSet)
 {
     properties.SetValue("g", "5");
     properties.CreateSet(3);
-    properties.SetValue(3, "own", "2");
+    properties.SetOf(3, "own", "2");
     const char* script = "if g = 5\nsay global\nendif\nif own = 2\nsay own\nendif";
     EXPECT_THAT(Run(script, -1), ElementsAre("say global", "end"));
     EXPECT_THAT(Run(script, 3), ElementsAre("say own", "end"));

@@ -223,8 +223,8 @@ TEST_F(ScriptSchedulerTest, CreateScriptForAnExistingIdAppendsToThatThread)
     ASSERT_TRUE(Type("create_script 4 inner.txt"));
     EXPECT_THAT(ThreadsIn(2), ElementsAre(4));
     EXPECT_THAT(ThreadsIn(1), IsEmpty());
-    Properties().SetValue(4, "go", "1");
-    Properties().SetValue(4, "count", "0");  // its own line sets 5 again
+    Properties().SetOf(4, "go", "1");
+    Properties().SetOf(4, "count", "0");  // its own line sets 5 again
     EXPECT_THAT(Passes(6), ElementsAre("4: say went", "4: say counted", "4: say inner"));
 }
 
@@ -244,12 +244,12 @@ TEST_F(ScriptSchedulerTest, AThreadsPropertySetLivesAndDiesWithIt)
     WriteScript("own.txt", "set_property hp 5\nif hp = 5\nsay seen\nendif\nwait never = 1\n");
     ASSERT_TRUE(Type("create_script 7 own.txt"));
     EXPECT_THAT(Pass(), ElementsAre("7: say seen"));
-    EXPECT_EQ(Properties().GetValue(7, "hp"), "5");
+    EXPECT_EQ(Properties().GetOf(7, "hp"), "5");
     EXPECT_EQ(Properties().GetValue("hp"), "");
     ASSERT_TRUE(Type("destroy_script 7"));
     Pass();
-    Properties().SetValue(7, "hp", "6");  // the set is gone: nothing is stored
-    EXPECT_EQ(Properties().GetValue(7, "hp"), "");
+    Properties().SetOf(7, "hp", "6");  // the set is gone: nothing is stored
+    EXPECT_EQ(Properties().GetOf(7, "hp"), "");
 }
 
 TEST_F(ScriptSchedulerTest, TheConsoleThreadMayNotChangeWhereFilesAreRead)
@@ -269,7 +269,7 @@ TEST_F(ScriptSchedulerTest, TheConsoleThreadMayNotChangeWhereFilesAreRead)
     // A numbered thread writes only its own set; the word typed on the console reaches them all.
     ASSERT_TRUE(Type("create_script 2 paths.txt"));
     Pass();
-    EXPECT_EQ(Properties().GetValue(2, "DataPath"), "/tmp/");
+    EXPECT_EQ(Properties().GetOf(2, "DataPath"), "/tmp/");
     EXPECT_EQ(Properties().GetValue("DataPath"), "Data\\");
     ASSERT_TRUE(Type("set_property PackIO 0"));
     EXPECT_EQ(Properties().GetValue("PackIO"), "0");

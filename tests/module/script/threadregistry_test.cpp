@@ -31,8 +31,8 @@ protected:
     bool HasSet(std::int32_t id)
     {
         IPropertyManager& properties = *kernel.GetPropertyManager();
-        properties.SetValue(static_cast<std::uint32_t>(id), "probe", "1");
-        return properties.GetValue(static_cast<std::uint32_t>(id), "probe") == "1";
+        properties.SetOf(static_cast<std::uint32_t>(id), "probe", "1");
+        return properties.GetOf(static_cast<std::uint32_t>(id), "probe") == "1";
     }
 
     RecordingKernel kernel;

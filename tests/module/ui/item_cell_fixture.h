@@ -30,13 +30,13 @@ public:
     ~ScriptedItemFunc() override { Unregister(); }
 
     void ReleaseItem(Framework::Article::IItem*) override {}
-    std::uint32_t GetTypeCode(const Framework::Article::IItem*) override { return textCode; }
+    std::uint32_t GetTextCode(const Framework::Article::IItem*) override { return textCode; }
     std::uint32_t GetCategory(const Framework::Article::IItem*) override { return 0; }
     bool CanEquip(const Framework::Article::IItem*) override { return false; }
     bool CanLearnSkillBook(const Framework::Article::IItem*, std::uint8_t) override { return true; }
     std::string GetName(const Framework::Article::IItem*) override { return {}; }
     std::string BuildTitle(const Framework::Article::IItem*) override { return {}; }
-    const Description& BuildDescription(const Framework::Article::IItem*) override { return fields; }
+    const Description& GetDescriptionFields(const Framework::Article::IItem*) override { return fields; }
     bool IsStackable(const Framework::Article::IItem*) override { return stackable; }
     std::uint8_t GetStackCount(const Framework::Article::IItem*) override { return stackCount; }
     std::uint8_t GetSocketCount(const Framework::Article::IItem*) override
@@ -44,15 +44,15 @@ public:
         return static_cast<std::uint8_t>(sockets.size());
     }
     // The packed placement of the socket: bits 0 to 7 x, 8 to 15 y, 16 to 31 the stone kind.
-    Framework::GameHandler::SocketIcon GetSocketIcon(const Framework::Article::IItem*, std::uint8_t socket) override
+    Framework::GameHandler::SocketIcon GetSocketPlacement(const Framework::Article::IItem*, std::uint8_t socket) override
     {
         const std::uint32_t packed = socket < sockets.size() ? sockets[socket] : 0;
         return {static_cast<std::uint8_t>(packed), static_cast<std::uint8_t>(packed >> 8),
                 static_cast<std::uint16_t>(packed >> 16)};
     }
-    std::uint32_t GetSocketColor(const Framework::Article::IItem*) override { return socketGlow; }
-    std::uint32_t GetGlowCode(const Framework::Article::IItem*) override { return upgradeGlow; }
-    bool IsEquipmentIndex(std::uint16_t index) override { return weapons.count(index) != 0; }
+    std::uint32_t GetSocketGlow(const Framework::Article::IItem*) override { return socketGlow; }
+    std::uint32_t GetUpgradeGlow(const Framework::Article::IItem*) override { return upgradeGlow; }
+    bool GetWeaponFlag(std::uint16_t index) override { return weapons.count(index) != 0; }
 
     std::uint16_t textCode = 0x22;
     Description fields{};
@@ -70,7 +70,7 @@ public:
     ReplacingText() { Register(this); }
     ~ReplacingText() override { Unregister(); }
     std::uint16_t GetCount(Framework::DriverKernel::Table::TextType, std::uint16_t) override { return 0; }
-    std::string GetReplacedText(Framework::DriverKernel::Table::TextType type, Framework::DriverKernel::Table::TextId id,
+    std::string GetTextWithReplacements(Framework::DriverKernel::Table::TextType type, Framework::DriverKernel::Table::TextId id,
                                 const Replacements& replacements) override
     {
         std::string text = Util::Format("%d:%x[", type, id);

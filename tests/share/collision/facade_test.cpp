@@ -47,7 +47,7 @@ public:
     FakeCreature(std::uint32_t id, Scripted point, float radius = 0.5f) : m_Id(id), m_Point(point), m_Radius(radius) {}
     bool Pick(const Ray&, Hit& hit) override { return AnswerPick(m_Point, 1, m_Id, hit); }
     float GetRadius() override { return m_Radius; }
-    std::uint32_t GetId() override { return m_Id; }
+    std::uint32_t GetOwnerId() override { return m_Id; }
     Platform::Vector2 GetPosition() override { return {}; }
     float GetHeight() override { return 0.0f; }
     Platform::Vector3 GetPosition3D() override { return {}; }
@@ -62,7 +62,7 @@ class FakePanel final : public IPanel {
 public:
     FakePanel(std::uint32_t id, std::int32_t layer, Scripted point) : m_Id(id), m_Layer(layer), m_Point(point) {}
     bool Pick(const Ray&, Hit& hit) override { return AnswerPick(m_Point, 3, m_Id, hit); }
-    std::uint32_t GetId() override { return m_Id; }
+    std::uint32_t GetOwnerId() override { return m_Id; }
     std::int32_t GetLayer() override { return m_Layer; }
 
 private:
@@ -74,14 +74,18 @@ private:
 class FakeObject final : public IObject {
 public:
     FakeObject(std::uint32_t id, Bounds bounds, bool solid = true) : m_Id(id), m_Bounds(bounds), m_Solid(solid) {}
-    std::uint32_t GetId() override { return m_Id; }
+    std::uint32_t GetOwnerId() override { return m_Id; }
     bool IsSolid() override { return m_Solid; }
-    void GetBounds(Bounds& bounds) override { bounds = m_Bounds; }
+    void GetCellRect(Bounds& bounds) override { bounds = m_Bounds; }
     void Refresh() override { ++refreshed; }
-    void SetOccluding(std::uint8_t value) override { occluding = value; }
+    void SetSeeThrough(std::uint8_t value) override { occluding = value; }
     bool Pick(const Ray&, Hit& hit) override { return AnswerPick(point, 2, m_Id, hit); }
-    bool GetHeight(const GroundPosition&, float& h) override { return Answer(height, h); }
-    bool GetGroundKind(const GroundPosition&, std::uint32_t& k) override { return Answer(kind, k); }
+    bool GetGroundHeight(const GroundPosition&, float& h) override { return Answer(height, h); }
+    bool GetGroundMaterial(const GroundPosition&, float& h, std::uint32_t& k) override
+    {
+        Answer(height, h);
+        return Answer(kind, k);
+    }
 
     Scripted point;
     std::optional<float> height;

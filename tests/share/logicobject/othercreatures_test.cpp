@@ -145,10 +145,10 @@ TEST_F(OtherCreatureTest, MonsterStateFromItsRowAndOptions)
     Options(*monster, {{Option::RESIST_FIRE_ADD, 10}, {Option::RATING_BLOCKING_ADD, 5}});
     const StateRecord& record = At(*monster, 1000);
     EXPECT_FLOAT_EQ(record.fMaxHP, 550.0f);
-    EXPECT_EQ(record.stAttack.nMin, 15);
-    EXPECT_EQ(record.stAttack.nMax, 30);
-    EXPECT_EQ(record.stRange.nMin, 45);
-    EXPECT_EQ(record.stMagic.nMax, 60);
+    EXPECT_EQ(record.stDamage.stAttack.nMin, 15);
+    EXPECT_EQ(record.stDamage.stAttack.nMax, 30);
+    EXPECT_EQ(record.stDamage.stRange.nMin, 45);
+    EXPECT_EQ(record.stDamage.stMagic.nMax, 60);
     EXPECT_EQ(record.byResist[0], 100);
     EXPECT_EQ(record.byBlock, 45);
     EXPECT_EQ(record.wAttackRating, 0);
@@ -210,7 +210,7 @@ TEST_F(OtherCreatureTest, RemoteChargeStaysWithinItsRowsMaximum)
                                          .Row({"1", "5", "0", "0", "Arrow", "0", "0", "0", "0", "3", "9"})
                                          .Text());
     Beings::IRemote* remote = remotePool.Create(1, nullptr);
-    Beings::IRemote::Record record;
+    Beings::IRemote::RemoteRecord record;
     record.wIndex = 1;
     ASSERT_TRUE(remote->Open(2, record));
     EXPECT_EQ(remote->GetCharge(), 3);
@@ -267,7 +267,7 @@ TEST_F(OtherCreatureTest, AnNpcOpensTheShopOfItsFirstShopJob)
 TEST_F(OtherCreatureTest, AMiniPcNameOf25CharactersBecomesEmpty)
 {
     Beings::IMiniPC* other = miniPool.Create(1, nullptr);
-    Beings::IMiniPC::Record record;
+    Beings::IMiniPC::MiniPCRecord record;
     const std::string name(24, 'n');
     name.copy(record.szName, 24);
     record.stLook.byClass = 1;

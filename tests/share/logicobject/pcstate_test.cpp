@@ -213,8 +213,8 @@ TEST_F(PCStateTest, ResistancesAttackSpeedCriticalAndDefeatRateKeepTheirBounds)
     EXPECT_EQ(state.byResist[0], 75);
     EXPECT_EQ(state.byResist[1], 75) << "-1 is read as its low byte, 255";
     EXPECT_EQ(state.byCritical, 75);
-    EXPECT_EQ(state.byDefeatRateMin, 100);
-    EXPECT_EQ(state.byDefeatRateMax, 100);
+    EXPECT_EQ(state.stDefeatRate.byMin, 100);
+    EXPECT_EQ(state.stDefeatRate.byMax, 100);
 
     struct Case {
         std::int32_t option;
@@ -228,9 +228,9 @@ TEST_F(PCStateTest, ResistancesAttackSpeedCriticalAndDefeatRateKeepTheirBounds)
         Of<Article::IStatus::IBuffer>().Clear();
         Options({{40, c.option}});
         const StateRecord& record = At(now += 1000);
-        EXPECT_EQ(record.byAttackSpeedPercent, c.percent);
-        EXPECT_NEAR(record.fAttackSpeed, c.factor, 1e-5f);
-        EXPECT_FLOAT_EQ(record.fMoveSpeed, 4.0f);
+        EXPECT_EQ(record.stSpeeds.byAttackSpeedPercent, c.percent);
+        EXPECT_NEAR(record.stSpeeds.fAttackSpeed, c.factor, 1e-5f);
+        EXPECT_FLOAT_EQ(record.stSpeeds.fMoveSpeed, 4.0f);
     }
 }
 

@@ -325,8 +325,8 @@ TEST(ChaoticTest, RangeTablesFindTheFirstBandInIndexOrder)
     values.Insert(first);
     first.byValue = 2;
     values.Insert(first);
-    EXPECT_EQ(values.FindByValue(99)->Get()->byValue, 1) << "the first row of an index stays";
-    EXPECT_EQ(values.FindByValue(100), nullptr);
+    EXPECT_EQ(values.FindByRange(99)->Get()->byValue, 1) << "the first row of an index stays";
+    EXPECT_EQ(values.FindByRange(100), nullptr);
 }
 
 } // namespace

@@ -72,12 +72,17 @@ TEST_F(ServicesTest, APreparedTableReplaysFromItsSeed)
 
 TEST_F(ServicesTest, SectorsNumberTheWorldRowByRow)
 {
+    // Without the table every position is in sector 0.
+    EXPECT_EQ(Framework::Support::Sector::GetSectorIndex({65535, 65535}), 0u);
+
     Framework::Support::Sector::Provider sectors;
     const struct {
         std::uint16_t x, y, sector;
     } positions[] = {{0, 0, 0}, {2047, 2048, 32}, {2048, 2047, 1}, {65535, 65535, 1023}, {65535, 0, 31}};
-    for (const auto& p : positions)
+    for (const auto& p : positions) {
         EXPECT_EQ(sectors.SectorOf(ISector::Position{p.x, p.y}), p.sector) << p.x << "," << p.y;
+        EXPECT_EQ(Framework::Support::Sector::GetSectorIndex({p.x, p.y}), p.sector) << p.x << "," << p.y;
+    }
 
     const ISector::Rect rect = sectors.SectorRect(33);
     EXPECT_EQ(rect.dwX0, 2048u);

@@ -28,17 +28,17 @@ TEST(StateValueTest, SettersKeepTheirBounds)
     State::Provider state;
     const StateRecord& record = *state.GetRecord();
     state.SetFireDamage(10, 20);
-    EXPECT_EQ(record.stFire.nMin, 10);
-    EXPECT_EQ(record.stFire.nAverage, 15);
-    EXPECT_EQ(record.stFire.nMax, 20);
+    EXPECT_EQ(record.stDamage.stFire.nMin, 10);
+    EXPECT_EQ(record.stDamage.stFire.nAverage, 15);
+    EXPECT_EQ(record.stDamage.stFire.nMax, 20);
     state.SetPoisonDamage(-5, 70000);
-    EXPECT_EQ(record.stPoison.nMin, 0);
-    EXPECT_EQ(record.stPoison.nAverage, 32767) << "the average of the clamped values";
-    EXPECT_EQ(record.stPoison.nMax, 65535);
+    EXPECT_EQ(record.stDamage.stPoison.nMin, 0);
+    EXPECT_EQ(record.stDamage.stPoison.nAverage, 32767) << "the average of the clamped values";
+    EXPECT_EQ(record.stDamage.stPoison.nMax, 65535);
     state.SetAttack(-1, 65536);
     state.SetDefense(3, 4);
-    EXPECT_EQ(record.stAttack.nMin, 0);
-    EXPECT_EQ(record.stAttack.nMax, 65535);
+    EXPECT_EQ(record.stDamage.stAttack.nMin, 0);
+    EXPECT_EQ(record.stDamage.stAttack.nMax, 65535);
     EXPECT_EQ(record.stDefense.nMax, 4);
 
     state.SetSizeRate(2, 120);
@@ -58,12 +58,12 @@ TEST(StateValueTest, SettersKeepTheirBounds)
         {[&] { state.SetResist(4, 255); }, record.byResist[4], 100},
         {[&] { state.SetDamageRate(0, 255); }, record.byDamageRate[0], 250},
         {[&] { state.SetDamageRate6(255); }, record.byDamageRate6, 250},
-        {[&] { state.SetDefeatRate(255, 255); }, record.byDefeatRateMax, 100},
+        {[&] { state.SetDefeatRate(255, 255); }, record.stDefeatRate.byMax, 100},
         {[&] { state.SetCritical(255); }, record.byCritical, 100},
         {[&] { state.SetBlock(255); }, record.byBlock, 100},
         {[&] { state.SetGuard(255, 255); }, record.byGuardEfficiency, 100},
         {[&] { state.SetExtraRate2(255); }, record.byExtraRate[1], 100},
-        {[&] { state.SetReflectMP(255, 7); }, record.stReflectMP.byPercent, 100},
+        {[&] { state.SetReflectMP(255, 7); }, record.stReflect.stMP.byPercent, 100},
         {[&] { state.SetExtraLimit1(255); }, record.byExtraLimit[0], 50},
     };
     for (const Case& c : bytes) {
@@ -76,12 +76,51 @@ TEST(StateValueTest, SettersKeepTheirBounds)
     state.SetAttackSpeed(250, 2.5f);
     EXPECT_EQ(record.nDamageAdd[1], 0);
     EXPECT_EQ(record.chExtraBias, -100);
-    EXPECT_EQ(record.byAttackSpeedPercent, 250) << "speeds are stored as given";
+    EXPECT_EQ(record.stSpeeds.byAttackSpeedPercent, 250) << "speeds are stored as given";
 
     State::Provider copy;
     EXPECT_FALSE(copy.CopyFrom(nullptr));
     EXPECT_TRUE(copy.CopyFrom(&state));
-    EXPECT_EQ(copy.GetRecord()->stPoison.nMax, 65535);
+    EXPECT_EQ(copy.GetRecord()->stDamage.stPoison.nMax, 65535);
+}
+
+TEST(StateValueTest, EachGetterAnswersItsPartOfTheRecord)
+{
+    State::Provider state;
+    const IState& value = state;
+    const StateRecord& record = *state.GetRecord();
+    state.SetMagic(5, 6);
+    state.SetCurseDamage(1, 3);
+    state.SetDefense(7, 8);
+    state.SetResist(2, 40);
+    state.SetDamageRate(3, 50);
+    state.SetDamageAdd(4, 60);
+    state.SetMoveSpeed(90, 1.5f);
+    state.SetAttackRating(70);
+    state.SetExtraRate1(11);
+    state.SetSizeRate(4, -20);
+    state.SetGrade(3);
+    state.SetReflectHP(12, 34);
+    state.SetPair(21, 22);
+    state.SetDefeatRate(1, 2);
+
+    EXPECT_EQ(value.GetDamage(), &record.stDamage);
+    EXPECT_EQ(value.GetDamage()->stMagic.nMax, 6);
+    EXPECT_EQ(value.GetDamage()->stCurse.nAverage, 2);
+    EXPECT_EQ(value.GetDefense()->nMin, 7);
+    EXPECT_EQ(value.GetResists()[2], 40);
+    EXPECT_EQ(value.GetDamageRates()[3], 50);
+    EXPECT_EQ(value.GetDamageAdds()[4], 60);
+    EXPECT_EQ(value.GetSpeeds()->byMoveSpeedPercent, 90);
+    EXPECT_EQ(value.GetSpeeds()->fMoveSpeed, 1.5f);
+    EXPECT_EQ(*value.GetAttackRating(), 70);
+    EXPECT_EQ(value.GetExtraRates()[0], 11);
+    EXPECT_EQ(value.GetSizeRates()[4], -20);
+    EXPECT_EQ(*value.GetGrade(), 3);
+    EXPECT_EQ(value.GetReflect()->stHP.wAmount, 34);
+    EXPECT_EQ(value.GetPair()->nMax, 22);
+    EXPECT_EQ(value.GetDefeatRate()->byMin, 1);
+    EXPECT_EQ(value.GetDefeatRate()->byMax, 2);
 }
 
 // Counts its updates.

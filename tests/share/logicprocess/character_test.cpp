@@ -379,7 +379,7 @@ TEST_F(CharacterTest, QuestOperationsKeepOneInstanceAnIndexAndAnswerForAbsentQue
     Perform::SetQuestCount(*pc, 12, 2, 9);
     Perform::SetQuestState(*pc, 12, 1);
     Perform::SetQuestCount(*pc, 13, 2, 9);
-    const Article::IQuest::IMemento::Record& record = *Book().Find(12)->GetMemento()->GetRecord();
+    const Article::IQuest::IMemento::QuestMementoRecord& record = *Book().Find(12)->GetMemento()->GetRecord();
     EXPECT_EQ(record.byCounter[2], 9);
     EXPECT_EQ(record.byState, 1);
     EXPECT_FALSE(Perform::RemoveQuest(*pc, 13));

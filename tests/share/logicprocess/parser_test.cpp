@@ -437,7 +437,7 @@ TEST_F(ParserTest, QuestsInProgressTakeTheirStateFromCounterZero)
     for (const auto& c : cases) {
         IQuest* held = Book().Find(quest++);
         ASSERT_NE(held, nullptr) << int(c.count0);
-        const IQuest::IMemento::Record& record = *held->GetMemento()->GetRecord();
+        const IQuest::IMemento::QuestMementoRecord& record = *held->GetMemento()->GetRecord();
         EXPECT_EQ(record.byState, c.state) << int(c.count0);
         EXPECT_EQ(record.byCounter[0], c.counter) << int(c.count0);
         EXPECT_EQ(record.byCounter[3], 3) << int(c.count0);

@@ -140,7 +140,7 @@ TEST_F(QuestLoaderTest, TheRangeTablesReadEveryRowAndKeepTheFirstOfAnIndex)
     SheetWriter count;
     count.Row({"Index"}).Row({"5", "0", "10", "7", "8"}).Row({"5", "0", "10", "1", "1"}).Row({"", "1", "2"});
     Load(QuestIndex::PKCount, count.Text());
-    EXPECT_EQ(counts.FindByValue(9)->Get()->wValueA, 7);
+    EXPECT_EQ(counts.FindByRange(9)->Get()->wValueA, 7);
     EXPECT_NE(counts.Find(0), nullptr) << "a row without an index is filed as index 0";
 
     SheetWriter header;
@@ -150,7 +150,7 @@ TEST_F(QuestLoaderTest, TheRangeTablesReadEveryRowAndKeepTheFirstOfAnIndex)
     SheetWriter values;
     values.Row({"Index"}).Row({"2", "1", "50", "9"});
     Load(QuestIndex::Chaotic, values.Text());
-    EXPECT_EQ(chaotics.FindByValue(1)->Get()->byValue, 9);
+    EXPECT_EQ(chaotics.FindByRange(1)->Get()->byValue, 9);
 }
 
 } // namespace

@@ -57,6 +57,8 @@ void Release(Framework::ResManager::IResource* unit)
 
 } // namespace
 
+float BlendKeys(float a, float b, float u) { return a + (b - a) * u; }
+
 Platform::Vector2 BlendKeys(const Platform::Vector2& a, const Platform::Vector2& b, float u)
 {
     return {a.x + (b.x - a.x) * u, a.y + (b.y - a.y) * u};

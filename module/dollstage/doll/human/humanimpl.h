@@ -70,7 +70,7 @@ public:
     // naming the doll.
     bool Pick(const Framework::Collision::Ray& ray, Framework::Collision::Hit& hit) override;
     float GetRadius() override { return GetSize(); }
-    std::uint32_t GetId() override { return m_dwId; }
+    std::uint32_t GetOwnerId() override { return m_dwId; }
     Platform::Vector2 GetPosition() override;
     float GetHeight() override;
     Platform::Vector3 GetPosition3D() override;

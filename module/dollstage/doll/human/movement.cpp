@@ -34,10 +34,13 @@ void CMovement::SetAnimation(const std::string& fileName)
         if (!fileName.empty())
             m_pAnimation = dynamic_cast<BoneAnimation*>(Framework::ResManager::LoadBoneAnimation(fileName));
     }
-    if (m_pAnimation != nullptr)
+    if (m_pAnimation != nullptr) {
         m_Moves.SetKeys(m_pAnimation->GetMotion().moves);
-    else
+        m_Jumps.SetKeys(m_pAnimation->GetMotion().heights);
+    } else {
         m_Moves.SetConstant({});
+        m_Jumps.SetConstant(0.0f);
+    }
 }
 
 void CMovement::Reset()
@@ -46,6 +49,7 @@ void CMovement::Reset()
     m_pAnimation = nullptr;
     m_strFileName.clear();
     m_Moves.SetConstant({});
+    m_Jumps.SetConstant(0.0f);
 }
 
 Math::Vector2 CMovement::Displacement(float a, float b, const Math::Vector2& facing) const

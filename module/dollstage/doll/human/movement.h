@@ -1,6 +1,6 @@
 #pragma once
 // The root-motion player of a human doll's transform: the move track of the animation that plays,
-// sampled by phase, turned to the doll's facing and scaled by its size.
+// sampled by phase, turned to the doll's facing and scaled by its size, and its height track.
 
 #include <array>
 #include <string>
@@ -13,6 +13,8 @@ namespace Framework::DollStage::Doll::Human::Transfrom {
 
 // The move track of a root motion: (x, z) by phase, in the animation's own space.
 using CAnimMove = KeyTrack<Math::Vector2>;
+// The height track of a root motion: the height by phase.
+using CAnimJump = KeyTrack<float>;
 
 class CMovement {
 public:
@@ -30,7 +32,8 @@ public:
 
     // Plays the move track of the bone animation of the file name: loads it when the name differs
     // from the current one (giving the old one back; an empty name loads none). Without the
-    // animation, or with one whose move track has no keys, the constant track plays.
+    // animation, or with one whose move track has no keys, the constant track plays. The height
+    // track is taken along in the same way.
     void SetAnimation(const std::string& fileName);
     // Gives the animation back and plays the constant track.
     void Reset();
@@ -39,6 +42,8 @@ public:
     const BoneAnimation* GetAnimation() const { return m_pAnimation; }
     // The move track's value at the phase.
     Math::Vector2 Sample(float phase) const { return m_Moves.Sample(phase); }
+    // The height track taken with the move track.
+    const CAnimJump& GetJumps() const { return m_Jumps; }
     // The displacement from phase a to phase b, turned from the animation's own space to the
     // facing and scaled: its length |move(b) - move(a)| x scale, its yaw that of the move plus that
     // of the facing.
@@ -56,6 +61,7 @@ private:
     std::string m_strFileName;
     BoneAnimation* m_pAnimation = nullptr;
     CAnimMove m_Moves;
+    CAnimJump m_Jumps;
 };
 
 } // namespace Framework::DollStage::Doll::Human::Transfrom

@@ -232,7 +232,7 @@ bool CSplitHumanBody::Init(std::unique_ptr<IMainBody>& oldBody, const std::strin
         m_Frozen = kBlankSplitInstance;
         oldBody->FillInstance(scratch, m_Frozen);
         // Nobody draws the scratch frame: its damage numbers are this body's to delete.
-        for (SDamageNumber* number : scratch.damageNumbers)
+        for (SDamageNumberInstance* number : scratch.damageNumbers)
             delete number;
     }
     if (m_Frozen.bodies.empty()) {
@@ -489,7 +489,7 @@ void CSplitHumanBody::FillInstance(SFrameDescription& /*frame*/, SMeshInstance& 
     instance = m_Frozen;
     if (instance.bodies.empty())
         return;
-    SLinkedMeshInstance& part = instance.bodies.front();
+    SMeshBody& part = instance.bodies.front();
     for (const auto& piece : m_Pieces) {
         const Split::SplitPiece& flight = piece->flight;
         if (!flight.visible)

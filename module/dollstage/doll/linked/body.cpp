@@ -144,8 +144,8 @@ void CLinkedBody::FillInstance(SFrameDescription& frame, SMeshInstance& instance
     for (const auto& child : m_Children)
         child->FillInstance(frame, instance);
     // Built whole rather than value-initialised and assigned: every field is written once.
-    SLinkedMeshInstance& body =
-        instance.bodies.emplace_back(SLinkedMeshInstance{{}, LocalTransform(), static_cast<std::uint32_t>(m_nRenderValue), {}});
+    SMeshBody& body =
+        instance.bodies.emplace_back(SMeshBody{{}, LocalTransform(), static_cast<std::uint32_t>(m_nRenderValue), {}});
     if (const BoneMatrixMap* bones = m_pKinematic->GetBoneMap())
         body.bonePose = *bones;
     m_pMesh->Collect(body);

@@ -110,7 +110,7 @@ CMesh::~CMesh() { Clear(); }
 
 bool CMesh::Intersect(const IntersectQuery& ray, PickResult& hit) { return m_pIntersect->Intersect(ray, hit); }
 
-void CMesh::Collect(SLinkedMeshInstance& record)
+void CMesh::Collect(SMeshBody& record)
 {
     ApplyStatuses();
     record.parts.reserve(record.parts.size() + m_Entries.size());

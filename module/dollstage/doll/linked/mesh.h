@@ -31,7 +31,7 @@ public:
     CMesh& operator=(const CMesh&) = delete;
 
     bool Intersect(const IntersectQuery& ray, PickResult& hit) override;
-    void Collect(SLinkedMeshInstance& record) override;
+    void Collect(SMeshBody& record) override;
     // A mesh without render subsets counts as the box from -0.5 to 0.5; an empty list gives the
     // empty box at the origin.
     void GetBounds(Math::Box& box) override;

@@ -83,7 +83,7 @@ void Sprite::Collect(SPanelInstance& record, const Platform::Matrix& transform, 
 {
     if (m_dwTime < m_dwDelay || !m_Texture.IsReady())
         return;
-    SPanelSpriteInstance element;
+    SPanelEffectElement element;
     m_Look.Fill(element, Platform::Vec3TransformCoord(m_WorldPos, transform), m_Texture.Get(m_dwFrame));
     // The tail copies keep to the head's viewport.
     element.areaLeft = x0;
@@ -153,7 +153,7 @@ void Particle::Collect(SPanelInstance& record, const Platform::Matrix& transform
         Platform::Vector3 at = Platform::Vec3TransformCoord(particle->position, transform);
         if (particle->gather)
             at = Platform::Vec3TransformCoord(at, particle->gatherWorld);
-        SPanelSpriteInstance& element = record.sprites.emplace_back();
+        SPanelEffectElement& element = record.sprites.emplace_back();
         UnitParts::DrawParticle(element, *particle, at, m_Texture, m_dwBillboard, m_dwBlend);
         element.areaLeft = x0;
         element.areaRight = x1;

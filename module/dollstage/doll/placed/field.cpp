@@ -130,7 +130,7 @@ void Field::Fade(SMeshInstance& instance)
     instance.fadeAlpha = static_cast<std::uint8_t>(m_nAlpha);
 }
 
-void Field::SetOccluding(std::uint8_t occluding)
+void Field::SetSeeThrough(std::uint8_t occluding)
 {
     if (GetTransparent() == 1)
         m_bSeeThrough = occluding != 0;

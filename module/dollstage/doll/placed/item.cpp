@@ -139,7 +139,7 @@ void Item::Collect(std::uint32_t /*ownerId*/, SFrameDescription& frame)
     if (!m_bReady)
         m_bReady = ItemUnitLoaded(m_pMesh) && ItemUnitLoaded(m_pTexturePack);
     if (m_bReady) {
-        SLinkedMeshInstance& body = instance.bodies.emplace_back();
+        SMeshBody& body = instance.bodies.emplace_back();
         body.matrix = Platform::MatrixIdentity();
         body.shadowMode = 3;
         Linked::LinkedMeshEntry entry;

@@ -95,7 +95,7 @@ void CPlacedDoll::GetNodes(const Framework::ResManager::Resource::Units::Map* ma
         map->VisitZones({m_Box.low.x, m_Box.low.z}, {m_Box.high.x, m_Box.high.z}, nodes);
 }
 
-void CPlacedDoll::GetBounds(Bounds& bounds)
+void CPlacedDoll::GetCellRect(Bounds& bounds)
 {
     bounds.x0 = Packet::TruncateToInt32(m_Box.low.x);
     bounds.y0 = Packet::TruncateToInt32(m_Box.low.z);
@@ -238,7 +238,7 @@ SMeshInstance& CObjectDoll::AppendInstance(SFrameDescription& frame, bool isStat
     instance.scrollDirection = {scroll[0], scroll[1]};
     instance.scrollSpeed = scroll[2];
     instance.isStatic = isStatic ? 1 : 0;
-    SLinkedMeshInstance& body = instance.bodies.emplace_back();
+    SMeshBody& body = instance.bodies.emplace_back();
     if (m_pAnimate != nullptr)
         body.bonePose = m_pAnimate->GetBoneMatrices();
     body.matrix = Platform::MatrixIdentity();
@@ -261,7 +261,7 @@ bool CObjectDoll::IsSolid() { return m_pIntersect->HasGround(); }
 
 void CObjectDoll::Refresh() { PlaceOnGround(); }
 
-bool CObjectDoll::GetHeight(const Framework::Collision::GroundPosition& position, float& height)
+bool CObjectDoll::GetGroundHeight(const Framework::Collision::GroundPosition& position, float& height)
 {
     const Framework::Collision::Ray down{Linked::kTestGround, {position.x, GetBox().high.y + 1.0f, position.y}, {0.0f, -1.0f, 0.0f}};
     Framework::Collision::Hit hit;
@@ -271,12 +271,12 @@ bool CObjectDoll::GetHeight(const Framework::Collision::GroundPosition& position
     return true;
 }
 
-bool CObjectDoll::GetGroundKind(const Framework::Collision::GroundPosition& position, std::uint32_t& kind)
+bool CObjectDoll::GetGroundMaterial(const Framework::Collision::GroundPosition& position, float& height,
+                                    std::uint32_t& material)
 {
-    float height = 0.0f;
-    if (!GetHeight(position, height))
+    if (!GetGroundHeight(position, height))
         return false;
-    kind = m_pObject->GetMaterial();
+    material = m_pObject->GetMaterial();
     return true;
 }
 

@@ -73,7 +73,7 @@ void Paint::Collect(const Platform::Matrix& world, SFrameDescription&, SMeshInst
     instance.kind = 0;
     instance.fadeAlpha = 0;
     instance.fogExempt = 1;
-    SLinkedMeshInstance& body = instance.bodies.emplace_back();
+    SMeshBody& body = instance.bodies.emplace_back();
     if (m_pAnimate != nullptr)
         body.bonePose = m_pAnimate->GetBoneMatrices();
     body.matrix = world;

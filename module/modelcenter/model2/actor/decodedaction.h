@@ -45,8 +45,7 @@ inline RecordPlace PlaceOf(const Packet::ActionRecord& record) { return PlaceOf(
 // The map sector of a wire position; 0 without the sector table.
 inline std::uint16_t SectorOf(const Packet::WirePosition& position)
 {
-    const Framework::Support::ISector* sectors = Framework::Support::ISector::GetInstance();
-    return sectors != nullptr ? sectors->SectorOf({position.wX, position.wY}) : 0;
+    return Framework::Support::Sector::GetSectorIndex({position.wX, position.wY});
 }
 
 // The map sector of a position on the ground plane.

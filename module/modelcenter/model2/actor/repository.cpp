@@ -23,7 +23,7 @@ const char* CharacterName(IActor& actor)
         const std::uint32_t now = Framework::System::ITime::ms_pInstance != nullptr
                                       ? Framework::System::ITime::ms_pInstance->GetServerTime()
                                       : 0;
-        const Framework::Creature::IMiniPC::Record* record = other->GetRecord(now);
+        const Framework::Creature::IMiniPC::MiniPCRecord* record = other->GetRecord(now);
         return record != nullptr ? record->szName : nullptr;
     }
     if (auto* own = dynamic_cast<Framework::Creature::IPC*>(creature)) {

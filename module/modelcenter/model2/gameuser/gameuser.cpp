@@ -103,10 +103,10 @@ bool CarriesCursorItem(const Framework::Creature::IPC* pc)
 }
 
 // What the player's own actor is made from: the character's name, look, style and action.
-Framework::Creature::IMiniPC::Record MiniRecord(const Framework::Creature::IPC& pc, std::uint8_t style,
+Framework::Creature::IMiniPC::MiniPCRecord MiniRecord(const Framework::Creature::IPC& pc, std::uint8_t style,
                                                 const Packet::ActionRecord& action)
 {
-    Framework::Creature::IMiniPC::Record record;
+    Framework::Creature::IMiniPC::MiniPCRecord record;
     if (const Framework::Creature::Info* info = pc.GetInfo()) {
         // A name without its zero within the room is taken as empty; the record starts zeroed.
         const std::size_t length = strnlen(info->szName, sizeof info->szName);

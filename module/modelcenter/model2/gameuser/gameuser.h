@@ -81,7 +81,7 @@ public:
     void TalkNPC(std::uint32_t actor) override;
     void Stop() override;
     const Framework::Article::ISkill::IFlyweight* GetHeldSkill() const override;
-    bool OnSkillNotify(const Framework::GameHandler::ISkill::IHandler::SkillUse& use) override;
+    bool OnSkillUsed(const Framework::GameHandler::ISkill::IHandler::SkillUse& use) override;
     PendingHit* GetPendingHit() const override;
     void SetPendingHit(PendingHit* hit) override;
     bool UpdatePendingHit(std::uint32_t now) override;

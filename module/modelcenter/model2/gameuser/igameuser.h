@@ -44,7 +44,7 @@ public:
     virtual const Framework::Article::ISkill::IFlyweight* GetHeldSkill() const { return nullptr; }
     // Starts a skill the skill handler released: the player's SKILL action, its packet and, for
     // the modes that hit, the hit report. False when the use was refused.
-    virtual bool OnSkillNotify(const Framework::GameHandler::ISkill::IHandler::SkillUse& use) { return (void)use, false; }
+    virtual bool OnSkillUsed(const Framework::GameHandler::ISkill::IHandler::SkillUse& use) { return (void)use, false; }
     // The hit the last attack will deliver, or null; SetPendingHit takes the hit (the one held
     // before is deleted).
     virtual GameUser::PendingHit* GetPendingHit() const { return nullptr; }

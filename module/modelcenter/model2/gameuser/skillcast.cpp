@@ -92,7 +92,7 @@ Packet::WirePosition PlaceOf(IActor& actor, Platform::Vector2 direction)
 
 } // namespace
 
-bool CGameUser::OnSkillNotify(const Framework::GameHandler::ISkill::IHandler::SkillUse& use)
+bool CGameUser::OnSkillUsed(const Framework::GameHandler::ISkill::IHandler::SkillUse& use)
 {
     using Framework::GameHandler::ISkill;
     ISkill::IHandler* skills = ISkill::IHandler::ms_pInstance;

@@ -9,15 +9,26 @@
 class CUIControl;
 class CUIWindow;
 
+// The control registry as the tool UI manager reaches it (CUIManager::IUIControlRegistery).
+class IUIControlRegistery {
+public:
+    // Forgets the entries; the controls are not owned.
+    virtual ~IUIControlRegistery() = default;
+    // Stores the control (not owned) under the id, replacing an earlier entry; null is not stored.
+    virtual void Register(std::int32_t id, CUIControl* control) = 0;
+    // The number of entries removed (0 or 1).
+    virtual std::int32_t Unregister(std::int32_t id) = 0;
+    // The control of the id; none when absent.
+    virtual CUIControl* Find(std::int32_t id) const = 0;
+};
+
 namespace UIControl {
 
-class Registry {
+class Registry final : public IUIControlRegistery {
 public:
-    // Stores the control (not owned) under the id, replacing an earlier entry; null is not stored.
-    void Register(std::int32_t id, CUIControl* control);
-    // The number of entries removed (0 or 1).
-    std::int32_t Unregister(std::int32_t id);
-    CUIControl* Find(std::int32_t id) const;
+    void Register(std::int32_t id, CUIControl* control) override;
+    std::int32_t Unregister(std::int32_t id) override;
+    CUIControl* Find(std::int32_t id) const override;
 
 private:
     std::unordered_map<std::int32_t, CUIControl*> m_Controls;

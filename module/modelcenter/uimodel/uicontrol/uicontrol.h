@@ -101,9 +101,13 @@ struct CUICtrlMoveInfo {
     std::array<std::int32_t, 5> values{};
 };
 
-// Everything the paper of a control shows.
+// The id of a tool window or control: taken from the ID factory (kind 0) when it is made and given
+// back when it goes; -1 for none.
+using PaperId = std::int32_t;
+
+// Everything the paper of a control shows (the CUICtrlInfo record).
 struct ControlInfo {
-    std::int32_t id = -1;
+    PaperId id = -1;
     std::int32_t ownerWindowId = -1;
     std::string name;
     std::int32_t kind = CK_PANEL;
@@ -124,6 +128,7 @@ struct ControlInfo {
     CUICtrlTextInfo text;
     CUICtrlMoveInfo move;
 };
+using CUICtrlInfo = ControlInfo;
 
 // What receives the events of tool controls: the shared base of controls and windows.
 class IUICtrlEventListener {
@@ -150,8 +155,8 @@ public:
     virtual void UpdatePosition() = 0;
     virtual void SetShown(bool flag) = 0;
     virtual void SetActive(bool flag) = 0;
-    virtual std::int32_t GetId() const = 0;
-    virtual void SetId(std::int32_t id) = 0;
+    virtual PaperId GetId() const = 0;
+    virtual void SetId(PaperId id) = 0;
     virtual const std::string& GetName() const = 0;
     virtual void SetName(const std::string& name) = 0;
     virtual std::int32_t GetKind() const = 0;
@@ -261,8 +266,8 @@ public:
     // Enabled = flag and the script's enable; focus dropped; each child likewise.
     void SetActive(bool flag) override;
 
-    std::int32_t GetId() const override { return m_Info.id; }
-    void SetId(std::int32_t id) override { m_Info.id = id; }
+    PaperId GetId() const override { return m_Info.id; }
+    void SetId(PaperId id) override { m_Info.id = id; }
     const std::string& GetName() const override { return m_Info.name; }
     void SetName(const std::string& name) override { m_Info.name = name; }
     std::int32_t GetKind() const override { return m_Info.kind; }

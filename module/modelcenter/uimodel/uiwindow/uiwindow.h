@@ -28,6 +28,9 @@ public:
     bool m_bVisible;
 };
 
+// The layer group of a tool window (the window_layer key of its script): 0 fixed, 1 normal, 2 top.
+using WindowLayer = std::int32_t;
+
 // A tool window, its operations in their fixed order; CUIWindow implements every one (its
 // comments there).
 class IUIWindow : public IUICtrlEventListener {
@@ -39,7 +42,7 @@ public:
     virtual void LoadScript() = 0;
     virtual bool OnMessage(Framework::System::IMessage* message) = 0;
     virtual bool OnMessageTree(Framework::System::IMessage* message) = 0;
-    virtual std::int32_t GetId() const = 0;
+    virtual PaperId GetId() const = 0;
     virtual const std::string& GetName() const = 0;
     virtual std::int32_t GetZ() const = 0;
     virtual Point GetScreenPosition() const = 0;
@@ -73,7 +76,7 @@ public:
     virtual bool RemoveChildWindowByName(const std::string& name) = 0;
     virtual void SetParentWindow(CUIWindow* parent) = 0;
     virtual CUIWindow* GetParentWindow() const = 0;
-    virtual std::int32_t GetLayer() const = 0;
+    virtual WindowLayer GetLayer() const = 0;
     virtual void RaiseTree() = 0;
     virtual std::int32_t GetWindowTag() const = 0;
     virtual void SetWindowTag(std::int32_t tag) = 0;
@@ -88,9 +91,9 @@ class CUIWindow : public IUIWindow {
 public:
     using Point = IUIWindow::Point;
     // The window layers (groups of the manager).
-    static constexpr std::int32_t kFixed = 0;
-    static constexpr std::int32_t kNormal = 1;
-    static constexpr std::int32_t kTop = 2;
+    static constexpr WindowLayer kFixed = 0;
+    static constexpr WindowLayer kNormal = 1;
+    static constexpr WindowLayer kTop = 2;
     // The fixed screen a title drag keeps the window on, and the strip kept free at its bottom.
     static constexpr std::int32_t kDragWidth = 1024;
     static constexpr std::int32_t kDragBottom = 700;
@@ -120,7 +123,7 @@ public:
     // counted), or to the end.
     static void SkipScriptBlock(const std::vector<std::vector<std::string>>& lines, std::size_t& cursor);
 
-    std::int32_t GetId() const override { return m_nId; }
+    PaperId GetId() const override { return m_nId; }
     const std::string& GetName() const override { return m_strName; }
     std::int32_t GetZ() const override { return m_nZ; }
     // From the alignment, offset, size and the display size read now.
@@ -166,7 +169,7 @@ public:
     bool RemoveChildWindowByName(const std::string& name) override;
     void SetParentWindow(CUIWindow* parent) override { m_pParent = parent; }
     CUIWindow* GetParentWindow() const override { return m_pParent; }
-    std::int32_t GetLayer() const override { return m_nLayer; }
+    WindowLayer GetLayer() const override { return m_nLayer; }
     // A fresh z for this window and its child windows, without a limit check.
     void RaiseTree() override;
     std::int32_t GetWindowTag() const override { return m_nWindowTag; }
@@ -223,10 +226,10 @@ private:
     std::int32_t m_nOffsetY = 0;
     std::int32_t m_nWidth = 0;
     std::int32_t m_nHeight = 0;
-    std::int32_t m_nId = -1;
+    PaperId m_nId = -1;
     std::int32_t m_nZ = 0;
     std::int32_t m_nFocusedControl = -1;
-    std::int32_t m_nLayer = kNormal;
+    WindowLayer m_nLayer = kNormal;
     std::int32_t m_nWindowTag = 0;
     std::uint8_t m_byVisible = 0;
     std::uint8_t m_byEnabled = 1;

@@ -159,7 +159,7 @@ void Normal::Collect(const std::vector<SMeshInstance>& instances)
     const Matrix& viewProjection = context.camera.GetViewProjection();
 
     for (const SMeshInstance& instance : instances) {
-        for (const SLinkedMeshInstance& body : instance.bodies) {
+        for (const SMeshBody& body : instance.bodies) {
             SBoneAnimParameter* anim = bodies->Create();
             if (anim == nullptr)
                 return;

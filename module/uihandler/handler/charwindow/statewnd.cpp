@@ -88,9 +88,10 @@ bool ReadStateSheet(StateSheet& sheet)
             sheet.stats = {values->wSTR, values->wDEX, values->wCON, values->wSPR};
     }
     if (const Framework::Article::StateRecord* state = Framework::ModelCenter::Model2::Actor::StateRecordAt(pc, Clock::ServerTime())) {
-        sheet.damage = {state->stHand4.nMin, state->stHand4.nMax, state->stHand5.nMin, state->stHand5.nMax,
-                        state->stAttack.nMin, state->stAttack.nMax, state->stRange.nMin, state->stRange.nMax,
-                        state->stMagic.nMin, state->stMagic.nMax};
+        const Framework::Article::StateRecord::Damage& damage = state->stDamage;
+        sheet.damage = {damage.stHand4.nMin,  damage.stHand4.nMax, damage.stHand5.nMin, damage.stHand5.nMax,
+                        damage.stAttack.nMin, damage.stAttack.nMax, damage.stRange.nMin, damage.stRange.nMax,
+                        damage.stMagic.nMin,  damage.stMagic.nMax};
         sheet.attackRate = state->wAttackRating;
         sheet.defenseMin = state->stDefense.nMin;
         sheet.defenseMax = state->stDefense.nMax;

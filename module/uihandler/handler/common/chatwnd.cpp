@@ -361,25 +361,34 @@ void ChatWnd::Send()
     }
 }
 
+const std::string* ChatLineCache::Find(std::uint32_t id) const
+{
+    const auto found = m_Lines.find(id);
+    return found != m_Lines.end() ? &found->second : nullptr;
+}
+
+const std::string& ChatLineCache::Keep(std::uint32_t id, std::string text)
+{
+    if (!m_Order.empty() && m_Order.size() >= m_Limit) {
+        m_Lines.erase(m_Order.front());
+        m_Order.pop_front();
+    }
+    m_Order.push_back(id);
+    return m_Lines.insert_or_assign(id, std::move(text)).first->second;
+}
+
 const std::string& ChatWnd::Cached(std::uint32_t kind, std::uint32_t id, const std::string& text)
 {
     if (id != 0) {
-        const auto found = m_Cache.find(id);
-        if (found != m_Cache.end())
-            return found->second;
+        if (const std::string* kept = m_Cache.Find(id))
+            return *kept;
     }
     std::string formatted = FormatChatLine(kind, text);
     if (id == 0) {
         m_strUnnumbered = std::move(formatted);
         return m_strUnnumbered;
     }
-    const auto inserted = m_Cache.emplace(id, std::move(formatted)).first;
-    m_CacheOrder.push_back(id);
-    if (m_CacheOrder.size() > kCachedLines) {
-        m_Cache.erase(m_CacheOrder.front());
-        m_CacheOrder.pop_front();
-    }
-    return inserted->second;
+    return m_Cache.Keep(id, std::move(formatted));
 }
 
 void ChatWnd::Refresh()

@@ -50,6 +50,23 @@ ChatPrefix ParseChatPrefix(std::int32_t mode, const std::string& target, const s
 // an empty line between. The empty text gives the empty text.
 std::string FormatChatLine(std::uint32_t kind, const std::string& text);
 
+// The formatted chat lines by line id, the oldest forgotten first once more than the limit are kept.
+class ChatLineCache {
+public:
+    explicit ChatLineCache(std::size_t limit) : m_Limit(limit) {}
+    // The kept text of the id; null when none is kept.
+    const std::string* Find(std::uint32_t id) const;
+    // Keeps the text under the id (not kept before) and answers the kept text; the oldest id goes
+    // when the limit is passed.
+    const std::string& Keep(std::uint32_t id, std::string text);
+    bool Contains(std::uint32_t id) const { return m_Lines.count(id) != 0; }
+
+private:
+    std::size_t m_Limit;
+    std::unordered_map<std::uint32_t, std::string> m_Lines;
+    std::deque<std::uint32_t> m_Order;
+};
+
 class ChatWnd final : public Base {
 public:
     static constexpr std::int32_t kId = 6;
@@ -77,7 +94,7 @@ public:
     // The text view's whole text as last built.
     const std::string& GetText() const { return m_strText; }
     // Whether the formatted line of the id is kept.
-    bool IsCached(std::uint32_t id) const { return m_Cache.count(id) != 0; }
+    bool IsCached(std::uint32_t id) const { return m_Cache.Contains(id); }
 
 private:
     void Refresh();
@@ -104,8 +121,7 @@ private:
     std::string m_strWhisperTarget;
     std::int32_t m_nMode = kChatNormal;
     std::string m_strText;
-    std::unordered_map<std::uint32_t, std::string> m_Cache;
-    std::deque<std::uint32_t> m_CacheOrder;
+    ChatLineCache m_Cache{kCachedLines};
     // The ids of the lines the view shows now (none when a line has no id) and their mode.
     std::vector<std::uint32_t> m_ShownIds;
     std::vector<std::uint32_t> m_ReadIds;

@@ -23,21 +23,36 @@ Framework::GameHandler::IServant::IUIHandler* Servant() { return Framework::Game
 
 ServantWnd::ServantWnd() : Base(kId, "UI/Game2/ui_servantwnd.txt")
 {
+    SetupButtons();
+    SelectCommand(Framework::GameHandler::IServant::kFree);
+    RefreshName();
+    RefreshPortrait();
+    RefreshHp();
+}
+
+void ServantWnd::SetupButtons()
+{
     for (std::uint32_t command = 0; command < kCommands; ++command) {
         if (auto* button = Require<Framework::UI::Control::Button>(kButtons[command], "pButton != NULL"))
             button->SetTooltip(CommandText(command));
     }
-    SelectCommand(Framework::GameHandler::IServant::kFree);
+}
+
+void ServantWnd::RefreshName()
+{
     if (auto* name = Require<Framework::UI::Control::Label>("lbl_name", "pLabel != NULL")) {
         std::string text;
         if (Servant() != nullptr)
             Servant()->GetName(text);
         name->SetText(text);
     }
+}
+
+void ServantWnd::RefreshPortrait()
+{
     if (auto* portrait = Require<Framework::UI::Control::Panel>("pan_servant", "pPanel != NULL"))
         ShowPicture(*portrait, "servant",
                     Servant() != nullptr ? Servant()->GetPortraitIndex() : Framework::GameHandler::IServant::kNoPortrait);
-    RefreshHp();
 }
 
 std::string ServantWnd::CommandText(std::uint32_t command)

@@ -47,6 +47,12 @@ private:
         return m_Check.NeedComposite(*this, name, "pComposite != NULL");
     }
 
+    // Gives the command buttons their tool-tips.
+    void SetupButtons();
+    // "lbl_name" shows the servant's name.
+    void RefreshName();
+    // "pan_servant" shows the servant's portrait.
+    void RefreshPortrait();
     void SelectCommand(std::uint32_t command);
     void OpenCommandList();
     void RefreshHp();

@@ -39,8 +39,8 @@ void CameraWnd::Init()
     PutSlider(m_Window, "sld_cam_v", camera->GetVerticalAngle(), false);
     PutSlider(m_Window, "sld_cam_h", camera->GetHorizontalAngle(), false);
     PutSlider(m_Window, "sld_cam_d", camera->GetDistance(), false);
-    const C3DCamera::Limit nearest = camera->GetNearLimit();
-    const C3DCamera::Limit farthest = camera->GetFarLimit();
+    const C3DCamera::CameraLimit nearest = camera->GetNearLimit();
+    const C3DCamera::CameraLimit farthest = camera->GetFarLimit();
     PutSlider(m_Window, "sld_near_d", nearest.distance, false);
     PutSlider(m_Window, "sld_far_d", farthest.distance, false);
     PutSlider(m_Window, "sld_near_min", LimitAngleOnSlider(nearest.lowest), false);

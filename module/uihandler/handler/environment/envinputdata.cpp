@@ -181,7 +181,7 @@ void EnvInputData::SetCameraValue(float value, std::int32_t kind)
     if (camera == nullptr)
         return;
     const auto setLimit = [&](bool near, std::int32_t component) {
-        C3DCamera::Limit limit = near ? camera->GetNearLimit() : camera->GetFarLimit();
+        C3DCamera::CameraLimit limit = near ? camera->GetNearLimit() : camera->GetFarLimit();
         if (component == 0)
             limit.distance = value;
         else if (component == 1)

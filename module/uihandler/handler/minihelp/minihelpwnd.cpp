@@ -40,7 +40,7 @@ MiniHelpWnd::MiniHelpWnd() : Base(kId, "UI/Game2/MiniHelp/ui_minihelpwnd.txt")
         ShowComposite(*this, "lbl_help", false);
 }
 
-void MiniHelpWnd::TakeTip(const Framework::GameHandler::IMiniHelp::Tip& tip)
+void MiniHelpWnd::TakeTip(const Framework::GameHandler::IMiniHelp::MiniHelpTip& tip)
 {
     m_Tip = tip;
     m_dwCycleLength = std::uint32_t{tip[kFadeIn]} + tip[kShow] + tip[kFadeOut] + tip[kDelay];

@@ -35,11 +35,11 @@ public:
 private:
     // The tip's text into "lbl_help", two lines high when it holds a backslash.
     void SetTip();
-    void TakeTip(const Framework::GameHandler::IMiniHelp::Tip& tip);
+    void TakeTip(const Framework::GameHandler::IMiniHelp::MiniHelpTip& tip);
     // "lbl_help" visible with the alpha (0 to 1) over white.
     void ShowAlpha(float alpha);
 
-    Framework::GameHandler::IMiniHelp::Tip m_Tip{};
+    Framework::GameHandler::IMiniHelp::MiniHelpTip m_Tip{};
     std::uint32_t m_dwCycleLength = 0;
     std::uint32_t m_dwCycleTime = 0;
     Phase m_byPhase = kWaiting;

@@ -98,9 +98,9 @@ void OptionWnd::LoadOptions()
     SetCheck("pan_bloom", m_Options.bloom != 0);
     SetCheck("pan_water", m_Options.water != 0);
     SetCheck("pan_specular", m_Options.specular != 0);
-    SelectRadio("pan_trace_", Util::Format("%d", m_Options.trace));
+    SelectTrace(Util::Format("%d", m_Options.trace));
     FillDisplayModes();
-    SelectRadio("pan_control_", Util::Format("%d", m_Options.controltype));
+    SelectControl(Util::Format("%d", m_Options.controltype));
     if (auto* sound = FindControl<Framework::UI::Control::SlideBar>(*this, "sld_sound"))
         sound->SetValue(m_Options.backsound);
     if (auto* effect = FindControl<Framework::UI::Control::SlideBar>(*this, "sld_effect"))
@@ -269,11 +269,11 @@ bool OptionWnd::OnEvent(std::int32_t type, const std::string& name, std::int32_t
                                    : m_Options.specular) = checked;
             ApplyOptions();
         } else if (name.rfind("pan_control_", 0) == 0 && name != "pan_control_check") {
-            const std::int32_t mode = SelectRadio("pan_control_", name.substr(12));
+            const std::int32_t mode = SelectControl(name.substr(12));
             m_Options.controltype = static_cast<std::uint8_t>(mode);
             SetInputMode(mode);
         } else if (name.rfind("pan_trace_", 0) == 0 && name != "pan_trace_check") {
-            m_Options.trace = SelectRadio("pan_trace_", name.substr(10));
+            m_Options.trace = SelectTrace(name.substr(10));
             ApplyOptions();
         } else {
             return false;

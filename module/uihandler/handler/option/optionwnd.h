@@ -42,6 +42,9 @@ private:
     void SetCheck(const std::string& name, bool checked);
     // Moves the group's marker onto the panel of the number; the number read as an integer.
     std::int32_t SelectRadio(const std::string& group, const std::string& number);
+    // SelectRadio of the trace's and of the control type's group.
+    std::int32_t SelectTrace(const std::string& number) { return SelectRadio("pan_trace_", number); }
+    std::int32_t SelectControl(const std::string& number) { return SelectRadio("pan_control_", number); }
     void FillDisplayModes();
     // Posts the display change of the copy and keeps the copy as the current options.
     void SetDisplay();

@@ -28,7 +28,7 @@ bool Memento::Provider::Start(std::uint16_t quest)
 {
     if (quest >= IQuest::kQuests)
         return false;
-    m_Record = Record();
+    m_Record = QuestMementoRecord();
     m_Record.wQuest = quest;
     return true;
 }

@@ -13,13 +13,13 @@ namespace Memento {
 
 class Provider final : public IQuest::IMemento {
 public:
-    const Record* GetRecord() const override { return &m_Record; }
+    const QuestMementoRecord* GetRecord() const override { return &m_Record; }
     bool Start(std::uint16_t quest) override;
     void SetCounter(std::uint8_t counter, std::uint8_t value) override;
     void SetState(std::uint8_t state) override;
 
 private:
-    Record m_Record;
+    QuestMementoRecord m_Record;
 };
 
 } // namespace Memento

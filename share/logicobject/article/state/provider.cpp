@@ -57,20 +57,20 @@ void Provider::SetDamageAdd(std::uint32_t element, std::int32_t value)
 
 void Provider::SetDefeatRate(std::uint8_t lowest, std::uint8_t highest)
 {
-    m_Record.byDefeatRateMin = AtMost(lowest, kPercent);
-    m_Record.byDefeatRateMax = AtMost(highest, kPercent);
+    m_Record.stDefeatRate.byMin = AtMost(lowest, kPercent);
+    m_Record.stDefeatRate.byMax = AtMost(highest, kPercent);
 }
 
 void Provider::SetAttackSpeed(std::uint8_t percent, float factor)
 {
-    m_Record.byAttackSpeedPercent = percent;
-    m_Record.fAttackSpeed = factor;
+    m_Record.stSpeeds.byAttackSpeedPercent = percent;
+    m_Record.stSpeeds.fAttackSpeed = factor;
 }
 
 void Provider::SetMoveSpeed(std::uint8_t percent, float speed)
 {
-    m_Record.byMoveSpeedPercent = percent;
-    m_Record.fMoveSpeed = speed;
+    m_Record.stSpeeds.byMoveSpeedPercent = percent;
+    m_Record.stSpeeds.fMoveSpeed = speed;
 }
 
 void Provider::SetGuard(std::uint8_t rate, std::uint8_t efficiency)

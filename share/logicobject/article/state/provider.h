@@ -13,6 +13,19 @@ public:
     Framework::ArticleFamily GetFamily() const override { return Framework::ArticleFamily::STATE; }
     const StateRecord* GetRecord() const override { return &m_Record; }
     bool CopyFrom(const IState* other) override;
+    const StateRecord::Damage* GetDamage() const override { return &m_Record.stDamage; }
+    const StateRecord::Range* GetDefense() const override { return &m_Record.stDefense; }
+    const std::uint8_t* GetResists() const override { return m_Record.byResist; }
+    const std::uint8_t* GetDamageRates() const override { return m_Record.byDamageRate; }
+    const std::int32_t* GetDamageAdds() const override { return m_Record.nDamageAdd; }
+    const StateRecord::Speeds* GetSpeeds() const override { return &m_Record.stSpeeds; }
+    const std::uint16_t* GetAttackRating() const override { return &m_Record.wAttackRating; }
+    const std::uint8_t* GetExtraRates() const override { return m_Record.byExtraRate; }
+    const std::int8_t* GetSizeRates() const override { return m_Record.chSizeRate; }
+    const std::uint8_t* GetGrade() const override { return &m_Record.byGrade; }
+    const StateRecord::Reflects* GetReflect() const override { return &m_Record.stReflect; }
+    const StateRecord::Range* GetPair() const override { return &m_Record.stPair; }
+    const StateRecord::DefeatRate* GetDefeatRate() const override { return &m_Record.stDefeatRate; }
 
     void SetLevel(std::uint16_t level) override { m_Record.wLevel = level; }
     void SetSTR(std::uint16_t value) override { m_Record.wSTR = value; }
@@ -31,21 +44,21 @@ public:
     void SetMaxShield(float value) override { m_Record.fMaxShield = value; }
     void SetShieldRate(float value) override { m_Record.fShieldRate = value; }
     void SetShieldDecrease(float value) override { m_Record.fShieldDecrease = value; }
-    void SetHandDamage4(std::int32_t min, std::int32_t max) override { PutRange(m_Record.stHand4, min, max); }
-    void SetHandDamage5(std::int32_t min, std::int32_t max) override { PutRange(m_Record.stHand5, min, max); }
-    void SetAttack(std::int32_t min, std::int32_t max) override { PutRange(m_Record.stAttack, min, max); }
-    void SetRange(std::int32_t min, std::int32_t max) override { PutRange(m_Record.stRange, min, max); }
-    void SetMagic(std::int32_t min, std::int32_t max) override { PutRange(m_Record.stMagic, min, max); }
+    void SetHandDamage4(std::int32_t min, std::int32_t max) override { PutRange(m_Record.stDamage.stHand4, min, max); }
+    void SetHandDamage5(std::int32_t min, std::int32_t max) override { PutRange(m_Record.stDamage.stHand5, min, max); }
+    void SetAttack(std::int32_t min, std::int32_t max) override { PutRange(m_Record.stDamage.stAttack, min, max); }
+    void SetRange(std::int32_t min, std::int32_t max) override { PutRange(m_Record.stDamage.stRange, min, max); }
+    void SetMagic(std::int32_t min, std::int32_t max) override { PutRange(m_Record.stDamage.stMagic, min, max); }
     void SetPair(std::int32_t min, std::int32_t max) override { PutRange(m_Record.stPair, min, max); }
     void SetDefense(std::int32_t min, std::int32_t max) override { PutRange(m_Record.stDefense, min, max); }
-    void SetFireDamage(std::int32_t min, std::int32_t max) override { PutTriple(m_Record.stFire, min, max); }
-    void SetIceDamage(std::int32_t min, std::int32_t max) override { PutTriple(m_Record.stIce, min, max); }
+    void SetFireDamage(std::int32_t min, std::int32_t max) override { PutTriple(m_Record.stDamage.stFire, min, max); }
+    void SetIceDamage(std::int32_t min, std::int32_t max) override { PutTriple(m_Record.stDamage.stIce, min, max); }
     void SetLightningDamage(std::int32_t min, std::int32_t max) override
     {
-        PutTriple(m_Record.stLightning, min, max);
+        PutTriple(m_Record.stDamage.stLightning, min, max);
     }
-    void SetCurseDamage(std::int32_t min, std::int32_t max) override { PutTriple(m_Record.stCurse, min, max); }
-    void SetPoisonDamage(std::int32_t min, std::int32_t max) override { PutTriple(m_Record.stPoison, min, max); }
+    void SetCurseDamage(std::int32_t min, std::int32_t max) override { PutTriple(m_Record.stDamage.stCurse, min, max); }
+    void SetPoisonDamage(std::int32_t min, std::int32_t max) override { PutTriple(m_Record.stDamage.stPoison, min, max); }
     void SetGrade(std::uint8_t grade) override { m_Record.byGrade = grade; }
     void SetResist(std::uint32_t element, std::uint8_t value) override;
     void SetDamageRate(std::uint32_t element, std::uint8_t value) override;
@@ -53,7 +66,7 @@ public:
     void SetDamageRate6(std::uint8_t value) override { m_Record.byDamageRate6 = AtMost(value, kRateMost); }
     void SetDefeatRate(std::uint8_t lowest, std::uint8_t highest) override;
     void SetAttackSpeed(std::uint8_t percent, float factor) override;
-    void SetCastSpeed(float factor) override { m_Record.fCastSpeed = factor; }
+    void SetCastSpeed(float factor) override { m_Record.stSpeeds.fCastSpeed = factor; }
     void SetMoveSpeed(std::uint8_t percent, float speed) override;
     void SetAttackRating(std::uint16_t rating) override { m_Record.wAttackRating = std::min<std::uint16_t>(rating, 9999); }
     void SetCritical(std::uint8_t rate) override { m_Record.byCritical = AtMost(rate, kPercent); }
@@ -64,11 +77,11 @@ public:
     void SetExtraRate2(std::uint8_t rate) override { m_Record.byExtraRate[1] = AtMost(rate, kPercent); }
     void SetReflectHP(std::uint8_t percent, std::uint16_t amount) override
     {
-        PutReflect(m_Record.stReflectHP, percent, amount);
+        PutReflect(m_Record.stReflect.stHP, percent, amount);
     }
     void SetReflectMP(std::uint8_t percent, std::uint16_t amount) override
     {
-        PutReflect(m_Record.stReflectMP, percent, amount);
+        PutReflect(m_Record.stReflect.stMP, percent, amount);
     }
     void SetExtraLimit1(std::uint8_t limit) override { m_Record.byExtraLimit[0] = AtMost(limit, kLimitMost); }
     void SetExtraLimit2(std::uint8_t limit) override { m_Record.byExtraLimit[1] = AtMost(limit, kLimitMost); }

@@ -21,7 +21,7 @@ void Provider::SetGuildMark(const GuildMark& mark)
         std::memset(m_GuildMark.szName, 0, sizeof m_GuildMark.szName);
 }
 
-bool Provider::Open(std::uint16_t mapIndex, const Record& record)
+bool Provider::Open(std::uint16_t mapIndex, const MiniPCRecord& record)
 {
     m_wMapIndex = mapIndex;
     m_Record = record;
@@ -36,7 +36,7 @@ bool Provider::Open(std::uint16_t mapIndex, const Record& record)
     return true;
 }
 
-const IMiniPC::Record* Provider::GetRecord(std::uint32_t now)
+const IMiniPC::MiniPCRecord* Provider::GetRecord(std::uint32_t now)
 {
     if (auto* action = GetArticleOf<Framework::Article::IAction::IManager>()) {
         action->GetAction()->Update(now);

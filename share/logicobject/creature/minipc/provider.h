@@ -21,8 +21,8 @@ public:
         });
     }
 
-    bool Open(std::uint16_t mapIndex, const Record& record) override;
-    const Record* GetRecord(std::uint32_t now) override;
+    bool Open(std::uint16_t mapIndex, const MiniPCRecord& record) override;
+    const MiniPCRecord* GetRecord(std::uint32_t now) override;
     void SetStoreSign(const StoreSign& sign) override { m_StoreSign = sign; }
     const StoreSign* GetStoreSign() const override { return &m_StoreSign; }
     void SetLook(const Look& look) override { m_Record.stLook = look; }
@@ -44,7 +44,7 @@ public:
     void Reset() override {}
 
 private:
-    Record m_Record;
+    MiniPCRecord m_Record;
     StoreSign m_StoreSign;
     GuildMark m_GuildMark;
 };

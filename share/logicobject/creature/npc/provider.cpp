@@ -7,7 +7,7 @@
 
 namespace Framework::Creature::NPC {
 
-bool Provider::Open(std::uint16_t mapIndex, const Record& record)
+bool Provider::Open(std::uint16_t mapIndex, const NPCRecord& record)
 {
     m_wMapIndex = mapIndex;
     m_Record = record;

@@ -21,22 +21,22 @@ public:
         });
     }
 
-    bool Open(std::uint16_t mapIndex, const Record& record) override;
-    const Record* GetRecord() const override { return &m_Record; }
+    bool Open(std::uint16_t mapIndex, const NPCRecord& record) override;
+    const NPCRecord* GetRecord() const override { return &m_Record; }
     const IFlyweight* GetRow() const override { return m_pRow; }
     bool HasShop() const override;
     // Closes every article; the record cleared; opened flag 0.
     void Reset() override
     {
         Shut();
-        m_Record = Record();
+        m_Record = NPCRecord();
     }
 
 private:
     // Opens and builds the shop of the row's first item-shop job; true without one.
     bool OpenShop();
 
-    Record m_Record;
+    NPCRecord m_Record;
     const IFlyweight* m_pRow = nullptr;
 };
 

@@ -21,7 +21,7 @@ public:
         });
     }
 
-    bool Open(std::uint16_t mapIndex, const Record& record) override
+    bool Open(std::uint16_t mapIndex, const RemoteRecord& record) override
     {
         m_wMapIndex = mapIndex;
         m_byOpened = 1;
@@ -37,7 +37,7 @@ public:
         m_byRowByte = m_pRow->Get()->byValue10;
         return true;
     }
-    const Record* GetRecord() const override { return &m_Record; }
+    const RemoteRecord* GetRecord() const override { return &m_Record; }
     const IFlyweight* GetRow() const override { return m_pRow; }
     const Stock* GetStock() const override { return m_pRow != nullptr ? m_pRow->Get() : nullptr; }
     std::uint8_t GetCharge() const override { return m_byCharge; }
@@ -56,13 +56,13 @@ public:
     void Reset() override
     {
         Shut();
-        m_Record = Record();
+        m_Record = RemoteRecord();
         m_pRow = nullptr;
         m_byState = 0;
     }
 
 private:
-    Record m_Record;
+    RemoteRecord m_Record;
     std::uint8_t m_byCharge = 0;
     std::uint8_t m_byRowByte = 0;
     std::uint8_t m_byState = 0;

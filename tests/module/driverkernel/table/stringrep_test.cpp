@@ -109,10 +109,10 @@ TEST_F(StringRepTest, ReplacementsApplyPairAfterPairWithoutLooping)
     WriteList("NORMAL,n.txt\n");
     WriteStrings("n.txt", Category(1, {{1, "<VALUE> of <MAX>, <VALUE>"}}));
     IStringRep& table = Make();
-    EXPECT_EQ(table.GetReplacedText(0, Id(1, 1), {{"<VALUE>", "[<VALUE>]"}, {"<MAX>", "9"}}),
+    EXPECT_EQ(table.GetTextWithReplacements(0, Id(1, 1), {{"<VALUE>", "[<VALUE>]"}, {"<MAX>", "9"}}),
               "[<VALUE>] of 9, [<VALUE>]");
-    EXPECT_EQ(table.GetReplacedText(0, Id(1, 1), {{"", "x"}}), "<VALUE> of <MAX>, <VALUE>");
-    EXPECT_EQ(table.GetReplacedText(6, Id(1, 1), {{"Error", "Fault"}}), "Type Fault");
+    EXPECT_EQ(table.GetTextWithReplacements(0, Id(1, 1), {{"", "x"}}), "<VALUE> of <MAX>, <VALUE>");
+    EXPECT_EQ(table.GetTextWithReplacements(6, Id(1, 1), {{"Error", "Fault"}}), "Type Fault");
 }
 
 TEST_F(StringRepTest, AMissingListLeavesTheTableEmpty)

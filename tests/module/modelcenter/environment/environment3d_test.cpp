@@ -56,8 +56,8 @@ public:
     float GetHeight() const override { return 2.5f; }
     float GetMinPitchAt(float at) const override { return Along(at, nearLimit.minPitch, farLimit.minPitch); }
     float GetMaxPitchAt(float at) const override { return Along(at, nearLimit.maxPitch, farLimit.maxPitch); }
-    Limit& GetNearLimit() override { return nearLimit; }
-    Limit& GetFarLimit() override { return farLimit; }
+    CameraLimit& GetNearLimit() override { return nearLimit; }
+    CameraLimit& GetFarLimit() override { return farLimit; }
     void SetCullDistance(float value) override { cull = value; }
     float GetCullDistance() const override { return cull; }
     Platform::Vector3 GetEye() const override { return {0.0f, eyeHeight, 0.0f}; }
@@ -69,8 +69,8 @@ public:
     float cull = 0.0f;
     float eyeHeight = 1.0f;
     std::vector<float> yaws;
-    Limit nearLimit;
-    Limit farLimit;
+    CameraLimit nearLimit;
+    CameraLimit farLimit;
 
 private:
     float Along(float at, float nearValue, float farValue) const

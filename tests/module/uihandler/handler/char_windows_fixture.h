@@ -44,7 +44,7 @@ public:
             count += key.first == type && (key.second >> 16) == category ? 1 : 0;
         return count;
     }
-    std::string GetReplacedText(Framework::DriverKernel::Table::TextType type, Framework::DriverKernel::Table::TextId id,
+    std::string GetTextWithReplacements(Framework::DriverKernel::Table::TextType type, Framework::DriverKernel::Table::TextId id,
                                 const Replacements& replacements) override
     {
         std::string text = GetText(type, id);

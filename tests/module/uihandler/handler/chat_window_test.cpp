@@ -14,6 +14,7 @@
 namespace WindowHandlers {
 namespace {
 
+using Framework::UIHandler::Handler::Common::ChatLineCache;
 using Framework::UIHandler::Handler::Common::ChatPrefix;
 using Framework::UIHandler::Handler::Common::FormatChatLine;
 using Framework::UIHandler::Handler::Common::ParseChatPrefix;
@@ -178,6 +179,21 @@ TEST_F(ChatWindowTest, TheViewShowsTheLinesOfTheSelectedTab)
     EXPECT_EQ(window->GetText(), Piece("guild news", "fab600"));
     EXPECT_TRUE(Checked("btn_guild"));
     EXPECT_FALSE(Checked("btn_normal"));
+}
+
+TEST(ChatLineCacheTest, KeepsTheNewestLinesUpToItsLimit)
+{
+    ChatLineCache cache(2);
+    EXPECT_EQ(cache.Find(1), nullptr);
+    EXPECT_EQ(cache.Keep(1, "one"), "one");
+    cache.Keep(2, "two");
+    ASSERT_NE(cache.Find(1), nullptr);
+    EXPECT_EQ(*cache.Find(1), "one");
+    EXPECT_EQ(cache.Keep(3, "three"), "three");
+    EXPECT_EQ(cache.Find(1), nullptr);
+    EXPECT_FALSE(cache.Contains(1));
+    EXPECT_TRUE(cache.Contains(2));
+    EXPECT_EQ(*cache.Find(3), "three");
 }
 
 TEST_F(ChatWindowTest, TheFiveHundredAndFirstLineIdEvictsTheOldestFormattedLine)

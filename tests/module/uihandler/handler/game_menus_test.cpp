@@ -95,8 +95,8 @@ public:
     bool OnMessage(Framework::System::IMessage*) override { return false; }
     void Show() override { m_log.push_back("show tips"); }
     void Hide() override { m_log.push_back("hide tips"); }
-    Framework::GameHandler::IMiniHelp::Tip GetCurrent() override { return tips.empty() ? Framework::GameHandler::IMiniHelp::Tip{} : tips[at]; }
-    Framework::GameHandler::IMiniHelp::Tip GetNext() override
+    Framework::GameHandler::IMiniHelp::MiniHelpTip GetCurrent() override { return tips.empty() ? Framework::GameHandler::IMiniHelp::MiniHelpTip{} : tips[at]; }
+    Framework::GameHandler::IMiniHelp::MiniHelpTip GetNext() override
     {
         if (tips.empty())
             return {};
@@ -108,7 +108,7 @@ public:
         return code == 2 ? "two\\lines" : Util::Format("tip %u %u", category, code);
     }
 
-    std::vector<Framework::GameHandler::IMiniHelp::Tip> tips;
+    std::vector<Framework::GameHandler::IMiniHelp::MiniHelpTip> tips;
     std::size_t at = 0;
 
 private:

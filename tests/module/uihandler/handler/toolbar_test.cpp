@@ -345,7 +345,7 @@ TEST_F(MainToolBarTest, ASkillToolTipNamesItsLevelCostsAndCoolTimeInTenthsOfASec
         ValueTexts() { Register(this); }
         ~ValueTexts() override { Unregister(); }
         std::uint16_t GetCount(Framework::DriverKernel::Table::TextType, std::uint16_t) override { return 0; }
-        std::string GetReplacedText(Framework::DriverKernel::Table::TextType, Framework::DriverKernel::Table::TextId,
+        std::string GetTextWithReplacements(Framework::DriverKernel::Table::TextType, Framework::DriverKernel::Table::TextId,
                                     const Replacements&) override
         {
             return {};

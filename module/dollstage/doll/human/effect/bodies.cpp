@@ -145,7 +145,7 @@ void CDamage::FillInstance(SFrameDescription& frame, SMeshInstance&)
         const float scale = m_Look.scale.Get(key, elapsed);
         const float rise = m_Look.height.Get(key, elapsed);
         const float move = m_Look.move.Get(key, elapsed);
-        auto number = std::make_unique<SDamageNumber>();
+        auto number = std::make_unique<SDamageNumberInstance>();
         number->kind = record.style;
         number->color = Math::PackColor(1.0f, 1.0f, 1.0f, alpha);
         Platform::Vector3 position = record.position + Platform::Vector3{0.0f, rise, 0.0f};

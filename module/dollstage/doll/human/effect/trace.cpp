@@ -129,7 +129,7 @@ void CTraceUnit::Collect(SFrameDescription& frame, SMeshInstance&)
     const std::uint8_t trail = m_Owner.GetTrailByte();
     const TextureKey texture = m_Pack.Texture(trail);
     for (const Segment& segment : m_Segments) {
-        STraceRecord& record = frame.traceQuads.emplace_back();
+        STraceQuadInstance& record = frame.traceQuads.emplace_back();
         record.corners[0] = segment.oldOuter;
         record.corners[1] = segment.oldInner;
         record.corners[2] = segment.newOuter;
@@ -411,7 +411,7 @@ void CBloodTraceUnit::Collect(SFrameDescription& frame, SMeshInstance&)
         const float p = 1.0f - static_cast<float>(smear.remaining) / static_cast<float>(smear.total);
         const auto key = static_cast<std::int32_t>(p * 999.0f);
         const std::int32_t elapsed = smear.total - smear.remaining;
-        SBloodTraceRecord& record = frame.traceRibbons.emplace_back();
+        STraceRibbonInstance& record = frame.traceRibbons.emplace_back();
         record.points = smear.points;
         record.texture = m_Pack.Texture(smear.texture);
         record.extension = p * smear.scale;

@@ -146,7 +146,7 @@ Framework::Creature::IMiniPC* OpenEnteredPC(const Event::EventHandler::EnterReco
     IMiniPC* pc = IMiniPC::IFactory::ms_pInstance != nullptr ? IMiniPC::IFactory::ms_pInstance->Create(1, nullptr) : nullptr;
     if (pc == nullptr)
         return nullptr;
-    IMiniPC::Record opening;
+    IMiniPC::MiniPCRecord opening;
     std::memcpy(opening.stLook.byShape, record.byAppearance.data(), sizeof opening.stLook.byShape);
     opening.stLook.byClass = record.byClass;
     opening.stLook.byValue = record.byValue;
@@ -167,7 +167,7 @@ IActor* CActorFactory::CreatePC(std::uint32_t id, Framework::Creature::IMiniPC* 
     auto* actor = new Actor::PC::PC(new Actor::Info::CPCInfo(id, pc), new Actor::State::CPCState());
     const Packet::ActionRecord* action = nullptr;
     const Actor::RecordPlace place = CurrentPlace(pc, action);
-    const Framework::Creature::IMiniPC::Record* record = pc->GetRecord(Actor::ServerNow());
+    const Framework::Creature::IMiniPC::MiniPCRecord* record = pc->GetRecord(Actor::ServerNow());
     const DollCategory category{DollCategory::PC, static_cast<std::uint16_t>(record != nullptr ? record->stLook.byClass : 0)};
     actor->GetRemoteDoll()->CreateHuman(id, place.position, place.direction, 0.0f, 1.0f, category, CRemoteDoll::kClassCharacter,
                                         !Actor::IsLocalPlayer(id), 1, 1);
@@ -224,8 +224,8 @@ IActor* CActorFactory::CreateNPC(std::uint32_t id, Framework::Creature::INPC* np
 {
     if (npc == nullptr || IsRegistered(id))
         return GiveBack(npc);
-    const Framework::Creature::INPC::Record* record = npc->GetRecord();
-    const Framework::Creature::INPC::Record placement = record != nullptr ? *record : Framework::Creature::INPC::Record{};
+    const Framework::Creature::INPC::NPCRecord* record = npc->GetRecord();
+    const Framework::Creature::INPC::NPCRecord placement = record != nullptr ? *record : Framework::Creature::INPC::NPCRecord{};
     IActor* actor = MakeNPC(id, npc);
     if (actor == nullptr)
         return nullptr;
@@ -250,7 +250,7 @@ IActor* CActorFactory::CreateRemote(std::uint32_t id, std::uint32_t owner, const
     IRemote* remote = IRemote::IFactory::ms_pInstance != nullptr ? IRemote::IFactory::ms_pInstance->Create(1, nullptr) : nullptr;
     if (remote == nullptr || IsRegistered(id))
         return GiveBack(remote);
-    IRemote::Record opening;
+    IRemote::RemoteRecord opening;
     std::memcpy(&opening.wIndex, wire, sizeof opening.wIndex);
     std::memcpy(opening.byData, wire + sizeof opening.wIndex, sizeof opening.byData);
     if (!remote->Open(CurrentMapId(), opening)) {
@@ -290,7 +290,7 @@ IActor* CActorFactory::CreateItem(std::uint32_t id, const Platform::Vector2& pos
     if (item == nullptr || IsRegistered(id))
         return GiveBack(item);
     item->Open(CurrentMapId(), record);
-    auto* state = new Actor::State::CGroundState();
+    auto* state = new Actor::State::CItemState();
     auto* actor = new Actor::CItem(new Actor::Info::CItemInfo(id, item), state, Actor::ServerNow(), Actor::CItem::RandomLifetime());
     Place(*state, {position, direction});
     actor->RefreshDoll();
@@ -307,7 +307,7 @@ IActor* CActorFactory::CreateMoney(std::uint32_t id, std::uint32_t, const Platfo
     if (money == nullptr || IsRegistered(id))
         return GiveBack(money);
     money->Open(CurrentMapId(), amount);
-    auto* state = new Actor::State::CGroundState();
+    auto* state = new Actor::State::CMoneyState();
     auto* actor = new Actor::CMoney(new Actor::Info::CMoneyInfo(id, money), state);
     Place(*state, {position, direction});
     actor->RefreshDoll();

@@ -102,14 +102,14 @@ int CPCInfo::GetKind() const { return AT_PC; }
 
 Framework::ICreature* CPCInfo::GetLogicCreature() const { return m_pPC; }
 
-const IMiniPC::Record* CPCInfo::Record() const { return m_pPC != nullptr ? m_pPC->GetRecord(ServerNow()) : nullptr; }
+const IMiniPC::MiniPCRecord* CPCInfo::Record() const { return m_pPC != nullptr ? m_pPC->GetRecord(ServerNow()) : nullptr; }
 
 bool CPCInfo::IsLocalPlayer() const { return Actor::IsLocalPlayer(m_dwId); }
 
 std::uint32_t CPCInfo::LabelColour() const
 {
     const Framework::GameHandler::IParty::IUIHandler* party = Framework::GameHandler::IParty::IUIHandler::ms_pInstance;
-    const IMiniPC::Record* record = Record();
+    const IMiniPC::MiniPCRecord* record = Record();
     return PCLabelColour(party != nullptr && record != nullptr && party->IsPartyMember(record->szName));
 }
 
@@ -153,7 +153,7 @@ float CPCInfo::GetMoveSpeed(bool running) const
 
 void CPCInfo::RefreshDoll(RemoteDoll::CRemoteDoll* doll)
 {
-    const IMiniPC::Record* record = Record();
+    const IMiniPC::MiniPCRecord* record = Record();
     if (doll == nullptr || record == nullptr)
         return;
     Packet::ActionRecord action;
@@ -243,13 +243,13 @@ std::uint32_t CPCInfo::Grade(RemoteDoll::CRemoteDoll& doll, std::uint16_t item, 
 
 std::uint8_t CPCInfo::GetStyle() const
 {
-    const IMiniPC::Record* record = Record();
+    const IMiniPC::MiniPCRecord* record = Record();
     return record != nullptr ? record->byStyle : 0;
 }
 
 std::uint32_t CPCInfo::PlaceSound(std::size_t place) const
 {
-    const IMiniPC::Record* record = Record();
+    const IMiniPC::MiniPCRecord* record = Record();
     if (record == nullptr)
         return 0;
     const ItemStock* row = ItemRow(ReadAppearance(record->stLook).items[place]);
@@ -268,28 +268,28 @@ std::uint8_t CPCInfo::GetBloodKind() const
 
 void CPCInfo::GetName(std::string& name) const
 {
-    const IMiniPC::Record* record = Record();
+    const IMiniPC::MiniPCRecord* record = Record();
     name = record != nullptr ? EscapeName(std::string_view(record->szName, ::strnlen(record->szName, sizeof record->szName)))
                              : std::string();
 }
 
 void CPCInfo::PlayFootstep(bool walking, std::uint32_t groundKind, std::uint32_t elapsed)
 {
-    const IMiniPC::Record* record = Record();
+    const IMiniPC::MiniPCRecord* record = Record();
     const std::uint8_t classByte = record != nullptr ? record->stLook.byClass : 0;
     m_Footsteps.Play({m_dwId, IsLocalPlayer(), classByte, PlaceSound(kBootsPlace)}, walking, groundKind, elapsed);
 }
 
 void CPCInfo::PlayHurtSound()
 {
-    const IMiniPC::Record* record = Record();
+    const IMiniPC::MiniPCRecord* record = Record();
     PlayEventEffectBetween({0, 3, 0, record != nullptr ? record->stLook.byClass : 0u, m_dwId}, m_dwHurtVariant);
     m_dwHurtVariant ^= 1;
 }
 
 void CPCInfo::PlayDeathSound()
 {
-    const IMiniPC::Record* record = Record();
+    const IMiniPC::MiniPCRecord* record = Record();
     PlayEventEffect(0, 4, 0, record != nullptr ? record->stLook.byClass : 0u, m_dwId);
 }
 
@@ -297,7 +297,7 @@ void CPCInfo::PlayAttackSound()
 {
     if (!IsLocalPlayer())
         return;
-    const IMiniPC::Record* record = Record();
+    const IMiniPC::MiniPCRecord* record = Record();
     const std::uint32_t right = PlaceSound(kRightHand);
     PlayPCAttackSound(m_dwId, record != nullptr ? record->stLook.byClass : 0, right != 0 ? right : PlaceSound(kLeftHand),
                       m_dwAttackVariant);

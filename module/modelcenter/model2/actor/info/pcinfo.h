@@ -55,7 +55,7 @@ public:
 
 private:
     // The record at the current server time, or null.
-    const Framework::Creature::IMiniPC::Record* Record() const;
+    const Framework::Creature::IMiniPC::MiniPCRecord* Record() const;
     std::uint32_t LabelColour() const;
     bool IsLocalPlayer() const;
     // The sound value of the item worn in the equipment place.

@@ -59,7 +59,7 @@ std::uint8_t Severity(std::uint32_t damage, float percent)
 std::uint8_t ClassAt(Framework::ICreature* creature, std::uint32_t now)
 {
     auto* character = dynamic_cast<Framework::Creature::IMiniPC*>(creature);
-    const Framework::Creature::IMiniPC::Record* record = character != nullptr ? character->GetRecord(now) : nullptr;
+    const Framework::Creature::IMiniPC::MiniPCRecord* record = character != nullptr ? character->GetRecord(now) : nullptr;
     return record != nullptr ? record->stLook.byClass : 0;
 }
 
@@ -217,7 +217,7 @@ void PC::ShowBlood(std::uint32_t damage, std::uint8_t flag)
         blood->m_dwTargetClass = 2;
         Post(blood);
         if (events != nullptr)
-            events->FireEventBetween({kBloodEvent, 0, bloodKind, 0, id}, 0);
+            events->FireEventIndexed({kBloodEvent, 0, bloodKind, 0, id}, 0);
         return;
     }
     const float points = PointValueAt(m_Body.info->GetLogicCreature(), ServerNow());
@@ -228,14 +228,14 @@ void PC::ShowBlood(std::uint32_t damage, std::uint8_t flag)
     Post(blood);
     if (events != nullptr) {
         events->FireEventWithValue({kBloodEvent, 0, bloodKind, 0, id}, severity * 70);
-        events->FireEventBetween({kBloodEvent, 1, flag == 1 ? 2u : 1u, 0, id}, 0);
+        events->FireEventIndexed({kBloodEvent, 1, flag == 1 ? 2u : 1u, 0, id}, 0);
     }
 }
 
 void PC::PlayHitSound(std::uint8_t style)
 {
     if (CEventEffect* events = CEventEffect::ms_pInstance)
-        events->FireEventBetween({kHitEvent, style, static_cast<std::uint32_t>(m_Body.info->GetSoundClass()), 0, m_Body.GetId()},
+        events->FireEventIndexed({kHitEvent, style, static_cast<std::uint32_t>(m_Body.info->GetSoundClass()), 0, m_Body.GetId()},
                                  m_Handled.soundVariant);
     m_Handled.soundVariant ^= 1u;
 }

@@ -98,7 +98,7 @@ void CGroundActor::PostFieldItemDoll(std::uint16_t item, std::uint32_t amount, b
     PostMessageToKernel(create);
 }
 
-CMoney::CMoney(Info::CMoneyInfo* info, State::CGroundState* state)
+CMoney::CMoney(Info::CMoneyInfo* info, State::CMoneyState* state)
     : CGroundActor(info, state), m_pMoneyInfo(info), m_pDoll(std::make_unique<RemoteDoll::CRemoteDoll>())
 {
 }
@@ -109,7 +109,7 @@ void CMoney::RefreshDoll() { PostFieldItemDoll(0, m_pMoneyInfo->GetAmount(), tru
 
 std::int32_t CItem::RandomLifetime() { return 150000 + ::System::RandomBelow(60000); }
 
-CItem::CItem(Info::CItemInfo* info, State::CGroundState* state, std::uint32_t created, std::int32_t lifetime)
+CItem::CItem(Info::CItemInfo* info, State::CItemState* state, std::uint32_t created, std::int32_t lifetime)
     : CGroundActor(info, state), m_pItemInfo(info), m_dwCreated(created), m_nLifetime(lifetime)
 {
 }

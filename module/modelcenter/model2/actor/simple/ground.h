@@ -21,6 +21,8 @@ namespace Framework::ModelCenter::Model2::Actor {
 
 namespace State {
 class CGroundState;
+class CMoneyState;
+class CItemState;
 }
 
 namespace Info {
@@ -90,7 +92,7 @@ private:
 class CMoney final : public CGroundActor {
 public:
     // Takes the information and the state; makes a remote doll that is never created.
-    CMoney(Info::CMoneyInfo* info, State::CGroundState* state);
+    CMoney(Info::CMoneyInfo* info, State::CMoneyState* state);
     ~CMoney() override;
 
     RemoteDoll::CRemoteDoll* GetRemoteDoll() override { return m_pDoll.get(); }
@@ -112,7 +114,7 @@ public:
 
     // Takes the information and the state; the item lies on the ground from `created` (server
     // time) for `lifetime` ms.
-    CItem(Info::CItemInfo* info, State::CGroundState* state, std::uint32_t created, std::int32_t lifetime);
+    CItem(Info::CItemInfo* info, State::CItemState* state, std::uint32_t created, std::int32_t lifetime);
 
     RemoteDoll::CRemoteDoll* GetRemoteDoll() override { return nullptr; }
     void RefreshDoll() override;

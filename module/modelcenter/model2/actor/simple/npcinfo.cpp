@@ -10,7 +10,7 @@ namespace {
 
 const Framework::Creature::NPC::IFlyweight* RowOf(const Framework::Creature::INPC* npc)
 {
-    const Framework::Creature::INPC::Record* record = npc != nullptr ? npc->GetRecord() : nullptr;
+    const Framework::Creature::INPC::NPCRecord* record = npc != nullptr ? npc->GetRecord() : nullptr;
     Framework::Creature::NPC::IFlyweight::IContainer* table = Framework::Creature::NPC::IFlyweight::IContainer::ms_pInstance;
     return record != nullptr && table != nullptr ? table->Find(record->wIndex) : nullptr;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The actor states: CPCState for player characters, CMonsterState for monsters, CServantState for
 // servants (each with its own command queue), and Remote2 for remote attacks, CNPCState for NPCs
-// and CGroundState for money and items on the ground, which queue nothing.
+// and CMoneyState and CItemState (both a CGroundState) for money and items on the ground, which
+// queue nothing.
 //
 //                        CPCState  CMonsterState  CServantState  Remote2    CNPCState  CGroundState
 //   label height         2.0       1.5            2.0            2.0        2.3        1.5
@@ -161,7 +162,7 @@ public:
 // follows its position and cannot be set; its height is the ground's height at its position (0
 // without a collision facade) plus its placement value, and a height set is kept but not read;
 // the aux value and the flag are always 0.
-class CGroundState final : public Unqueued {
+class CGroundState : public Unqueued {
 public:
     CGroundState();
     std::uint16_t GetSector() const override;
@@ -172,5 +173,11 @@ public:
     std::uint8_t GetFlag() const override { return 0; }
     void SetFlag(std::uint8_t) override {}
 };
+
+// The state of money on the ground.
+class CMoneyState final : public CGroundState {};
+
+// The state of an item on the ground.
+class CItemState final : public CGroundState {};
 
 } // namespace Framework::ModelCenter::Model2::Actor::State

@@ -266,7 +266,7 @@ void NPCEnter(const PacketView& view)
     if (EnteredBefore(id, "NPC") || Factory() == nullptr)
         return;
     Leased<Framework::Creature::INPC> npc;
-    Framework::Creature::INPC::Record record;
+    Framework::Creature::INPC::NPCRecord record;
     record.wIndex = view.U16(20);
     record.wX = view.U16(22);
     record.wY = view.U16(24);

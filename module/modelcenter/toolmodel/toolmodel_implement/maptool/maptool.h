@@ -26,6 +26,9 @@ class CMouseEventMsg;
 class CObjPackNameMsg;
 class CEffectInfoMsg;
 
+// The map tool's current tool mode: the number of the menu command that selected it (0 none).
+using MaptoolMode = std::uint32_t;
+
 class CMaptool final : public ISingleton<CMaptool> {
 public:
     // The console words.
@@ -67,7 +70,7 @@ public:
     Framework::Model::Tool::Map::Attribute* GetAttribute() { return m_pAttribute.get(); }
 
     // ---- State ----
-    std::uint32_t GetMode() const { return m_dwMode; }
+    MaptoolMode GetMode() const { return m_dwMode; }
     std::uint32_t GetPickedDoll() const { return m_dwPickedDoll; }
     std::int32_t GetHighlightBrush() const { return m_nHighlightBrush; }
     bool AreObjectsVisible() const { return m_bObjectsVisible; }
@@ -142,7 +145,7 @@ private:
     CToolObjectMgr m_ToolObjects;
     std::int32_t m_nLastX = 0;
     std::int32_t m_nLastY = 0;
-    std::uint32_t m_dwMode = 0;
+    MaptoolMode m_dwMode = 0;
     // The ground point (x, z) of the tile brush's last step in the current stroke.
     float m_fStrokeLast[2] = {0.0f, 0.0f};
     std::uint32_t m_dwPickedDoll = 0xFFFFFFFFu;

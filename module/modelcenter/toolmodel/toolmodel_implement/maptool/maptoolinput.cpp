@@ -25,23 +25,23 @@ namespace {
 constexpr std::uint32_t kNoDoll = 0xFFFFFFFFu;
 
 // Tool modes.
-constexpr std::uint32_t kZoomMode = 6;
-constexpr std::uint32_t kTurnMode = 7;
-constexpr std::uint32_t kPanMode = 8;
-constexpr std::uint32_t kVertexMode = 9;
-constexpr std::uint32_t kSelectMode = 15;
-constexpr std::uint32_t kStampMode = 16;
-constexpr std::uint32_t kTileMode = 19;
-constexpr std::uint32_t kColorMode = 20;
-constexpr std::uint32_t kWaterMode = 21;
-constexpr std::uint32_t kKeepOutMode = 22;
-constexpr std::uint32_t kPlaceMode = 23;
-constexpr std::uint32_t kMoveMode = 24;
-constexpr std::uint32_t kLiftMode = 25;
-constexpr std::uint32_t kScaleMode = 29;
-constexpr std::uint32_t kDeleteMode = 30;
-constexpr std::uint32_t kHighlightMode = 31;
-constexpr std::uint32_t kWalkMode = 38;
+constexpr MaptoolMode kZoomMode = 6;
+constexpr MaptoolMode kTurnMode = 7;
+constexpr MaptoolMode kPanMode = 8;
+constexpr MaptoolMode kVertexMode = 9;
+constexpr MaptoolMode kSelectMode = 15;
+constexpr MaptoolMode kStampMode = 16;
+constexpr MaptoolMode kTileMode = 19;
+constexpr MaptoolMode kColorMode = 20;
+constexpr MaptoolMode kWaterMode = 21;
+constexpr MaptoolMode kKeepOutMode = 22;
+constexpr MaptoolMode kPlaceMode = 23;
+constexpr MaptoolMode kMoveMode = 24;
+constexpr MaptoolMode kLiftMode = 25;
+constexpr MaptoolMode kScaleMode = 29;
+constexpr MaptoolMode kDeleteMode = 30;
+constexpr MaptoolMode kHighlightMode = 31;
+constexpr MaptoolMode kWalkMode = 38;
 
 // The edit-control values' kinds.
 enum EditKind : std::int32_t {

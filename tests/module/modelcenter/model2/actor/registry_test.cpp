@@ -29,8 +29,8 @@ public:
     {
         name.copy(m_Named.szName, sizeof(m_Named.szName) - 1);
     }
-    bool Open(std::uint16_t, const Record&) override { return true; }
-    const Record* GetRecord(std::uint32_t now) override { return now >= m_dwSince ? &m_Named : &m_Blank; }
+    bool Open(std::uint16_t, const MiniPCRecord&) override { return true; }
+    const MiniPCRecord* GetRecord(std::uint32_t now) override { return now >= m_dwSince ? &m_Named : &m_Blank; }
     void SetStoreSign(const StoreSign&) override {}
     const StoreSign* GetStoreSign() const override { return nullptr; }
     void SetLook(const Look&) override {}
@@ -47,8 +47,8 @@ public:
 
 private:
     GuildMark m_Guild;
-    Record m_Named;
-    Record m_Blank;
+    MiniPCRecord m_Named;
+    MiniPCRecord m_Blank;
     std::uint32_t m_dwSince;
 };
 

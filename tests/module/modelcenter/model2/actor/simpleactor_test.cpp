@@ -62,13 +62,13 @@ public:
     explicit StandingNPC(std::uint16_t index) { m_Record.wIndex = index; }
     void Reset() override {}
     std::uint16_t GetMapIndex() const override { return 0; }
-    bool Open(std::uint16_t, const Record& record) override { return m_Record = record, true; }
-    const Record* GetRecord() const override { return &m_Record; }
+    bool Open(std::uint16_t, const NPCRecord& record) override { return m_Record = record, true; }
+    const NPCRecord* GetRecord() const override { return &m_Record; }
     const Framework::Creature::NPC::IFlyweight* GetRow() const override { return nullptr; }
     bool HasShop() const override { return false; }
 
 private:
-    Record m_Record;
+    NPCRecord m_Record;
 };
 
 // A pool that only notes what is given back.
@@ -131,7 +131,7 @@ TEST_F(GroundActorTest, MoneyIsLabelledWithItsAmountInGroupsOfThree)
 TEST_F(GroundActorTest, MoneyPostsItsFieldDollTakesNoMessageAndCleansUpWhenDeleted)
 {
     GroundMoney money(500);
-    auto* state = new Actor::State::CGroundState;
+    auto* state = new Actor::State::CMoneyState;
     state->SetPosition({300.0f, 400.0f});
     auto actor = std::make_unique<Actor::CMoney>(new Actor::Info::CMoneyInfo(0x00600002, &money), state);
     EXPECT_EQ(actor->GetKind(), Framework::ModelCenter::Model2::AT_MONEY);
@@ -175,7 +175,7 @@ TEST_F(GroundActorTest, AnItemIsLabelledWithItsRowsNameAndDrawnWithItsIndex)
     for (const auto& [index, label] : cases) {
         kernel.posted.clear();
         GroundItem item(index);
-        Actor::CItem actor(new Actor::Info::CItemInfo(0x00700001, &item), new Actor::State::CGroundState, 0, 1000);
+        Actor::CItem actor(new Actor::Info::CItemInfo(0x00700001, &item), new Actor::State::CItemState, 0, 1000);
         ASSERT_EQ(kernel.PostedOf<Chat::CreateBubble>().size(), 1u);
         EXPECT_EQ(kernel.PostedOf<Chat::CreateBubble>()[0]->m_strText, label);
         EXPECT_EQ(actor.GetKind(), Framework::ModelCenter::Model2::AT_ITEM);
@@ -192,7 +192,7 @@ TEST_F(GroundActorTest, AnItemReportsItsExpiryOnceAfterItsLifetimeAcrossTheClock
 {
     const std::uint32_t created = 0xFFFF0000; // the clock wraps while the item lies there
     GroundItem item(42);
-    Actor::CItem actor(new Actor::Info::CItemInfo(0x00700002, &item), new Actor::State::CGroundState, created, 160000);
+    Actor::CItem actor(new Actor::Info::CItemInfo(0x00700002, &item), new Actor::State::CItemState, created, 160000);
     const auto tick = [&actor](std::uint32_t now) {
         CTimeMsg message(16, now, now);
         EXPECT_FALSE(actor.OnMessage(&message)) << "an item takes no message";

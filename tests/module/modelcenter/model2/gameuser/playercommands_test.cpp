@@ -423,7 +423,7 @@ TEST_F(SkillReleaseTest, AReleasedSkillBecomesTheActionAndItsHitIsReported)
         skills.hits.clear();
         skills.sent.clear();
         const Use use{99, 2, c.mode, 1, now};
-        EXPECT_TRUE(player->OnSkillNotify(use)) << c.mode;
+        EXPECT_TRUE(player->OnSkillUsed(use)) << c.mode;
         EXPECT_EQ(skills.begun.back(), now);
         ASSERT_EQ(skills.sent.size(), 1u);
         const Packet::ActionRecord& record = skills.sent[0].second;
@@ -456,7 +456,7 @@ TEST_F(SkillReleaseTest, AHitInTheMotionLandsAtTheRowsFractionOfTheStageAndCarri
 {
     Entry(IStyle::BAREHANDS, Packet::ActionType::SKILL, 0, 1.0f, 0.25f);
     Step(now);
-    EXPECT_TRUE(player->OnSkillNotify({99, 2, 2, 0, now}));
+    EXPECT_TRUE(player->OnSkillUsed({99, 2, 2, 0, now}));
     ASSERT_EQ(skills.hits.size(), 1u);
     EXPECT_EQ(skills.hits[0].first, now);
     EXPECT_EQ(skills.hits[0].second.hitTime, now + 250);
@@ -464,7 +464,7 @@ TEST_F(SkillReleaseTest, AHitInTheMotionLandsAtTheRowsFractionOfTheStageAndCarri
     EXPECT_EQ(skills.hits[0].second.rowB, 0xB2);
     // A hit when the cast ends takes the whole stage and no row bytes.
     Step(now + 3000);
-    EXPECT_TRUE(player->OnSkillNotify({99, 2, 1, 0, now}));
+    EXPECT_TRUE(player->OnSkillUsed({99, 2, 1, 0, now}));
     ASSERT_EQ(skills.hits.size(), 2u);
     EXPECT_EQ(skills.hits[1].second.hitTime, now + 1000);
     EXPECT_EQ(skills.hits[1].second.rowA, 0);
@@ -476,9 +476,9 @@ TEST_F(SkillReleaseTest, ARefusedSkillIsReportedOnlyInTheReportedMode)
     Packet::ActionRecord::InitDead(dead, now, 0);
     ASSERT_TRUE(Action().SetAction(dead));
     using Use = Framework::GameHandler::ISkill::IHandler::SkillUse;
-    EXPECT_FALSE(player->OnSkillNotify(Use{99, 2, 1, 0, now}));
+    EXPECT_FALSE(player->OnSkillUsed(Use{99, 2, 1, 0, now}));
     EXPECT_TRUE(skills.sent.empty());
-    EXPECT_FALSE(player->OnSkillNotify(Use{99, 2, 3, 0, now}));
+    EXPECT_FALSE(player->OnSkillUsed(Use{99, 2, 3, 0, now}));
     ASSERT_EQ(skills.sent.size(), 1u);
     EXPECT_EQ(skills.sent[0].first, now);
     EXPECT_TRUE(skills.begun.empty());
