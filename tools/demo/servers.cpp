@@ -150,6 +150,10 @@ LoginServer::LoginServer() : startCharacters{{"Wayfarer", {}}}, worldNames{Secon
         if (log)
             log("login " + line);
     };
+    m_Peer.error = [this](const std::string& line) {
+        if (error)
+            error("login " + line);
+    };
 }
 
 std::uint32_t LoginServer::FreshKey()
@@ -373,6 +377,10 @@ GameServer::GameServer(const LoginServer& login) : m_Login(login), m_Features(Ma
     m_Peer.log = [this](const std::string& line) {
         if (log)
             log("game " + line);
+    };
+    m_Peer.error = [this](const std::string& line) {
+        if (error)
+            error("game " + line);
     };
     const auto started = std::chrono::steady_clock::now();
     clock = [started] {

@@ -89,6 +89,9 @@ public:
     std::vector<std::string> worldNames;
     // Where each request's line goes; nothing when empty.
     std::function<void(const std::string&)> log;
+    // Where the lines of the connections' faults go as well (ScriptedPeer::error); nothing when
+    // empty.
+    std::function<void(const std::string&)> error;
 
     // Listens on 127.0.0.1; false when it cannot (see ScriptedPeer::Listen).
     bool Listen() { return m_Peer.Listen(); }
@@ -158,7 +161,10 @@ public:
     // Off (the default): the entrance (Enter) follows the lock's end at once. On: the caller
     // calls Enter (tests that look at the wait for entry).
     bool holdEntrance = false;
+    // Where each request's line goes, and where the connections' faults go as well (as the login
+    // server's); nothing when empty.
     std::function<void(const std::string&)> log;
+    std::function<void(const std::string&)> error;
 
     // The world's clock in ms; by default the time since the server was made. Tests set their own.
     std::function<std::uint32_t()> clock;
