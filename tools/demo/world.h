@@ -2,13 +2,15 @@
 // The game server's world for one run and the features that answer the player in it. The world
 // holds what the features share: the player's character, the creatures standing with it and the
 // world's clock. Each feature takes the requests of its own opcodes, may act as the clock runs on,
-// and tells the others of what they follow through the world's listeners. Nothing is kept after
-// the run. The rules are demonstration rules: the simplest that make each feature show.
+// and tells the others of what they follow through the world's listeners. The game server keeps
+// each character's part of it between its locks; nothing is kept after the run. The rules are demonstration rules: the simplest that make each feature show.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,6 +53,10 @@ struct World {
         enum class Quest : std::uint8_t { Offered, Running, Done, Finished };
         Quest quest = Quest::Offered;
         std::uint8_t hogs = 0;
+        // The guild the player founded and leads (empty for none), and whether the second
+        // player belongs to it.
+        std::string guild;
+        bool secondInGuild = false;
     };
 
     Player player;
@@ -59,6 +65,10 @@ struct World {
     // what it sends; the features that move items keep both.
     std::map<std::uint8_t, Framework::Article::ItemRecord> bag;
     Framework::Article::ItemRecord cursor;
+    // The items the player wears, by equipment place (the client's 18: the accessories, the
+    // hands, the armour, the spare hands and the belt); the lock fills them.
+    static constexpr std::uint8_t kWornPlaces = 18;
+    std::array<std::optional<Framework::Article::ItemRecord>, kWornPlaces> worn;
     // The ids of the NPC and the monster that stand with the player.
     std::uint32_t npcId = 0;
     std::uint32_t monsterId = 0;

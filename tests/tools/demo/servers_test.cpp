@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -22,6 +23,7 @@
 #include "share/logicprocess/parser/provider.h"
 #include "share/packet/catalogue.h"
 #include "tests/tools/demo/requests.h"
+#include "tools/demo/features/second_player.h"
 #include "tools/demo/servers.h"
 #include "tools/sampledata/sampledata.h"
 
@@ -442,7 +444,8 @@ TEST_F(DemoServersTest, ACharacterLockedAgainHasTheSkillsAndQuickSlotsItLeftWith
     // place 9), and the skill points left; nothing is taught again.
     auto [again, relocked] = lockAgain("walker");
     ASSERT_THAT(opcodesUpToTheEntry(relocked), ElementsAre(0x04000002u, 0x02040000u, 0x02040001u, 0x02040002u, 0x02040002u,
-                                                           0x0204000Fu, 0x02040010u, 0x02060002u, 0x04000003u));
+                                                           0x0204000Fu, 0x02040010u, 0x02040011u, 0x02040012u, 0x02060002u,
+                                                           0x04000003u));
     EXPECT_EQ(learnt(relocked), 0);
     EXPECT_EQ(InfoOf(relocked[1]).SKILLPOINT, Demo::kStartSkillPoints - 2);
     EXPECT_THAT(RecordPartOf(relocked[5]), ElementsAre(1, kSpark & 0xFF, kSpark >> 8, 2)) << "count, index (low byte first), level";
@@ -452,6 +455,76 @@ TEST_F(DemoServersTest, ACharacterLockedAgainHasTheSkillsAndQuickSlotsItLeftWith
     auto [other, fresh] = lockAgain("other");
     EXPECT_EQ(learnt(fresh), 1);
     EXPECT_THAT(Opcodes(fresh), testing::Not(testing::Contains(0x0204000Fu)));
+}
+
+TEST_F(DemoServersTest, ACharacterLockedAgainKeepsItsLevelMoneyBagWornItemsQuestAndGuild)
+{
+    Client client = LoggedIn("keeper");
+    ASSERT_EQ(ResultOf(Ask(client, Named(0x03010000, 44, "Wayfarer"))), 0);
+    Client player = Connect(game->Peer());
+    std::vector<Network::PacketBuffer> first = Ask(player, Lock(login->LastSessionServerId(), login->LastSerialKey()));
+    ASSERT_FALSE(first.empty());
+    ASSERT_EQ(Network::GetU32(first[0], 16), 0u) << "locked";
+    const Framework::Creature::InfoRecord started = InfoOf(first[1]);
+    const auto ask = [&](std::uint32_t opcode, std::uint16_t length, std::initializer_list<std::uint8_t> payload) {
+        Network::PacketBuffer request = Request(opcode, length);
+        std::copy(payload.begin(), payload.end(), request.bytes + 16);
+        return Ask(player, request);
+    };
+
+    // The sword is taken out of the bag and worn; the quest is taken; a guild is founded for its
+    // fee; the hogs' experience passes two levels.
+    ASSERT_EQ(ask(BAGPACKETS::CQPick_Inven, 24, {0, 0, 0, 0, 1}).at(0).bytes[16], 0);
+    ASSERT_EQ(ask(SUITPACKETS::CQPick_Suit, 20, {4, 0, 0, 0}).at(0).bytes[16], 0);
+    Network::PacketBuffer accept = Request(0x050F0008, 24);
+    Network::PutU32(accept, 16, game->npcId);
+    Network::PutU16(accept, 20, SampleData::kQuestIndex);
+    Network::PutU16(accept, 22, SampleData::kQuestAccept);
+    EXPECT_THAT(Opcodes(Ask(player, accept)), testing::Contains(0x050F0002u)) << "the quest starts";
+    ASSERT_EQ(Ask(player, Named(0x09000000, 49, "Keepers")).at(0).bytes[24], 0) << "founded";
+    game->GetWorld().GainExp(SampleData::LevelExp(1) + SampleData::LevelExp(2));
+    ASSERT_EQ(game->GetWorld().player.level, 3);
+    const std::uint32_t money = game->GetWorld().player.money;
+    EXPECT_EQ(money, started.MONEY - Demo::SecondPlayer::kGuildFee);
+    EXPECT_THAT(Opcodes(Ask(player, Request(0x04000006, 16))), testing::Contains(0x04000007u)) << "unlocked";
+
+    // The character list shows its level and the sword it wears.
+    Client again = LoggedIn("keeper");
+    std::vector<Network::PacketBuffer> list = Ask(again, List(login->LastSerialKey()));
+    ASSERT_THAT(Opcodes(list), ElementsAre(0x02060001u, 0x02040000u, 0x02040001u, 0x02060002u, 0x02060003u));
+    EXPECT_EQ(InfoOf(list[1]).LEVEL, 3);
+    EXPECT_THAT(BagItemsOf(list[2]), ElementsAre(BagItem{4, SampleData::kItemSword, 1, 0}));
+
+    // Locked again, its record carries the level, the money and the points, the sword worn and
+    // gone from the bag, the quest running with no hog counted; its guild is told at the entrance.
+    ASSERT_EQ(ResultOf(Ask(again, Named(0x03010000, 44, "Wayfarer"))), 0);
+    Client back = Connect(game->Peer());
+    const std::vector<Network::PacketBuffer> relocked = Ask(back, Lock(login->LastSessionServerId(), login->LastSerialKey()));
+    std::map<std::uint32_t, std::vector<Network::PacketBuffer>> parts;
+    for (const Network::PacketBuffer& packet : relocked)
+        parts[Header::GetOpcode(packet)].push_back(packet);
+    ASSERT_EQ(parts[0x02040000].size(), 1u);
+    const Framework::Creature::InfoRecord info = InfoOf(parts[0x02040000][0]);
+    EXPECT_EQ(info.LEVEL, 3);
+    EXPECT_EQ(info.MONEY, money);
+    EXPECT_EQ(info.STATPOINT, started.STATPOINT + 2 * SampleData::kStatPointsPerLevel);
+    EXPECT_EQ(info.POS_X, started.POS_X);
+    EXPECT_EQ(info.MAPINDEX, started.MAPINDEX);
+    ASSERT_EQ(parts[0x02040001].size(), 1u);
+    EXPECT_THAT(BagItemsOf(parts[0x02040001][0]), ElementsAre(BagItem{4, SampleData::kItemSword, 1, 0}));
+    ASSERT_EQ(parts[0x02040002].size(), 2u);
+    for (const BagItem& item : BagItemsOf(parts[0x02040002][0]))
+        EXPECT_NE(item.index, SampleData::kItemSword) << "worn, not in the bag";
+    ASSERT_EQ(parts[0x02040011].size(), 1u);
+    EXPECT_THAT(RecordPartOf(parts[0x02040011][0]),
+                ElementsAre(0, 1, SampleData::kQuestIndex >> 8, SampleData::kQuestIndex & 0xFF, 0, 0, 0, 0, 0, 0, 0, 0))
+        << "one quest: its index, its four counts and its time";
+    ASSERT_EQ(parts[0x02040012].size(), 1u);
+    EXPECT_THAT(RecordPartOf(parts[0x02040012][0]), ElementsAre(0, 0)) << "none finished";
+    ASSERT_EQ(parts[0x11000005].size(), 1u) << "the guild's information at the entrance";
+    EXPECT_EQ(TextAt(parts[0x11000005][0], 16 + 520, 33), "Keepers");
+    EXPECT_EQ(game->GetWorld().player.level, 3);
+    EXPECT_EQ(game->GetWorld().player.money, money);
 }
 
 TEST_F(DemoServersTest, CreationAndDeletionKeepTheAccountsLimits)

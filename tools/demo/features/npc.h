@@ -45,9 +45,9 @@ std::uint32_t SellPrice(std::uint16_t row, std::uint8_t stack);
 
 class NpcServices : public Feature {
 public:
-    // Where the quest stands; the player's (World::Player), which a new lock starts afresh as it
-    // starts the character's other things, so that a client that has just read the character
-    // finds the quest where the server has it.
+    // Where the quest stands; the player's (World::Player), which a lock brings back with the
+    // character's other things and sends in its record, so that a client that has just read the
+    // character finds the quest where the server has it.
     using Quest = World::Player::Quest;
 
     std::vector<std::pair<std::uint32_t, std::uint16_t>> Requests() const override;

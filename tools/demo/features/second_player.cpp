@@ -77,13 +77,16 @@ void SecondPlayer::Handle(World& world, const Network::PacketBuffer& request)
 
 void SecondPlayer::Enter(World& world)
 {
-    // Each entry starts it afresh: the player's party, trade, guild and its own stall are gone.
+    // Each entry starts it afresh: the player's party, trade and its own stall are gone. The
+    // player's guild stays, and the client hears of it again.
     const std::string greeted = m_strGreeted;
     *this = SecondPlayer();
     m_strGreeted = greeted;
     m_dwTonics = kOfferedTonics;
     m_Wares = StallWares();
     SendEntry(world);
+    if (!world.player.guild.empty())
+        SendGuildList(world);
     if (m_strGreeted != world.player.name)
         m_Greet.at = world.now + kGreetAfter;
 }
