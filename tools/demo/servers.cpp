@@ -583,11 +583,16 @@ void GameServer::EnterScene()
 {
     if (!m_bEntered)
         return;
-    m_Peer.Send(m_dwLocked, NpcEnter(npcId, SampleData::kNpcIndex, kNpcX, kNpcY));
-    Packet::ActionRecord stand;
-    Packet::ActionRecord::InitStand(stand, 0, 0);
-    stand.SetPosition(CellPosition(kMonsterX, kMonsterY));
-    m_Peer.Send(m_dwLocked, MonsterEnter(monsterId, SampleData::kMonsterIndex, kMonsterHp, stand));
+    if (m_World.AtStart()) {
+        m_Peer.Send(m_dwLocked, NpcEnter(npcId, SampleData::kNpcIndex, kNpcX, kNpcY));
+        Packet::ActionRecord stand;
+        Packet::ActionRecord::InitStand(stand, 0, 0);
+        stand.SetPosition(CellPosition(kMonsterX, kMonsterY));
+        m_Peer.Send(m_dwLocked, MonsterEnter(monsterId, SampleData::kMonsterIndex, kMonsterHp, stand));
+    } else {
+        // Away from the start the NPC stands by where the journey lands, to take the player back.
+        m_Peer.Send(m_dwLocked, NpcEnter(npcId, SampleData::kNpcIndex, SampleData::kStageNpcColumn, SampleData::kStageNpcRow));
+    }
     m_World.now = clock();
     for (const std::unique_ptr<Feature>& feature : m_Features)
         feature->Enter(m_World);

@@ -203,7 +203,8 @@ public:
 private:
     void Handle(const ScriptedPeer::Request& request);
     void Lock(const ScriptedPeer::Request& request);
-    // The NPC and the monster enter (as at the entrance), then each feature's Enter.
+    // The NPC and the monster enter (as at the entrance; away from the start map only the NPC, by
+    // where the journey lands), then each feature's Enter.
     void EnterScene();
 
     // What the game server keeps of a character between its locks in the run.

@@ -94,7 +94,15 @@ struct World {
     // each feature lets in, see Feature::Enter), for a client that has built its scene anew after
     // a respawn or a change of map. Set by the game server; nothing while unset.
     std::function<void()> enterScene;
+    // When the scene's creatures enter again (enterScene, called by the fight's clock); 0 for
+    // never. A respawn or a journey sets it kSceneAfter ahead, the time the client takes to build
+    // its scene anew.
+    static constexpr std::uint32_t kSceneAfter = 1000;
+    std::uint32_t sceneAt = 0;
 
+    // Whether the player stands on the start map, where the monster, the second player and the
+    // ground's items are (also while its map is not told, 0); elsewhere only the NPC stands by.
+    bool AtStart() const;
     // Writes the packet to the player (see send).
     bool Send(const Network::PacketBuffer& packet) const { return send && send(packet); }
     // The log line of a request: "game", its opcode, its length and the summary.

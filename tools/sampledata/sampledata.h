@@ -327,7 +327,9 @@ inline constexpr std::uint8_t kQuestHogs = 3;
 inline constexpr std::uint32_t kQuestPay = 150;
 inline constexpr std::uint32_t kQuestExp = 390;
 // The places of the maps (the location table), and the teleport's one destination: the place it
-// takes the player to, and its cost.
+// takes the player to, and its cost. On Stagefield the NPC stands beside where the journey lands,
+// and its teleport list there (kReturnIndex) takes the player back to the start (kReturnPlace) for
+// the same cost.
 struct Place {
     std::uint16_t index;
     const char* name;
@@ -338,8 +340,12 @@ inline constexpr Place kPlaces[] = {
     {1, kStartPlaceNames[0], kStartMap, 272, 272},
     {2, kStartPlaceNames[1], kStartMap, 300, 272},
     {3, kStageMapName, kStageMap, 8, 8},
+    {4, kStartMapName, kStartMap, kStartColumn, kStartRow},
 };
 inline constexpr std::uint16_t kTeleportPlace = 3;
+inline constexpr std::uint16_t kReturnIndex = 2;
+inline constexpr std::uint16_t kReturnPlace = 4;
+inline constexpr std::uint16_t kStageNpcColumn = 9, kStageNpcRow = 5;
 inline constexpr std::uint32_t kTeleportCost = 100;
 
 // The servant a player may call, and its model description.

@@ -442,7 +442,7 @@ TEST_F(CombatTest, ThePlayerWhoStrikesTheMonsterIsStruckUntilHeFallsAndRisesAtTh
     EXPECT_EQ(Network::GetU16(back, 36), Demo::kStartY);
     EXPECT_FALSE(world.player.dead);
     EXPECT_EQ(scenes, 0);
-    RunFor(Demo::Fight::kSceneAfter + 100);
+    RunFor(Demo::World::kSceneAfter + 100);
     EXPECT_EQ(scenes, 1);
 
     // A respawn of the living, and a revive of the living, change nothing.

@@ -22,6 +22,7 @@
 #include "share/logicprocess/parser/fields.h"
 #include "share/logicprocess/parser/provider.h"
 #include "share/packet/catalogue.h"
+#include "share/packet/position.h"
 #include "tests/tools/demo/requests.h"
 #include "tools/demo/features/second_player.h"
 #include "tools/demo/servers.h"
@@ -525,6 +526,48 @@ TEST_F(DemoServersTest, ACharacterLockedAgainKeepsItsLevelMoneyBagWornItemsQuest
     EXPECT_EQ(TextAt(parts[0x11000005][0], 16 + 520, 33), "Keepers");
     EXPECT_EQ(game->GetWorld().player.level, 3);
     EXPECT_EQ(game->GetWorld().player.money, money);
+}
+
+TEST_F(DemoServersTest, OnStagefieldTheNpcStandsByToTakeThePlayerBackWhereTheMonsterStands)
+{
+    std::uint32_t now = 1000;
+    game->clock = [&now] { return now; };
+    Client client = LoggedIn("traveller");
+    ASSERT_EQ(ResultOf(Ask(client, Named(0x03010000, 44, "Wayfarer"))), 0);
+    Client player = Connect(game->Peer());
+    ASSERT_FALSE(Ask(player, Lock(login->LastSessionServerId(), login->LastSerialKey())).empty());
+    // The creatures that enter once the client has built the scene of the journey's end.
+    const auto journey = [&](std::uint16_t list, std::uint16_t destination) {
+        Network::PacketBuffer select = Request(0x05170001, 24);
+        Network::PutU16(select, 16, SampleData::kNpcIndex);
+        Network::PutU16(select, 18, list);
+        Network::PutU16(select, 20, destination);
+        const std::vector<Network::PacketBuffer> answer = Ask(player, select);
+        EXPECT_THAT(Opcodes(answer), testing::Contains(0x05170002u));
+        std::map<std::uint32_t, std::vector<Network::PacketBuffer>> entered;
+        for (int step = 0; step < 30; ++step) {
+            now += 50;
+            for (const Network::PacketBuffer& packet : Answers(player))
+                entered[Header::GetOpcode(packet)].push_back(packet);
+        }
+        return entered;
+    };
+    const auto standsAt = [](const Network::PacketBuffer& npc, std::uint16_t x, std::uint16_t y) {
+        const Packet::Position at = Packet::DecodePosition(npc.bytes + 22);
+        return static_cast<std::uint16_t>(at.fX) == x && static_cast<std::uint16_t>(at.fY) == y;
+    };
+
+    auto stage = journey(SampleData::kTeleportIndex, SampleData::kTeleportPlace);
+    ASSERT_EQ(stage[0x05050000].size(), 1u) << "the NPC enters on Stagefield";
+    EXPECT_TRUE(standsAt(stage[0x05050000][0], SampleData::kStageNpcColumn, SampleData::kStageNpcRow));
+    EXPECT_THAT(stage[0x05040000], IsEmpty()) << "the monster stays at the start";
+    EXPECT_THAT(stage[PCPACKETS::SN_Enter], IsEmpty()) << "nor does the second player come along";
+
+    auto start = journey(SampleData::kReturnIndex, SampleData::kReturnPlace);
+    ASSERT_EQ(start[0x05050000].size(), 1u) << "the NPC at the start again";
+    EXPECT_TRUE(standsAt(start[0x05050000][0], SampleData::kNpcColumn, SampleData::kNpcRow));
+    EXPECT_EQ(start[0x05040000].size(), 1u) << "the monster enters again";
+    EXPECT_EQ(game->GetWorld().player.map, SampleData::kStartMap);
 }
 
 TEST_F(DemoServersTest, CreationAndDeletionKeepTheAccountsLimits)

@@ -313,14 +313,14 @@ void Combat::Respawn(World& world, const Network::PacketBuffer& request)
     Network::PutU16(answer, 36, kStartY);
     world.Send(answer);
     m_PlayerAction = RecordAt(Packet::ActionType::STAND, world.now, {player.x, player.y}, 0.0f);
-    m_dwSceneAt = world.now + Fight::kSceneAfter;
+    world.sceneAt = world.now + World::kSceneAfter;
     world.Say(request, "respawn at " + Cells({player.x, player.y}) + " with " + Points(player) + ": accepted");
 }
 
 void Combat::Tick(World& world)
 {
-    if (m_dwSceneAt != 0 && world.now - m_dwSceneAt < 0x80000000u) {
-        m_dwSceneAt = 0;
+    if (world.sceneAt != 0 && world.now - world.sceneAt < 0x80000000u) {
+        world.sceneAt = 0;
         if (world.enterScene)
             world.enterScene();
     }
@@ -329,6 +329,8 @@ void Combat::Tick(World& world)
 
 void Combat::Think(World& world)
 {
+    if (!world.AtStart())
+        return;  // the monster stays on the start map, unseen; it rises anew when the player is back
     Monster& monster = m_Monster;
     const std::uint32_t now = world.now;
     if (!monster.alive) {
@@ -354,8 +356,7 @@ void Combat::Think(World& world)
     if (monster.walking && Distance(at, {monster.toX, monster.toY}) < 0.01f)
         Stand(world);
     const Point player = PlayerAt(now);
-    const bool here = world.player.map == 0 || world.player.map == SampleData::kStartMap;  // 0: not told
-    const bool chasing = here && !world.player.dead && Distance(player, Spawn()) <= Fight::kMonsterLeash &&
+    const bool chasing = !world.player.dead && Distance(player, Spawn()) <= Fight::kMonsterLeash &&
                          monster.angry;
     if (chasing) {
         if (Distance(player, at) > Fight::kMonsterReach) {

@@ -39,7 +39,6 @@ inline constexpr std::uint32_t kRisesAfter = 8000;    // from the death to the m
 inline constexpr float kRisePlaces[][2] = {{3.0f, -2.0f}, {-3.0f, -2.0f}};
 inline constexpr std::uint32_t kLootMoney = 30;
 inline constexpr std::uint32_t kMonsterExp = 20;      // the experience a kill gives
-inline constexpr std::uint32_t kSceneAfter = 1000;    // from a respawn to the scene's creatures
 } // namespace Fight
 
 // The range of a blow of the player's, as the client reckons it (Framework::Article::State::Melee)
@@ -116,7 +115,6 @@ private:
     std::minstd_rand m_Rolls;              // the blows' damage within their range
     Packet::ActionRecord m_PlayerAction;  // the latest action the player reported
     std::size_t m_nStroll = 0;             // the next of the monster's strolls
-    std::uint32_t m_dwSceneAt = 0;        // when the respawned player's scene fills; 0 for never
 };
 
 // The fight and the skills, to the game server's features.

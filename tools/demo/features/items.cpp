@@ -170,6 +170,8 @@ public:
     {
         world.drop = [this, &world](float x, float y, std::uint32_t money, std::uint16_t row) { Lay(world, x, y, money, row); };
         world.place = [this, &world](const ItemRecord& item) { return PlacePicked(world, item); };
+        if (!world.AtStart())
+            return;  // the ground's items lie on the start map
         for (const auto& [id, ground] : m_Ground)
             Show(world, id, ground);
     }

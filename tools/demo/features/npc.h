@@ -1,8 +1,9 @@
 #pragma once
 // The NPC's services in the game server: talking to it (its menu of jobs), its quest, its
 // teleport, its shop, the storage, the repair and the upgrade. The rules are demonstration rules:
-// one shop list, one quest of a few hogs, one destination, the sword's one upgrade; repairs cost
-// nothing, for the sample set's items do not wear.
+// one shop list, one quest of a few hogs, one destination and, from there, the way back (the NPC
+// stands by where the journey lands), the sword's one upgrade; repairs cost nothing, for the
+// sample set's items do not wear.
 
 #include <cstdint>
 #include <map>

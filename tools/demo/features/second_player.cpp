@@ -84,9 +84,11 @@ void SecondPlayer::Enter(World& world)
     m_strGreeted = greeted;
     m_dwTonics = kOfferedTonics;
     m_Wares = StallWares();
-    SendEntry(world);
     if (!world.player.guild.empty())
         SendGuildList(world);
+    if (!world.AtStart())
+        return;  // it stays near the start
+    SendEntry(world);
     if (m_strGreeted != world.player.name)
         m_Greet.at = world.now + kGreetAfter;
 }
