@@ -254,7 +254,7 @@ void AddServiceTexts(Files& files)
                               {8, "The upgrade failed: the stone is lost."},
                               {9, "The upgrade failed: the item is lost."},
                               {10, "The upgrade failed."},
-                              {11, "The upgrade was refused."},
+                              {11, "The upgrade was refused: the stone does not upgrade the item there."},
                               {21, "That stone does not fit it."},
                               {22, "Choose the item first."}});
 }

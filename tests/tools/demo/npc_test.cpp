@@ -106,6 +106,23 @@ protected:
         return record;
     }
     static std::uint8_t BagPlace(std::uint8_t page, std::uint8_t x, std::uint8_t y) { return Demo::BagPlace(page, x, y); }
+    // The text the client shows for an upgrade answer's result, from the sample set's texts: text
+    // (1001, 6) for success, 10 to 7 for the failures 2 to 5, 3 for too little money (6) and 11
+    // for a refusal (1, or any other).
+    static std::string UpgradeText(std::uint8_t result)
+    {
+        SampleData::Files files;
+        SampleData::AddShares(files);
+        const std::string& texts = files["Data/string/services.txt"];
+        const int code = result == 0 ? 6 : result >= 2 && result <= 5 ? 12 - result : result == 6 ? 3 : 11;
+        const std::string key = "code " + std::to_string(code) + "\n{\n";
+        const std::size_t category = texts.find("<cate> 1001\n");
+        const std::size_t at = category == std::string::npos ? std::string::npos : texts.find(key, category);
+        if (at == std::string::npos)
+            return "";
+        const std::size_t from = at + key.size();
+        return texts.substr(from, texts.find("\n}", from) - from);
+    }
 
     Demo::World world;
     std::unique_ptr<Demo::Feature> items = Demo::MakeItems();
@@ -449,11 +466,17 @@ TEST_F(NpcTest, TheUpgradeTurnsThePlainSwordFineForItsStoneAndCost)
     };
     const std::vector<std::uint8_t> sword = {0, 0, 1};  // a cell of the sword
     const std::vector<std::uint8_t> stone = {1, 1, 0};
-    // The wrong item or stone, or an empty place, is refused (1); too little money (6).
-    for (const auto& [item, material] : {std::pair{stone, stone}, std::pair{sword, sword}, std::pair{sword, std::vector<std::uint8_t>{1, 5, 0}}})
-        EXPECT_EQ(upgrade(item, material).bytes[22], 1);
+    // The wrong item or stone, or an empty place, is refused (1); too little money (6). The client
+    // says why in the text it shows for the answer's result.
+    for (const auto& [item, material] : {std::pair{stone, stone}, std::pair{sword, sword}, std::pair{sword, std::vector<std::uint8_t>{1, 5, 0}}}) {
+        const std::uint8_t result = upgrade(item, material).bytes[22];
+        EXPECT_EQ(result, 1);
+        EXPECT_THAT(UpgradeText(result), testing::AllOf(testing::HasSubstr("stone"), testing::HasSubstr("item")));
+    }
     world.player.money = SampleData::kSwordUpgradeCost - 1;
-    EXPECT_EQ(upgrade(sword, stone).bytes[22], 6);
+    const std::uint8_t poor = upgrade(sword, stone).bytes[22];
+    EXPECT_EQ(poor, 6);
+    EXPECT_THAT(UpgradeText(poor), testing::HasSubstr(SampleData::kMoneyName));
     EXPECT_EQ(world.bag.size(), Demo::StartBag().size()) << "nothing taken";
 
     world.player.money = kMoney;
