@@ -12,6 +12,7 @@
 #include "share/logicprocess/parser/part.h"
 #include "share/packet/actionrecord.h"
 #include "share/packet/position.h"
+#include "tools/demo/features/npc.h"
 #include "tools/demo/features/second_player.h"
 #include "tools/demo/record_part.h"
 #include "tools/demo/wire.h"
@@ -527,11 +528,28 @@ void GameServer::Lock(const ScriptedPeer::Request& request)
     Framework::Creature::InfoRecord record;
     const Framework::SectionBlock block{static_cast<std::uint32_t>(info.size()), info.data()};
     const bool read = Framework::IParser::ms_pInstance != nullptr && Framework::IParser::ms_pInstance->LoadInfo(&block, record);
+    // The storage is the NPC's, the same for every character of the run: its money goes in the
+    // Info part, its items in a part of their own.
+    const NpcServices* services = nullptr;
+    for (const std::unique_ptr<Feature>& feature : m_Features) {
+        if (const auto* found = dynamic_cast<const NpcServices*>(feature.get()))
+            services = found;
+    }
+    if (read && services != nullptr) {
+        record.STORAGE_MONEY = services->StorageMoney();
+        info = InfoOf(record);
+    }
     m_Peer.Send(connection, Answer(0x04000002, 20, {0}));
     m_Peer.Send(connection, AnswerWith(0x02040000, kRecordPartAt, info));
     m_Peer.Send(connection, AnswerWith(0x02040001, kRecordPartAt, SuitPart(m_World.worn, m_World.cursor)));
     for (const std::vector<std::uint8_t>& bag : BagParts(m_World.bag))
         m_Peer.Send(connection, AnswerWith(0x02040002, kRecordPartAt, bag));
+    if (services != nullptr) {
+        RecordPart stored;
+        for (const auto& [place, item] : services->Storage())
+            stored.Item(place, item);
+        m_Peer.Send(connection, AnswerWith(0x02040003, kRecordPartAt, stored.Part()));
+    }
     if (again) {
         m_Peer.Send(connection, AnswerWith(0x0204000F, kRecordPartAt, SkillPart(player)));
         m_Peer.Send(connection, AnswerWith(0x02040010, kRecordPartAt, SkillSlotPart(player)));

@@ -161,7 +161,8 @@ public:
     // from then on), what it wears and holds on the cursor (its Suit part, listed as well), its
     // bag, its skills and quick slots, its quest and its guild. Locked again, it comes back with
     // them (the record's parts and, at the entrance, its guild), standing where its Info part
-    // places it, its HP and MP whole when it had fallen.
+    // places it, its HP and MP whole when it had fallen. Every lock sends the storage as the NPC
+    // keeps it for every character of the run (its items' part and the Info part's money).
     explicit GameServer(LoginServer& login);
 
     // The world object id of the locked character, and of the NPC and the monster that enter

@@ -289,10 +289,10 @@ TEST_F(DemoServersTest, TheServersAnswerEachRequestOfTheRoadAndLogOneLineEach)
     answers = Ask(player, Lock(sessionServerId, serialKey));
     EXPECT_EQ(game->GetWorld().player.quest, Demo::World::Player::Quest::Offered);
     EXPECT_EQ(game->GetWorld().player.exp, 0u);
-    ASSERT_GE(answers.size(), 10u);
-    answers.resize(10);
-    ASSERT_THAT(Opcodes(answers), ElementsAre(0x04000002u, 0x02040000u, 0x02040001u, 0x02040002u, 0x02040002u, 0x02060002u,
-                                              0x04000003u, 0x050D0007u, 0x05050000u, 0x05040000u));
+    ASSERT_GE(answers.size(), 11u);
+    answers.resize(11);
+    ASSERT_THAT(Opcodes(answers), ElementsAre(0x04000002u, 0x02040000u, 0x02040001u, 0x02040002u, 0x02040002u, 0x02040003u,
+                                              0x02060002u, 0x04000003u, 0x050D0007u, 0x05050000u, 0x05040000u));
     EXPECT_EQ(Network::GetU32(answers[0], 16), 0u);
     const Framework::Creature::InfoRecord locked = InfoOf(answers[1]);
     EXPECT_EQ(locked.PCCLASS, 3);
@@ -302,19 +302,20 @@ TEST_F(DemoServersTest, TheServersAnswerEachRequestOfTheRoadAndLogOneLineEach)
     EXPECT_THAT(BagItemsOf(answers[4]),
                 ElementsAre(BagItem{50, SampleData::kItemPotion, 3, 5}, BagItem{51, SampleData::kItemTemperStone, 4, 1}))
         << "the second page";
-    EXPECT_EQ(TextAt(answers[5], 18, 25), "Maker");
-    EXPECT_EQ(Network::GetU32(answers[6], 16), game->objectId);
-    EXPECT_EQ(Header::GetLength(answers[7]), 16u);
+    EXPECT_THAT(RecordPartOf(answers[5]), IsEmpty()) << "nothing stored";
+    EXPECT_EQ(TextAt(answers[6], 18, 25), "Maker");
+    EXPECT_EQ(Network::GetU32(answers[7], 16), game->objectId);
+    EXPECT_EQ(Header::GetLength(answers[8]), 16u);
 
     // The NPC: id, row, its cell (coordinates × 128) and direction; a few cells from the start.
-    const Network::PacketBuffer& npc = answers[8];
+    const Network::PacketBuffer& npc = answers[9];
     EXPECT_EQ(Header::GetLength(npc), 28u);
     EXPECT_EQ(Network::GetU32(npc, 16), game->npcId);
     EXPECT_EQ(Network::GetU16(npc, 20), SampleData::kNpcIndex);
     const Cell npcCell{Network::GetU16(npc, 22) / 128, Network::GetU16(npc, 24) / 128};
     EXPECT_EQ(npc.bytes[26], 0) << "facing the first direction";
     // The monster: id, row, its HP, standing on its cell, no statuses.
-    const Network::PacketBuffer& monster = answers[9];
+    const Network::PacketBuffer& monster = answers[10];
     EXPECT_EQ(Header::GetLength(monster), 65u);
     EXPECT_EQ(Network::GetU32(monster, 16), game->monsterId);
     EXPECT_EQ(Network::GetU16(monster, 20), SampleData::kMonsterIndex);
@@ -420,7 +421,7 @@ TEST_F(DemoServersTest, ACharacterLockedAgainHasTheSkillsAndQuickSlotsItLeftWith
 
     // The first lock: no skills in the record; the class's skill is taught at the entrance.
     auto [player, answers] = lockAgain("walker");
-    EXPECT_THAT(opcodesUpToTheEntry(answers), ElementsAre(0x04000002u, 0x02040000u, 0x02040001u, 0x02040002u, 0x02040002u,
+    EXPECT_THAT(opcodesUpToTheEntry(answers), ElementsAre(0x04000002u, 0x02040000u, 0x02040001u, 0x02040002u, 0x02040002u, 0x02040003u,
                                                           0x02060002u, 0x04000003u));
     EXPECT_EQ(learnt(answers), 1);
     EXPECT_EQ(InfoOf(answers[1]).SKILLPOINT, Demo::kStartSkillPoints);
@@ -445,12 +446,12 @@ TEST_F(DemoServersTest, ACharacterLockedAgainHasTheSkillsAndQuickSlotsItLeftWith
     // place 9), and the skill points left; nothing is taught again.
     auto [again, relocked] = lockAgain("walker");
     ASSERT_THAT(opcodesUpToTheEntry(relocked), ElementsAre(0x04000002u, 0x02040000u, 0x02040001u, 0x02040002u, 0x02040002u,
-                                                           0x0204000Fu, 0x02040010u, 0x02040011u, 0x02040012u, 0x02060002u,
-                                                           0x04000003u));
+                                                           0x02040003u, 0x0204000Fu, 0x02040010u, 0x02040011u, 0x02040012u,
+                                                           0x02060002u, 0x04000003u));
     EXPECT_EQ(learnt(relocked), 0);
     EXPECT_EQ(InfoOf(relocked[1]).SKILLPOINT, Demo::kStartSkillPoints - 2);
-    EXPECT_THAT(RecordPartOf(relocked[5]), ElementsAre(1, kSpark & 0xFF, kSpark >> 8, 2)) << "count, index (low byte first), level";
-    EXPECT_THAT(RecordPartOf(relocked[6]), ElementsAre(1, 9, kSpark & 0xFF, kSpark >> 8)) << "count, place, index";
+    EXPECT_THAT(RecordPartOf(relocked[6]), ElementsAre(1, kSpark & 0xFF, kSpark >> 8, 2)) << "count, index (low byte first), level";
+    EXPECT_THAT(RecordPartOf(relocked[7]), ElementsAre(1, 9, kSpark & 0xFF, kSpark >> 8)) << "count, place, index";
 
     // Another account's ready-made character of the same name is a character of its own.
     auto [other, fresh] = lockAgain("other");
@@ -458,7 +459,7 @@ TEST_F(DemoServersTest, ACharacterLockedAgainHasTheSkillsAndQuickSlotsItLeftWith
     EXPECT_THAT(Opcodes(fresh), testing::Not(testing::Contains(0x0204000Fu)));
 }
 
-TEST_F(DemoServersTest, ACharacterLockedAgainKeepsItsLevelMoneyBagWornItemsQuestAndGuild)
+TEST_F(DemoServersTest, ACharacterLockedAgainKeepsItsLevelMoneyBagWornItemsQuestGuildAndStorage)
 {
     Client client = LoggedIn("keeper");
     ASSERT_EQ(ResultOf(Ask(client, Named(0x03010000, 44, "Wayfarer"))), 0);
@@ -483,10 +484,14 @@ TEST_F(DemoServersTest, ACharacterLockedAgainKeepsItsLevelMoneyBagWornItemsQuest
     Network::PutU16(accept, 22, SampleData::kQuestAccept);
     EXPECT_THAT(Opcodes(Ask(player, accept)), testing::Contains(0x050F0002u)) << "the quest starts";
     ASSERT_EQ(Ask(player, Named(0x09000000, 49, "Keepers")).at(0).bytes[24], 0) << "founded";
+    // The potions of the bag's first page go into the storage with 50 coins.
+    ASSERT_EQ(ask(BAGPACKETS::CQPick_Inven, 24, {0, 9, 0, 0, 1}).at(0).bytes[16], 0);
+    ASSERT_EQ(ask(0x050B0001, 20, {0, 0, 0}).at(0).bytes[16], 0) << "stored";
+    ASSERT_EQ(ask(0x050B0003, 20, {50, 0, 0, 0}).at(0).bytes[16], 0) << "coins stored";
     game->GetWorld().GainExp(SampleData::LevelExp(1) + SampleData::LevelExp(2));
     ASSERT_EQ(game->GetWorld().player.level, 3);
     const std::uint32_t money = game->GetWorld().player.money;
-    EXPECT_EQ(money, started.MONEY - Demo::SecondPlayer::kGuildFee);
+    EXPECT_EQ(money, started.MONEY - Demo::SecondPlayer::kGuildFee - 50);
     EXPECT_THAT(Opcodes(Ask(player, Request(0x04000006, 16))), testing::Contains(0x04000007u)) << "unlocked";
 
     // The character list shows its level and the sword it wears.
@@ -508,6 +513,7 @@ TEST_F(DemoServersTest, ACharacterLockedAgainKeepsItsLevelMoneyBagWornItemsQuest
     const Framework::Creature::InfoRecord info = InfoOf(parts[0x02040000][0]);
     EXPECT_EQ(info.LEVEL, 3);
     EXPECT_EQ(info.MONEY, money);
+    EXPECT_EQ(info.STORAGE_MONEY, 50u);
     EXPECT_EQ(info.STATPOINT, started.STATPOINT + 2 * SampleData::kStatPointsPerLevel);
     EXPECT_EQ(info.POS_X, started.POS_X);
     EXPECT_EQ(info.MAPINDEX, started.MAPINDEX);
@@ -516,6 +522,8 @@ TEST_F(DemoServersTest, ACharacterLockedAgainKeepsItsLevelMoneyBagWornItemsQuest
     ASSERT_EQ(parts[0x02040002].size(), 2u);
     for (const BagItem& item : BagItemsOf(parts[0x02040002][0]))
         EXPECT_NE(item.index, SampleData::kItemSword) << "worn, not in the bag";
+    ASSERT_EQ(parts[0x02040003].size(), 1u);
+    EXPECT_THAT(BagItemsOf(parts[0x02040003][0]), ElementsAre(BagItem{0, SampleData::kItemPotion, 5, 3})) << "the stored potions";
     ASSERT_EQ(parts[0x02040011].size(), 1u);
     EXPECT_THAT(RecordPartOf(parts[0x02040011][0]),
                 ElementsAre(0, 1, SampleData::kQuestIndex >> 8, SampleData::kQuestIndex & 0xFF, 0, 0, 0, 0, 0, 0, 0, 0))
