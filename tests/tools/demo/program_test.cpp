@@ -156,7 +156,7 @@ TEST_F(DemoProgramTest, TheDemoPointsTheListsAtItsServersAndEndsWithTheClientsSt
     EXPECT_EQ(status.code, 3) << "the client's status";
 }
 
-TEST_F(DemoProgramTest, TheTerminalHoldsThePortsAndTheRequestsOnlyWithTheTrace)
+TEST_F(DemoProgramTest, TheTerminalHoldsThePortsAndFaultsAndTheRequestsOnlyWithTheTrace)
 {
     struct Case {
         const char* trace;
@@ -170,7 +170,24 @@ TEST_F(DemoProgramTest, TheTerminalHoldsThePortsAndTheRequestsOnlyWithTheTrace)
         StartFromATerminal(run.trace, "errors.txt");
         ASSERT_TRUE(AwaitFile("bin/started"));
         Platform::InstallSocketBackend(Platform::CreateNativeSocketBackend());
-        ASSERT_FALSE(DirectLogin::Login(PortOf("Data/share/Loginlist.csv"), Network::Session::InitialKey()).empty());
+        const std::uint16_t port = PortOf("Data/share/Loginlist.csv");
+        ASSERT_FALSE(DirectLogin::Login(port, Network::Session::InitialKey()).empty());
+        // A stream that cannot be decoded is a fault, told with or without the trace.
+        const Platform::SocketHandle socket = Platform::OpenSocket();
+        ASSERT_NE(socket, Platform::INVALID_SOCKET);
+        Platform::Connect(socket, Platform::InetAddr("127.0.0.1"), port);
+        const std::vector<std::uint8_t> garbage(64, 0xFF);
+        bool sent = false;
+        for (int look = 0; look < 500 && !sent; ++look) {
+            std::uint32_t written = 0;
+            sent = Platform::Send(socket, garbage.data(), static_cast<std::uint32_t>(garbage.size()), written) == 0 && written == garbage.size();
+            if (!sent)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_TRUE(sent);
+        for (int look = 0; look < 2000 && FileText(root + "errors.txt").find("could not be decoded") == std::string::npos; ++look)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Platform::CloseSocket(socket);
         std::ofstream(root + "go") << "\n";
         const Platform::ChildStatus status = Await();
         EXPECT_EQ(status.state, Platform::ChildState::Exited);
@@ -179,6 +196,8 @@ TEST_F(DemoProgramTest, TheTerminalHoldsThePortsAndTheRequestsOnlyWithTheTrace)
         EXPECT_THAT(errors, testing::HasSubstr("login server on 127.0.0.1:")) << "the ports are always told";
         EXPECT_EQ(errors.find("login of") != std::string::npos, run.requestsShown) << errors;
         EXPECT_EQ(errors.find("connection 1 taken") != std::string::npos, run.requestsShown) << errors;
+        EXPECT_THAT(errors, testing::HasSubstr("login connection 2 closed: its stream could not be decoded"));
+        EXPECT_EQ(errors.find("could not be decoded"), errors.rfind("could not be decoded")) << "told once";
     }
 }
 
