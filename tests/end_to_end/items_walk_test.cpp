@@ -24,6 +24,7 @@
 #include "module/modelcenter/model2/actor/iactor.h"
 #include "module/modelcenter/model2/actor/iactorinfo.h"
 #include "module/modelcenter/model2/gameuser/igameuser.h"
+#include "module/modelcenter/scene/scenes.h"
 #include "module/ui/window.h"
 #include "module/uihandler/handler/common/invenwnd.h"
 #include "module/uihandler/handler/maintoolbar/provider.h"
@@ -542,6 +543,43 @@ TEST_F(SwordWalk, TheSwordWornWalksAndFellsTheMonsterAndComesBackIntoTheBag)
     std::map<std::string, EndToEnd::Picture> shots = CapturedPictures(m_Root);
     EXPECT_GT(EndToEnd::GreyShare(shots["world-sword-walking"], kFigure, kSteel, kSteelSpread), kSteelShown) << "the sword drawn as he walks";
     ExpectAnswered();
+}
+
+// The progress walk: the character wears the sword and passes two levels; back at the character
+// selection the list shows its level, and entered again it wears the sword still.
+class ProgressWalk : public ItemsWalk {
+protected:
+    static constexpr const char* kCharacters = "Characters";
+};
+
+TEST_F(ProgressWalk, WhatTheCharacterGainedStaysThroughTheCharacterSelection)
+{
+    ThenEnterTheWorld();
+    Then("the bar's health", [this] { return Health() > 0; }, [this] { m_pPlayer->Key(kInventoryKey); });
+    Then("the bag", [this] { return Screen().Shows(kBagTitle) && Shown(InvenWnd::kId, kBag) != nullptr; }, [this] { ClickCell(0, 0); });
+    Then("the sword held", [] { return Held() != nullptr && Held()->GetIndex() == SampleData::kItemSword; },
+         [this] { ClickOn(Shown(InvenWnd::kId, kHand)); });
+    Then("the sword worn",
+         [this] { return Held() == nullptr && WeaponShown(game.objectId) == SampleData::kItemSword && game.GetWorld().worn[4].has_value(); },
+         [this] {
+             // The hogs' experience (as the world gives it for the kills) passes two levels.
+             game.GetWorld().GainExp(SampleData::LevelExp(1) + SampleData::LevelExp(2));
+         });
+    Then("level 3", [this] { return game.GetWorld().player.level == 3; });
+
+    // Back to the character selection through the system menu, whose list shows the level.
+    ThenTheSystemMenu();
+    ThenClick(kCharacters);
+    ThenClick(kLeaveNow);
+    Then("the character's level in the list", [this] {
+        return InScene("SceneCharSelect") && Selection() != nullptr && Screen().Where("LV 3", Match::kLineStart) != nullptr;
+    });
+    ThenClick(kChannelName, Match::kLine, [] { return Selection() != nullptr; });
+    ThenClick(kEnterWorld, Match::kLine, [] { return Selection() != nullptr && Selection()->GetChannel() == SampleData::kChannel; });
+    Then("the game again, the sword worn", [this] {
+        return InScene("SceneGame2") && WeaponShown(game.objectId) == SampleData::kItemSword && game.GetWorld().player.level == 3;
+    });
+    LeaveAndCheck();
 }
 
 } // namespace ItemsWalkSteps

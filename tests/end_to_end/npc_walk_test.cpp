@@ -51,6 +51,7 @@ constexpr const char* kCostsTip = "Costs ";
 constexpr const char* kSellsTip = "Sells for ";
 constexpr const char* kTravel = "Travel";
 const std::string kDestination = std::string("Stagefield (level 1, 100 ") + SampleData::kMoneyName + ")";
+const std::string kWayBack = std::string("Greenfold (level 1, 100 ") + SampleData::kMoneyName + ")";
 constexpr const char* kStorage = "Storage";
 constexpr const char* kRepair = "Repair";
 constexpr const char* kUpgrade = "Upgrade";
@@ -194,7 +195,7 @@ protected:
     std::uint64_t m_nTalkFrame = 0;   // the frame of that click
 };
 
-TEST_F(NpcWalk, TheNpcGivesItsQuestAndTeleports)
+TEST_F(NpcWalk, TheNpcGivesItsQuestTeleportsAndBringsThePlayerBack)
 {
     ThenEnterTheWorld();
     constexpr std::uint32_t start = Demo::kStartMoney;
@@ -227,6 +228,16 @@ TEST_F(NpcWalk, TheNpcGivesItsQuestAndTeleports)
     },
          [this] { Mark(); });
     ThenCapture("npc-teleported", [this] { return MarkedFor(std::chrono::milliseconds(1500)); });
+
+    // The NPC stands by there, and its journey takes the player back to the start, where the
+    // monster stands again.
+    ThenTalk("the way back");
+    ThenClick(kTravel);
+    ThenClick(kWayBack, Match::kLine, [this] { return Screen().Shows("Where shall I take you?"); });
+    Then("back at the start", [this] {
+        return game.GetWorld().player.map == SampleData::kStartMap && InScene("SceneGame2") &&
+               Screen().Shows(SampleData::kStartMapName) && OwnPlate() && MonsterStands();
+    });
     LeaveAndCheck();
 }
 

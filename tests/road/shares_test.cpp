@@ -49,6 +49,7 @@
 #include "share/sequence/actor/pattern/provider.h"
 #include "share/sequence/aisetting/provider.h"
 #include "share/sequence/construct.h"
+#include "tools/demo/features/combat.h"
 #include "tools/demo/servers.h"
 
 namespace {
@@ -317,6 +318,14 @@ TEST_F(SampleSharesTest, EveryClassAsTheDemoServerMakesItOpensWithSensibleState)
             EXPECT_EQ(s.fMaxMP, static_cast<float>(server.maxMp));
             EXPECT_FLOAT_EQ(s.fHPRate, server.hpPerSecond);
             EXPECT_FLOAT_EQ(s.fMPRate, server.mpPerSecond);
+            // And its blows deal what the client shows.
+            Demo::World world;
+            world.player.classId = classId;
+            world.player.level = level;
+            world.player.stats[0] = s.wSTR;
+            const Article::StateRecord::Range blow = Demo::BlowRange(world);
+            EXPECT_EQ(blow.nMin, s.stAttack.nMin);
+            EXPECT_EQ(blow.nMax, s.stAttack.nMax);
             for (const std::uint16_t stat : {s.wSTR, s.wDEX, s.wCON, s.wSPR})
                 EXPECT_GT(stat, 0);
             for (const Article::StateRecord::Range& pair : {s.stDamage.stAttack, s.stDamage.stRange, s.stDamage.stMagic, s.stDefense}) {

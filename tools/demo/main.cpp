@@ -2,12 +2,15 @@
 // 127.0.0.1, points its root's server lists at them, starts bin/talmire beside itself and answers
 // the client until it ends, then ends with the client's status. SIGINT or SIGTERM is passed on to
 // the client as SIGTERM while the servers answer its way back; a second one ends both at once.
+// Standard error holds the ports, the faults of the connections and the demo's own errors; the
+// servers' line of each request joins them when TALMIRE_TRACE asks for the trace.
 
 #include <cstdio>
 #include <string>
 
 #include "framework/section/section.h"
 #include "module/driverkernel/data/loader.h"
+#include "platform/debug.h"
 #include "platform/process.h"
 #include "platform/socket_backend.h"
 #include "share/logicprocess/parser/provider.h"
@@ -32,8 +35,19 @@ int Run()
 
     Demo::LoginServer login;
     Demo::GameServer game{login};
-    login.log = Say;
-    game.log = Say;
+    // Each request's line is the trace's; the connections' faults are always told.
+    const auto trace = [](const std::string& line) {
+        if (Platform::TraceWanted())
+            Say(line);
+    };
+    login.log = trace;
+    game.log = trace;
+    const auto fault = [](const std::string& line) {
+        if (!Platform::TraceWanted())
+            Say(line);  // the trace has it already
+    };
+    login.error = fault;
+    game.error = fault;
     if (!login.Listen() || !game.Listen()) {
         Say("talmire-demo: the servers cannot listen on 127.0.0.1");
         return kFailed;

@@ -146,11 +146,22 @@ void ScriptedPeer::Say(const std::string& line) const
         log(line);
 }
 
-void ScriptedPeer::Drop(std::size_t index, const std::string& why)
+void ScriptedPeer::Fault(const std::string& line) const
+{
+    Say(line);
+    if (error)
+        error(line);
+}
+
+void ScriptedPeer::Drop(std::size_t index, const std::string& why, bool fault)
 {
     Connection& connection = *m_Connections[index];
     Platform::CloseSocket(connection.socket);
-    Say("connection " + std::to_string(connection.id) + " " + why);
+    const std::string line = "connection " + std::to_string(connection.id) + " " + why;
+    if (fault)
+        Fault(line);
+    else
+        Say(line);
     m_Connections.erase(m_Connections.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
@@ -162,7 +173,7 @@ void ScriptedPeer::Accept()
             return;
         if (m_Connections.size() >= kMostConnections) {
             Platform::CloseSocket(socket);
-            Say("connection refused: at most " + std::to_string(kMostConnections) + " at once");
+            Fault("connection refused: at most " + std::to_string(kMostConnections) + " at once");
             continue;
         }
         auto connection = std::make_unique<Connection>();
@@ -206,7 +217,8 @@ void ScriptedPeer::Read(Connection& connection, std::vector<Request>& requests)
     if (connection.protocol.IsBroken() || ended) {
         for (std::size_t i = 0; i < m_Connections.size(); ++i) {
             if (m_Connections[i].get() == &connection) {
-                Drop(i, connection.protocol.IsBroken() ? "closed: its stream could not be decoded" : "closed by the client");
+                const bool broken = connection.protocol.IsBroken();
+                Drop(i, broken ? "closed: its stream could not be decoded" : "closed by the client", broken);
                 break;
             }
         }
@@ -267,7 +279,7 @@ bool ScriptedPeer::Send(std::uint32_t connection, const Network::PacketBuffer& p
         if (m_Connections[i]->id != connection)
             continue;
         if (!Write(*m_Connections[i], m_Connections[i]->protocol.Encode(packet))) {
-            Drop(i, "closed: it leaves too much unread");
+            Drop(i, "closed: it leaves too much unread", true);
             return false;
         }
         return true;

@@ -97,6 +97,10 @@ public:
     void SetScrub(std::function<void(Network::PacketBuffer&)> scrub) { m_Scrub = std::move(scrub); }
     // Where the peer tells of connections taken, refused, broken and closed; nothing when empty.
     std::function<void(const std::string&)> log;
+    // Where the peer tells of what went wrong besides (a connection refused for want of room, a
+    // stream that cannot be decoded, a client that leaves too much unread): each such line goes
+    // to log and to error.
+    std::function<void(const std::string&)> error;
     // Whether Received keeps every packet (tests look at them; the demo keeps none).
     bool keepReceived = false;
     // The server time the answers to a hello carry, so that the client's clock runs with the
@@ -132,7 +136,9 @@ private:
     void Read(Connection& connection, std::vector<Request>& requests);
     bool Write(Connection& connection, const std::vector<std::uint8_t>& bytes);
     void Say(const std::string& line) const;
-    void Drop(std::size_t index, const std::string& why);
+    // Says the line, and tells it to error.
+    void Fault(const std::string& line) const;
+    void Drop(std::size_t index, const std::string& why, bool fault);
 
     Platform::SocketHandle m_Listener = Platform::INVALID_SOCKET;
     std::uint16_t m_wPort = 0;

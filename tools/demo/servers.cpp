@@ -12,6 +12,7 @@
 #include "share/logicprocess/parser/part.h"
 #include "share/packet/actionrecord.h"
 #include "share/packet/position.h"
+#include "tools/demo/features/npc.h"
 #include "tools/demo/features/second_player.h"
 #include "tools/demo/record_part.h"
 #include "tools/demo/wire.h"
@@ -34,6 +35,10 @@ constexpr std::size_t kDeleteNameField = 28;
 // The class of the ready-made character; the four classes are 0 to 3.
 constexpr std::uint8_t kReadyClass = 2;
 constexpr std::uint8_t kClasses = SampleData::kClasses;
+// The Suit part's place of the cursor's item.
+constexpr std::uint8_t kCursorPlace = 255;
+// The bit of a running quest's first count that marks its counts complete.
+constexpr std::uint8_t kQuestCompleted = 128;
 
 // The least length of each request the servers read fields of.
 std::uint16_t LeastLength(std::uint32_t opcode)
@@ -90,6 +95,30 @@ std::vector<std::uint8_t> SkillSlotPart(const World::Player& player)
     return part.Part();
 }
 
+// The QuestDoing part (the quest while it runs: its hogs in the first count, which holds 128 more
+// once they are all driven off) and the QuestDone part (the quest once finished) of the player.
+std::vector<std::uint8_t> QuestDoingPart(const World::Player& player)
+{
+    using Quest = World::Player::Quest;
+    RecordPart part;
+    const bool doing = player.quest == Quest::Running || player.quest == Quest::Done;
+    part.U16(doing ? 1 : 0);
+    if (doing) {
+        const auto done = static_cast<std::uint8_t>(player.quest == Quest::Done ? kQuestCompleted : 0);
+        part.U16(SampleData::kQuestIndex).U8(static_cast<std::uint8_t>(player.hogs | done)).U8(0).U8(0).U8(0).U32(0);
+    }
+    return part.Part();
+}
+std::vector<std::uint8_t> QuestDonePart(const World::Player& player)
+{
+    RecordPart part;
+    const bool done = player.quest == World::Player::Quest::Finished;
+    part.U16(done ? 1 : 0);
+    if (done)
+        part.U16(SampleData::kQuestIndex);
+    return part.Part();
+}
+
 } // namespace
 
 std::vector<std::uint8_t> InfoPart(std::uint8_t classId, std::uint16_t level, std::uint16_t map)
@@ -120,7 +149,20 @@ std::vector<std::uint8_t> InfoPart(std::uint8_t classId, std::uint16_t level, st
     return InfoOf(record);
 }
 
-std::vector<std::uint8_t> SuitPart() { return RecordPart().Part(); }
+std::vector<std::uint8_t> SuitPart(const std::array<std::optional<Framework::Article::ItemRecord>, World::kWornPlaces>& worn,
+                                   const Framework::Article::ItemRecord& cursor)
+{
+    RecordPart part;
+    if (cursor.wIndex != 0)
+        part.Item(kCursorPlace, cursor);
+    for (std::uint8_t place = 0; place < World::kWornPlaces; ++place) {
+        if (worn[place])
+            part.Item(place, *worn[place]);
+    }
+    return part.Part();
+}
+
+std::vector<std::uint8_t> SuitPart() { return SuitPart({}, {}); }
 
 std::map<std::uint8_t, Framework::Article::ItemRecord> StartBag()
 {
@@ -132,10 +174,12 @@ std::map<std::uint8_t, Framework::Article::ItemRecord> StartBag()
             {BagPlace(0, 7, 3), RecordPart::ItemOf(SampleData::kItemCoat, 6)}};
 }
 
-std::vector<std::vector<std::uint8_t>> BagParts()
+std::vector<std::vector<std::uint8_t>> BagParts() { return BagParts(StartBag()); }
+
+std::vector<std::vector<std::uint8_t>> BagParts(const std::map<std::uint8_t, Framework::Article::ItemRecord>& bag)
 {
     RecordPart pages[2];
-    for (const auto& [place, record] : StartBag())
+    for (const auto& [place, record] : bag)
         pages[Framework::Parser::Unpack(place, Framework::Parser::kBagPageCells).byPage == 0 ? 0 : 1].Item(place, record);
     return {pages[0].Part(), pages[1].Part()};
 }
@@ -149,6 +193,10 @@ LoginServer::LoginServer() : startCharacters{{"Wayfarer", {}}}, worldNames{Secon
     m_Peer.log = [this](const std::string& line) {
         if (log)
             log("login " + line);
+    };
+    m_Peer.error = [this](const std::string& line) {
+        if (error)
+            error("login " + line);
     };
 }
 
@@ -194,6 +242,17 @@ bool LoginServer::NameTaken(const std::string& name) const
         return std::any_of(account.second.begin(), account.second.end(),
                            [&name](const Character& character) { return character.name == name; });
     });
+}
+
+Character* LoginServer::FindCharacter(std::uint32_t id)
+{
+    for (auto& [account, characters] : m_Accounts) {
+        for (Character& character : characters) {
+            if (character.id == id)
+                return &character;
+        }
+    }
+    return nullptr;
 }
 
 std::vector<std::string> LoginServer::CharacterNames(const std::string& account) const
@@ -285,10 +344,9 @@ void LoginServer::Handle(const ScriptedPeer::Request& request)
         m_Bound[connection] = serialKey;
         const std::vector<Character>& characters = m_Accounts[m_Logins[serialKey].account];
         m_Peer.Send(connection, Demo::Answer(0x02060001, 16));
-        const std::vector<std::uint8_t> suit = SuitPart();
         for (const Character& character : characters) {
             m_Peer.Send(connection, AnswerWith(0x02040000, kRecordPartAt, character.infoPart));
-            m_Peer.Send(connection, AnswerWith(0x02040001, kRecordPartAt, suit));
+            m_Peer.Send(connection, AnswerWith(0x02040001, kRecordPartAt, character.suitPart.empty() ? SuitPart() : character.suitPart));
             Network::PacketBuffer named = Demo::Answer(0x02060002, 24 + kNameField);
             PutText(named, 24, kNameField, character.name);
             m_Peer.Send(connection, named);
@@ -368,11 +426,15 @@ void LoginServer::Handle(const ScriptedPeer::Request& request)
     }
 }
 
-GameServer::GameServer(const LoginServer& login) : m_Login(login), m_Features(MakeFeatures())
+GameServer::GameServer(LoginServer& login) : m_Login(login), m_Features(MakeFeatures())
 {
     m_Peer.log = [this](const std::string& line) {
         if (log)
             log("game " + line);
+    };
+    m_Peer.error = [this](const std::string& line) {
+        if (error)
+            error("game " + line);
     };
     const auto started = std::chrono::steady_clock::now();
     clock = [started] {
@@ -410,6 +472,34 @@ void GameServer::Send(std::uint32_t opcode, const std::vector<std::uint8_t>& pay
     m_Peer.Send(AnswerWith(opcode, Network::kHeaderSize, payload));
 }
 
+void GameServer::Keep()
+{
+    Character* character = m_dwCharacter != 0 ? m_Login.FindCharacter(m_dwCharacter) : nullptr;
+    if (character == nullptr)
+        return;
+    const World::Player& player = m_World.player;
+    m_Kept[m_dwCharacter] = {player, m_World.bag, m_World.cursor, m_World.worn};
+    character->suitPart = SuitPart(m_World.worn, {});  // the list shows what is worn
+    std::vector<std::uint8_t> info = character->infoPart;
+    Framework::Creature::InfoRecord record;
+    const Framework::SectionBlock block{static_cast<std::uint32_t>(info.size()), info.data()};
+    if (Framework::IParser::ms_pInstance == nullptr || !Framework::IParser::ms_pInstance->LoadInfo(&block, record))
+        return;
+    const bool fallen = player.dead || player.hp <= 0;
+    record.LEVEL = player.level;
+    record.EXP = player.exp;
+    record.MONEY = player.money;
+    record.HP = static_cast<std::uint32_t>(fallen ? player.maxHp : player.hp);
+    record.MP = static_cast<std::uint32_t>(fallen ? player.maxMp : player.mp);
+    record.STR_DEF = player.stats[0];
+    record.DEX_DEF = player.stats[1];
+    record.CON_DEF = player.stats[2];
+    record.SPR_DEF = player.stats[3];
+    record.STATPOINT = player.statPoints;
+    record.SKILLPOINT = player.skillPoints;
+    character->infoPart = InfoOf(record);
+}
+
 void GameServer::Lock(const ScriptedPeer::Request& request)
 {
     const Network::PacketBuffer& packet = request.packet;
@@ -420,36 +510,51 @@ void GameServer::Lock(const ScriptedPeer::Request& request)
         m_Peer.Send(connection, Answer(0x04000002, 20, {static_cast<std::uint32_t>(LoginServer::kRefused)}));
         return;
     }
-    // The character locked before keeps its skills for its next lock; this one takes back its own.
-    World::Player& player = m_World.player;
-    if (m_dwCharacter != 0)
-        m_KeptSkills[m_dwCharacter] = {player.skills, player.skillPoints, player.skillSlots};
+    // The character locked before is kept for its next lock; this one takes back its own.
+    Keep();
     m_dwCharacter = character->id;
-    const auto kept = m_KeptSkills.find(character->id);
-    player = World::Player{};
+    const auto kept = m_Kept.find(character->id);
+    const bool again = kept != m_Kept.end();
+    World::Player& player = m_World.player;
+    player = again ? kept->second.player : World::Player{};
     player.id = objectId;
     player.name = character->name;
+    player.dead = false;
+    player.hpGain = player.mpGain = 0.0f;
+    m_World.bag = again ? kept->second.bag : StartBag();
+    m_World.cursor = again ? kept->second.cursor : Framework::Article::ItemRecord{};
+    m_World.worn = again ? kept->second.worn : decltype(m_World.worn){};
     std::vector<std::uint8_t> info = character->infoPart;
-    if (kept != m_KeptSkills.end()) {
-        player.skills = kept->second.skills;
-        player.skillPoints = kept->second.points;
-        player.skillSlots = kept->second.slots;
-    }
     Framework::Creature::InfoRecord record;
     const Framework::SectionBlock block{static_cast<std::uint32_t>(info.size()), info.data()};
     const bool read = Framework::IParser::ms_pInstance != nullptr && Framework::IParser::ms_pInstance->LoadInfo(&block, record);
-    if (read && kept != m_KeptSkills.end()) {
-        record.SKILLPOINT = player.skillPoints;
+    // The storage is the NPC's, the same for every character of the run: its money goes in the
+    // Info part, its items in a part of their own.
+    const NpcServices* services = nullptr;
+    for (const std::unique_ptr<Feature>& feature : m_Features) {
+        if (const auto* found = dynamic_cast<const NpcServices*>(feature.get()))
+            services = found;
+    }
+    if (read && services != nullptr) {
+        record.STORAGE_MONEY = services->StorageMoney();
         info = InfoOf(record);
     }
     m_Peer.Send(connection, Answer(0x04000002, 20, {0}));
     m_Peer.Send(connection, AnswerWith(0x02040000, kRecordPartAt, info));
-    m_Peer.Send(connection, AnswerWith(0x02040001, kRecordPartAt, SuitPart()));
-    for (const std::vector<std::uint8_t>& bag : BagParts())
+    m_Peer.Send(connection, AnswerWith(0x02040001, kRecordPartAt, SuitPart(m_World.worn, m_World.cursor)));
+    for (const std::vector<std::uint8_t>& bag : BagParts(m_World.bag))
         m_Peer.Send(connection, AnswerWith(0x02040002, kRecordPartAt, bag));
-    if (kept != m_KeptSkills.end()) {
+    if (services != nullptr) {
+        RecordPart stored;
+        for (const auto& [place, item] : services->Storage())
+            stored.Item(place, item);
+        m_Peer.Send(connection, AnswerWith(0x02040003, kRecordPartAt, stored.Part()));
+    }
+    if (again) {
         m_Peer.Send(connection, AnswerWith(0x0204000F, kRecordPartAt, SkillPart(player)));
         m_Peer.Send(connection, AnswerWith(0x02040010, kRecordPartAt, SkillSlotPart(player)));
+        m_Peer.Send(connection, AnswerWith(0x02040011, kRecordPartAt, QuestDoingPart(player)));
+        m_Peer.Send(connection, AnswerWith(0x02040012, kRecordPartAt, QuestDonePart(player)));
     }
     Network::PacketBuffer named = Answer(0x02060002, 18 + kNameField);
     PutText(named, 18, kNameField, character->name);
@@ -460,6 +565,7 @@ void GameServer::Lock(const ScriptedPeer::Request& request)
     if (read) {
         player.classId = record.PCCLASS;
         player.level = record.LEVEL;
+        player.exp = record.EXP;
         player.map = record.MAPINDEX;
         player.x = record.POS_X;
         player.y = record.POS_Y;
@@ -467,19 +573,19 @@ void GameServer::Lock(const ScriptedPeer::Request& request)
         player.mp = static_cast<std::int32_t>(record.MP);
         player.money = record.MONEY;
         player.statPoints = record.STATPOINT;
+        player.skillPoints = record.SKILLPOINT;
         player.stats[0] = record.STR_DEF;
         player.stats[1] = record.DEX_DEF;
         player.stats[2] = record.CON_DEF;
         player.stats[3] = record.SPR_DEF;
         m_World.Reckon();
     }
-    m_World.bag = StartBag();
-    m_World.cursor = {};
     m_World.npcId = npcId;
     m_World.monsterId = monsterId;
     if (!holdEntrance)
         Enter();
-    Say(log, "game", packet, "lock of " + Shown(character->name) + ", serial key set, session server id set: accepted");
+    Say(log, "game", packet, "lock of " + Shown(character->name) + ", serial key set, session server id set: accepted" +
+                                 (again ? ", as it was kept" : ""));
 }
 
 void GameServer::Enter()
@@ -488,7 +594,6 @@ void GameServer::Enter()
         return;
     m_Peer.Send(m_dwLocked, Answer(0x050D0007, 16));
     m_bEntered = true;
-    ++m_World.entrances;
     EnterScene();
 }
 
@@ -496,11 +601,16 @@ void GameServer::EnterScene()
 {
     if (!m_bEntered)
         return;
-    m_Peer.Send(m_dwLocked, NpcEnter(npcId, SampleData::kNpcIndex, kNpcX, kNpcY));
-    Packet::ActionRecord stand;
-    Packet::ActionRecord::InitStand(stand, 0, 0);
-    stand.SetPosition(CellPosition(kMonsterX, kMonsterY));
-    m_Peer.Send(m_dwLocked, MonsterEnter(m_World.monsterId, SampleData::kMonsterIndex, kMonsterHp, stand));
+    if (m_World.AtStart()) {
+        m_Peer.Send(m_dwLocked, NpcEnter(npcId, SampleData::kNpcIndex, kNpcX, kNpcY));
+        Packet::ActionRecord stand;
+        Packet::ActionRecord::InitStand(stand, 0, 0);
+        stand.SetPosition(CellPosition(kMonsterX, kMonsterY));
+        m_Peer.Send(m_dwLocked, MonsterEnter(m_World.monsterId, SampleData::kMonsterIndex, kMonsterHp, stand));
+    } else {
+        // Away from the start the NPC stands by where the journey lands, to take the player back.
+        m_Peer.Send(m_dwLocked, NpcEnter(npcId, SampleData::kNpcIndex, SampleData::kStageNpcColumn, SampleData::kStageNpcRow));
+    }
     m_World.now = clock();
     for (const std::unique_ptr<Feature>& feature : m_Features)
         feature->Enter(m_World);
@@ -518,6 +628,7 @@ void GameServer::Handle(const ScriptedPeer::Request& request)
     switch (opcode) {
     case 0x04000000: Lock(request); return;
     case 0x04000006:
+        Keep();
         m_bEntered = false;
         m_Peer.Send(request.connection, Answer(0x04000007, 16));
         Say(log, "game", packet, "unlock: accepted");

@@ -2,7 +2,8 @@
 // A login server and a game server for a local demonstration and for tests: each listens on
 // 127.0.0.1 (ScriptedPeer, peer.h), is stepped in its caller's thread and answers the client's
 // requests on the road from the login to the game and back. Any non-empty account logs in with any
-// password; nothing outlives the run. They are no game server: they keep no passwords, check only
+// password; a character keeps what it gained in the world from one lock to the next, and nothing
+// outlives the run. They are no game server: they keep no passwords, check only
 // that a lock comes with the serial key and session server id of a login that checked the
 // character out, and send a fixed scene.
 //
@@ -13,11 +14,13 @@
 // stream that cannot be decoded closes its own connection; a server holds at most
 // ScriptedPeer::kMostConnections connections.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,21 +49,28 @@ inline constexpr std::uint16_t kStartSkillPoints = 3;
 // it; empty when the record parser or the section service does not exist.
 std::vector<std::uint8_t> InfoPart(std::uint8_t classId, std::uint16_t level, std::uint16_t map);
 
-// The Suit part every character is sent with: nothing worn, nothing on the cursor.
+// The Suit part of a character that wears nothing and holds nothing on the cursor.
 std::vector<std::uint8_t> SuitPart();
+// The Suit part of the items worn (by equipment place) and the cursor's item (none while its
+// index is 0), the cursor's first.
+std::vector<std::uint8_t> SuitPart(const std::array<std::optional<Framework::Article::ItemRecord>, World::kWornPlaces>& worn,
+                                   const Framework::Article::ItemRecord& cursor);
 // The items every character starts with in its bag, by packed bag place (BagPlace, wire.h), of
 // the sample set's item table: on the first page the sword at (0, 0), 50 arrows at (1, 0) and 3
 // potions at (9, 0), on the second 5 potions at (0, 0) and a temper stone at (1, 0).
 std::map<std::uint8_t, Framework::Article::ItemRecord> StartBag();
-// The Bag part of StartBag in its two pieces, one per page.
+// The Bag part of StartBag in its two pieces, one per page; and of the bag's items.
 std::vector<std::vector<std::uint8_t>> BagParts();
+std::vector<std::vector<std::uint8_t>> BagParts(const std::map<std::uint8_t, Framework::Article::ItemRecord>& bag);
 
-// One character of an account: its name, its Info part as the record parser writes it, and the
-// number the login server gave it, its own in the run (0 for none yet).
+// One character of an account: its name, its Info part as the record parser writes it, the
+// number the login server gave it, its own in the run (0 for none yet), and the Suit part of what
+// it wears that its list shows (empty: nothing worn).
 struct Character {
     std::string name;
     std::vector<std::uint8_t> infoPart;
     std::uint32_t id = 0;
+    std::vector<std::uint8_t> suitPart = {};
 };
 
 class LoginServer {
@@ -89,6 +99,9 @@ public:
     std::vector<std::string> worldNames;
     // Where each request's line goes; nothing when empty.
     std::function<void(const std::string&)> log;
+    // Where the lines of the connections' faults go as well (ScriptedPeer::error); nothing when
+    // empty.
+    std::function<void(const std::string&)> error;
 
     // Listens on 127.0.0.1; false when it cannot (see ScriptedPeer::Listen).
     bool Listen() { return m_Peer.Listen(); }
@@ -107,6 +120,8 @@ public:
     const Character* FindCheckedOut(std::uint32_t serialKey, std::uint32_t sessionServerId) const;
     // The account's characters (empty for an account that never logged in).
     std::vector<std::string> CharacterNames(const std::string& account) const;
+    // The character of the number, of any account; null when none has it.
+    Character* FindCharacter(std::uint32_t id);
 
 private:
     struct Login {
@@ -139,11 +154,16 @@ private:
 
 class GameServer {
 public:
-    // Locks only the characters that the login server checked out. A character locked again in
-    // the run comes back with the skills, skill points and quick slots it had (its record's Skill
-    // and SkillSlot parts, and its Info part's skill points); a character's first lock learns its
-    // class's attack skill at the entrance (Skills).
-    explicit GameServer(const LoginServer& login);
+    // Locks only the characters that the login server checked out. A character's first lock
+    // learns its class's attack skill at the entrance (Skills). At its unlock, and at the next
+    // lock of another, the character's part of the world is kept for the rest of the run: its
+    // level, experience, points, stats and money (its Info part, which the login server lists
+    // from then on), what it wears and holds on the cursor (its Suit part, listed as well), its
+    // bag, its skills and quick slots, its quest and its guild. Locked again, it comes back with
+    // them (the record's parts and, at the entrance, its guild), standing where its Info part
+    // places it, its HP and MP whole when it had fallen. Every lock sends the storage as the NPC
+    // keeps it for every character of the run (its items' part and the Info part's money).
+    explicit GameServer(LoginServer& login);
 
     // The world object id of the locked character, and of the NPC and the monster that enter
     // with it (ids outside the ranges the client gives its own objects). A monster that rises
@@ -159,7 +179,10 @@ public:
     // Off (the default): the entrance (Enter) follows the lock's end at once. On: the caller
     // calls Enter (tests that look at the wait for entry).
     bool holdEntrance = false;
+    // Where each request's line goes, and where the connections' faults go as well (as the login
+    // server's); nothing when empty.
     std::function<void(const std::string&)> log;
+    std::function<void(const std::string&)> error;
 
     // The world's clock in ms; by default the time since the server was made. Tests set their own.
     std::function<std::uint32_t()> clock;
@@ -182,19 +205,23 @@ public:
 private:
     void Handle(const ScriptedPeer::Request& request);
     void Lock(const ScriptedPeer::Request& request);
-    // The NPC and the monster enter (as at the entrance), then each feature's Enter.
+    // The NPC and the monster enter (as at the entrance; away from the start map only the NPC, by
+    // where the journey lands), then each feature's Enter.
     void EnterScene();
 
-    // What the game server keeps of a character between its locks in the run (its record's
-    // Skill and SkillSlot parts and its skill points).
-    struct KeptSkills {
-        std::map<std::uint16_t, std::uint8_t> skills;
-        std::uint16_t points = 0;
-        std::map<std::uint8_t, std::uint16_t> slots;
+    // What the game server keeps of a character between its locks in the run.
+    struct Kept {
+        World::Player player;
+        std::map<std::uint8_t, Framework::Article::ItemRecord> bag;
+        Framework::Article::ItemRecord cursor;
+        std::array<std::optional<Framework::Article::ItemRecord>, World::kWornPlaces> worn;
     };
+    // Keeps the latest locked character's part of the world, and gives the login server its Info
+    // and Suit parts; nothing without one.
+    void Keep();
 
-    const LoginServer& m_Login;
-    std::map<std::uint32_t, KeptSkills> m_KeptSkills;  // by the character's number
+    LoginServer& m_Login;
+    std::map<std::uint32_t, Kept> m_Kept;  // by the character's number
     std::uint32_t m_dwCharacter = 0;  // the number of the latest locked character; 0 for none
     std::uint32_t m_dwLocked = 0;  // the connection of the latest accepted lock; 0 for none
     bool m_bEntered = false;       // the locked character has entered the world

@@ -18,6 +18,8 @@ void World::Say(const Network::PacketBuffer& request, const std::string& summary
     Demo::Say(log, "game", request, summary);
 }
 
+bool World::AtStart() const { return player.map == 0 || player.map == SampleData::kStartMap; }
+
 void World::AddMoney(std::uint32_t amount)
 {
     const std::uint32_t room = std::numeric_limits<std::uint32_t>::max() - player.money;

@@ -2,13 +2,15 @@
 // The game server's world for one run and the features that answer the player in it. The world
 // holds what the features share: the player's character, the creatures standing with it and the
 // world's clock. Each feature takes the requests of its own opcodes, may act as the clock runs on,
-// and tells the others of what they follow through the world's listeners. Nothing is kept after
-// the run. The rules are demonstration rules: the simplest that make each feature show.
+// and tells the others of what they follow through the world's listeners. The game server keeps
+// each character's part of it between its locks; nothing is kept after the run. The rules are demonstration rules: the simplest that make each feature show.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,6 +53,10 @@ struct World {
         enum class Quest : std::uint8_t { Offered, Running, Done, Finished };
         Quest quest = Quest::Offered;
         std::uint8_t hogs = 0;
+        // The guild the player founded and leads (empty for none), and whether the second
+        // player belongs to it.
+        std::string guild;
+        bool secondInGuild = false;
     };
 
     Player player;
@@ -59,15 +65,16 @@ struct World {
     // what it sends; the features that move items keep both.
     std::map<std::uint8_t, Framework::Article::ItemRecord> bag;
     Framework::Article::ItemRecord cursor;
+    // The items the player wears, by equipment place (the client's 18: the accessories, the
+    // hands, the armour, the spare hands and the belt); the lock fills them.
+    static constexpr std::uint8_t kWornPlaces = 18;
+    std::array<std::optional<Framework::Article::ItemRecord>, kWornPlaces> worn;
     // The ids of the NPC and the monster that stand with the player; a monster that rises again
     // is a new one, under the next id.
     std::uint32_t npcId = 0;
     std::uint32_t monsterId = 0;
     // The world's clock in ms; it runs on at every step of the server.
     std::uint32_t now = 0;
-    // How many times a character has entered the world in the run; a scene built anew (see
-    // enterScene) is no new entrance.
-    std::uint32_t entrances = 0;
     // Writes a packet on the player's connection; false when no player is in the world.
     std::function<bool(const Network::PacketBuffer&)> send;
     // Where the request lines go; nothing when empty.
@@ -88,7 +95,15 @@ struct World {
     // each feature lets in, see Feature::Enter), for a client that has built its scene anew after
     // a respawn or a change of map. Set by the game server; nothing while unset.
     std::function<void()> enterScene;
+    // When the scene's creatures enter again (enterScene, called by the fight's clock); 0 for
+    // never. A respawn or a journey sets it kSceneAfter ahead, the time the client takes to build
+    // its scene anew.
+    static constexpr std::uint32_t kSceneAfter = 1000;
+    std::uint32_t sceneAt = 0;
 
+    // Whether the player stands on the start map, where the monster, the second player and the
+    // ground's items are (also while its map is not told, 0); elsewhere only the NPC stands by.
+    bool AtStart() const;
     // Writes the packet to the player (see send).
     bool Send(const Network::PacketBuffer& packet) const { return send && send(packet); }
     // The log line of a request: "game", its opcode, its length and the summary.

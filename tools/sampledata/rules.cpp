@@ -16,9 +16,12 @@ namespace {
 
 // The item table's price column.
 constexpr std::uint32_t kPrice = 12;
+// The item table's damage columns.
+constexpr std::uint32_t kDamageMin = 61;
+constexpr std::uint32_t kDamageMax = 62;
 
 // The item table's row of the item: its kind and sub-kind, its cells, its stack and its price as
-// the rules read them (kItemKinds).
+// the rules read them, and its damage (kItemKinds).
 ItemRow RowOf(std::uint16_t index)
 {
     const ItemKind& kind = *FindItemKind(index);
@@ -28,6 +31,8 @@ ItemRow RowOf(std::uint16_t index)
         row.Stacks(kind.mostStack);
     if (kind.price != 0)
         row.Set(kPrice, static_cast<int>(kind.price));
+    if (kind.damageMax != 0)
+        row.Set(kDamageMin, kind.damageMin).Set(kDamageMax, kind.damageMax);
     return row;
 }
 
@@ -40,9 +45,6 @@ std::uint16_t TypeOf(std::uint16_t index)
 // The item table's upgrade step an item stands at and its flag that it may be upgraded.
 constexpr std::uint32_t kUpgradeStep = 60;
 constexpr std::uint32_t kUpgradable = 74;
-// The item table's damage columns.
-constexpr std::uint32_t kDamageMin = 61;
-constexpr std::uint32_t kDamageMax = 62;
 // The text categories of the descriptions: the templates and the title's words with the item
 // lines of the chat (normal texts), the option lines (common texts).
 constexpr std::uint16_t kTemplateCategory = 20;
@@ -123,14 +125,10 @@ void AddRules(Files& files)
     // The plain sword may be upgraded (step 0) to the fine one (step 1).
     items.Row(RowOf(kItemSword)
                   .Set(1, "Plain Sword")
-                  .Set(kDamageMin, 4)
-                  .Set(kDamageMax, 7)
                   .Set(kUpgradable, 1)
                   .Cells());
     items.Row(RowOf(kItemFineSword)
                   .Set(1, "Fine Sword")
-                  .Set(kDamageMin, 6)
-                  .Set(kDamageMax, 10)
                   .Set(kUpgradeStep, 1)
                   .Cells());
     items.Row(RowOf(kItemArrows).Set(1, "Reed Arrows").Set(7, everyClass).Cells());

@@ -47,7 +47,8 @@ struct ClassBase {
 inline constexpr ClassBase kClassBases[kClasses] = {
     {80, 20, 14, 10, 12, 6}, {64, 30, 10, 14, 10, 8}, {50, 60, 6, 8, 8, 16}, {60, 40, 8, 12, 10, 12}};
 // A class's growth in the class table: HP and MP a level, HP a point of constitution, MP a point
-// of spirit, and HP and MP recovered a second.
+// of spirit, HP and MP recovered a second, and melee damage a point of strength and a level
+// (every class strikes a new character's blow of about 8 bare handed).
 struct ClassGrowth {
     float hpPerLevel = 0.0f;
     float mpPerLevel = 0.0f;
@@ -55,9 +56,13 @@ struct ClassGrowth {
     float mpPerSpr = 0.0f;
     float hpPerSecond = 0.0f;
     float mpPerSecond = 0.0f;
+    float meleePerStr = 0.0f;
+    float meleePerLevel = 0.0f;
 };
-inline constexpr ClassGrowth kClassGrowths[kClasses] = {
-    {12, 2, 3, 1, 1, 0.3f}, {9, 4, 2.5f, 1.5f, 0.8f, 0.5f}, {6, 8, 2, 3, 0.6f, 1}, {8, 6, 2.5f, 2, 0.7f, 0.8f}};
+inline constexpr ClassGrowth kClassGrowths[kClasses] = {{12, 2, 3, 1, 1, 0.3f, 0.8f, 1.5f},
+                                                        {9, 4, 2.5f, 1.5f, 0.8f, 0.5f, 0.6f, 2},
+                                                        {6, 8, 2, 3, 0.6f, 1, 1, 2},
+                                                        {8, 6, 2.5f, 2, 0.7f, 0.8f, 0.75f, 2}};
 // A character's HP and MP maxima and their recovery a second, as the client reckons them from its
 // class, level, constitution and spirit (items, skills and buffs aside).
 struct ClassPoints {
@@ -214,7 +219,7 @@ inline constexpr int kSwordCellsAcross = 1;
 inline constexpr int kSwordCellsDown = 3;
 // What the rules read of an item's row: its kind (column 3) and sub-kind (column 4), whose type
 // code is kind × 256 + sub-kind, its cells across and down, its largest stack (0 for an item
-// that does not stack) and its price (of a whole stack).
+// that does not stack), its price (of a whole stack) and its least and most damage.
 struct ItemKind {
     std::uint16_t index = 0;
     int kind = 0;
@@ -223,17 +228,19 @@ struct ItemKind {
     int down = 1;
     int mostStack = 0;
     std::uint32_t price = 0;
+    int damageMin = 0;
+    int damageMax = 0;
 };
 // The swords and the arrows are weapons (kind 4), the arrows ammunition (type 1039); the potion
 // is used up a draught at a time (type 1) and may be worn on the belt; the whetstone is a socket
 // stone (type 256), the temper stone an upgrade stone (type 257), the coat a coat (type 1281).
-inline constexpr ItemKind kItemKinds[] = {{kItemSword, 4, 1, kSwordCellsAcross, kSwordCellsDown, 0, kSwordPrice},
-                                          {kItemFineSword, 4, 1, kSwordCellsAcross, kSwordCellsDown, 0, 2 * kSwordPrice},
-                                          {kItemArrows, 4, 15, 1, 1, 100},
-                                          {kItemPotion, 0, 1, 1, 1, kPotionStack, kPotionPrice},
-                                          {kItemStone, 1, 0, 1, 1, 10},
-                                          {kItemTemperStone, 1, 1, 1, 1, kTemperStoneStack, kTemperStonePrice},
-                                          {kItemCoat, 5, 1, kCoatCellsAcross, kCoatCellsDown, 0}};
+inline constexpr ItemKind kItemKinds[] = {{kItemSword, 4, 1, kSwordCellsAcross, kSwordCellsDown, 0, kSwordPrice, 4, 7},
+                                          {kItemFineSword, 4, 1, kSwordCellsAcross, kSwordCellsDown, 0, 2 * kSwordPrice, 6, 10},
+                                          {kItemArrows, 4, 15, 1, 1, 100, 0, 0, 0},
+                                          {kItemPotion, 0, 1, 1, 1, kPotionStack, kPotionPrice, 0, 0},
+                                          {kItemStone, 1, 0, 1, 1, 10, 0, 0, 0},
+                                          {kItemTemperStone, 1, 1, 1, 1, kTemperStoneStack, kTemperStonePrice, 0, 0},
+                                          {kItemCoat, 5, 1, kCoatCellsAcross, kCoatCellsDown, 0, 0, 0, 0}};
 // The row of the item index in kItemKinds; null for an index the set does not have.
 inline constexpr const ItemKind* FindItemKind(std::uint16_t index)
 {
@@ -325,7 +332,9 @@ inline constexpr std::uint8_t kQuestHogs = 3;
 inline constexpr std::uint32_t kQuestPay = 150;
 inline constexpr std::uint32_t kQuestExp = 390;
 // The places of the maps (the location table), and the teleport's one destination: the place it
-// takes the player to, and its cost.
+// takes the player to, and its cost. On Stagefield the NPC stands beside where the journey lands,
+// and its teleport list there (kReturnIndex) takes the player back to the start (kReturnPlace) for
+// the same cost.
 struct Place {
     std::uint16_t index;
     const char* name;
@@ -336,8 +345,12 @@ inline constexpr Place kPlaces[] = {
     {1, kStartPlaceNames[0], kStartMap, 272, 272},
     {2, kStartPlaceNames[1], kStartMap, 300, 272},
     {3, kStageMapName, kStageMap, 8, 8},
+    {4, kStartMapName, kStartMap, kStartColumn, kStartRow},
 };
 inline constexpr std::uint16_t kTeleportPlace = 3;
+inline constexpr std::uint16_t kReturnIndex = 2;
+inline constexpr std::uint16_t kReturnPlace = 4;
+inline constexpr std::uint16_t kStageNpcColumn = 9, kStageNpcRow = 5;
 inline constexpr std::uint32_t kTeleportCost = 100;
 
 // The servant a player may call, and its model description.

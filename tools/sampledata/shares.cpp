@@ -186,14 +186,18 @@ void AddPlaces(Files& files)
     files["Data/share/Arrange/warp.csv"] =
         Rows({{"Index", "Location", "Width", "Height", "Value"}, {"1", "2", "2", "2", "2"}, {"2", "3", "2", "2", "1"}});
 
-    // The teleport: index, title text, one destination (the place, as destination and location,
-    // its line text, cost and level).
-    const std::string teleport = std::to_string(kTeleport);
-    const std::string place = std::to_string(kTeleportPlace);
-    files["Data/share/Arrange/Teleport.csv"] = Rows({{"Index", "Title", "Count", "Destination", "Location", "Text", "Cost", "Level"},
-                                                     {teleport, "1", "1", place, place, "2", std::to_string(kTeleportCost), "1"}});
-    files["Data/string/teleport.txt"] =
-        StringCategory(kTeleport, {{1, "Where shall I take you?"}, {2, "<MAPNAME> (level <LEVEL>, <COST> " + std::string(kMoneyName) + ")"}});
+    // The teleports, the journey and the way back: index, title text, one destination (the place,
+    // as destination and location, its line text, cost and level); each teleport's texts are a
+    // category of their own.
+    std::vector<std::vector<std::string>> teleports{{"Index", "Title", "Count", "Destination", "Location", "Text", "Cost", "Level"}};
+    files["Data/string/teleport.txt"] = "";
+    for (const auto& [index, destination] : {std::pair{kTeleport, kTeleportPlace}, std::pair{kReturnIndex, kReturnPlace}}) {
+        const std::string place = std::to_string(destination);
+        teleports.push_back({std::to_string(index), "1", "1", place, place, "2", std::to_string(kTeleportCost), "1"});
+        files["Data/string/teleport.txt"] +=
+            StringCategory(index, {{1, "Where shall I take you?"}, {2, "<MAPNAME> (level <LEVEL>, <COST> " + std::string(kMoneyName) + ")"}});
+    }
+    files["Data/share/Arrange/Teleport.csv"] = Rows(teleports);
 
     // The colours of a monster's level over the player's: grey below -5, white to 3, red above.
     files["Data/share/PC/LevelCap.csv"] = Rows({{"Index", "Low", "High", "Value", "Flag1", "Flag2", "Red", "Green", "Blue"},
@@ -251,7 +255,7 @@ void AddServiceTexts(Files& files)
                               {8, "The upgrade failed: the stone is lost."},
                               {9, "The upgrade failed: the item is lost."},
                               {10, "The upgrade failed."},
-                              {11, "The upgrade was refused."},
+                              {11, "The upgrade was refused: the stone does not upgrade the item there."},
                               {21, "That stone does not fit it."},
                               {22, "Choose the item first."}});
 }

@@ -110,15 +110,13 @@ std::vector<std::string> MapRow(std::uint16_t index, const char* name, const cha
 }
 
 // The class sheet's rows of coefficients, one value a class (Warden, Ranger, Mystic, Tinker), after
-// the growth: recovery of the shield, guard, walking speed, damage and defence ratios, defeat,
+// the growth: recovery of the shield, guard, walking speed, the other damage and defence ratios, defeat,
 // block and guard rates and the shield's weights.
 const std::pair<const char*, std::array<const char*, kClasses>> kClassCoefficients[] = {
     {"SHIELD_RPS", {"1", "1", "1", "1"}},
     {"GUARD_RATE", {"5", "3", "1", "2"}},
     {"GUARD_EFFICIENCY", {"30", "20", "10", "20"}},
     {"Speed_WALK", {"2", "2", "2", "2"}},
-    {"STR_MELEEDAMAGE_RATIO", {"0.8", "0.4", "0.2", "0.3"}},
-    {"LEVEL_MELEEDAMAGE_RATIO", {"1.5", "1", "0.5", "0.8"}},
     {"DEX_RANGEDAMAGE_RATIO", {"0.3", "0.8", "0.2", "0.4"}},
     {"LEVEL_RANGEDAMAGE_RATIO", {"0.5", "1.5", "0.5", "0.8"}},
     {"SPR_MAGICDAMAGE_RATIO", {"0.2", "0.3", "0.9", "0.6"}},
@@ -172,7 +170,9 @@ std::string ClassSheet()
         .Row(growth("HP_UP", &ClassGrowth::hpPerLevel))
         .Row(growth("MP_UP", &ClassGrowth::mpPerLevel))
         .Row(growth("HP_UP_PER_CON", &ClassGrowth::hpPerCon))
-        .Row(growth("MP_UP_PER_SPR", &ClassGrowth::mpPerSpr));
+        .Row(growth("MP_UP_PER_SPR", &ClassGrowth::mpPerSpr))
+        .Row(growth("STR_MELEEDAMAGE_RATIO", &ClassGrowth::meleePerStr))
+        .Row(growth("LEVEL_MELEEDAMAGE_RATIO", &ClassGrowth::meleePerLevel));
     for (const auto& coefficient : kClassCoefficients)
         sheet.Row(row(coefficient.first, [&coefficient](std::uint8_t classId) { return std::string(coefficient.second[classId]); }));
     return sheet.Text();

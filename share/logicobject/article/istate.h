@@ -12,6 +12,12 @@
 namespace Framework {
 class ICreature;
 }
+namespace Framework::Article {
+struct EquipmentSummary;
+}
+namespace Framework::Article::Class {
+struct ClassRecord;
+}
 
 namespace Framework::Article {
 
@@ -216,6 +222,22 @@ namespace State {
 // Whether the creature is dead: its action is DEAD or LEAVE; otherwise, when it has a point
 // article, whether its HP is 0 (without one it is not dead).
 bool IsDead(const Framework::ICreature& creature);
+
+// The melee damage of a player character: the ranges of the weapons in places 4 and 5, and the
+// range of its blow, struck with the weapon of place 5 when place 4's deals at most 1, with
+// place 4's when place 5's deals at most 1, else with the hand the random numbers' low bit
+// chooses (place 4 on 0, and without random numbers). Each range is (the weapon's damage + level
+// × the class's melee damage per level + STR × its melee damage per STR point) × (1 + the
+// physical damage option per cent) + the minimum and maximum damage options (the maximum takes
+// both); the blow's adds the other worn items' damage and is multiplied by sameWeapons. STR
+// counts its bonuses. Minima are truncated, maxima truncated and raised to the minima.
+struct MeleeDamage {
+    StateRecord::Range hand4;
+    StateRecord::Range hand5;
+    StateRecord::Range attack;
+};
+MeleeDamage Melee(const Class::ClassRecord& c, float level, float str, const EquipmentSummary& e, const OptionTotals& o,
+                  float sameWeapons);
 
 // The attack speed factor of an attack speed per cent (0 to 200): 2 - percent × 0.01 below 100,
 // else 1 - (percent - 100) × 0.0059; within 0.41 to 2.

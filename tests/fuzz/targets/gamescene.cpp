@@ -156,7 +156,7 @@ Packet::WirePosition Cell(int dx, int dy)
 // The local player's id: the one the scripted game server gives.
 std::uint32_t LocalId()
 {
-    const Demo::LoginServer login;
+    Demo::LoginServer login;
     return Demo::GameServer(login).objectId;
 }
 

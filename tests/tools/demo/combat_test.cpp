@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,13 @@
 #include "module/network/session.h"
 #include "platform/memory_socket.h"
 #include "platform_fixture.h"
+#include "share/logicobject/article/item/ilist.h"
 #include "share/packet/actionpacket.h"
 #include "share/packet/catalogue.h"
 #include "share/packet/position.h"
 #include "tools/demo/features/combat.h"
 #include "tools/demo/features/skills.h"
+#include "tools/demo/record_part.h"
 #include "tools/demo/servers.h"
 #include "tools/sampledata/sampledata.h"
 
@@ -37,6 +40,8 @@ constexpr float kSpawnY = Demo::GameServer::kMonsterY;
 constexpr float kLootApart = 3.0f;
 // The Mystic's attack skill.
 constexpr std::uint16_t kSpark = SampleData::kClassSkills[2];
+// The blow of a new Mystic bare handed: 6 STR × 1 + level 1 × 2.
+constexpr std::int32_t kBareBlow = 8;
 
 Network::PacketBuffer Request(std::uint32_t opcode, std::uint16_t length)
 {
@@ -61,6 +66,11 @@ protected:
         world.player.id = kPlayer;
         world.player.name = "Wayfarer";
         world.player.classId = 2;
+        const SampleData::ClassBase& mystic = SampleData::kClassBases[2];
+        world.player.stats[0] = mystic.str;
+        world.player.stats[1] = mystic.dex;
+        world.player.stats[2] = mystic.con;
+        world.player.stats[3] = mystic.spr;
         world.player.x = Demo::kStartX;
         world.player.y = Demo::kStartY;
         world.player.hp = world.player.maxHp = 50;
@@ -176,8 +186,8 @@ TEST_F(CombatTest, BlowsBringTheMonsterDownItsLootDropsItsBodyLeavesAndItRisesWh
     EXPECT_EQ(Header::GetLength(knock), Demo::Battle::kKnockDownLength);
     EXPECT_EQ(Network::GetU32(knock, 20), kPlayer);
     EXPECT_EQ(Network::GetU32(knock, 24), kMonster);
-    EXPECT_EQ(Network::GetU32(knock, 28), static_cast<std::uint32_t>(Demo::Fight::kBlowDamage));
-    EXPECT_EQ(Network::GetU32(knock, 32), static_cast<std::uint32_t>(SampleData::kMonsterHitPoints - Demo::Fight::kBlowDamage));
+    EXPECT_EQ(Network::GetU32(knock, 28), static_cast<std::uint32_t>(kBareBlow));
+    EXPECT_EQ(Network::GetU32(knock, 32), static_cast<std::uint32_t>(SampleData::kMonsterHitPoints - kBareBlow));
     EXPECT_EQ(Network::GetU32(knock, 36), static_cast<std::uint32_t>(SampleData::kMonsterHitPoints));
     ActionRecord hurt;
     ASSERT_TRUE(hurt.Read(knock.bytes + 42, Network::kPacketSize - 42));
@@ -191,7 +201,7 @@ TEST_F(CombatTest, BlowsBringTheMonsterDownItsLootDropsItsBodyLeavesAndItRisesWh
     // gives the player the kill's experience; the listeners hear of the kill and its loot lies
     // where it fell.
     sent.clear();
-    const int blows = (SampleData::kMonsterHitPoints + Demo::Fight::kBlowDamage - 1) / Demo::Fight::kBlowDamage;
+    const int blows = (SampleData::kMonsterHitPoints + kBareBlow - 1) / kBareBlow;
     for (int blow = 1; blow < blows; ++blow)
         Ask(Melee(kPlayer, kMonster));
     ASSERT_GE(sent.size(), 2u);
@@ -254,13 +264,67 @@ TEST_F(CombatTest, BlowsBringTheMonsterDownItsLootDropsItsBodyLeavesAndItRisesWh
 }
 
 // Where the monster rises: wherever it fell, a few cells from there, on the side away from it.
+// A blow deals a damage within the range the character window shows: the class's melee damage
+// of the level and strength, and the weapons worn.
+TEST_F(CombatTest, ABlowDealsWhatTheClassLevelStrengthAndWeaponGive)
+{
+    using Place = Framework::Article::IItem::IList::IPlace::E_TYPE;
+    struct Case {
+        const char* what;
+        std::uint8_t classId;
+        std::uint16_t level;
+        std::uint16_t strength;
+        std::uint16_t leftHand;   // the item worn in place 4; 0 for none
+        std::uint16_t rightHand;  // in place 5
+        std::int32_t least, most;
+    };
+    const Case cases[] = {
+        {"a new Mystic bare handed", 2, 1, 6, 0, 0, 8, 8},
+        {"a new Mystic with the plain sword", 2, 1, 6, SampleData::kItemSword, 0, 12, 15},
+        {"the sword in the other hand", 2, 1, 6, 0, SampleData::kItemSword, 12, 15},
+        {"the fine sword", 2, 1, 6, SampleData::kItemFineSword, 0, 14, 18},
+        {"a stronger Mystic of level 3", 2, 3, 10, 0, 0, 16, 16},
+        {"a Warden of level 2 with the plain sword", 0, 2, 14, SampleData::kItemSword, 0, 18, 21},
+        {"the coat, no weapon", 2, 1, 6, 0, 0, 8, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.player.classId = c.classId;
+        world.player.level = c.level;
+        world.player.stats[0] = c.strength;
+        world.worn = {};
+        if (c.leftHand != 0)
+            world.worn[Place::HAND_0] = Demo::RecordPart::ItemOf(c.leftHand, 1);
+        if (c.rightHand != 0)
+            world.worn[Place::HAND_1] = Demo::RecordPart::ItemOf(c.rightHand, 2);
+        if (std::string(c.what).find("coat") != std::string::npos)
+            world.worn[Place::COAT] = Demo::RecordPart::ItemOf(SampleData::kItemCoat, 3);
+        const Framework::Article::StateRecord::Range range = Demo::BlowRange(world);
+        EXPECT_EQ(range.nMin, c.least);
+        EXPECT_EQ(range.nMax, c.most);
+
+        // The blows on the monster, each answered with its damage, until it falls.
+        combat.Enter(world);
+        sent.clear();
+        std::set<std::uint32_t> dealt;
+        for (int blow = 0; blow < SampleData::kMonsterHitPoints && combat.MonsterAlive(); ++blow)
+            Ask(Melee(kPlayer, kMonster));
+        EXPECT_FALSE(combat.MonsterAlive());
+        for (const Network::PacketBuffer& knock : Sent(Demo::Battle::kKnockDown))
+            dealt.insert(Network::GetU32(knock, 28));
+        ASSERT_FALSE(dealt.empty());
+        EXPECT_GE(static_cast<std::int32_t>(*dealt.begin()), c.least);
+        EXPECT_LE(static_cast<std::int32_t>(*dealt.rbegin()), c.most);
+    }
+}
+
 TEST_F(CombatTest, TheMonsterRisesAwayFromWhereItFell)
 {
     struct Case {
         float x, y;  // where it fell, in cells from where it first stood
     };
     const Case cases[] = {{0.0f, 0.0f}, {2.0f, -1.0f}, {-2.5f, -2.0f}, {1.0f, 3.0f}, {-4.0f, 1.0f}};
-    const int blows = (SampleData::kMonsterHitPoints + Demo::Fight::kBlowDamage - 1) / Demo::Fight::kBlowDamage;
+    const int blows = (SampleData::kMonsterHitPoints + kBareBlow - 1) / kBareBlow;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "fell at " << c.x << ", " << c.y);
         // The player walks it over to the place: it follows him there and stands.
@@ -317,7 +381,7 @@ TEST_F(CombatTest, HitsThatAreNotThePlayersOnTheMonsterAreLoggedAndChangeNothing
     Network::PutU32(onIt, 24, kMonster);
     Ask(onIt);
     EXPECT_THAT(Opcodes(), ElementsAre(Demo::Battle::kKnockDown));
-    EXPECT_EQ(combat.MonsterHp(), SampleData::kMonsterHitPoints - Demo::Fight::kBlowDamage);
+    EXPECT_EQ(combat.MonsterHp(), SampleData::kMonsterHitPoints - kBareBlow);
 
     // A fallen player strikes no more.
     sent.clear();
@@ -384,7 +448,7 @@ TEST_F(CombatTest, ThePlayerWhoStrikesTheMonsterIsStruckUntilHeFallsAndRisesAtTh
     EXPECT_EQ(Network::GetU16(back, 36), Demo::kStartY);
     EXPECT_FALSE(world.player.dead);
     EXPECT_EQ(scenes, 0);
-    RunFor(Demo::Fight::kSceneAfter + 100);
+    RunFor(Demo::World::kSceneAfter + 100);
     EXPECT_EQ(scenes, 1);
 
     // A respawn of the living, and a revive of the living, change nothing.

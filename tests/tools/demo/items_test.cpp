@@ -62,12 +62,12 @@ protected:
         world.log = [this](const std::string& line) { lines.push_back(line); };
         Lock();
     }
-    // What the lock does: the start bag, nothing held; then the entry.
+    // What a character's first lock does: the start bag, nothing worn or held; then the entry.
     void Lock()
     {
         world.bag = Demo::StartBag();
         world.cursor = {};
-        ++world.entrances;
+        world.worn = {};
         items->Enter(world);
     }
 
@@ -398,9 +398,12 @@ TEST_F(ItemsTest, LootLiesOnTheGroundUntilPickedOrExpiredAndIsShownAgainOnEntry)
     world.drop(14.0f, 18.0f, 0, 999);
     EXPECT_THAT(sent, IsEmpty()) << "no coins, and no such row";
 
-    // On entry nothing is worn and the ground shows what lies there.
+    // A scene built anew (after a fall) keeps what is worn; a first entry wears nothing, and
+    // the ground shows what lies there.
     ASSERT_EQ(Click(kSword), kDone);
     ASSERT_EQ(Wear(kHand), kDone);
+    items->Enter(world);
+    EXPECT_TRUE(world.worn[kHand].has_value()) << "the sword stays worn";
     sent.clear();
     Lock();
     ASSERT_EQ(sent.size(), 2u);

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "share/logicprocess/parser/part.h"
 #include "tools/demo/features/items.h"
 #include "tools/demo/features/npc.h"
+#include "tools/demo/record_part.h"
 #include "tools/demo/servers.h"
 #include "tools/demo/wire.h"
 #include "tools/sampledata/sampledata.h"
@@ -104,6 +106,23 @@ protected:
         return record;
     }
     static std::uint8_t BagPlace(std::uint8_t page, std::uint8_t x, std::uint8_t y) { return Demo::BagPlace(page, x, y); }
+    // The text the client shows for an upgrade answer's result, from the sample set's texts: text
+    // (1001, 6) for success, 10 to 7 for the failures 2 to 5, 3 for too little money (6) and 11
+    // for a refusal (1, or any other).
+    static std::string UpgradeText(std::uint8_t result)
+    {
+        SampleData::Files files;
+        SampleData::AddShares(files);
+        const std::string& texts = files["Data/string/services.txt"];
+        const int code = result == 0 ? 6 : result >= 2 && result <= 5 ? 12 - result : result == 6 ? 3 : 11;
+        const std::string key = "code " + std::to_string(code) + "\n{\n";
+        const std::size_t category = texts.find("<cate> 1001\n");
+        const std::size_t at = category == std::string::npos ? std::string::npos : texts.find(key, category);
+        if (at == std::string::npos)
+            return "";
+        const std::size_t from = at + key.size();
+        return texts.substr(from, texts.find("\n}", from) - from);
+    }
 
     Demo::World world;
     std::unique_ptr<Demo::Feature> items = Demo::MakeItems();
@@ -235,18 +254,34 @@ TEST_F(NpcTest, TheTeleportTakesThePlayerToThePlaceAndTheCost)
     EXPECT_EQ(world.player.money, SampleData::kTeleportCost - 1);
 
     world.player.money = kMoney;
-    const Network::PacketBuffer answer = select(SampleData::kTeleportIndex, SampleData::kTeleportPlace)[0];
-    EXPECT_EQ(Header::GetLength(answer), 32u);
-    EXPECT_EQ(Network::GetU32(answer, 16), 0u);
-    const SampleData::Place& place = SampleData::kPlaces[std::size(SampleData::kPlaces) - 1];
-    ASSERT_EQ(place.index, SampleData::kTeleportPlace);
-    EXPECT_EQ(Network::GetU16(answer, 20), place.map);
-    EXPECT_EQ(Network::GetU16(answer, 22), place.x);
-    EXPECT_EQ(Network::GetU16(answer, 24), place.y);
-    EXPECT_EQ(Network::GetU32(answer, 28), SampleData::kTeleportCost);
-    EXPECT_EQ(world.player.money, kMoney - SampleData::kTeleportCost);
-    EXPECT_EQ(world.player.map, place.map);
-    EXPECT_EQ(world.player.x, place.x);
+    world.now = 5000;
+    const auto journey = [&](int list, int destination, std::uint16_t map, std::uint32_t paid) {
+        const Network::PacketBuffer answer = select(list, destination)[0];
+        EXPECT_EQ(Header::GetLength(answer), 32u);
+        EXPECT_EQ(Network::GetU32(answer, 16), 0u);
+        const SampleData::Place* place = std::find_if(std::begin(SampleData::kPlaces), std::end(SampleData::kPlaces),
+                                                      [destination](const SampleData::Place& row) { return row.index == destination; });
+        ASSERT_NE(place, std::end(SampleData::kPlaces));
+        EXPECT_EQ(place->map, map);
+        EXPECT_EQ(Network::GetU16(answer, 20), place->map);
+        EXPECT_EQ(Network::GetU16(answer, 22), place->x);
+        EXPECT_EQ(Network::GetU16(answer, 24), place->y);
+        EXPECT_EQ(Network::GetU32(answer, 28), SampleData::kTeleportCost);
+        EXPECT_EQ(world.player.money, kMoney - paid);
+        EXPECT_EQ(world.player.map, place->map);
+        EXPECT_EQ(world.player.x, place->x);
+        EXPECT_EQ(world.sceneAt, world.now + Demo::World::kSceneAfter) << "the scene of the place fills once the client built it";
+    };
+    journey(SampleData::kTeleportIndex, SampleData::kTeleportPlace, SampleData::kStageMap, SampleData::kTeleportCost);
+
+    // On Stagefield the NPC's journey is the way back, and only that.
+    const Network::PacketBuffer back = Choose(SampleData::kTeleportJob)[0];
+    EXPECT_EQ(Network::GetU16(back, 18), SampleData::kReturnIndex);
+    EXPECT_EQ(Network::GetU32(select(SampleData::kTeleportIndex, SampleData::kTeleportPlace)[0], 16), 3u);
+    journey(SampleData::kReturnIndex, SampleData::kReturnPlace, SampleData::kStartMap, 2 * SampleData::kTeleportCost);
+    EXPECT_EQ(world.player.x, Demo::kStartX) << "back at the start";
+    EXPECT_EQ(world.player.y, Demo::kStartY);
+    EXPECT_EQ(Network::GetU16(Choose(SampleData::kTeleportJob)[0], 18), SampleData::kTeleportIndex);
 }
 
 TEST_F(NpcTest, TheShopPlacesEachGoodAsTheClientDoesAndBuysTheCursorsItem)
@@ -387,7 +422,7 @@ TEST_F(NpcTest, TheStorageTakesTheCursorsItemGivesItBackForItsFeeAndKeepsMoney)
     EXPECT_THAT(Opcodes(Ask(Request(0x050B0007, 16))), ElementsAre(0x050B0008u));
 }
 
-TEST_F(NpcTest, TheRepairAcceptsChoicesOfItemsThereAndRepairsTheChosen)
+TEST_F(NpcTest, TheRepairAcceptsChoicesOfWhatWearsAndRepairsTheChosen)
 {
     const auto markBag = [this](std::uint8_t page, std::uint8_t x, std::uint8_t y, std::uint8_t mark) {
         const std::vector<Network::PacketBuffer> answers = Ask(Request(0x051B0004, 20, {page, x, y, mark}));
@@ -403,6 +438,13 @@ TEST_F(NpcTest, TheRepairAcceptsChoicesOfItemsThereAndRepairsTheChosen)
     // A bag place without an item answers 3, which the client reads as nothing there (its 1 would
     // read as the repair's success).
     EXPECT_EQ(markBag(0, 5, 0, 1), 3) << "no item there";
+    // Only what wears may be chosen: the potions and the arrows do not (2, which the client reads
+    // as that cannot be repaired).
+    EXPECT_EQ(markBag(0, 9, 0, 1), 2) << "the potions";
+    EXPECT_EQ(markBag(0, 1, 0, 1), 2) << "the arrows";
+    EXPECT_EQ(markBag(1, 1, 0, 1), 2) << "the temper stone";
+    EXPECT_EQ(markBag(0, 7, 3, 1), 0) << "the coat";
+    EXPECT_EQ(markBag(0, 7, 3, 0), 0);
     EXPECT_EQ(markBag(0, 0, 2, 1), 0) << "the sword's lowest cell";
     EXPECT_EQ(repairChosen(), 0);
     EXPECT_EQ(world.player.money, kMoney) << "the set's items do not wear";
@@ -412,16 +454,22 @@ TEST_F(NpcTest, TheRepairAcceptsChoicesOfItemsThereAndRepairsTheChosen)
     EXPECT_EQ(repairChosen(), 1);
 
     const auto markSuit = [this](std::uint8_t place) { return Ask(Request(0x051B0002, 20, {place, 1}))[0].bytes[16]; };
+    // A worn place: the sword in the hand, a potion on the belt (which does not wear: 1), nothing
+    // (2).
+    world.worn[4] = Demo::RecordPart::ItemOf(SampleData::kItemSword, 9);
+    world.worn[15] = Demo::RecordPart::ItemOf(SampleData::kItemPotion, 10, 2);
     EXPECT_EQ(markSuit(18), 2);
-    EXPECT_EQ(markSuit(3), 0);
+    EXPECT_EQ(markSuit(3), 2) << "nothing worn there";
+    EXPECT_EQ(markSuit(15), 1) << "the potion on the belt";
+    EXPECT_EQ(markSuit(4), 0);
     EXPECT_THAT(Opcodes(Ask(Request(0x051B000E, 16))), ElementsAre(0x051B000Fu));
     EXPECT_EQ(repairChosen(), 1) << "closing clears the choices";
     // The repair of what is worn leaves the bag's choices; that of everything leaves none.
-    EXPECT_EQ(markSuit(3), 0);
+    EXPECT_EQ(markSuit(4), 0);
     EXPECT_EQ(markBag(0, 0, 0, 1), 0);
     EXPECT_THAT(Opcodes(Ask(Request(0x051B0008, 16))), ElementsAre(0x051B0009u));
     EXPECT_EQ(repairChosen(), 0) << "the bag's sword still chosen";
-    EXPECT_EQ(markSuit(3), 0);
+    EXPECT_EQ(markSuit(4), 0);
     EXPECT_EQ(markBag(0, 0, 0, 1), 0);
     EXPECT_THAT(Opcodes(Ask(Request(0x051B000A, 16))), ElementsAre(0x051B000Bu));
     EXPECT_EQ(repairChosen(), 1);
@@ -438,11 +486,17 @@ TEST_F(NpcTest, TheUpgradeTurnsThePlainSwordFineForItsStoneAndCost)
     };
     const std::vector<std::uint8_t> sword = {0, 0, 1};  // a cell of the sword
     const std::vector<std::uint8_t> stone = {1, 1, 0};
-    // The wrong item or stone, or an empty place, is refused (1); too little money (6).
-    for (const auto& [item, material] : {std::pair{stone, stone}, std::pair{sword, sword}, std::pair{sword, std::vector<std::uint8_t>{1, 5, 0}}})
-        EXPECT_EQ(upgrade(item, material).bytes[22], 1);
+    // The wrong item or stone, or an empty place, is refused (1); too little money (6). The client
+    // says why in the text it shows for the answer's result.
+    for (const auto& [item, material] : {std::pair{stone, stone}, std::pair{sword, sword}, std::pair{sword, std::vector<std::uint8_t>{1, 5, 0}}}) {
+        const std::uint8_t result = upgrade(item, material).bytes[22];
+        EXPECT_EQ(result, 1);
+        EXPECT_THAT(UpgradeText(result), testing::AllOf(testing::HasSubstr("stone"), testing::HasSubstr("item")));
+    }
     world.player.money = SampleData::kSwordUpgradeCost - 1;
-    EXPECT_EQ(upgrade(sword, stone).bytes[22], 6);
+    const std::uint8_t poor = upgrade(sword, stone).bytes[22];
+    EXPECT_EQ(poor, 6);
+    EXPECT_THAT(UpgradeText(poor), testing::HasSubstr(SampleData::kMoneyName));
     EXPECT_EQ(world.bag.size(), Demo::StartBag().size()) << "nothing taken";
 
     world.player.money = kMoney;

@@ -83,6 +83,17 @@ protected:
         demo = Platform::StartChild(path.c_str(), argv);
         ASSERT_NE(demo, 0);
     }
+    // Starts the demo as a player does from a terminal, with TALMIRE_TRACE set to the value, its
+    // standard error going to the file under the root.
+    void StartFromATerminal(const std::string& trace, const std::string& errors)
+    {
+        const std::string path = root + "bin/talmire-demo";
+        const std::string file = root + errors;
+        const char* const argv[] = {"/bin/sh", "-c", "TALMIRE_TRACE=\"$1\" exec \"$0\" 2>\"$2\"", path.c_str(), trace.c_str(),
+                                    file.c_str(), nullptr};
+        demo = Platform::StartChild("/bin/sh", argv);
+        ASSERT_NE(demo, 0);
+    }
     // Waits at most twenty seconds for the file to exist.
     bool AwaitFile(const std::string& name) const
     {
@@ -143,6 +154,51 @@ TEST_F(DemoProgramTest, TheDemoPointsTheListsAtItsServersAndEndsWithTheClientsSt
     const Platform::ChildStatus status = Await();
     EXPECT_EQ(status.state, Platform::ChildState::Exited);
     EXPECT_EQ(status.code, 3) << "the client's status";
+}
+
+TEST_F(DemoProgramTest, TheTerminalHoldsThePortsAndFaultsAndTheRequestsOnlyWithTheTrace)
+{
+    struct Case {
+        const char* trace;
+        bool requestsShown;
+    };
+    for (const Case& run : {Case{"", false}, Case{"0", false}, Case{"1", true}}) {
+        SCOPED_TRACE(std::string("TALMIRE_TRACE=") + run.trace);
+        fs::remove(root + "bin/started");
+        fs::remove(root + "go");
+        Client("touch started\nwhile [ ! -e ../go ]; do sleep 0.02; done\nexit 0");
+        StartFromATerminal(run.trace, "errors.txt");
+        ASSERT_TRUE(AwaitFile("bin/started"));
+        Platform::InstallSocketBackend(Platform::CreateNativeSocketBackend());
+        const std::uint16_t port = PortOf("Data/share/Loginlist.csv");
+        ASSERT_FALSE(DirectLogin::Login(port, Network::Session::InitialKey()).empty());
+        // A stream that cannot be decoded is a fault, told with or without the trace.
+        const Platform::SocketHandle socket = Platform::OpenSocket();
+        ASSERT_NE(socket, Platform::INVALID_SOCKET);
+        Platform::Connect(socket, Platform::InetAddr("127.0.0.1"), port);
+        const std::vector<std::uint8_t> garbage(64, 0xFF);
+        bool sent = false;
+        for (int look = 0; look < 500 && !sent; ++look) {
+            std::uint32_t written = 0;
+            sent = Platform::Send(socket, garbage.data(), static_cast<std::uint32_t>(garbage.size()), written) == 0 && written == garbage.size();
+            if (!sent)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_TRUE(sent);
+        for (int look = 0; look < 2000 && FileText(root + "errors.txt").find("could not be decoded") == std::string::npos; ++look)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Platform::CloseSocket(socket);
+        std::ofstream(root + "go") << "\n";
+        const Platform::ChildStatus status = Await();
+        EXPECT_EQ(status.state, Platform::ChildState::Exited);
+        EXPECT_EQ(status.code, 0);
+        const std::string errors = FileText(root + "errors.txt");
+        EXPECT_THAT(errors, testing::HasSubstr("login server on 127.0.0.1:")) << "the ports are always told";
+        EXPECT_EQ(errors.find("login of") != std::string::npos, run.requestsShown) << errors;
+        EXPECT_EQ(errors.find("connection 1 taken") != std::string::npos, run.requestsShown) << errors;
+        EXPECT_THAT(errors, testing::HasSubstr("login connection 2 closed: its stream could not be decoded"));
+        EXPECT_EQ(errors.find("could not be decoded"), errors.rfind("could not be decoded")) << "told once";
+    }
 }
 
 TEST_F(DemoProgramTest, AStopSignalIsPassedOnAndASecondOneEndsBoth)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -21,7 +22,9 @@
 #include "share/logicprocess/parser/fields.h"
 #include "share/logicprocess/parser/provider.h"
 #include "share/packet/catalogue.h"
+#include "share/packet/position.h"
 #include "tests/tools/demo/requests.h"
+#include "tools/demo/features/second_player.h"
 #include "tools/demo/servers.h"
 #include "tools/sampledata/sampledata.h"
 
@@ -286,10 +289,10 @@ TEST_F(DemoServersTest, TheServersAnswerEachRequestOfTheRoadAndLogOneLineEach)
     answers = Ask(player, Lock(sessionServerId, serialKey));
     EXPECT_EQ(game->GetWorld().player.quest, Demo::World::Player::Quest::Offered);
     EXPECT_EQ(game->GetWorld().player.exp, 0u);
-    ASSERT_GE(answers.size(), 10u);
-    answers.resize(10);
-    ASSERT_THAT(Opcodes(answers), ElementsAre(0x04000002u, 0x02040000u, 0x02040001u, 0x02040002u, 0x02040002u, 0x02060002u,
-                                              0x04000003u, 0x050D0007u, 0x05050000u, 0x05040000u));
+    ASSERT_GE(answers.size(), 11u);
+    answers.resize(11);
+    ASSERT_THAT(Opcodes(answers), ElementsAre(0x04000002u, 0x02040000u, 0x02040001u, 0x02040002u, 0x02040002u, 0x02040003u,
+                                              0x02060002u, 0x04000003u, 0x050D0007u, 0x05050000u, 0x05040000u));
     EXPECT_EQ(Network::GetU32(answers[0], 16), 0u);
     const Framework::Creature::InfoRecord locked = InfoOf(answers[1]);
     EXPECT_EQ(locked.PCCLASS, 3);
@@ -299,19 +302,20 @@ TEST_F(DemoServersTest, TheServersAnswerEachRequestOfTheRoadAndLogOneLineEach)
     EXPECT_THAT(BagItemsOf(answers[4]),
                 ElementsAre(BagItem{50, SampleData::kItemPotion, 3, 5}, BagItem{51, SampleData::kItemTemperStone, 4, 1}))
         << "the second page";
-    EXPECT_EQ(TextAt(answers[5], 18, 25), "Maker");
-    EXPECT_EQ(Network::GetU32(answers[6], 16), game->objectId);
-    EXPECT_EQ(Header::GetLength(answers[7]), 16u);
+    EXPECT_THAT(RecordPartOf(answers[5]), IsEmpty()) << "nothing stored";
+    EXPECT_EQ(TextAt(answers[6], 18, 25), "Maker");
+    EXPECT_EQ(Network::GetU32(answers[7], 16), game->objectId);
+    EXPECT_EQ(Header::GetLength(answers[8]), 16u);
 
     // The NPC: id, row, its cell (coordinates × 128) and direction; a few cells from the start.
-    const Network::PacketBuffer& npc = answers[8];
+    const Network::PacketBuffer& npc = answers[9];
     EXPECT_EQ(Header::GetLength(npc), 28u);
     EXPECT_EQ(Network::GetU32(npc, 16), game->npcId);
     EXPECT_EQ(Network::GetU16(npc, 20), SampleData::kNpcIndex);
     const Cell npcCell{Network::GetU16(npc, 22) / 128, Network::GetU16(npc, 24) / 128};
     EXPECT_EQ(npc.bytes[26], 0) << "facing the first direction";
     // The monster: id, row, its HP, standing on its cell, no statuses.
-    const Network::PacketBuffer& monster = answers[9];
+    const Network::PacketBuffer& monster = answers[10];
     EXPECT_EQ(Header::GetLength(monster), 65u);
     EXPECT_EQ(Network::GetU32(monster, 16), game->monsterId);
     EXPECT_EQ(Network::GetU16(monster, 20), SampleData::kMonsterIndex);
@@ -417,7 +421,7 @@ TEST_F(DemoServersTest, ACharacterLockedAgainHasTheSkillsAndQuickSlotsItLeftWith
 
     // The first lock: no skills in the record; the class's skill is taught at the entrance.
     auto [player, answers] = lockAgain("walker");
-    EXPECT_THAT(opcodesUpToTheEntry(answers), ElementsAre(0x04000002u, 0x02040000u, 0x02040001u, 0x02040002u, 0x02040002u,
+    EXPECT_THAT(opcodesUpToTheEntry(answers), ElementsAre(0x04000002u, 0x02040000u, 0x02040001u, 0x02040002u, 0x02040002u, 0x02040003u,
                                                           0x02060002u, 0x04000003u));
     EXPECT_EQ(learnt(answers), 1);
     EXPECT_EQ(InfoOf(answers[1]).SKILLPOINT, Demo::kStartSkillPoints);
@@ -442,16 +446,136 @@ TEST_F(DemoServersTest, ACharacterLockedAgainHasTheSkillsAndQuickSlotsItLeftWith
     // place 9), and the skill points left; nothing is taught again.
     auto [again, relocked] = lockAgain("walker");
     ASSERT_THAT(opcodesUpToTheEntry(relocked), ElementsAre(0x04000002u, 0x02040000u, 0x02040001u, 0x02040002u, 0x02040002u,
-                                                           0x0204000Fu, 0x02040010u, 0x02060002u, 0x04000003u));
+                                                           0x02040003u, 0x0204000Fu, 0x02040010u, 0x02040011u, 0x02040012u,
+                                                           0x02060002u, 0x04000003u));
     EXPECT_EQ(learnt(relocked), 0);
     EXPECT_EQ(InfoOf(relocked[1]).SKILLPOINT, Demo::kStartSkillPoints - 2);
-    EXPECT_THAT(RecordPartOf(relocked[5]), ElementsAre(1, kSpark & 0xFF, kSpark >> 8, 2)) << "count, index (low byte first), level";
-    EXPECT_THAT(RecordPartOf(relocked[6]), ElementsAre(1, 9, kSpark & 0xFF, kSpark >> 8)) << "count, place, index";
+    EXPECT_THAT(RecordPartOf(relocked[6]), ElementsAre(1, kSpark & 0xFF, kSpark >> 8, 2)) << "count, index (low byte first), level";
+    EXPECT_THAT(RecordPartOf(relocked[7]), ElementsAre(1, 9, kSpark & 0xFF, kSpark >> 8)) << "count, place, index";
 
     // Another account's ready-made character of the same name is a character of its own.
     auto [other, fresh] = lockAgain("other");
     EXPECT_EQ(learnt(fresh), 1);
     EXPECT_THAT(Opcodes(fresh), testing::Not(testing::Contains(0x0204000Fu)));
+}
+
+TEST_F(DemoServersTest, ACharacterLockedAgainKeepsItsLevelMoneyBagWornItemsQuestGuildAndStorage)
+{
+    Client client = LoggedIn("keeper");
+    ASSERT_EQ(ResultOf(Ask(client, Named(0x03010000, 44, "Wayfarer"))), 0);
+    Client player = Connect(game->Peer());
+    std::vector<Network::PacketBuffer> first = Ask(player, Lock(login->LastSessionServerId(), login->LastSerialKey()));
+    ASSERT_FALSE(first.empty());
+    ASSERT_EQ(Network::GetU32(first[0], 16), 0u) << "locked";
+    const Framework::Creature::InfoRecord started = InfoOf(first[1]);
+    const auto ask = [&](std::uint32_t opcode, std::uint16_t length, std::initializer_list<std::uint8_t> payload) {
+        Network::PacketBuffer request = Request(opcode, length);
+        std::copy(payload.begin(), payload.end(), request.bytes + 16);
+        return Ask(player, request);
+    };
+
+    // The sword is taken out of the bag and worn; the quest is taken; a guild is founded for its
+    // fee; the hogs' experience passes two levels.
+    ASSERT_EQ(ask(BAGPACKETS::CQPick_Inven, 24, {0, 0, 0, 0, 1}).at(0).bytes[16], 0);
+    ASSERT_EQ(ask(SUITPACKETS::CQPick_Suit, 20, {4, 0, 0, 0}).at(0).bytes[16], 0);
+    Network::PacketBuffer accept = Request(0x050F0008, 24);
+    Network::PutU32(accept, 16, game->npcId);
+    Network::PutU16(accept, 20, SampleData::kQuestIndex);
+    Network::PutU16(accept, 22, SampleData::kQuestAccept);
+    EXPECT_THAT(Opcodes(Ask(player, accept)), testing::Contains(0x050F0002u)) << "the quest starts";
+    ASSERT_EQ(Ask(player, Named(0x09000000, 49, "Keepers")).at(0).bytes[24], 0) << "founded";
+    // The potions of the bag's first page go into the storage with 50 coins.
+    ASSERT_EQ(ask(BAGPACKETS::CQPick_Inven, 24, {0, 9, 0, 0, 1}).at(0).bytes[16], 0);
+    ASSERT_EQ(ask(0x050B0001, 20, {0, 0, 0}).at(0).bytes[16], 0) << "stored";
+    ASSERT_EQ(ask(0x050B0003, 20, {50, 0, 0, 0}).at(0).bytes[16], 0) << "coins stored";
+    game->GetWorld().GainExp(SampleData::LevelExp(1) + SampleData::LevelExp(2));
+    ASSERT_EQ(game->GetWorld().player.level, 3);
+    const std::uint32_t money = game->GetWorld().player.money;
+    EXPECT_EQ(money, started.MONEY - Demo::SecondPlayer::kGuildFee - 50);
+    EXPECT_THAT(Opcodes(Ask(player, Request(0x04000006, 16))), testing::Contains(0x04000007u)) << "unlocked";
+
+    // The character list shows its level and the sword it wears.
+    Client again = LoggedIn("keeper");
+    std::vector<Network::PacketBuffer> list = Ask(again, List(login->LastSerialKey()));
+    ASSERT_THAT(Opcodes(list), ElementsAre(0x02060001u, 0x02040000u, 0x02040001u, 0x02060002u, 0x02060003u));
+    EXPECT_EQ(InfoOf(list[1]).LEVEL, 3);
+    EXPECT_THAT(BagItemsOf(list[2]), ElementsAre(BagItem{4, SampleData::kItemSword, 1, 0}));
+
+    // Locked again, its record carries the level, the money and the points, the sword worn and
+    // gone from the bag, the quest running with no hog counted; its guild is told at the entrance.
+    ASSERT_EQ(ResultOf(Ask(again, Named(0x03010000, 44, "Wayfarer"))), 0);
+    Client back = Connect(game->Peer());
+    const std::vector<Network::PacketBuffer> relocked = Ask(back, Lock(login->LastSessionServerId(), login->LastSerialKey()));
+    std::map<std::uint32_t, std::vector<Network::PacketBuffer>> parts;
+    for (const Network::PacketBuffer& packet : relocked)
+        parts[Header::GetOpcode(packet)].push_back(packet);
+    ASSERT_EQ(parts[0x02040000].size(), 1u);
+    const Framework::Creature::InfoRecord info = InfoOf(parts[0x02040000][0]);
+    EXPECT_EQ(info.LEVEL, 3);
+    EXPECT_EQ(info.MONEY, money);
+    EXPECT_EQ(info.STORAGE_MONEY, 50u);
+    EXPECT_EQ(info.STATPOINT, started.STATPOINT + 2 * SampleData::kStatPointsPerLevel);
+    EXPECT_EQ(info.POS_X, started.POS_X);
+    EXPECT_EQ(info.MAPINDEX, started.MAPINDEX);
+    ASSERT_EQ(parts[0x02040001].size(), 1u);
+    EXPECT_THAT(BagItemsOf(parts[0x02040001][0]), ElementsAre(BagItem{4, SampleData::kItemSword, 1, 0}));
+    ASSERT_EQ(parts[0x02040002].size(), 2u);
+    for (const BagItem& item : BagItemsOf(parts[0x02040002][0]))
+        EXPECT_NE(item.index, SampleData::kItemSword) << "worn, not in the bag";
+    ASSERT_EQ(parts[0x02040003].size(), 1u);
+    EXPECT_THAT(BagItemsOf(parts[0x02040003][0]), ElementsAre(BagItem{0, SampleData::kItemPotion, 5, 3})) << "the stored potions";
+    ASSERT_EQ(parts[0x02040011].size(), 1u);
+    EXPECT_THAT(RecordPartOf(parts[0x02040011][0]),
+                ElementsAre(0, 1, SampleData::kQuestIndex >> 8, SampleData::kQuestIndex & 0xFF, 0, 0, 0, 0, 0, 0, 0, 0))
+        << "one quest: its index, its four counts and its time";
+    ASSERT_EQ(parts[0x02040012].size(), 1u);
+    EXPECT_THAT(RecordPartOf(parts[0x02040012][0]), ElementsAre(0, 0)) << "none finished";
+    ASSERT_EQ(parts[0x11000005].size(), 1u) << "the guild's information at the entrance";
+    EXPECT_EQ(TextAt(parts[0x11000005][0], 16 + 520, 33), "Keepers");
+    EXPECT_EQ(game->GetWorld().player.level, 3);
+    EXPECT_EQ(game->GetWorld().player.money, money);
+}
+
+TEST_F(DemoServersTest, OnStagefieldTheNpcStandsByToTakeThePlayerBackWhereTheMonsterStands)
+{
+    std::uint32_t now = 1000;
+    game->clock = [&now] { return now; };
+    Client client = LoggedIn("traveller");
+    ASSERT_EQ(ResultOf(Ask(client, Named(0x03010000, 44, "Wayfarer"))), 0);
+    Client player = Connect(game->Peer());
+    ASSERT_FALSE(Ask(player, Lock(login->LastSessionServerId(), login->LastSerialKey())).empty());
+    // The creatures that enter once the client has built the scene of the journey's end.
+    const auto journey = [&](std::uint16_t list, std::uint16_t destination) {
+        Network::PacketBuffer select = Request(0x05170001, 24);
+        Network::PutU16(select, 16, SampleData::kNpcIndex);
+        Network::PutU16(select, 18, list);
+        Network::PutU16(select, 20, destination);
+        const std::vector<Network::PacketBuffer> answer = Ask(player, select);
+        EXPECT_THAT(Opcodes(answer), testing::Contains(0x05170002u));
+        std::map<std::uint32_t, std::vector<Network::PacketBuffer>> entered;
+        for (int step = 0; step < 30; ++step) {
+            now += 50;
+            for (const Network::PacketBuffer& packet : Answers(player))
+                entered[Header::GetOpcode(packet)].push_back(packet);
+        }
+        return entered;
+    };
+    const auto standsAt = [](const Network::PacketBuffer& npc, std::uint16_t x, std::uint16_t y) {
+        const Packet::Position at = Packet::DecodePosition(npc.bytes + 22);
+        return static_cast<std::uint16_t>(at.fX) == x && static_cast<std::uint16_t>(at.fY) == y;
+    };
+
+    auto stage = journey(SampleData::kTeleportIndex, SampleData::kTeleportPlace);
+    ASSERT_EQ(stage[0x05050000].size(), 1u) << "the NPC enters on Stagefield";
+    EXPECT_TRUE(standsAt(stage[0x05050000][0], SampleData::kStageNpcColumn, SampleData::kStageNpcRow));
+    EXPECT_THAT(stage[0x05040000], IsEmpty()) << "the monster stays at the start";
+    EXPECT_THAT(stage[PCPACKETS::SN_Enter], IsEmpty()) << "nor does the second player come along";
+
+    auto start = journey(SampleData::kReturnIndex, SampleData::kReturnPlace);
+    ASSERT_EQ(start[0x05050000].size(), 1u) << "the NPC at the start again";
+    EXPECT_TRUE(standsAt(start[0x05050000][0], SampleData::kNpcColumn, SampleData::kNpcRow));
+    EXPECT_EQ(start[0x05040000].size(), 1u) << "the monster enters again";
+    EXPECT_EQ(game->GetWorld().player.map, SampleData::kStartMap);
 }
 
 TEST_F(DemoServersTest, CreationAndDeletionKeepTheAccountsLimits)

@@ -8,6 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "share/logicobject/article/class/iflyweight.h"
+#include "share/logicobject/article/item/iflyweight.h"
+#include "share/logicobject/article/item/isuit.h"
 #include "share/packet/actionpacket.h"
 #include "share/packet/catalogue.h"
 #include "share/packet/position.h"
@@ -108,6 +111,42 @@ Network::PacketBuffer Death(std::uint32_t killer, std::uint32_t target, std::int
 }
 
 } // namespace
+
+Framework::Article::StateRecord::Range BlowRange(const World& world)
+{
+    using Place = Framework::Article::IItem::IList::IPlace::E_TYPE;
+    const World::Player& player = world.player;
+    const SampleData::ClassGrowth& growth = SampleData::kClassGrowths[player.classId < SampleData::kClasses ? player.classId : 0];
+    Framework::Article::Class::ClassRecord row;
+    row.fMeleePerSTR = growth.meleePerStr;
+    row.fMeleePerLevel = growth.meleePerLevel;
+    // What the worn items give, as the client's equipment sums them: the hands' weapons apart,
+    // the damage of the rest together.
+    Framework::Article::EquipmentSummary worn;
+    for (std::uint8_t place = 0; place < Framework::Article::IItem::ISuit::kActivePlaces; ++place) {
+        const SampleData::ItemKind* kind = world.worn[place] ? SampleData::FindItemKind(world.worn[place]->wIndex) : nullptr;
+        if (kind == nullptr)
+            continue;
+        const auto least = static_cast<std::uint32_t>(kind->damageMin);
+        const auto most = static_cast<std::uint32_t>(kind->damageMax);
+        const bool weapon = Framework::Article::Item::IsWeapon(static_cast<std::uint32_t>(kind->kind << 8 | kind->sub));
+        if (place == Place::HAND_0) {
+            worn.dwHand4Min = least;
+            worn.dwHand4Max = most;
+            worn.byHand4Weapon = weapon ? 1 : 0;
+        } else if (place == Place::HAND_1) {
+            worn.dwHand5Min = least;
+            worn.dwHand5Max = most;
+            worn.byHand5Weapon = weapon ? 1 : 0;
+        } else {
+            worn.dwPhysicalMin += least;
+            worn.dwPhysicalMax += most;
+        }
+    }
+    return Framework::Article::State::Melee(row, static_cast<float>(player.level), static_cast<float>(player.stats[0]), worn,
+                                            Framework::Article::OptionTotals(), 1.0f)
+        .attack;
+}
 
 std::vector<std::pair<std::uint32_t, std::uint16_t>> Combat::Requests() const
 {
@@ -210,11 +249,13 @@ void Combat::Hit(World& world, const Network::PacketBuffer& request, std::uint32
         world.Say(request, "hit by " + Hex(attacker) + ", not the living player: ignored");
         return;
     }
-    if (victim != world.monsterId || !HurtMonster(world, Fight::kBlowDamage)) {
+    const Framework::Article::StateRecord::Range range = BlowRange(world);
+    const std::int32_t damage = std::uniform_int_distribution<std::int32_t>(range.nMin, range.nMax)(m_Rolls);
+    if (victim != world.monsterId || !HurtMonster(world, damage)) {
         world.Say(request, "hit on " + Hex(victim) + ", no living monster: ignored");
         return;
     }
-    world.Say(request, "hit on the monster for " + std::to_string(Fight::kBlowDamage) + ": " +
+    world.Say(request, "hit on the monster for " + std::to_string(damage) + ": " +
                            (m_Monster.alive ? "HP " + std::to_string(m_Monster.hp) + " left" : "it dies"));
 }
 
@@ -272,14 +313,14 @@ void Combat::Respawn(World& world, const Network::PacketBuffer& request)
     Network::PutU16(answer, 36, kStartY);
     world.Send(answer);
     m_PlayerAction = RecordAt(Packet::ActionType::STAND, world.now, {player.x, player.y}, 0.0f);
-    m_dwSceneAt = world.now + Fight::kSceneAfter;
+    world.sceneAt = world.now + World::kSceneAfter;
     world.Say(request, "respawn at " + Cells({player.x, player.y}) + " with " + Points(player) + ": accepted");
 }
 
 void Combat::Tick(World& world)
 {
-    if (m_dwSceneAt != 0 && world.now - m_dwSceneAt < 0x80000000u) {
-        m_dwSceneAt = 0;
+    if (world.sceneAt != 0 && world.now - world.sceneAt < 0x80000000u) {
+        world.sceneAt = 0;
         if (world.enterScene)
             world.enterScene();
     }
@@ -288,6 +329,8 @@ void Combat::Tick(World& world)
 
 void Combat::Think(World& world)
 {
+    if (!world.AtStart())
+        return;  // the monster stays on the start map, unseen; it rises anew when the player is back
     Monster& monster = m_Monster;
     const std::uint32_t now = world.now;
     if (!monster.alive) {
@@ -314,8 +357,7 @@ void Combat::Think(World& world)
     if (monster.walking && Distance(at, {monster.toX, monster.toY}) < 0.01f)
         Stand(world);
     const Point player = PlayerAt(now);
-    const bool here = world.player.map == 0 || world.player.map == SampleData::kStartMap;  // 0: not told
-    const bool chasing = here && !world.player.dead && Distance(player, Spawn()) <= Fight::kMonsterLeash &&
+    const bool chasing = !world.player.dead && Distance(player, Spawn()) <= Fight::kMonsterLeash &&
                          monster.angry;
     if (chasing) {
         if (Distance(player, at) > Fight::kMonsterReach) {

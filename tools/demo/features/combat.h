@@ -1,16 +1,20 @@
 #pragma once
 // The fight in the world: the player's moves, its blows and skills on the monster and their
 // battle results, the monster's walks and blows on the player, the deaths, the monster's loot and
-// return, and the player's respawn. Demonstration rules: fixed damage, one monster, no misses; the
-// monster goes for the player who struck it, and rises again, a few cells from its loot, to go for
-// the one who felled it: a new monster under a new id, whom a fight of the fallen one's does not
-// reach.
+// return, and the player's respawn. A blow of the player's deals what the client's character
+// window shows: a damage within the melee range its class, level, strength and worn weapons give
+// (BlowRange). Demonstration rules besides: the monster's fixed damage, one monster, no misses or
+// defence; the monster goes for the player who struck it, and rises again, a few cells from its
+// loot, to go for the one who felled it: a new monster under a new id, whom a fight of the fallen
+// one's does not reach.
 
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <utility>
 #include <vector>
 
+#include "share/logicobject/article/istate.h"
 #include "share/packet/actionrecord.h"
 #include "tools/demo/world.h"
 
@@ -18,7 +22,6 @@ namespace Demo {
 
 // The fixed rules of the fight (times in ms, lengths in cells).
 namespace Fight {
-inline constexpr std::int32_t kBlowDamage = 8;       // a blow of the player's, hand or weapon
 // A blow of the monster's: about a tenth of a new character's HP, so that a player whose blows
 // come slowly (a busy machine draws few frames a second) still fells it before it fells him.
 inline constexpr std::int32_t kMonsterDamage = 6;
@@ -37,8 +40,12 @@ inline constexpr std::uint32_t kRisesAfter = 8000;    // from the death to the m
 inline constexpr float kRisePlaces[][2] = {{3.0f, -2.0f}, {-3.0f, -2.0f}};
 inline constexpr std::uint32_t kLootMoney = 30;
 inline constexpr std::uint32_t kMonsterExp = 20;      // the experience a kill gives
-inline constexpr std::uint32_t kSceneAfter = 1000;    // from a respawn to the scene's creatures
 } // namespace Fight
+
+// The range of a blow of the player's, as the client reckons it (Framework::Article::State::Melee)
+// from the class's melee damage per level and point of strength, the level, the strength and the
+// damage of what the player wears, as the sample set's class and item tables give them.
+Framework::Article::StateRecord::Range BlowRange(const World& world);
 
 // The battle packets, from the game server.
 namespace Battle {
@@ -106,9 +113,9 @@ private:
     void Announce(World& world, const Packet::ActionRecord& record) const;
 
     Monster m_Monster;
+    std::minstd_rand m_Rolls;              // the blows' damage within their range
     Packet::ActionRecord m_PlayerAction;  // the latest action the player reported
     std::size_t m_nStroll = 0;             // the next of the monster's strolls
-    std::uint32_t m_dwSceneAt = 0;        // when the respawned player's scene fills; 0 for never
 };
 
 // The fight and the skills, to the game server's features.

@@ -23,6 +23,7 @@ namespace {
 using Framework::Article::ItemRecord;
 using Code = Framework::Article::Item::STOCK::E_CODE;
 using Place = Framework::Article::IItem::IList::IPlace::E_TYPE;
+static_assert(Place::MAX == World::kWornPlaces);
 
 // The kinds of the item table the equipment places take.
 constexpr int kAccessoryKind = 2;
@@ -163,17 +164,14 @@ public:
                 {ACTORPACKETS::CN_ItemExpired, 20}};
     }
 
-    // The lock has filled the bag and emptied the cursor; a character that enters wears nothing,
-    // and keeps what it wears while its scene is built anew (after a respawn).
+    // The lock has filled the bag, the worn places and the cursor: what the client read of the
+    // character. A scene built anew changes none of them.
     void Enter(World& world) override
     {
-        if (m_dwEntrance != world.entrances) {
-            m_dwEntrance = world.entrances;
-            for (std::optional<ItemRecord>& place : m_Suit)
-                place.reset();
-        }
         world.drop = [this, &world](float x, float y, std::uint32_t money, std::uint16_t row) { Lay(world, x, y, money, row); };
         world.place = [this, &world](const ItemRecord& item) { return PlacePicked(world, item); };
+        if (!world.AtStart())
+            return;  // the ground's items lie on the start map
         for (const auto& [id, ground] : m_Ground)
             Show(world, id, ground);
     }
@@ -224,16 +222,16 @@ private:
     }
 
     // What putting the item into the equipment place would do.
-    Test TestSuit(std::uint8_t place, const ItemRecord& item) const
+    static Test TestSuit(const World& world, std::uint8_t place, const ItemRecord& item)
     {
         if (place >= Place::MAX || !Accepts(place, item))
             return Test::Blocked;
-        const std::optional<ItemRecord>& held = m_Suit[place];
+        const std::optional<ItemRecord>& held = world.worn[place];
         const bool hand = place == Place::HAND_0 || place == Place::HAND_1 || place == Place::SPARE_HAND_0 ||
                           place == Place::SPARE_HAND_1;
         if (!hand)
             return held ? Test::Swap : Test::Free;
-        const std::optional<ItemRecord>& other = m_Suit[place == Place::HAND_0 ? Place::HAND_1 : Place::HAND_0];
+        const std::optional<ItemRecord>& other = world.worn[place == Place::HAND_0 ? Place::HAND_1 : Place::HAND_0];
         if (!other) {
             if (held)
                 return Test::Swap;
@@ -254,8 +252,8 @@ private:
     bool PlacePicked(World& world, const ItemRecord& item)
     {
         for (std::uint8_t place = 0; place < Place::SPARE_HAND_0; ++place) {
-            if (!m_Suit[place] && TestSuit(place, item) == Test::Free) {
-                m_Suit[place] = item;
+            if (!world.worn[place] && TestSuit(world, place, item) == Test::Free) {
+                world.worn[place] = item;
                 return true;
             }
         }
@@ -389,7 +387,7 @@ private:
     {
         const std::uint32_t place = Network::GetU32(request, 16);
         const bool belt = place >= Place::BELT_0 && place <= Place::BELT_2;
-        std::optional<ItemRecord>* held = belt ? &m_Suit[place] : nullptr;
+        std::optional<ItemRecord>* held = belt ? &world.worn[place] : nullptr;
         const bool used = held != nullptr && *held && !world.player.dead;
         std::string summary = "belt use of place " + std::to_string(place);
         if (used) {
@@ -413,7 +411,7 @@ private:
         std::string summary = "equipment click at place " + std::to_string(number);
         if (number < Place::MAX) {
             const auto place = static_cast<std::uint8_t>(number);
-            std::optional<ItemRecord>& held = m_Suit[place];
+            std::optional<ItemRecord>& held = world.worn[place];
             if (!Holding(world)) {
                 if (held) {
                     summary += ": " + Shown(*held) + " taken off";
@@ -423,7 +421,7 @@ private:
                 }
             } else {
                 summary += " holding " + Shown(world.cursor);
-                switch (TestSuit(place, world.cursor)) {
+                switch (TestSuit(world, place, world.cursor)) {
                 case Test::Free:
                 case Test::Swap: {
                     const std::optional<ItemRecord> taken = held;
@@ -453,8 +451,8 @@ private:
 
     void SwapWeapons(World& world, const Network::PacketBuffer& request)
     {
-        std::swap(m_Suit[Place::HAND_0], m_Suit[Place::SPARE_HAND_0]);
-        std::swap(m_Suit[Place::HAND_1], m_Suit[Place::SPARE_HAND_1]);
+        std::swap(world.worn[Place::HAND_0], world.worn[Place::SPARE_HAND_0]);
+        std::swap(world.worn[Place::HAND_1], world.worn[Place::SPARE_HAND_1]);
         Network::PacketBuffer answer = Answer(SUITPACKETS::SA_SwapWeapon, 20);
         answer.bytes[17] = kDone;
         world.Send(answer);
@@ -611,8 +609,6 @@ private:
         world.Send(Answer(ACTIONPACKETS::SN_Leave, 20, {id}));
     }
 
-    std::optional<ItemRecord> m_Suit[Place::MAX];
-    std::uint32_t m_dwEntrance = 0;  // the world's entrance the suit belongs to
     std::map<std::uint32_t, Ground> m_Ground;
     std::uint32_t m_dwNextGround = kFirstGroundId;
     // The serial numbers of the items the server makes: above those of the start.

@@ -9,9 +9,10 @@
 namespace Demo {
 
 // The feature that answers the bag's, the equipment's, the belt's and the ground's requests with
-// the rules the client applies to its own items, so that both keep the same items (the bag and
-// the cursor are the world's); it lays the world's loot on the ground (World::drop). Every
-// character enters with nothing worn; a potion heals kPotionHeal HP (up to the player's maximum).
+// the rules the client applies to its own items, so that both keep the same items (the bag, the
+// worn items and the cursor are the world's); it lays the world's loot on the ground (World::drop). Every
+// character's first entry wears nothing, and a later one what the character wore when it left
+// (World::worn, which the lock fills); a potion heals kPotionHeal HP (up to the player's maximum).
 std::unique_ptr<Feature> MakeItems();
 
 // The HP a potion gives back.

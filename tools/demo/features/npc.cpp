@@ -186,9 +186,10 @@ void NpcServices::Menu(World& world, const Network::PacketBuffer& request)
         summary = "the upgrade opened";
         break;
     default: {
+        // Away from the start its journey is the way back.
         Network::PacketBuffer open = Answer(kTeleportOpen, 20);
         Network::PutU16(open, 16, SampleData::kNpcIndex);
-        Network::PutU16(open, 18, job.value);
+        Network::PutU16(open, 18, world.AtStart() ? job.value : SampleData::kReturnIndex);
         world.Send(open);
         summary = "the teleport's list opened";
         break;
@@ -283,7 +284,9 @@ void NpcServices::Teleport(World& world, const Network::PacketBuffer& request)
     const std::uint16_t destination = Network::GetU16(request, 20);
     const SampleData::Place* place = FindPlace(destination);
     std::uint32_t result = 0;
-    if (list != SampleData::kTeleportIndex || destination != SampleData::kTeleportPlace || place == nullptr)
+    const bool offered = world.AtStart() ? list == SampleData::kTeleportIndex && destination == SampleData::kTeleportPlace
+                                         : list == SampleData::kReturnIndex && destination == SampleData::kReturnPlace;
+    if (!offered || place == nullptr)
         result = kTeleportRefused;
     else if (world.player.money < SampleData::kTeleportCost)
         result = kTeleportPoor;
@@ -298,6 +301,8 @@ void NpcServices::Teleport(World& world, const Network::PacketBuffer& request)
         Network::PutU16(answer, 22, place->x);
         Network::PutU16(answer, 24, place->y);
         Network::PutU32(answer, 28, SampleData::kTeleportCost);
+        // The client builds the scene of the place anew; then its creatures enter.
+        world.sceneAt = world.now + World::kSceneAfter;
     }
     world.Send(answer);
     world.Say(request, "teleport to " + std::to_string(destination) + ": " +

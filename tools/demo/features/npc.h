@@ -1,8 +1,9 @@
 #pragma once
 // The NPC's services in the game server: talking to it (its menu of jobs), its quest, its
 // teleport, its shop, the storage, the repair and the upgrade. The rules are demonstration rules:
-// one shop list, one quest of a few hogs, one destination, the sword's one upgrade; repairs cost
-// nothing, for the sample set's items do not wear.
+// one shop list, one quest of a few hogs, one destination and, from there, the way back (the NPC
+// stands by where the journey lands), the sword's one upgrade; repairs cost nothing, for the
+// sample set's items do not wear.
 
 #include <cstdint>
 #include <map>
@@ -45,9 +46,9 @@ std::uint32_t SellPrice(std::uint16_t row, std::uint8_t stack);
 
 class NpcServices : public Feature {
 public:
-    // Where the quest stands; the player's (World::Player), which a new lock starts afresh as it
-    // starts the character's other things, so that a client that has just read the character
-    // finds the quest where the server has it.
+    // Where the quest stands; the player's (World::Player), which a lock brings back with the
+    // character's other things and sends in its record, so that a client that has just read the
+    // character finds the quest where the server has it.
     using Quest = World::Player::Quest;
 
     std::vector<std::pair<std::uint32_t, std::uint16_t>> Requests() const override;

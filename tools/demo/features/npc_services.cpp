@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "share/logicobject/article/item/iflyweight.h"
 #include "share/logicprocess/parser/part.h"
 #include "tools/demo/features/npc.h"
 #include "tools/demo/wire.h"
@@ -78,17 +79,32 @@ constexpr std::uint32_t kStowed = 0x050B0002, kSaved = 0x050B0004, kLoaded = 0x0
 constexpr std::uint32_t kMarksCleared = 0x051B0001, kRepairClosed = 0x051B000F, kUpgraded = 0x051C0002,
                         kUpgradeClosed = 0x051C0004;
 // The results: the shop's (no room, too little money, refused), the storage's (refused, no room,
-// too little money for the fee), the repair's (refused; no item at the worn place, and at the bag
-// place: a choice of the bag counts its results one further than one of the worn places), the
-// upgrade's (refused, too little money).
+// too little money for the fee), the repair's (refused; of a choice at a worn place: the item
+// there does not wear, no item there; of a choice in the bag, which counts its results one further:
+// it does not wear, no item there), the upgrade's (refused, too little money).
 constexpr std::uint8_t kShopNoRoom = 2, kShopPoor = 3, kShopRefused = 1;
 constexpr std::uint8_t kStorageRefused = 1, kStorageNoRoom = 2, kStoragePoor = 3;
-constexpr std::uint8_t kRepairRefused = 1, kRepairNothingWorn = 2, kRepairNothingInBag = 3;
+constexpr std::uint8_t kRepairRefused = 1, kRepairWornDoesNotWear = 1, kRepairNothingWorn = 2, kRepairBagDoesNotWear = 2,
+                        kRepairNothingInBag = 3;
 // Where a purchase went: placed among the player's items (not onto the cursor).
 constexpr std::uint8_t kPlaced = 1;
 constexpr std::uint8_t kUpgradeRefused = 1, kUpgradePoor = 6;
 // The worn places an item may be chosen at.
-constexpr std::uint8_t kSuitPlaces = 18;
+constexpr std::uint8_t kSuitPlaces = World::kWornPlaces;
+// The item table's kinds of weapons and of armour.
+constexpr int kWeaponKind = 4;
+constexpr int kArmourKind = 5;
+
+// Whether the item wears with use, so that a repair may be chosen for it: weapons (but ammunition)
+// and armour.
+bool Wears(const ItemRecord& item)
+{
+    const SampleData::ItemKind* kind = SampleData::FindItemKind(item.wIndex);
+    if (kind == nullptr)
+        return false;
+    const auto type = static_cast<std::uint32_t>(kind->kind << 8 | kind->sub);
+    return (kind->kind == kWeaponKind && !Framework::Article::Item::IsAmmunition(type)) || kind->kind == kArmourKind;
+}
 
 } // namespace
 
@@ -291,8 +307,10 @@ void NpcServices::Mark(World& world, const Network::PacketBuffer& request)
         const std::uint8_t place = request.bytes[16];
         mark = request.bytes[17] == 1;
         what = "worn place " + std::to_string(place);
-        if (place >= kSuitPlaces)
+        if (place >= kSuitPlaces || !world.worn[place])
             result = kRepairNothingWorn;
+        else if (mark && !Wears(*world.worn[place]))
+            result = kRepairWornDoesNotWear;
         else if (mark)
             m_SuitMarks.insert(place);
         else
@@ -305,6 +323,8 @@ void NpcServices::Mark(World& world, const Network::PacketBuffer& request)
             cell.page < kBagGrid.pages ? kBagGrid.Covering(world.bag, cell) : std::nullopt;
         if (!place)
             result = kRepairNothingInBag;
+        else if (mark && !Wears(world.bag[*place]))
+            result = kRepairBagDoesNotWear;
         else if (mark)
             m_BagMarks.insert(*place);
         else

@@ -77,12 +77,17 @@ void SecondPlayer::Handle(World& world, const Network::PacketBuffer& request)
 
 void SecondPlayer::Enter(World& world)
 {
-    // Each entry starts it afresh: the player's party, trade, guild and its own stall are gone.
+    // Each entry starts it afresh: the player's party, trade and its own stall are gone. The
+    // player's guild stays, and the client hears of it again.
     const std::string greeted = m_strGreeted;
     *this = SecondPlayer();
     m_strGreeted = greeted;
     m_dwTonics = kOfferedTonics;
     m_Wares = StallWares();
+    if (!world.player.guild.empty())
+        SendGuildList(world);
+    if (!world.AtStart())
+        return;  // it stays near the start
     SendEntry(world);
     if (m_strGreeted != world.player.name)
         m_Greet.at = world.now + kGreetAfter;

@@ -136,10 +136,8 @@ private:
     std::uint32_t m_dwIncome = 0;
     Timer m_Purchase;  // when it buys from the player's open store
 
-    // The player's guild and whether this player belongs to it.
-    bool m_bFounding = false;  // the founding window is open
-    std::string m_strGuild;
-    bool m_bGuildMember = false;
+    // The founding window is open (the guild itself is the player's, World::Player::guild).
+    bool m_bFounding = false;
 };
 
 } // namespace Demo

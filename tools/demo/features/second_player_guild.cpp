@@ -58,8 +58,8 @@ Network::PacketBuffer Membership(const std::string& name, std::uint8_t event)
 
 void SecondPlayer::OfferGuild(World& world)
 {
-    if (!m_strGuild.empty()) {
-        Whisper(world, "You lead " + m_strGuild + " already. Invite me from the menu on me.");
+    if (!world.player.guild.empty()) {
+        Whisper(world, "You lead " + world.player.guild + " already. Invite me from the menu on me.");
         return;
     }
     m_bFounding = true;
@@ -82,7 +82,7 @@ void SecondPlayer::SendGuildList(World& world) const
 
     Network::PacketBuffer info = Answer(GuildWire::kInfo, 16 + 569);
     PutText(info, 16 + 8, GuildWire::kNoticeField, "Founded in Greenfold.");
-    PutText(info, 16 + 520, GuildWire::kGuildNameField, m_strGuild);
+    PutText(info, 16 + 520, GuildWire::kGuildNameField, world.player.guild);
     Network::PutU32(info, 16 + 556, 1);
     info.bytes[16 + 568] = GuildWire::kMasterGrade;
     world.Send(info);
@@ -98,7 +98,7 @@ void SecondPlayer::SendGuildList(World& world) const
 
     // The members as a batch: a word not read, the count, then each {2 + name length, grade, name}.
     std::vector<std::pair<std::string, std::uint8_t>> members{{world.player.name, GuildWire::kMasterGrade}};
-    if (m_bGuildMember)
+    if (world.player.secondInGuild)
         members.emplace_back(kName, GuildWire::kRecruitGrade);
     Network::PacketBuffer list = Answer(GuildWire::kList, GuildWire::kOrg);
     std::size_t at = GuildWire::kOrg + 2;
@@ -119,7 +119,7 @@ void SecondPlayer::SendGuildList(World& world) const
 void SecondPlayer::OnGuild(World& world, const Network::PacketBuffer& request)
 {
     const std::uint32_t opcode = Network::PacketHeader::GetOpcode(request);
-    const bool inGuild = !m_strGuild.empty();
+    const bool inGuild = !world.player.guild.empty();
     switch (opcode) {
     case GuildWire::kCreate: {
         const std::string name = Field(request, 16, GuildWire::kGuildNameField);
@@ -130,7 +130,7 @@ void SecondPlayer::OnGuild(World& world, const Network::PacketBuffer& request)
         if (result == 0) {
             // The client spends the fee itself.
             world.player.money -= kGuildFee;
-            m_strGuild = name;
+            world.player.guild = name;
             m_bFounding = false;
             SendGuildList(world);
         }
@@ -144,19 +144,19 @@ void SecondPlayer::OnGuild(World& world, const Network::PacketBuffer& request)
         return;
     case GuildWire::kInvite: {
         const std::string name = Field(request, 16, GuildWire::kNameField);
-        const std::uint8_t result = !inGuild ? GuildWire::kNoGuild : name != kName ? GuildWire::kNoSuchPlayer : m_bGuildMember ? GuildWire::kMemberAlready : 0;
+        const std::uint8_t result = !inGuild ? GuildWire::kNoGuild : name != kName ? GuildWire::kNoSuchPlayer : world.player.secondInGuild ? GuildWire::kMemberAlready : 0;
         world.Send(Answer(GuildWire::kInvited, 20, {result}));
         if (result == 0) {
             // It accepts at once: its answer, its joining and its logon.
-            m_bGuildMember = true;
+            world.player.secondInGuild = true;
             Network::PacketBuffer reply = Answer(GuildWire::kInviteReply, 76);
-            PutText(reply, 16, GuildWire::kGuildNameField, m_strGuild);
+            PutText(reply, 16, GuildWire::kGuildNameField, world.player.guild);
             PutText(reply, 16 + 33, GuildWire::kNameField, kName);
             reply.bytes[16 + 58] = 1;
             world.Send(reply);
             world.Send(GuildWire::Membership(kName, GuildWire::kJoined));
             SendLogon(world, kName, kClass, GuildWire::kRecruitGrade);
-            Whisper(world, "Glad to join " + m_strGuild + "!");
+            Whisper(world, "Glad to join " + world.player.guild + "!");
         }
         world.Say(request, "guild invitation of " + Shown(name) + ": " + Result(result));
         return;
@@ -165,8 +165,8 @@ void SecondPlayer::OnGuild(World& world, const Network::PacketBuffer& request)
     case GuildWire::kDisband: {
         const std::uint32_t result = inGuild ? 0 : GuildWire::kNoGuildToDisband;
         world.Send(Answer(GuildWire::kDisbanded, 28, {0, 0, result}));
-        m_strGuild.clear();
-        m_bGuildMember = false;
+        world.player.guild.clear();
+        world.player.secondInGuild = false;
         world.Say(request, std::string("disbanding the guild: ") + Result(static_cast<std::int32_t>(result)));
         return;
     }
@@ -179,13 +179,13 @@ void SecondPlayer::OnGuild(World& world, const Network::PacketBuffer& request)
     }
     case GuildWire::kKick: {
         const std::string name = Field(request, GuildWire::kOrg, GuildWire::kNameField);
-        const bool expelled = inGuild && m_bGuildMember && name == kName;
+        const bool expelled = inGuild && world.player.secondInGuild && name == kName;
         Network::PacketBuffer answer = Answer(GuildWire::kKicked, 56);
         PutText(answer, GuildWire::kOrg, GuildWire::kNameField, name);
         Network::PutU32(answer, 16 + 36, expelled ? 0u : GuildWire::kNoSuchMember);
         world.Send(answer);
         if (expelled) {
-            m_bGuildMember = false;
+            world.player.secondInGuild = false;
             world.Send(GuildWire::Membership(kName, GuildWire::kExpelled));
         }
         world.Say(request, "expelling " + Shown(name) + " from the guild: " + Result(expelled ? 0 : 1));
@@ -204,7 +204,7 @@ void SecondPlayer::OnGuild(World& world, const Network::PacketBuffer& request)
     case GuildWire::kLogon:
         if (inGuild) {
             SendLogon(world, world.player.name, world.player.classId, GuildWire::kMasterGrade);
-            if (m_bGuildMember)
+            if (world.player.secondInGuild)
                 SendLogon(world, kName, kClass, GuildWire::kRecruitGrade);
         }
         world.Say(request, std::string("guild logon: ") + (inGuild ? "told" : "in no guild, ignored"));
@@ -212,7 +212,7 @@ void SecondPlayer::OnGuild(World& world, const Network::PacketBuffer& request)
     case GuildWire::kMemberInfo: {
         const std::string name = Field(request, GuildWire::kOrg, GuildWire::kNameField);
         const bool own = inGuild && name == world.player.name;
-        const bool known = own || (m_bGuildMember && name == kName);
+        const bool known = own || (world.player.secondInGuild && name == kName);
         if (known) {
             Network::PacketBuffer answer = Answer(GuildWire::kMemberInfo, 84);
             PutText(answer, 16 + 33, GuildWire::kNameField, name);

@@ -66,6 +66,34 @@ void SetElementDamage(IState& state, std::uint32_t element, std::int32_t min, st
 
 } // namespace
 
+MeleeDamage Melee(const Class::ClassRecord& c, float level, float str, const EquipmentSummary& e, const OptionTotals& o,
+                  float sameWeapons)
+{
+    const auto O = [&o](std::uint32_t code) { return static_cast<float>(o.nTotal[code]); };
+    const auto E = [](std::uint32_t field) { return static_cast<float>(field); };
+    const float lm = level * c.fMeleePerLevel;
+    const float sm = str * c.fMeleePerSTR;
+    const float p = O(Option::DAMAGE_PHYSICAL_MUL) * 0.01f + 1.0f;
+    const float a = O(Option::DAMAGE_MINPHYSICAL_ADD);
+    const float b = O(Option::DAMAGE_MAXPHYSICAL_ADD) + a;
+    const PcPair hand4 = Truncated((E(e.dwHand4Min) + lm + sm) * p + a, (E(e.dwHand4Max) + lm + sm) * p + b);
+    const PcPair hand5 = Truncated((E(e.dwHand5Min) + lm + sm) * p + a, (E(e.dwHand5Max) + lm + sm) * p + b);
+    bool firstHand = false;
+    if (e.dwHand4Max <= 1)
+        firstHand = false;
+    else if (e.dwHand5Max <= 1)
+        firstHand = true;
+    else
+        firstHand = Framework::Support::IRandom::ms_pInstance == nullptr ||
+                    (Framework::Support::IRandom::ms_pInstance->Next() & 1) == 0;
+    const float handMin = E(firstHand ? e.dwHand4Min : e.dwHand5Min);
+    const float handMax = E(firstHand ? e.dwHand4Max : e.dwHand5Max);
+    const float attackMin = ((E(e.dwPhysicalMin) + handMin + lm + sm) * p + a) * sameWeapons;
+    const float attackMax = ((E(e.dwPhysicalMax) + handMax + lm + sm) * p + b) * sameWeapons;
+    const PcPair attack = Truncated(std::min(attackMin, attackMax), attackMax);
+    return {{hand4.nMin, hand4.nMax}, {hand5.nMin, hand5.nMax}, {attack.nMin, attack.nMax}};
+}
+
 float AttackSpeedFactor(std::int32_t percent)
 {
     const float factor = percent < 100 ? 2.0f - static_cast<float>(percent) * 0.01f
@@ -189,8 +217,7 @@ bool PC::Manager::UpdateState(std::uint32_t now)
     const auto str = static_cast<float>(record.wSTR);
     const auto dex = static_cast<float>(record.wDEX);
     const auto spr = static_cast<float>(record.wSPR);
-    const float lm = level * c.fMeleePerLevel;
-    const float sm = str * c.fMeleePerSTR;
+    const MeleeDamage melee = Melee(c, level, str, e, o, suit->HasSameWeapons() ? 1.0f + constants.fSameWeaponBonus : 1.0f);
     const float lr = level * c.fRangePerLevel;
     const float dr = dex * c.fRangePerDEX;
     const float g = level * c.fMagicPerLevel + spr * c.fMagicPerSPR;
@@ -200,35 +227,16 @@ bool PC::Manager::UpdateState(std::uint32_t now)
     const float b = O(Option::DAMAGE_MAXPHYSICAL_ADD) + a;
     const float am = O(Option::DAMAGE_MINMAGICAL_ADD);
     const float bm = O(Option::DAMAGE_MAXMAGICAL_ADD) + am;
-    const PcPair hand4 = Truncated((E(e.dwHand4Min) + lm + sm) * p + a, (E(e.dwHand4Max) + lm + sm) * p + b);
-    const PcPair hand5 = Truncated((E(e.dwHand5Min) + lm + sm) * p + a, (E(e.dwHand5Max) + lm + sm) * p + b);
-    bool firstHand = false;
-    if (e.dwHand4Max <= 1)
-        firstHand = false;
-    else if (e.dwHand5Max <= 1)
-        firstHand = true;
-    else
-        firstHand = Framework::Support::IRandom::ms_pInstance == nullptr ||
-                    (Framework::Support::IRandom::ms_pInstance->Next() & 1) == 0;
-    const float handMin = E(firstHand ? e.dwHand4Min : e.dwHand5Min);
-    const float handMax = E(firstHand ? e.dwHand4Max : e.dwHand5Max);
-    float attackMin = (E(e.dwPhysicalMin) + handMin + lm + sm) * p + a;
-    float attackMax = (E(e.dwPhysicalMax) + handMax + lm + sm) * p + b;
-    if (suit->HasSameWeapons()) {
-        attackMin *= 1.0f + constants.fSameWeaponBonus;
-        attackMax *= 1.0f + constants.fSameWeaponBonus;
-    }
     const float rangeMin = (E(e.dwHand4Min) + E(e.dwPhysicalMin) + E(e.dwHand5Min) + lr + dr) * p + a;
     const float rangeMax = (E(e.dwHand4Max) + E(e.dwPhysicalMax) + E(e.dwHand5Max) + lr + dr) * p + b;
     const float magicMin = (E(e.dwMagicalMin) + g) * m + am;
     const float magicMax = (E(e.dwMagicalMax) + g) * m + bm;
-    const PcPair attack = Truncated(std::min(attackMin, attackMax), attackMax);
     const PcPair range = Truncated(std::min(rangeMin, rangeMax), rangeMax);
     const PcPair magic = Truncated(std::min(magicMin, magicMax), magicMax);
-    m_Value.SetHandDamage4(hand4.nMin, hand4.nMax);
-    m_Value.SetHandDamage5(hand5.nMin, hand5.nMax);
+    m_Value.SetHandDamage4(melee.hand4.nMin, melee.hand4.nMax);
+    m_Value.SetHandDamage5(melee.hand5.nMin, melee.hand5.nMax);
     m_Value.SetPair(0, 0);
-    m_Value.SetAttack(attack.nMin, attack.nMax);
+    m_Value.SetAttack(melee.attack.nMin, melee.attack.nMax);
     m_Value.SetRange(range.nMin, range.nMax);
     m_Value.SetMagic(magic.nMin, magic.nMax);
 
