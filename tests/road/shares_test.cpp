@@ -324,8 +324,8 @@ TEST_F(SampleSharesTest, EveryClassAsTheDemoServerMakesItOpensWithSensibleState)
             world.player.level = level;
             world.player.stats[0] = s.wSTR;
             const Article::StateRecord::Range blow = Demo::BlowRange(world);
-            EXPECT_EQ(blow.nMin, s.stAttack.nMin);
-            EXPECT_EQ(blow.nMax, s.stAttack.nMax);
+            EXPECT_EQ(blow.nMin, s.stDamage.stAttack.nMin);
+            EXPECT_EQ(blow.nMax, s.stDamage.stAttack.nMax);
             for (const std::uint16_t stat : {s.wSTR, s.wDEX, s.wCON, s.wSPR})
                 EXPECT_GT(stat, 0);
             for (const Article::StateRecord::Range& pair : {s.stDamage.stAttack, s.stDamage.stRange, s.stDamage.stMagic, s.stDefense}) {
