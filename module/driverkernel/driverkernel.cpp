@@ -154,7 +154,12 @@ void CDriverKernel::StartUp(Platform::InstanceHandle instance)
     if (DriverKernel::Table::IOptionTable::ms_pInstance == nullptr)
         m_pParts->CreateOptionTable("option.txt");
 
-    m_PropertyManager.Load("quorin.txt");
+    if (!m_PropertyManager.Load("quorin.txt")) {
+        // The program goes on with its built-in settings, which the player should know of.
+        const std::string text = DriverKernel::Data::Loader::RootFolder() +
+                                 "Data/quorin.txt is missing: the program runs with its built-in settings.";
+        Platform::MessageBox(text.c_str(), "Talmire", Platform::BoxKind::Information);
+    }
 
     if (m_PropertyManager.GetValue("PackIO") != "0" && DriverKernel::Data::ILoader::ms_pInstance != nullptr) {
         DriverKernel::Data::ILoader::ms_pInstance->EnablePack();

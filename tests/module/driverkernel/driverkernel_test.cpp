@@ -13,7 +13,6 @@
 #include "module/system/message/eventlistener.h"
 #include "module/system/message/message.h"
 #include "module/system/util/util.h"
-#include "pack_writer.h"
 #include "platform/process.h"
 #include "platform_fixture.h"
 #include "share/navigator/map.h"
@@ -63,7 +62,7 @@ protected:
             std::fclose(font);
         backend->SetModulePath(root + "bin/talmire");
         backend->SetScreenSize(1280, 1024);
-        PackWriter().Write(root);  // a pack with no files: the program starts with it
+        LayOutBareData(root);
         parts = std::make_unique<RecordingParts>(log);
     }
 

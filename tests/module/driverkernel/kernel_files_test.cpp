@@ -24,7 +24,7 @@ protected:
     {
         InstallationRootTest::SetUp();
         std::filesystem::create_directories(root + "Data");
-        PackWriter().Write(root);  // a pack with no files: the program starts with it
+        LayOutBareData(root);
         backend->SetScreenSize(1280, 1024);
     }
 
@@ -120,6 +120,15 @@ TEST_F(KernelFilesTest, AMissingOrDamagedPackStopsTheStartWithABoxNamingItsFile)
     Start();
     EXPECT_TRUE(kernel->IsStarted());
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(KernelFilesTest, AMissingPropertyFileIsToldOnceAndTheProgramStarts)
+{
+    std::filesystem::remove(root + "Data/quorin.txt");
+    Start();
+    EXPECT_TRUE(kernel->IsStarted());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_THAT(boxes[0], testing::HasSubstr(root + "Data/quorin.txt is missing"));
 }
 
 TEST_F(KernelFilesTest, TheMainWindowTakesItsSizeAndModeFromTheOptionFile)

@@ -17,7 +17,6 @@
 #include "module/controller/process.h"
 #include "module/driverkernel/quorinapp.h"
 #include "module/renderer/gamma.h"
-#include "pack_writer.h"
 #include "platform/process.h"
 #include "platform_fixture.h"
 
@@ -45,7 +44,7 @@ protected:
         root = testing::TempDir() + "quorinapp_root_" + std::to_string(getpid()) + "/";
         mkdir(root.c_str(), 0755);
         mkdir((root + "bin").c_str(), 0755);
-        PackWriter().Write(root);  // a pack with no files: the program starts with it
+        LayOutBareData(root);
         backend->SetModulePath(root + "bin/talmire");
     }
     void TearDown() override
@@ -99,7 +98,7 @@ protected:
         root = testing::TempDir() + "crash_root_" + std::to_string(getpid()) + "_" + std::to_string(counter++) + "/";
         mkdir(root.c_str(), 0755);
         mkdir((root + "bin").c_str(), 0755);
-        PackWriter().Write(root);
+        LayOutBareData(root);
         const std::string reporter = root + "CrashReporter.exe";
         std::ofstream(reporter) << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" << root << "args.tmp'\nmv '" << root
                                 << "args.tmp' '" << root << "args.txt'\n";

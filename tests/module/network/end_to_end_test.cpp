@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "kernel_parts.h"
-#include "pack_writer.h"
 #include "module/controller/message/networkmsg.h"
 #include "module/controller/message/packetmsg.h"
 #include "module/controller/process.h"
@@ -62,7 +61,7 @@ protected:
         root = testing::TempDir() + "network_end_to_end_root_" + std::to_string(getpid()) + "/";
         mkdir(root.c_str(), 0755);
         mkdir((root + "bin").c_str(), 0755);
-        PackWriter().Write(root);  // a pack with no files: the program starts with it
+        LayOutBareData(root);
         backend->SetModulePath(root + "bin/talmire");
         peer.keepReceived = true;
         ASSERT_TRUE(peer.Listen());
