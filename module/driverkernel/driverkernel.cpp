@@ -226,9 +226,9 @@ Platform::WindowHandle CDriverKernel::CreateMainWindow(Platform::InstanceHandle 
     rect.right = rect.left + option.width;
     rect.bottom = rect.top + option.height;
     Platform::AdjustWindowRect(rect, kWindowStyle, false);
-    // A window as large as the screen keeps its frame on it.
-    const int shiftX = rect.left < 0 ? -rect.left : 0;
-    const int shiftY = rect.top < 0 ? -rect.top : 0;
+    // A window as large as the screen keeps its frame on it; a full-screen one has none.
+    const int shiftX = option.mode == 0 && rect.left < 0 ? -rect.left : 0;
+    const int shiftY = option.mode == 0 && rect.top < 0 ? -rect.top : 0;
     rect = {rect.left + shiftX, rect.top + shiftY, rect.right + shiftX, rect.bottom + shiftY};
 
     const Platform::WindowHandle window =
@@ -266,9 +266,10 @@ bool CDriverKernel::FitDisplay(Framework::DriverKernel::Table::OptionRecord& opt
         option.height = defaults.height;
         changed = true;
     }
-    // The window with its frame stays inside the screen.
+    // The window with its frame stays inside the screen; a full-screen window has no frame.
     Platform::Rect frame{0, 0, 0, 0};
-    Platform::AdjustWindowRect(frame, kWindowStyle, false);
+    if (option.mode == 0)
+        Platform::AdjustWindowRect(frame, kWindowStyle, false);
     const int widest = screenWidth - (frame.right - frame.left);
     const int tallest = screenHeight - (frame.bottom - frame.top);
     if (widest > 0 && option.width > widest) {

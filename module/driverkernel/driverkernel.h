@@ -101,8 +101,8 @@ public:
 private:
     Platform::WindowHandle CreateMainWindow(Platform::InstanceHandle instance);
     // Makes the options' display size one the screen can show: a size that is not positive
-    // becomes the default one (a box names the option file's line), and a window that with its
-    // frame would be larger than the screen is made to fit it. True when the size changed.
+    // becomes the default one (a box names the option file's line), and a window that (windowed,
+    // with its frame) would be larger than the screen is made to fit it. True when the size changed.
     static bool FitDisplay(Framework::DriverKernel::Table::OptionRecord& option, int screenWidth, int screenHeight);
 
     Parts* m_pParts;

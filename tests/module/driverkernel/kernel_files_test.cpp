@@ -165,25 +165,33 @@ TEST_F(KernelFilesTest, AWindowTooLargeForTheScreenIsFittedToIt)
         const char* file;
         int screenWidth;
         int screenHeight;
+        bool fullScreen;
     };
-    const Case cases[] = {{"display 1920 1080 32\r\nmode false\r\n", 1024, 768},
-                          {"display 1920 1080 32\r\nmode true\r\n", 1024, 768},
-                          {"display 1024 768 32\r\nmode false\r\n", 1024, 768},
-                          {"display 800 2000 32\r\nmode false\r\n", 1280, 1024}};
+    const Case cases[] = {{"display 1920 1080 32\r\nmode false\r\n", 1024, 768, false},
+                          {"display 1024 768 32\r\nmode false\r\n", 1024, 768, false},
+                          {"display 800 2000 32\r\nmode false\r\n", 1280, 1024, false},
+                          {"display 1920 1080 32\r\nmode true\r\n", 1024, 768, true},
+                          {"display 1024 768 32\r\nmode true\r\n", 1024, 768, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         backend->SetScreenSize(c.screenWidth, c.screenHeight);
         WriteFile("bin/option.txt", c.file);
         Start();
         ASSERT_TRUE(kernel->IsStarted());
-        Platform::Rect outer;
-        ASSERT_TRUE(Platform::GetWindowRect(kernel->GetMainWindow(), outer));
-        EXPECT_GE(outer.left, 0);
-        EXPECT_GE(outer.top, 0);
-        EXPECT_LE(outer.right, c.screenWidth);
-        EXPECT_LE(outer.bottom, c.screenHeight);
-        // The renderer and the windows take the size the window has.
         const auto& window = backend->Windows().at(kernel->GetMainWindow());
+        if (c.fullScreen) {
+            // The whole screen, no more.
+            EXPECT_EQ(window.client.right - window.client.left, c.screenWidth);
+            EXPECT_EQ(window.client.bottom - window.client.top, c.screenHeight);
+        } else {
+            Platform::Rect outer;
+            ASSERT_TRUE(Platform::GetWindowRect(kernel->GetMainWindow(), outer));
+            EXPECT_GE(outer.left, 0);
+            EXPECT_GE(outer.top, 0);
+            EXPECT_LE(outer.right, c.screenWidth);
+            EXPECT_LE(outer.bottom, c.screenHeight);
+        }
+        // The renderer and the windows take the size the window has.
         const auto current = Framework::DriverKernel::Table::IOptionTable::ms_pInstance->GetCurrent();
         EXPECT_EQ(current.width, window.client.right - window.client.left);
         EXPECT_EQ(current.height, window.client.bottom - window.client.top);
