@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/backend.h"
+#include "platform/process.h"
 
 namespace Platform {
 
@@ -129,7 +130,7 @@ void MessageBox(const char* text, const char* caption, BoxKind kind)
         BoxHook()(text, caption);
         return;
     }
-    Backend().ShowMessageBox(text, caption, kind);
+    WaitEndingOnCloseSignal([&] { Backend().ShowMessageBox(text, caption, kind); });
 }
 
 void SetMessageBoxHook(MessageBoxHook hook) { BoxHook() = std::move(hook); }

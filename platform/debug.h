@@ -51,4 +51,11 @@ using MessageBoxHook = std::function<void(const char* text, const char* caption)
 void MessageBox(const char* text, const char* caption, BoxKind kind = BoxKind::Error);
 void SetMessageBoxHook(MessageBoxHook hook);
 
+// In a build with the leak checker: looks for lost memory now and ends the program with status 1
+// and a report when a block was lost (the outside libraries' own known leaks excepted, by library
+// name); the check at exit is then not made again. Called once the program has freed what it owns
+// and before the window system is closed, since a driver unloaded by then leaves its leaks without
+// a library name to tell them by. Does nothing in other builds.
+void CheckLeaksWhileLibrariesAreLoaded();
+
 } // namespace Platform

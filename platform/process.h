@@ -3,6 +3,7 @@
 // the program's own random sequence, close signals and the font registry.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ int Rand();
 // SIGINT and SIGTERM become a close request (WM_CLOSE) to the main window, delivered by the
 // message queue. Safe to call more than once.
 void InstallCloseSignals();
+// Runs a modal wait, such as a message box waiting for its button, that no close request can reach
+// while it lasts: a close signal (above) during it ends the program at once, by that signal.
+void WaitEndingOnCloseSignal(const std::function<void()>& wait);
 
 // A child process started by StartChild: its id, 0 for none.
 using ChildProcess = std::int32_t;

@@ -45,6 +45,7 @@ struct TimerRecord {
 };
 
 volatile std::sig_atomic_t g_closeRequested = 0;
+volatile std::sig_atomic_t g_modalWait = 0;  // a wait that no close request can reach is running
 
 struct WindowSystem final : IInputSink {
     std::unique_ptr<IBackend> backend;
@@ -232,7 +233,16 @@ Rect ClientOf(const Rect& outer, std::uint32_t style)
                 outer.bottom - frame.bottom};
 }
 
-void CloseSignalHandler(int) { g_closeRequested = 1; }
+void CloseSignalHandler(int signal)
+{
+    if (g_modalWait != 0) {
+        // Ends the program by the signal once this handler returns.
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    g_closeRequested = 1;
+}
 
 } // namespace
 
@@ -283,6 +293,14 @@ void InstallCloseSignals()
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+}
+
+void WaitEndingOnCloseSignal(const std::function<void()>& wait)
+{
+    const std::sig_atomic_t outer = g_modalWait;
+    g_modalWait = 1;
+    wait();
+    g_modalWait = outer;
 }
 
 bool RegisterClass(const WindowClass& windowClass)

@@ -159,10 +159,22 @@ void CDriverKernel::StartUp(Platform::InstanceHandle instance)
     if (DriverKernel::Table::IOptionTable::ms_pInstance == nullptr)
         m_pParts->CreateOptionTable("option.txt");
 
-    m_PropertyManager.Load("quorin.txt");
+    if (!m_PropertyManager.Load("quorin.txt")) {
+        // The program goes on with its built-in settings, which the player should know of.
+        const std::string text = DriverKernel::Data::Loader::RootFolder() +
+                                 "Data/quorin.txt is missing: the program runs with its built-in settings.";
+        Platform::MessageBox(text.c_str(), "Talmire", Platform::BoxKind::Information);
+    }
 
-    if (m_PropertyManager.GetValue("PackIO") != "0" && DriverKernel::Data::ILoader::ms_pInstance != nullptr)
+    if (m_PropertyManager.GetValue("PackIO") != "0" && DriverKernel::Data::ILoader::ms_pInstance != nullptr) {
         DriverKernel::Data::ILoader::ms_pInstance->EnablePack();
+        // Without its pack the program has nothing to show: say which file is wrong and stop.
+        const std::string fault = DriverKernel::Data::ILoader::ms_pInstance->GetPackFault();
+        if (!fault.empty()) {
+            Platform::MessageBox(("The game data cannot be read: " + fault + ".").c_str(), "Fatal Error");
+            return;
+        }
+    }
 
     m_hWnd = CreateMainWindow(instance);
     if (m_hWnd == 0) {
@@ -208,12 +220,21 @@ Platform::WindowHandle CDriverKernel::CreateMainWindow(Platform::InstanceHandle 
     windowClass.className = "Renderer";
     Platform::RegisterClass(windowClass);
 
+    const int screenWidth = Platform::GetSystemMetrics(Platform::SM_CXSCREEN);
+    const int screenHeight = Platform::GetSystemMetrics(Platform::SM_CYSCREEN);
+    if (FitDisplay(option, screenWidth, screenHeight) && IOptionTable::ms_pInstance != nullptr)
+        IOptionTable::ms_pInstance->SetCurrent(option);
+
     Platform::Rect rect;
-    rect.left = (Platform::GetSystemMetrics(Platform::SM_CXSCREEN) - option.width) / 2;
-    rect.top = (Platform::GetSystemMetrics(Platform::SM_CYSCREEN) - option.height) / 2;
+    rect.left = (screenWidth - option.width) / 2;
+    rect.top = (screenHeight - option.height) / 2;
     rect.right = rect.left + option.width;
     rect.bottom = rect.top + option.height;
     Platform::AdjustWindowRect(rect, kWindowStyle, false);
+    // A window as large as the screen keeps its frame on it; a full-screen one has none.
+    const int shiftX = option.mode == 0 && rect.left < 0 ? -rect.left : 0;
+    const int shiftY = option.mode == 0 && rect.top < 0 ? -rect.top : 0;
+    rect = {rect.left + shiftX, rect.top + shiftY, rect.right + shiftX, rect.bottom + shiftY};
 
     const Platform::WindowHandle window =
         Platform::CreateWindowEx(0, "Renderer", "Talmire", kWindowStyle, rect.left, rect.top,
@@ -228,6 +249,43 @@ Platform::WindowHandle CDriverKernel::CreateMainWindow(Platform::InstanceHandle 
         Platform::SetWindowLong(window, Platform::GWL_STYLE, static_cast<std::int32_t>(kWindowStyle));
     }
     return window;
+}
+
+bool CDriverKernel::FitDisplay(Framework::DriverKernel::Table::OptionRecord& option, int screenWidth,
+                               int screenHeight)
+{
+    using Framework::DriverKernel::Table::IOptionTable;
+    const Framework::DriverKernel::Table::OptionRecord defaults;
+    bool changed = false;
+    if (option.width <= 0 || option.height <= 0) {
+        const Framework::DriverKernel::Table::OptionLine line =
+            IOptionTable::ms_pInstance != nullptr ? IOptionTable::ms_pInstance->GetLineOf("display")
+                                                  : Framework::DriverKernel::Table::OptionLine{};
+        const std::string where = line.number > 0 ? Util::Format("bin/option.txt, line %d (\"%s\"): ", line.number,
+                                                                 Util::Trim(line.text).c_str())
+                                                  : std::string("bin/option.txt: ");
+        const std::string text = where + Util::Format("a display of %d x %d cannot be shown; the game uses %d x %d.",
+                                                      option.width, option.height, defaults.width, defaults.height);
+        Platform::MessageBox(text.c_str(), "Display", Platform::BoxKind::Information);
+        option.width = defaults.width;
+        option.height = defaults.height;
+        changed = true;
+    }
+    // The window with its frame stays inside the screen; a full-screen window has no frame.
+    Platform::Rect frame{0, 0, 0, 0};
+    if (option.mode == 0)
+        Platform::AdjustWindowRect(frame, kWindowStyle, false);
+    const int widest = screenWidth - (frame.right - frame.left);
+    const int tallest = screenHeight - (frame.bottom - frame.top);
+    if (widest > 0 && option.width > widest) {
+        option.width = widest;
+        changed = true;
+    }
+    if (tallest > 0 && option.height > tallest) {
+        option.height = tallest;
+        changed = true;
+    }
+    return changed;
 }
 
 std::string CDriverKernel::FontPath() { return Util::DirectoryOf(Util::ModulePath()) + kFontFile; }

@@ -12,6 +12,7 @@
 #include "module/driverkernel/manager/propertymanager.h"
 #include "module/driverkernel/manager/systeminformation.h"
 #include "module/driverkernel/manager/timemanager.h"
+#include "module/driverkernel/table/optiontable.h"
 #include "module/system/console/commandfilter.h"
 
 class ILua;
@@ -90,7 +91,8 @@ public:
 
     void StartUp(Platform::InstanceHandle instance) override;
 
-    // False when the start-up could not make the main window (a fatal error already shown).
+    // False when the start-up stopped (a fatal error already shown): the pack it was asked to open
+    // is missing or damaged, or the main window could not be made.
     bool IsStarted() const { return m_hWnd != 0; }
     Platform::WindowHandle GetMainWindow() const { return m_hWnd; }
     // The font file registered at start-up, beside the executable.
@@ -98,6 +100,10 @@ public:
 
 private:
     Platform::WindowHandle CreateMainWindow(Platform::InstanceHandle instance);
+    // Makes the options' display size one the screen can show: a size that is not positive
+    // becomes the default one (a box names the option file's line), and a window that (windowed,
+    // with its frame) would be larger than the screen is made to fit it. True when the size changed.
+    static bool FitDisplay(Framework::DriverKernel::Table::OptionRecord& option, int screenWidth, int screenHeight);
 
     Parts* m_pParts;
     IEventListener* m_pMsgSink = nullptr;

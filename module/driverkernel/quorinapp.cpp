@@ -147,6 +147,7 @@ int RunProgram(CQuorinApp::ProcessMaker makeProcess)
     const int code = RunApplication(0, nullptr, makeProcess);
     Platform::InstallAudioBackend(nullptr);
     Platform::InstallSocketBackend(nullptr);
+    Platform::CheckLeaksWhileLibrariesAreLoaded();
     Platform::InstallBackend(nullptr);
     return code;
 }

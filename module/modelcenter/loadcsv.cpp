@@ -9,6 +9,7 @@
 #include "module/modelcenter/reader/reader.h"
 #include "module/modelcenter/server/iserverlist.h"
 #include "module/system/util/util.h"
+#include "platform/debug.h"
 #include "share/logicobject/article/skill/iflyweight.h"
 #include "share/logicobject/support/iconfig.h"
 #include "share/logicobject/support/itable.h"
@@ -143,6 +144,12 @@ void Provider::LoadCSV()
         Framework::Model::Center::BinReader reader("Server.Config");
         if (Framework::Model::Server::IGroup::ms_pInstance != nullptr)
             Framework::Model::Server::IGroup::ms_pInstance->Load(&reader);
+        if (reader.GetSize() == 0) {
+            // Without the list the server window offers no group: the player is told why.
+            const std::string text = Framework::DriverKernel::Data::Loader::ExecutableFolder() +
+                                     "Server.Config is missing or empty: no server can be chosen.";
+            Platform::MessageBox(text.c_str(), "Talmire", Platform::BoxKind::Information);
+        }
     }
     Util::FormatDebug("Server.Config Loading OK\n");
     LoadService<Framework::Model::Server::ILogin>("Loginlist.csv");

@@ -108,6 +108,17 @@ void Reference::BringToFront(std::int32_t windowId)
     IWindow* window = FindById(windowId);
     if (window == nullptr)
         return;
+    Raise(window);
+    // The modal window takes every click until it is answered: a window opened or raised while it
+    // waits goes behind it, so that it is never hidden.
+    IWindow* modal = GetModal();
+    if (modal != nullptr && modal != window)
+        Raise(modal);
+}
+
+void Reference::Raise(IWindow* window)
+{
+    const std::int32_t windowId = window->GetId();
     if (m_nLayer <= kMaxLayer)
         TakeLayer(window);
     else

@@ -134,8 +134,9 @@ public:
     // registration order until one takes it. True when taken.
     virtual bool OnMessage(Framework::System::IMessage* message) = 0;
     // Puts the window of the id in front of the others of its layer type: its layer becomes the
-    // layer counter, which advances; past kMaxLayer every window is re-layered. Nothing for an id
-    // of no registered window.
+    // layer counter, which advances; past kMaxLayer every window is re-layered. While a modal
+    // window is registered, it is then put in front again (and is the front window). Nothing for
+    // an id of no registered window.
     virtual void BringToFront(std::int32_t windowId) = 0;
     // Restarts the counter at kBaseLayer and gives every other window the next layer in
     // registration order, the window of the id last.
@@ -208,6 +209,9 @@ public:
 private:
     // Gives the window the counter's value as its layer and advances the counter.
     void TakeLayer(IWindow* window);
+    // Puts the registered window in front (TakeLayer, or ReLayer past kMaxLayer) and makes it the
+    // front window.
+    void Raise(IWindow* window);
     // Sets "window_under_cursor" and "control_under_cursor" to the names of the registered window
     // and the composite of the id below its root; nothing when no such window holds it.
     void PublishUnderCursor(IDriverKernel& kernel, std::int32_t compositeId) const;

@@ -116,3 +116,32 @@ TEST(DebugTrapTest, TheShippedProgramReportsEachPlaceAndTextOnceAndGoesOn)
 }
 
 } // namespace
+
+namespace {
+
+// Loses a block: once this returns, nothing points at it.
+[[gnu::noinline]] void LoseABlock()
+{
+    int* volatile lost = new int[64];
+    lost[0] = 1;
+    lost = nullptr;
+}
+
+TEST(LeakCheckTest, ABlockTheProgramLosesEndsTheRunWithAReportAndNoneEndsNothing)
+{
+    EXPECT_EXIT(
+        {
+            LoseABlock();
+            Platform::CheckLeaksWhileLibrariesAreLoaded();
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(1), "LeakSanitizer: detected memory leaks");
+    EXPECT_EXIT(
+        {
+            Platform::CheckLeaksWhileLibrariesAreLoaded();
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+} // namespace

@@ -1,5 +1,8 @@
 #include "kernel_parts.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "module/controller/support/network/facade.h"
 #include "module/driverkernel/data/factory/factory.h"
 #include "module/driverkernel/data/loader.h"
@@ -11,6 +14,7 @@
 #include "module/system/console/console.h"
 #include "module/system/message/message.h"
 #include "module/system/time/time.h"
+#include "pack_writer.h"
 #include "share/collision/facade.h"
 #include "share/navigator/construct.h"
 #include "share/sequence/construct.h"
@@ -63,6 +67,13 @@ private:
 };
 
 } // namespace
+
+void LayOutBareData(const std::string& root)
+{
+    PackWriter().Write(root);
+    std::filesystem::create_directories(root + "Data");
+    std::ofstream(root + "Data/quorin.txt", std::ios::binary | std::ios::trunc) << "// no values\r\n";
+}
 
 void RecordingParts::CreateDataLoader() { new LoggedLoader(m_log, "loader"); }
 

@@ -9,6 +9,10 @@
 
 #include "module/driverkernel/driverkernel.h"
 
+// Lays out under the installation root (ending in '/') what the kernel start-up reads without a
+// word: a pack with no files and a property file with no values.
+void LayOutBareData(const std::string& root);
+
 class RecordingParts : public CDriverKernel::Parts {
 public:
     explicit RecordingParts(std::vector<std::string>& log) : m_log(log) {}

@@ -108,7 +108,7 @@ void Provider::EnablePack()
     if (m_pPack != nullptr)
         return;
     const std::string root = RootFolder();
-    m_pPack = Pack::Open(root + "data/data.hd", root + "data/data.pak");
+    m_pPack = Pack::Open(root + "data/data.hd", root + "data/data.pak", &m_packFault);
 }
 
 std::unique_ptr<IRequest> Provider::Request(const std::string&, DataTypeId) { return nullptr; }

@@ -40,6 +40,9 @@ public:
     virtual std::unique_ptr<Loader::IRequest> Request(const std::string& name, DataTypeId type) = 0;
     // True while the pack is open.
     virtual bool IsPackEnabled() const = 0;
+    // What the last EnablePack found wrong with the pack's files, for a person to read ("<file> is
+    // missing", "<file> is damaged: ..."); empty when the pack opened whole or was not asked for.
+    virtual std::string GetPackFault() const { return {}; }
 };
 
 } // namespace Framework::DriverKernel::Data
@@ -94,6 +97,7 @@ public:
     void EnablePack() override;
     std::unique_ptr<IRequest> Request(const std::string& name, DataTypeId type) override;
     bool IsPackEnabled() const override { return m_pPack != nullptr; }
+    std::string GetPackFault() const override { return m_packFault; }
 
 private:
     // The object from the pack, else from the loose file; null when neither gives one.
@@ -101,6 +105,7 @@ private:
 
     std::unique_ptr<FileLoader> m_pFileLoader;
     std::unique_ptr<Pack> m_pPack;
+    std::string m_packFault;
 };
 
 } // namespace Framework::DriverKernel::Data::Loader::Blocked

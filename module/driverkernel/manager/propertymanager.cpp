@@ -42,28 +42,30 @@ void CPropertyManager::CreateSet(std::uint32_t set)
 
 void CPropertyManager::DeleteSet(std::uint32_t set) { m_sets.erase(set); }
 
-void CPropertyManager::Load(const std::string& fileName)
+bool CPropertyManager::Load(const std::string& fileName)
 {
     using namespace Framework::DriverKernel::Data;
     const std::string binaryFolder = Loader::ExecutableFolder();
     const std::string dataFolder = Loader::RootFolder() + "Data\\";
-    LoadFile(dataFolder, fileName);
+    const bool read = LoadFile(dataFolder, fileName);
 
     const bool looseFiles = GetValue("PackIO") == "0";
     SetValue("BinaryPath", binaryFolder);
     SetValue("DataPath", looseFiles ? dataFolder : "Data\\");
     SetValue("RealDataPath", dataFolder);
+    return read;
 }
 
-void CPropertyManager::LoadFile(const std::string& folder, const std::string& fileName)
+bool CPropertyManager::LoadFile(const std::string& folder, const std::string& fileName)
 {
     const auto text = Framework::DriverKernel::Data::Loader::LoadText(folder + fileName);
     if (text == nullptr)
-        return;
+        return false;
     std::vector<std::string> tokens;
     for (const std::string& line : text->GetLines()) {
         Util::TokenizeLine(line, tokens);
         if (tokens.size() >= 2)
             SetValue(tokens[0], tokens[1]);
     }
+    return true;
 }

@@ -65,11 +65,13 @@ public:
     // then sets the folders "BinaryPath" (the executable's folder), "RealDataPath" (the data
     // folder) and "DataPath" (the data folder when "PackIO" is exactly "0", else the relative
     // "Data\"), replacing values of those keys from the file. A missing file sets nothing else.
-    void Load(const std::string& fileName);
+    // False when the file could not be read.
+    bool Load(const std::string& fileName);
     // Reads one file of key and value lines into the default set: per line the first two tokens
     // (white space separates, quotes group, "//" starts a comment); lines with fewer are skipped,
-    // and of two lines with the same key the later one counts.
-    void LoadFile(const std::string& folder, const std::string& fileName);
+    // and of two lines with the same key the later one counts. False when the file could not be
+    // read.
+    bool LoadFile(const std::string& folder, const std::string& fileName);
 
 private:
     CProperty m_default;

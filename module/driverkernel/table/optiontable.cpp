@@ -87,17 +87,28 @@ Provider::~Provider() { Unregister(); }
 void Provider::Load(const std::string& fileName)
 {
     const auto text = Data::Loader::LoadText(OptionFolder() + fileName);
+    m_lines.clear();
     if (text == nullptr) {
         Save();
     } else {
         std::vector<std::string> tokens;
+        int number = 0;
         for (const std::string& line : text->GetLines()) {
+            ++number;
             Util::TokenizeLine(line, tokens);
-            if (tokens.size() >= 2)
+            if (tokens.size() >= 2) {
                 ApplyLine(tokens, m_saved);
+                m_lines[tokens[0]] = {number, line};
+            }
         }
     }
     m_current = m_saved;
+}
+
+OptionLine Provider::GetLineOf(const std::string& key) const
+{
+    const auto found = m_lines.find(key);
+    return found != m_lines.end() ? found->second : OptionLine{};
 }
 
 void Provider::Save()

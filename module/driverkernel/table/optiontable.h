@@ -3,6 +3,7 @@
 // installation: tab-separated key and value lines, rewritten whole when saved.
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "framework/common/singleton.h"
@@ -34,6 +35,12 @@ struct OptionRecord {
     std::uint32_t quality = 2;
 };
 
+// A line of the option file: its number (from 1) and its text; number 0 for no line.
+struct OptionLine {
+    int number = 0;
+    std::string text;
+};
+
 class IOptionTable : public Framework::Common::Singleton<IOptionTable> {
 public:
     virtual ~IOptionTable() = default;
@@ -50,6 +57,12 @@ public:
     // Copies the current record to the saved one and writes it to "bin\option.txt"; a failed
     // write is not reported.
     virtual void Save() = 0;
+    // The line of the last Load that gave the key (as "display") its value; number 0 when none did.
+    virtual OptionLine GetLineOf(const std::string& key) const
+    {
+        static_cast<void>(key);
+        return {};
+    }
 };
 
 } // namespace Framework::DriverKernel::Table
@@ -67,10 +80,12 @@ public:
     OptionRecord GetSaved() const override { return m_saved; }
     void SetCurrent(const OptionRecord& record) override { m_current = record; }
     void Save() override;
+    OptionLine GetLineOf(const std::string& key) const override;
 
 private:
     OptionRecord m_saved;
     OptionRecord m_current;
+    std::map<std::string, OptionLine> m_lines;  // by key, the last line that gave it
 };
 
 } // namespace Framework::DriverKernel::Table::OptionTable

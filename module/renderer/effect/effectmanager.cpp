@@ -329,14 +329,23 @@ EffectManager::~EffectManager()
 
 void EffectManager::Load(Platform::IRenderDevice* device)
 {
+    std::string unusable;  // the files of the effects that could not be made
     for (std::uint32_t number : kLoadOrder) {
         if (device == nullptr && (number == kEffectBloom || number == kEffectBloomLow))
             continue;
         const EffectFile& file = FileOf(number);
         auto wrapper = std::make_unique<EffectWrapper>();
-        if (device != nullptr)
+        if (device != nullptr) {
             wrapper->Create(*device, GetShaderResource(file.file), file.layout);
+            if (wrapper->GetEffect() == nullptr)
+                unusable += std::string(unusable.empty() ? "" : ", ") + file.file;
+        }
         m_vecEffects[number] = std::move(wrapper);
+    }
+    if (!unusable.empty()) {
+        const std::string text = "Effect files missing or broken in Data/Shader: " + unusable +
+                                 ". What they draw is not shown.";
+        Platform::MessageBox(text.c_str(), "Talmire", Platform::BoxKind::Information);
     }
     // An effect that did not compile has no parameters to bind; its renderer draws nothing with it.
     for (std::uint32_t number = 1; number < kSlotCount; ++number) {

@@ -118,7 +118,8 @@ public:
     // Loads the effect files in their order ("Geometry.fx", "BoneAnimation.fx", "ShadowObject.fx",
     // then the two bloom effects, which need a device, then the rest) and binds the parameters of
     // every effect that compiled, effect by effect. Without a device the wrappers stay without
-    // effect.
+    // effect. With a device, the files that are missing or do not compile are named in one box:
+    // what they draw is not shown.
     void Load(Platform::IRenderDevice* device);
     // The wrapper of an effect number; null for an empty slot; a number outside the slots stops at
     // the range error.

@@ -65,6 +65,7 @@ protected:
             std::fclose(font);
         backend->SetModulePath(root + "bin/talmire");
         backend->SetScreenSize(1280, 1024);
+        LayOutBareData(root);
         parts = std::make_unique<RecordingParts>(log);
     }
 

@@ -44,6 +44,7 @@ protected:
         root = testing::TempDir() + "quorinapp_root_" + std::to_string(getpid()) + "/";
         mkdir(root.c_str(), 0755);
         mkdir((root + "bin").c_str(), 0755);
+        LayOutBareData(root);
         backend->SetModulePath(root + "bin/talmire");
     }
     void TearDown() override
@@ -97,6 +98,7 @@ protected:
         root = testing::TempDir() + "crash_root_" + std::to_string(getpid()) + "_" + std::to_string(counter++) + "/";
         mkdir(root.c_str(), 0755);
         mkdir((root + "bin").c_str(), 0755);
+        LayOutBareData(root);
         const std::string reporter = root + "CrashReporter.exe";
         std::ofstream(reporter) << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" << root << "args.tmp'\nmv '" << root
                                 << "args.tmp' '" << root << "args.txt'\n";

@@ -306,6 +306,27 @@ TEST_F(ModelCenterLoadTest, ServerListsThatExistAreKeptAndLoaded)
     EXPECT_EQ(Framework::Model::Server::IGroup::ms_pInstance, &groups) << "the model center did not make it";
 }
 
+TEST_F(ModelCenterLoadTest, AMissingOrEmptyServerListIsToldInABox)
+{
+    WriteShareFolder(files);
+    const std::string serverList = Framework::DriverKernel::Data::Loader::ExecutableFolder() + "Server.Config";
+    for (const char* contents : {static_cast<const char*>(nullptr), ""}) {
+        SCOPED_TRACE(contents == nullptr ? "missing" : "empty");
+        if (contents == nullptr)
+            files.files.erase(serverList);
+        else
+            files.files[serverList] = contents;
+        boxes.clear();
+        Model::Center::Provider center;
+        center.ConstructLogicObject();
+        center.ConstructLogicProcess();
+        center.LoadCSV();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_THAT(boxes[0], testing::HasSubstr(serverList + " is missing or empty"));
+        EXPECT_EQ(groups.Find(3), nullptr);
+    }
+}
+
 TEST_F(ModelCenterLoadTest, ReadersSeekWithinTheFileAndAMissingFileReadsEmpty)
 {
     files.Share("seek.bin", "abcd");

@@ -61,6 +61,7 @@ protected:
         root = testing::TempDir() + "network_end_to_end_root_" + std::to_string(getpid()) + "/";
         mkdir(root.c_str(), 0755);
         mkdir((root + "bin").c_str(), 0755);
+        LayOutBareData(root);
         backend->SetModulePath(root + "bin/talmire");
         peer.keepReceived = true;
         ASSERT_TRUE(peer.Listen());

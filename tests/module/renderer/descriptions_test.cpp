@@ -288,13 +288,19 @@ TEST_F(CursorTest, TheSystemCursorIsHiddenOnceAndGivenBack)
     EXPECT_TRUE(backend->CursorVisible());
 }
 
-class GammaUnitTest : public RendererTest {
+// The program's effect files are there, so that the only boxes are the gamma's.
+class GammaUnitTest : public ResourceRendererTest {
 protected:
+    void SetUp() override
+    {
+        ResourceRendererTest::SetUp();
+        WriteEffects();
+    }
     void TearDown() override
     {
         core.reset();
         provider.reset();
-        RendererTest::TearDown();
+        ResourceRendererTest::TearDown();
     }
 
     void Make(bool windowed, float gamma)
@@ -310,7 +316,6 @@ protected:
     const MemoryBackend::NativeWindow& Native() { return backend->Windows().at(window); }
 
     std::unique_ptr<Framework::Renderer::Gamma::Provider> provider;
-    std::unique_ptr<CRenderCore> core;
 };
 
 TEST_F(GammaUnitTest, TheRampRisesWithTheGammaWithinItsRange)

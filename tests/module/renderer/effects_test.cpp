@@ -40,6 +40,7 @@ protected:
 TEST_F(EffectSetTest, TheFilesLoadInTheirOrderAndEveryParameterBindsByName)
 {
     MakeCore(Settings());
+    EXPECT_THAT(boxes, IsEmpty()) << "every file is there and compiles";
     // The order the device made them in, by file name.
     std::map<std::string, std::string> fileOf;
     for (std::uint32_t number = 1; number < EffectManager::kSlotCount; ++number) {
@@ -146,6 +147,9 @@ TEST_F(EffectSetTest, AFileThatDoesNotCompileIsReportedOnceAndBindsNothing)
     EXPECT_EQ(bone.GetHandle(0), 0u);
     EXPECT_THAT(debugOutput, ElementsAre("boneanimation.fx: line 2: ';' expected\n"));
     EXPECT_THAT(traps, IsEmpty());
+    // The player is told once which file draws nothing.
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_THAT(boxes[0], testing::HasSubstr("Data/Shader: BoneAnimation.fx. What they draw is not shown."));
     // Its setters do nothing; the others are whole.
     Effects().GetEffect(kEffectBoneAnimation)->SetFloat(4, 1.0f);
     EXPECT_NE(Effects().GetEffect(kEffectShadowObject)->GetHandle(77), 0u);
@@ -164,9 +168,14 @@ TEST_F(EffectSetTest, ANameMissingFromACompiledEffectStopsAtItsCheck)
 TEST_F(EffectSetTest, MissingFilesLeaveTheirWrappersEmptyAndWithoutADeviceTheBloomIsNotLoaded)
 {
     std::filesystem::remove(root + "Shader/Obb.fx");
+    std::filesystem::remove(root + "Shader/Glow.fx");
     MakeCore(Settings());
     EXPECT_EQ(Effects().GetEffect(kEffectObb)->GetEffect(), nullptr);
     EXPECT_THAT(traps, IsEmpty());
+    // One box names both.
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_THAT(boxes[0], testing::HasSubstr("Glow.fx"));
+    EXPECT_THAT(boxes[0], testing::HasSubstr("Obb.fx"));
 
     EffectManager withoutDevice;
     withoutDevice.Load(nullptr);

@@ -31,18 +31,26 @@ std::string IndexName(std::string_view name)
 
 void Pack::ReportUnreadable(const std::string& name) { Util::FormatDebug("%s missing!!", name.c_str()); }
 
-std::unique_ptr<Pack> Pack::Open(const std::string& indexName, const std::string& contentsName)
+std::unique_ptr<Pack> Pack::Open(const std::string& indexName, const std::string& contentsName,
+                                 std::string* fault)
 {
+    std::string found;
+    std::string& problem = fault != nullptr ? *fault : found;
+    problem.clear();
     std::unique_ptr<Pack> pack(new Pack());
     if (!pack->m_contents.Open(contentsName, false)) {
         Util::FormatDebug("pack: %s missing\n", contentsName.c_str());
+        problem = contentsName + " is missing";
         return nullptr;
     }
     pack->m_contentsSize = pack->m_contents.GetFileSize();
     std::uint64_t begin = 0;
     std::uint64_t end = 0;
-    if (!pack->ReadIndex(indexName, begin, end))
+    if (!pack->ReadIndex(indexName, begin, end, problem))
         return nullptr;
+    if (pack->m_pastEnd != 0)
+        problem = contentsName + " is damaged: " + std::to_string(pack->m_pastEnd) + " of its " +
+                  std::to_string(pack->m_entryCount) + " files lie past its end";
     pack->m_granularity = Platform::AllocationGranularity();
     pack->MapContents(begin, end);
     return pack;
@@ -55,13 +63,14 @@ Pack::~Pack()
     m_index.Clear();
 }
 
-bool Pack::ReadIndex(const std::string& indexName, std::uint64_t& begin, std::uint64_t& end)
+bool Pack::ReadIndex(const std::string& indexName, std::uint64_t& begin, std::uint64_t& end, std::string& fault)
 {
     IO::Provider file;
     std::uint32_t size = 0;
     const std::unique_ptr<std::uint8_t[]> bytes = file.ReadWhole(indexName, size);
     if (bytes == nullptr) {
         Util::FormatDebug("pack: %s missing\n", indexName.c_str());
+        fault = indexName + " is missing";
         return false;
     }
 
@@ -90,7 +99,10 @@ bool Pack::ReadIndex(const std::string& indexName, std::uint64_t& begin, std::ui
         if (index.IsFailed())
             break;
         entry.name = IndexName(std::string_view(reinterpret_cast<const char*>(name), length));
-        if (entry.name.empty() || entry.offset > m_contentsSize || entry.size > m_contentsSize - entry.offset) {
+        const bool pastEnd = entry.offset > m_contentsSize || entry.size > m_contentsSize - entry.offset;
+        if (pastEnd && !entry.name.empty())
+            ++m_pastEnd;
+        if (entry.name.empty() || pastEnd) {
             Util::FormatDebug("pack: entry %u (%s) is nameless or lies outside the contents; skipped\n", i,
                               entry.name.c_str());
             continue;
@@ -104,6 +116,7 @@ bool Pack::ReadIndex(const std::string& indexName, std::uint64_t& begin, std::ui
     }
     if (!countsFit || index.IsFailed()) {
         Util::FormatDebug("pack: %s is damaged; the pack stays closed\n", indexName.c_str());
+        fault = indexName + " is damaged: its list of files does not fit in it";
         m_index.Clear();
         return false;
     }

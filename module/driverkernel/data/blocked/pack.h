@@ -31,8 +31,11 @@ class Pack {
 public:
     // The pack of the two files; null when either cannot be read or the index is malformed (a
     // count or name length that runs past the index's end). Entries that reach past the end of
-    // the contents file are left out and reported.
-    static std::unique_ptr<Pack> Open(const std::string& indexName, const std::string& contentsName);
+    // the contents file are left out and reported. When fault is given, it receives what is wrong
+    // with the files for a person to read ("<file> is missing", "<file> is damaged ..."), or an
+    // empty text when the pack holds every entry of its index.
+    static std::unique_ptr<Pack> Open(const std::string& indexName, const std::string& contentsName,
+                                      std::string* fault = nullptr);
     ~Pack();
     Pack(const Pack&) = delete;
     Pack& operator=(const Pack&) = delete;
@@ -57,7 +60,7 @@ public:
 private:
     Pack() = default;
     // Reads the index into the table; begin and end enclose the bytes of its entries.
-    bool ReadIndex(const std::string& indexName, std::uint64_t& begin, std::uint64_t& end);
+    bool ReadIndex(const std::string& indexName, std::uint64_t& begin, std::uint64_t& end, std::string& fault);
     // Maps the part of the contents that the entries occupy.
     void MapContents(std::uint64_t begin, std::uint64_t end);
     // Whether the view may still show bytes the file no longer holds: a view fault happened, or
@@ -75,6 +78,7 @@ private:
     std::uint64_t m_header = 0;
     std::uint32_t m_entryCount = 0;
     std::uint32_t m_listCount = 0;
+    std::uint32_t m_pastEnd = 0;  // entries of the index that lie past the contents' end
     PackIndex m_index;
     std::uint32_t m_granularity = 0;
 

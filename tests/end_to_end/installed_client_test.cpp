@@ -1,0 +1,215 @@
+// The installed client as a process, over copies of the root damaged on purpose and on a display
+// of its own (xvfb-run) where a box or the window system is what is looked at. The client writes
+// each box's text to standard error before it shows the box; the test reads that, never the time.
+
+#include <gmock/gmock.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "end_to_end.h"
+#include "platform/process.h"
+#include "platform_fixture.h"
+
+namespace InstalledClientSteps {
+
+namespace {
+
+namespace fs = std::filesystem;
+using EndToEnd::FileText;
+
+// The screen of the display the client gets.
+constexpr const char* kScreen = "-screen 0 1024x768x24 -nolisten tcp";
+
+// The ids of the process's children.
+std::vector<int> ChildrenOf(int process)
+{
+    std::vector<int> children;
+    std::istringstream text(FileText("/proc/" + std::to_string(process) + "/task/" + std::to_string(process) + "/children"));
+    for (int child = 0; text >> child;)
+        children.push_back(child);
+    return children;
+}
+
+// The first process below the given one whose name is the given one; 0 when none.
+int DescendantNamed(int process, const std::string& name)
+{
+    for (int child : ChildrenOf(process)) {
+        std::string comm = FileText("/proc/" + std::to_string(child) + "/comm");
+        if (!comm.empty() && comm.back() == '\n')
+            comm.pop_back();
+        if (comm == name)
+            return child;
+        if (const int below = DescendantNamed(child, name); below != 0)
+            return below;
+    }
+    return 0;
+}
+
+class InstalledClientTest : public PlatformTest {
+protected:
+    void SetUp() override
+    {
+        PlatformTest::SetUp();
+        const std::string installed = EndToEnd::InstalledRoot("bin/talmire");
+        if (installed.empty())
+            GTEST_FAIL() << EndToEnd::NoRootMessage("bin/talmire");
+        m_Root = EndToEnd::CopyOfRoot(installed, "installed-client");
+        ASSERT_FALSE(m_Root.empty());
+        // The programs find their root by their own place: this copy's, not the installed one's.
+        for (const char* program : {"bin/talmire", "bin/talmire-demo"}) {
+            fs::remove(m_Root + program);
+            fs::copy_file(installed + program, m_Root + program);
+        }
+        m_Log = m_Root + "stderr.txt";
+        // Only what the program carries decides what its leak check counts.
+        ::unsetenv("LSAN_OPTIONS");
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    void TearDown() override
+    {
+        if (m_Child != 0 && Platform::PollChild(m_Child).state == Platform::ChildState::Running) {
+            Platform::SignalChild(m_Child, true);
+            Await(60);
+        }
+        EndToEnd::RemoveRootCopy(m_Root);
+        PlatformTest::TearDown();
+    }
+
+    // Starts the root's program with its standard error in the log, on a display of its own when
+    // asked (SDL's X11 driver on xvfb-run), else with no display at all (SDL's offscreen driver).
+    void Start(const std::string& program, bool onDisplay)
+    {
+        const std::string path = m_Root + program;
+        if (onDisplay) {
+            ::setenv("SDL_VIDEODRIVER", "x11", 1);
+            const char* const argv[] = {"xvfb-run", "-a", "-s", kScreen, "/bin/sh", "-c", "exec \"$0\" 2>\"$1\"",
+                                        path.c_str(), m_Log.c_str(), nullptr};
+            m_Child = Platform::StartChild("/usr/bin/xvfb-run", argv);
+        } else {
+            ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            ::unsetenv("DISPLAY");
+            const char* const argv[] = {"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", path.c_str(), m_Log.c_str(), nullptr};
+            m_Child = Platform::StartChild("/bin/sh", argv);
+        }
+        ASSERT_NE(m_Child, 0);
+    }
+
+    // Waits at most the seconds for the condition.
+    static bool Within(int seconds, const std::function<bool()>& done)
+    {
+        for (int look = 0; look < seconds * 100; ++look) {
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return done();
+    }
+    // The child's end, when it comes within the seconds.
+    Platform::ChildStatus Await(int seconds)
+    {
+        Platform::ChildStatus status;
+        Within(seconds, [&] {
+            status = Platform::PollChild(m_Child);
+            return status.state != Platform::ChildState::Running;
+        });
+        if (status.state != Platform::ChildState::Running)
+            m_Child = 0;
+        return status;
+    }
+    // The client process below the child, once it runs.
+    int Client()
+    {
+        int client = 0;
+        Within(60, [&] {
+            client = DescendantNamed(m_Child, "talmire");
+            return client != 0;
+        });
+        return client;
+    }
+
+    std::string m_Root;
+    std::string m_Log;
+    Platform::ChildProcess m_Child = 0;
+};
+
+TEST_F(InstalledClientTest, OnADisplayACleanEndOnSigtermIsStatusZeroWithTheLeakCheckOn)
+{
+    Start("bin/talmire", true);
+    const int client = Client();
+    ASSERT_NE(client, 0);
+    // Once it draws, its window system and GL driver are loaded.
+    ASSERT_TRUE(Within(120, [&] {
+        return FileText("/proc/" + std::to_string(client) + "/maps").find("_dri.so") != std::string::npos;
+    })) << "the client never loaded its GL driver:\n" << FileText(m_Log);
+    ASSERT_EQ(::kill(client, SIGTERM), 0);
+    const Platform::ChildStatus status = Await(120);
+    EXPECT_EQ(status.state, Platform::ChildState::Exited);
+    EXPECT_EQ(status.code, 0) << FileText(m_Log);
+    EXPECT_THAT(FileText(m_Log), testing::Not(testing::HasSubstr("LeakSanitizer")));
+}
+
+TEST_F(InstalledClientTest, SigtermEndsTheClientWhileItsBoxWaitsForAButton)
+{
+    std::ofstream(m_Root + "bin/option.txt", std::ios::binary | std::ios::trunc) << "display 99999 -5 abc\r\nmode false\r\n";
+    Start("bin/talmire", true);
+    ASSERT_TRUE(Within(120, [&] { return FileText(m_Log).find("bin/option.txt, line 1") != std::string::npos; }))
+        << FileText(m_Log);
+    const int client = Client();
+    ASSERT_NE(client, 0);
+    ASSERT_EQ(::kill(client, SIGTERM), 0);
+    const Platform::ChildStatus status = Await(60);
+    ASSERT_NE(status.state, Platform::ChildState::Running) << "the box held the client past SIGTERM";
+    EXPECT_EQ(status.state, Platform::ChildState::Exited);
+    EXPECT_EQ(status.code, 128 + SIGTERM);
+}
+
+TEST_F(InstalledClientTest, WithoutItsPackTheClientSaysWhichFileAndTheDemoEndsWithItsStatus)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"the contents deleted", [&] { fs::remove(m_Root + "data/data.pak"); }, "data/data.pak is missing"},
+        {"the contents cut to 5 MB", [&] { fs::resize_file(m_Root + "data/data.pak", 5u << 20); },
+         "data/data.pak is damaged"},
+        {"the index of noise",
+         [&] {
+             std::string noise(fs::file_size(m_Root + "data/data.hd"), '\0');
+             unsigned state = 12345;
+             for (char& byte : noise)
+                 byte = static_cast<char>((state = state * 1103515245u + 12345u) >> 16);
+             std::ofstream(m_Root + "data/data.hd", std::ios::binary | std::ios::trunc) << noise;
+         },
+         "data/data.hd is damaged"},
+    };
+    const std::string installed = EndToEnd::InstalledRoot("bin/talmire");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::copy_file(installed + "data/data.pak", m_Root + "data/data.pak", fs::copy_options::overwrite_existing);
+        fs::copy_file(installed + "data/data.hd", m_Root + "data/data.hd", fs::copy_options::overwrite_existing);
+        c.damage();
+        Start("bin/talmire-demo", false);
+        const Platform::ChildStatus status = Await(120);
+        ASSERT_NE(status.state, Platform::ChildState::Running) << "the demo still runs:\n" << FileText(m_Log);
+        EXPECT_EQ(status.state, Platform::ChildState::Exited);
+        EXPECT_EQ(status.code, 1);
+        const std::string log = FileText(m_Log);
+        EXPECT_THAT(log, testing::HasSubstr("The game data cannot be read: " + m_Root + c.said));
+        EXPECT_THAT(log, testing::HasSubstr("the client ended with status 1"));
+    }
+}
+
+} // namespace
+
+} // namespace InstalledClientSteps
