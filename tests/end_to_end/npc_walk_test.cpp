@@ -506,7 +506,8 @@ protected:
         } else if (PlayerStands()) {
             // The NPC stands out of sight (the player rose at the start, the camera turned): the
             // bar's camera button looks along the row the NPC stands on, and the player walks
-            // toward it, down and to the right of the figure.
+            // toward it, down and to the right of the figure. The camera is set back before every
+            // step of the way, as the view may have turned with the player since the last.
             if (!m_bViewSet) {
                 if (const ShownText* view = Screen().Where(kViewButton)) {
                     ClickOn(view);
@@ -514,6 +515,7 @@ protected:
                 }
             } else {
                 m_pPlayer->Click(kScreenWidth / 2 + kScreenWidth / 4, kScreenHeight / 2 + kScreenHeight / 6);
+                m_bViewSet = false;
             }
         }
         return false;
