@@ -469,8 +469,20 @@ TEST_F(SwordWalk, TheSwordWornWalksAndFellsTheMonsterAndComesBackIntoTheBag)
     // a click on a cell lays it there; the bag's use of it (a right click) the server refuses, and
     // it stays in the bag.
     Then("the bag again", [this] { return Screen().Shows(kBagTitle) && Shown(InvenWnd::kId, kBag) != nullptr; },
-         [this] { ClickOn(Shown(InvenWnd::kId, kHand)); });
-    Then("the sword taken off", [this] { return Held() != nullptr && WeaponShown(game.objectId) == 0; },
+         [this] { ClickFor(kSuitClickLine, [this] { ClickOn(Shown(InvenWnd::kId, kHand)); }); });
+    // A click that met a busy frame is given again, on the bag opened again should it have gone.
+    Then("the sword taken off",
+         [this] {
+             if (Held() != nullptr && WeaponShown(game.objectId) == 0)
+                 return true;
+             AgainIfLost(kSuitClickLine, [this] {
+                 if (const auto* hand = Shown(InvenWnd::kId, kHand))
+                     ClickOn(hand);
+                 else if (!Screen().Shows(kBagTitle))
+                     m_pPlayer->Key(kInventoryKey);
+             });
+             return false;
+         },
          [this] { ClickBelowTheCells(); });
     // The server takes the requests in turn: once it has the click on the cell, it would have had
     // a drop sent for the click before.

@@ -577,7 +577,10 @@ TEST_F(QuestWalk, TheQuestIsTakenItsHogsFelledReadInItsWindowHandedInAndItsExper
 // its give-up offered only once there is a quest to give up. Its step chosen, the give-up stands
 // aside; its title chosen, the give-up asks first, and the yes gives it up: the list is empty and
 // offers no give-up any more.
-TEST_F(QuestWalk, TheGiveUpAsksFirstAndGivesUpTheChosenQuest)
+// Apart from the long walk, so that the two run side by side.
+class QuestGiveUpWalk : public QuestWalk {};
+
+TEST_F(QuestGiveUpWalk, TheGiveUpAsksFirstAndGivesUpTheChosenQuest)
 {
     static constexpr const char* kGiveUp = "Give up";
     static constexpr const char* kQuestion = "Give up this quest?";
