@@ -14,10 +14,12 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "module/gamehandler/maintoolbar.h"
@@ -175,6 +177,46 @@ protected:
         ClickTheMonster(true);
         return false;
     }
+    // Queues the steps from the world's entrance to the open skill tree: the chat tells of the
+    // skill learnt, and its key opens the tree, which shows the points left; then act.
+    void ThenTheSkillTree(std::function<void()> act)
+    {
+        ThenEnterTheWorld();
+        Then("the skill learnt", [this] { return Screen().Shows(kLearnt); }, [this] { m_pPlayer->Key(kSkillKey); });
+        Then("the skill tree", [this] { return NodeButton("LevelUp") != nullptr && ValueBeside(kPoints) >= 0; }, std::move(act));
+    }
+    // Queues the steps on the skill tree's page of the skills: the skill's level-up button raises it
+    // a level for a point.
+    void ThenTheSkillGrown()
+    {
+        Then("the level-up button", [] { return NodeButton("LevelUp") != nullptr; }, [this] { ClickOn(NodeButton("LevelUp")); });
+        Then("the skill grown", [this] { return Screen().Shows(kGrown) && ValueBeside(kPoints) == Demo::kStartSkillPoints - 2; },
+             [this] {
+                 HoverOn(Shown(SkillTreeWnd::kId, "lbl_point"));
+                 Mark();
+             });
+    }
+    // Queues the steps on the skill tree's page of the skills: the skill's button takes it on the
+    // cursor, the first quick slot takes it from there. Another tab, then the window closed: the
+    // skill stays on its slot, as its tool-tip tells.
+    void ThenTheSkillOnTheSlot()
+    {
+        Then("the skill's button", [] { return NodeButton("Button") != nullptr; }, [this] { ClickOn(NodeButton("Button")); });
+        Then("the skill on the cursor", [] { return true; }, [this] { ClickOn(Slot()); });
+        Then("the skill on the quick slot", [this] { return Sent(SKILLPACKETS::CQ_SetSlot) && SlotHoldsTheSkill(); });
+        ThenClick(kOtherTab);
+        Then("the other tab", [] { return NodeButton("Button") == nullptr; },
+             [this] {
+                 const std::optional<EndToEnd::ShownText> close = CloseBoxOf(kPoints);
+                 ASSERT_TRUE(close.has_value());
+                 ClickOn(&*close);
+             });
+        Then("the skill tree closed", [] { return Shown(SkillTreeWnd::kId, "skill_tree") == nullptr; },
+             [this] { HoverOn(Slot()); });
+        Then("the skill still on its slot", [this] { return Screen().Shows(kOnTheSlot); },
+             [this] { ExpectNoBrokenLine("the quick slot's tool-tip"); });
+    }
+
     // Queues the steps from the game back to the character selection and into the world again.
     void ThenEnterAgain()
     {
@@ -247,22 +289,23 @@ private:
     std::uint32_t m_dwCoolTime = 0;  // the program's time then
 };
 
-TEST_F(SkillsWalk, TheSkillShowsItsPictureGoesOnAQuickSlotThatKeepsItAndCastsItByKeyAndByMouse)
+// The tree's walk: the skill tree and the actions page with their pictures, the skill raised a
+// level and put on the first quick slot, where it stays when the window closes and when the
+// character enters the world again.
+class SkillsTreeWalk : public SkillsWalk {};
+
+TEST_F(SkillsTreeWalk, TheSkillShowsItsPictureAndGoesOnAQuickSlotThatKeepsIt)
 {
-    ThenEnterTheWorld();
-    // The chat tells of the skill learnt; its key opens the skill tree with the points left and
-    // the class's two skills, each with its picture; the first quick slot, empty, shows its cell.
-    Then("the skill learnt", [this] { return Screen().Shows(kLearnt); }, [this] { m_pPlayer->Key(kSkillKey); });
-    // (A skill's icon: the lower right of its white middle, clear of the level's number in its top
-    // left corner.)
-    Then("the skill tree", [this] { return NodeButton("LevelUp") != nullptr && ValueBeside(kPoints) >= 0; },
-         [this] {
-             EXPECT_EQ(ValueBeside(kPoints), Demo::kStartSkillPoints - 1);
-             for (const Described& skill : kSkills)
-                 areas["skill icons"].push_back(AroundMiddle(NodeChild(skill.skill, Node(skill.skill) + "_skPanel"), 3, 4, 2, 2));
-             areas["empty slot"].push_back(AreaOf(Slot()));
-             HoverOn(NodeChild(kSkills[0].skill, "Button"));
-         });
+    // The tree shows the class's two skills, each with its picture; the first quick slot, empty,
+    // shows its cell. (A skill's icon: the lower right of its white middle, clear of the level's
+    // number in its top left corner.)
+    ThenTheSkillTree([this] {
+        EXPECT_EQ(ValueBeside(kPoints), Demo::kStartSkillPoints - 1);
+        for (const Described& skill : kSkills)
+            areas["skill icons"].push_back(AroundMiddle(NodeChild(skill.skill, Node(skill.skill) + "_skPanel"), 3, 4, 2, 2));
+        areas["empty slot"].push_back(AreaOf(Slot()));
+        HoverOn(NodeChild(kSkills[0].skill, "Button"));
+    });
     // Each skill's tool-tip reads whole: its description, no broken line; then the next skill's.
     for (std::size_t i = 0; i < std::size(kSkills); ++i) {
         const Described skill = kSkills[i];
@@ -273,13 +316,7 @@ TEST_F(SkillsWalk, TheSkillShowsItsPictureGoesOnAQuickSlotThatKeepsItAndCastsItB
                      HoverOn(NodeChild(kSkills[i + 1].skill, "Button"));
              });
     }
-    // Its level-up button raises it a level for a point.
-    Then("the level-up button", [] { return NodeButton("LevelUp") != nullptr; }, [this] { ClickOn(NodeButton("LevelUp")); });
-    Then("the skill grown", [this] { return Screen().Shows(kGrown) && ValueBeside(kPoints) == Demo::kStartSkillPoints - 2; },
-         [this] {
-             HoverOn(Shown(SkillTreeWnd::kId, "lbl_point"));
-             Mark();
-         });
+    ThenTheSkillGrown();
     ThenCapture("skilltree", [this] { return MarkedFor(std::chrono::milliseconds(300)); });
     // The actions page: each action with its picture.
     ThenClick(kActions);
@@ -291,28 +328,38 @@ TEST_F(SkillsWalk, TheSkillShowsItsPictureGoesOnAQuickSlotThatKeepsItAndCastsItB
              Mark();
          });
     ThenCapture("actions", [this] { return MarkedFor(std::chrono::milliseconds(300)); });
-    // Back on the skills page, the skill's button takes it on the cursor, the first quick slot
-    // takes it from there.
+    // Back on the skills page, the skill goes on the first quick slot.
     ThenClick(kSkillsPage);
-    Then("the skill's button", [] { return NodeButton("Button") != nullptr; }, [this] { ClickOn(NodeButton("Button")); });
-    Then("the skill on the cursor", [] { return true; }, [this] { ClickOn(Slot()); });
-    Then("the skill on the quick slot", [this] { return Sent(SKILLPACKETS::CQ_SetSlot) && SlotHoldsTheSkill(); });
-    // Another tab, then the window closed: the skill stays on its slot, as its tool-tip tells.
-    ThenClick(kOtherTab);
-    Then("the other tab", [] { return NodeButton("Button") == nullptr; },
-         [this] {
-             const std::optional<EndToEnd::ShownText> close = CloseBoxOf(kPoints);
-             ASSERT_TRUE(close.has_value());
-             ClickOn(&*close);
-         });
-    Then("the skill tree closed", [] { return Shown(SkillTreeWnd::kId, "skill_tree") == nullptr; },
-         [this] { HoverOn(Slot()); });
-    Then("the skill still on its slot", [this] { return Screen().Shows(kOnTheSlot); },
-         [this] { ExpectNoBrokenLine("the quick slot's tool-tip"); });
+    ThenTheSkillOnTheSlot();
     // The character leaves for the selection and enters again: the skill is on its slot still.
     ThenEnterAgain();
     Then("the slot's tool-tip again", [] { return true; }, [this] { HoverOn(Slot()); });
     Then("the skill on its slot again", [this] { return Screen().Shows(kOnTheSlot) && SlotHoldsTheSkill(); });
+    LeaveAndCheck();
+
+    EXPECT_EQ(CountLogged("the player learns skill"), 1) << "the skill kept when the character entered again";
+    ExpectAnswered();
+
+    // What the pictures show: each skill's and each action's picture, and the empty slot's cell.
+    std::map<std::string, EndToEnd::Picture> shots = CapturedPictures(m_Root);
+    for (const EndToEnd::Area& icon : areas["skill icons"])
+        EXPECT_GT(EndToEnd::LitShare(shots["skilltree"], icon, kWhite), kShows) << "a skill's picture at " << icon.left << "," << icon.top;
+    for (const EndToEnd::Area& action : areas["actions"])
+        EXPECT_GT(EndToEnd::LitShare(shots["actions"], action, kWhite), kShows) << "an action's picture at " << action.left << "," << action.top;
+    ASSERT_EQ(areas["empty slot"].size(), 1u);
+    EXPECT_GT(EndToEnd::LitShare(shots["skilltree"], areas["empty slot"][0], kRim), kRimShows) << "the empty slot's cell";
+}
+
+// The casts' walk: the skill, raised a level and put on the first quick slot, is cast at the
+// targeted monster by the slot's key, by a click on the slot, and in the mouse's control mode by
+// a click on the slot and a right click on the monster; the slot shows its cool time.
+class SkillsCastWalk : public SkillsWalk {};
+
+TEST_F(SkillsCastWalk, TheSkillOnAQuickSlotIsCastByKeyAndByMouse)
+{
+    ThenTheSkillTree([] {});
+    ThenTheSkillGrown();
+    ThenTheSkillOnTheSlot();
 
     // With the monster targeted, the slot's key casts the skill at it.
     Then("the monster targeted", [this] { return TargetTheMonster(); }, [this] { m_pPlayer->Key(kFirstSlotKey); });
@@ -362,18 +409,11 @@ TEST_F(SkillsWalk, TheSkillShowsItsPictureGoesOnAQuickSlotThatKeepsItAndCastsItB
     EXPECT_TRUE(Sent(SKILLPACKETS::CQ_Use));
     EXPECT_GE(m_nUsedByKey, 1) << "by the key";
     EXPECT_GT(CountLogged(UsedOnTheMonster()), m_nUsedByKey) << "by the mouse";
-    EXPECT_EQ(CountLogged("the player learns skill"), 1) << "the skill kept when the character entered again";
     ExpectAnswered();
 
-    // What the pictures show: each skill's and each action's picture, the empty slot's cell, and
-    // the skill's icon on its slot shaded while it cools and whole again when it is ready.
+    // What the pictures show: the skill's icon on its slot shaded while it cools and whole again
+    // when it is ready.
     std::map<std::string, EndToEnd::Picture> shots = CapturedPictures(m_Root);
-    for (const EndToEnd::Area& icon : areas["skill icons"])
-        EXPECT_GT(EndToEnd::LitShare(shots["skilltree"], icon, kWhite), kShows) << "a skill's picture at " << icon.left << "," << icon.top;
-    for (const EndToEnd::Area& action : areas["actions"])
-        EXPECT_GT(EndToEnd::LitShare(shots["actions"], action, kWhite), kShows) << "an action's picture at " << action.left << "," << action.top;
-    ASSERT_EQ(areas["empty slot"].size(), 1u);
-    EXPECT_GT(EndToEnd::LitShare(shots["skilltree"], areas["empty slot"][0], kRim), kRimShows) << "the empty slot's cell";
     ASSERT_EQ(areas["slot cooling"].size(), 1u);
     EXPECT_LT(EndToEnd::LitShare(shots["world-skill-from-bar"], areas["slot cooling"][0], kWhite), kHidden) << "the cool time's shade";
     EXPECT_GT(EndToEnd::LitShare(shots["slot-ready"], areas["slot ready"][0], kWhite), kShows) << "the skill's icon on its slot";

@@ -326,12 +326,12 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
 }
 
 // The game with the account's ready-made character, apart from the road into it (each walk enters
-// the game anew, and together they take long on a busy machine): the monster targeted, a move and
-// a chat line, the bar, the minimap and the big map, the bag each way, the character window and
-// the options.
+// the game anew, and together they take long on a busy machine). The world's walk: the monster
+// targeted, a move and a chat line, the bar, the minimap and the big map.
 class GameWalk : public WalkTest {};
+class GameWorldWalk : public GameWalk {};
 
-TEST_F(GameWalk, TheBarMapsBagCharacterWindowAndOptionsRead)
+TEST_F(GameWorldWalk, TheMonsterTargetedAMoveAChatLineTheBarAndTheMapsRead)
 {
     ThenEnterTheWorld();
     // A click on the monster's body, below its name plate (not on the top of its box), targets
@@ -391,6 +391,41 @@ TEST_F(GameWalk, TheBarMapsBagCharacterWindowAndOptionsRead)
     Then("the big map closed", [this] {
         return Shown(BigMap::kId, "pan_map") == nullptr && !Screen().Shows(kBolder) && Screen().Where(kBigMapButton) != nullptr;
     });
+    ThenTheSystemMenu();
+    ThenQuitAndPlay();
+
+    ExpectGameRequests(true);
+    ExpectNoReports(CapturedLines({serverLines}));
+
+    // The big map fades as it is made fainter, and comes back part of the way as it is made bolder
+    // (the world behind it moves a little between the pictures).
+    EXPECT_LT(m_nFaintAlpha, m_nOpenAlpha) << "the map's level at its opening";
+    std::map<std::string, EndToEnd::Picture> shots = CapturedPictures(m_Root);
+    const double faded = EndToEnd::Difference(shots["bigmap"], shots["bigmap-fainter"], m_MapArea);
+    EXPECT_GT(faded, kMapChanged) << "the big map fainter";
+    EXPECT_GT(EndToEnd::Difference(shots["bigmap-fainter"], shots["bigmap-bolder"], m_MapArea), kMapChanged) << "and bolder";
+    EXPECT_LT(EndToEnd::Difference(shots["bigmap"], shots["bigmap-bolder"], m_MapArea), faded) << "bolder is nearer the opening";
+    // The NPC's marker reads on the big map where he stands: its gold in the middle of its disc,
+    // and no gold round it (the player's arrow, which the NPC stands by, is of another colour).
+    const auto [npcX, npcY] = m_NpcOnMap;
+    const std::uint32_t gold = SampleData::kNpcMarkerColor & 0xFFFFFFu;
+    const std::size_t middle = EndToEnd::ColourCount(shots["bigmap"], {npcX - 2, npcY - 2, npcX + 1, npcY + 1}, gold, kMarkerTolerance);
+    EXPECT_GE(middle, kMarkerMiddle) << "the NPC's marker at " << npcX << "," << npcY;
+    const std::size_t around = EndToEnd::ColourCount(shots["bigmap"], {npcX - 12, npcY - 12, npcX + 11, npcY + 11}, gold, kMarkerTolerance) -
+                               EndToEnd::ColourCount(shots["bigmap"], {npcX - 7, npcY - 7, npcX + 6, npcY + 6}, gold, kMarkerTolerance);
+    EXPECT_LE(around, kGoldAround) << "the NPC's marker reads apart from what lies round it";
+
+    // One JPEG per capture, as the program's own decoder reads it, kept beside the test.
+    ExpectPicturesKept(m_Root);
+}
+
+// The windows' walk: the player's doll on the stage, the bag each way, the character window and
+// the options.
+class GameWindowsWalk : public GameWalk {};
+
+TEST_F(GameWindowsWalk, TheBagEachWayTheCharacterWindowAndTheOptionsRead)
+{
+    ThenEnterTheWorld();
     Then("the player's doll", [this] {
         const auto* dolls = Framework::DollStage::IDoll::IReference::ms_pInstance;
         return dolls != nullptr && dolls->Find(game.objectId) != nullptr;
@@ -450,28 +485,8 @@ TEST_F(GameWalk, TheBarMapsBagCharacterWindowAndOptionsRead)
     ThenTheSystemMenu();
     ThenQuitAndPlay();
 
-    ExpectGameRequests(true);
+    ExpectGameRequests(false);
     ExpectNoReports(CapturedLines({serverLines}));
-
-    // The big map fades as it is made fainter, and comes back part of the way as it is made bolder
-    // (the world behind it moves a little between the pictures).
-    EXPECT_LT(m_nFaintAlpha, m_nOpenAlpha) << "the map's level at its opening";
-    std::map<std::string, EndToEnd::Picture> shots = CapturedPictures(m_Root);
-    const double faded = EndToEnd::Difference(shots["bigmap"], shots["bigmap-fainter"], m_MapArea);
-    EXPECT_GT(faded, kMapChanged) << "the big map fainter";
-    EXPECT_GT(EndToEnd::Difference(shots["bigmap-fainter"], shots["bigmap-bolder"], m_MapArea), kMapChanged) << "and bolder";
-    EXPECT_LT(EndToEnd::Difference(shots["bigmap"], shots["bigmap-bolder"], m_MapArea), faded) << "bolder is nearer the opening";
-    // The NPC's marker reads on the big map where he stands: its gold in the middle of its disc,
-    // and no gold round it (the player's arrow, which the NPC stands by, is of another colour).
-    const auto [npcX, npcY] = m_NpcOnMap;
-    const std::uint32_t gold = SampleData::kNpcMarkerColor & 0xFFFFFFu;
-    const std::size_t middle = EndToEnd::ColourCount(shots["bigmap"], {npcX - 2, npcY - 2, npcX + 1, npcY + 1}, gold, kMarkerTolerance);
-    EXPECT_GE(middle, kMarkerMiddle) << "the NPC's marker at " << npcX << "," << npcY;
-    const std::size_t around = EndToEnd::ColourCount(shots["bigmap"], {npcX - 12, npcY - 12, npcX + 11, npcY + 11}, gold, kMarkerTolerance) -
-                               EndToEnd::ColourCount(shots["bigmap"], {npcX - 7, npcY - 7, npcX + 6, npcY + 6}, gold, kMarkerTolerance);
-    EXPECT_LE(around, kGoldAround) << "the NPC's marker reads apart from what lies round it";
-
-    // One JPEG per capture, as the program's own decoder reads it, kept beside the test.
     ExpectPicturesKept(m_Root);
 }
 
