@@ -439,9 +439,15 @@ void PlayerTest::ExpectNoReports(const std::vector<std::string>& lines, const st
     constexpr const char* kMissing = "<< cannot open file >> ";
     std::set<std::string> missing;
     std::vector<int> shown(expected.size(), 0);
+    // A text listed more than once is counted at its first place in the list.
+    std::vector<std::size_t> firstOf(expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        firstOf[i] = static_cast<std::size_t>(std::find(expected.begin(), expected.end(), expected[i]) - expected.begin());
     for (const std::string& whole : lines) {
         std::string line = whole;
         for (std::size_t i = 0; i < expected.size(); ++i) {
+            if (firstOf[i] != i)
+                continue;
             for (std::size_t at = line.find(expected[i]); !expected[i].empty() && at != std::string::npos; at = line.find(expected[i])) {
                 ++shown[i];
                 line.erase(at, expected[i].size());
@@ -455,8 +461,10 @@ void PlayerTest::ExpectNoReports(const std::vector<std::string>& lines, const st
         EXPECT_FALSE(TellsOfAMissingText(line)) << "a text the program asked the text table for, which lacks it: " << whole;
     }
     EXPECT_THAT(missing, testing::IsEmpty()) << "files the program could not open";
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(shown[i], 1) << "how often this shows: " << expected[i];
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        if (firstOf[i] == i)
+            EXPECT_EQ(shown[i], std::count(expected.begin(), expected.end(), expected[i])) << "how often this shows: " << expected[i];
+    }
 }
 
 std::map<std::string, Picture> PlayerTest::CapturedPictures(const std::string& root) const

@@ -166,9 +166,8 @@ protected:
     std::vector<std::string> CapturedLines(const std::vector<std::vector<std::string>>& more = {}) const;
     // No line tells of a broken file or a failed check (the debug output's "File: " report, or the
     // shipped program's "Failed check: "), no file is missing, no check failed, and the text table
-    // had every text the program asked it for. Each of the
-    // expected texts shows exactly once in the lines, and no more of a line than the rest of it
-    // is checked there.
+    // had every text the program asked it for. Each of the expected texts shows in the lines
+    // exactly as often as it is listed, and no more of a line than the rest of it is checked there.
     void ExpectNoReports(const std::vector<std::string>& lines, const std::vector<std::string>& expected = {}) const;
     // One JPEG per capture under the root's screenshot folder, each a picture; each is kept as
     // "<capture>.jpg" in the folder TALMIRE_SCREENSHOTS names, when it names one.

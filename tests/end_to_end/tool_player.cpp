@@ -127,11 +127,11 @@ void ToolPlayerTest::ThenLeave(const std::string& what, std::function<bool()> re
          });
 }
 
-void ToolPlayerTest::Play()
+void ToolPlayerTest::Play(const std::vector<std::string>& expected)
 {
     PlayToTheEnd();
     const std::vector<std::string> lines = CapturedLines();
-    ExpectNoReports(lines);
+    ExpectNoReports(lines, expected);
     for (const std::string& line : lines) {
         EXPECT_FALSE(line.starts_with("Tool ")) << line;  // the tool windows' script reports
         EXPECT_EQ(line.find("Dialog script missing"), std::string::npos) << line;

@@ -47,8 +47,8 @@ protected:
     void ThenLeave(const std::string& what, std::function<bool()> ready, std::function<void()> done = {});
     // Runs the program through the steps: it ends with status 0 at the window's close, by itself,
     // and nothing it wrote tells of a missing or broken file, a broken tool window or a failed
-    // check.
-    void Play();
+    // check, but for the expected texts, each shown as often as it is listed.
+    void Play(const std::vector<std::string>& expected = {});
 
     std::string m_Root;
 };

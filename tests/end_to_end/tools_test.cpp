@@ -16,9 +16,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -158,12 +161,14 @@ protected:
         const CToolObjectContainer* container = maptool != nullptr ? maptool->GetToolObjects().FindContainer(kind) : nullptr;
         return container != nullptr ? container->GetEntries().size() : std::size_t{0};
     }
-    // Whether a box has said the file of the name was saved.
-    bool SavedInABox(const std::string& file) const
+    // How many boxes have said the text.
+    std::size_t BoxesSaying(const std::string& text) const
     {
-        const std::string saved = file + " File Save Success.";
-        return std::any_of(boxes.begin(), boxes.end(), [&saved](const std::string& box) { return box.find(saved) != std::string::npos; });
+        return static_cast<std::size_t>(
+            std::count_if(boxes.begin(), boxes.end(), [&text](const std::string& box) { return box.find(text) != std::string::npos; }));
     }
+    // Whether a box has said the file of the name was saved.
+    bool SavedInABox(const std::string& file) const { return BoxesSaying(file + " File Save Success.") > 0; }
 
     std::map<std::string, std::vector<EndToEnd::ShownText>> m_DialogLines;  // by the screenshot's name
 };
@@ -400,6 +405,70 @@ TEST_F(ToolsTest, TheMapEditorSaysWhyItOpensNoMapFileAndKeepsUnsavedWorkFromExit
         ClickOn(Screen().Where("Exit"));
     });
     Play();
+}
+
+// A file's bytes and the time it was last written.
+struct FileState {
+    std::string bytes;
+    std::filesystem::file_time_type written;
+    bool operator==(const FileState&) const = default;
+};
+
+FileState StateOf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::error_code missing;
+    return {std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), std::filesystem::last_write_time(path, missing)};
+}
+
+TEST_F(ToolsTest, TheMapEditorNamesAMissingOrDamagedMapFileAndSavesNothingWithoutIt)
+{
+    const std::string folder = m_Root + "Data/Map/";
+    const std::string mapFile = folder + SampleData::kWorkshopMapFile;
+    const std::string base = folder + SampleData::kWorkshopBaseName;
+    std::map<std::string, FileState> kept;
+    for (const char* ending : {".mol", ".mel", ".mal"})
+        kept[base + ending] = StateOf(base + ending);
+    const std::string damaged = "not a map at all";
+    std::filesystem::remove(mapFile);
+
+    // Opened without its map file, the workshop holds its objects; a box names the file, and
+    // Save says in a box why it writes nothing. The same again with the map file damaged.
+    const std::string named = std::string("The map file ") + SampleData::kWorkshopMapFile;
+    const std::string refused = "nothing was saved";
+    constexpr std::size_t kPlaced = std::size(SampleData::kWorkshopObjects);
+    const auto opened = [this, named](std::size_t times) {
+        return [this, named, times] {
+            return FileDialog() == nullptr && BoxesSaying(named) == times && Placed(CToolObjectContainer::kObjects) == kPlaced;
+        };
+    };
+    ThenOpen("Map Editor", "SceneMapTool", "Open");
+    ThenChoose("the map description without its map file", "Script/MapDescription/", {}, SampleData::kWorkshopDescription);
+    ThenClickReadable("the box naming the missing map file", "Save", opened(1));
+    Then("the box refusing the save", [this, refused] { return BoxesSaying(refused) == 1 && Screen().Where("Open") != nullptr; },
+         [this, mapFile, damaged] {
+             Readable("the refused save");
+             std::ofstream(mapFile, std::ios::binary) << damaged;
+             ClickOn(Screen().Where("Open"));
+         });
+    ThenChoose("the map description with its map file damaged", "Script/MapDescription/", {}, SampleData::kWorkshopDescription);
+    ThenClickReadable("the box naming the damaged map file", "Save", opened(2));
+    Then("the save refused again", [this, refused] { return BoxesSaying(refused) == 2 && Screen().Where("Exit") != nullptr; },
+         [this] {
+             Readable("the save refused again");
+             KeepConsoleLines();
+             ClickOn(Screen().Where("Exit"));
+         });
+    // The file is reported once for each open: missing, then unreadable.
+    const std::string unread = std::string("<< cannot open file >> ") + SampleData::kWorkshopMapFile;
+    Play({unread, unread});
+
+    EXPECT_EQ(BoxesSaying(named), 2u) << "one box for each open";
+    EXPECT_EQ(BoxesSaying(refused), 2u) << "one box for each save";
+    EXPECT_EQ(BoxesSaying("File Save Success."), 0u);
+    for (const auto& [path, state] : kept)
+        EXPECT_TRUE(StateOf(path) == state) << path << " was written";
+    EXPECT_EQ(StateOf(mapFile).bytes, damaged);
 }
 
 } // namespace

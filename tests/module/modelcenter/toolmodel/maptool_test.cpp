@@ -127,6 +127,7 @@ TEST_F(MaptoolTest, LoadKeepsThePreviousMapWhenTheFileIsMissing)
     EXPECT_EQ(maptool->GetResMessenger().GetMapName(), "a.map");
     EXPECT_EQ(Height(0, 0), 3.0f);
     EXPECT_EQ(kernel.PostedOf<CCreateEnvironmentMapMsg>().size(), 1u);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"File open: The map file none.map is missing or cannot be read: it was not opened."}));
 }
 
 TEST_F(MaptoolTest, NamesThatLeaveTheDataFolderAreRefused)

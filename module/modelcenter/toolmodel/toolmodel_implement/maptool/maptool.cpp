@@ -433,6 +433,11 @@ void CMaptool::LoadScript()
 
 void CMaptool::SaveAll()
 {
+    // Without a map the other files would be written as if it were there: nothing is.
+    if (m_ResMessenger.GetMap() == nullptr) {
+        Platform::MessageBox("No map is open, so nothing was saved: the map's files stay as they are.", "Save");
+        return;
+    }
     const std::string base = m_ResMessenger.BaseName();
     m_ResMessenger.SaveMap(std::string(), true);
     ObjectRequest(CToolObjectContainer::kObjects, std::string(), CToolObjectContainer::kSave);

@@ -85,7 +85,8 @@ public:
     std::uint32_t GetGridColor() const;
 
     // Menu command 1: the file dialog for a map description script, then the map is dropped and
-    // the script started. Menu command 5: map, objects, effects and keep-out cells saved.
+    // the script started. Menu command 5: map, objects, effects and keep-out cells saved; without
+    // a map a box says why and nothing is written.
     void LoadScript();
     void SaveAll();
     // The taking of a message (OnMessage marks what is kept afterwards).

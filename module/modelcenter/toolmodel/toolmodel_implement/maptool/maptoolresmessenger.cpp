@@ -97,8 +97,11 @@ bool CMaptoolResMessenger::LoadMap(const std::string& name)
     if (!MaptoolFile::IsAccepted(name))
         return false;
     MapUnit* map = LoadMapUnit(name);
-    if (map == nullptr)
+    if (map == nullptr) {
+        Platform::MessageBox(Util::Format("The map file %s is missing or cannot be read: it was not opened.", name.c_str()).c_str(),
+                             "File open");
         return false;
+    }
     Hold(map);
     PostMessageToKernel(new CCreateEnvironmentMapMsg(name));
     m_nWidth = static_cast<std::int32_t>(map->GetMapWidth());

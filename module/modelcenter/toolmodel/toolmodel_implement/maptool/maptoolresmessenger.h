@@ -30,7 +30,8 @@ public:
     // its middle; true. A name or size the repository refuses changes nothing (a console line).
     bool CreateMap(const std::string& name, std::int32_t width, std::int32_t height);
     // The map file of the name, held and shown in place of the previous one, and the tile windows
-    // told; a file that does not load (or a refused name) changes nothing (false).
+    // told; a file that does not load (or a refused name) changes nothing (false), and a box names
+    // the file that does not load.
     bool LoadMap(const std::string& name);
     // Saves the held map under the name (the current name when empty), then holds the unit of the
     // file just written; with box, a successful save shows "%s File Save Success." under "Save
