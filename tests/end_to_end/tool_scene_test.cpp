@@ -316,7 +316,12 @@ TEST_F(ToolSceneTest, TheMapEditorDrawsTheWorkshopAndEveryEditAtOnce)
     ExpectChangedOnlyAround(shots["mapeditor-redo"], shots["mapeditor-keepout"], kKeepOutPoint, "the keep-out cell");
     // Opened again, the map shows as it did before the save: every edit where it was made, and the
     // grid and the water still shown as their toggles stand.
-    EXPECT_LT(EndToEnd::Difference(shots["mapeditor-keepout"], shots["mapeditor-reopened"], kTerrain), kSame) << "the map opened again";
+    // The pond's waves move between the two pictures, the more so the slower the frames come: the
+    // terrain is compared beside it and above it.
+    constexpr Area kBesideThePond{360, 400, 1023, 767};
+    constexpr Area kAboveThePond{0, 400, 359, 470};
+    for (const Area& area : {kBesideThePond, kAboveThePond})
+        EXPECT_LT(EndToEnd::Difference(shots["mapeditor-keepout"], shots["mapeditor-reopened"], area), kSame) << "the map opened again";
 
     // The saved map holds the paint and the moved vertex.
     Framework::DriverKernel::Data::Map map;
