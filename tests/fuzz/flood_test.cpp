@@ -8,18 +8,27 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "module/dollstage/framedescription.h"
+#include "module/dollstage/sketch.h"
 #include "module/driverkernel/idriverkernel.h"
 #include "module/driverkernel/manager/propertymanager.h"
+#include "module/modelcenter/connect/memento.h"
+#include "module/modelcenter/scene/scenes.h"
+#include "module/network/packet.h"
 #include "module/ui/window.h"
 #include "module/uihandler/handler/common/invenwnd.h"
+#include "module/uihandler/handler/login/loginwnd.h"
 #include "module/uihandler/handler/wndtools.h"
 #include "platform/input.h"
 #include "platform/memory_backend.h"
+#include "sampledata.h"
 #include "share/packet/catalogue.h"
 #include "tests/fuzz/harness/installation.h"
+#include "tests/fuzz/harness/packets.h"
 #include "tests/fuzz/harness/program.h"
 #include "tests/support/player_hands.h"
 
@@ -120,6 +129,102 @@ TEST(PacketFloodTest, ABoxABadPacketOpensStaysInFrontOfWindowsOpenedAfterItAndCl
         EXPECT_TRUE(program.RunUntil([] { return PlayerHands::OpenWindow(kBag) == nullptr; }, 50))
             << "a click on the bag's close box did not close it";
     }
+    Program::Release();
+}
+
+// The environment parts of the frame the stage would draw now.
+struct Backdrop {
+    std::uint32_t sky = 0;
+    bool map = false;
+    float fogStart = 0.0f, fogEnd = 0.0f;
+    std::uint8_t bloom = 0, lensFlare = 0;
+    std::size_t meshes = 0, sprites = 0;
+
+    bool operator==(const Backdrop&) const = default;
+};
+
+Backdrop DrawnBackdrop()
+{
+    SFrameDescription frame;
+    Framework::DollStage::Sketch::CSketchBook::ms_pInstance->Collect(frame);
+    return {frame.skyType, frame.mapGeometry.map != nullptr, frame.fog.start, frame.fog.end, frame.bloom.enabled, frame.lensFlare,
+            frame.meshes.size(), frame.sprites.size()};
+}
+
+std::string Describe(const Backdrop& b)
+{
+    return "sky " + std::to_string(b.sky) + ", map " + std::to_string(b.map) + ", fog " + std::to_string(b.fogStart) + " to " +
+           std::to_string(b.fogEnd) + ", bloom " + std::to_string(b.bloom) + ", lens flare " + std::to_string(b.lensFlare) +
+           ", meshes " + std::to_string(b.meshes) + ", sprites " + std::to_string(b.sprites);
+}
+
+// The login window while the login scene is current; null otherwise.
+Framework::UIHandler::Handler::Login::LoginWnd* LoginWindow()
+{
+    const auto* scene = dynamic_cast<const CLoginScene*>(Program::Connection().GetScene());
+    return scene != nullptr ? scene->GetLoginWnd() : nullptr;
+}
+
+// The player logs in from the login window and the program waits until the login server holds
+// its connection (or the login scene is left); whether the login scene has the connection.
+bool ConnectFromTheLoginWindow(Program& program)
+{
+    auto* login = LoginWindow();
+    if (login == nullptr)
+        return false;
+    PlayerHands::Click(login, "groupbtn_" + std::to_string(SampleData::kGroup));
+    PlayerHands::Type(login, "edt_account", "flood");
+    PlayerHands::Type(login, "edt_password", "flood-word");
+    PlayerHands::Click(login, "btn_login");
+    program.RunUntil([&] { return program.Login().Peer().ConnectionCount() > 0 || LoginWindow() == nullptr; }, 100);
+    return LoginWindow() != nullptr && program.Login().Peer().ConnectionCount() > 0;
+}
+
+// The login scene shows its own black backdrop: the game's world, map, weather and time-of-day
+// packets that reach it on the login connection draw no sky, fog, map or weather into it.
+TEST(PacketFloodTest, GamePacketsAtTheLoginDrawNoEnvironmentIntoTheLoginScene)
+{
+    Program& program = Program::Keep();
+    ASSERT_TRUE(program.Rewind());
+    const Backdrop black = DrawnBackdrop();
+    EXPECT_EQ(black.sky, 0u);
+    EXPECT_FALSE(black.map);
+
+    // Every game packet the catalogue names, and the answers of the login flow, with 40 bytes of
+    // noise for a body: each sent on the login connection while the login scene is current. The
+    // login server's answer that ends the login is left out, so that the scene stays; a connection
+    // that ends is opened again from the login window.
+    std::vector<std::uint32_t> opcodes = Fuzz::CatalogueOpcodes();
+    for (const std::uint32_t flow : {0x03000003u, 0x03010001u, 0x03010003u, 0x03020001u, 0x03020003u, 0x02040000u, 0x02040001u,
+                                     0x02040002u, 0x02060001u, 0x02060002u, 0x02060003u, 0x04000002u, 0x04000003u, 0x04000007u,
+                                     0x04000008u})
+        opcodes.push_back(flow);
+    std::uint32_t noise = 7;
+    std::size_t delivered = 0;
+    constexpr std::size_t size = 40;
+    for (const std::uint32_t opcode : opcodes) {
+        if (LoginWindow() == nullptr)
+            ASSERT_TRUE(program.Rewind());
+        for (int attempt = 0; attempt < 3 && program.Login().Peer().ConnectionCount() == 0; ++attempt) {
+            if (LoginWindow() == nullptr)
+                ASSERT_TRUE(program.Rewind());
+            ConnectFromTheLoginWindow(program);
+        }
+        std::unique_ptr<Network::PacketBuffer> packet(
+            Network::PacketHeader::Make(opcode, static_cast<std::uint16_t>(Network::kHeaderSize + size)));
+        for (std::size_t at = 0; at < size; ++at) {
+            noise = noise * 1103515245u + 12345u;
+            packet->bytes[Network::kHeaderSize + at] = static_cast<std::uint8_t>(noise >> 16);
+        }
+        if (program.Login().Peer().Send(*packet))
+            ++delivered;
+        program.Pass();
+        if (LoginWindow() == nullptr)
+            continue;
+        const Backdrop now = DrawnBackdrop();
+        ASSERT_EQ(now, black) << "after the packet 0x" << std::hex << opcode << " the login scene draws " << Describe(now);
+    }
+    EXPECT_GT(delivered, opcodes.size() / 2) << "the packets did not reach the login scene";
     Program::Release();
 }
 
