@@ -18,6 +18,7 @@
 #include <set>
 #include <sstream>
 #include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -499,3 +500,13 @@ void PlayerTest::ExpectPicturesKept(const std::string& root)
 }
 
 } // namespace EndToEnd
+
+bool EndToEnd::Within(int seconds, const std::function<bool()>& done)
+{
+    for (int look = 0; look < seconds * 100; ++look) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}

@@ -54,6 +54,10 @@ struct Area {
 // How far two pictures of one size lie apart in the area: the mean of the absolute differences of
 // their red, green and blue values (0 to 255); 255 when their sizes differ or the area is empty.
 double Difference(const Picture& a, const Picture& b, const Area& area);
+
+// Waits at most the seconds for a process outside the test (a child program) to bring the
+// condition about, looking every 10 ms; answers the condition as it stands at the end.
+bool Within(int seconds, const std::function<bool()>& done);
 // The share of the area's texels (0 to 1) whose brightest channel reaches at least the value.
 double LitShare(const Picture& picture, const Area& area, std::uint8_t value);
 // How many of the area's texels lie within the tolerance of the colour (0xRRGGBB) in each of their

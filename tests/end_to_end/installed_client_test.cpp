@@ -103,21 +103,11 @@ protected:
         ASSERT_NE(m_Child, 0);
     }
 
-    // Waits at most the seconds for the condition.
-    static bool Within(int seconds, const std::function<bool()>& done)
-    {
-        for (int look = 0; look < seconds * 100; ++look) {
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return done();
-    }
     // The child's end, when it comes within the seconds.
     Platform::ChildStatus Await(int seconds)
     {
         Platform::ChildStatus status;
-        Within(seconds, [&] {
+        EndToEnd::Within(seconds, [&] {
             status = Platform::PollChild(m_Child);
             return status.state != Platform::ChildState::Running;
         });
@@ -129,7 +119,7 @@ protected:
     int Client()
     {
         int client = 0;
-        Within(60, [&] {
+        EndToEnd::Within(60, [&] {
             client = DescendantNamed(m_Child, "talmire");
             return client != 0;
         });
@@ -147,7 +137,7 @@ TEST_F(InstalledClientTest, OnADisplayACleanEndOnSigtermIsStatusZeroWithTheLeakC
     const int client = Client();
     ASSERT_NE(client, 0);
     // Once it draws, its window system and GL driver are loaded.
-    ASSERT_TRUE(Within(120, [&] {
+    ASSERT_TRUE(EndToEnd::Within(120, [&] {
         return FileText("/proc/" + std::to_string(client) + "/maps").find("_dri.so") != std::string::npos;
     })) << "the client never loaded its GL driver:\n" << FileText(m_Log);
     ASSERT_EQ(::kill(client, SIGTERM), 0);
@@ -161,7 +151,7 @@ TEST_F(InstalledClientTest, SigtermEndsTheClientWhileItsBoxWaitsForAButton)
 {
     std::ofstream(m_Root + "bin/option.txt", std::ios::binary | std::ios::trunc) << "display 99999 -5 abc\r\nmode false\r\n";
     Start("bin/talmire", true);
-    ASSERT_TRUE(Within(120, [&] { return FileText(m_Log).find("bin/option.txt, line 1") != std::string::npos; }))
+    ASSERT_TRUE(EndToEnd::Within(120, [&] { return FileText(m_Log).find("bin/option.txt, line 1") != std::string::npos; }))
         << FileText(m_Log);
     const int client = Client();
     ASSERT_NE(client, 0);

@@ -75,20 +75,10 @@ protected:
         PlatformTest::TearDown();
     }
 
-    // Waits at most the seconds for the condition.
-    static bool Within(int seconds, const std::function<bool()>& done)
-    {
-        for (int look = 0; look < seconds * 100; ++look) {
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return done();
-    }
     Platform::ChildStatus Await()
     {
         Platform::ChildStatus status;
-        Within(60, [&] {
+        EndToEnd::Within(60, [&] {
             status = Platform::PollChild(m_Demo);
             return status.state != Platform::ChildState::Running;
         });
@@ -118,7 +108,7 @@ TEST_F(InstalledDemoTest, TheDemoRunsTheInstalledClientOnItsPortsAndBothEndOnSig
     const std::regex ports("login server on 127\\.0\\.0\\.1:([0-9]+), game server on 127\\.0\\.0\\.1:([0-9]+)");
     std::smatch found;
     std::string log;
-    ASSERT_TRUE(Within(30, [&] {
+    ASSERT_TRUE(EndToEnd::Within(30, [&] {
         log = FileText(m_Log);
         return std::regex_search(log, found, ports);
     })) << log;
@@ -138,7 +128,7 @@ TEST_F(InstalledDemoTest, TheDemoRunsTheInstalledClientOnItsPortsAndBothEndOnSig
     // Once the client draws (its GL driver is loaded), SIGTERM ends the client, then the demo,
     // both with status 0.
     int client = 0;
-    ASSERT_TRUE(Within(30, [&] {
+    ASSERT_TRUE(EndToEnd::Within(30, [&] {
         client = ChildOf(m_Demo);
         return client != 0 && Maps(client, "_dri.so");
     })) << "the client never loaded its GL driver";
