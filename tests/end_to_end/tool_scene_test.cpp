@@ -442,7 +442,10 @@ TEST_F(ToolSceneTest, TheViewerDrawsTheArmourOnTheSkeletonWalkingOnALitStage)
     // nowhere else changed.
     constexpr Area kWalk{440, 170, 584, 480};
     constexpr Area kAside{700, 600, 1023, 767};
-    EXPECT_GT(EndToEnd::Difference(shots["viewer-stage"], shots["viewer"], kWalk), kChanged) << "the armour drawn";
+    // The armour itself, in the columns it walks up: the farther it has walked when the picture is
+    // taken (the slower the frames, the farther), the smaller it stands in the wider area.
+    constexpr Area kArmour{464, 170, 560, 480};
+    EXPECT_GT(EndToEnd::Difference(shots["viewer-stage"], shots["viewer"], kArmour), kChanged) << "the armour drawn";
     EXPECT_LT(EndToEnd::Difference(shots["viewer-stage"], shots["viewer"], kAside), kSame) << "the stage around it";
     EXPECT_LT(EndToEnd::Difference(shots["viewer-stage"], shots["viewer-stage-later"], kWalk), kSame) << "the stage alone stays still";
     EXPECT_GT(std::max({EndToEnd::Difference(shots["viewer"], shots["viewer-later"], kWalk),
