@@ -200,7 +200,7 @@ TEST_F(ToolSceneTest, TheMapEditorDrawsTheWorkshopAndEveryEditAtOnce)
 {
     ThenOpen("btn_maptool", "SceneMapTool", "maptoolbar", "btn_open");
     ThenChoose("the map description", "Script/MapDescription/", {}, SampleData::kWorkshopDescription);
-    constexpr std::size_t kKeptOut = std::size(SampleData::kWorkshopObjects);  // a cell under each object
+    constexpr std::size_t kKeptOut = SampleData::kWorkshopKeptOut.Count();
     ThenShot("mapeditor-open", [] { return WorkshopOpen(kKeptOut); });
 
     // The grid over every cell (which shows the heights) and the pond's water, each by its toggle.
@@ -266,12 +266,12 @@ TEST_F(ToolSceneTest, TheMapEditorDrawsTheWorkshopAndEveryEditAtOnce)
     Then("the keep-out tool", [] { return true; }, [this] { ClickOnTool(ToolControl("maptoolbar", "btn_attr01")); });
     Then("the keep-out tool chosen", [] { return Maptool()->GetMode() == kKeepOutMode; },
          [this] { m_pPlayer->Click(kKeepOutPoint[0], kKeepOutPoint[1]); });
-    // The new cell lies nearer than the objects' cells, so it stands out of the order of rows in
-    // the list until the map is opened again from its saved file, which lists them row by row.
+    // The new cell joins the end of the list; the map opened again from its saved file lists the
+    // same cells row by row.
     std::vector<std::int32_t> keptOut;
     ThenShot("mapeditor-keepout", [&keptOut] {
         keptOut = Maptool()->GetAttribute()->GetCells();
-        return keptOut.size() == kKeptOut + 1 && !std::is_sorted(keptOut.begin(), keptOut.end());
+        return keptOut.size() == kKeptOut + 1;
     });
 
     // Saved and opened again, the workshop shows as it was.
@@ -339,7 +339,7 @@ TEST_F(ToolSceneTest, TheMapEditorPaintsTheTileItsThumbnailShowsAlongTheWholeStr
 {
     ThenOpen("btn_maptool", "SceneMapTool", "maptoolbar", "btn_open");
     ThenChoose("the map description", "Script/MapDescription/", {}, SampleData::kWorkshopDescription);
-    constexpr std::size_t kKeptOut = std::size(SampleData::kWorkshopObjects);
+    constexpr std::size_t kKeptOut = SampleData::kWorkshopKeptOut.Count();
     Then("the workshop", [] { return WorkshopOpen(kKeptOut); }, [this] { ClickOnTool(ToolControl("maptoolbar", "btn_tile")); });
     // The palette with the first tile marked: the fourth tile's thumbnail shows whole.
     Area thumbnails[2] = {};  // the first and the fourth tile of the palette (the first under the mark)

@@ -191,8 +191,8 @@ TEST_F(ToolsTest, TheMapEditorOpensTheWorkshopBlocksOneCellAndSavesIt)
     std::vector<std::int32_t> blocked;
     Then("the keep-out tool", [] { return CMaptool::ms_pInstance->GetMode() == kKeepOutMode; },
          [this] { m_pPlayer->Click(kWorkshopGround[0], kWorkshopGround[1]); });
-    // The workshop keeps a cell under each of its placed objects out.
-    constexpr std::size_t kKeptOut = std::size(SampleData::kWorkshopObjects);
+    // The workshop keeps the pond's deepest cells out.
+    constexpr std::size_t kKeptOut = SampleData::kWorkshopKeptOut.Count();
     ThenClickReadable("the blocked cell", "Save", [&blocked] {
         if (CMaptool::ms_pInstance->GetAttribute()->GetCells().size() != kKeptOut + 1)
             return false;
@@ -336,9 +336,10 @@ TEST_F(ToolsTest, TheMapEditorOffersTheSampleObjectsPlacesABarrelThatIsSavedAndC
     ThenClickReadable("the barrel placed", "Keep-out", [objects] { return objects() == kPlaced + 1; });
     Then("the keep-out tool", [] { return CMaptool::ms_pInstance->GetMode() == kKeepOutMode; },
          [this] { m_pPlayer->Click(kWorkshopGround[0], kWorkshopGround[1] + 60); });
-    Then("the cell kept out", [keptOut] { return keptOut() == kPlaced + 1; },
+    constexpr std::size_t kKeptOut = SampleData::kWorkshopKeptOut.Count();
+    Then("the cell kept out", [keptOut] { return keptOut() == kKeptOut + 1; },
          [this] { m_pPlayer->RightClick(kWorkshopGround[0], kWorkshopGround[1] + 60); });
-    ThenClickReadable("the cell cleared", "Save", [keptOut] { return keptOut() == kPlaced; });
+    ThenClickReadable("the cell cleared", "Save", [keptOut] { return keptOut() == kKeptOut; });
     Then("the saved objects", [this] { return Screen().Where("Open") != nullptr && SavedInABox(std::string(SampleData::kWorkshopBaseName) + ".mal"); },
          [this] { ClickOn(Screen().Where("Open")); });
     ThenChoose("the map description again", "Script/MapDescription/", {}, SampleData::kWorkshopDescription);
@@ -391,10 +392,10 @@ TEST_F(ToolsTest, TheMapEditorSaysWhyItOpensNoMapFileAndKeepsUnsavedWorkFromExit
     // A cell kept out and not saved: Exit says so and the editor stays; saved, Exit ends it.
     ThenClickReadable("the workshop", "Keep-out", [] { return FileDialog() == nullptr && CMaptool::ms_pInstance->GetAttribute() != nullptr && CMaptool::ms_pInstance->GetResMessenger().GetMap() != nullptr; });
     const auto keptOut = [] { return CMaptool::ms_pInstance->GetAttribute()->GetCells().size(); };
-    constexpr std::size_t kPlaced = std::size(SampleData::kWorkshopObjects);
+    constexpr std::size_t kKeptOut = SampleData::kWorkshopKeptOut.Count();
     Then("the keep-out tool", [] { return CMaptool::ms_pInstance->GetMode() == kKeepOutMode; },
          [this] { m_pPlayer->Click(kWorkshopGround[0], kWorkshopGround[1]); });
-    ThenClickReadable("the cell kept out", "Exit", [keptOut] { return keptOut() == kPlaced + 1; });
+    ThenClickReadable("the cell kept out", "Exit", [keptOut] { return keptOut() == kKeptOut + 1; });
     const std::string unsaved = "changes that are not saved";
     ThenClickReadable("the unsaved work", "Save", [this, unsaved] {
         return InScene("SceneMapTool") &&

@@ -4,6 +4,7 @@
 // runs the generator (talmire-sampledata) into a staging root and the installation copies it; the
 // road test lays out the same set for its scripted servers.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -163,8 +164,8 @@ inline constexpr std::uint32_t kWorkshopMapSize = 32;
 inline constexpr const char* kWorkshopDescription = "workshop.txt";
 // What the workshop shows: a hill and a pond (a rise, negative for the pond, of the height at the
 // middle (x, z) fading out at the radius), the pond's water (its description and its surface's
-// height), a dirt path of the second ground layer across the rows, a patch of custom tiles and the
-// objects placed on it, each on a cell kept out.
+// height), a dirt path of the second ground layer across the rows, a patch of custom tiles, the
+// objects placed on it and the cells kept out, a layer of its own: the pond's deepest cells.
 struct WorkshopFeature {
     float x, z, radius, height;
 };
@@ -181,6 +182,12 @@ inline constexpr WorkshopObject kWorkshopObjects[] = {{"Props\\barrel.txt", 14.5
                                                       {"Props\\barrel.txt", 16.5f, 14.5f, 0.2f},
                                                       {"Props\\post.txt", 18.5f, 17.5f, 0.0f},
                                                       {"Props\\post.txt", 12.5f, 17.5f, 0.0f}};
+// The kept-out cells: columns and rows from first to last (both kept out).
+struct WorkshopCells {
+    std::uint32_t firstColumn, firstRow, lastColumn, lastRow;
+    constexpr std::size_t Count() const { return std::size_t{lastColumn - firstColumn + 1} * (lastRow - firstRow + 1); }
+};
+inline constexpr WorkshopCells kWorkshopKeptOut{8, 10, 10, 12};
 // The map-list row of no map.
 inline constexpr std::uint16_t kNoMap = 65535;
 inline constexpr const char* kVersion = "1.0.0";

@@ -1,6 +1,6 @@
 // The workshop the map editor opens: a map with a hill, a pond with its water, a dirt path in the
-// second ground layer and a patch of custom tiles, the barrels and posts placed on it, the cells
-// kept out around them, an effect file with no effect yet, and the map description that opens all
+// second ground layer and a patch of custom tiles, the barrels and posts placed on it, the pond's
+// cells kept out, an effect file with no effect yet, and the map description that opens all
 // of it.
 
 #include <algorithm>
@@ -98,8 +98,9 @@ void AddWorkshopSides(Files& files)
     files[folder + MapSideFile(kWorkshopMapFile, kObjectsEnding)] = Writers::BytesOf(objects);
     Data::MapKeepout keepout;
     keepout.Init(kWorkshopMapSize, kWorkshopMapSize);
-    for (const WorkshopObject& object : kWorkshopObjects)
-        keepout.SetCell(static_cast<std::uint32_t>(object.x), static_cast<std::uint32_t>(object.z), kBlockedCell);
+    for (std::uint32_t row = kWorkshopKeptOut.firstRow; row <= kWorkshopKeptOut.lastRow; ++row)
+        for (std::uint32_t column = kWorkshopKeptOut.firstColumn; column <= kWorkshopKeptOut.lastColumn; ++column)
+            keepout.SetCell(column, row, kBlockedCell);
     files[folder + MapSideFile(kWorkshopMapFile, kKeepoutEnding)] = Writers::BytesOf(keepout);
     // No effect is placed yet; the editor saves those placed beside the map.
     files[folder + MapSideFile(kWorkshopMapFile, kEffectsEnding)] = Writers::BytesOf(Data::MapEffect());
