@@ -170,12 +170,13 @@ std::string ToolEdit(const std::string& name, ToolRect at, const char* initial =
     return ToolControl("edit", name, at, lines, group, shown);
 }
 
-// A list of one column with its scroll bar.
+// A list of one column with its scroll bar; the chosen line stands on a blue bar.
 std::string ToolList(const std::string& name, ToolRect at, int group = 0, bool shown = true)
 {
     const int lines = (at.h - 4) / kLineHeight;
     const std::string text = ToolCell("o---", kFieldCell, 2) + "clist_size 1 " + std::to_string(lines) + "\nclist_columnwidth " +
-                             std::to_string(at.w - 20) + "\nclist_lineheight " + std::to_string(kLineHeight) + "\n" +
+                             std::to_string(at.w - 20) + "\nclist_lineheight " + std::to_string(kLineHeight) +
+                             "\nclist_color select 52 84 128\n" +
                              ToolImage("addcontrol_image up", kArrowUp, 16, 16) + ToolImage("addcontrol_image down", kArrowDown, 16, 16) +
                              ToolImage("addcontrol_image bar", kThumb, 16, 16) + ToolImage("addcontrol_image back", kTrack, 16, 16);
     return ToolControl("list", name, at, text, group, shown);
