@@ -1,5 +1,6 @@
 #include "platform/debug.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -134,5 +135,37 @@ void MessageBox(const char* text, const char* caption, BoxKind kind)
 }
 
 void SetMessageBoxHook(MessageBoxHook hook) { BoxHook() = std::move(hook); }
+
+std::string WrapBoxText(std::string_view text, std::size_t columns)
+{
+    std::string wrapped;
+    std::size_t lineStart = 0;  // where the current output line begins in the wrapped text
+    while (!text.empty()) {
+        const std::size_t breakAt = text.find('\n');
+        std::string_view line = text.substr(0, breakAt);
+        // Words of the line, each joined by one space while the line has room, else on a new one.
+        std::size_t at = 0;
+        bool first = true;
+        while (at < line.size()) {
+            const std::size_t end = std::min(line.find(' ', at), line.size());
+            const std::string_view word = line.substr(at, end - at);
+            if (!first && wrapped.size() - lineStart + 1 + word.size() > columns) {
+                wrapped += '\n';
+                lineStart = wrapped.size();
+            } else if (!first) {
+                wrapped += ' ';
+            }
+            wrapped += word;
+            first = false;
+            at = end + 1;
+        }
+        if (breakAt == std::string_view::npos)
+            break;
+        wrapped += '\n';
+        lineStart = wrapped.size();
+        text.remove_prefix(breakAt + 1);
+    }
+    return wrapped;
+}
 
 } // namespace Platform

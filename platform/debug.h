@@ -2,7 +2,10 @@
 // Diagnostic outputs of the program. Each goes through a hook that a test can replace, so that a
 // trap or a modal box never stops a headless run. Passing an empty hook restores the default.
 
+#include <cstddef>
 #include <functional>
+#include <string>
+#include <string_view>
 
 namespace Platform {
 
@@ -50,6 +53,10 @@ void SetDiagnosticHook(TextHook hook);
 using MessageBoxHook = std::function<void(const char* text, const char* caption)>;
 void MessageBox(const char* text, const char* caption, BoxKind kind = BoxKind::Error);
 void SetMessageBoxHook(MessageBoxHook hook);
+// The text broken at spaces into lines of at most the columns (a longer word stands alone on its
+// line), for a box that does not break its own lines; the text's own line breaks stay, and the
+// spaces where it breaks go.
+std::string WrapBoxText(std::string_view text, std::size_t columns);
 
 // In a build with the leak checker: looks for lost memory now and ends the program with status 1
 // and a report when a block was lost (the outside libraries' own known leaks excepted, by library

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/debug.h"
 #include "platform/gl/gl_render.h"
 #include "platform/input.h"
 #include "platform/native_clock.h"
@@ -166,8 +169,11 @@ public:
     void ShowMessageBox(const char* text, const char* caption, BoxKind kind) override
     {
         std::fprintf(stderr, "%s: %s\n", caption, text);
+        // The box does not break its lines: the text is broken to fit the screen (about nine
+        // pixels a character, with room for the box's rim).
+        const std::size_t columns = static_cast<std::size_t>(std::max(40, (ScreenWidth() - 120) / 9));
         SDL_ShowSimpleMessageBox(kind == BoxKind::Information ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_ERROR,
-                                 caption, text, nullptr);
+                                 caption, WrapBoxText(text, columns).c_str(), nullptr);
     }
 
 private:

@@ -115,6 +115,27 @@ TEST(DebugTrapTest, TheShippedProgramReportsEachPlaceAndTextOnceAndGoesOn)
               "Failed check: pControl != NULL\n");
 }
 
+// A box's text broken to its width: at spaces, keeping the text's own breaks, a long word alone.
+TEST(BoxTextTest, LongLinesBreakAtSpacesWithinTheColumns)
+{
+    struct Case {
+        const char* text;
+        std::size_t columns;
+        const char* wrapped;
+    };
+    const Case cases[] = {
+        {"", 10, ""},
+        {"short line", 10, "short line"},
+        {"one two three four", 9, "one two\nthree\nfour"},
+        {"a first line\nand a second", 8, "a first\nline\nand a\nsecond"},
+        {"x /a/very/long/path/data.pak is missing", 12, "x\n/a/very/long/path/data.pak\nis missing"},
+        {"trailing break\n", 40, "trailing break\n"},
+        {"\xEC\x97\x86\xEC\x9D\x8C \xEC\x97\x86\xEC\x9D\x8C", 6, "\xEC\x97\x86\xEC\x9D\x8C\n\xEC\x97\x86\xEC\x9D\x8C"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Platform::WrapBoxText(c.text, c.columns), c.wrapped) << c.text;
+}
+
 } // namespace
 
 namespace {
