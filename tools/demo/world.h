@@ -91,6 +91,10 @@ struct World {
     // first free place; false, and nothing changes, when none takes it. Set by the feature that
     // keeps the equipment; nothing is placed while unset.
     std::function<bool(const Framework::Article::ItemRecord& item)> place;
+    // Puts an item among the player's where the client puts one it receives in a trade: worn at
+    // the first equipment place that takes it, else at the bag's first free place (never merged
+    // into a stack); false, and nothing changes, when none takes it. Set with place.
+    std::function<bool(const Framework::Article::ItemRecord& item)> receive;
     // Lets the scene's creatures enter again as at the entrance (the NPC, the monster and what
     // each feature lets in, see Feature::Enter), for a client that has built its scene anew after
     // a respawn or a change of map. Set by the game server; nothing while unset.
