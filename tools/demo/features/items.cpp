@@ -249,7 +249,7 @@ private:
 
     // Puts a picked item where the client puts it: the first active equipment place that takes it,
     // else, when it may stack, into a stack of the bag that takes it whole (the first in the bag's
-    // order), else the first free place; false when none.
+    // order; a socket stone never joins one), else the first free place; false when none.
     static bool PlacePicked(World& world, const ItemRecord& item, bool stack)
     {
         for (std::uint8_t place = 0; place < Place::SPARE_HAND_0; ++place) {
@@ -258,7 +258,7 @@ private:
                 return true;
             }
         }
-        if (stack && item.bStackable == 1) {
+        if (stack && item.bStackable == 1 && TypeOf(item) != Code::SOCKET_STONE) {
             for (auto& [place, held] : world.bag) {
                 if (StackTogether(held, item) && held.byStackCount + item.byStackCount <= MostStack(item)) {
                     ItemRecord arriving = item;
