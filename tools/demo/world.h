@@ -60,6 +60,11 @@ struct World {
     };
 
     Player player;
+    // The most money the player's bag holds (and the storage, and a store's income), as on the
+    // client, which caps every sum it adds there.
+    static constexpr std::uint32_t kMostMoney = 1000000000;
+    // The amount held with the amount added, at most kMostMoney.
+    static std::uint32_t Capped(std::uint32_t held, std::uint32_t added);
     // The player's items as the server keeps them: the bag's by their packed bag place (BagPlace,
     // wire.h), and the item on the cursor (none while its index is 0). The lock fills the bag with
     // what it sends; the features that move items keep both.
@@ -112,7 +117,7 @@ struct World {
     bool Send(const Network::PacketBuffer& packet) const { return send && send(packet); }
     // The log line of a request: "game", its opcode, its length and the summary.
     void Say(const Network::PacketBuffer& request, const std::string& summary) const;
-    // Gives the player money (up to the largest amount a bag holds) and tells the client.
+    // Gives the player money (up to kMostMoney) and tells the client.
     void AddMoney(std::uint32_t amount);
     // Takes money from the player and tells the client; false, and nothing changes, when the
     // player has less.

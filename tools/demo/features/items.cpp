@@ -44,8 +44,6 @@ constexpr std::uint8_t kCursorBusy = 4;
 // Where a ground pick puts the item.
 constexpr std::uint8_t kToCursor = 0;
 constexpr std::uint8_t kToBag = 1;
-// The most coins a bag holds.
-constexpr std::uint32_t kMostMoney = 1000000000;
 
 using Cell = ItemGrid::Cell;
 
@@ -536,7 +534,7 @@ private:
         std::uint8_t result = kDone;
         if (amount == 0)
             result = kNoSuchItem;
-        else if (amount > kMostMoney - std::min(kMostMoney, world.player.money))
+        else if (amount > World::kMostMoney - std::min(World::kMostMoney, world.player.money))
             result = kNoRoom;
         Network::PacketBuffer answer = Answer(MONEYPACKETS::SA_Pick, 24, {result == kDone ? amount : 0});
         answer.bytes[20] = result;

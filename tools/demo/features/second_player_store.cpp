@@ -127,7 +127,7 @@ void SecondPlayer::TickStore(World& world)
             const Ware ware = m_OwnWares.front();
             m_OwnWares.erase(m_OwnWares.begin());
             m_dwMoney -= ware.price;
-            m_dwIncome += std::min(ware.price, std::numeric_limits<std::uint32_t>::max() - m_dwIncome);
+            m_dwIncome = World::Capped(m_dwIncome, ware.price);
             world.Send(StoreWire::Bought(ware.price, ware.x, ware.y, 0, 1));
             Whisper(world, "I bought a ware of yours for " + std::to_string(ware.price) + " " + std::string(SampleData::kMoneyName) + ".");
         }
@@ -253,7 +253,7 @@ void SecondPlayer::OnOwnStore(World& world, const Network::PacketBuffer& request
     case StoreWire::kTakeIncome: {
         const std::uint8_t result = m_dwIncome > 0 ? 0 : StoreWire::kNoIncome;
         if (result == 0) {
-            world.player.money += std::min(m_dwIncome, std::numeric_limits<std::uint32_t>::max() - world.player.money);
+            world.player.money = World::Capped(world.player.money, m_dwIncome);
             m_dwIncome = 0;
         }
         Network::PacketBuffer answer = Answer(StoreWire::kIncome, 24, {world.player.money});

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "share/logicobject/article/item/iaccount.h"
 #include "tools/demo/features/npc.h"
 #include "tools/demo/features/second_player.h"
 #include "tools/demo/record_part.h"
@@ -105,7 +104,7 @@ void SecondPlayer::Settle(World& world)
     if (!world.receive || !world.receive(TradeWire::Tonics()))
         return;
     const std::int64_t money = std::int64_t{world.player.money} + kOfferedMoney - m_dwPlayerMoney;
-    world.player.money = static_cast<std::uint32_t>(std::clamp<std::int64_t>(money, 0, Framework::Article::IItem::IAccount::kLimit));
+    world.player.money = static_cast<std::uint32_t>(std::clamp<std::int64_t>(money, 0, World::kMostMoney));
     m_dwMoney = m_dwMoney - kOfferedMoney + m_dwPlayerMoney;
     m_dwTonics -= std::min<std::uint32_t>(m_dwTonics, kOfferedTonics);
 }
