@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -467,6 +468,24 @@ TEST_F(SecondPlayerTest, ASettledTradeTakesTheOfferedItemsAwayAndLaysTheTonicsWh
     EXPECT_EQ(Bag(), expected);
     EXPECT_FALSE(game.GetWorld().worn[kCoatPlace].has_value()) << "the coat went";
     EXPECT_EQ(Money(), Demo::kStartMoney + SecondPlayer::kOfferedMoney);
+}
+
+// The client takes away what it marked offered wherever it lies at the end: a weapon offered
+// from the hand and swapped into the spare set meanwhile goes from there.
+TEST_F(SecondPlayerTest, AnOfferedWeaponSwappedIntoTheSpareSetGoesFromThere)
+{
+    constexpr std::uint32_t kHand = 4;
+    constexpr std::uint32_t kSpareHand = 13;
+    ASSERT_EQ(BagClick(0, 0, 0), 0);
+    ASSERT_EQ(SuitClick(kHand), 0);
+    OpenTrade();
+    EXPECT_EQ(OfferWorn(kHand), 0);
+    const Network::PacketBuffer swap = Only(Request(SUITPACKETS::CQSwap_Weapon, 20), SUITPACKETS::SA_SwapWeapon);
+    ASSERT_EQ(swap.bytes[17], 0);
+    ASSERT_TRUE(game.GetWorld().worn[kSpareHand].has_value());
+    EXPECT_EQ(AgreeAndSettle(), 0u);
+    for (const std::optional<Framework::Article::ItemRecord>& worn : game.GetWorld().worn)
+        EXPECT_FALSE(worn.has_value());
 }
 
 TEST_F(SecondPlayerTest, WithNoPlaceForTheTonicsTheOfferStillGoesButTheMoneyStays)
