@@ -91,10 +91,11 @@ struct World {
     // Lays loot on the ground at the position (in cells): money when not 0, an item of the row
     // when not 0. Set by the feature that keeps the ground's items; nothing drops while unset.
     std::function<void(float x, float y, std::uint32_t money, std::uint16_t itemRow)> drop;
-    // Puts an item among the player's where the client places one it is given: worn at the first
-    // equipment place that takes it, else merged whole into a stack of the bag, else at the bag's
-    // first free place; false, and nothing changes, when none takes it. Set by the feature that
-    // keeps the equipment; nothing is placed while unset.
+    // Puts an item among the player's where the client places one it is given (picked up or
+    // bought): worn at the first equipment place that takes it, else merged whole into a stack of
+    // the bag (never a socket stone), else at the bag's first free place; false, and nothing
+    // changes, when none takes it. Set by the feature that keeps the equipment; nothing is placed
+    // while unset.
     std::function<bool(const Framework::Article::ItemRecord& item)> place;
     // Puts an item among the player's where the client puts one it receives in a trade: worn at
     // the first equipment place that takes it, else at the bag's first free place (never merged
