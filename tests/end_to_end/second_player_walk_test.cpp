@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "module/dollstage/doll.h"
 #include "module/gamehandler/guild.h"
+#include "module/gamehandler/inven.h"
 #include "module/gamehandler/party.h"
 #include "module/gamehandler/wait.h"
 #include "module/uihandler/handler/common/invenwnd.h"
@@ -20,7 +22,10 @@
 #include "player_backend.h"
 #include "sampledata.h"
 #include "screen_text.h"
+#include "share/logicobject/article/iitem.h"
+#include "share/logicobject/article/itemrecord.h"
 #include "tools/demo/features/second_player.h"
+#include "tools/demo/wire.h"
 #include "world_walk.h"
 
 namespace EndToEnd {
@@ -112,6 +117,22 @@ protected:
                 digits += c;
         return digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos ? -1 : std::stol(digits);
     }
+    // Whether the client's bag holds what the server keeps for the next entry: the same rows
+    // and counts at the same places.
+    bool BagAsKept() const
+    {
+        auto* inventory = Framework::GameHandler::IInven::IUIHandler::ms_pInstance;
+        if (inventory == nullptr)
+            return false;
+        std::map<std::uint8_t, std::pair<std::uint16_t, std::uint8_t>> shown;
+        std::map<std::uint8_t, std::pair<std::uint16_t, std::uint8_t>> kept;
+        for (auto entry = inventory->FirstBagItem(); entry.pItem != nullptr; entry = inventory->NextBagItem())
+            shown[Demo::BagPlace(entry.stPlace.byPage, entry.stPlace.byX, entry.stPlace.byY)] = {entry.pItem->GetIndex(),
+                                                                                               entry.pItem->GetRecord()->byStackCount};
+        for (const auto& [place, item] : game.GetWorld().bag)
+            kept[place] = {item.wIndex, item.byStackCount};
+        return shown == kept;
+    }
     // Whether the menu on the player shows (its whisper is nowhere else).
     bool MenuShown() const { return Screen().Shows(kWalkWhisper); }
     // Queues the steps that open the menu on the chosen player by the target window's "More" and
@@ -193,7 +214,8 @@ TEST_F(SecondPlayerWalk, WhisperPartyTradeAndStall)
     ThenCapture("second-player-party", [] { return true; });
 
     // The trade: asked from the menu, it consents and offers; the player agrees and the trade is
-    // done: the player has its money. The chat tells of the request once.
+    // done: the player has its money, and its tonics lie in the bag where the server keeps them.
+    // The chat tells of the request once.
     ThenOpenTheMenu();
     Then("the menu's trade", [this] { return NearestTo(kWalkTrade, kWalkWhisper) != nullptr; },
          [this] { ClickOn(NearestTo(kWalkTrade, kWalkWhisper)); });
@@ -206,6 +228,7 @@ TEST_F(SecondPlayerWalk, WhisperPartyTradeAndStall)
     ThenCapture("second-player-trade", [] { return true; });
     ThenClick(kWalkAgree);
     Then("the trade done", [this] { return Sent(0x050e000c) && Screen().Where(kWalkAgree) == nullptr; });
+    Then("the bag as the server keeps it", [this] { return BagAsKept(); });
     ThenClick("Bag", Match::kLine);
     Then("the money of the trade in the bag",
          [this] { return Coins() == static_cast<long>(Demo::kStartMoney + SecondPlayer::kOfferedMoney); },
@@ -232,7 +255,7 @@ TEST_F(SecondPlayerWalk, WhisperPartyTradeAndStall)
     Then("the ware laid in the bag", [this, ware] {
         return Held() == nullptr && Shown(InvenWnd::kId, kWalkFreeCellName) != nullptr &&
                Coins() == static_cast<long>(Demo::kStartMoney + SecondPlayer::kOfferedMoney - ware.price) &&
-               Coins() == static_cast<long>(game.GetWorld().player.money);
+               Coins() == static_cast<long>(game.GetWorld().player.money) && BagAsKept();
     });
     ThenCapture("second-player-stall", [] { return true; });
     ThenCloseTheWindowsAndLeave();

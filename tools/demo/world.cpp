@@ -20,12 +20,16 @@ void World::Say(const Network::PacketBuffer& request, const std::string& summary
 
 bool World::AtStart() const { return player.map == 0 || player.map == SampleData::kStartMap; }
 
+std::uint32_t World::Capped(std::uint32_t held, std::uint32_t added)
+{
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{held} + added, kMostMoney));
+}
+
 void World::AddMoney(std::uint32_t amount)
 {
-    const std::uint32_t room = std::numeric_limits<std::uint32_t>::max() - player.money;
-    const std::uint32_t given = amount < room ? amount : room;
-    player.money += given;
-    Send(Answer(0x05000006, 20, {given}));
+    // The client adds the amount with the same cap.
+    player.money = Capped(player.money, amount);
+    Send(Answer(0x05000006, 20, {amount}));
 }
 
 bool World::SubMoney(std::uint32_t amount)

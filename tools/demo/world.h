@@ -60,6 +60,11 @@ struct World {
     };
 
     Player player;
+    // The most money the player's bag holds (and the storage, and a store's income), as on the
+    // client, which caps every sum it adds there.
+    static constexpr std::uint32_t kMostMoney = 1000000000;
+    // The amount held with the amount added, at most kMostMoney.
+    static std::uint32_t Capped(std::uint32_t held, std::uint32_t added);
     // The player's items as the server keeps them: the bag's by their packed bag place (BagPlace,
     // wire.h), and the item on the cursor (none while its index is 0). The lock fills the bag with
     // what it sends; the features that move items keep both.
@@ -86,11 +91,16 @@ struct World {
     // Lays loot on the ground at the position (in cells): money when not 0, an item of the row
     // when not 0. Set by the feature that keeps the ground's items; nothing drops while unset.
     std::function<void(float x, float y, std::uint32_t money, std::uint16_t itemRow)> drop;
-    // Puts an item among the player's where the client places one it is given: worn at the first
-    // equipment place that takes it, else merged whole into a stack of the bag, else at the bag's
-    // first free place; false, and nothing changes, when none takes it. Set by the feature that
-    // keeps the equipment; nothing is placed while unset.
+    // Puts an item among the player's where the client places one it is given (picked up or
+    // bought): worn at the first equipment place that takes it, else merged whole into a stack of
+    // the bag (never a socket stone), else at the bag's first free place; false, and nothing
+    // changes, when none takes it. Set by the feature that keeps the equipment; nothing is placed
+    // while unset.
     std::function<bool(const Framework::Article::ItemRecord& item)> place;
+    // Puts an item among the player's where the client puts one it receives in a trade: worn at
+    // the first equipment place that takes it, else at the bag's first free place (never merged
+    // into a stack); false, and nothing changes, when none takes it. Set with place.
+    std::function<bool(const Framework::Article::ItemRecord& item)> receive;
     // Lets the scene's creatures enter again as at the entrance (the NPC, the monster and what
     // each feature lets in, see Feature::Enter), for a client that has built its scene anew after
     // a respawn or a change of map. Set by the game server; nothing while unset.
@@ -108,7 +118,7 @@ struct World {
     bool Send(const Network::PacketBuffer& packet) const { return send && send(packet); }
     // The log line of a request: "game", its opcode, its length and the summary.
     void Say(const Network::PacketBuffer& request, const std::string& summary) const;
-    // Gives the player money (up to the largest amount a bag holds) and tells the client.
+    // Gives the player money (up to kMostMoney) and tells the client.
     void AddMoney(std::uint32_t amount);
     // Takes money from the player and tells the client; false, and nothing changes, when the
     // player has less.

@@ -13,6 +13,7 @@
 #include "share/packet/catalogue.h"
 #include "share/packet/position.h"
 #include "tools/demo/features/items.h"
+#include "tools/demo/record_part.h"
 #include "tools/demo/servers.h"
 #include "tools/sampledata/sampledata.h"
 
@@ -252,6 +253,32 @@ TEST_F(ItemsTest, AGroundPickPlacesTheItemWhereTheClientDoes)
     EXPECT_EQ(result, 4) << "the cursor holds the arrows";
     Pick(potions, 7, result);
     EXPECT_EQ(result, kRefused) << "no such destination";
+}
+
+// Picked or bought, a stack joins a stack of its like that takes it whole, but a socket stone
+// never does; an item received in a trade gets a place of its own.
+TEST_F(ItemsTest, SocketStonesAndTradedStacksTakeAPlaceOfTheirOwn)
+{
+    const auto stacks = [this](std::uint16_t row) {
+        std::vector<int> counts;
+        for (const auto& [place, item] : world.bag)
+            if (item.wIndex == row)
+                counts.push_back(item.byStackCount);
+        return counts;
+    };
+    std::uint8_t result = 0;
+    for (std::uint32_t id = Demo::kFirstGroundId; id < Demo::kFirstGroundId + 2; ++id) {
+        world.drop(12.0f, 21.0f, 0, SampleData::kItemStone);
+        ASSERT_EQ(Pick(id, 1, result).wIndex, SampleData::kItemStone);
+        ASSERT_EQ(result, kDone);
+    }
+    EXPECT_THAT(stacks(SampleData::kItemStone), ElementsAre(1, 1));
+
+    const ItemRecord three = Demo::RecordPart::ItemOf(SampleData::kItemPotion, 77, 3);
+    ASSERT_TRUE(world.receive(three));
+    EXPECT_THAT(stacks(SampleData::kItemPotion), ElementsAre(3, 3, 5)) << "at the first free place, after the stones";
+    ASSERT_TRUE(world.place(three));
+    EXPECT_THAT(stacks(SampleData::kItemPotion), ElementsAre(6, 3, 5)) << "joined the first stack in the bag's order";
 }
 
 TEST_F(ItemsTest, TheEquipmentTakesWhatItsPlacesTakeAndGivesItBack)

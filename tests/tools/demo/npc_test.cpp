@@ -402,6 +402,25 @@ TEST_F(NpcTest, TheStorageTakesTheCursorsItemGivesItBackForItsFeeAndKeepsMoney)
     EXPECT_THAT(npc.Storage(), IsEmpty());
     world.player.money = kMoney;
 
+    // The storage neither stacks nor sets stones, as on the client: a stack laid on its like and
+    // a socket stone laid on an item are refused, and nothing moves or is paid.
+    world.cursor = Demo::RecordPart::ItemOf(SampleData::kItemPotion, 1, 3);
+    ASSERT_EQ(change(0, 5, 5), 0);
+    world.cursor = Demo::RecordPart::ItemOf(SampleData::kItemPotion, 2, 4);
+    EXPECT_EQ(change(0, 5, 5), 2);
+    world.cursor = Demo::RecordPart::ItemOf(SampleData::kItemStone, 3, 1);
+    EXPECT_EQ(change(0, 5, 5), 2);
+    EXPECT_EQ(world.cursor.wIndex, SampleData::kItemStone);
+    EXPECT_EQ(npc.Storage().at(55).byStackCount, 3);
+    EXPECT_EQ(world.player.money, kMoney);
+    world.cursor = Demo::RecordPart::ItemOf(SampleData::kItemTemperStone, 4, 1);
+    EXPECT_EQ(change(0, 5, 5), 0) << "another row's stack swaps";
+    EXPECT_EQ(world.cursor.wIndex, SampleData::kItemPotion);
+    world.cursor = {};
+    ASSERT_EQ(change(0, 5, 5), 0);
+    EXPECT_THAT(npc.Storage(), IsEmpty());
+    world.player.money = kMoney;
+
     // Money in and out, never more than there is.
     const auto money = [this](std::uint32_t opcode, std::uint32_t amount) {
         const std::vector<Network::PacketBuffer> answers = Ask(Request(opcode, 20, Word(amount)));
@@ -416,8 +435,10 @@ TEST_F(NpcTest, TheStorageTakesTheCursorsItemGivesItBackForItsFeeAndKeepsMoney)
     EXPECT_EQ(money(0x050B0005, 50), 0);
     EXPECT_EQ(world.player.money, kMoney - 150);
     EXPECT_EQ(npc.StorageMoney(), 150u);
-    world.player.money = 0xFFFFFFFFu;
-    EXPECT_EQ(money(0x050B0005, 1), 1) << "no more than a bag holds";
+    world.player.money = Demo::World::kMostMoney - 149;
+    EXPECT_EQ(money(0x050B0005, 150), 1) << "no more than a bag holds";
+    EXPECT_EQ(money(0x050B0005, 149), 0);
+    EXPECT_EQ(world.player.money, Demo::World::kMostMoney);
 
     EXPECT_THAT(Opcodes(Ask(Request(0x050B0007, 16))), ElementsAre(0x050B0008u));
 }

@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,9 +23,11 @@
 #include "share/logicobject/article/itemrecord.h"
 #include "share/logicprocess/parser/provider.h"
 #include "share/packet/actionpacket.h"
+#include "share/packet/catalogue.h"
 #include "tests/tools/demo/requests.h"
 #include "tools/demo/features/second_player.h"
 #include "tools/demo/servers.h"
+#include "tools/demo/wire.h"
 #include "tools/sampledata/sampledata.h"
 
 namespace SecondPlayerTests {
@@ -72,6 +77,31 @@ std::vector<std::uint32_t> Opcodes(const std::vector<Network::PacketBuffer>& pac
         opcodes.push_back(Header::GetOpcode(packet));
     return opcodes;
 }
+
+// An item as the server keeps it in the bag: its row, stack and serial number.
+struct Kept {
+    std::uint16_t row = 0;
+    std::uint8_t stack = 0;
+    std::uint32_t serial = 0;
+    bool operator==(const Kept&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const Kept& kept)
+    {
+        return out << "item " << kept.row << " x" << int{kept.stack} << " #" << kept.serial;
+    }
+};
+using KeptBag = std::map<std::uint8_t, Kept>;
+
+KeptBag KeptOf(const std::map<std::uint8_t, Framework::Article::ItemRecord>& bag)
+{
+    KeptBag kept;
+    for (const auto& [place, item] : bag)
+        kept[place] = {item.wIndex, item.byStackCount, item.dwSerialNumber};
+    return kept;
+}
+
+// The equipment places of the coat and the first belt place.
+constexpr std::uint32_t kCoatPlace = 9;
+constexpr std::uint32_t kBeltPlace = 15;
 
 class SecondPlayerTest : public PlatformTest {
 protected:
@@ -153,6 +183,72 @@ protected:
         Network::PutU32(request, 16, amount);
         return Only(request, 0x050e0009);
     }
+    // The answers' results of the player's offers: the item at the bag's cell, at the equipment
+    // place; of taking back the offered item at the trade window's cell.
+    std::uint8_t OfferBag(std::uint8_t page, std::uint8_t x, std::uint8_t y)
+    {
+        Network::PacketBuffer request = Request(0x050e0011, 20);
+        request.bytes[16] = page;
+        request.bytes[17] = x;
+        request.bytes[18] = y;
+        return Only(request, 0x050e0012).bytes[16];
+    }
+    std::uint8_t OfferWorn(std::uint32_t place)
+    {
+        Network::PacketBuffer request = Request(0x050e000f, 20);
+        Network::PutU32(request, 16, place);
+        return Only(request, 0x050e0010).bytes[16];
+    }
+    std::uint32_t TakeBack(std::uint8_t x, std::uint8_t y)
+    {
+        Network::PacketBuffer request = Request(0x050e0006, 20);
+        request.bytes[17] = x;
+        request.bytes[18] = y;
+        return Network::GetU32(Only(request, 0x050e0007), 16);
+    }
+    // Both agree and the trade settles; the outcome the player hears.
+    std::uint32_t AgreeAndSettle()
+    {
+        Ask(Request(0x050e000c, 20));
+        const std::vector<Network::PacketBuffer> ended = After(SecondPlayer::kSettleAfter);
+        EXPECT_THAT(Opcodes(ended), ElementsAre(0x050e0003u));
+        return ended.empty() ? 99 : Network::GetU32(ended[0], 16);
+    }
+    // The results of a click in the bag and of one at an equipment place, as the inventory sends
+    // them outside a trade.
+    std::uint8_t BagClick(std::uint8_t page, std::uint8_t x, std::uint8_t y)
+    {
+        Network::PacketBuffer request = Request(BAGPACKETS::CQPick_Inven, 24);
+        request.bytes[16] = page;
+        request.bytes[17] = x;
+        request.bytes[18] = y;
+        request.bytes[20] = 1;
+        return Only(request, BAGPACKETS::SA_Change).bytes[16];
+    }
+    std::uint8_t SuitClick(std::uint32_t place)
+    {
+        Network::PacketBuffer request = Request(SUITPACKETS::CQPick_Suit, 20);
+        Network::PutU32(request, 16, place);
+        return Only(request, SUITPACKETS::SA_Change).bytes[16];
+    }
+    // The results of laying the cursor's item out in the player's store at the cell for the
+    // price, and of taking the ware at the cell back.
+    std::uint8_t LayOut(std::uint8_t x, std::uint8_t y, std::uint32_t price)
+    {
+        Network::PacketBuffer request = Request(0x051A0008, 24);
+        request.bytes[17] = x;
+        request.bytes[18] = y;
+        Network::PutU32(request, 20, price);
+        return Only(request, 0x051A0009).bytes[16];
+    }
+    std::uint8_t TakeWareBack(std::uint8_t x, std::uint8_t y)
+    {
+        Network::PacketBuffer request = Request(0x051A000A, 20);
+        request.bytes[17] = x;
+        request.bytes[18] = y;
+        return Only(request, 0x051A000B).bytes[16];
+    }
+    KeptBag Bag() { return KeptOf(game.GetWorld().bag); }
     Network::PacketBuffer Buy(std::uint8_t x, std::uint8_t y, std::uint8_t destination = 0)
     {
         Network::PacketBuffer request = Request(0x051A000C, 24);
@@ -338,17 +434,99 @@ TEST_F(SecondPlayerTest, ATradeSettledByBothMovesTheMoneyBothWays)
     EXPECT_EQ(Money(), Demo::kStartMoney - 100 + SecondPlayer::kOfferedMoney);
 }
 
+// The client's settle: the player's offered items leave the bag and the equipment, and the
+// partner's each go to the first equipment place that takes them, else to the bag's first free
+// place, never into a stack; the money moves only when every item found a place.
+TEST_F(SecondPlayerTest, ASettledTradeTakesTheOfferedItemsAwayAndLaysTheTonicsWhereTheClientDoes)
+{
+    // The coat worn first (it frees its cells of the bag).
+    ASSERT_EQ(BagClick(0, 7, 3), 0);
+    ASSERT_EQ(SuitClick(kCoatPlace), 0);
+    const KeptBag before = Bag();
+    OpenTrade();
+
+    // The trade window lays each offer at its first free place: the sword (1 x 3) at (0, 0), the
+    // arrows at (1, 0), the coat at (2, 0).
+    EXPECT_EQ(OfferBag(0, 0, 1), 0) << "the sword, by a lower cell";
+    EXPECT_EQ(OfferBag(0, 0, 2), 1) << "the sword is offered already";
+    EXPECT_EQ(OfferBag(0, 5, 2), 1) << "a free cell";
+    EXPECT_EQ(OfferBag(0, 1, 0), 0) << "the arrows";
+    EXPECT_EQ(OfferWorn(kCoatPlace), 0);
+    EXPECT_EQ(OfferWorn(kBeltPlace), 1) << "no active place";
+    EXPECT_EQ(OfferWorn(4), 1) << "nothing worn there";
+    // The sword taken back by its lowest cell in the trade window; nothing lies at (5, 0).
+    EXPECT_EQ(TakeBack(0, 2), 0u);
+    EXPECT_EQ(TakeBack(0, 0), 1u) << "taken back already";
+    EXPECT_EQ(TakeBack(5, 0), 1u);
+    EXPECT_EQ(Bag(), before) << "offers move nothing yet";
+
+    EXPECT_EQ(AgreeAndSettle(), 0u);
+    KeptBag expected = before;
+    // The arrows gone, the tonics at the first free place, where the arrows lay; the potions the
+    // bag held keep their counts.
+    expected[Demo::BagPlace(0, 1, 0)] = {SampleData::kItemPotion, SecondPlayer::kOfferedTonics, Bag()[Demo::BagPlace(0, 1, 0)].serial};
+    EXPECT_EQ(Bag(), expected);
+    EXPECT_FALSE(game.GetWorld().worn[kCoatPlace].has_value()) << "the coat went";
+    EXPECT_EQ(Money(), Demo::kStartMoney + SecondPlayer::kOfferedMoney);
+}
+
+// The client takes away what it marked offered wherever it lies at the end: a weapon offered
+// from the hand and swapped into the spare set meanwhile goes from there.
+TEST_F(SecondPlayerTest, AnOfferedWeaponSwappedIntoTheSpareSetGoesFromThere)
+{
+    constexpr std::uint32_t kHand = 4;
+    constexpr std::uint32_t kSpareHand = 13;
+    ASSERT_EQ(BagClick(0, 0, 0), 0);
+    ASSERT_EQ(SuitClick(kHand), 0);
+    OpenTrade();
+    EXPECT_EQ(OfferWorn(kHand), 0);
+    const Network::PacketBuffer swap = Only(Request(SUITPACKETS::CQSwap_Weapon, 20), SUITPACKETS::SA_SwapWeapon);
+    ASSERT_EQ(swap.bytes[17], 0);
+    ASSERT_TRUE(game.GetWorld().worn[kSpareHand].has_value());
+    EXPECT_EQ(AgreeAndSettle(), 0u);
+    for (const std::optional<Framework::Article::ItemRecord>& worn : game.GetWorld().worn)
+        EXPECT_FALSE(worn.has_value());
+}
+
+TEST_F(SecondPlayerTest, WithNoPlaceForTheTonicsTheOfferStillGoesButTheMoneyStays)
+{
+    Demo::World& world = game.GetWorld();
+    ASSERT_EQ(BagClick(0, 7, 3), 0);
+    ASSERT_EQ(SuitClick(kCoatPlace), 0);
+    for (std::uint8_t page = 0; page < 2; ++page)
+        for (std::uint8_t y = 0; y < 5; ++y)
+            for (std::uint8_t x = 0; x < 10; ++x)
+                world.bag[Demo::BagPlace(page, x, y)] = Framework::Article::ItemRecord{};
+    for (auto& [place, item] : world.bag)
+        item.wIndex = SampleData::kItemStone;  // one cell each: the bag is full
+    const KeptBag full = Bag();
+    OpenTrade();
+    EXPECT_EQ(OfferWorn(kCoatPlace), 0);
+    EXPECT_EQ(AgreeAndSettle(), 0u);
+    EXPECT_FALSE(world.worn[kCoatPlace].has_value());
+    EXPECT_EQ(Bag(), full);
+    EXPECT_EQ(Money(), Demo::kStartMoney);
+}
+
 TEST_F(SecondPlayerTest, AChangedOfferStopsTheSettlingAndACancelEndsTheTrade)
 {
+    const KeptBag before = Bag();
     OpenTrade();
     Ask(Request(0x050e000c, 20));
     OfferMoney(50);
+    EXPECT_EQ(OfferBag(0, 1, 0), 0);
     EXPECT_THAT(After(SecondPlayer::kSettleAfter * 2), IsEmpty()) << "the agreement was for other offers";
     const std::vector<Network::PacketBuffer> cancelled = Ask(Request(0x050e0005, 16));
     ASSERT_THAT(Opcodes(cancelled), ElementsAre(0x050e0003u));
     EXPECT_EQ(Network::GetU32(cancelled[0], 16), 2u);
     EXPECT_EQ(Money(), Demo::kStartMoney) << "nothing changed hands";
+    EXPECT_EQ(Bag(), before);
     EXPECT_EQ(Only(Request(0x050e000c, 20), 0x050e000d).bytes[16], 1) << "no trade to agree to";
+
+    // The next trade starts with nothing offered.
+    OpenTrade();
+    EXPECT_EQ(AgreeAndSettle(), 0u);
+    EXPECT_EQ(Bag().count(Demo::BagPlace(0, 1, 0)), 1u) << "the arrows stay";
 }
 
 TEST_F(SecondPlayerTest, TradeRequestsToOthersOrDuringATradeAreRefused)
@@ -415,11 +593,17 @@ TEST_F(SecondPlayerTest, AfterATradeItsStallOpensAndThePlayerBuysFromIt)
 
 TEST_F(SecondPlayerTest, ItBuysFromThePlayersOpenStoreAndThePlayerTakesTheIncome)
 {
-    Network::PacketBuffer ware = Request(0x051A0008, 24);
-    ware.bytes[17] = 1;
-    Network::PutU32(ware, 20, 80);
-    EXPECT_EQ(Only(ware, 0x051A0009).bytes[16], 0);
-    EXPECT_EQ(Only(ware, 0x051A0009).bytes[16], 6) << "the cell holds a ware already";
+    // Wares are laid out from the cursor: the temper stone, then the five potions beside it.
+    const Demo::World& world = game.GetWorld();
+    EXPECT_EQ(LayOut(1, 0, 80), 1) << "nothing held";
+    ASSERT_EQ(BagClick(1, 1, 0), 0);
+    EXPECT_EQ(LayOut(1, 0, 80), 0);
+    EXPECT_EQ(world.cursor.wIndex, 0) << "the stone left the cursor for the store";
+    ASSERT_EQ(BagClick(1, 0, 0), 0);
+    EXPECT_EQ(LayOut(1, 0, 30), 6) << "the cell holds a ware already";
+    EXPECT_EQ(TakeWareBack(1, 0), 2) << "the cursor is not free";
+    EXPECT_EQ(LayOut(2, 0, 30), 0);
+    EXPECT_EQ(Bag().count(Demo::BagPlace(1, 0, 0)) + Bag().count(Demo::BagPlace(1, 1, 0)), 0u);
     EXPECT_EQ(Only(Named(0x051A0004, 44, 16, "Wayfarer's Wares"), 0x051A0005).bytes[16], 0);
     EXPECT_EQ(Only(Named(0x051A0004, 44, 16, "Again"), 0x051A0005).bytes[16], 2);
     EXPECT_EQ(Only(Request(0x051A000E, 16), 0x051A000F).bytes[20], 2) << "no income yet";
@@ -433,6 +617,13 @@ TEST_F(SecondPlayerTest, ItBuysFromThePlayersOpenStoreAndThePlayerTakesTheIncome
     EXPECT_EQ(income.bytes[20], 0);
     EXPECT_EQ(Network::GetU32(income, 16), Demo::kStartMoney + 80);
     EXPECT_EQ(Money(), Demo::kStartMoney + 80);
+    // The sold stone is gone for good; the potions come back onto the cursor.
+    EXPECT_EQ(TakeWareBack(1, 0), 1) << "sold";
+    EXPECT_EQ(TakeWareBack(2, 0), 0);
+    EXPECT_EQ(world.cursor.wIndex, SampleData::kItemPotion);
+    EXPECT_EQ(world.cursor.byStackCount, 5);
+    for (const auto& [place, kept] : Bag())
+        EXPECT_NE(kept.row, SampleData::kItemTemperStone);
 
     const Network::PacketBuffer closed = Only(Request(0x051A0006, 16), 0x051A0007);
     EXPECT_EQ(Network::GetU32(closed, 16), PlayerId());

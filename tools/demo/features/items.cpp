@@ -44,8 +44,6 @@ constexpr std::uint8_t kCursorBusy = 4;
 // Where a ground pick puts the item.
 constexpr std::uint8_t kToCursor = 0;
 constexpr std::uint8_t kToBag = 1;
-// The most coins a bag holds.
-constexpr std::uint32_t kMostMoney = 1000000000;
 
 using Cell = ItemGrid::Cell;
 
@@ -169,7 +167,8 @@ public:
     void Enter(World& world) override
     {
         world.drop = [this, &world](float x, float y, std::uint32_t money, std::uint16_t row) { Lay(world, x, y, money, row); };
-        world.place = [this, &world](const ItemRecord& item) { return PlacePicked(world, item); };
+        world.place = [&world](const ItemRecord& item) { return PlacePicked(world, item, true); };
+        world.receive = [&world](const ItemRecord& item) { return PlacePicked(world, item, false); };
         if (!world.AtStart())
             return;  // the ground's items lie on the start map
         for (const auto& [id, ground] : m_Ground)
@@ -247,9 +246,9 @@ private:
     }
 
     // Puts a picked item where the client puts it: the first active equipment place that takes it,
-    // else into a stack of the bag that takes it whole (the first in the bag's order), else the
-    // first free place; false when none.
-    bool PlacePicked(World& world, const ItemRecord& item)
+    // else, when it may stack, into a stack of the bag that takes it whole (the first in the bag's
+    // order; a socket stone never joins one), else the first free place; false when none.
+    static bool PlacePicked(World& world, const ItemRecord& item, bool stack)
     {
         for (std::uint8_t place = 0; place < Place::SPARE_HAND_0; ++place) {
             if (!world.worn[place] && TestSuit(world, place, item) == Test::Free) {
@@ -257,7 +256,7 @@ private:
                 return true;
             }
         }
-        if (item.bStackable == 1) {
+        if (stack && item.bStackable == 1 && TypeOf(item) != Code::SOCKET_STONE) {
             for (auto& [place, held] : world.bag) {
                 if (StackTogether(held, item) && held.byStackCount + item.byStackCount <= MostStack(item)) {
                     ItemRecord arriving = item;
@@ -488,7 +487,7 @@ private:
             result = kCursorBusy;
         else if (destination != kToCursor && destination != kToBag)
             result = kRefused;
-        else if (destination == kToBag && !PlacePicked(world, found->second.item))
+        else if (destination == kToBag && !PlacePicked(world, found->second.item, true))
             result = kNoRoom;
         Network::PacketBuffer answer = Answer(ITEMPACKETS::SA_Pick, 16 + ItemRecord::kRawSize + 2);
         std::string summary = "pick of " + Hex(id) + (destination == kToCursor ? " onto the cursor" : " into the bag");
@@ -535,7 +534,7 @@ private:
         std::uint8_t result = kDone;
         if (amount == 0)
             result = kNoSuchItem;
-        else if (amount > kMostMoney - std::min(kMostMoney, world.player.money))
+        else if (amount > World::kMostMoney - std::min(World::kMostMoney, world.player.money))
             result = kNoRoom;
         Network::PacketBuffer answer = Answer(MONEYPACKETS::SA_Pick, 24, {result == kDone ? amount : 0});
         answer.bytes[20] = result;

@@ -106,6 +106,18 @@ bool Wears(const ItemRecord& item)
     return (kind->kind == kWeaponKind && !Framework::Article::Item::IsAmmunition(type)) || kind->kind == kArmourKind;
 }
 
+// Whether the arriving stack would join the held one: both of one row and stackable.
+bool StacksOn(const ItemRecord& arriving, const ItemRecord& held)
+{
+    return arriving.wIndex == held.wIndex && arriving.bStackable == 1 && held.bStackable == 1;
+}
+
+bool IsSocketStone(const ItemRecord& item)
+{
+    const SampleData::ItemKind* kind = SampleData::FindItemKind(item.wIndex);
+    return kind != nullptr && static_cast<std::uint32_t>(kind->kind << 8 | kind->sub) == Framework::Article::Item::STOCK::E_CODE::SOCKET_STONE;
+}
+
 } // namespace
 
 std::uint8_t ItemGrid::Pack(Cell cell) const
@@ -227,8 +239,7 @@ void NpcServices::Sell(World& world, const Network::PacketBuffer& request)
     }
     // The client adds the price itself.
     const std::uint32_t price = SellPrice(world.cursor.wIndex, world.cursor.byStackCount);
-    const std::uint32_t room = std::numeric_limits<std::uint32_t>::max() - world.player.money;
-    world.player.money += std::min(price, room);
+    world.player.money = World::Capped(world.player.money, price);
     const std::string sold = ItemName(world.cursor);
     world.cursor = {};
     world.Send(answer);
@@ -265,6 +276,10 @@ void NpcServices::Stow(World& world, const Network::PacketBuffer& request)
     const auto under = kStorageGrid.Under(m_Storage, cell, world.cursor.wIndex);
     if (!under || under->size() > 1)
         return reply(kStorageNoRoom, "refused, no room");
+    // The storage neither stacks nor sets stones: the client changes nothing for a stack laid on
+    // its like or a socket stone laid on an item.
+    if (!under->empty() && (StacksOn(world.cursor, m_Storage[under->front()]) || IsSocketStone(world.cursor)))
+        return reply(kStorageNoRoom, "refused, the storage neither stacks nor sets stones");
     const ItemRecord put = world.cursor;
     if (under->empty()) {
         world.cursor = {};
@@ -285,7 +300,8 @@ void NpcServices::StorageMoney(World& world, const Network::PacketBuffer& reques
     const std::uint32_t amount = Network::GetU32(request, 16);
     std::uint32_t& from = in ? world.player.money : m_dwStorageMoney;
     std::uint32_t& to = in ? m_dwStorageMoney : world.player.money;
-    const bool moved = amount <= from && amount <= std::numeric_limits<std::uint32_t>::max() - to;
+    // More than the other side holds room for is refused: the client would lose what passes it.
+    const bool moved = amount <= from && to <= World::kMostMoney && amount <= World::kMostMoney - to;
     if (moved) {
         // The client moves the money itself.
         from -= amount;

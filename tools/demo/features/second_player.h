@@ -5,6 +5,7 @@
 // rules are demonstration rules: it accepts every invitation and every trade the player offers.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -87,6 +88,8 @@ private:
     void OpenTrade(World& world);
     void EndTrade(World& world, std::uint32_t outcome);
     void ResetAgreement();
+    bool Offer(bool worn, std::uint8_t from, const Framework::Article::ItemRecord& item);
+    void Settle(World& world);
 
     // Personal stores (second_player_store.cpp).
     void OnStore(World& world, const Network::PacketBuffer& request);
@@ -121,7 +124,16 @@ private:
     Timer m_TradeConsent;
     Timer m_Settle;
     std::uint32_t m_dwPlayerMoney = 0;  // offered by the player
-    std::uint32_t m_dwPlayerItems = 0;  // items the player offered
+    // An item the player offered: where it lay when offered (a worn place, or the packed bag
+    // place of its top left cell) and what it was.
+    struct Offered {
+        bool worn = false;
+        std::uint8_t from = 0;
+        Framework::Article::ItemRecord item;
+    };
+    // The items the player offered, by the packed place of their top left cell in the trade
+    // window, where the client lays them.
+    std::map<std::uint8_t, Offered> m_Offered;
     bool m_bPlayerOk = false;
     bool m_bOwnOk = false;
     std::uint32_t m_dwTonics = 0;  // tonics it holds besides its offer
@@ -132,7 +144,7 @@ private:
     bool m_bVisiting = false;  // the player visits the stall
     Timer m_Stall;
     bool m_bOwnStoreOpen = false;
-    std::vector<Ware> m_OwnWares;  // the player's store: the places and prices (no items)
+    std::vector<Ware> m_OwnWares;  // the player's store: the items laid out from the cursor
     std::uint32_t m_dwIncome = 0;
     Timer m_Purchase;  // when it buys from the player's open store
 

@@ -1,6 +1,7 @@
 // Personal stores: the second player's stall, which it opens once a trade with the player has
 // ended and from which the player buys, and the player's own store, of which the second player
-// buys the first ware a moment after it opens. The client moves the bought items and the money
+// buys the first ware a moment after it opens. The player lays its wares out from the cursor and
+// takes them back onto it; a ware sold is gone. The client moves the bought items and the money
 // itself; the server keeps the player's money and items in step without telling it again.
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "share/packet/actionpacket.h"
 #include "share/packet/actionrecord.h"
+#include "tools/demo/features/npc.h"
 #include "tools/demo/features/second_player.h"
 #include "tools/demo/record_part.h"
 #include "tools/demo/servers.h"
@@ -27,16 +29,18 @@ constexpr std::uint32_t kRemoveAnswer = 0x051A000B, kBuyItem = 0x051A000C, kBoug
 constexpr std::uint32_t kTakeIncome = 0x051A000E, kIncome = 0x051A000F, kContents = 0x02040013;
 // The refusals: of a visit, the stall is not open; of a purchase, the stall is closed, the ware
 // is gone, the bought item has no place to go, the player's money is too little; of an opening,
-// the store is open already; of a ware, a failure; of a take-back, no such ware; of a closing,
-// the store is not open; of the income, nothing to take.
+// the store is open already; of a ware, nothing on the cursor, a failure; of a take-back, no such
+// ware, the cursor is not free; of a closing, the store is not open; of the income, nothing to
+// take.
 constexpr std::uint8_t kNotOpen = 1;
 constexpr std::uint8_t kClosed = 1, kGone = 2, kNoPlace = 3, kTooLittle = 4;
 constexpr std::uint8_t kOpenAlready = 2;
-constexpr std::uint8_t kEntryFailed = 6;
-constexpr std::uint8_t kNoWare = 1;
+constexpr std::uint8_t kNothingHeld = 1, kEntryFailed = 6;
+constexpr std::uint8_t kNoWare = 1, kCursorBusy = 2;
 constexpr std::uint8_t kNoIncome = 2;
 // A store is one page of 10 × 5 cells; its name field holds 24 characters.
 constexpr std::uint8_t kColumns = 10, kRows = 5;
+constexpr ItemGrid kGrid{1, kColumns, kRows, 50};
 constexpr std::size_t kNameField = 25;
 
 // The purchase answer: the amount, the cell, the result and the destination.
@@ -66,6 +70,25 @@ bool Deliver(World& world, const Framework::Article::ItemRecord& item, std::uint
 std::vector<SecondPlayer::Ware>::iterator WareAt(std::vector<SecondPlayer::Ware>& wares, std::uint8_t x, std::uint8_t y)
 {
     return std::find_if(wares.begin(), wares.end(), [x, y](const SecondPlayer::Ware& ware) { return ware.x == x && ware.y == y; });
+}
+
+// The wares laid out in the store's grid, by the packed place of their top left cell.
+ItemGrid::Items Laid(const std::vector<SecondPlayer::Ware>& wares)
+{
+    ItemGrid::Items laid;
+    for (const SecondPlayer::Ware& ware : wares)
+        laid[kGrid.Pack({0, ware.x, ware.y})] = ware.item;
+    return laid;
+}
+
+// The ware whose item covers the store's cell (page 0), or none.
+std::vector<SecondPlayer::Ware>::iterator WareCovering(std::vector<SecondPlayer::Ware>& wares, std::uint8_t page, std::uint8_t x, std::uint8_t y)
+{
+    const std::optional<std::uint8_t> at = page == 0 ? kGrid.Covering(Laid(wares), {0, x, y}) : std::nullopt;
+    if (!at)
+        return wares.end();
+    const ItemGrid::Cell cell = kGrid.Unpack(*at);
+    return WareAt(wares, cell.x, cell.y);
 }
 
 } // namespace StoreWire
@@ -104,7 +127,7 @@ void SecondPlayer::TickStore(World& world)
             const Ware ware = m_OwnWares.front();
             m_OwnWares.erase(m_OwnWares.begin());
             m_dwMoney -= ware.price;
-            m_dwIncome += std::min(ware.price, std::numeric_limits<std::uint32_t>::max() - m_dwIncome);
+            m_dwIncome = World::Capped(m_dwIncome, ware.price);
             world.Send(StoreWire::Bought(ware.price, ware.x, ware.y, 0, 1));
             Whisper(world, "I bought a ware of yours for " + std::to_string(ware.price) + " " + std::string(SampleData::kMoneyName) + ".");
         }
@@ -141,7 +164,7 @@ void SecondPlayer::OnStore(World& world, const Network::PacketBuffer& request)
         const std::uint8_t x = request.bytes[21];
         const std::uint8_t y = request.bytes[22];
         const std::uint8_t destination = request.bytes[23];
-        const auto ware = StoreWire::WareAt(m_Wares, x, y);
+        const auto ware = StoreWire::WareCovering(m_Wares, 0, x, y);
         std::uint8_t result = 0;
         if (!m_bVisiting || owner != kId || request.bytes[20] != 0)
             result = StoreWire::kClosed;
@@ -182,24 +205,39 @@ void SecondPlayer::OnOwnStore(World& world, const Network::PacketBuffer& request
         return;
     }
     case StoreWire::kEntryItem: {
+        // The cursor's item laid out where the client lays it: its footprint on free cells.
         const std::uint8_t x = request.bytes[17];
         const std::uint8_t y = request.bytes[18];
         const std::uint32_t price = Network::GetU32(request, 20);
-        const bool taken = request.bytes[16] == 0 && x < StoreWire::kColumns && y < StoreWire::kRows && price > 0 && StoreWire::WareAt(m_OwnWares, x, y) == m_OwnWares.end();
-        if (taken)
-            m_OwnWares.push_back({x, y, {}, price});
-        world.Send(Answer(StoreWire::kEntryAnswer, 20, {taken ? 0u : StoreWire::kEntryFailed}));
-        world.Say(request, "ware at " + std::to_string(x) + "," + std::to_string(y) + " for " + std::to_string(price) + ": " +
-                               Result(taken ? 0 : StoreWire::kEntryFailed));
+        const std::optional<std::vector<std::uint8_t>> under =
+            request.bytes[16] == 0 ? StoreWire::kGrid.Under(StoreWire::Laid(m_OwnWares), {0, x, y}, world.cursor.wIndex) : std::nullopt;
+        std::uint8_t result = 0;
+        if (world.cursor.wIndex == 0)
+            result = StoreWire::kNothingHeld;
+        else if (!under || !under->empty() || price == 0)
+            result = StoreWire::kEntryFailed;
+        if (result == 0) {
+            m_OwnWares.push_back({x, y, world.cursor, price});
+            world.cursor = {};
+        }
+        world.Send(Answer(StoreWire::kEntryAnswer, 20, {result}));
+        world.Say(request, "ware at " + std::to_string(x) + "," + std::to_string(y) + " for " + std::to_string(price) + ": " + Result(result));
         return;
     }
     case StoreWire::kRemoveItem: {
-        const auto ware = StoreWire::WareAt(m_OwnWares, request.bytes[17], request.bytes[18]);
-        const bool taken = request.bytes[16] == 0 && ware != m_OwnWares.end();
-        if (taken)
+        // The ware goes back onto the free cursor.
+        const auto ware = StoreWire::WareCovering(m_OwnWares, request.bytes[16], request.bytes[17], request.bytes[18]);
+        std::uint8_t result = 0;
+        if (ware == m_OwnWares.end())
+            result = StoreWire::kNoWare;
+        else if (world.cursor.wIndex != 0)
+            result = StoreWire::kCursorBusy;
+        if (result == 0) {
+            world.cursor = ware->item;
             m_OwnWares.erase(ware);
-        world.Send(Answer(StoreWire::kRemoveAnswer, 20, {taken ? 0u : StoreWire::kNoWare}));
-        world.Say(request, std::string("ware taken back: ") + Result(taken ? 0 : StoreWire::kNoWare));
+        }
+        world.Send(Answer(StoreWire::kRemoveAnswer, 20, {result}));
+        world.Say(request, std::string("ware taken back: ") + Result(result));
         return;
     }
     case StoreWire::kCloseStore: {
@@ -215,7 +253,7 @@ void SecondPlayer::OnOwnStore(World& world, const Network::PacketBuffer& request
     case StoreWire::kTakeIncome: {
         const std::uint8_t result = m_dwIncome > 0 ? 0 : StoreWire::kNoIncome;
         if (result == 0) {
-            world.player.money += std::min(m_dwIncome, std::numeric_limits<std::uint32_t>::max() - world.player.money);
+            world.player.money = World::Capped(world.player.money, m_dwIncome);
             m_dwIncome = 0;
         }
         Network::PacketBuffer answer = Answer(StoreWire::kIncome, 24, {world.player.money});

@@ -1,11 +1,15 @@
 // The second player's trade with the player: it consents to the player's request a moment later,
 // offers tonics and money at once, agrees as soon as the player agrees and settles a moment after,
 // unless either offer changed meanwhile. The client moves the items and the money of a settled
-// trade itself; the server keeps the player's money in step without telling it again.
+// trade itself; the server keeps the player's items and money in step without telling it again:
+// the player's offer leaves the bag and the equipment, and the tonics come in where the client
+// lays them.
 
 #include <algorithm>
-#include <limits>
+#include <cstdint>
+#include <optional>
 
+#include "tools/demo/features/npc.h"
 #include "tools/demo/features/second_player.h"
 #include "tools/demo/record_part.h"
 #include "tools/demo/wire.h"
@@ -30,6 +34,46 @@ constexpr std::uint8_t kPages = 2, kColumns = 10, kRows = 5;
 constexpr std::uint32_t kSuitPlaces = 13;
 // The serial number of the tonics it offers.
 constexpr std::uint32_t kTonicSerial = 0x0300A100;
+// The trade window: one page of 10 x 5 cells, where the client lays each offered item at the
+// first free place.
+constexpr ItemGrid kGrid{1, kColumns, kRows, 50};
+// The type of the items that are never traded.
+constexpr std::uint32_t kUntradable = 4;
+
+Framework::Article::ItemRecord Tonics()
+{
+    return RecordPart::ItemOf(SampleData::kItemPotion, kTonicSerial, SecondPlayer::kOfferedTonics);
+}
+
+// Whether the two records are of one item: the same row and serial number (a stack used from
+// meanwhile is still the one offered).
+bool SameItem(const Framework::Article::ItemRecord& one, const Framework::Article::ItemRecord& other)
+{
+    return one.wIndex == other.wIndex && one.dwSerialNumber == other.dwSerialNumber;
+}
+
+// Takes the offered item out of the player's: from where it was offered, or, moved since (a
+// weapon set swapped), from where it lies now; nothing when it is gone (used up).
+void TakeAway(World& world, bool worn, std::uint8_t from, const Framework::Article::ItemRecord& item)
+{
+    if (worn && from < World::kWornPlaces && world.worn[from] && SameItem(*world.worn[from], item)) {
+        world.worn[from].reset();
+        return;
+    }
+    if (const auto found = world.bag.find(from); !worn && found != world.bag.end() && SameItem(found->second, item)) {
+        world.bag.erase(found);
+        return;
+    }
+    for (std::optional<Framework::Article::ItemRecord>& held : world.worn) {
+        if (held && SameItem(*held, item)) {
+            held.reset();
+            return;
+        }
+    }
+    const auto lying = std::find_if(world.bag.begin(), world.bag.end(), [&item](const auto& entry) { return SameItem(entry.second, item); });
+    if (lying != world.bag.end())
+        world.bag.erase(lying);
+}
 
 } // namespace TradeWire
 } // namespace
@@ -39,34 +83,63 @@ void SecondPlayer::OpenTrade(World& world)
     m_bTradeAsked = false;
     m_bTrading = true;
     m_dwPlayerMoney = 0;
-    m_dwPlayerItems = 0;
+    m_Offered.clear();
     m_bPlayerOk = false;
     m_bOwnOk = false;
     world.Send(Answer(TradeWire::kOpen, 24, {world.player.id, kId}));
     Network::PacketBuffer item = Answer(TradeWire::kPartnerItem, 60, {1});
     std::uint8_t raw[Framework::Article::ItemRecord::kRawSize];
-    RecordPart::ItemOf(SampleData::kItemPotion, TradeWire::kTonicSerial, kOfferedTonics).WriteRaw(raw);
+    TradeWire::Tonics().WriteRaw(raw);
     std::copy(std::begin(raw), std::end(raw), item.bytes + 20);
     world.Send(item);
     world.Send(Answer(TradeWire::kPartnerMoney, 20, {kOfferedMoney}));
 }
 
+void SecondPlayer::Settle(World& world)
+{
+    // The player's offer leaves where it lies; then its own offer comes in, each item where the
+    // client lays it. The client moves the money only when every item found a place.
+    for (const auto& [at, offered] : m_Offered)
+        TradeWire::TakeAway(world, offered.worn, offered.from, offered.item);
+    if (!world.receive || !world.receive(TradeWire::Tonics()))
+        return;
+    const std::int64_t money = std::int64_t{world.player.money} + kOfferedMoney - m_dwPlayerMoney;
+    world.player.money = static_cast<std::uint32_t>(std::clamp<std::int64_t>(money, 0, World::kMostMoney));
+    m_dwMoney = m_dwMoney - kOfferedMoney + m_dwPlayerMoney;
+    m_dwTonics -= std::min<std::uint32_t>(m_dwTonics, kOfferedTonics);
+}
+
 void SecondPlayer::EndTrade(World& world, std::uint32_t outcome)
 {
-    if (outcome == TradeWire::kSettled) {
-        const std::uint32_t given = std::min(m_dwPlayerMoney, world.player.money);
-        const std::uint32_t room = std::numeric_limits<std::uint32_t>::max() - (world.player.money - given);
-        world.player.money = world.player.money - given + std::min(kOfferedMoney, room);
-        m_dwMoney = m_dwMoney - kOfferedMoney + given;
-        m_dwTonics -= std::min<std::uint32_t>(m_dwTonics, kOfferedTonics);
-    }
+    if (outcome == TradeWire::kSettled)
+        Settle(world);
     world.Send(Answer(TradeWire::kEnd, 20, {outcome}));
+    m_Offered.clear();
     m_bTrading = false;
     m_bTradeAsked = false;
     m_TradeConsent = {};
     m_Settle = {};
     if (!m_bStallOpen)
         m_Stall.at = world.now + kStallAfter;
+}
+
+bool SecondPlayer::Offer(bool worn, std::uint8_t from, const Framework::Article::ItemRecord& item)
+{
+    // As the client lays it into its trade window: an item of the set that may be traded, not
+    // offered already, at the window's first free place.
+    const SampleData::ItemKind* kind = SampleData::FindItemKind(item.wIndex);
+    if (kind == nullptr || static_cast<std::uint32_t>(kind->kind << 8 | kind->sub) == TradeWire::kUntradable)
+        return false;
+    ItemGrid::Items window;
+    for (const auto& [at, offered] : m_Offered) {
+        if (offered.worn == worn && offered.from == from && TradeWire::SameItem(offered.item, item))
+            return false;
+        window[at] = offered.item;
+    }
+    const std::optional<std::uint8_t> free = TradeWire::kGrid.FirstFree(window, item.wIndex);
+    if (free)
+        m_Offered[*free] = {worn, from, item};
+    return free.has_value();
 }
 
 void SecondPlayer::ResetAgreement()
@@ -125,22 +198,32 @@ void SecondPlayer::OnTrade(World& world, const Network::PacketBuffer& request)
         return;
     case TradeWire::kPickBag:
     case TradeWire::kPickSuit: {
+        // The item at the bag's cell or the active equipment place.
         const bool bag = opcode == TradeWire::kPickBag;
-        const bool place = bag ? request.bytes[16] < TradeWire::kPages && request.bytes[17] < TradeWire::kColumns && request.bytes[18] < TradeWire::kRows
-                               : Network::GetU32(request, 16) < TradeWire::kSuitPlaces;
-        const bool taken = m_bTrading && place;
-        if (taken) {
-            ++m_dwPlayerItems;
+        const ItemGrid::Cell cell{request.bytes[16], request.bytes[17], request.bytes[18]};
+        const std::uint32_t worn = Network::GetU32(request, 16);
+        std::optional<std::uint8_t> from;
+        if (bag && cell.page < TradeWire::kPages && cell.x < TradeWire::kColumns && cell.y < TradeWire::kRows)
+            from = kBagGrid.Covering(world.bag, cell);
+        else if (!bag && worn < TradeWire::kSuitPlaces && world.worn[worn])
+            from = static_cast<std::uint8_t>(worn);
+        const bool taken = m_bTrading && from && Offer(!bag, *from, bag ? world.bag.at(*from) : *world.worn[*from]);
+        if (taken)
             ResetAgreement();
-        }
         world.Send(Answer(bag ? TradeWire::kPickedBag : TradeWire::kPickedSuit, 20, {taken ? 0u : 1u}));
         world.Say(request, std::string(bag ? "bag item" : "worn item") + " offered in trade: " + Result(taken ? 0 : 1));
         return;
     }
     case TradeWire::kRemove: {
-        const bool taken = m_bTrading && m_dwPlayerItems > 0;
+        // The offered item covering the trade window's cell.
+        ItemGrid::Items window;
+        for (const auto& [at, offered] : m_Offered)
+            window[at] = offered.item;
+        const std::optional<std::uint8_t> at =
+            m_bTrading && request.bytes[16] == 0 ? TradeWire::kGrid.Covering(window, {0, request.bytes[17], request.bytes[18]}) : std::nullopt;
+        const bool taken = at.has_value();
         if (taken) {
-            --m_dwPlayerItems;
+            m_Offered.erase(*at);
             ResetAgreement();
         }
         world.Send(Answer(TradeWire::kRemoved, 20, {taken ? 0u : 1u}));
