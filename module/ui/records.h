@@ -136,8 +136,12 @@ struct ControlState {
     static ControlState Screen(const Rect& screen);
 };
 
-// The window's layer types.
+// The window's layer types. The window registry's layers span less than the step between two
+// types, so a window of one type stands in front of every window of the types below it however
+// often those are raised. Under the bottom windows lie the windows that float over the world (the
+// name plates and speech bubbles): no layout names that type; their handler gives it.
 enum LayerType : std::int32_t {
+    kLayerUnder = -0x10000000,
     kLayerBottom = 0,
     kLayerNormal = 0x10000000,
     kLayerTop = 0x20000000,

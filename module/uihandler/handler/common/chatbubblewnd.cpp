@@ -175,10 +175,14 @@ void ChatBubbleWnd::MakeBubble(Bubble& bubble)
         return;
     }
     window->SetHandler(this);
-    // Plates and bubbles stand over the world and under every window, the heads-up windows of
-    // their layer made before them included: a new window comes in front, so this one goes back.
+    // Plates and bubbles stand over the world and under every window, also once raised by a click
+    // or laid anew with the others by the window registry: they lie in the layer type under the
+    // bottom windows. Their layer is the registry's, at least its base (none is given without a
+    // registry), so that the root's layer stays positive: panels draw in the unsigned order of
+    // their layers, and a negative one would come last, in front of everything.
     Framework::UI::WindowState state = window->GetState();
-    state.layer = 0;
+    state.layerType = Framework::UI::kLayerUnder;
+    state.layer = std::max(state.layer, Framework::UI::IWindow::IReference::kBaseLayer);
     window->SetState(state);
     bubble.text = window->FindByName("textbox");
     bubble.middle = window->FindByName("pan_middle");

@@ -363,21 +363,57 @@ TEST_F(ChatBubblesTest, TheWindowManagerMakesTheBubblesAndCallsCreate)
     EXPECT_EQ(Registry().Find(ChatBubbleWnd::kId), nullptr);
 }
 
-TEST_F(ChatBubblesTest, PlatesAndBubblesLieUnderTheWindowsOfTheirLayerMadeBeforeThem)
+// Plates and bubbles stay behind every window, of every layer type, however the windows are
+// layered: made after the windows, pressed (which brings a window to the front), and laid anew by
+// the registry once its counter has run out (which gives the windows layers in the order they
+// were made). Their layers stay positive: the panels draw in the unsigned order of their layers.
+TEST_F(ChatBubblesTest, PlatesAndBubblesStayUnderEveryWindowHoweverTheWindowsAreLayered)
 {
     Framework::UI::Window::Reference windows;
-    shelf.PutScript("UI/bar.txt", {"<window> name bar layertype bottom rect 0 500 800 600 </window>"});
-    Framework::UI::IWindow* bar = Framework::UI::Window::Factory::Build("UI/bar.txt");
-    ASSERT_NE(bar, nullptr);
+    std::vector<Framework::UI::IWindow*> made;
+    for (const char* type : {"bottom", "normal", "top", "system"}) {
+        const std::string layout = std::string("UI/") + type + ".txt";
+        shelf.PutScript(layout, {std::string("<window> name ") + type + " layertype " + type + " rect 0 500 800 600 </window>"});
+        made.push_back(Framework::UI::Window::Factory::Build(layout));
+        ASSERT_NE(made.back(), nullptr) << type;
+    }
     Actor(7);
     Send(new GM::Chat::CreateBubble(0, 7, 0xFFFFFF, "Bob"));
-    for (Framework::UI::IWindow* window : {Bubbles().GetPlate(7), Bubbles().GetSpeech(7)}) {
-        ASSERT_NE(window, nullptr);
-        EXPECT_LT(window->GetComposite()->GetDesc().layer, bar->GetComposite()->GetDesc().layer)
-            << "a plate over the heads-up bar would hide its bars";
+    const auto expectUnder = [&](const std::string& when) {
+        for (Framework::UI::IWindow* window : {Bubbles().GetPlate(7), Bubbles().GetSpeech(7)}) {
+            ASSERT_NE(window, nullptr);
+            const std::int32_t layer = window->GetComposite()->GetDesc().layer;
+            EXPECT_GT(layer, 0) << when;
+            for (Framework::UI::IWindow* other : made)
+                EXPECT_LT(layer, other->GetComposite()->GetDesc().layer)
+                    << when << ": a plate in front of the window " << other->GetDesc().name << " would hide what it shows";
+        }
+    };
+    expectUnder("made after the windows");
+
+    // A press on the plate's backdrop brings its window to the front, as it does any window's.
+    Framework::UI::IWindow* plate = Bubbles().GetPlate(7);
+    MouseRecord mouse{};
+    for (Framework::UI::IWindow* window : {plate, Bubbles().GetSpeech(7)}) {
+        const auto* pressed = window->FindByName("pan_middle");
+        ASSERT_NE(pressed, nullptr);
+        std::unique_ptr<CMouseEventMsg> press(new CMouseEventMsg(static_cast<std::uint32_t>(pressed->GetId()), 1, mouse));
+        window->OnMessage(press.get());
+        EXPECT_EQ(windows.GetFrontId(), window->GetId()) << "the press raised it";
     }
+    expectUnder("pressed");
+
+    // The counter runs out: the next raise lays every window anew, in the order they were made.
+    while (windows.GetLayer() <= Framework::UI::Window::Reference::kMaxLayer)
+        windows.BringToFront(made.front()->GetId());
+    windows.BringToFront(plate->GetId());
+    EXPECT_LT(windows.GetLayer(), Framework::UI::Window::Reference::kBaseLayer + 16 * Framework::UI::Window::Reference::kLayerStep)
+        << "laid anew";
+    expectUnder("laid anew, the plate raised last");
+
     m_pBubbles.reset();
-    Framework::UI::Window::Factory::Destroy(bar);
+    for (Framework::UI::IWindow* window : made)
+        Framework::UI::Window::Factory::Destroy(window);
 }
 
 TEST_F(ChatBubblesTest, MessagesForAnActorWithoutAnEntryDoNothing)
