@@ -43,6 +43,8 @@ using Fuzz::Program;
 using Framework::UI::IWindow;
 
 constexpr std::int32_t kBag = Framework::UIHandler::Handler::Common::InvenWnd::kId;
+constexpr std::int32_t kQuest = Framework::UIHandler::Handler::Common::QuestWnd::kId;
+constexpr std::int32_t kToolBar = Framework::UIHandler::Handler::MainToolBar::Provider::kId;
 
 // Whether the game runs with no connection command pending.
 bool InTheGameAtRest()
@@ -89,8 +91,9 @@ bool InFront(IWindow& front)
 TEST(PacketFloodTest, ABoxABadPacketOpensStaysInFrontOfWindowsOpenedAfterItAndClicksGoOn)
 {
     Program& program = Program::Keep();
-    if (Program::SceneName() != "SceneGame2")
+    if (Program::SceneName() != "SceneGame2") {
         ASSERT_TRUE(program.EnterTheGame());
+    }
     ASSERT_TRUE(program.RunUntil(InTheGameAtRest, 400));
 
     // Invitations from nobody the player knows, with names of noise: each opens a box.
@@ -235,13 +238,11 @@ std::vector<Sent> WellFormedOddities(std::uint32_t self)
 // the bag, its close box closes it, a tool-bar button opens its window and its close box closes it.
 TEST(PacketFloodTest, AFloodOfEveryGamePacketInTheGameLeavesTheKeysAndTheMouseWorking)
 {
-    using Framework::UIHandler::Handler::MainToolBar::Provider;
-    constexpr std::int32_t kToolBar = Provider::kId;
-    constexpr std::int32_t kQuest = Framework::UIHandler::Handler::Common::QuestWnd::kId;
     Program& program = Program::Keep();
     program.SpaceFrames(Program::kFrameSpacing);
-    if (Program::SceneName() != "SceneGame2")
+    if (Program::SceneName() != "SceneGame2") {
         ASSERT_TRUE(program.EnterTheGame());
+    }
     ASSERT_TRUE(program.RunUntil(InTheGameAtRest, 400));
     ASSERT_TRUE(program.RunUntil([] { return PlayerHands::OpenWindow(kToolBar) != nullptr; }, 50));
     for (const char* button : {"btn_inv", "btn_quest", "btn_party", "btn_help", "btn_system", "btn_char"}) {
@@ -396,11 +397,13 @@ TEST(PacketFloodTest, GamePacketsAtTheLoginDrawNoEnvironmentIntoTheLoginScene)
     std::size_t delivered = 0;
     constexpr std::size_t size = 40;
     for (const std::uint32_t opcode : opcodes) {
-        if (LoginWindow() == nullptr)
+        if (LoginWindow() == nullptr) {
             ASSERT_TRUE(program.Rewind());
+        }
         for (int attempt = 0; attempt < 3 && program.Login().Peer().ConnectionCount() == 0; ++attempt) {
-            if (LoginWindow() == nullptr)
+            if (LoginWindow() == nullptr) {
                 ASSERT_TRUE(program.Rewind());
+            }
             ConnectFromTheLoginWindow(program);
         }
         std::unique_ptr<Network::PacketBuffer> packet(
