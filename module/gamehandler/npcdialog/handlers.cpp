@@ -18,6 +18,7 @@
 #include "module/modelcenter/model2/actor/iactor.h"
 #include "module/modelcenter/model2/actor/iactorinfo.h"
 #include "module/modelcenter/model2/event/packetview.h"
+#include "module/modelcenter/model2/gamefield/mapopen.h"
 #include "module/system/util/util.h"
 #include "share/logicobject/article/quest/iflyweight.h"
 #include "share/logicobject/article/quest/itext.h"
@@ -233,6 +234,11 @@ void OnTeleportAnswer(const PacketView& view)
 {
     const std::uint32_t result = view.U32(16);
     if (result == 0) {
+        // A journey to a map the map list lacks could not be made: it costs nothing.
+        if (!Framework::ModelCenter::Model2::GameField::IsListedMap(view.U16(20))) {
+            Util::FormatDebug("SA_Select refused: map %u is not in the map list", static_cast<unsigned>(view.U16(20)));
+            return;
+        }
         if (Framework::Creature::IPC* pc = Inven::Local::Player())
             Framework::Perform::SpendMoney(*pc, view.U32(28));
         Inven::Local::NotifyAll();

@@ -141,7 +141,8 @@ public:
     bool OnMessage(Framework::System::IMessage* message) override;
 };
 
-// SN_Open and SA_Select.
+// SN_Open and SA_Select. An accepted journey to a map the map list lacks is refused with a line in
+// the trace: its wait is released, and nothing is paid and no map changes.
 class TeleportHandler final : public INPCDialog::ITeleportHandler {
 public:
     TeleportHandler() { Register(this); }

@@ -92,21 +92,21 @@ void CloseTradeBoxes()
         IModal::IUIHandler::ms_pInstance->Hide();
 }
 
-// The name of the player character in view that is the actor; "" for none or another kind.
-std::string PartnerName(std::uint32_t id)
+// The player character in view that is the actor; null for none or another kind (reported).
+Framework::ModelCenter::Model2::IActor* PartnerInView(std::uint32_t id)
 {
     using Framework::ModelCenter::Model2::IActor;
     IActor* actor = IActor::IRepository::FindRegistered(id);
-    std::string name;
-    if (actor == nullptr)
-        return name;
+    if (actor == nullptr) {
+        Local::Report(Util::Format("SN_Open refused: no actor %08X in view", id));
+        return nullptr;
+    }
     if (actor->GetKind() != Framework::ModelCenter::Model2::AT_PC) {
         Local::Report("PC가 아닌 액터에 거래 요청을 한 상태.");
-        return name;
+        Local::Report(Util::Format("SN_Open refused: actor %08X is no player character", id));
+        return nullptr;
     }
-    if (actor->GetInfo() != nullptr)
-        actor->GetInfo()->GetName(name);
-    return name;
+    return actor;
 }
 
 // Whether the player wears or carries the item.
@@ -148,8 +148,20 @@ void OnOpen(const PacketView& view)
         Local::Report(Util::Format("SN_Open between %08X and %08X without the player", first, second));
         return;
     }
+    // A trade with nobody the player sees could never be settled or cancelled by its partner: it
+    // is refused and changes nothing.
+    const std::uint32_t partnerId = first != own ? first : second;
+    if (partnerId == own) {
+        Local::Report(Util::Format("SN_Open refused: the player %08X with himself", own));
+        return;
+    }
+    Framework::ModelCenter::Model2::IActor* partnerActor = PartnerInView(partnerId);
+    if (partnerActor == nullptr)
+        return;
+    std::string partner;
+    if (partnerActor->GetInfo() != nullptr)
+        partnerActor->GetInfo()->GetName(partner);
     SetGameState(IGameState::kTrade);
-    const std::string partner = PartnerName(first != own ? first : second);
     CloseTradeBoxes();
     if (Window() != nullptr)
         Window()->SetRemainingMoney(Local::UI() != nullptr ? Local::UI()->GetMoney() : 0);

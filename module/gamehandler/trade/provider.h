@@ -97,7 +97,9 @@ public:
 
     // Takes the trade answers and notices (0x050e0001, 0x050e0003, 0x050e0004, 0x050e0007,
     // 0x050e0009 to 0x050e000b, 0x050e000d, 0x050e000e); a packet shorter than its last field is
-    // reported and changes nothing, an answer still releasing the item wait.
+    // reported and changes nothing, an answer still releasing the item wait. A trade's opening
+    // (0x050e0004) without the player, or whose partner is not a player character in view (the
+    // player himself included), is reported and changes nothing.
     bool OnMessage(Framework::System::IMessage* message) override;
     void SetPendingPlace(const ITrade::TradePlace& place) override { m_Pending = place; }
     const ITrade::TradePlace& GetPendingPlace() const { return m_Pending; }

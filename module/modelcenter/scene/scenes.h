@@ -235,7 +235,9 @@ private:
 // The game scene: the game model lives while it is entered. Entering registers the three model
 // event handlers, makes the game model, opens the permanent windows through their game handlers,
 // starts the privileged tools, the map's sound and the game keys; leaving undoes it in its order,
-// the windows closing while the game model still lives and the handlers unregistered last.
+// the windows closing while the game model still lives and the handlers unregistered last. The
+// windows that a game handler marks shown close through that handler, so that the marks hold no
+// window of the scene left.
 class CGameScene2 final : public CSceneBase {
 public:
     // Makes one game key handler; null when its game handler is not built.

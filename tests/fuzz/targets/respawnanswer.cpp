@@ -1,7 +1,8 @@
 // The answer to the respawn request as the game scene's network handler reads it: the input is the
-// packet from its first byte on, its Length field included, for a fresh player character. Every
-// answer is taken; one whose Length lies in 38 to 1024 brings the character back and asks for
-// exactly one map change, any other changes nothing.
+// packet from its first byte on, its Length field included, for a fresh player character and a map
+// list of one map (7). Every answer is taken; one whose Length lies in 38 to 1024 and whose map is
+// the listed one brings the character back and asks for exactly one map change, any other changes
+// nothing.
 
 #include <algorithm>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "share/logicobject/article/quest/manager.h"
 #include "share/logicobject/creature/pc/provider.h"
 #include "share/logicobject/support/config/provider.h"
+#include "share/logicobject/support/map/list/flyweight/container.h"
 #include "tests/fuzz/harness/fuzz.h"
 #include "tests/support/character_connect.h"
 
@@ -43,8 +45,18 @@ public:
     int count = 0;
 };
 
+// The one map of the map list.
+constexpr std::uint16_t kListedMap = 7;
+
 // A player character and what it needs, made for one input.
 struct World {
+    World()
+    {
+        Framework::Support::Map::List::Stock row;
+        row.wIndex = kListedMap;
+        maps.Insert(row);
+    }
+    Framework::Support::Map::List::Flyweight::Container maps;
     Framework::Support::Config::Provider config;
     Framework::Article::Item::Factory itemPool;
     Framework::Article::Money::Factory moneyPool;
@@ -53,7 +65,7 @@ struct World {
     Framework::Creature::PC::Factory pcs;
 };
 
-std::string Answer(std::uint16_t length)
+std::string Answer(std::uint16_t length, std::uint16_t map = kListedMap)
 {
     Network::PacketBuffer buffer;
     Network::PutU16(buffer, Network::PacketHeader::kLengthAt, length);
@@ -61,7 +73,7 @@ std::string Answer(std::uint16_t length)
     Network::PutU16(buffer, 22, 2000);
     Network::PutU32(buffer, 24, 150);
     Network::PutU32(buffer, 28, 40);
-    Network::PutU16(buffer, 32, 7);
+    Network::PutU16(buffer, 32, map);
     Network::PutU16(buffer, 34, 30);
     Network::PutU16(buffer, 36, 40);
     return std::string(reinterpret_cast<const char*>(buffer.bytes), length);
@@ -80,18 +92,20 @@ bool Run(std::string_view input)
         std::memcpy(packet->bytes, input.data(), std::min<std::size_t>(input.size(), Network::kPacketSize));
         Network::PutU32(*packet, Network::PacketHeader::kOpcodeAt, Handler::kRespawnAnswer);
         const std::uint16_t length = Network::PacketHeader::GetLength(*packet);
+        const bool listed = Network::GetU16(*packet, 32) == kListedMap;
         CReceivePacketMsg message(Handler::kRespawnAnswer, packet);
         if (!Handler().OnMessage(&message))
             Fail("a respawn answer was not taken");
         const bool whole = length >= Handler::kRespawnAnswerLength && length <= Network::kPacketSize;
-        if (changes.count != (whole ? 1 : 0))
-            Fail(whole ? "a whole answer did not change the map once" : "a short answer changed the map");
+        if (changes.count != (whole && listed ? 1 : 0))
+            Fail(!whole ? "a short answer changed the map"
+                        : listed ? "a whole answer did not change the map once" : "an answer changed to a map the map list lacks");
         pc->Reset();
         world.pcs.Release(1, pc);
         return whole;
     }
 }
 
-Seeds MakeSeeds() { return {Answer(38), Answer(48), Answer(1024)}; }
+Seeds MakeSeeds() { return {Answer(38), Answer(48), Answer(1024), Answer(38, 8)}; }
 
 } // namespace Fuzz::RespawnAnswer

@@ -176,6 +176,15 @@ TEST_F(NPCDialogTest, TeleportRefusalsAndUnknownListsAndShortAnswers)
     EXPECT_EQ(Money(), before);
     EXPECT_EQ(PostedCount(kChangeMap), 0u);
 
+    // An accepted journey to a map the map list lacks is refused: the wait ends, nothing is paid
+    // and the map stays.
+    GH::IWait::ms_pInstance->Block(GH::E_TYPE::TELEPORT);
+    EXPECT_TRUE(Offer(PacketBuilder(TELEPORTPACKETS::SA_Select).U32(0).U16(99).U16(30).U16(40).Skip(2).U32(150)));
+    EXPECT_FALSE(Blocked(GH::E_TYPE::TELEPORT));
+    EXPECT_EQ(Money(), before);
+    EXPECT_EQ(PostedCount(kChangeMap), 0u);
+    EXPECT_THAT(diagnostics, Contains("SA_Select refused: map 99 is not in the map list"));
+
     EXPECT_TRUE(Offer(PacketBuilder(TELEPORTPACKETS::SN_Open).U16(kNPCIndex).U16(66)));
     EXPECT_EQ(Dialog().GetText(), "No Text");
     DialogUI().CloseDialog();

@@ -191,10 +191,39 @@ TEST_F(TradeTest, OpeningNamesTheOtherActorShowsTheWindowAndClosesTheTradeBox)
     EXPECT_EQ(Posted<GH::Message::Trade::ShowUI>(), 0u);
     EXPECT_TRUE(std::any_of(debugOutput.begin(), debugOutput.end(),
                             [](const std::string& line) { return line.find("without the player") != std::string::npos; }));
+}
 
-    // An actor not in view leaves the name empty.
-    ASSERT_TRUE(Offer(PacketBuilder(TRADEPACKETS::SN_Open).U32(kOwnId).U32(0x7777)));
-    EXPECT_EQ(Trade().GetPartnerName(), "");
+// A trade with nobody the player can trade with could never be settled nor cancelled by its
+// partner, and would keep the bag closed: its opening is refused with a line and changes nothing.
+TEST_F(TradeTest, AnOpeningWithNoPlayerCharacterInViewIsRefusedAndChangesNothing)
+{
+    constexpr std::uint32_t kWolfId = 0x03000005;
+    ASSERT_TRUE(actors.Add(kWolfId, new StubActor(Model2::AT_MONSTER, kWolfId)));
+    struct Case {
+        const char* what;
+        std::uint32_t first, second;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"an actor not in view", kOwnId, 0x7777, "SN_Open refused: no actor 00007777 in view"},
+        {"a monster", kWolfId, kOwnId, "SN_Open refused: actor 03000005 is no player character"},
+        {"the player himself", kOwnId, kOwnId, "SN_Open refused: the player"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        debugOutput.clear();
+        kernel.posted.clear();
+        ASSERT_TRUE(Offer(PacketBuilder(TRADEPACKETS::SN_Open).U32(c.first).U32(c.second)));
+        EXPECT_EQ(GameState(), GH::IGameState::kPlay);
+        EXPECT_FALSE(Trade().InTrade());
+        EXPECT_EQ(UI().GetState(), GH::IInven::kNormal);
+        EXPECT_EQ(Posted<GH::Message::Trade::ShowUI>(), 0u);
+        EXPECT_TRUE(std::any_of(debugOutput.begin(), debugOutput.end(),
+                                [&](const std::string& line) { return line.find(c.line) != std::string::npos; }));
+    }
+    // The partner in view still opens it.
+    ASSERT_TRUE(Offer(PacketBuilder(TRADEPACKETS::SN_Open).U32(kOwnId).U32(kPartnerId)));
+    EXPECT_TRUE(Trade().InTrade());
 }
 
 TEST_F(TradeTest, EveryChangeOfEitherSideClearsBothOks)

@@ -13,6 +13,7 @@
 #include "share/logicobject/article/iaction.h"
 #include "share/logicobject/article/ipoint.h"
 #include "share/logicobject/article/istate.h"
+#include "share/logicobject/support/map/list/flyweight/container.h"
 
 namespace {
 
@@ -149,8 +150,20 @@ TEST_F(LockTest, AFailedBagPartKeepsTheLaterLockEndFromTheCommand)
     EXPECT_EQ(memento->m_pCharacter, nullptr);
 }
 
+// A map list of one map: 9.
+struct MapNine {
+    MapNine()
+    {
+        Framework::Support::Map::List::Stock row;
+        row.wIndex = 9;
+        maps.Insert(row);
+    }
+    Framework::Support::Map::List::Flyweight::Container maps;
+};
+
 TEST_F(LockTest, AMapChangeMovesTheCharacterAndStandsItAtItsNewPlace)
 {
+    MapNine maps;
     Cmd::Lock lock;
     EXPECT_TRUE(Hand(lock, Part(Cmd::Opcode::kCharacterInfo, InfoPart())));
     IPC* character = memento->m_pCharacter;
@@ -178,6 +191,32 @@ TEST_F(LockTest, AMapChangeMovesTheCharacterAndStandsItAtItsNewPlace)
     EXPECT_EQ(stand.GetPosition().wDirection, 0);
     EXPECT_EQ(stand.GetArgument(), 4) << "the weapon style of the action before";
     EXPECT_EQ(memento->QueuedCount(), 8u);
+}
+
+// A map the map list lacks could not be entered: the change is taken and nothing moves.
+TEST_F(LockTest, AMapChangeToAMapTheMapListLacksIsRefusedAndChangesNothing)
+{
+    MapNine maps;
+    Cmd::Lock lock;
+    EXPECT_TRUE(Hand(lock, Part(Cmd::Opcode::kCharacterInfo, InfoPart())));
+    IPC* character = memento->m_pCharacter;
+    ASSERT_NE(character, nullptr);
+    auto* actions = character->GetArticleOf<Framework::Article::IAction::IManager>();
+    ASSERT_NE(actions, nullptr);
+    memento->SetState(State::Playing::ms_pInstance);
+    const Framework::Creature::InfoRecord before = character->GetInfo()->stRecord;
+    const Packet::ActionRecord action = actions->GetAction()->GetActionRecord();
+    const std::size_t queued = memento->QueuedCount();
+
+    EXPECT_TRUE(Offer(Model::Message::State::ChangeMap(10, 30, 40)));
+    const Framework::Creature::InfoRecord& r = character->GetInfo()->stRecord;
+    EXPECT_EQ(r.MAPINDEX, before.MAPINDEX);
+    EXPECT_EQ(r.POS_X, before.POS_X);
+    EXPECT_EQ(r.POS_Y, before.POS_Y);
+    EXPECT_EQ(actions->GetAction()->GetActionRecord().GetType(), action.GetType());
+    EXPECT_EQ(actions->GetAction()->GetActionRecord().GetTime(), action.GetTime());
+    EXPECT_EQ(memento->QueuedCount(), queued);
+    EXPECT_NE(std::find(diagnostics.begin(), diagnostics.end(), "ChangeMap refused: map 10 is not in the map list"), diagnostics.end());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "module/modelcenter/connect/command/request.h"
 #include "module/modelcenter/connect/memento.h"
 #include "module/modelcenter/message/statemsg.h"
+#include "module/modelcenter/model2/gamefield/mapopen.h"
 #include "module/modelcenter/server/iserverlist.h"
 #include "module/system/runtime.h"
 #include "module/system/util/util.h"
@@ -351,8 +352,14 @@ bool Playing::OnMessage(Framework::System::IMessage* message, Memento& memento)
         Framework::GameHandler::RecreateAll();
         return true;
     }
-    case StateMsg::ChangeMap::kType:
-        PlaceCharacter(memento.m_pCharacter, *static_cast<const StateMsg::ChangeMap*>(message));
+    case StateMsg::ChangeMap::kType: {
+        const auto& change = *static_cast<const StateMsg::ChangeMap*>(message);
+        // A map the map list lacks could not be entered: the player stays where he is.
+        if (!Framework::ModelCenter::Model2::GameField::IsListedMap(change.m_wMapIndex)) {
+            Util::FormatDebug("ChangeMap refused: map %u is not in the map list", static_cast<unsigned>(change.m_wMapIndex));
+            return true;
+        }
+        PlaceCharacter(memento.m_pCharacter, change);
         // The queue stays and the procedure too; the game scene is left and entered again around
         // the preload.
         memento.Enqueue(new Cmd::EndPacketQueuing());
@@ -364,6 +371,7 @@ bool Playing::OnMessage(Framework::System::IMessage* message, Memento& memento)
         memento.Enqueue(new Cmd::SelectScene("SceneGame2"));
         memento.Enqueue(new Cmd::EndPacketQueuing());
         return true;
+    }
     case Disconnected::kType:
         memento.FatalQuit(true);
         return true;

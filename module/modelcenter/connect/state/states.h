@@ -55,6 +55,9 @@ public:
 class Playing final : public IState, public ISingleton<Playing> {
 public:
     void Enter(Memento& memento) override;
+    // Takes the ways back (exit, logout, character selection), the map change and the lost
+    // connection. A map change to a map the map list lacks is refused with a line in the trace:
+    // nothing changes and the player stays in the game.
     bool OnMessage(Framework::System::IMessage* message, Memento& memento) override;
     void OnCommandFailed(ICommand& command, Memento& memento) override;
 };

@@ -5,6 +5,7 @@
 #include "module/modelcenter/connect/iconnect.h"
 #include "module/modelcenter/message/statemsg.h"
 #include "module/modelcenter/model2/event/packetview.h"
+#include "module/modelcenter/model2/gamefield/mapopen.h"
 #include "module/modelcenter/sender/packetsender.h"
 #include "module/network/packet.h"
 #include "module/system/console/commandfilter.h"
@@ -72,6 +73,11 @@ bool Network::OnMessage(Framework::System::IMessage* message)
     const Framework::ModelCenter::Model2::Event::PacketView answer(received, kRespawnAnswerLength);
     if (!answer)
         return true;
+    // A respawn on a map the map list lacks could not be entered: the character stays as he is.
+    if (!Framework::ModelCenter::Model2::GameField::IsListedMap(answer.U16(RespawnAt::kMap))) {
+        Util::FormatDebug("SA_Respawn refused: map %u is not in the map list", static_cast<unsigned>(answer.U16(RespawnAt::kMap)));
+        return true;
+    }
     Framework::Creature::IPC* character =
         ::Model::IConnect::ms_pInstance != nullptr ? ::Model::IConnect::ms_pInstance->GetCharacter() : nullptr;
     if (character != nullptr)

@@ -27,7 +27,8 @@ public:
 
     // Takes every received respawn answer: one that is long enough brings the current character
     // back (Framework::Perform::Respawn at the server time, both point values, the position) and
-    // posts Model::Message::State::ChangeMap; a shorter one changes nothing.
+    // posts Model::Message::State::ChangeMap; a shorter one, or one whose map the map list lacks
+    // (a line in the trace), changes nothing.
     bool OnMessage(Framework::System::IMessage* message) override;
 };
 

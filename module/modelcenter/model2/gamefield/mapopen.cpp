@@ -49,6 +49,13 @@ const Framework::Support::Map::List::Stock* FindMapRow(std::uint16_t mapId)
     return row->Get();
 }
 
+bool IsListedMap(std::uint16_t mapId)
+{
+    using Framework::Support::Map::List::IFlyweight;
+    IFlyweight::IContainer* maps = IFlyweight::IContainer::ms_pInstance;
+    return maps != nullptr && maps->Find(mapId) != nullptr;
+}
+
 void ApplyEnvironment(const Framework::Support::Map::List::Stock& row)
 {
     SystemModel::IEnvironment* environment = SystemModel::IEnvironment::ms_pInstance;

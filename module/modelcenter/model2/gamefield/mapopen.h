@@ -13,6 +13,10 @@ namespace Framework::ModelCenter::Model2::GameField {
 // to the null log (and null without a map list).
 const Framework::Support::Map::List::Stock* FindMapRow(std::uint16_t mapId);
 
+// Whether the map list holds a row of the map id; false without a map list. Nothing is logged: a
+// caller that refuses a map change for it writes its own line.
+bool IsListedMap(std::uint16_t mapId);
+
 // The system environment: flag 0, its light key frames cleared and loaded from the row's file, the
 // day length set to the row's minutes. Nothing without a system environment.
 void ApplyEnvironment(const Framework::Support::Map::List::Stock& row);

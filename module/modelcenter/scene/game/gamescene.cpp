@@ -15,15 +15,19 @@
 #include "module/driverkernel/idriverkernel.h"
 #include "module/driverkernel/table/optiontable.h"
 #include "module/gamehandler/chat.h"
+#include "module/gamehandler/guild.h"
+#include "module/gamehandler/helpdialog.h"
 #include "module/gamehandler/inven.h"
 #include "module/gamehandler/message.h"
 #include "module/gamehandler/minihelp.h"
 #include "module/gamehandler/minimap.h"
 #include "module/gamehandler/party.h"
+#include "module/gamehandler/pcinfo.h"
 #include "module/gamehandler/process.h"
 #include "module/gamehandler/quest.h"
 #include "module/gamehandler/servant.h"
 #include "module/gamehandler/shortcut.h"
+#include "module/gamehandler/skill/iskill.h"
 #include "module/gamehandler/status.h"
 #include "module/gamehandler/target.h"
 #include "module/modelcenter/connect/iconnect.h"
@@ -238,20 +242,23 @@ void CGameScene2::CloseWindows()
     ByHandler<GH::IChat::IUIHandler, GM::Chat::HideUI, GM::Chat::HideBubbleUI>(hand, [](auto& chat) { chat.Hide(); });
     GM::MainToolBar::HideUI toolBar;
     Window(toolBar);
+    // The bag closes at once, also while a request of the bag waits (which keeps the handler from
+    // hiding it); its handler is told, so that the bag key opens it again in the next scene.
     GM::Inven::HideUI inventory;
     Window(inventory);
-    GM::Party::HideUI party;
-    Window(party);
-    GM::Party::HideStatus partyStatus;
-    Window(partyStatus);
-    GM::PCInfo::HideUI information;
-    Window(information);
-    GM::Quest::HideUI quest;
-    Window(quest);
-    GM::Skill::HideUI skill;
-    Window(skill);
-    GM::HelpDialog::HideUI help;
-    Window(help);
+    if (GH::IInven::IUIHandler* bag = GH::IInven::IUIHandler::ms_pInstance)
+        bag->SetWindowShown(0);
+    // The windows the tool bar's buttons and the keys flip close through their handlers, which
+    // keep whether they are shown: a window left marked shown would take the next press to hide
+    // a window that is not there.
+    ByHandler<GH::IParty::IUIHandler, GM::Party::HideUI, GM::Party::HideStatus>(hand, [](auto& party) {
+        party.Hide();
+        party.HideStatus();
+    });
+    ByHandler<GH::IPCInfo::IUIHandler, GM::PCInfo::HideUI>(hand, [](auto& information) { information.Hide(); });
+    ByHandler<GH::IQuest::IUIHandler, GM::Quest::HideUI>(hand, [](auto& quest) { quest.Hide(); });
+    ByHandler<GH::ISkill::IUIHandler, GM::Skill::HideUI>(hand, [](auto& skill) { skill.Hide(); });
+    ByHandler<GH::IHelpDialog::IUIHandler, GM::HelpDialog::HideUI>(hand, [](auto& help) { help.Hide(); });
     ByHandler<GH::IMinimap::IUIHandler, GM::Minimap::HideUI, GM::Minimap::HideBigmapUI>(hand, [](auto& minimap) {
         minimap.Hide();
         minimap.HideBigmap();
@@ -259,8 +266,7 @@ void CGameScene2::CloseWindows()
     ByHandler<GH::IServant::IUIHandler, GM::Servant::HideUI>(hand, [](auto& servant) { servant.Hide(); });
     ByHandler<GH::IMiniHelp::IUIHandler, GM::MiniHelp::HideUI>(hand, [](auto& miniHelp) { miniHelp.Hide(); });
     ByHandler<GH::ITarget::IUIHandler>(hand, [](auto& target) { target.Hide(); });
-    GM::Guild::HideUI guild;
-    Window(guild);
+    ByHandler<GH::IGuild::IUIHandler, GM::Guild::HideUI>(hand, [](auto& guild) { guild.Hide(); });
     ByHandler<GH::IStatus::IUIHandler, GM::Status::HideUI>(hand, [](auto& status) { status.Hide(); });
     GM::Auction::PCStoreHideUI store;
     Window(store);

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "character_connect.h"
@@ -22,6 +24,7 @@
 #include "set_clock.h"
 #include "share/logicobject/article/iaction.h"
 #include "share/logicobject/article/ipoint.h"
+#include "share/logicobject/support/map/list/flyweight/container.h"
 
 namespace {
 
@@ -36,6 +39,9 @@ protected:
         ASSERT_TRUE(pc->LoadInfoRecord(Record()));
         clock.SetServer(90000);
         selector.InstallSender();
+        Framework::Support::Map::List::Stock row;
+        row.wIndex = kMap;
+        maps.Insert(row);
     }
 
     // The packets sent so far.
@@ -46,15 +52,17 @@ protected:
             sent.push_back(message->m_pPacket);
         return sent;
     }
-    // A respawn answer of the length: position (1000, 2000), points 321 and -5, map 12 at (40, 50).
-    static std::unique_ptr<CReceivePacketMsg> Answer(std::uint16_t length)
+    // The one map of the map list.
+    static constexpr std::uint16_t kMap = 12;
+    // A respawn answer of the length: position (1000, 2000), points 321 and -5, the map at (40, 50).
+    static std::unique_ptr<CReceivePacketMsg> Answer(std::uint16_t length, std::uint16_t map = kMap)
     {
         Network::PacketBuffer* packet = Network::PacketHeader::Make(Game::Network::kRespawnAnswer, length, 7);
         Network::PutU16(*packet, 20, 1000);
         Network::PutU16(*packet, 22, 2000);
         Network::PutU32(*packet, 24, 321);
         Network::PutU32(*packet, 28, static_cast<std::uint32_t>(-5));
-        Network::PutU16(*packet, 32, 12);
+        Network::PutU16(*packet, 32, map);
         Network::PutU16(*packet, 34, 40);
         Network::PutU16(*packet, 36, 50);
         return std::make_unique<CReceivePacketMsg>(Game::Network::kRespawnAnswer, packet);
@@ -67,6 +75,7 @@ protected:
     Framework::System::Support::Console::Command::Provider words;
     SetClock clock;
     CSenderSelector selector;
+    Framework::Support::Map::List::Flyweight::Container maps;
 };
 
 TEST_F(GameHandlersTest, TheConsoleHandlerAloneOwnsRespawnAndSendsOneBareRequestPerLine)
@@ -140,6 +149,24 @@ TEST_F(GameHandlersTest, AShortRespawnAnswerIsTakenAndChangesNothing)
     EXPECT_TRUE(kernel.posted.empty());
     ASSERT_EQ(kernel.logs.size(), 3u);
     EXPECT_EQ(kernel.logs[1], (RecordingKernel::LogLine{2, "Malformed packet 05060008 (37 bytes)"}));
+}
+
+TEST_F(GameHandlersTest, ARespawnOnAMapTheMapListLacksIsTakenAndChangesNothing)
+{
+    CharacterConnect connect(pc);
+    Game::Network network;
+    const Packet::ActionRecord before = Action().GetActionRecord();
+    const std::uint16_t x = Action().GetPosition().wX;
+    const Article::PointRecord points = Points();
+    const auto answer = Answer(38, 13);
+    EXPECT_TRUE(network.OnMessage(answer.get()));
+    EXPECT_EQ(Action().GetActionRecord().GetType(), before.GetType());
+    EXPECT_EQ(Action().GetPosition().wX, x);
+    EXPECT_FLOAT_EQ(Points().fHP, points.fHP);
+    EXPECT_FLOAT_EQ(Points().fMP, points.fMP);
+    EXPECT_TRUE(kernel.posted.empty());
+    const std::string refusal = "SA_Respawn refused: map 13 is not in the map list";
+    EXPECT_NE(std::find(diagnostics.begin(), diagnostics.end(), refusal), diagnostics.end()) << refusal;
 }
 
 TEST_F(GameHandlersTest, OtherPacketsPassAndNoCharacterStillChangesTheMap)

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,14 +17,18 @@
 #include "module/controller/message/inputmsg.h"
 #include "module/controller/message/packetmsg.h"
 #include "module/gamehandler/chat.h"
+#include "module/gamehandler/guild.h"
+#include "module/gamehandler/helpdialog.h"
 #include "module/gamehandler/inven/provider.h"
 #include "module/gamehandler/message.h"
 #include "module/gamehandler/minihelp.h"
 #include "module/gamehandler/minimap.h"
 #include "module/gamehandler/party/provider.h"
+#include "module/gamehandler/pcinfo.h"
 #include "module/gamehandler/quest.h"
 #include "module/gamehandler/status/provider.h"
 #include "module/gamehandler/servant.h"
+#include "module/gamehandler/skill/iskill.h"
 #include "module/gamehandler/target.h"
 #include "module/modelcenter/event/reference.h"
 #include "module/modelcenter/message/statemsg.h"
@@ -415,6 +420,49 @@ TEST_F(GameSceneTest, EnteringShowsTheStatusHandlerAndLeavingHidesIt)
     EXPECT_FALSE(status.IsShown());
     EXPECT_EQ(kernel.PostedOf<GM::Status::HideUI>().size(), 1u);
     EXPECT_EQ(IndexOf(WindowLine(GM::Status::HideUI::kType)), log.size()) << "the handler posts its own message";
+}
+
+// A window of a game handler that keeps whether it is shown: shown until the handler hides it,
+// writing "handler <name> hide".
+template <typename Interface>
+class RecordingToggle final : public RecordingWindowHandler<Interface> {
+public:
+    using RecordingWindowHandler<Interface>::RecordingWindowHandler;
+    bool IsShown() const override { return m_bShown; }
+    void Hide() override
+    {
+        RecordingWindowHandler<Interface>::Hide();
+        m_bShown = false;
+    }
+
+private:
+    bool m_bShown = true;
+};
+
+// The windows that the tool bar's buttons and the keys flip close through their handlers, and the
+// bag's handler hears that its window closed: no window of the scene left stays marked shown, which
+// would make the next press hide a window that is not there instead of opening it.
+TEST_F(GameSceneTest, LeavingLeavesNoFlippedWindowMarkedShown)
+{
+    namespace GH = Framework::GameHandler;
+    RecordingToggle<GH::IParty::IUIHandler> party("party", log);
+    RecordingToggle<GH::IPCInfo::IUIHandler> information("pcinfo", log);
+    RecordingToggle<GH::IQuest::IUIHandler> quest("quest", log);
+    RecordingToggle<GH::ISkill::IUIHandler> skill("skill", log);
+    RecordingToggle<GH::IHelpDialog::IUIHandler> help("help", log);
+    RecordingToggle<GH::IGuild::IUIHandler> guild("guild", log);
+    GH::Inven::UIHandler bag;
+    scene->Enter();
+    bag.SetWindowShown(1);
+    log.clear();
+    scene->Leave();
+    EXPECT_THAT(Lines("handler "), testing::ElementsAre("handler party hide", "handler pcinfo hide", "handler quest hide",
+                                                        "handler skill hide", "handler help hide", "handler guild hide"));
+    for (const GH::IWindowToggle* toggle : std::initializer_list<const GH::IWindowToggle*>{&party, &information, &quest, &skill, &help, &guild})
+        EXPECT_FALSE(toggle->IsShown());
+    EXPECT_EQ(bag.IsWindowShown(), 0);
+    EXPECT_LT(IndexOf(WindowLine(GM::Inven::HideUI::kType)), log.size()) << "the bag closes at once";
+    EXPECT_LT(IndexOf("handler guild hide"), IndexOf("unregister enemy_monster")) << "before the game model goes";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 // Every packet is read through a bounded view checked against the last byte its handler reads: a
 // short or malformed packet gets the "Malformed packet" report, is taken, and changes nothing. An
 // actor whose id is registered already is not made again ("New Enter : <kind>( %08X )" at level 2).
+// A map change to a map the map list lacks is refused with a line in the trace.
 //
 // Console words: "settracealone" (1 argument: the trace mode of the hit traces) and, while the
 // connection model offers the developer words, "setposition" (2 arguments: the local player

@@ -25,6 +25,7 @@
 #include "module/modelcenter/model2/event/eventhandler/enterqueue.h"
 #include "module/modelcenter/model2/event/eventhandler/networkeventhandler.h"
 #include "module/modelcenter/model2/event/packetview.h"
+#include "module/modelcenter/model2/gamefield/mapopen.h"
 #include "module/modelcenter/model2/gameuser/igameuser.h"
 #include "module/modelcenter/model2/holder/holder.h"
 #include "module/modelcenter/model2/message/actormsg.h"
@@ -406,6 +407,10 @@ void MapChange(const PacketView& view)
 {
     if (view.U32(16) == 1)
         return;
+    if (!GameField::IsListedMap(view.U16(20))) {
+        Util::FormatDebug("SN_MapChange refused: map %u is not in the map list", static_cast<unsigned>(view.U16(20)));
+        return;
+    }
     PostMessageToKernel(new Model::Message::State::ChangeMap(view.U16(20), view.U16(22), view.U16(24)));
 }
 

@@ -39,6 +39,7 @@
 #include "share/logicobject/creature/iservant.h"
 #include "share/logicobject/creature/minipc/provider.h"
 #include "share/logicobject/creature/pc/provider.h"
+#include "share/logicobject/support/map/list/flyweight/container.h"
 #include "share/packet/actionpacket.h"
 
 namespace {
@@ -314,6 +315,10 @@ TEST_F(NetworkHandlerTest, ALeaveListRemovesRegisteredActorsAndReportsUnknownOne
 
 TEST_F(NetworkHandlerTest, StateChangesBecomeModelMessages)
 {
+    Framework::Support::Map::List::Flyweight::Container mapList;
+    Framework::Support::Map::List::Stock listed;
+    listed.wIndex = 7;
+    mapList.Insert(listed);
     Network::PacketBuffer* ignored = Network::PacketHeader::Make(0x05160001, 26);
     Network::PutU32(*ignored, 16, 1);
     Network::PacketBuffer* change = Network::PacketHeader::Make(0x05160001, 26);
@@ -321,6 +326,8 @@ TEST_F(NetworkHandlerTest, StateChangesBecomeModelMessages)
     Network::PutU16(*change, 20, 7);
     Network::PutU16(*change, 22, 300);
     Network::PutU16(*change, 24, 400);
+    Network::PacketBuffer* unlisted = Network::PacketHeader::Make(0x05160001, 26);
+    Network::PutU16(*unlisted, 20, 8);
     Network::PacketBuffer* points = Network::PacketHeader::Make(0x05090003, 32);
     Network::PutU32(*points, 16, kLocalId);
     points->bytes[20] = 1;
@@ -334,11 +341,11 @@ TEST_F(NetworkHandlerTest, StateChangesBecomeModelMessages)
     Network::PutU32(*shape, 16, 0x00700001);
     shape->bytes[54] = 3;
     std::memcpy(shape->bytes + 60, std::string(40, 'n').data(), 40);
-    for (Network::PacketBuffer* packet : {ignored, change, points, experience, ownShape, shape})
+    for (Network::PacketBuffer* packet : {ignored, change, unlisted, points, experience, ownShape, shape})
         EXPECT_TRUE(Dispatch(packet));
 
     const auto maps = kernel.PostedOf<Model::Message::State::ChangeMap>();
-    ASSERT_EQ(maps.size(), 1u) << "a result of 1 is ignored";
+    ASSERT_EQ(maps.size(), 1u) << "a result of 1 is ignored, and so is a map the map list lacks";
     EXPECT_EQ(std::vector<std::uint32_t>({maps[0]->m_wMapIndex, maps[0]->m_wX, maps[0]->m_wY}), (std::vector<std::uint32_t>{7, 300, 400}));
     ASSERT_EQ(kernel.PostedOf<CChangePointMsg>().size(), 1u);
     const auto user = kernel.PostedOf<CUpdateUserPCPointMsg>();
