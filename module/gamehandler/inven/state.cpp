@@ -2,8 +2,8 @@
 // personal store is open (Shop, Storage, Auction) the clicks in the bag and on the equipment still
 // send theirs but nothing is dropped, picked up from the ground or split; the Trade mode offers
 // the clicked items to the trade instead and leaves an item already offered alone (not used, not
-// offered again); the Upgrade mode chooses the upgrade's item and stone;
-// the Repair mode does nothing at all.
+// offered again); the Upgrade mode chooses the upgrade's item and stone; the Repair mode does
+// nothing at all.
 
 #include <cstdint>
 
