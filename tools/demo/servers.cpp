@@ -477,6 +477,8 @@ void GameServer::Keep()
     Character* character = m_dwCharacter != 0 ? m_Login.FindCharacter(m_dwCharacter) : nullptr;
     if (character == nullptr)
         return;
+    for (const std::unique_ptr<Feature>& feature : m_Features)
+        feature->Leave(m_World);
     const World::Player& player = m_World.player;
     m_Kept[m_dwCharacter] = {player, m_World.bag, m_World.cursor, m_World.worn};
     character->suitPart = SuitPart(m_World.worn, {});  // the list shows what is worn

@@ -156,10 +156,12 @@ class GameServer {
 public:
     // Locks only the characters that the login server checked out. A character's first lock
     // learns its class's attack skill at the entrance (Skills). At its unlock, and at the next
-    // lock of another, the character's part of the world is kept for the rest of the run: its
-    // level, experience, points, stats and money (its Info part, which the login server lists
-    // from then on), what it wears and holds on the cursor (its Suit part, listed as well), its
-    // bag, its skills and quick slots, its quest and its guild. Locked again, it comes back with
+    // lock of another, each feature first hands back what it holds of the player's
+    // (Feature::Leave: its own store's wares and income), then the character's part of the world
+    // is kept for the rest of the run: its level, experience, points, stats and money (its Info
+    // part, which the login server lists from then on), what it wears and holds on the cursor
+    // (its Suit part, listed as well), its bag, its skills and quick slots, its quest and its
+    // guild. Locked again, it comes back with
     // them (the record's parts and, at the entrance, its guild), standing where its Info part
     // places it, its HP and MP whole when it had fallen. Every lock sends the storage as the NPC
     // keeps it for every character of the run (its items' part and the Info part's money).

@@ -91,6 +91,10 @@ struct World {
     // Lays loot on the ground at the position (in cells): money when not 0, an item of the row
     // when not 0. Set by the feature that keeps the ground's items; nothing drops while unset.
     std::function<void(float x, float y, std::uint32_t money, std::uint16_t itemRow)> drop;
+    // Lays the item itself on the ground of the start map at the position (in cells), unseen
+    // until the player next sees the ground (its next entrance there). Set with drop; nothing is
+    // laid while unset.
+    std::function<void(float x, float y, const Framework::Article::ItemRecord& item)> lay;
     // Puts an item among the player's where the client places one it is given (picked up or
     // bought): worn at the first equipment place that takes it, else merged whole into a stack of
     // the bag (never a socket stone), else at the bag's first free place; false, and nothing
@@ -156,6 +160,10 @@ public:
     virtual void Enter(World& /*world*/) {}
     // The world's clock has run on (world.now); called at every step while a player is in.
     virtual void Tick(World& /*world*/) {}
+    // The player leaves the world (its unlock, or the lock of the next character), and its
+    // character is about to be kept: what the feature holds of the player's goes back into the
+    // world's part of it (bag, cursor, money), where the client finds it at the next entrance.
+    virtual void Leave(World& /*world*/) {}
 };
 
 // The features of the game server, in the order they are asked.

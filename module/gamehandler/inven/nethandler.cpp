@@ -18,6 +18,7 @@
 #include "module/system/util/util.h"
 #include "platform/debug.h"
 #include "share/logicobject/article/icooltime.h"
+#include "share/logicobject/article/item/itrade.h"
 #include "share/logicprocess/perform/item.h"
 #include "share/logicprocess/perform/trade.h"
 #include "share/packet/catalogue.h"
@@ -136,11 +137,21 @@ void OnUse(const PacketView& view, IPC& pc)
     if (item == nullptr)
         return;
     Local::PlayEffect(kEffectUsed, item->GetIndex());
+    const auto* offer = pc.GetArticleOf<IItem::ITrade>();
+    GridPlace offeredAt;
+    const bool offered = offer != nullptr && offer->FindItemPlace(item, offeredAt);
     const std::uint32_t type = Framework::Article::Item::TypeOf(item);
     if (type == 1 || type == 2)
         Framework::Perform::ConsumeBagItem(pc, place);
     else
         Framework::Perform::RemoveBagItem(pc, item);
+    // An offered item used up has left the trade's offer: the OKs given for it no longer hold.
+    if (offered && offer->GetItem(offeredAt) == nullptr) {
+        if (ITrade::INetHandler::ms_pInstance != nullptr)
+            ITrade::INetHandler::ms_pInstance->ResetOk();
+        if (ITrade::IReference::ms_pInstance != nullptr)
+            ITrade::IReference::ms_pInstance->Refresh();
+    }
 }
 
 // ITEMPACKETS::SA_Drop: the cursor's item dropped, or why not.

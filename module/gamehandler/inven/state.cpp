@@ -1,8 +1,9 @@
 // The inventory's window modes. Normal sends every request; while an NPC shop, the storage or a
 // personal store is open (Shop, Storage, Auction) the clicks in the bag and on the equipment still
 // send theirs but nothing is dropped, picked up from the ground or split; the Trade mode offers
-// the clicked items to the trade instead; the Upgrade mode chooses the upgrade's item and stone;
-// the Repair mode does nothing at all.
+// the clicked items to the trade instead and leaves an item already offered alone (not used, not
+// offered again); the Upgrade mode chooses the upgrade's item and stone; the Repair mode does
+// nothing at all.
 
 #include <cstdint>
 
@@ -55,12 +56,43 @@ public:
     void CQPick_Money(std::uint32_t actor) override { Send::CQPick_Money(actor); }
 };
 
+// An item offered in the trade stays as it is until the trade ends: it is neither used nor offered
+// again, and nothing is sent for it.
+bool IsOffered(const Framework::Article::IItem* item) { return item != nullptr && item->IsTraded(); }
+
+const Framework::Article::IItem* BagItem(const BagPlace& place)
+{
+    Framework::Creature::IPC* pc = Local::Player();
+    const auto* bag = pc != nullptr ? pc->GetArticleOf<Framework::Article::IItem::IBag>() : nullptr;
+    return bag != nullptr ? bag->GetItem(place) : nullptr;
+}
+
+const Framework::Article::IItem* SuitItem(std::uint32_t place)
+{
+    Framework::Creature::IPC* pc = Local::Player();
+    const auto* suit = pc != nullptr ? pc->GetArticleOf<Framework::Article::IItem::ISuit>() : nullptr;
+    return suit != nullptr && place < IInven::E_SUITPLACE::__MAX__ ? suit->GetItem(static_cast<std::uint8_t>(place)) : nullptr;
+}
+
 class Trade final : public Dealing {
 public:
     Trade() : Dealing(IInven::kTrade) {}
 
-    void CQPick_Inven(const BagPlace& place) override { Send::TradePickInven(place); }
-    void CQPick_Suit(std::uint32_t place) override { Send::TradePickSuit(place); }
+    void CQPick_Inven(const BagPlace& place) override
+    {
+        if (!IsOffered(BagItem(place)))
+            Send::TradePickInven(place);
+    }
+    void CQUse_InvenItem(const BagPlace& place) override
+    {
+        if (!IsOffered(BagItem(place)))
+            Send::CQUse_InvenItem(place);
+    }
+    void CQPick_Suit(std::uint32_t place) override
+    {
+        if (!IsOffered(SuitItem(place)))
+            Send::TradePickSuit(place);
+    }
 };
 
 class Repair final : public Dealing {

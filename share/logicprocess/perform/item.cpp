@@ -6,6 +6,7 @@
 #include "share/logicobject/article/item/ibag.h"
 #include "share/logicobject/article/item/icursor.h"
 #include "share/logicobject/article/item/isuit.h"
+#include "share/logicobject/article/item/itrade.h"
 #include "share/logicobject/article/item/option/iflyweight.h"
 #include "share/logicobject/support/irandom.h"
 #include "share/logicprocess/perform/articles.h"
@@ -21,6 +22,21 @@ using Hand = IItem::ISuit::Place;
 
 // The most sockets an item can have.
 constexpr std::uint8_t kMostSockets = 4;
+
+// Gives an item that has left the creature's bag or equipment back to the item pool. One offered
+// in a trade leaves the offer first: the trade window holds no item the pool has taken back.
+void Discard(Framework::ICreature& creature, IItem* item)
+{
+    if (item == nullptr)
+        return;
+    if (item->IsTraded()) {
+        GridPlace place;
+        if (auto* trade = creature.GetArticleOf<IItem::ITrade>(); trade != nullptr && trade->FindItemPlace(item, place))
+            trade->PopItem(place);
+        item->SetTraded(0);
+    }
+    Framework::Article::Item::GiveBack(item);
+}
 
 // Lowers the item's stack by one piece; true when it had one piece or none, and is used up instead.
 bool UsedUp(IItem& item)
@@ -184,7 +200,7 @@ void RemoveBagItem(Framework::ICreature& creature, IItem* item)
     IItem::IBag* bag = Need<IItem::IBag>(creature);
     GridPlace place;
     if (bag != nullptr && bag->FindItemPlace(item, place))
-        Framework::Article::Item::GiveBack(bag->PopItem(place));
+        Discard(creature, bag->PopItem(place));
 }
 
 bool DeleteBagItemByIndex(Framework::ICreature& creature, std::uint16_t index)
@@ -218,7 +234,7 @@ void ConsumeBagItem(Framework::ICreature& creature, const GridPlace& place)
     IItem::IBag* bag = Need<IItem::IBag>(creature);
     IItem* item = bag != nullptr ? bag->GetItem(place) : nullptr;
     if (item != nullptr && UsedUp(*item))
-        Framework::Article::Item::GiveBack(bag->PopItem(place));
+        Discard(creature, bag->PopItem(place));
 }
 
 void ConsumeSuitItem(Framework::ICreature& creature, std::uint8_t place)
@@ -226,7 +242,7 @@ void ConsumeSuitItem(Framework::ICreature& creature, std::uint8_t place)
     IItem::ISuit* suit = Need<IItem::ISuit>(creature);
     IItem* item = suit != nullptr ? suit->GetItem(place) : nullptr;
     if (item != nullptr && UsedUp(*item))
-        Framework::Article::Item::GiveBack(suit->Pop(place));
+        Discard(creature, suit->Pop(place));
 }
 
 bool HasAmmunition(const Framework::ICreature& creature) { return AmmunitionCount(creature) != 0; }
@@ -250,7 +266,7 @@ bool ConsumeAmmunition(Framework::ICreature& creature)
         return true;
     const std::uint32_t type = Framework::Article::Item::TypeOf(ammunition);
     IItem::ISuit* suit = creature.GetArticleOf<IItem::ISuit>();
-    Framework::Article::Item::GiveBack(suit->Pop(hand));
+    Discard(creature, suit->Pop(hand));
     if (IItem* reload = RemoveBagItemByType(creature, type))
         suit->Put(hand, reload);
     return true;

@@ -45,8 +45,9 @@ bool GenerateOptions(Framework::Article::ItemRecord& record, const Framework::Ar
 // when the item table lacks the index (the item does not change).
 bool ChangeItemIndex(IItem* item, std::uint16_t index);
 
-// Takes the item out of the bag and gives it back to the item pool; nothing when the bag does not
-// hold it.
+// Takes the item out of the bag and gives it back to the item pool (an item offered in a trade
+// leaves the offer as well, as in the operations below that use an item up); nothing when the bag
+// does not hold it.
 void RemoveBagItem(Framework::ICreature& creature, IItem* item);
 // RemoveBagItem of the first bag item, in place order, of the index; false when there is none.
 bool DeleteBagItemByIndex(Framework::ICreature& creature, std::uint16_t index);

@@ -377,5 +377,42 @@ TEST_F(TradeTest, ASettlementNeverGivesBackAnItemThePlayerStillHolds)
     EXPECT_EQ(Own().First(), nullptr);
 }
 
+// An offered item stays what it was until the trade ends: using it is refused without a request,
+// and were it used up all the same (an answer to a use already on its way), it leaves the offer,
+// so that the settlement gives nothing back to the item pool a second time.
+TEST_F(TradeTest, AnOfferedItemIsNotUsedAndOneUsedUpLeavesTheOffer)
+{
+    Open();
+    IItem* tonic = InBag(Rows::kTonic, kCell, 1);
+    InBag(Rows::kTonic, {0, 4, 0}, 1);
+    const std::uint32_t held = itemPool.Count();
+    UI().CQPick_Inven(kCell);
+    ASSERT_TRUE(Offer(PacketBuilder(TRADEPACKETS::SA_PickInven).U8(0)));
+    ASSERT_TRUE(tonic->IsTraded());
+    sent.Clear();
+
+    UI().CQUse_InvenItem(kCell);
+    UI().CQPick_Inven(kCell);
+    EXPECT_EQ(sent.Count(), 0u) << "neither used nor offered again";
+    EXPECT_FALSE(Waiting());
+    UI().CQUse_InvenItem({0, 4, 0});
+    EXPECT_EQ(sent.Count(), 1u) << "an item not offered is still used";
+    ASSERT_TRUE(Offer(PacketBuilder(BAGPACKETS::SA_Use).U8(0)));
+    EXPECT_EQ(itemPool.Count(), held - 1);
+
+    Release();
+    ASSERT_TRUE(Offer(PacketBuilder(TRADEPACKETS::SA_Ok).U8(0)));
+    ASSERT_EQ(Trade().GetOwnOk(), 1);
+    UI().GetPendingPlace().stBag = kCell;
+    ASSERT_TRUE(Offer(PacketBuilder(BAGPACKETS::SA_Use).U8(0)));
+    EXPECT_EQ(itemPool.Count(), held - 2) << "the used-up offered tonic went back";
+    EXPECT_EQ(Own().First(), nullptr) << "and left the offer";
+    EXPECT_EQ(Trade().GetOwnCount(), 0u);
+    EXPECT_EQ(Trade().GetOwnOk(), 0) << "the OK was given for another offer";
+
+    ASSERT_TRUE(Offer(PacketBuilder(TRADEPACKETS::SN_End).U32(0)));
+    EXPECT_EQ(itemPool.Count(), held - 2) << "the settlement gives nothing back twice";
+}
+
 } // namespace
 } // namespace InvenFixture

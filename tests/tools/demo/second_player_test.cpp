@@ -25,6 +25,7 @@
 #include "share/packet/actionpacket.h"
 #include "share/packet/catalogue.h"
 #include "tests/tools/demo/requests.h"
+#include "tools/demo/features/npc.h"
 #include "tools/demo/features/second_player.h"
 #include "tools/demo/servers.h"
 #include "tools/demo/wire.h"
@@ -112,29 +113,35 @@ protected:
         game.log = [this](const std::string& line) { lines.push_back(line); };
         ASSERT_TRUE(login.Listen());
         ASSERT_TRUE(game.Listen());
-        // The login: the account, its list, the check-out of its ready-made character.
-        loginSocket = sockets->Arrive(login.Peer().Port());
-        Network::PacketBuffer request = Request(0x03000000, 52);
-        PutText(request, 16, "rowans-friend");
-        Ask(loginSocket, loginCodec, request);
-        request = Request(0x02060000, 24);
-        Network::PutU32(request, 16, login.LastSerialKey());
-        Ask(loginSocket, loginCodec, request);
-        request = Request(0x03010000, 44);
-        PutText(request, 16, kPlayer);
-        Ask(loginSocket, loginCodec, request);
-        // The lock, after which the character enters with the others.
-        socket = sockets->Arrive(game.Peer().Port());
-        request = Request(0x04000000, 64);
-        Network::PutU32(request, 16, login.LastSessionServerId());
-        Network::PutU32(request, 20, login.LastSerialKey());
-        PutText(request, 24, login.LastUserNumber());
-        entry = Ask(request);
+        entry = LogInAndLock(loginSocket, loginCodec, socket, codec);
         // Its greeting comes a moment later.
         beforeGreeting = After(SecondPlayer::kGreetAfter - 1);
         greeting = After(1);
     }
 
+    // The login on a new connection (the account, its list, the check-out of its ready-made
+    // character) and the lock on another, after which the character enters with the others; what
+    // the game server sent on it.
+    std::vector<Network::PacketBuffer> LogInAndLock(Platform::SocketHandle& loginClient, Demo::PeerProtocol& loginClientCodec,
+                                                    Platform::SocketHandle& client, Demo::PeerProtocol& clientCodec)
+    {
+        loginClient = sockets->Arrive(login.Peer().Port());
+        Network::PacketBuffer request = Request(0x03000000, 52);
+        PutText(request, 16, "rowans-friend");
+        Ask(loginClient, loginClientCodec, request);
+        request = Request(0x02060000, 24);
+        Network::PutU32(request, 16, login.LastSerialKey());
+        Ask(loginClient, loginClientCodec, request);
+        request = Request(0x03010000, 44);
+        PutText(request, 16, kPlayer);
+        Ask(loginClient, loginClientCodec, request);
+        client = sockets->Arrive(game.Peer().Port());
+        request = Request(0x04000000, 64);
+        Network::PutU32(request, 16, login.LastSessionServerId());
+        Network::PutU32(request, 20, login.LastSerialKey());
+        PutText(request, 24, login.LastUserNumber());
+        return Ask(client, clientCodec, request);
+    }
     std::vector<Network::PacketBuffer> Ask(Platform::SocketHandle client, Demo::PeerProtocol& clientCodec,
                                            const Network::PacketBuffer& request)
     {
@@ -629,6 +636,86 @@ TEST_F(SecondPlayerTest, ItBuysFromThePlayersOpenStoreAndThePlayerTakesTheIncome
     EXPECT_EQ(Network::GetU32(closed, 16), PlayerId());
     EXPECT_EQ(closed.bytes[20], 0);
     EXPECT_EQ(Only(Request(0x051A0006, 16), 0x051A0007).bytes[20], 1) << "not open";
+}
+
+// What the player's store still holds when the player leaves the world is the player's: the
+// wares left go back where the client finds them at the next entrance, the income into its money.
+TEST_F(SecondPlayerTest, WaresAndIncomeLeftInThePlayersStoreComeBackWhenThePlayerLeaves)
+{
+    Demo::World& world = game.GetWorld();
+    ASSERT_EQ(BagClick(1, 1, 0), 0);
+    ASSERT_EQ(LayOut(1, 0, 80), 0);
+    ASSERT_EQ(BagClick(1, 0, 0), 0);
+    const Kept potions{world.cursor.wIndex, world.cursor.byStackCount, world.cursor.dwSerialNumber};
+    ASSERT_EQ(LayOut(2, 0, 30), 0);
+    ASSERT_EQ(Only(Named(0x051A0004, 44, 16, "Wayfarer's Wares"), 0x051A0005).bytes[16], 0);
+    ASSERT_THAT(Opcodes(After(SecondPlayer::kPurchaseAfter)), testing::Contains(0x051A000Du)) << "the stone sold";
+    // A scene built anew (a respawn, a journey) leaves the store as it is.
+    world.enterScene();
+    After(0);
+    const std::uint32_t money = Money();
+    KeptBag expected = Bag();
+    const std::optional<std::uint8_t> free = Demo::kBagGrid.FirstFree(world.bag, potions.row);
+    ASSERT_TRUE(free.has_value());
+    expected[*free] = potions;
+
+    EXPECT_THAT(Opcodes(Ask(Request(0x04000006, 16))), ElementsAre(0x04000007u)) << "unlocked";
+    EXPECT_EQ(Bag(), expected) << "the potions at the bag's first free place";
+    EXPECT_EQ(Money(), money + 80) << "the income not taken";
+
+    // Entered again, the character has them, and the store holds nothing.
+    Platform::SocketHandle loginAgain = Platform::INVALID_SOCKET, again = Platform::INVALID_SOCKET;
+    Demo::PeerProtocol loginAgainCodec, againCodec;
+    const std::vector<Network::PacketBuffer> entered = LogInAndLock(loginAgain, loginAgainCodec, again, againCodec);
+    ASSERT_FALSE(entered.empty());
+    EXPECT_EQ(Header::GetOpcode(entered[0]), 0x04000002u);
+    EXPECT_EQ(Network::GetU32(entered[0], 16), 0u) << "locked again";
+    EXPECT_EQ(Bag(), expected);
+    EXPECT_EQ(Money(), money + 80);
+    Network::PacketBuffer takeBack = Request(0x051A000A, 20);
+    takeBack.bytes[17] = 2;
+    EXPECT_THAT(Opcodes(Ask(again, againCodec, takeBack)), ElementsAre(0x051A000Bu));
+    EXPECT_EQ(world.cursor.wIndex, 0) << "no ware to take back";
+    const std::vector<Network::PacketBuffer> income = Ask(again, againCodec, Request(0x051A000E, 16));
+    ASSERT_THAT(Opcodes(income), ElementsAre(0x051A000Fu));
+    EXPECT_EQ(income[0].bytes[20], 2) << "no income left";
+}
+
+// With the bag full, a ware left in the store goes onto the free cursor, and one more onto the
+// ground where the player stands, where it lies at the next entrance.
+TEST_F(SecondPlayerTest, WaresLeftWithTheBagFullGoOntoTheCursorThenTheGround)
+{
+    Demo::World& world = game.GetWorld();
+    ASSERT_EQ(BagClick(1, 1, 0), 0);
+    const std::uint16_t stone = world.cursor.wIndex;
+    ASSERT_EQ(LayOut(1, 0, 80), 0);
+    ASSERT_EQ(BagClick(1, 0, 0), 0);
+    ASSERT_EQ(LayOut(2, 0, 30), 0);
+    Framework::Article::ItemRecord filler;
+    filler.wIndex = SampleData::kItemPotion;
+    filler.bStackable = 1;
+    filler.byStackCount = 1;
+    while (const std::optional<std::uint8_t> free = Demo::kBagGrid.FirstFree(world.bag, SampleData::kItemPotion))
+        world.bag[*free] = filler;
+    const KeptBag full = Bag();
+    const auto groundPotions = [](const std::vector<Network::PacketBuffer>& packets) {
+        return std::count_if(packets.begin(), packets.end(), [](const Network::PacketBuffer& packet) {
+            return Header::GetOpcode(packet) == ITEMPACKETS::SN_Enter && Network::GetU16(packet, 26) == SampleData::kItemPotion;
+        });
+    };
+    const auto before = groundPotions(entry);
+
+    EXPECT_THAT(Opcodes(Ask(Request(0x04000006, 16))), ElementsAre(0x04000007u)) << "nothing shown to a leaving player";
+    EXPECT_EQ(Bag(), full);
+    EXPECT_EQ(world.cursor.wIndex, stone);
+
+    Platform::SocketHandle loginAgain = Platform::INVALID_SOCKET, again = Platform::INVALID_SOCKET;
+    Demo::PeerProtocol loginAgainCodec, againCodec;
+    const std::vector<Network::PacketBuffer> entered = LogInAndLock(loginAgain, loginAgainCodec, again, againCodec);
+    ASSERT_FALSE(entered.empty());
+    EXPECT_EQ(Network::GetU32(entered[0], 16), 0u) << "locked again";
+    EXPECT_EQ(world.cursor.wIndex, stone) << "still held";
+    EXPECT_EQ(groundPotions(entered), before + 1) << "the potions lie on the ground";
 }
 
 TEST_F(SecondPlayerTest, TheFoundedGuildListsThePlayerAsMasterAndTheInvitedSecondPlayerJoins)

@@ -167,6 +167,7 @@ public:
     void Enter(World& world) override
     {
         world.drop = [this, &world](float x, float y, std::uint32_t money, std::uint16_t row) { Lay(world, x, y, money, row); };
+        world.lay = [this](float x, float y, const ItemRecord& item) { m_Ground[m_dwNextGround++] = {x, y, 0, item}; };
         world.place = [&world](const ItemRecord& item) { return PlacePicked(world, item, true); };
         world.receive = [&world](const ItemRecord& item) { return PlacePicked(world, item, false); };
         if (!world.AtStart())

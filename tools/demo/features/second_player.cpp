@@ -1,6 +1,7 @@
 #include "tools/demo/features/second_player.h"
 
 #include <cstring>
+#include <utility>
 
 #include "share/logicobject/article/ishape.h"
 #include "share/packet/actionrecord.h"
@@ -78,10 +79,16 @@ void SecondPlayer::Handle(World& world, const Network::PacketBuffer& request)
 void SecondPlayer::Enter(World& world)
 {
     // Each entry starts it afresh: the player's party, trade and its own stall are gone. The
-    // player's guild stays, and the client hears of it again.
-    const std::string greeted = m_strGreeted;
-    *this = SecondPlayer();
-    m_strGreeted = greeted;
+    // player's guild stays, and the client hears of it again. The player's own store stays as it
+    // is: a scene built anew does not close it on the client, and a player that left the world
+    // has had its wares and income back already (Leave).
+    SecondPlayer fresh;
+    fresh.m_strGreeted = m_strGreeted;
+    fresh.m_bOwnStoreOpen = m_bOwnStoreOpen;
+    fresh.m_OwnWares = std::move(m_OwnWares);
+    fresh.m_dwIncome = m_dwIncome;
+    fresh.m_Purchase = m_Purchase;
+    *this = std::move(fresh);
     m_dwTonics = kOfferedTonics;
     m_Wares = StallWares();
     if (!world.player.guild.empty())

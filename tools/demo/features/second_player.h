@@ -60,6 +60,10 @@ public:
     void Handle(World& world, const Network::PacketBuffer& request) override;
     void Enter(World& world) override;
     void Tick(World& world) override;
+    // The wares left in the player's own store go back to the player (the bag's first free
+    // places, else the free cursor, else the ground where it stands) and the income not taken
+    // into its money; the store is closed.
+    void Leave(World& world) override;
 
     // The wares its stall opens with.
     static std::vector<Ware> StallWares();

@@ -2,7 +2,8 @@
 // ended and from which the player buys, and the player's own store, of which the second player
 // buys the first ware a moment after it opens. The player lays its wares out from the cursor and
 // takes them back onto it; a ware sold is gone. The client moves the bought items and the money
-// itself; the server keeps the player's money and items in step without telling it again.
+// itself; the server keeps the player's money and items in step without telling it again. What the
+// store still holds when the player leaves the world, wares and income, goes back to the player.
 
 #include <algorithm>
 #include <cstring>
@@ -132,6 +133,40 @@ void SecondPlayer::TickStore(World& world)
             Whisper(world, "I bought a ware of yours for " + std::to_string(ware.price) + " " + std::string(SampleData::kMoneyName) + ".");
         }
     }
+}
+
+void SecondPlayer::Leave(World& world)
+{
+    for (const Ware& ware : m_OwnWares) {
+        std::string where;
+        if (const std::optional<std::uint8_t> free = kBagGrid.FirstFree(world.bag, ware.item.wIndex)) {
+            world.bag[*free] = ware.item;
+            where = "the bag";
+        } else if (world.cursor.wIndex == 0) {
+            world.cursor = ware.item;
+            where = "the cursor";
+        } else if (world.lay) {
+            // The ground's items lie on the start map: off it, at the start.
+            const bool here = world.AtStart();
+            world.lay(here ? world.player.x : kStartX, here ? world.player.y : kStartY, ware.item);
+            where = "the ground";
+        } else {
+            where = "nowhere, lost";
+        }
+        if (world.log)
+            world.log("game: the player leaves its store's ware at " + std::to_string(ware.x) + "," + std::to_string(ware.y) +
+                      ", which goes back to " + where);
+    }
+    if (m_dwIncome != 0) {
+        world.player.money = World::Capped(world.player.money, m_dwIncome);
+        if (world.log)
+            world.log("game: the player leaves its store's income of " + std::to_string(m_dwIncome) + ", which goes into its money");
+    }
+    m_OwnWares.clear();
+    m_dwIncome = 0;
+    m_bOwnStoreOpen = false;
+    m_Purchase = {};
+    m_bVisiting = false;
 }
 
 void SecondPlayer::OnStore(World& world, const Network::PacketBuffer& request)
