@@ -41,7 +41,9 @@ using Match = EndToEnd::ScreenText::Match;
 constexpr const char* kGreeting = "Welcome to Greenfold, wayfarer.";  // the greeting's first words
 constexpr const char* kQuestTitle = "Hogs in the fields";
 constexpr const char* kAccept = "I will.";
-constexpr const char* kCounted = "Bramble hogs driven off: 3 of 3.";
+// The quest's count line once every hog it asks for is driven off.
+const std::string kHogs = std::to_string(SampleData::kQuestHogs);
+const std::string kCounted = "Bramble hogs driven off: " + kHogs + " of " + kHogs + ".";
 constexpr const char* kThanks = "Thank you.";
 constexpr const char* kTrade = "Trade";
 constexpr const char* kBuyQuestion = "Buy this item?";
@@ -385,7 +387,7 @@ class QuestWalk : public NpcWalk {
 protected:
     static constexpr const char* kGroupTitle = "Greenfold's troubles";
     static constexpr const char* kStepDone = "Hogs in the fields (report back)";
-    static constexpr const char* kJournalCount = "Hogs felled: 3 of 3.";
+    static inline const std::string kJournalCount = "Hogs felled: " + kHogs + " of " + kHogs + ".";
     static constexpr const char* kJournalStart = "Old Brannock of Greenfold asks you to";
     static constexpr const char* kQuestButton = "Quest";  // the game bar's
     static constexpr const char* kViewButton = "View";    // the game bar's camera button
@@ -548,7 +550,7 @@ TEST_F(QuestWalk, TheQuestIsTakenItsHogsFelledReadInItsWindowHandedInAndItsExper
     for (long hog = 1; hog <= SampleData::kQuestHogs; ++hog)
         Then("hog " + std::to_string(hog) + " felled and counted", [this, hog] { return HogCounted(hog); });
 
-    // The quest window: the step done, its journal counting the three hogs.
+    // The quest window: the step done, its journal counting every hog.
     Then("the quest read in its window", [this] { return ReadTheQuest(); }, [this] { Mark(); });
     ThenCapture("world-quest", [this] { return MarkedFor(std::chrono::milliseconds(200)) && ReadTheQuest(); });
 
