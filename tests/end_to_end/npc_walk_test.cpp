@@ -41,7 +41,9 @@ using Match = EndToEnd::ScreenText::Match;
 constexpr const char* kGreeting = "Welcome to Greenfold, wayfarer.";  // the greeting's first words
 constexpr const char* kQuestTitle = "Hogs in the fields";
 constexpr const char* kAccept = "I will.";
-constexpr const char* kCounted = "Bramble hogs driven off: 3 of 3.";
+// The quest's count line once every hog it asks for is driven off.
+const std::string kHogs = std::to_string(SampleData::kQuestHogs);
+const std::string kCounted = "Bramble hogs driven off: " + kHogs + " of " + kHogs + ".";
 constexpr const char* kThanks = "Thank you.";
 constexpr const char* kTrade = "Trade";
 constexpr const char* kBuyQuestion = "Buy this item?";
@@ -385,14 +387,17 @@ class QuestWalk : public NpcWalk {
 protected:
     static constexpr const char* kGroupTitle = "Greenfold's troubles";
     static constexpr const char* kStepDone = "Hogs in the fields (report back)";
-    static constexpr const char* kJournalCount = "Hogs felled: 3 of 3.";
+    static inline const std::string kJournalCount = "Hogs felled: " + kHogs + " of " + kHogs + ".";
     static constexpr const char* kJournalStart = "Old Brannock of Greenfold asks you to";
     static constexpr const char* kQuestButton = "Quest";  // the game bar's
     static constexpr const char* kViewButton = "View";    // the game bar's camera button
     static constexpr const char* kMonsterRises = "the monster rises again";
     static constexpr const char* kQuestFinished = "the quest finished";  // the server's line at the hand-in
-    // How many polls a step that acts on its own waits between two acts.
-    static constexpr int kPollsAnAct = 60;
+    // How many frames a step that acts on its own gives an act to show before the next. Counted
+    // in frames, not polls: the program polls its input once for every message it handles, and
+    // an act at every few polls floods it with input faster than it draws the frames that would
+    // show the acts done.
+    static constexpr std::uint64_t kFramesAnAct = 3;
 
     // The bar's experience ("EXP <percent>%") and level ("Lv.<level>").
     bool BarShows(std::uint32_t percent, int level) const
@@ -413,9 +418,17 @@ protected:
             ClickOn(rise);
         return true;
     }
-    // Whether a step that acts on its own acts at this poll: no input waits, and it has not acted
-    // for a while.
-    bool Pace() { return !m_pPlayer->Busy() && m_nPolls++ % kPollsAnAct == 0; }
+    // Whether a step that acts on its own acts at this poll: no input waits, and the last act has
+    // had its frames to show.
+    bool Pace()
+    {
+        const std::uint64_t frame = Screen().Frames();
+        if (m_pPlayer->Busy() || (m_bActed && frame - m_nActFrame < kFramesAnAct))
+            return false;
+        m_bActed = true;
+        m_nActFrame = frame;
+        return true;
+    }
     // A step's wait until the player has felled the monster the times: once it has risen from
     // its last fall, it is struck (clicked now and then as it may walk); a fallen player rises.
     bool Felled(long times)
@@ -500,14 +513,20 @@ protected:
             ClickOn(thanks);
         else if (Screen().Shows(kGreeting, Match::kLineStart) && Screen().Where(kQuestTitle) != nullptr)
             ClickOn(Screen().Where(kQuestTitle));
-        else if (const std::optional<ShownText> plate = NamePlate()) {
-            if (ClearOf(*plate, {kMonsterName}))
-                m_pPlayer->Click(plate->MiddleX(), BodyY(*plate));
+        else if (const std::optional<ShownText> plate = NamePlate();
+                 plate.has_value() && ClearOf(*plate, {kMonsterName}) && m_nIdleClicks < kIdleClicks) {
+            // A click that left the player standing met no NPC: its body lay under a window (the
+            // chat's, when the camera turned in the fight and shows the NPC low on the left).
+            m_nIdleClicks = PlayerStands() ? m_nIdleClicks + 1 : 0;
+            m_pPlayer->Click(plate->MiddleX(), BodyY(*plate));
         } else if (PlayerStands()) {
-            // The NPC stands out of sight (the player rose at the start, the camera turned): the
-            // bar's camera button looks along the row the NPC stands on, and the player walks
-            // toward it, down and to the right of the figure. The camera is set back before every
-            // step of the way, as the view may have turned with the player since the last.
+            // The NPC stands out of sight (the player rose at the start, the camera turned), the
+            // risen monster, which goes for the player, stands before it on the screen, or the
+            // clicks on it met a window: the bar's camera button looks along the row the NPC
+            // stands on, and the player walks toward it, down and to the right of the figure, past
+            // the monster, which gives him up once he is far enough from where it rose. The camera
+            // is set back before every step of the way, as the view may have turned with the
+            // player since the last.
             if (!m_bViewSet) {
                 if (const ShownText* view = Screen().Where(kViewButton)) {
                     ClickOn(view);
@@ -516,13 +535,19 @@ protected:
             } else {
                 m_pPlayer->Click(kScreenWidth / 2 + kScreenWidth / 4, kScreenHeight / 2 + kScreenHeight / 6);
                 m_bViewSet = false;
+                m_nIdleClicks = 0;
             }
         }
         return false;
     }
 
 private:
-    int m_nPolls = 0;
+    // Clicks on the NPC in a row that left the player standing, and how many the hand-in gives
+    // before the player walks on instead.
+    static constexpr int kIdleClicks = 2;
+    int m_nIdleClicks = 0;
+    std::uint64_t m_nActFrame = 0;  // the frame of the last act
+    bool m_bActed = false;         // whether there was one
     std::set<int> m_Counted;  // the hogs whose count line the chat has shown
     bool m_bViewSet = false;  // whether the camera was set back since the player last rose
 };
@@ -548,7 +573,7 @@ TEST_F(QuestWalk, TheQuestIsTakenItsHogsFelledReadInItsWindowHandedInAndItsExper
     for (long hog = 1; hog <= SampleData::kQuestHogs; ++hog)
         Then("hog " + std::to_string(hog) + " felled and counted", [this, hog] { return HogCounted(hog); });
 
-    // The quest window: the step done, its journal counting the three hogs.
+    // The quest window: the step done, its journal counting every hog.
     Then("the quest read in its window", [this] { return ReadTheQuest(); }, [this] { Mark(); });
     ThenCapture("world-quest", [this] { return MarkedFor(std::chrono::milliseconds(200)) && ReadTheQuest(); });
 

@@ -335,7 +335,7 @@ inline constexpr std::uint32_t kStorageCostPerUnit = 10;
 // it asks for, and the money and experience it pays.
 inline constexpr std::uint16_t kQuestOffer = 1, kQuestAccept = 2, kQuestDecline = 3, kQuestCountLine = 4,
                                kQuestWaiting = 5, kQuestReport = 6, kQuestReward = 7;
-inline constexpr std::uint8_t kQuestHogs = 3;
+inline constexpr std::uint8_t kQuestHogs = 2;
 inline constexpr std::uint32_t kQuestPay = 150;
 inline constexpr std::uint32_t kQuestExp = 390;
 // The places of the maps (the location table), and the teleport's one destination: the place it

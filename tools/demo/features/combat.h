@@ -34,7 +34,7 @@ inline constexpr float kWanderReach = 2.0f;           // its strolls around wher
 inline constexpr std::uint32_t kWanderEvery = 6000;
 inline constexpr std::uint32_t kHurtFor = 300;        // the length of a hit's motion
 inline constexpr std::uint32_t kBodyStays = 3000;     // from the death to the body's leave
-inline constexpr std::uint32_t kRisesAfter = 8000;    // from the death to the monster's return
+inline constexpr std::uint32_t kRisesAfter = 5000;    // from the death to the monster's return
 // It rises at the one of these places (cells from where it first stood) that lies farthest from
 // where it fell, so that its loot lies a few cells from it: a player picks it up unharmed.
 inline constexpr float kRisePlaces[][2] = {{3.0f, -2.0f}, {-3.0f, -2.0f}};
