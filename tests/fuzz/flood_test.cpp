@@ -376,7 +376,9 @@ bool ConnectFromTheLoginWindow(Program& program)
 
 // The login scene shows its own black backdrop: the game's world, map, weather and time-of-day
 // packets that reach it on the login connection draw no sky, fog, map or weather into it.
-TEST(PacketFloodTest, GamePacketsAtTheLoginDrawNoEnvironmentIntoTheLoginScene)
+// One part of the opcodes below (those whose place in the list is the part, counting by parts),
+// so that the parts run side by side as entries of their own.
+void FloodTheLogin(std::size_t part, std::size_t parts)
 {
     Program& program = Program::Keep();
     ASSERT_TRUE(program.Rewind());
@@ -396,7 +398,10 @@ TEST(PacketFloodTest, GamePacketsAtTheLoginDrawNoEnvironmentIntoTheLoginScene)
     std::uint32_t noise = 7;
     std::size_t delivered = 0;
     constexpr std::size_t size = 40;
-    for (const std::uint32_t opcode : opcodes) {
+    std::vector<std::uint32_t> mine;
+    for (std::size_t at = part; at < opcodes.size(); at += parts)
+        mine.push_back(opcodes[at]);
+    for (const std::uint32_t opcode : mine) {
         if (LoginWindow() == nullptr) {
             ASSERT_TRUE(program.Rewind());
         }
@@ -420,8 +425,12 @@ TEST(PacketFloodTest, GamePacketsAtTheLoginDrawNoEnvironmentIntoTheLoginScene)
         const Backdrop now = DrawnBackdrop();
         ASSERT_EQ(now, black) << "after the packet 0x" << std::hex << opcode << " the login scene draws " << Describe(now);
     }
-    EXPECT_GT(delivered, opcodes.size() / 2) << "the packets did not reach the login scene";
+    EXPECT_GT(delivered, mine.size() / 2) << "the packets did not reach the login scene";
     Program::Release();
 }
+
+TEST(LoginFloodFirstPart, GamePacketsAtTheLoginDrawNoEnvironmentIntoTheLoginScene) { FloodTheLogin(0, 3); }
+TEST(LoginFloodSecondPart, GamePacketsAtTheLoginDrawNoEnvironmentIntoTheLoginScene) { FloodTheLogin(1, 3); }
+TEST(LoginFloodThirdPart, GamePacketsAtTheLoginDrawNoEnvironmentIntoTheLoginScene) { FloodTheLogin(2, 3); }
 
 } // namespace
