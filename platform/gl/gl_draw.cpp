@@ -194,7 +194,7 @@ GlDrawing::GlDrawing()
 {
     m_textProgram = BuildProgram(kTextVertexShader, kTextFragmentShader, nullptr);
     // The variant of the device's first states shows that the fixed program builds.
-    m_fixedVertexShader = std::string(kVertexPreamble) + kFixedVertexShader;
+    m_fixedVertexShader = std::string(VertexPreamble()) + kFixedVertexShader;
     if (m_textProgram == 0 || FixedProgram(FixedVariant{}).program == 0)
         return;
     m_valid = true;
@@ -237,7 +237,7 @@ const GlDrawing::FixedProgramOf& GlDrawing::FixedProgram(const FixedVariant& var
     if (found == m_fixedPrograms.end()) {
         FixedProgramOf made;
         made.program = BuildProgram(m_fixedVertexShader,
-                                    std::string(kFragmentPreamble) + variant.Declarations() + kFixedFragmentShader,
+                                    std::string(FragmentPreamble()) + variant.Declarations() + kFixedFragmentShader,
                                     nullptr);
         if (made.program != 0) {
             glUseProgram(made.program);

@@ -38,8 +38,8 @@ namespace {
 // The program texts of one pass, with the effect's declarations made once by the caller.
 GlPassSources PassSources(const EffectSource& source, const std::string& declarations, const EffectPassSource& code)
 {
-    return {StageSource(kVertexPreamble, declarations, source, code.vertex, kVertexMain),
-            StageSource(kFragmentPreamble, declarations, source, code.fragment, kFragmentMain)};
+    return {StageSource(VertexPreamble(), declarations, source, code.vertex, kVertexMain),
+            StageSource(FragmentPreamble(), declarations, source, code.fragment, kFragmentMain)};
 }
 
 } // namespace

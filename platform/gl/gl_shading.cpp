@@ -48,7 +48,9 @@ GLint AttributeLocation(std::uint8_t usage, std::uint8_t usageIndex)
     }
 }
 
-const char* const kVertexPreamble = R"(#version 330 core
+const char* VertexPreamble()
+{
+    return R"(#version 330 core
 #define DEV_VERTEX 1
 layout(location = 0) in vec4 inPosition;
 layout(location = 1) in vec4 inBlendWeight;
@@ -82,8 +84,11 @@ vec4 DeviceClip(vec4 p)
     return vec4(p.x + p.w / dev_Target.x, -p.y + p.w / dev_Target.y, 2.0 * p.z - p.w, p.w);
 }
 )";
+}
 
-const char* const kFragmentPreamble = R"(#version 330 core
+const char* FragmentPreamble()
+{
+    return R"(#version 330 core
 #define DEV_FRAGMENT 1
 uniform ivec4 dev_ColorOp;
 uniform ivec4 dev_AlphaOp;
@@ -124,6 +129,7 @@ vec4 DeviceFog(vec4 color)
     return Fogged(dev_Fog != 0, color);
 }
 )";
+}
 
 GLuint BuildProgram(const std::string& vertexSource, const std::string& fragmentSource, std::string* errors)
 {

@@ -33,8 +33,8 @@ GLint AttributeLocation(std::uint8_t usage, std::uint8_t usageIndex);
 constexpr GLuint kAttributeCount = 10;
 
 // The beginnings of every vertex and fragment program (from "#version" on).
-extern const char* const kVertexPreamble;
-extern const char* const kFragmentPreamble;
+const char* VertexPreamble();
+const char* FragmentPreamble();
 
 // Compiles and links a program; 0, with the compiler's and linker's text appended to errors (when
 // given), when that fails.
