@@ -61,6 +61,20 @@ protected:
         return CReceivePacketMsg(Cmd::Opcode::kCharacterName, packet);
     }
     bool Hand(Cmd::Lock& lock, CReceivePacketMsg&& message) { return lock.OnMessage(&message, *memento); }
+    // The fixture's character locked in through its Info part: its actions, or null (a failure)
+    // when the lock gives no character or the character no actions.
+    Framework::Article::IAction::IManager* LockedActions(Cmd::Lock& lock)
+    {
+        EXPECT_TRUE(Hand(lock, Part(Cmd::Opcode::kCharacterInfo, InfoPart())));
+        IPC* character = memento->m_pCharacter;
+        if (character == nullptr) {
+            ADD_FAILURE() << "the lock gave no character";
+            return nullptr;
+        }
+        auto* actions = character->GetArticleOf<Framework::Article::IAction::IManager>();
+        EXPECT_NE(actions, nullptr);
+        return actions;
+    }
     std::size_t GuildRequests() const
     {
         std::size_t count = 0;
@@ -165,11 +179,9 @@ TEST_F(LockTest, AMapChangeMovesTheCharacterAndStandsItAtItsNewPlace)
 {
     MapNine maps;
     Cmd::Lock lock;
-    EXPECT_TRUE(Hand(lock, Part(Cmd::Opcode::kCharacterInfo, InfoPart())));
-    IPC* character = memento->m_pCharacter;
-    ASSERT_NE(character, nullptr);
-    auto* actions = character->GetArticleOf<Framework::Article::IAction::IManager>();
+    auto* actions = LockedActions(lock);
     ASSERT_NE(actions, nullptr);
+    IPC* character = memento->m_pCharacter;
     Packet::ActionRecord before = actions->GetAction()->GetActionRecord();
     before.SetArgument(4);
     before.SetType(Packet::ActionType::MOTION);
@@ -198,11 +210,9 @@ TEST_F(LockTest, AMapChangeToAMapTheMapListLacksIsRefusedAndChangesNothing)
 {
     MapNine maps;
     Cmd::Lock lock;
-    EXPECT_TRUE(Hand(lock, Part(Cmd::Opcode::kCharacterInfo, InfoPart())));
-    IPC* character = memento->m_pCharacter;
-    ASSERT_NE(character, nullptr);
-    auto* actions = character->GetArticleOf<Framework::Article::IAction::IManager>();
+    auto* actions = LockedActions(lock);
     ASSERT_NE(actions, nullptr);
+    IPC* character = memento->m_pCharacter;
     memento->SetState(State::Playing::ms_pInstance);
     const Framework::Creature::InfoRecord before = character->GetInfo()->stRecord;
     const Packet::ActionRecord action = actions->GetAction()->GetActionRecord();
