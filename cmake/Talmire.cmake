@@ -50,7 +50,7 @@ endfunction()
 # those of the other sources in the same group; a source that cannot share is marked with the
 # source property SKIP_UNITY_BUILD_INCLUSION and compiled alone. tools/unity-check shows a source
 # whose code a batch changes.
-set(TALMIRE_UNITY_BATCH 16 CACHE STRING "Sources of one group per translation unit (1: each alone)")
+set(TALMIRE_UNITY_BATCH 32 CACHE STRING "Sources of one group per translation unit (1: each alone)")
 set(TALMIRE_UNITY_DEPTH 2 CACHE STRING "Folders deeper than this many levels below the source root batch with their ancestor at that level")
 
 # talmire_unity(target): replaces the target's C++ sources by generated batch files that include
