@@ -111,7 +111,6 @@ void SpendFee(const char* what, std::uint32_t fee)
 
 void OnCreate(const PacketView& view)
 {
-    ReleaseGuildWait();
     const std::uint32_t fee = view.U32(P(0));
     const std::uint8_t result = view.U8(P(8));
     const std::string text = GuildText(result <= 8 ? static_cast<std::uint16_t>(result + 1) : 10);
@@ -139,7 +138,6 @@ void OnNotInGuild(const PacketView& view)
 
 void OnInviteAnswer(const PacketView& view)
 {
-    ReleaseGuildWait();
     const std::uint8_t result = view.U8(P(0));
     if (result <= 4)
         Say(GuildText(static_cast<std::uint16_t>(22 + result)));
@@ -268,7 +266,6 @@ void OnMemberList(const PacketView& view)
 
 void OnDisband(const PacketView& view)
 {
-    ReleaseGuildWait();
     switch (view.I32(P(8))) {
     case 0:
         Say(GuildText(16));
@@ -283,7 +280,6 @@ void OnDisband(const PacketView& view)
 
 void OnChangeNotice(const PacketView& view)
 {
-    ReleaseGuildWait();
     const std::uint8_t result = view.U8(P(8));
     if (result <= 3)
         Say(GuildText(static_cast<std::uint16_t>(11 + result)));
@@ -298,7 +294,6 @@ void OnNotice(const PacketView& view)
 
 void OnChangeMark(const PacketView& view)
 {
-    ReleaseGuildWait();
     const std::uint32_t fee = view.U32(P(8));
     switch (view.U8(P(16))) {
     case 0:
@@ -351,7 +346,6 @@ const char* const* FixedTexts(std::uint32_t opcode)
 
 void OnFixedResult(const PacketView& view)
 {
-    ReleaseGuildWait();
     const std::uint32_t result = view.U32(P(8));
     if (result > 5)
         return;
@@ -412,7 +406,6 @@ void OnMembership(const PacketView& view)
 
 void OnLeave(const PacketView& view)
 {
-    ReleaseGuildWait();
     switch (view.U32(P(8))) {
     case 0:
         Say(GuildText(28));
@@ -426,7 +419,6 @@ void OnLeave(const PacketView& view)
 
 void OnKick(const PacketView& view)
 {
-    ReleaseGuildWait();
     switch (view.U32(P(36))) {
     case 0: Say(GuildText(30)); break;
     case 1: Say(GuildText(23)); break;
@@ -544,19 +536,23 @@ void OnLogoff(const PacketView& view)
     RefreshAll();
 }
 
-// One received opcode: the byte after the last number its handling reads, and the handling.
+// One received opcode: the byte after the last number its handling reads, the handling, and
+// whether it answers a guild request (and so ends the guild wait).
 struct Handling {
     std::uint32_t opcode;
     std::uint32_t end;
     void (*run)(const PacketView&);
+    bool answer = false;
 };
+
+constexpr bool kAnswer = true;
 
 void Nothing(const PacketView&) {}
 
 constexpr Handling kHandlings[] = {
-    {GUILDPACKETS::SA_Create, P(9), OnCreate},
+    {GUILDPACKETS::SA_Create, P(9), OnCreate, kAnswer},
     {GUILDPACKETS::SN_OpenNameInput, P(0), [](const PacketView&) { Logic()->ShowNameInput(); }},
-    {GUILDPACKETS::SA_CloseNameInput, P(0), [](const PacketView&) { ReleaseGuildWait(); }},
+    {GUILDPACKETS::SA_CloseNameInput, P(0), Nothing, kAnswer},
     {GUILDPACKETS::SN_OpenMarkSelect, P(0), [](const PacketView&) { Logic()->ShowMarkSelect(); }},
     {GUILDPACKETS::SA_CloseMarkSelect, P(0), Nothing},
     {GUILDPACKETS::SN_OpenDisband, P(0), [](const PacketView&) { Logic()->ShowDisband(); }},
@@ -567,7 +563,7 @@ constexpr Handling kHandlings[] = {
          LeaveAndRefresh();
          Say("길드 서버 이상으로 길드 관련 처리를 할 수 없습니다.");
      }},
-    {GUILDPACKETS::SA_Invite, P(1), OnInviteAnswer},
+    {GUILDPACKETS::SA_Invite, P(1), OnInviteAnswer, kAnswer},
     {GUILDPACKETS::SN_Invited, P(0), OnInvited},
     {GUILDPACKETS::SN_InviteReply, P(59), OnInviteReply},
     {GUILDPACKETS::SA_InviteReply, P(0), Nothing},
@@ -585,21 +581,21 @@ constexpr Handling kHandlings[] = {
          Logic()->AnnounceLogon();
          RefreshAll();
      }},
-    {GUILDORGPACKETS::SA_Disband, P(12), OnDisband},
-    {GUILDORGPACKETS::SA_ChangeNotice, P(9), OnChangeNotice},
+    {GUILDORGPACKETS::SA_Disband, P(12), OnDisband, kAnswer},
+    {GUILDORGPACKETS::SA_ChangeNotice, P(9), OnChangeNotice, kAnswer},
     {GUILDORGPACKETS::SN_Notice, P(0), OnNotice},
-    {GUILDORGPACKETS::SA_ChangeMark, P(17), OnChangeMark},
+    {GUILDORGPACKETS::SA_ChangeMark, P(17), OnChangeMark, kAnswer},
     {GUILDORGPACKETS::SN_Mark, P(12), OnMark},
-    {GUILDORGPACKETS::SA_GradeName, P(12), OnFixedResult},
-    {GUILDORGPACKETS::SA_GradeRights, P(12), OnFixedResult},
-    {GUILDORGPACKETS::SA_GradeNameRights, P(12), OnFixedResult},
+    {GUILDORGPACKETS::SA_GradeName, P(12), OnFixedResult, kAnswer},
+    {GUILDORGPACKETS::SA_GradeRights, P(12), OnFixedResult, kAnswer},
+    {GUILDORGPACKETS::SA_GradeNameRights, P(12), OnFixedResult, kAnswer},
     {GUILDORGPACKETS::SN_Grade, P(16), OnGrade},
     {GUILDORGPACKETS::SN_Membership, P(34), OnMembership},
-    {GUILDORGPACKETS::SA_Leave, P(12), OnLeave},
-    {GUILDORGPACKETS::SA_Kick, P(40), OnKick},
-    {GUILDORGPACKETS::SA_GiveGrade, P(12), OnFixedResult},
+    {GUILDORGPACKETS::SA_Leave, P(12), OnLeave, kAnswer},
+    {GUILDORGPACKETS::SA_Kick, P(40), OnKick, kAnswer},
+    {GUILDORGPACKETS::SA_GiveGrade, P(12), OnFixedResult, kAnswer},
     {GUILDORGPACKETS::SN_MemberGrade, P(9), OnMemberGrade},
-    {GUILDORGPACKETS::SA_Delegate, P(12), OnFixedResult},
+    {GUILDORGPACKETS::SA_Delegate, P(12), OnFixedResult, kAnswer},
     {GUILDORGPACKETS::ChatLine, P(0), OnChatLine},
     {GUILDORGPACKETS::WhisperLine, P(0), OnWhisperLine},
     {GUILDORGPACKETS::SA_Whisper, P(9), OnWhisperAnswer},
@@ -616,6 +612,9 @@ constexpr Handling kHandlings[] = {
 bool NetHandler::OnMessage(Framework::System::IMessage* message)
 {
     return Common::TakePacket(kHandlings, message, [](const Handling& handling, const PacketView& view) {
+        // An answer ends the wait before anything else, whatever it says: a malformed one too.
+        if (handling.answer)
+            ReleaseGuildWait();
         if (view && Logic() != nullptr)
             handling.run(view);
     });

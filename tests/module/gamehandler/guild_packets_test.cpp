@@ -432,13 +432,57 @@ TEST_F(GuildPacketTest, APacketShorterThanItsNumbersIsDroppedAsMalformedAndOther
         const std::string report = Util::Format("Malformed packet %08X (%u bytes)", packet.GetOpcode(), packet.GetLength());
         EXPECT_EQ(kernel.logs, (std::vector<RecordingKernel::LogLine>{{2, report}}));
     }
-    EXPECT_TRUE(Waiting()) << "a malformed answer releases nothing";
+    EXPECT_FALSE(Waiting()) << "a malformed answer still releases the wait";
     EXPECT_THAT(Names(), ElementsAre("Boss", "Hero"));
     EXPECT_THAT(chat.lines, IsEmpty());
     EXPECT_EQ(Money(), 1000u);
 
     EXPECT_FALSE(Offer(PacketBuilder(GUILDPACKETS::CN_Enter)));
     EXPECT_FALSE(Offer(PacketBuilder(0x11030009)));
+}
+
+// An answer too short for its numbers still ends the wait, before anything else: the guild
+// requests go out again. A cut-short notice holds no wait and leaves it as it is.
+TEST_F(GuildPacketTest, EveryAnswerReleasesTheWaitFirstEvenWhenCutShort)
+{
+    const PacketBuilder answers[] = {
+        PacketBuilder(GUILDPACKETS::SA_Create).U32(400).U32(0),
+        PacketBuilder(GUILDPACKETS::SA_CloseNameInput).Length(8),
+        PacketBuilder(GUILDPACKETS::SA_Invite),
+        Org(GUILDORGPACKETS::SA_Disband),
+        Org(GUILDORGPACKETS::SA_ChangeNotice),
+        Org(GUILDORGPACKETS::SA_ChangeMark).U32(10).U32(0),
+        Org(GUILDORGPACKETS::SA_GradeName),
+        Org(GUILDORGPACKETS::SA_GradeRights),
+        Org(GUILDORGPACKETS::SA_GradeNameRights),
+        Org(GUILDORGPACKETS::SA_GiveGrade),
+        Org(GUILDORGPACKETS::SA_Delegate),
+        Org(GUILDORGPACKETS::SA_Leave),
+        Org(GUILDORGPACKETS::SA_Kick).Text("Boss", 25),
+    };
+    for (const PacketBuilder& packet : answers) {
+        UI().CreateGuild("x");
+        ASSERT_TRUE(Waiting());
+        kernel.logs.clear();
+        EXPECT_TRUE(Offer(packet)) << std::hex << packet.GetOpcode();
+        EXPECT_FALSE(Waiting()) << std::hex << packet.GetOpcode();
+        EXPECT_EQ(kernel.logs.size(), 1u) << "reported as malformed: " << std::hex << packet.GetOpcode();
+        // The next guarded request goes out.
+        const std::size_t sentBefore = sent.Count();
+        UI().CreateGuild("y");
+        EXPECT_EQ(sent.Count(), sentBefore + 1) << std::hex << packet.GetOpcode();
+        Release();
+    }
+    EXPECT_THAT(chat.lines, IsEmpty());
+    EXPECT_EQ(Money(), 1000u);
+
+    UI().CreateGuild("x");
+    const PacketBuilder notices[] = {Org(GUILDORGPACKETS::SN_Membership).Text("Boss", 25), PacketBuilder(GUILDPACKETS::SN_NotInGuild),
+                                     Org(GUILDORGPACKETS::SA_Whisper), Org(GUILDORGPACKETS::SA_OfficerChat)};
+    for (const PacketBuilder& packet : notices) {
+        EXPECT_TRUE(Offer(packet)) << std::hex << packet.GetOpcode();
+        EXPECT_TRUE(Waiting()) << std::hex << packet.GetOpcode();
+    }
 }
 
 } // namespace
