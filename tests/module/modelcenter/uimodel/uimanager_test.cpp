@@ -274,11 +274,39 @@ TEST_F(SimpleControlTest, ATextButtonShowsPressAndHoverInItsStateAndColour)
     EXPECT_EQ(button->GetTextInfo().color, 0xFF888888u);
     EXPECT_EQ(window->events, (std::vector<std::string>{"ok:0", "ok:1"}));
     Mouse(button, 1);
-    PressRecord press;
-    press.button = PressRecord::kLeft;
-    CDragCancelMsg cancel(press);
+    CDragCancelMsg cancel(LeftDragOnPanel(static_cast<std::uint32_t>(button->GetId())));
     EXPECT_TRUE(button->OnOwnMessage(&cancel));
     EXPECT_FALSE(button->IsPressed());
+}
+
+// A drag cancel reaches the paper where its press began: with the "ok" buttons of two windows
+// pressed, the cancel of either press releases that button and leaves the other pressed.
+TEST_F(SimpleControlTest, ATextButtonTakesOnlyTheCancelOfAPressThatBeganOnIt)
+{
+    auto* first = static_cast<CUITextButton*>(Control(Add("a", ToolUIFiles::kDialog), "ok"));
+    auto* second = static_cast<CUITextButton*>(Control(Add("b", ToolUIFiles::kDialog), "ok"));
+    for (CUITextButton* cancelled : {first, second}) {
+        CUITextButton* other = cancelled == first ? second : first;
+        Mouse(first, 1);
+        Mouse(second, 1);
+        ASSERT_TRUE(first->IsPressed());
+        ASSERT_TRUE(second->IsPressed());
+        CDragCancelMsg cancel(LeftDragOnPanel(static_cast<std::uint32_t>(cancelled->GetId())));
+        EXPECT_TRUE(manager->OnMessage(&cancel));
+        EXPECT_FALSE(cancelled->IsPressed()) << cancelled->GetId();
+        EXPECT_TRUE(other->IsPressed()) << "the cancel of " << cancelled->GetId() << " is not another's";
+        // A right drag's cancel, or one begun on no paper, releases nothing.
+        PressRecord right = LeftDragOnPanel(static_cast<std::uint32_t>(other->GetId()));
+        right.button = PressRecord::kRight;
+        CDragCancelMsg rightCancel(right);
+        manager->OnMessage(&rightCancel);
+        CDragCancelMsg nowhere(LeftDragOnPanel(MouseRecord::kNone));
+        manager->OnMessage(&nowhere);
+        EXPECT_TRUE(other->IsPressed());
+        CDragCancelMsg otherCancel(LeftDragOnPanel(static_cast<std::uint32_t>(other->GetId())));
+        EXPECT_TRUE(manager->OnMessage(&otherCancel));
+        EXPECT_FALSE(other->IsPressed());
+    }
 }
 
 TEST_F(SimpleControlTest, DraggingTheTitleMovesEveryPaperOfTheDialog)

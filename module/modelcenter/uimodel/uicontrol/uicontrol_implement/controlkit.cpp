@@ -30,6 +30,14 @@ bool LeftDropAt(Framework::System::IMessage* message, std::int32_t id)
     return drag != nullptr && drag->m_dwDropped != 0 && drag->m_Press.button == PressRecord::kLeft;
 }
 
+bool LeftCancelAt(Framework::System::IMessage* message, std::int32_t id)
+{
+    if (message->GetType() != CDragCancelMsg::kType)
+        return false;
+    const PressRecord& press = static_cast<const CDragCancelMsg*>(message)->m_Press;
+    return press.button == PressRecord::kLeft && press.source == static_cast<std::uint32_t>(id);
+}
+
 CUIControl* MakePart(CUIControl& owner, std::int32_t kind, const std::string& name, const char* checkText)
 {
     CUIControl* part = owner.CreateChildControl(kind, name);

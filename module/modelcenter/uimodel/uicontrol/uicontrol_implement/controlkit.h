@@ -26,6 +26,8 @@ const CMouseEventMsg* MouseAt(Framework::System::IMessage* message, std::int32_t
 const CDragNDropMsg* DragAt(Framework::System::IMessage* message, std::int32_t id);
 // A dropped drag of the left button that began on the paper of the id.
 bool LeftDropAt(Framework::System::IMessage* message, std::int32_t id);
+// A cancelled drag of the left button that began on the paper of the id.
+bool LeftCancelAt(Framework::System::IMessage* message, std::int32_t id);
 
 // A part of the compound control: made by the owner window's factory under the name and checked
 // to be of the kind; none when it cannot be made or is of another kind, which is then deleted.

@@ -61,8 +61,7 @@ bool CUITextButton::OnOwnMessage(Framework::System::IMessage* message)
         ApplyLook();
         return true;
     }
-    if (message->GetType() == CDragCancelMsg::kType &&
-        static_cast<const CDragCancelMsg*>(message)->m_Press.button == PressRecord::kLeft) {
+    if (UIControl::LeftCancelAt(message, GetId())) {
         m_bPressed = false;
         ApplyLook();
         return true;

@@ -34,7 +34,8 @@ public:
     // Applies the look.
     void Build() override;
     // While enabled: a left press raises 0, enter and leave change the hover (none taken); a
-    // dropped left drag raises 1 and a cancelled one releases the press (both taken).
+    // left drag begun on the button raises 1 when dropped and releases the press when dropped or
+    // cancelled (both taken).
     bool OnOwnMessage(Framework::System::IMessage* message) override;
 
     bool IsPressed() const { return m_bPressed; }
