@@ -265,8 +265,6 @@ public:
     // The game model first, then the event manager, then "envwnd" (as the start menu answers it).
     bool OnMessage(Framework::System::IMessage* message) override;
 
-    // The opcodes of the received packets offered while entered.
-    const std::vector<std::uint32_t>& GetOfferedPackets() const { return m_Offered; }
     bool IsEntered() const { return m_pModelManager != nullptr; }
     std::size_t GetShortcutCount() const { return m_Shortcuts.size(); }
 
@@ -277,7 +275,6 @@ private:
     void Window(Framework::System::IMessage& message);
 
     Setup m_Setup;
-    std::vector<std::uint32_t> m_Offered;
     std::unique_ptr<Framework::Model::Event::Handler::Game::Input> m_pInput;
     std::unique_ptr<Framework::Model::Event::Handler::Game::Network> m_pNetwork;
     std::unique_ptr<Framework::Model::Event::Handler::Game::Console> m_pConsole;

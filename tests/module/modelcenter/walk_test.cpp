@@ -22,6 +22,7 @@
 #include "kernel_parts.h"
 #include "module/dollstage/message/dollmsg.h"
 #include "module/modelcenter/model2/actor/iactor.h"
+#include "module/controller/message/packetmsg.h"
 #include "module/controller/process.h"
 #include "module/driverkernel/driverkernel.h"
 #include "module/driverkernel/idriverkernel.h"
@@ -51,13 +52,19 @@ namespace State = Model::Connect::State;
 namespace Cmd = Model::Connect::State::Command;
 
 // A view center that writes down what reaches the dolls and takes nothing: "create <id>",
-// "commands <id>: <type> <type> ..." and "destroy <id>".
+// "commands <id>: <type> <type> ..." and "destroy <id>"; and, as the loop offers the view center
+// every message first, each received packet with the scene current when it is offered:
+// "packet <opcode> in <scene>".
 class RecordingStage final : public IViewCenter {
 public:
-    explicit RecordingStage(std::vector<std::string>& seen) : m_seen(seen) {}
+    RecordingStage(std::vector<std::string>& seen, std::function<std::string()> scene) : m_seen(seen), m_scene(std::move(scene)) {}
     bool OnMessage(Framework::System::IMessage* message) override
     {
         switch (message->GetType()) {
+        case CReceivePacketMsg::kType:
+            m_seen.push_back("packet " + Util::Format("%08X", static_cast<const CReceivePacketMsg*>(message)->m_dwOpcode) + " in " +
+                             m_scene());
+            break;
         case CCreateHumanDollMsg::kType:
             m_seen.push_back("create " + Util::Format("%08X", static_cast<const ICreateDollMsg*>(message)->GetDollId()));
             break;
@@ -80,6 +87,7 @@ public:
 
 private:
     std::vector<std::string>& m_seen;
+    std::function<std::string()> m_scene;
 };
 
 class WalkTest : public TableTest {
@@ -159,6 +167,8 @@ protected:
     }
     std::string SceneName()
     {
+        if (Model::IConnect::ms_pInstance == nullptr)
+            return "";
         ISceneModel* scene = Connection().GetScene();
         return scene != nullptr ? scene->GetName() : "";
     }
@@ -262,7 +272,7 @@ protected:
     std::vector<std::string> log;
     RecordingParts kernelParts{log};
     std::vector<std::string> stage;  // what reached the dolls
-    LoopParts loopParts{[this] { return new RecordingStage(stage); }, true};
+    LoopParts loopParts{[this] { return new RecordingStage(stage, [this] { return SceneName(); }); }, true};
     std::unique_ptr<CDriverKernel> kernel;
     std::unique_ptr<Framework::Controller::Process::Provider> process;
 };
@@ -306,7 +316,7 @@ TEST_F(WalkTest, ALoginAndACheckOutLeadThroughTheLockIntoTheGame)
     for (int pass = 0; pass < 5; ++pass)
         Pass();
     EXPECT_EQ(Connection().GetPacketQueue().HeldCount(), 1u);
-    EXPECT_TRUE(scene->GetOfferedPackets().empty());
+    EXPECT_THAT(StageLines("packet 05040000 in SceneGame2"), testing::IsEmpty());
 
     // The entry ends the wait; the map's resources load and the game scene is entered.
     game.Send(0x050D0007);
@@ -316,8 +326,10 @@ TEST_F(WalkTest, ALoginAndACheckOutLeadThroughTheLockIntoTheGame)
     const auto& loading = Connection().GetLoadingWnd();
     EXPECT_FALSE(loading.IsShown());
     EXPECT_EQ(loading.GetPercent(), 100.0f) << "the preload ran to its end";
-    ASSERT_TRUE(RunUntil([scene] { return !scene->GetOfferedPackets().empty(); }));
-    EXPECT_THAT(scene->GetOfferedPackets(), testing::ElementsAre(0x05040000u));
+    ASSERT_TRUE(RunUntil([this] { return !StageLines("packet 05040000 in SceneGame2").empty(); }));
+    EXPECT_THAT(StageLines("packet 05040000 in SceneGame2"), testing::SizeIs(1));
+    EXPECT_THAT(StageLines("packet 05040000 in "), testing::ElementsAre("packet 05040000 in ", "packet 05040000 in SceneGame2"))
+        << "held while no scene was current, offered once the game scene was";
     EXPECT_EQ(Connection().GetPacketQueue().HeldCount(), 0u);
     EXPECT_FALSE(Connection().GetPacketQueue().IsQueuing());
     EXPECT_EQ(Connection().GetCommand(), nullptr);

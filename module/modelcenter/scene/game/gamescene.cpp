@@ -4,16 +4,17 @@
 // mini-help, servant and target handlers, where they exist, are asked to show and hide themselves
 // and post their own messages (the chat handler also makes and deletes a game master's tool
 // window); so are the party handler, which shows its status window on entry only for a player in
-// a party, and the inventory, which redraws the item at the cursor.
+// a party, the inventory, which redraws the item at the cursor, and the personal store, which is
+// closed on leaving.
 
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "module/controller/message/packetmsg.h"
 #include "module/driverkernel/idriverkernel.h"
 #include "module/driverkernel/table/optiontable.h"
+#include "module/gamehandler/auction.h"
 #include "module/gamehandler/chat.h"
 #include "module/gamehandler/guild.h"
 #include "module/gamehandler/helpdialog.h"
@@ -268,16 +269,15 @@ void CGameScene2::CloseWindows()
     ByHandler<GH::ITarget::IUIHandler>(hand, [](auto& target) { target.Hide(); });
     ByHandler<GH::IGuild::IUIHandler, GM::Guild::HideUI>(hand, [](auto& guild) { guild.Hide(); });
     ByHandler<GH::IStatus::IUIHandler, GM::Status::HideUI>(hand, [](auto& status) { status.Hide(); });
-    GM::Auction::PCStoreHideUI store;
-    Window(store);
+    // The personal store closes with its window: a store in use goes back to none and the bag
+    // leaves the store's mode.
+    ByHandler<GH::IAuction, GM::Auction::PCStoreHideUI>(hand, [](auto& store) { store.Close(); });
 }
 
 bool CGameScene2::OnMessage(Framework::System::IMessage* message)
 {
     if (message == nullptr)
         return false;
-    if (IsEntered() && message->GetType() == CReceivePacketMsg::kType)
-        m_Offered.push_back(static_cast<const CReceivePacketMsg*>(message)->m_dwOpcode);
     if (m_pModelManager != nullptr && m_pModelManager->OnMessage(message))
         return true;
     if (m_pEventManager != nullptr && m_pEventManager->OnMessage(message))

@@ -16,6 +16,7 @@
 #include "model_parts.h"
 #include "module/controller/message/inputmsg.h"
 #include "module/controller/message/packetmsg.h"
+#include "module/gamehandler/auction/provider.h"
 #include "module/gamehandler/chat.h"
 #include "module/gamehandler/guild.h"
 #include "module/gamehandler/helpdialog.h"
@@ -463,6 +464,33 @@ TEST_F(GameSceneTest, LeavingLeavesNoFlippedWindowMarkedShown)
     EXPECT_EQ(bag.IsWindowShown(), 0);
     EXPECT_LT(IndexOf(WindowLine(GM::Inven::HideUI::kType)), log.size()) << "the bag closes at once";
     EXPECT_LT(IndexOf("handler guild hide"), IndexOf("unregister enemy_monster")) << "before the game model goes";
+}
+
+// Leaving closes the personal store through its handler: a store being set up goes back to none
+// and a visit asked for leaves the bag's store mode, so that on the next map the player can set up
+// or visit a store again.
+TEST_F(GameSceneTest, LeavingClosesThePersonalStoreInUse)
+{
+    namespace GH = Framework::GameHandler;
+    GH::Auction::Provider store;
+    GH::Inven::UIHandler bag;
+    scene->Enter();
+    store.SetUpStore();
+    ASSERT_EQ(store.GetState(), GH::IAuction::kReady);
+    kernel.posted.clear();
+    scene->Leave();
+    EXPECT_EQ(store.GetState(), GH::IAuction::kNone);
+    EXPECT_EQ(kernel.PostedOf<GM::Auction::PCStoreHideUI>().size(), 1u);
+
+    scene->Enter();
+    store.Visit(0x00030003);
+    ASSERT_EQ(bag.GetState(), GH::IInven::kAuction);
+    scene->Leave();
+    EXPECT_EQ(bag.GetState(), GH::IInven::kNormal);
+    scene->Enter();
+    store.SetUpStore();
+    EXPECT_EQ(store.GetState(), GH::IAuction::kReady) << "the store is set up again on the next map";
+    scene->Leave();
 }
 
 } // namespace
