@@ -201,20 +201,21 @@ void TreeCtrl::Layout()
     const auto lineY = [&]() { return WrapAdd(WrapMultiply(line, m_Tree.nodeHeight), kTopMargin); };
     if (m_pGroups != nullptr) {
         for (const QuestGroupEntry& group : *m_pGroups) {
-            IComposite* title = Line(kTitleLine, group.groupId);
-            if (group.groupId == 0 || title == nullptr)
-                continue;
-            IComposite* expand = m_bFlat ? nullptr : Line(kExpandButton, group.groupId);
-            if (expand != nullptr) {
-                if (auto* button = dynamic_cast<Button*>(expand->GetControl()))
-                    button->SetCheck(group.expanded);
+            // A group whose title line was not made takes no line of its own; its quests are laid
+            // out all the same.
+            if (IComposite* title = group.groupId != 0 ? Line(kTitleLine, group.groupId) : nullptr) {
+                IComposite* expand = m_bFlat ? nullptr : Line(kExpandButton, group.groupId);
+                if (expand != nullptr) {
+                    if (auto* button = dynamic_cast<Button*>(expand->GetControl()))
+                        button->SetCheck(group.expanded);
+                }
+                const bool shown = index >= top && line < m_nVisibleLines;
+                Place(title, shown, lineY(), lineHeight);
+                Place(expand, shown, lineY(), m_Tree.buttonSize);
+                if (shown)
+                    ++line;
+                ++index;
             }
-            const bool shown = index >= top && line < m_nVisibleLines;
-            Place(title, shown, lineY(), lineHeight);
-            Place(expand, shown, lineY(), m_Tree.buttonSize);
-            if (shown)
-                ++line;
-            ++index;
             if (m_bFlat)
                 continue;
             for (const QuestEntry& quest : group.quests) {

@@ -229,6 +229,30 @@ TEST_F(TreeTest, LinesWithoutIdOrTextAreNotMadeAndClearingKeepsTheScrollBar)
     EXPECT_EQ(Tree()->GetLinesCreated(), 0);
 }
 
+// A group whose title line is not made (no text, or id 0) still has its quest lines laid out in
+// its place: under the group before, above the next, and within the scroll range.
+TEST_F(TreeTest, TheQuestsOfAGroupWithoutATitleLineAreLaidOutInTheirPlace)
+{
+    quests.Know(0x2);
+    groups = {{"", 0x1, true, {{"a", 0x11, 8}, {"b", 0x12, 8}, {"c", 0x13, 8}, {"d", 0x14, 8}}},
+              {"Two", 0x2, true, {{"e", 0x21, 8}}}};
+    Tree()->SetItems(&groups, false);
+    EXPECT_THAT(Lines(), ElementsAre("11_quest", "12_quest", "13_quest", "14_quest", "2_qbtn", "2_qtitle", "21_quest"));
+    EXPECT_THAT(Shown(), ElementsAre("11_quest 25", "12_quest 45", "13_quest 65", "14_quest 85", "2_qbtn 105", "2_qtitle 105"));
+    EXPECT_EQ(Tree()->GetHiddenLines(), 1);
+    EXPECT_EQ(Scroll()->GetMax(), 1);
+    Scroll()->SetPos(1);
+    EXPECT_TRUE(Tree()->OnChildEvent(4, "T_scroll", 6, 1));
+    EXPECT_THAT(Shown(), ElementsAre("12_quest 25", "13_quest 45", "14_quest 65", "2_qbtn 85", "2_qtitle 85", "21_quest 105"));
+
+    // Collapsed, such a group's quests are hidden like any other's.
+    Scroll()->SetPos(0);
+    groups = {{"Zero", 0, false, {{"a", 0x11, 8}}}, {"Two", 0x2, true, {{"e", 0x21, 8}}}};
+    Tree()->SetItems(&groups, false);
+    EXPECT_THAT(Shown(), ElementsAre("2_qbtn 25", "2_qtitle 25", "21_quest 45"));
+    EXPECT_EQ(Tree()->GetHiddenLines(), 0);
+}
+
 TEST_F(TreeTest, ANodeHeightOfZeroGivesNoVisibleLines)
 {
     Build(TreeLayout(0));
