@@ -438,9 +438,18 @@ bool Sell::OnMessage(Framework::System::IMessage* message)
         return false;
     }
     if (const CReceivePacketMsg* packet = PacketOf(message, AUCTIONPACKETS::SA_RemoveStore)) {
-        const PacketView view(*packet, kRemoveResultAt + 1);
-        if (!view || view.U32(kOwnerAt) != OwnId())
+        // The answer to the own close names the own actor; cut short after the name it still ends
+        // the wait and changes nothing else.
+        const PacketView owner(*packet, kOwnerAt + 4);
+        if (!owner)
             return true;
+        const PacketView view(*packet, kRemoveResultAt + 1);
+        if (owner.U32(kOwnerAt) != OwnId())
+            return true;
+        if (!view) {
+            ReleaseWait();
+            return true;
+        }
         SetInventoryMode(IInven::kNormal);
         m_Provider.SetCurrentState(m_Provider.GetReady());
         ReleaseWait();

@@ -474,6 +474,27 @@ TEST_F(AuctionTest, ACutShortAnswerEndsTheItemWaitAndChangesNothingElse)
         Store().Close();
         GH::IGameState::ms_pInstance->SetState(GH::IGameState::kPlay);
     }
+
+    // The close answer of an open store is the own one by its owner id: with the result cut off
+    // it still ends the wait; one cut before the owner, or another owner's, ends nothing.
+    SetUp(true);
+    const PacketBuilder notOwn[] = {PacketBuilder(AUCTIONPACKETS::SA_RemoveStore).U16(0),
+                                    PacketBuilder(AUCTIONPACKETS::SA_RemoveStore).U32(kOwnerId)};
+    Store().CloseStore();
+    ASSERT_TRUE(Waiting());
+    for (const PacketBuilder& packet : notOwn) {
+        kernel.logs.clear();
+        EXPECT_TRUE(Offer(packet));
+        EXPECT_TRUE(Waiting());
+        EXPECT_EQ(kernel.logs.size(), 1u) << "reported as malformed";
+    }
+    kernel.logs.clear();
+    EXPECT_TRUE(Offer(PacketBuilder(AUCTIONPACKETS::SA_RemoveStore).U32(kOwnId)));
+    EXPECT_FALSE(Waiting());
+    EXPECT_EQ(kernel.logs.size(), 1u) << "reported as malformed";
+    EXPECT_EQ(Store().GetState(), GH::IAuction::kSell);
+    EXPECT_EQ(Mode(), GH::IInven::kAuction);
+    EXPECT_TRUE(chat.lines.empty());
 }
 
 TEST_F(AuctionTest, TheStoreContentsFillTheVisitedStoreOrAreRefusedWhole)
