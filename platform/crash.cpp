@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/filesystem.h"
+#include "platform/modal_wait.h"
 
 extern char** environ;
 
@@ -86,6 +87,8 @@ void OnFatalSignal(int signal, siginfo_t* info, void* context)
         sigaction(SIGBUS, &g_action, nullptr);
         return;
     }
+    // A box's process goes before the filter starts anything of its own.
+    EndModalWaitChildren();
     CrashReport report;
     report.signal = signal;
     report.context = context;

@@ -17,8 +17,9 @@ using CrashFilter = void (*)(const CrashReport& report);
 
 // Installs the handler of SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT and SIGTRAP on a stack of its
 // own. The handler calls the filter once and then ends the process by the same signal with its
-// default action, so that the process ends as a crash. The filter must be async-signal-safe. A bus
-// error in a file view (see MapView) is no crash: the view answers it and the program goes on.
+// default action, so that the process ends as a crash. A crash during a modal wait (a message box
+// waiting for its button) first ends the wait's processes. The filter must be async-signal-safe.
+// A bus error in a file view (see MapView) is no crash: the view answers it and the program goes on.
 void InstallCrashFilter(CrashFilter filter);
 
 // Writes a text dump of the fault (signal, addresses, registers, backtrace) to the path, replacing
