@@ -34,5 +34,8 @@ bool SpawnProgram(const char* path, const char* const* argv, int* errorCode, std
 // Writes "0x" and the address in lower-case hexadecimal, at least eight digits, terminated.
 // The buffer needs 19 bytes.
 void FormatAddress(char* buffer, std::uintptr_t address);
+// Writes the value in decimal, '-' first when it is negative, terminated. The buffer needs 21
+// bytes.
+void FormatDecimal(char* buffer, long value);
 
 } // namespace Platform

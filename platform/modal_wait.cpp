@@ -10,7 +10,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 
+#include "platform/crash.h"
 #include "platform/process.h"
 
 namespace Platform {
@@ -19,20 +21,6 @@ namespace {
 
 volatile std::sig_atomic_t g_modalWait = 0;    // a wait that no close request can reach is running
 volatile std::sig_atomic_t g_modalThread = 0;  // the thread that runs it
-
-// Appends the decimal number to the text at the position; the position after it.
-char* AppendNumber(char* at, long value)
-{
-    char digits[24];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (count > 0)
-        *at++ = digits[--count];
-    return at;
-}
 
 } // namespace
 
@@ -56,13 +44,14 @@ void EndModalWaitChildren()
     const int savedErrno = errno;
     // The kernel lists the thread's children as decimal ids, each followed by a blank.
     char path[64] = "/proc/self/task/";
-    char* end = AppendNumber(path + sizeof("/proc/self/task/") - 1, g_modalThread);
-    const char kChildren[] = "/children";
-    for (const char c : kChildren)
-        *end++ = c;
+    char* end = path + std::strlen(path);
+    FormatDecimal(end, g_modalThread);
+    std::strcat(end, "/children");
     const int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        errno = savedErrno;
         return;
+    }
     pid_t children[64];
     int count = 0;
     pid_t number = 0;
