@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/filesystem.h"
+#include "platform/modal_wait.h"
 
 extern char** environ;
 
@@ -38,18 +39,9 @@ void PutAddress(int fd, std::uintptr_t value)
 
 void PutNumber(int fd, long value)
 {
-    char buffer[24];
-    char* p = buffer + sizeof(buffer);
-    *--p = '\0';
-    const bool negative = value < 0;
-    unsigned long magnitude = negative ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
-    do {
-        *--p = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (negative)
-        *--p = '-';
-    Put(fd, p);
+    char buffer[21];
+    FormatDecimal(buffer, value);
+    Put(fd, buffer);
 }
 
 std::uintptr_t InstructionAddress(const void* context)
@@ -86,6 +78,8 @@ void OnFatalSignal(int signal, siginfo_t* info, void* context)
         sigaction(SIGBUS, &g_action, nullptr);
         return;
     }
+    // A box's process goes before the filter starts anything of its own.
+    EndModalWaitChildren();
     CrashReport report;
     report.signal = signal;
     report.context = context;
@@ -113,6 +107,24 @@ void FormatAddress(char* buffer, std::uintptr_t address)
     char* p = buffer;
     *p++ = '0';
     *p++ = 'x';
+    while (count > 0)
+        *p++ = digits[--count];
+    *p = '\0';
+}
+
+void FormatDecimal(char* buffer, long value)
+{
+    char digits[20];
+    int count = 0;
+    const bool negative = value < 0;
+    unsigned long magnitude = negative ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    char* p = buffer;
+    if (negative)
+        *p++ = '-';
     while (count > 0)
         *p++ = digits[--count];
     *p = '\0';

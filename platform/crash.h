@@ -17,8 +17,9 @@ using CrashFilter = void (*)(const CrashReport& report);
 
 // Installs the handler of SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT and SIGTRAP on a stack of its
 // own. The handler calls the filter once and then ends the process by the same signal with its
-// default action, so that the process ends as a crash. The filter must be async-signal-safe. A bus
-// error in a file view (see MapView) is no crash: the view answers it and the program goes on.
+// default action, so that the process ends as a crash. A crash during a modal wait (a message box
+// waiting for its button) first ends the wait's processes. The filter must be async-signal-safe.
+// A bus error in a file view (see MapView) is no crash: the view answers it and the program goes on.
 void InstallCrashFilter(CrashFilter filter);
 
 // Writes a text dump of the fault (signal, addresses, registers, backtrace) to the path, replacing
@@ -33,5 +34,8 @@ bool SpawnProgram(const char* path, const char* const* argv, int* errorCode, std
 // Writes "0x" and the address in lower-case hexadecimal, at least eight digits, terminated.
 // The buffer needs 19 bytes.
 void FormatAddress(char* buffer, std::uintptr_t address);
+// Writes the value in decimal, '-' first when it is negative, terminated. The buffer needs 21
+// bytes.
+void FormatDecimal(char* buffer, long value);
 
 } // namespace Platform

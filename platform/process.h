@@ -48,7 +48,8 @@ int Rand();
 // message queue. Safe to call more than once.
 void InstallCloseSignals();
 // Runs a modal wait, such as a message box waiting for its button, that no close request can reach
-// while it lasts: a close signal (above) during it ends the program at once, by that signal.
+// while it lasts: a close signal (above) during it ends the program at once, by that signal, and
+// the processes the waiting thread started (the box's own) with it.
 void WaitEndingOnCloseSignal(const std::function<void()>& wait);
 
 // A child process started by StartChild: its id, 0 for none.

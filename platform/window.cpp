@@ -14,6 +14,7 @@
 #include "platform/backend.h"
 #include "platform/input.h"
 #include "platform/memory_backend.h"
+#include "platform/modal_wait.h"
 #include "platform/process.h"
 #include "platform/render.h"
 #include "platform/socket_backend.h"
@@ -45,7 +46,6 @@ struct TimerRecord {
 };
 
 volatile std::sig_atomic_t g_closeRequested = 0;
-volatile std::sig_atomic_t g_modalWait = 0;  // a wait that no close request can reach is running
 
 struct WindowSystem final : IInputSink {
     std::unique_ptr<IBackend> backend;
@@ -235,8 +235,9 @@ Rect ClientOf(const Rect& outer, std::uint32_t style)
 
 void CloseSignalHandler(int signal)
 {
-    if (g_modalWait != 0) {
-        // Ends the program by the signal once this handler returns.
+    if (InModalWait()) {
+        // Ends the program by the signal once this handler returns, and the wait's processes first.
+        EndModalWaitChildren();
         std::signal(signal, SIG_DFL);
         std::raise(signal);
         return;
@@ -293,14 +294,6 @@ void InstallCloseSignals()
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
-}
-
-void WaitEndingOnCloseSignal(const std::function<void()>& wait)
-{
-    const std::sig_atomic_t outer = g_modalWait;
-    g_modalWait = 1;
-    wait();
-    g_modalWait = outer;
 }
 
 bool RegisterClass(const WindowClass& windowClass)

@@ -70,6 +70,11 @@ WirePosition EncodePosition(float x, float y, float radians)
     return WirePosition{EncodeCoordinate(x), EncodeCoordinate(y), EncodeDirection(NormalizeAngle(radians))};
 }
 
+WirePosition EncodeCellPosition(std::uint16_t column, std::uint16_t row, std::uint16_t direction)
+{
+    return WirePosition{EncodeCoordinate(static_cast<float>(column)), EncodeCoordinate(static_cast<float>(row)), direction};
+}
+
 Position DecodePosition(const WirePosition& position)
 {
     return Position{DecodeCoordinate(position.wX), DecodeCoordinate(position.wY),

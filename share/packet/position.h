@@ -51,6 +51,9 @@ float DecodeDirection(std::uint8_t direction);
 // x and y by EncodeCoordinate, the direction byte by EncodeDirection of the normalised angle, with
 // a high byte of 0.
 WirePosition EncodePosition(float x, float y, float radians);
+// The position of a cell's corner (a cell is one world unit): the column and the row each by
+// EncodeCoordinate, so 65535 from cell 512 on, with the direction word as given.
+WirePosition EncodeCellPosition(std::uint16_t column, std::uint16_t row, std::uint16_t direction);
 // The coordinates by DecodeCoordinate and the direction by DecodeDirection of the direction
 // word's low byte.
 Position DecodePosition(const WirePosition& position);

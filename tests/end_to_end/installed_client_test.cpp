@@ -1,12 +1,18 @@
 // The installed client as a process, over copies of the root damaged on purpose and on a display
 // of its own (xvfb-run) where a box or the window system is what is looked at. The client writes
 // each box's text to standard error before it shows the box; the test reads that, never the time.
+// The test process takes in the orphans of its descendants (a child subreaper), so that a process
+// of the client that outlives the client comes to it, alive or ended, and is seen.
 
 #include <gmock/gmock.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -39,14 +45,32 @@ std::vector<int> ChildrenOf(int process)
     return children;
 }
 
+// The process's name (its comm); empty when it is gone.
+std::string NameOf(int process)
+{
+    std::string comm = FileText("/proc/" + std::to_string(process) + "/comm");
+    if (!comm.empty() && comm.back() == '\n')
+        comm.pop_back();
+    return comm;
+}
+
+// The ids of this process's children, those of every thread, ended ones not yet reaped too.
+std::vector<int> OwnChildren()
+{
+    std::vector<int> children;
+    for (const fs::directory_entry& task : fs::directory_iterator("/proc/self/task")) {
+        std::istringstream text(FileText(task.path().string() + "/children"));
+        for (int child = 0; text >> child;)
+            children.push_back(child);
+    }
+    return children;
+}
+
 // The first process below the given one whose name is the given one; 0 when none.
 int DescendantNamed(int process, const std::string& name)
 {
     for (int child : ChildrenOf(process)) {
-        std::string comm = FileText("/proc/" + std::to_string(child) + "/comm");
-        if (!comm.empty() && comm.back() == '\n')
-            comm.pop_back();
-        if (comm == name)
+        if (NameOf(child) == name)
             return child;
         if (const int below = DescendantNamed(child, name); below != 0)
             return below;
@@ -59,6 +83,7 @@ protected:
     void SetUp() override
     {
         PlatformTest::SetUp();
+        ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0) << "this process cannot take in orphans";
         const std::string installed = EndToEnd::InstalledRoot("bin/talmire");
         if (installed.empty())
             GTEST_FAIL() << EndToEnd::NoRootMessage("bin/talmire");
@@ -80,6 +105,8 @@ protected:
             Platform::SignalChild(m_Child, true);
             Await(60);
         }
+        ReapOrphans();
+        ::prctl(PR_SET_CHILD_SUBREAPER, 0);
         EndToEnd::RemoveRootCopy(m_Root);
         PlatformTest::TearDown();
     }
@@ -89,6 +116,7 @@ protected:
     void Start(const std::string& program, bool onDisplay)
     {
         const std::string path = m_Root + program;
+        fs::remove(m_Log);  // what an earlier start wrote is not read as this one's
         if (onDisplay) {
             ::setenv("SDL_VIDEODRIVER", "x11", 1);
             const char* const argv[] = {"xvfb-run", "-a", "-s", kScreen, "/bin/sh", "-c", "exec \"$0\" 2>\"$1\"",
@@ -126,6 +154,32 @@ protected:
         return client;
     }
 
+    // The processes of the client that stay after it: those of its name that came to this process
+    // as orphans (alive or ended), each as its id and state ("Z" for ended).
+    static std::vector<std::string> ClientProcessesLeft()
+    {
+        std::vector<std::string> left;
+        for (int orphan : OwnChildren()) {
+            if (NameOf(orphan) != "talmire")
+                continue;
+            const std::string stat = FileText("/proc/" + std::to_string(orphan) + "/stat");
+            const std::size_t name = stat.rfind(") ");
+            left.push_back(std::to_string(orphan) + " " + (name == std::string::npos ? "?" : stat.substr(name + 2, 1)));
+        }
+        return left;
+    }
+    // Ends and reaps the orphans that came to this process (the display server that xvfb-run told to
+    // end, a client's process that stayed).
+    void ReapOrphans()
+    {
+        for (int orphan : OwnChildren()) {
+            if (orphan == m_Child)
+                continue;
+            ::kill(orphan, SIGKILL);
+            ::waitpid(orphan, nullptr, 0);
+        }
+    }
+
     std::string m_Root;
     std::string m_Log;
     Platform::ChildProcess m_Child = 0;
@@ -145,21 +199,31 @@ TEST_F(InstalledClientTest, OnADisplayACleanEndOnSigtermIsStatusZeroWithTheLeakC
     EXPECT_EQ(status.state, Platform::ChildState::Exited);
     EXPECT_EQ(status.code, 0) << FileText(m_Log);
     EXPECT_THAT(FileText(m_Log), testing::Not(testing::HasSubstr("LeakSanitizer")));
+    EXPECT_THAT(ClientProcessesLeft(), testing::IsEmpty());
 }
 
-TEST_F(InstalledClientTest, SigtermEndsTheClientWhileItsBoxWaitsForAButton)
+// A close signal, or a crash, while a box waits for its button ends the client at once by that
+// signal; the box's own process (the display library shows the box from a child) ends with it.
+TEST_F(InstalledClientTest, ASignalEndsTheClientWhileItsBoxWaitsAndTheBoxGoesWithIt)
 {
+    const int signals[] = {SIGTERM, SIGINT, SIGSEGV};
     std::ofstream(m_Root + "bin/option.txt", std::ios::binary | std::ios::trunc) << "display 99999 -5 abc\r\nmode false\r\n";
-    Start("bin/talmire", true);
-    ASSERT_TRUE(EndToEnd::Within(120, [&] { return FileText(m_Log).find("bin/option.txt, line 1") != std::string::npos; }))
-        << FileText(m_Log);
-    const int client = Client();
-    ASSERT_NE(client, 0);
-    ASSERT_EQ(::kill(client, SIGTERM), 0);
-    const Platform::ChildStatus status = Await(60);
-    ASSERT_NE(status.state, Platform::ChildState::Running) << "the box held the client past SIGTERM";
-    EXPECT_EQ(status.state, Platform::ChildState::Exited);
-    EXPECT_EQ(status.code, 128 + SIGTERM);
+    for (const int signal : signals) {
+        SCOPED_TRACE(::strsignal(signal));
+        Start("bin/talmire", true);
+        ASSERT_TRUE(EndToEnd::Within(120, [&] { return FileText(m_Log).find("bin/option.txt, line 1") != std::string::npos; }))
+            << FileText(m_Log);
+        const int client = Client();
+        ASSERT_NE(client, 0);
+        ASSERT_TRUE(EndToEnd::Within(60, [&] { return DescendantNamed(client, "talmire") != 0; })) << "no process shows the box";
+        ASSERT_EQ(::kill(client, signal), 0);
+        const Platform::ChildStatus status = Await(60);
+        ASSERT_NE(status.state, Platform::ChildState::Running) << "the box held the client past the signal";
+        EXPECT_EQ(status.state, Platform::ChildState::Exited);
+        EXPECT_EQ(status.code, 128 + signal) << FileText(m_Log);
+        EXPECT_THAT(ClientProcessesLeft(), testing::IsEmpty()) << "the box stayed after the client";
+        ReapOrphans();
+    }
 }
 
 TEST_F(InstalledClientTest, WithoutItsPackTheClientSaysWhichFileAndTheDemoEndsWithItsStatus)

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -40,6 +41,23 @@ TEST(CrashTest, AddressesKeepAtLeastEightLowerCaseDigits)
     for (const Case& c : cases) {
         char buffer[19];
         Platform::FormatAddress(buffer, c.address);
+        EXPECT_STREQ(buffer, c.text);
+    }
+}
+
+TEST(CrashTest, DecimalsRunFromTheLeastToTheGreatestLong)
+{
+    struct Case {
+        long value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "0"}, {7, "7"}, {15, "15"}, {-11, "-11"}, {std::numeric_limits<long>::max(), "9223372036854775807"},
+        {std::numeric_limits<long>::min(), "-9223372036854775808"},
+    };
+    for (const Case& c : cases) {
+        char buffer[21];
+        Platform::FormatDecimal(buffer, c.value);
         EXPECT_STREQ(buffer, c.text);
     }
 }

@@ -16,12 +16,16 @@
 #include "module/dollstage/doll.h"
 #include "module/dollstage/environment.h"
 #include "module/dollstage/environment/map.h"
+#include "module/dollstage/message/inputmsg.h"
+#include "module/dollstage/message/mousemsg.h"
 #include "module/dollstage/stagesetting.h"
 #include "module/driverkernel/data/buffer.h"
 #include "module/driverkernel/data/text2.h"
+#include "module/driverkernel/idriverkernel.h"
 #include "module/gamehandler/inven.h"
 #include "module/modelcenter/connect/command/local.h"
 #include "module/modelcenter/environment/environment.h"
+#include "module/modelcenter/model2/actor/iactor.h"
 #include "module/modelcenter/connect/memento.h"
 #include "module/modelcenter/connect/state/states.h"
 #include "module/modelcenter/scene/scenes.h"
@@ -43,6 +47,7 @@
 #include "share/logicobject/article/iitem.h"
 #include "share/logicobject/creature/ipc.h"
 #include "share/navigator/pathfinder.h"
+#include "share/packet/catalogue.h"
 
 namespace {
 
@@ -58,6 +63,10 @@ constexpr std::int32_t kStartWindow = Framework::UIHandler::Handler::Common::Cha
 constexpr std::int32_t kChannelWindow = Framework::UIHandler::Handler::Common::ChannelSelectWnd::kId;
 constexpr const char* kPassword = "s3cret-road";
 constexpr const char* kLostServer = "The server closed the connection.";
+// The game server's notice that creatures leave the view (their ids from byte 16 on), and the
+// client's action packet, which carries a move.
+constexpr std::uint32_t kLeave = ACTIONPACKETS::SN_Leave;
+constexpr std::uint32_t kAction = ACTIONPACKETS::Action;
 
 class RoadTest : public RoadDriverTest {
 protected:
@@ -143,6 +152,20 @@ protected:
         ASSERT_TRUE(Driver::Click(window, "btn_login"));
         ASSERT_TRUE(road->RunUntil([this] { return road->SceneName() == "SceneCharSelect"; })) << road->SceneName();
         ASSERT_TRUE(road->RunUntil([this] { return Selection()->GetCharacterCount() == 2; }));
+    }
+
+    // From the start into the game scene with the world: the last character and the channel are
+    // chosen, and the game server lets the character in with the NPC and the monster.
+    void EnterTheWorld()
+    {
+        LogInAndList();
+        ASSERT_TRUE(Driver::Click(Driver::OpenWindow(kChannelWindow), "btn_channel_" + std::to_string(Installation::kChannel)));
+        ASSERT_TRUE(road->RunUntil([this] { return Selection()->GetChannel() == Installation::kChannel; }));
+        ASSERT_TRUE(Driver::Click(Driver::OpenWindow(kSelectWindow), "btn_connect"));
+        ASSERT_TRUE(road->RunUntil([this] { return dynamic_cast<Cmd::WaitEnter*>(road->Connection().GetCommand()) != nullptr; }))
+            << road->SceneName();
+        road->game.Enter();
+        ASSERT_TRUE(road->RunUntil([this] { return road->SceneName() == "SceneGame2"; })) << road->SceneName();
     }
 
     // The doll of the id stands with a body in the middle of the stage camera's view, facing the
@@ -402,14 +425,9 @@ TEST_F(RoadTest, ACharacterMadeOnTheWayIsListedLastAndSelected)
 // rim closed.
 TEST_F(RoadTest, EnteringTheStartMapReadsItsSideFilesAndOpensTheGroundAroundTheStart)
 {
-    LogInAndList();
-    ASSERT_TRUE(Driver::Click(Driver::OpenWindow(kChannelWindow), "btn_channel_" + std::to_string(Installation::kChannel)));
-    ASSERT_TRUE(road->RunUntil([this] { return Selection()->GetChannel() == Installation::kChannel; }));
-    ASSERT_TRUE(Driver::Click(Driver::OpenWindow(kSelectWindow), "btn_connect"));
-    ASSERT_TRUE(road->RunUntil([this] { return dynamic_cast<Cmd::WaitEnter*>(road->Connection().GetCommand()) != nullptr; }))
-        << road->SceneName();
-    road->game.Enter();
-    ASSERT_TRUE(road->RunUntil([this] { return road->SceneName() == "SceneGame2"; })) << road->SceneName();
+    EnterTheWorld();
+    if (HasFatalFailure())
+        return;
     backend->Render().calls.clear();
     for (int pass = 0; pass < 10; ++pass)
         road->Pass();
@@ -468,6 +486,46 @@ TEST_F(RoadTest, EnteringTheStartMapReadsItsSideFilesAndOpensTheGroundAroundTheS
     Framework::Navigator::Path path;
     EXPECT_TRUE(paths->FindPath({x, z}, {x + 5.0f, z + 2.0f}, path));
     EXPECT_FALSE(paths->FindPath({x, z}, {x, 0.5f}, path)) << "the rim is closed";
+    EXPECT_THAT(traps, testing::IsEmpty());
+}
+
+// A leave list of the game server that names the player among the creatures leaving takes the
+// others and leaves the player in play: its actor and doll stay, and a click on the ground still
+// walks it (the game server gets the move).
+TEST_F(RoadTest, ALeaveListThatNamesThePlayerTakesOnlyTheOthers)
+{
+    using Framework::ModelCenter::Model2::IActor;
+    EnterTheWorld();
+    if (HasFatalFailure())
+        return;
+    const std::uint32_t player = road->game.objectId, monster = road->game.monsterId;
+    const auto registered = [](std::uint32_t id) { return IActor::IRepository::FindRegistered(id) != nullptr; };
+    const auto hasDoll = [](std::uint32_t id) {
+        const auto* dolls = Framework::DollStage::IDoll::IReference::ms_pInstance;
+        return dolls != nullptr && dolls->Find(id) != nullptr;
+    };
+    ASSERT_TRUE(road->RunUntil([&] { return registered(player) && hasDoll(player) && registered(monster) && hasDoll(monster); }));
+    const Platform::Vector2 at = IActor::IRepository::FindRegistered(player)->GetPosition();
+
+    std::vector<std::uint8_t> leaving;
+    for (const std::uint32_t id : {player, monster}) {
+        for (int shift = 0; shift < 32; shift += 8)
+            leaving.push_back(static_cast<std::uint8_t>(id >> shift));
+    }
+    road->game.Send(kLeave, leaving);
+    ASSERT_TRUE(road->RunUntil([&] { return !registered(monster) && !hasDoll(monster); })) << "the monster stays";
+    EXPECT_TRUE(registered(player)) << "the player's actor is gone";
+    EXPECT_TRUE(hasDoll(player)) << "the player's doll is gone";
+
+    const std::size_t before = road->game.Requests().size();
+    MouseRecord ground;
+    ground.SetPick(MouseRecord::kGround, 0, at.x + 3.0f, 0.0f, at.y + 1.0f);
+    PostMessageToKernel(new CMouseEventMsg(0, CMouseEventMsgInDS::kLeftDown, ground));
+    PostMessageToKernel(new CMouseEventMsg(0, CMouseEventMsgInDS::kLeftUp, ground));
+    EXPECT_TRUE(road->RunUntil([&] {
+        const std::vector<std::uint32_t>& requests = road->game.Requests();
+        return std::find(requests.begin() + static_cast<std::ptrdiff_t>(before), requests.end(), kAction) != requests.end();
+    })) << "the click on the ground sent no move";
     EXPECT_THAT(traps, testing::IsEmpty());
 }
 

@@ -1,6 +1,7 @@
 #include "module/renderer/rendercontext/lensflarerenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "module/dollstage/stagesetting.h"
 #include "module/driverkernel/table/sky.h"
@@ -74,7 +75,13 @@ void CLensFlareRenderer::BeginFrame()
     // A sun behind the eye (or in its plane, where there is no screen point) keeps the last values.
     if (!(point.w > 0.0f))
         return;
-    m_SunScreen = Vector3{point.x / point.w, point.y / point.w, point.w};
+    const float sx = point.x / point.w, sy = point.y / point.w;
+    // A sun all but in the eye's plane has no screen point to speak of: no flare this frame.
+    if (!std::isfinite(sx) || !std::isfinite(sy)) {
+        m_fIntensity = 0.0f;
+        return;
+    }
+    m_SunScreen = Vector3{sx, sy, point.w};
     const auto outside = [](float at, float size) { return at < 0.0f ? -at : at > size ? at - size : 0.0f; };
     const float distance =
         std::min(std::max(outside(m_SunScreen.x, width), outside(m_SunScreen.y, height)), kFadeDistance);
@@ -110,7 +117,9 @@ bool CLensFlareRenderer::IsSunCovered() const
 void CLensFlareRenderer::Draw(bool beforeScene)
 {
     using namespace Platform;
-    if (!IsActive())
+    // Without intensity every element is fully transparent: nothing to draw, and the sun may lie
+    // far off the screen, where no cover test applies.
+    if (!IsActive() || !(m_fIntensity > 0.0f))
         return;
     if (!beforeScene && IsSunCovered())
         return;

@@ -33,10 +33,10 @@ public:
     // no definition); the same one again changes nothing.
     virtual void SetSkyType(std::uint32_t type);
     // Draws the obscured elements before the scene (true) or the others after it (false); nothing
-    // unless the flare is active.
+    // unless the flare is active and has an intensity above 0.
     virtual void Draw(bool beforeScene);
     // Places the sun on the screen and works out the intensity (kept while the sun is behind the
-    // eye).
+    // eye; 0 when the sun has no finite screen point).
     void BeginFrame() override;
 
     // Whether the sky is on, the flare switch is on and a flare is loaded.

@@ -14,6 +14,7 @@
 #include "share/logicobject/support/iconfig.h"
 #include "share/logicprocess/perform/articles.h"
 #include "share/packet/actionrecord.h"
+#include "share/packet/position.h"
 
 namespace Framework::Perform {
 
@@ -22,9 +23,6 @@ namespace {
 namespace Article = Framework::Article;
 using Article::IQuest;
 using Article::IStatus;
-
-// World units of a cell.
-constexpr std::uint16_t kCellUnits = 128;
 
 const char* const kNoBuffer = "this Creature has no Status-Buffer ArticleManager.\n";
 
@@ -99,8 +97,7 @@ void Respawn(Framework::ICreature& creature, std::uint32_t time)
     const std::uint8_t direction = action->GetActionRecord().U8<Packet::ActionRecord::kDirectionAt>();
     Packet::ActionRecord revive;
     revive.SetTime(time);
-    revive.SetPosition({static_cast<std::uint16_t>(r.RETURNPOS_X * kCellUnits),
-                        static_cast<std::uint16_t>(r.RETURNPOS_Y * kCellUnits), direction});
+    revive.SetPosition(Packet::EncodeCellPosition(r.RETURNPOS_X, r.RETURNPOS_Y, direction));
     revive.SetType(Packet::ActionType::REVIVE);
     revive.SetU8<Packet::ActionRecord::kTimedFlagAt>(1);
     revive.SetU32<Packet::ActionRecord::kTimedEndAt>(time + constants.dwReviveTick);

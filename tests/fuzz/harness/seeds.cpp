@@ -90,14 +90,15 @@ Data::MapObjectRecord Placed(float x, float y, const std::string& name)
 
 } // namespace
 
-std::string MeshFile(std::uint32_t version)
+std::string MeshFile(std::uint32_t version, bool indexPastVertices)
 {
     const bool old = version == Data::Mesh::kOldVersion;
+    const std::uint16_t last = indexPastVertices ? 3 : 2;
     Sample sample;
     sample.U32(version).Raw(Pattern(Data::Mesh::kHeaderSize - 4, 1));
     sample.U32(1).Text("body").Floats({-1, -1, -1}).Floats({1, 1, 1});  // a skin part
     Records(sample, 3, old ? 12 : 10);
-    sample.U32(3).U16(0).U16(1).U16(2).U32(2).Text("Bip01").Text("Bip01 Spine");
+    sample.U32(3).U16(0).U16(1).U16(last).U32(2).Text("Bip01").Text("Bip01 Spine");
     sample.U32(1).Text("traceline").U32(2);  // a dummy part of two groups
     Records(sample, 1, old ? 9 : 7);
     Records(sample, 0, 7);
@@ -106,7 +107,7 @@ std::string MeshFile(std::uint32_t version)
     Records(sample, 1, old ? 12 : 10);
     sample.U32(0);
     sample.U32(1).Floats({-1, -1, -1}).Floats({1, 1, 1});  // a render subset: a list and a strip
-    sample.U32(2).I32(0).U32(0).U32(0).U32(0).U32(3).U16(0).U16(1).U16(2);
+    sample.U32(2).I32(0).U32(0).U32(0).U32(0).U32(3).U16(0).U16(1).U16(last);
     sample.I32(old ? 7 : 1).U32(1).U32(0).U32(0).U32(4).U16(0).U16(1).U16(2).U16(0);
     sample.U32(3);
     for (int vertex = 0; vertex < 3; ++vertex) {

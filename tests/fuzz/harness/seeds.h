@@ -8,8 +8,10 @@
 
 namespace Fuzz::Seed {
 
-// A mesh of one record in each list, in the layout of the version (current or old).
-std::string MeshFile(std::uint32_t version);
+// A mesh of one record in each list, in the layout of the version (current or old); with
+// indexPastVertices, the skin part's last index and the triangle list's last index name a vertex
+// past the three that each has.
+std::string MeshFile(std::uint32_t version, bool indexPastVertices = false);
 // A skeleton of two roots, the first with two generations of children, in the version's layout.
 std::string SkeletonFile(std::uint32_t version);
 // A bone animation of two tracks, the second without keys, and a tail of both kinds of keys, in

@@ -203,6 +203,11 @@ TEST_F(LockTest, AMapChangeMovesTheCharacterAndStandsItAtItsNewPlace)
     EXPECT_EQ(stand.GetPosition().wDirection, 0);
     EXPECT_EQ(stand.GetArgument(), 4) << "the weapon style of the action before";
     EXPECT_EQ(memento->QueuedCount(), 8u);
+
+    // A cell past 511 stands at the top of the 16-bit range instead of wrapping to a cell near 0.
+    EXPECT_TRUE(Offer(Model::Message::State::ChangeMap(9, 600, 512)));
+    EXPECT_EQ(actions->GetAction()->GetActionRecord().GetPosition().wX, 65535);
+    EXPECT_EQ(actions->GetAction()->GetActionRecord().GetPosition().wY, 65535);
 }
 
 // A map the map list lacks could not be entered: the change is taken and nothing moves.

@@ -265,6 +265,29 @@ TEST_F(FlareTest, ObscuredElementsDrawBeforeTheSceneAndTheOthersAfterItUnlessThe
     EXPECT_TRUE(Render().calls.empty());
 }
 
+// A sun all but in the eye's plane lies far off the screen, at a point too large for any number
+// or at no finite point at all: no flare, and no cover test along a ray through it.
+TEST_F(FlareTest, ASunFarOffTheScreenOrAtNoFinitePointShowsNoFlare)
+{
+    CoverWorld world;
+    const float depths[] = {1e-30f, 1e-44f};  // screen x about 1e32, and past the largest float
+    for (const float z : depths) {
+        SCOPED_TRACE(z);
+        core->Update(FlareFrame(SunAt(500.0f)));
+        parts.flare->BeginFrame();
+        parts.flare->BeginFrame();
+        ASSERT_GT(parts.flare->GetIntensity(), 0.0f);
+        core->Update(FlareFrame(1.0f, z));
+        parts.flare->BeginFrame();
+        EXPECT_LE(parts.flare->GetIntensity(), 0.0f);
+        Render().calls.clear();
+        parts.flare->Draw(true);
+        parts.flare->Draw(false);
+        EXPECT_THAT(Render().CallsStartingWith("DrawPrimitiveUP"), testing::IsEmpty());
+        EXPECT_TRUE(world.kinds.empty());
+    }
+}
+
 TEST_F(FlareTest, OnlyANewSkyTypeLoadsTheFlare)
 {
     core->Update(FlareFrame(0.5f));

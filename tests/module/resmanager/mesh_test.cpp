@@ -193,9 +193,21 @@ TEST_F(MeshUnitTest, OldLayoutIsAcceptedAndOtherVersionsAndDamageRefused)
 
 TEST_F(MeshUnitTest, RepositoryReportsARefusedMeshAsInvalid)
 {
-    WriteData("Mesh", "bad.mesh", MeshFile({}, {}, 0x20040101));
-    EXPECT_EQ(Framework::ResManager::LoadMesh("Bad.mesh"), nullptr);
-    EXPECT_THAT(diagnostics, testing::Contains("    << invalid file format >> bad.mesh"));
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"version.mesh", MeshFile({}, {}, 0x20040101)},
+        {"skinindex.mesh", MeshFile({{"a", {0, 0, 1}}}, {})},
+        {"subsetindex.mesh", MeshFile({}, {Subset{{}, {}, {{0, {0, 1, 3}}}, 3, {}}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteData("Mesh", c.name, c.bytes);
+        EXPECT_EQ(Framework::ResManager::LoadMesh(c.name), nullptr);
+        EXPECT_THAT(diagnostics, testing::Contains(std::string("    << invalid file format >> ") + c.name));
+    }
     WriteData("Mesh", "good.mesh", MeshFile({}, {}));
     IResource* mesh = Framework::ResManager::LoadMesh("good.mesh");
     ASSERT_NE(mesh, nullptr);

@@ -350,6 +350,27 @@ TEST_F(CharacterTest, RespawnRevivesAtTheReturnPlaceWithTheConstantsShares)
     EXPECT_EQ(Action().U32<Packet::ActionRecord::kTimedEndAt>(), 94000u);
 }
 
+// A cell is one world unit and travels × 128 in 16 bits: from cell 512 on the position stands at
+// the top of that range, as every encoded coordinate does, and never wraps to a cell near 0.
+TEST_F(CharacterTest, CellsFrom512OnPlaceTheActionAtTheTopOfTheWireRange)
+{
+    struct Case {
+        std::uint16_t cell;
+        std::uint16_t encoded;
+    };
+    const Case cases[] = {{511, 511 * 128}, {512, 65535}, {600, 65535}, {65535, 65535}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        Info info = Record();
+        info.stRecord.POS_X = c.cell;
+        info.stRecord.RETURNPOS_Y = c.cell;
+        ASSERT_TRUE(pc->LoadInfoRecord(info));
+        EXPECT_EQ(Action().GetPosition().wX, c.encoded) << "the first action";
+        Perform::Respawn(*pc, 1000);
+        EXPECT_EQ(Action().GetPosition().wY, c.encoded) << "the revival";
+    }
+}
+
 TEST_F(CharacterTest, ResetSkillForgetsTheSkillsAndCountsTheResetToFive)
 {
     ASSERT_TRUE(pc->LoadInfoRecord(Record()));

@@ -176,6 +176,21 @@ TEST(WirePositionTest, CoordinatesClampToTheirSixteenBits)
     EXPECT_FLOAT_EQ(Packet::DecodeCoordinate(65535), 511.9921875f);
 }
 
+TEST(WirePositionTest, CellsEncodeAsTheirCornersAndClampFromCell512On)
+{
+    struct Case {
+        std::uint16_t cell;
+        std::uint16_t encoded;
+    };
+    const Case cases[] = {{0, 0}, {3, 384}, {511, 65408}, {512, 65535}, {513, 65535}, {65535, 65535}};
+    for (const Case& c : cases) {
+        const Packet::WirePosition position = Packet::EncodeCellPosition(c.cell, c.cell, 0x0107);
+        EXPECT_EQ(position.wX, c.encoded) << c.cell;
+        EXPECT_EQ(position.wY, c.encoded) << c.cell;
+        EXPECT_EQ(position.wDirection, 0x0107) << "the direction word as given";
+    }
+}
+
 TEST(WirePositionTest, DirectionsNormaliseAndWrapAtAFullTurn)
 {
     const float pi = std::numbers::pi_v<float>;

@@ -14,6 +14,7 @@
 #include "share/logicobject/article/iaction.h"
 #include "share/logicobject/creature/ipc.h"
 #include "share/packet/actionrecord.h"
+#include "share/packet/position.h"
 
 namespace Model::Connect::State {
 
@@ -28,7 +29,6 @@ namespace {
 // clock with the weapon style of its current action.
 void PlaceCharacter(Framework::Creature::IPC* character, const StateMsg::ChangeMap& change)
 {
-    constexpr std::uint16_t kCellUnits = 128;
     if (character == nullptr)
         return;
     character->SetLocation(static_cast<std::uint32_t>(change.m_wX) << 16 | change.m_wMapIndex, change.m_wY, 0);
@@ -38,8 +38,7 @@ void PlaceCharacter(Framework::Creature::IPC* character, const StateMsg::ChangeM
     Framework::Article::IAction& action = *actions->GetAction();
     Packet::ActionRecord stand;
     stand.SetTime(Clock::ServerTime());
-    stand.SetPosition({static_cast<std::uint16_t>(change.m_wX * kCellUnits),
-                       static_cast<std::uint16_t>(change.m_wY * kCellUnits), 0});
+    stand.SetPosition(Packet::EncodeCellPosition(change.m_wX, change.m_wY, 0));
     stand.SetArgument(action.GetActionRecord().GetArgument());
     stand.SetType(Packet::ActionType::STAND);
     action.SetAction(stand);

@@ -20,6 +20,7 @@
 #include "share/logicobject/article/item/istore.h"
 #include "share/logicprocess/perform/character.h"
 #include "share/packet/actionrecord.h"
+#include "share/packet/position.h"
 #include "share/packet/truncate.h"
 
 namespace Framework::Creature::PC {
@@ -37,8 +38,6 @@ bool Stop(const char* line)
 
 // The time the opening asks the derived state for.
 constexpr std::uint32_t kOpenTime = 10;
-// World units of a cell.
-constexpr std::uint16_t kCellUnits = 128;
 
 } // namespace
 
@@ -145,8 +144,7 @@ bool Provider::Open()
         if (auto* actions = GetArticleOf<Article::IAction::IManager>()) {
             actions->SetUp({static_cast<std::int32_t>(CreatureKind::PC), r.PCCLASS});
             Packet::ActionRecord first;
-            first.SetPosition({static_cast<std::uint16_t>(r.POS_X * kCellUnits),
-                               static_cast<std::uint16_t>(r.POS_Y * kCellUnits), r.DIRECTION});
+            first.SetPosition(Packet::EncodeCellPosition(r.POS_X, r.POS_Y, r.DIRECTION));
             first.SetArgument(style != nullptr ? static_cast<std::uint8_t>(style->GetValue()->GetStyle()->dwCode) : 0);
             first.SetType(r.HP != 0 ? Packet::ActionType::STAND : Packet::ActionType::DEAD);
             actions->GetAction()->SetAction(first);

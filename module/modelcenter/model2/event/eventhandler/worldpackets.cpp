@@ -392,11 +392,17 @@ void ForgetServant(std::uint32_t id)
         Framework::GameHandler::IServant::IUIHandler::ms_pInstance->Hide();
 }
 
+// The creatures that leave the view go; the local player is never one of them (a list that names
+// it is reported, and its other ids are taken).
 void CreaturesLeave(const PacketView& view)
 {
     const std::uint32_t count = Packet::SectorIdList::GetCount(view.GetLength());
     for (std::uint32_t index = 0; index < count; ++index) {
         const std::uint32_t id = Packet::SectorIdList::GetId(view.GetPacket(), index);
+        if (IsLocalPlayer(id)) {
+            Util::FormatDebug("SN_Leave names the player's own id %X: the player stays", static_cast<unsigned>(id));
+            continue;
+        }
         if (Actors() == nullptr || !Actors()->Remove(id))
             PostMessageToKernel(new CCreatureLeaveMsg(id));
         ForgetServant(id);

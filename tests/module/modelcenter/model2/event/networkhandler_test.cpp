@@ -2,7 +2,7 @@
 // malformed packets it refuses, its console words, and its tick over the queued packets and the
 // held messages. Actors are made by a recording factory from stand-in logic objects.
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <cstring>
 #include <memory>
@@ -29,6 +29,7 @@
 #include "module/network/packet.h"
 #include "module/system/console/commandmsg.h"
 #include "module/system/util/util.h"
+#include "platform/debug.h"
 #include "recording_kernel.h"
 #include "set_clock.h"
 #include "share/logicobject/article/factory/provider.h"
@@ -311,6 +312,23 @@ TEST_F(NetworkHandlerTest, ALeaveListRemovesRegisteredActorsAndReportsUnknownOne
     const auto left = kernel.PostedOf<CCreatureLeaveMsg>();
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0]->m_dwActor, 0x00400099u);
+}
+
+// The local player never leaves by a list of creatures leaving the view: its id is reported and
+// passed over, the other ids of the list are taken.
+TEST_F(NetworkHandlerTest, ALeaveListNeverRemovesTheLocalPlayer)
+{
+    std::vector<std::string> reports;
+    Platform::SetDiagnosticHook([&reports](const char* text) { reports.emplace_back(text); });
+    actors.Add(kLocalId, new StubActor(Model2::AT_PC, kLocalId));
+    actors.Add(0x00400002, new StubActor(Model2::AT_MONSTER, 0x00400002));
+    EXPECT_TRUE(Dispatch(Leave(28, {kLocalId, 0x00400002, 0x00400099})));
+    Platform::SetDiagnosticHook(nullptr);
+    EXPECT_EQ(Registered(), (std::vector<std::uint32_t>{kLocalId}));
+    const auto left = kernel.PostedOf<CCreatureLeaveMsg>();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0]->m_dwActor, 0x00400099u) << "no leave message names the player";
+    EXPECT_THAT(reports, testing::Contains("SN_Leave names the player's own id 1000001: the player stays"));
 }
 
 TEST_F(NetworkHandlerTest, StateChangesBecomeModelMessages)
