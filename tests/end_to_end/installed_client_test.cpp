@@ -79,6 +79,10 @@ protected:
     void TearDown() override
     {
         if (m_Child != 0 && Platform::PollChild(m_Child).state == Platform::ChildState::Running) {
+            // A client still running below the demo goes first: the demo's sudden end would
+            // leave it behind.
+            if (const int client = DescendantNamed(m_Child, "talmire"); client != 0)
+                ::kill(client, SIGKILL);
             Platform::SignalChild(m_Child, true);
             Await(60);
         }
