@@ -160,10 +160,12 @@ void CDriverKernel::StartUp(Platform::InstanceHandle instance)
         m_pParts->CreateOptionTable("option.txt");
 
     if (!m_PropertyManager.Load("quorin.txt")) {
-        // The program goes on with its built-in settings, which the player should know of.
+        // The property file names every folder of the data; the program has no settings of its own
+        // to stand in for it, and without them it would find none of its files: say so and stop.
         const std::string text = DriverKernel::Data::Loader::RootFolder() +
-                                 "Data/quorin.txt is missing: the program runs with its built-in settings.";
-        Platform::MessageBox(text.c_str(), "Talmire", Platform::BoxKind::Information);
+                                 "Data/quorin.txt is missing or cannot be read: the game cannot run without it.";
+        Platform::MessageBox(text.c_str(), "Fatal Error");
+        return;
     }
 
     if (m_PropertyManager.GetValue("PackIO") != "0" && DriverKernel::Data::ILoader::ms_pInstance != nullptr) {

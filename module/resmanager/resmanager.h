@@ -37,6 +37,14 @@ std::unique_ptr<Framework::DriverKernel::IData> OpenResource(const ResourceKey& 
 // Writes the data object to the file that OpenResource reads for the key; false when there is no
 // loader or the write failed.
 bool SaveResource(const ResourceKey& key, const Framework::DriverKernel::IData& data);
+// Where the file that OpenResource reads for the key lies, for a person to read (ILoader::Locate);
+// the path OpenResource gives the loader when there is none.
+std::string LocateResource(const ResourceKey& key);
+// Tells the player, through the data loader (ILoader::ReportDamaged), that the file OpenResource
+// reads for the key is there but cannot be used, for the reason given; nothing without a loader.
+void ReportDamaged(const ResourceKey& key, const std::string& why);
+// The reason given for a file whose data object its unit refused.
+inline constexpr const char* kRefusedContents = "its contents are not in a form this program reads";
 
 // The primitive type of a mesh's primitive kind: 0 gives 4 (triangle list), 1 gives 5 (strip),
 // 2 gives 6 (fan); any other kind gives 4.

@@ -141,6 +141,20 @@ bool SaveResource(const ResourceKey& key, const IData& data)
     return loader != nullptr && loader->Save(PathOf(key), data);
 }
 
+std::string LocateResource(const ResourceKey& key)
+{
+    using Framework::DriverKernel::Data::ILoader;
+    const ILoader* loader = ILoader::ms_pInstance;
+    return loader != nullptr ? loader->Locate(PathOf(key)) : PathOf(key);
+}
+
+void ReportDamaged(const ResourceKey& key, const std::string& why)
+{
+    using Framework::DriverKernel::Data::ILoader;
+    if (ILoader* loader = ILoader::ms_pInstance)
+        loader->ReportDamaged(PathOf(key), why);
+}
+
 std::unique_ptr<IResource> CreateResource(const ResourceKey& key)
 {
     using namespace Resource::Units;

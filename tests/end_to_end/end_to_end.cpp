@@ -124,6 +124,18 @@ std::string FileText(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+bool OverwriteWithNoise(const std::string& path, std::uint64_t from, std::uint64_t to)
+{
+    std::string noise(to > from ? to - from : 0, '\0');
+    std::uint32_t state = 12345;
+    for (char& byte : noise)
+        byte = static_cast<char>((state = state * 1103515245u + 12345u) >> 16);
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(from));
+    file.write(noise.data(), static_cast<std::streamsize>(noise.size()));
+    return file.good() && fs::file_size(path) >= to;
+}
+
 std::vector<std::string> Screenshots(const std::string& folder)
 {
     std::vector<std::string> files;
@@ -457,6 +469,7 @@ void PlayerTest::ExpectNoReports(const std::vector<std::string>& lines, const st
         if (const std::size_t at = line.find(kMissing); at != std::string::npos)
             missing.insert(line.substr(at + std::strlen(kMissing), line.find_first_of("\r\n", at) - at - std::strlen(kMissing)));
         EXPECT_EQ(line.find("<< invalid file format >>"), std::string::npos) << line;
+        EXPECT_EQ(line.find(" is damaged: "), std::string::npos) << line;
         EXPECT_NE(line.rfind("File: ", 0), 0u) << "a failed check: " << line;
         EXPECT_EQ(line.find("Failed check: "), std::string::npos) << whole;
         EXPECT_FALSE(TellsOfAMissingText(line)) << "a text the program asked the text table for, which lacks it: " << whole;

@@ -34,6 +34,9 @@ void RemoveRootCopy(const std::string& copy);
 
 // The file's bytes as they stand; empty when it cannot be read.
 std::string FileText(const std::string& path);
+// Overwrites the bytes [from, to) of the file, which holds them, with noise: the same bytes for
+// the same range on every run. False when the file cannot be written there.
+bool OverwriteWithNoise(const std::string& path, std::uint64_t from, std::uint64_t to);
 
 // The JPEG files of the folder, in the order of their names (the capture's time); none when the
 // folder does not exist.
@@ -168,8 +171,8 @@ protected:
     // What the fixture captured (debug output, diagnostics, boxes, failed checks), the console's
     // lines kept, then the more.
     std::vector<std::string> CapturedLines(const std::vector<std::vector<std::string>>& more = {}) const;
-    // No line tells of a broken file or a failed check (the debug output's "File: " report, or the
-    // shipped program's "Failed check: "), no file is missing, no check failed, and the text table
+    // No line tells of a broken file or a failed check (a file "is damaged: ", the debug output's
+    // "File: " report, or the shipped program's "Failed check: "), no file is missing, no check failed, and the text table
     // had every text the program asked it for. Each of the expected texts shows in the lines
     // exactly as often as it is listed, and no more of a line than the rest of it is checked there.
     void ExpectNoReports(const std::vector<std::string>& lines, const std::vector<std::string>& expected = {}) const;

@@ -1,5 +1,6 @@
-// The installed client as a process, over copies of the root damaged on purpose and on a display
-// of its own (xvfb-run) where a box or the window system is what is looked at. The client writes
+// The installed client as a process, over copies of the root damaged on purpose (a pack missing or
+// cut, noise in its index or contents, no property file) and on a display of its own (xvfb-run)
+// where a box or the window system is what is looked at. The client writes
 // each box's text to standard error before it shows the box; the test reads that, never the time.
 // The test process takes in the orphans of its descendants (a child subreaper), so that a process
 // of the client that outlives the client comes to it, alive or ended, and is seen.
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "end_to_end.h"
+#include "platform/debug.h"
 #include "platform/process.h"
 #include "platform_fixture.h"
 
@@ -102,6 +104,10 @@ protected:
     void TearDown() override
     {
         if (m_Child != 0 && Platform::PollChild(m_Child).state == Platform::ChildState::Running) {
+            // A client still running below the demo goes first: the demo's sudden end would
+            // leave it behind.
+            if (const int client = DescendantNamed(m_Child, "talmire"); client != 0)
+                ::kill(client, SIGKILL);
             Platform::SignalChild(m_Child, true);
             Await(60);
         }
@@ -226,32 +232,30 @@ TEST_F(InstalledClientTest, ASignalEndsTheClientWhileItsBoxWaitsAndTheBoxGoesWit
     }
 }
 
-TEST_F(InstalledClientTest, WithoutItsPackTheClientSaysWhichFileAndTheDemoEndsWithItsStatus)
+TEST_F(InstalledClientTest, WithoutItsPackOrPropertyFileTheClientSaysWhichFileAndTheDemoEndsWithItsStatus)
 {
     struct Case {
         const char* what;
         std::function<void()> damage;
-        const char* said;
+        std::string said;
     };
+    const std::string unreadPack = "Fatal Error: The game data cannot be read: " + m_Root;
     const Case cases[] = {
-        {"the contents deleted", [&] { fs::remove(m_Root + "data/data.pak"); }, "data/data.pak is missing"},
+        {"the contents deleted", [&] { fs::remove(m_Root + "data/data.pak"); }, unreadPack + "data/data.pak is missing"},
         {"the contents cut to 5 MB", [&] { fs::resize_file(m_Root + "data/data.pak", 5u << 20); },
-         "data/data.pak is damaged"},
+         unreadPack + "data/data.pak is damaged"},
         {"the index of noise",
-         [&] {
-             std::string noise(fs::file_size(m_Root + "data/data.hd"), '\0');
-             unsigned state = 12345;
-             for (char& byte : noise)
-                 byte = static_cast<char>((state = state * 1103515245u + 12345u) >> 16);
-             std::ofstream(m_Root + "data/data.hd", std::ios::binary | std::ios::trunc) << noise;
-         },
-         "data/data.hd is damaged"},
+         [&] { ASSERT_TRUE(EndToEnd::OverwriteWithNoise(m_Root + "data/data.hd", 0, fs::file_size(m_Root + "data/data.hd"))); },
+         unreadPack + "data/data.hd is damaged"},
+        // The property file names the data's folders; the program has none of its own.
+        {"no property file", [&] { fs::remove(m_Root + "Data/quorin.txt"); },
+         "Fatal Error: " + m_Root + "Data/quorin.txt is missing or cannot be read: the game cannot run without it."},
     };
     const std::string installed = EndToEnd::InstalledRoot("bin/talmire");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::copy_file(installed + "data/data.pak", m_Root + "data/data.pak", fs::copy_options::overwrite_existing);
-        fs::copy_file(installed + "data/data.hd", m_Root + "data/data.hd", fs::copy_options::overwrite_existing);
+        for (const char* file : {"data/data.pak", "data/data.hd", "Data/quorin.txt"})
+            fs::copy_file(installed + file, m_Root + file, fs::copy_options::overwrite_existing);
         c.damage();
         Start("bin/talmire-demo", false);
         const Platform::ChildStatus status = Await(120);
@@ -259,9 +263,48 @@ TEST_F(InstalledClientTest, WithoutItsPackTheClientSaysWhichFileAndTheDemoEndsWi
         EXPECT_EQ(status.state, Platform::ChildState::Exited);
         EXPECT_EQ(status.code, 1);
         const std::string log = FileText(m_Log);
-        EXPECT_THAT(log, testing::HasSubstr("The game data cannot be read: " + m_Root + c.said));
+        EXPECT_THAT(log, testing::HasSubstr(c.said));
         EXPECT_THAT(log, testing::HasSubstr("the client ended with status 1"));
+        // Nothing of the game was started: none of its files was looked for.
+        EXPECT_THAT(log, testing::Not(testing::HasSubstr("Effect files")));
     }
+}
+
+TEST_F(InstalledClientTest, NoiseOverTheMiddleOfThePackIsNamedFileByFileAndTheClientGoesOn)
+{
+    // The index stays whole; the middle third of the contents is noise, which holds the fade
+    // scripts that the start-up logo runs.
+    const std::uint64_t size = fs::file_size(m_Root + "data/data.pak");
+    ASSERT_TRUE(EndToEnd::OverwriteWithNoise(m_Root + "data/data.pak", size / 3, size / 3 * 2));
+    // The trace tells when the login scene takes the logo's place. Without a display the GL
+    // driver's libraries are unloaded before the client's leak check, which can then not tell
+    // their allocations from the program's: the client runs without it (the walks check the
+    // program's leaks).
+    ::setenv(Platform::kTraceVariable, "1", 1);
+    const std::string sanitizer = std::getenv("ASAN_OPTIONS") != nullptr ? std::getenv("ASAN_OPTIONS") : "";
+    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    Start("bin/talmire-demo", false);
+    ::unsetenv(Platform::kTraceVariable);
+    ::setenv("ASAN_OPTIONS", sanitizer.c_str(), 1);
+    const std::string damaged = " in " + m_Root + "data/data.pak is damaged: it holds no usable fade line.";
+    // The logo fades in and, its time over, out, each without its script: both are named and the
+    // client goes on past the logo to the login.
+    const std::string fadeOut = "Data/Producer/SceneFadeOut.txt" + damaged;
+    const std::string login = "SELECTSCENECMD - SceneLogin Start";
+    ASSERT_TRUE(EndToEnd::Within(120, [&] {
+        const std::string log = FileText(m_Log);
+        return log.find(fadeOut) != std::string::npos && log.find(login, log.find(fadeOut)) != std::string::npos;
+    })) << FileText(m_Log);
+    const int client = Client();
+    ASSERT_NE(client, 0);
+    ASSERT_EQ(::kill(client, SIGTERM), 0);
+    const Platform::ChildStatus status = Await(120);
+    ASSERT_NE(status.state, Platform::ChildState::Running);
+    EXPECT_EQ(status.state, Platform::ChildState::Exited);
+    EXPECT_EQ(status.code, 0) << FileText(m_Log);
+    const std::string log = FileText(m_Log);
+    EXPECT_THAT(log, testing::HasSubstr("Talmire: Data/Producer/SceneFadeIn.txt" + damaged));
+    EXPECT_EQ(log.find("SceneFadeIn.txt" + damaged), log.rfind("SceneFadeIn.txt" + damaged)) << "named once";
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -28,6 +29,7 @@
 #include "end_to_end.h"
 #include "load_through.h"
 #include "module/driverkernel/data/map.h"
+#include "module/driverkernel/data/maphelper.h"
 #include "module/driverkernel/data/mapkeepout.h"
 #include "module/driverkernel/idriverkernel.h"
 #include "module/modelcenter/connect/memento.h"
@@ -56,6 +58,8 @@ using Road::Driver;
 constexpr std::uint32_t kKeepOutMode = 22;
 // The map editor's tool that places objects and effects.
 constexpr std::uint32_t kPlaceMode = 23;
+// The frames after a change before a screenshot shows it.
+constexpr std::uint64_t kFramesShown = 5;
 // A point of the workshop's ground below the map editor's tool bar, in the middle of the screen.
 constexpr int kWorkshopGround[2] = {440, 520};
 // How far the brightest texel of a dialog's line must stand above the darkest (0 to 255): the
@@ -408,6 +412,32 @@ TEST_F(ToolsTest, TheMapEditorSaysWhyItOpensNoMapFileAndKeepsUnsavedWorkFromExit
     Play();
 }
 
+TEST_F(ToolsTest, TheMapEditorNamesADamagedTileAtlasOfTheWorkshop)
+{
+    // The workshop's first tile atlas, a loose file, full of noise.
+    const std::string atlas = m_Root + "Data/Texture/" + SampleData::SetName(Data::Helper::kDefaultTileFolder) + Data::Map::kFirstAtlas;
+    ASSERT_TRUE(EndToEnd::OverwriteWithNoise(atlas, 0, std::filesystem::file_size(atlas)));
+    const std::string named = atlas + " is damaged: it is no image this program reads.";
+    ThenOpen("Map Editor", "SceneMapTool", "Open");
+    ThenChoose("the map description", "Script/MapDescription/", {}, SampleData::kWorkshopDescription);
+    // The workshop opens, the box naming the file; its screenshot once the frames drawn while the
+    // dialog stood have passed.
+    auto opened = std::make_shared<std::uint64_t>(0);  // the frame the workshop stood open at
+    Then("the workshop and the box", [this, named] {
+        return FileDialog() == nullptr && CMaptool::ms_pInstance->GetResMessenger().GetMap() != nullptr && BoxesSaying(named) == 1 &&
+               Screen().Where("Exit") != nullptr;
+    },
+         [this, opened] { *opened = Screen().Frames(); });
+    ThenCapture("tool-mapeditor-damaged-atlas", [this, opened] { return Screen().Frames() >= *opened + kFramesShown; });
+    Then("the workshop", [] { return true; }, [this] {
+        KeepConsoleLines();
+        ClickOn(Screen().Where("Exit"));
+    });
+    Play({named});
+    ExpectPicturesKept(m_Root);
+    EXPECT_EQ(BoxesSaying(named), 1u) << "a file is named once, however often it is drawn";
+}
+
 // A file's bytes and the time it was last written.
 struct FileState {
     std::string bytes;
@@ -460,9 +490,10 @@ TEST_F(ToolsTest, TheMapEditorNamesAMissingOrDamagedMapFileAndSavesNothingWithou
              KeepConsoleLines();
              ClickOn(Screen().Where("Exit"));
          });
-    // The file is reported once for each open: missing, then unreadable.
+    // The file is reported once for each open: missing, then unreadable; the damaged one is
+    // named as such.
     const std::string unread = std::string("<< cannot open file >> ") + SampleData::kWorkshopMapFile;
-    Play({unread, unread});
+    Play({unread, unread, mapFile + " is damaged: its contents run past its end."});
 
     EXPECT_EQ(BoxesSaying(named), 2u) << "one box for each open";
     EXPECT_EQ(BoxesSaying(refused), 2u) << "one box for each save";

@@ -221,7 +221,7 @@ void WorldWalk::ThenPlay()
          });
 }
 
-void WorldWalk::ThenEnterTheWorld()
+void WorldWalk::ThenLogIn()
 {
     ThenPlay();
     ThenClick(kGroupName, Match::kLine, [this] { return ServerGroupsShown(); });
@@ -233,11 +233,24 @@ void WorldWalk::ThenEnterTheWorld()
              m_pPlayer->Type(kPassword);
          });
     ThenClick(kLogIn, Match::kLine, [this] { return Screen().Shows(kAccount); });
+    Then("the character selection", [this] {
+        return InScene("SceneCharSelect") && Selection()->GetCharacterCount() == 1 && Screen().Where(kCharacter) != nullptr;
+    });
+}
+
+void WorldWalk::ThenEnterWorld()
+{
     ThenClick(kCharacter, Match::kLine, [] { return InScene("SceneCharSelect") && Selection()->GetCharacterCount() == 1; });
     ThenClick(kChannelName, Match::kLine, [this] {
         return Selection()->GetSelectedSlot() == 0 && Screen().Shows(kChannelTitle) && Screen().Where(kChannelName) != nullptr;
     });
     ThenClick(kEnterWorld, Match::kLine, [] { return Selection()->GetChannel() == SampleData::kChannel; });
+}
+
+void WorldWalk::ThenEnterTheWorld()
+{
+    ThenLogIn();
+    ThenEnterWorld();
     Then("the game scene",
          [this] {
              const auto* scene = dynamic_cast<const CGameScene2*>(Driver::Connection().FindScene("SceneGame2"));

@@ -54,6 +54,12 @@ protected:
     // then leads on to the login window by itself: on a busy machine it may be gone before the
     // player looks or clicks, and the step then waits for the login window.
     void ThenPlay();
+    // Queues the steps from the start menu through the login to the character selection, which
+    // lists the account's ready-made character.
+    void ThenLogIn();
+    // Queues the steps from the character selection, with the ready-made character listed, that
+    // choose it and its channel and click "Enter World".
+    void ThenEnterWorld();
     // Queues the steps from the start menu to the game scene, faded in, with the ready-made
     // character, the NPC's and the monster's dolls on the stage.
     void ThenEnterTheWorld();

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "framework/common/singleton.h"
@@ -43,6 +44,18 @@ public:
     // What the last EnablePack found wrong with the pack's files, for a person to read ("<file> is
     // missing", "<file> is damaged: ..."); empty when the pack opened whole or was not asked for.
     virtual std::string GetPackFault() const { return {}; }
+    // Where the named file (a name as Load takes it) is read from, for a person to read: "<name>
+    // in <pack contents file>" when the open pack holds it, else the loose file's path; the name
+    // itself when the loader cannot tell.
+    virtual std::string Locate(const std::string& name) const { return name; }
+
+    // Tells the player that the named file (a name as Load takes it) is there but cannot be used:
+    // "<place> is damaged: <why>." (the place as Locate gives it) in a message box, whose text
+    // also goes to standard error. Each place is told of once; a later report of it does nothing.
+    void ReportDamaged(const std::string& name, const std::string& why);
+
+private:
+    std::set<std::string> m_toldDamaged;
 };
 
 } // namespace Framework::DriverKernel::Data
@@ -63,8 +76,9 @@ public:
 
 // A new object of the type made by the data factory and loaded from the size bytes at bytes
 // (which the caller keeps). Null when there is no factory, the type has no class, or the load
-// was refused a read (the bytes end before the object does).
-std::unique_ptr<IData> CreateData(DataTypeId type, const void* bytes, std::uint32_t size);
+// was refused a read (the bytes end before the object does); refused, when given, tells the last
+// apart.
+std::unique_ptr<IData> CreateData(DataTypeId type, const void* bytes, std::uint32_t size, bool* refused = nullptr);
 
 // The executable's folder and the installation's root folder above it, each ending in its
 // separator.
@@ -98,10 +112,14 @@ public:
     std::unique_ptr<IRequest> Request(const std::string& name, DataTypeId type) override;
     bool IsPackEnabled() const override { return m_pPack != nullptr; }
     std::string GetPackFault() const override { return m_packFault; }
+    std::string Locate(const std::string& name) const override;
 
 private:
-    // The object from the pack, else from the loose file; null when neither gives one.
-    std::unique_ptr<IData> LoadFromSources(const std::string& name, DataTypeId type);
+    // The object from the pack, else from the loose file; null when neither gives one. When a
+    // source held the file but gave no object (its bytes cannot be read or built into one), the
+    // first such source's name and the reason are put into damaged.
+    std::unique_ptr<IData> LoadFromSources(const std::string& name, DataTypeId type, std::string& damaged,
+                                           std::string& why);
 
     std::unique_ptr<FileLoader> m_pFileLoader;
     std::unique_ptr<Pack> m_pPack;

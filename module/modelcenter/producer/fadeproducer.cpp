@@ -8,6 +8,7 @@
 #include "module/dollstage/message/papermsg.h"
 #include "module/driverkernel/idriverkernel.h"
 #include "module/driverkernel/manager/idfactory.h"
+#include "module/resmanager/resmanager.h"
 #include "module/resmanager/resource.h"
 #include "module/resmanager/resource/units/script.h"
 #include "module/script/scriptresource.h"
@@ -62,7 +63,21 @@ bool CFadeProducer::RunScript(const std::string& name)
     }
     const bool set = RunLines(script->GetLines()) != 0;
     Framework::ResManager::IResource::IRepository::ms_pInstance->Release(script);
+    if (!set) {
+        using Framework::ResManager::ResourceType;
+        Framework::ResManager::ReportDamaged({name, ResourceType::Script}, "it holds no usable fade line");
+    }
     return set;
+}
+
+void CFadeProducer::RunScript(const std::string& name, FadeMode mode)
+{
+    if (RunScript(name))
+        return;
+    m_bActive = false;
+    m_nAlpha = m_nTarget = mode == kFadeOut ? 255 : 0;
+    m_dwMode = mode;
+    PostColor();
 }
 
 std::uint32_t CFadeProducer::RunLines(const std::vector<std::string>& lines)

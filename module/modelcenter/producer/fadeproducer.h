@@ -25,8 +25,14 @@ public:
     CFadeProducer& operator=(const CFadeProducer&) = delete;
 
     // Reads the fade script of the resource name ("Producer\SceneFadeIn.txt") and runs its lines.
-    // Answers whether the script set a fade; a missing script is reported and changes nothing.
+    // Answers whether the script set a fade; a missing script is reported to the trace and changes
+    // nothing, a script without a usable fade line is told as a damaged file and changes nothing.
     bool RunScript(const std::string& name);
+    // Runs the fade script of the name (RunScript) for a fade the way of the mode. When the script
+    // sets no fade the fade ends at once as one of the mode ends: the paper clear after a fade in,
+    // opaque after a fade out, and Update answers the mode; so nobody waits for a fade that never
+    // comes.
+    void RunScript(const std::string& name, FadeMode mode);
     // Runs the lines of a fade script: every "fade_in" or "fade_out" line with its four numbers
     // sets the fade and posts the paper's colour, so the last such line counts (its alphas brought
     // into 0 to 255); other lines, fade lines with fewer numbers and those whose speed could never

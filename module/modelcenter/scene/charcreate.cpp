@@ -215,7 +215,7 @@ void CCharCreateScene2::OnTick(std::uint32_t elapsed)
         }
         m_bWaitPreload = false;
         if (m_pFade != nullptr)
-            m_pFade->RunScript("Producer\\SceneFadeIn.txt");
+            m_pFade->RunScript("Producer\\SceneFadeIn.txt", CFadeProducer::kFadeIn);
         return;
     }
     if (elapsed > CCharSelectScene2::kLongestFadeTick || m_pFade == nullptr)
@@ -231,7 +231,7 @@ bool CCharCreateScene2::OnCommand(std::uint32_t action, std::uint32_t value)
     switch (action) {
     case 0:
         if (m_pFade != nullptr)
-            m_pFade->RunScript("Producer\\SceneFadeOut.txt");
+            m_pFade->RunScript("Producer\\SceneFadeOut.txt", CFadeProducer::kFadeOut);
         return true;
     case 1: {
         Framework::UI::IWindow* window = Window();
@@ -383,7 +383,7 @@ void CCharCreateScene2::OnResult(std::int32_t result)
     if (result >= 0) {
         PrintCreate("Create Character OK!!");
         if (m_pFade != nullptr)
-            m_pFade->RunScript("Producer\\SceneFadeOut.txt");
+            m_pFade->RunScript("Producer\\SceneFadeOut.txt", CFadeProducer::kFadeOut);
         return;
     }
     std::string text;

@@ -240,7 +240,7 @@ void CCharSelectScene2::OnTick(std::uint32_t elapsed)
             m_bWaitPreload = false;
             RequestList();
             if (m_pFade != nullptr)
-                m_pFade->RunScript("Producer\\SceneFadeIn.txt");
+                m_pFade->RunScript("Producer\\SceneFadeIn.txt", CFadeProducer::kFadeIn);
         }
         return;
     }
@@ -386,7 +386,7 @@ bool CCharSelectScene2::OnCommand(std::uint32_t action, std::uint32_t slot)
 void CCharSelectScene2::StartFadeOut()
 {
     if (m_pFade != nullptr)
-        m_pFade->RunScript("Producer\\SceneFadeOut.txt");
+        m_pFade->RunScript("Producer\\SceneFadeOut.txt", CFadeProducer::kFadeOut);
 }
 
 void CCharSelectScene2::ReleaseCharacters()

@@ -4,6 +4,7 @@
 
 #include "module/renderer/device/dxmgr.h"
 #include "module/renderer/kernelservices.h"
+#include "module/resmanager/resmanager.h"
 #include "module/resmanager/resource.h"
 #include "module/resmanager/resource/units/wholefile.h"
 #include "module/system/util/util.h"
@@ -82,6 +83,15 @@ void CTextureAdapter::Load(Framework::ResManager::IResource* resource)
                 m_pTexture = std::move(texture);
             }
         }
+    }
+    if (m_pTexture == nullptr && file != nullptr && file->GetStock().bLoaded != 0 && device != nullptr) {
+        // Bytes read from a file that are no image are a damaged file, which the player is told
+        // of; a device that could not make the texture is no fault of the file.
+        Image image;
+        ImageInfo read;
+        if (!DecodeImage(file->GetData(), file->GetSize(), image, read))
+            Framework::ResManager::ReportDamaged({m_strName, Framework::ResManager::ResourceType::Texture},
+                                                 "it is no image this program reads");
     }
     if (m_pTexture == nullptr) {
         m_dwWidth = m_dwHeight = 1;

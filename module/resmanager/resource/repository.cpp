@@ -21,7 +21,8 @@ IResource::IResourcePool* Pool() { return IResource::IResourcePool::ms_pInstance
 
 ResourceKey Normalized(const ResourceKey& key) { return {NormalizeName(key.name), key.type}; }
 
-// Reads the key's file into the unit; false (logged) when there is none or the unit refuses it.
+// Reads the key's file into the unit; false (logged) when there is none or the unit refuses it,
+// which is told as a damaged file.
 bool ReadInto(IResource& unit, const ResourceKey& key)
 {
     std::unique_ptr<IData> data = OpenResource(key);
@@ -31,6 +32,7 @@ bool ReadInto(IResource& unit, const ResourceKey& key)
     }
     if (!unit.Load(data)) {
         Util::NullLog("    << invalid file format >> " + key.name);
+        ReportDamaged(key, kRefusedContents);
         return false;
     }
     return true;

@@ -53,16 +53,14 @@ TEST_F(KernelFilesTest, ThePropertyFileDecidesWhetherThePackOpens)
     WriteFile("Data/Where.txt", "loose");
 
     struct Case {
-        const char* file;  // null: no property file
+        const char* file;
         bool opens;
     };
-    const Case cases[] = {{nullptr, true}, {"PackIO \"\"\r\n", true}, {"PackIO 0\r\n", false},
+    const Case cases[] = {{"// no values\r\n", true}, {"PackIO \"\"\r\n", true}, {"PackIO 0\r\n", false},
                           {"PackIO 00\r\n", true}, {"PackIO 1\r\nPackIO 0\r\n", false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.file != nullptr ? c.file : "(no file)");
-        std::filesystem::remove(root + "Data/quorin.txt");
-        if (c.file != nullptr)
-            WriteFile("Data/quorin.txt", c.file);
+        SCOPED_TRACE(c.file);
+        WriteFile("Data/quorin.txt", c.file);
         Start();
         auto* loader = Framework::DriverKernel::Data::ILoader::ms_pInstance;
         ASSERT_NE(loader, nullptr);
@@ -122,13 +120,26 @@ TEST_F(KernelFilesTest, AMissingOrDamagedPackStopsTheStartWithABoxNamingItsFile)
     EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(KernelFilesTest, AMissingPropertyFileIsToldOnceAndTheProgramStarts)
+TEST_F(KernelFilesTest, WithoutItsPropertyFileTheProgramSaysItCannotRunAndStops)
 {
-    std::filesystem::remove(root + "Data/quorin.txt");
-    Start();
-    EXPECT_TRUE(kernel->IsStarted());
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_THAT(boxes[0], testing::HasSubstr(root + "Data/quorin.txt is missing"));
+    // Missing, or there but no file that can be read.
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "a folder in its place" : "missing");
+        std::filesystem::remove(root + "Data/quorin.txt");
+        if (folder)
+            std::filesystem::create_directories(root + "Data/quorin.txt");
+        boxes.clear();
+        Start();
+        EXPECT_FALSE(kernel->IsStarted());
+        EXPECT_EQ(boxes, std::vector<std::string>{"Fatal Error: " + root +
+                                                  "Data/quorin.txt is missing or cannot be read: the game cannot run without it."});
+        EXPECT_EQ(Framework::DriverKernel::Data::ILoader::ms_pInstance->IsPackEnabled(), false) << "nothing after it is done";
+        kernel.reset();
+        std::filesystem::remove_all(root + "Data/quorin.txt");
+        backend = &Platform::InstallMemoryBackend();
+        backend->SetModulePath(root + "bin/talmire");
+        backend->SetScreenSize(1280, 1024);
+    }
 }
 
 TEST_F(KernelFilesTest, TheMainWindowTakesItsSizeAndModeFromTheOptionFile)

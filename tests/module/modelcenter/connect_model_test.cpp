@@ -13,7 +13,9 @@
 #include "module/modelcenter/connect/provider.h"
 #include "module/modelcenter/message/statemsg.h"
 #include "module/modelcenter/scene/scenes.h"
+#include "module/resmanager/resmanager.h"
 #include "module/resmanager/resource.h"
+#include "module/resmanager/resource/resourcepool.h"
 
 namespace {
 
@@ -346,6 +348,12 @@ TEST_F(ConnectModelTest, PreloadStepsAtMostFiveTimesATickAndEndsOnTheStepThatCom
         row.strText[i] = names[i];
     row.strText22 = "preload/dawn.txt";
     maps.Insert(row);
+    // The pool where the pre-loader leaves the map it loaded.
+    Framework::ResManager::Resource::ResourcePool pool;
+    std::unique_ptr<Framework::ResManager::IResource> map =
+        Framework::ResManager::CreateResource({"map/dawn.map", Framework::ResManager::ResourceType::Map});
+    map->GetStock().bLoaded = 1;
+    ASSERT_TRUE(pool.Add({"map/dawn.map", Framework::ResManager::ResourceType::Map}, map));
     Cmd::PreloadMapRes preload;
     EXPECT_FALSE(preload.Start(*memento));
     EXPECT_THAT(preloader.added, testing::ElementsAre("map/dawn.map", "map/dawn.obj", "map/dawn.eff", "map/dawn.kep",
@@ -364,6 +372,24 @@ TEST_F(ConnectModelTest, PreloadStepsAtMostFiveTimesATickAndEndsOnTheStepThatCom
     EXPECT_EQ(preload.GetResult(*memento), Model::Connect::kDone);
     EXPECT_FALSE(memento->GetLoadingWnd().IsShown());
     EXPECT_EQ(memento->GetLoadingWnd().GetPercent(), 100.0f);
+    EXPECT_TRUE(boxes.empty());
+
+    // A map the pre-loader could not load (missing or damaged): the box names its file and the
+    // command fails, so that the world is not entered without its ground.
+    pool.Remove({"map/dawn.map", Framework::ResManager::ResourceType::Map});
+    preloader.steps = 0;
+    Cmd::PreloadMapRes groundless;
+    EXPECT_FALSE(groundless.Start(*memento));
+    for (int ticks = 0; ticks < 3; ++ticks) {
+        CTimeMsg next(16, now, 0);
+        groundless.OnMessage(&next, *memento);
+    }
+    EXPECT_EQ(groundless.GetResult(*memento), Model::Connect::kFailed);
+    EXPECT_EQ(groundless.GetError(), (Model::Connect::Error{0, 0}));
+    EXPECT_FALSE(memento->GetLoadingWnd().IsShown());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_THAT(boxes[0], testing::StartsWith("Talmire: The map "));
+    EXPECT_THAT(boxes[0], testing::EndsWith("map/dawn.map cannot be loaded, so the world cannot be entered."));
 
     Cmd::UnloadMapRes unload;
     EXPECT_TRUE(unload.Start(*memento));

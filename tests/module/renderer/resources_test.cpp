@@ -150,6 +150,22 @@ TEST_F(TextureAdapterTest, ACubeNameMakesACubeAndAFileThatCannotBeReadGivesOneTe
     Render().calls.clear();
     core->GetDxMgr()->SetTexture(0, held.back());
     EXPECT_THAT(Render().CallsStartingWith("SetTexture"), ElementsAre("SetTexture 0 null"));
+    // Its file is named as damaged, once.
+    Adapters().OnTextureReleased(held.back());
+    Adapters().Get(held.back());
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "Talmire: " + root + "Texture/broken.dds is damaged: it is no image this program reads."),
+              1);
+}
+
+TEST_F(TextureAdapterTest, ATextureTheDeviceCannotMakeIsNoFaultOfItsFile)
+{
+    Write("Texture/a.dds", Writers::DdsOf(D3DFMT_DXT5, 4, 4, kTexels));
+    Render().unavailableFormats = {D3DFMT_DXT5, D3DFMT_A8R8G8B8};
+    MakeCore(Settings());
+    const CTextureAdapter* adapter = Adapters().Get(Load("a.dds"));
+    ASSERT_NE(adapter, nullptr);
+    EXPECT_EQ(adapter->GetTexture(), nullptr);
+    EXPECT_THAT(boxes, testing::Each(testing::Not(testing::HasSubstr("is damaged"))));
 }
 
 TEST_F(TextureAdapterTest, TheLineCountsTheBytesOfTheFormatAndTheQueriesReadIt)

@@ -116,6 +116,34 @@ TEST_F(PreLoaderTest, MissingFilesNeverKeepThePreLoaderBusy)
     EXPECT_EQ(Pooled("none.pre", ResourceType::PreLoad), nullptr);
 }
 
+TEST_F(PreLoaderTest, FilesThatTheirUnitsRefuseAreNamedAsDamagedAndNeverKeepThePreLoaderBusy)
+{
+    // A map of 8 x 8 cells reads whole, but its unit makes zones of 16 cells only.
+    std::unique_ptr<Data::Map> small = Data::Helper::CreateBlankMap(16, 16);
+    ASSERT_NE(small, nullptr);
+    Data::MAPDATA& stock = small->GetStock();
+    stock.dwWidth = stock.dwHeight = 8;
+    stock.vecHeight.resize(81);
+    stock.vecColor.resize(81);
+    stock.vecLayer.resize(81);
+    stock.vecNormal.resize(81);
+    stock.vecTexPattern.resize(64);
+    WriteData("Map", "small.map", Saved(*small));
+    // A skeleton of an unknown version reads whole, but its unit refuses it.
+    WriteData("Bone", "odd.bon", std::string("\x01\x01\x99\x19\x00\x00\x00\x00", 8) + std::string(88, '\0'));
+
+    PreLoader().Add({"small.map", ResourceType::Map});
+    PreLoader().Add({"odd.bon", ResourceType::Bone});
+    std::uint32_t progress = 0;
+    StepAll(progress);
+    EXPECT_TRUE(PreLoader().IsIdle());
+    EXPECT_EQ(Pooled("small.map", ResourceType::Map), nullptr);
+    EXPECT_EQ(Pooled("odd.bon", ResourceType::Bone), nullptr);
+    const std::string refused = " is damaged: its contents are not in a form this program reads.";
+    EXPECT_THAT(boxes, testing::ElementsAre("Talmire: " + root + "Data/Map/small.map" + refused,
+                                            "Talmire: " + root + "Data/Bone/odd.bon" + refused));
+}
+
 TEST_F(PreLoaderTest, PurgeWaitsWhileBuildsArePending)
 {
     WriteData("Texture", "a.dds", "image");

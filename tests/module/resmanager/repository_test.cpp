@@ -122,6 +122,11 @@ TEST_F(RepositoryTest, MissingAndRefusedFilesAreLoggedAndGiveNothing)
     EXPECT_THAT(diagnostics, testing::Contains("    << cannot open file >> missing.txt"));
     EXPECT_THAT(diagnostics, testing::Contains("    << invalid file format >> odd.bon"));
     EXPECT_EQ(Pool().GetCount(), 0u);
+    // The refused file is named as damaged, once however often it is asked for; the missing one
+    // is no damage.
+    EXPECT_EQ(Repository().Load({"odd.bon", ResourceType::Bone}), nullptr);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Talmire: " + root +
+                                              "Data/Bone/odd.bon is damaged: its contents are not in a form this program reads."});
 }
 
 TEST_F(RepositoryTest, AUnitLeftEmptyIsReadAgainByTheNextLoad)

@@ -137,10 +137,13 @@ std::uint64_t Provider::GetFileSize() const
     return m_file.GetSize(size) ? size : 0;
 }
 
-std::unique_ptr<std::uint8_t[]> Provider::ReadWhole(const std::string& name, std::uint32_t& size)
+std::unique_ptr<std::uint8_t[]> Provider::ReadWhole(const std::string& name, std::uint32_t& size, bool* opened)
 {
     size = 0;
-    if (!Open(name, false))
+    const bool open = Open(name, false);
+    if (opened != nullptr)
+        *opened = open;
+    if (!open)
         return nullptr;
     const std::uint64_t fileSize = GetFileSize();
     std::unique_ptr<std::uint8_t[]> bytes;

@@ -57,8 +57,8 @@ public:
     const Platform::File& GetFile() const { return m_file; }
 
     // The whole named file as a new block of size bytes; null when it cannot be opened or read
-    // whole, or is 4 GB or more.
-    std::unique_ptr<std::uint8_t[]> ReadWhole(const std::string& name, std::uint32_t& size);
+    // whole, or is 4 GB or more. opened, when given, tells whether the file could be opened.
+    std::unique_ptr<std::uint8_t[]> ReadWhole(const std::string& name, std::uint32_t& size, bool* opened = nullptr);
     // Writes n bytes as the whole named file: into a temporary file beside it that then replaces
     // it. False when that fails; the named file is then as it was.
     bool WriteWhole(const std::string& name, const void* bytes, std::uint32_t n);

@@ -17,9 +17,11 @@
 #include "module/modelcenter/producer/fadeproducer.h"
 #include "module/modelcenter/sender/packetsender.h"
 #include "module/network/packet.h"
+#include "module/resmanager/resmanager.h"
 #include "module/resmanager/resource.h"
 #include "module/system/console/commandmsg.h"
 #include "module/system/util/util.h"
+#include "platform/debug.h"
 #include "platform/window.h"
 #include "share/logicobject/creature/ipc.h"
 #include "share/logicobject/support/map/list/iflyweight.h"
@@ -37,6 +39,16 @@ const CTimeMsg* AsTick(const Framework::System::IMessage* message)
 {
     return message != nullptr && message->GetType() == CTimeMsg::kType ? static_cast<const CTimeMsg*>(message)
                                                                          : nullptr;
+}
+
+// Whether the pool holds the key's unit loaded.
+bool IsLoaded(const Framework::ResManager::ResourceKey& key)
+{
+    using Framework::ResManager::IResource;
+    IResource::IResourcePool* pool = IResource::IResourcePool::ms_pInstance;
+    const IResource* unit =
+        pool != nullptr ? pool->Find({Framework::ResManager::NormalizeName(key.name), key.type}) : nullptr;
+    return unit != nullptr && unit->GetStock().bLoaded != 0;
 }
 
 } // namespace
@@ -142,6 +154,7 @@ bool PreloadMapRes::Start(Memento& memento)
         Util::FormatDebug("Preload of map %u without a map-list row or a pre-loader %s(%d)", map, __FILE__, __LINE__);
     } else {
         Framework::ModelCenter::Model2::GameField::QueueMapResources(*row->Get());
+        m_strMap = Framework::ModelCenter::Model2::GameField::MapFile(*row->Get());
     }
     auto& window = memento.GetLoadingWnd();
     window.SetMapImage(map);
@@ -165,9 +178,18 @@ bool PreloadMapRes::OnMessage(Framework::System::IMessage* message, Memento& mem
     }
     auto& window = memento.GetLoadingWnd();
     window.SetProgress(finished ? window.GetTotal() : progress);
-    if (finished) {
-        window.Show(false);
-        m_dwResult = kDone;
+    if (!finished)
+        return false;
+    window.Show(false);
+    m_dwResult = kDone;
+    const Framework::ResManager::ResourceKey ground{m_strMap, Framework::ResManager::ResourceType::Map};
+    if (!m_strMap.empty() && !IsLoaded(ground)) {
+        // A world without its ground cannot be played: the player is told which file, and the
+        // state leaves the road.
+        const std::string text =
+            "The map " + Framework::ResManager::LocateResource(ground) + " cannot be loaded, so the world cannot be entered.";
+        Platform::MessageBox(text.c_str(), "Talmire");
+        m_dwResult = kFailed;
     }
     return false;
 }
@@ -327,7 +349,7 @@ bool Logo::Start(Memento&)
             options = Framework::DriverKernel::Table::IOptionTable::ms_pInstance->GetCurrent();
         m_pProducer = std::make_unique<CFadeProducer>(static_cast<std::uint32_t>(options.width),
                                                       static_cast<std::uint32_t>(options.height), 1);
-        m_bFading = m_pProducer->RunScript("Producer\\SceneFadeIn.txt");
+        m_pProducer->RunScript("Producer\\SceneFadeIn.txt", CFadeProducer::kFadeIn);
     }
     if (m_pCredit == nullptr)
         m_pCredit = std::make_unique<Framework::UIHandler::Handler::Credit::CreditWnd>("UI/Game2/ui_creditwnd.txt");
@@ -338,7 +360,7 @@ bool Logo::Start(Memento&)
 
 void Logo::FadeOut(std::uint32_t time)
 {
-    m_bFading = m_pProducer->RunScript("Producer\\SceneFadeOut.txt");
+    m_pProducer->RunScript("Producer\\SceneFadeOut.txt", CFadeProducer::kFadeOut);
     m_dwPhase = 1;
     m_dwPhaseStart = time;
 }
@@ -363,11 +385,7 @@ bool Logo::OnMessage(Framework::System::IMessage* message, Memento&)
     const CTimeMsg* tick = AsTick(message);
     if (tick == nullptr || m_pProducer == nullptr || m_dwPhase == 2)
         return false;
-    std::uint32_t mode = m_pProducer->Update(tick->m_dwElapsed);
-    // A fade that its script did not set (a missing or unusable script) counts as ended, so that
-    // the logo never stands for good.
-    if (!m_bFading)
-        mode = m_dwPhase == 0 ? CFadeProducer::kFadeIn : CFadeProducer::kFadeOut;
+    const std::uint32_t mode = m_pProducer->Update(tick->m_dwElapsed);
     if (mode == CFadeProducer::kFadeIn && m_dwPhase == 0 && tick->m_dwGameTime - m_dwPhaseStart >= kShowTime) {
         FadeOut(tick->m_dwGameTime);
     } else if (mode == CFadeProducer::kFadeOut && m_dwPhase == 1) {

@@ -105,6 +105,8 @@ public:
 
 // Preloads the current character's map with the loading window's progress, at most kSteps
 // pre-loader steps a tick. A map without a map-list row is reported and ends on the first tick.
+// When the row's map file could not be loaded (missing or damaged) the world cannot be entered:
+// a box names the file and the command fails (error {0, 0}).
 class PreloadMapRes final : public Base {
 public:
     static constexpr std::uint32_t kSteps = 5;
@@ -113,6 +115,7 @@ public:
 
 private:
     bool m_bNothing = false;  // no map-list row or no pre-loader: nothing was added
+    std::string m_strMap;     // the row's map file
 };
 
 // Opens a connection of the kind to the server; done at once when that connection is open
@@ -197,7 +200,6 @@ private:
 
     std::uint32_t m_dwPhase = 0;  // 0 showing, 1 fading out, 2 finished
     std::uint32_t m_dwPhaseStart = 0;
-    bool m_bFading = false;  // the phase's fade script set a fade
     std::unique_ptr<Framework::UIHandler::Handler::Credit::CreditWnd> m_pCredit;
     std::unique_ptr<CFadeProducer> m_pProducer;
 };

@@ -44,9 +44,13 @@ bool Normal::Step(std::uint32_t& work)
         return true;
     m_bDone = true;
     std::unique_ptr<IResource> unit = CreateResource({m_strName, m_Type});
-    if (unit != nullptr && m_pData != nullptr && unit->Load(m_pData)) {
-        m_pUnit = std::move(unit);
-        work = 1;
+    if (unit != nullptr && m_pData != nullptr) {
+        if (unit->Load(m_pData)) {
+            m_pUnit = std::move(unit);
+            work = 1;
+        } else {
+            ReportDamaged({m_strName, m_Type}, kRefusedContents);
+        }
     }
     m_pData.reset();
     return false;
@@ -59,7 +63,10 @@ Map::~Map() = default;
 void Map::Begin(const std::string& name, std::unique_ptr<IData> data)
 {
     m_pUnit = std::make_unique<Units::Map>(name);
+    const bool opened = data != nullptr;
     m_dwWork = m_pUnit->LoadDeferred(data);
+    if (opened && m_pUnit->GetStock().bLoaded == 0)
+        ReportDamaged({name, ResourceType::Map}, kRefusedContents);
 }
 
 bool Map::Step(std::uint32_t& work)

@@ -409,6 +409,51 @@ TEST_F(LoaderTest, AShortFileGivesNoObject)
     }
 }
 
+TEST_F(LoaderTest, AFileThatIsThereButGivesNoObjectIsNamedAsDamagedOnce)
+{
+    factory.reset();
+    CountedFactory counted;
+    const std::string whole("\x03\x00\x00\x00" "abc!", 8);
+    const std::string cut("\xFF\xFF\xFF\x7F" "abc!", 8);
+    const std::string why = " is damaged: its contents run past its end.";
+    const std::string inPack = "Data/Counted.bin in " + root + "data/data.pak" + why;
+    const std::string loose = root + "Data/Counted.bin" + why;
+    struct Case {
+        const char* what;
+        const char* packed;  // null: not in the pack
+        const char* file;    // null: no loose file
+        bool loads;
+        std::string box;  // empty: none
+    };
+    const Case cases[] = {
+        {"whole in the pack", "whole", nullptr, true, ""},
+        {"cut in the pack", "cut", nullptr, false, inPack},
+        {"cut in the pack, whole beside it", "cut", "whole", true, ""},
+        {"cut in the pack and beside it", "cut", "cut", false, inPack},
+        {"cut beside the pack", nullptr, "cut", false, loose},
+        {"nowhere", nullptr, nullptr, false, ""},
+    };
+    const auto bytes = [&](const char* which) { return std::string(which) == "whole" ? whole : cut; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PackWriter writer;
+        writer.Add("Data/Other.bin", whole);
+        if (c.packed != nullptr)
+            writer.Add("Data/Counted.bin", bytes(c.packed));
+        std::filesystem::remove(root + "Data/Counted.bin");
+        if (c.file != nullptr)
+            WriteFile("Data/Counted.bin", bytes(c.file));
+        loader.reset();
+        loader = std::make_unique<Data::Loader::Blocked::Provider>();
+        WritePackAndEnable(writer);
+        boxes.clear();
+        // However often it is read, a file is named once.
+        for (int round = 0; round < 2; ++round)
+            EXPECT_EQ(loader->Load("Data\\Counted.bin", DataTypeId::Binary) != nullptr, c.loads);
+        EXPECT_EQ(boxes, c.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{"Talmire: " + c.box});
+    }
+}
+
 TEST_F(LoaderTest, SaveMakesMissingFoldersAndWritesExactlyTheObjectsBytes)
 {
     std::filesystem::create_directories(root + "a");

@@ -153,4 +153,40 @@ TEST_F(FadeProducerTest, AScriptFileRunsAndAMissingOneChangesNothing)
     data.reset();
 }
 
+TEST_F(FadeProducerTest, AFadeItsScriptDoesNotSetEndsAtOnceTheWayItWasRunAndADamagedScriptIsNamed)
+{
+    auto data = std::make_unique<DataInstallation>(std::filesystem::temp_directory_path().string());
+    backend->SetModulePath(data->Root() + "bin/talmire");
+    data->Write("Producer/Fade.txt", "fade_in 255 0 255 0\n");
+    data->Write("Producer/Noise.txt", std::string("\x8F\x01 fade_ou\xFEt 0 255\r\n\xC3\x28 //", 24));
+    const std::string damaged = "Talmire: " + data->Root() + "Producer/Noise.txt is damaged: it holds no usable fade line.";
+    struct Case {
+        const char* script;
+        CFadeProducer::FadeMode mode;
+        std::vector<std::uint32_t> alphas;  // posted by the run
+        std::uint32_t answer;               // by the first update
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {"Producer\\Fade.txt", CFadeProducer::kFadeOut, {255}, 0, {}},  // the script decides
+        {"Producer\\Missing.txt", CFadeProducer::kFadeIn, {0}, CFadeProducer::kFadeIn, {}},
+        {"Producer\\Missing.txt", CFadeProducer::kFadeOut, {255}, CFadeProducer::kFadeOut, {}},
+        {"Producer\\Noise.txt", CFadeProducer::kFadeOut, {255}, CFadeProducer::kFadeOut, {damaged}},
+        {"Producer\\Noise.txt", CFadeProducer::kFadeIn, {0}, CFadeProducer::kFadeIn, {}},  // named once
+    };
+    {
+        CFadeProducer producer(800, 600, 1);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.script) + (c.mode == CFadeProducer::kFadeIn ? " in" : " out"));
+            kernel.posted.clear();
+            boxes.clear();
+            producer.RunScript(c.script, c.mode);
+            EXPECT_THAT(Alphas(), ElementsAreArray(c.alphas));
+            EXPECT_EQ(producer.Update(1), c.answer);
+            EXPECT_EQ(boxes, c.boxes);
+        }
+    }
+    data.reset();
+}
+
 } // namespace
