@@ -318,6 +318,8 @@ void PlayerTest::PlayToTheEnd(const std::vector<std::string>& logged)
     Then("the program's end", [] { return false; });
     EXPECT_EQ(RunApplication(0), 0);
     m_pShot = nullptr;
+    for (const auto& [as, count] : retakes)
+        RecordProperty(as + "_retakes", count);
     std::string lines;  // every line: the printer of a container cuts it after 32
     for (const std::string& line : logged)
         lines += line + "\n";
@@ -393,7 +395,7 @@ void PlayerTest::Presented()
     shot->lastShowed = !shot->shows || shot->shows();
 }
 
-void PlayerTest::ThenShot(const std::string& as, std::function<bool()> ready, std::function<bool()> shows, bool forGood)
+void PlayerTest::ThenPicture(const std::string& as, std::function<bool()> ready, std::function<bool()> shows, bool forGood)
 {
     auto shot = std::make_shared<Shot>();
     shot->shows = std::move(shows);
@@ -430,12 +432,12 @@ void PlayerTest::ThenShot(const std::string& as, std::function<bool()> ready, st
 
 void PlayerTest::ThenCapture(const std::string& as, std::function<bool()> ready, std::function<bool()> shows)
 {
-    ThenShot(as, std::move(ready), std::move(shows), false);
+    ThenPicture(as, std::move(ready), std::move(shows), false);
 }
 
 void PlayerTest::ThenCaptureWhileShown(const std::string& as, std::function<bool()> ready, std::function<bool()> shown)
 {
-    ThenShot(as, std::move(ready), std::move(shown), true);
+    ThenPicture(as, std::move(ready), std::move(shown), true);
 }
 
 bool PlayerTest::InScene(const std::string& name)

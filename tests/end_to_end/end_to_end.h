@@ -135,7 +135,8 @@ protected:
     void Then(std::string what, std::function<bool()> ready, std::function<void()> act = {});
     // Queues the last step, which waits for nothing but the program's end, and runs the program
     // through the steps: it ends with status 0 by itself once the steps before are done. A play
-    // that stops at a step fails with the lines logged (read after the play).
+    // that stops at a step fails with the lines logged (read after the play). The retakes of each
+    // capture are recorded as the test's properties.
     void PlayToTheEnd(const std::vector<std::string>& logged = {});
     // The composite of the named control of the window (none for no window), when it shows.
     static const Framework::UI::IControl::IComposite* ShownIn(const Framework::UI::IUIHandler* window, const std::string& name);
@@ -212,7 +213,8 @@ private:
         std::uint64_t askedAt = 0;    // the frame presented last when it was asked for
         bool everAsked = false;
     };
-    void ThenShot(const std::string& as, std::function<bool()> ready, std::function<bool()> shows, bool forGood);
+    // ThenCapture's step; forGood: given up once shows no longer holds at a poll.
+    void ThenPicture(const std::string& as, std::function<bool()> ready, std::function<bool()> shows, bool forGood);
     // At every frame presented: a screenshot asked for and now written is of the frame before
     // (the program writes it as it handles the console's word, between two frames); shows is
     // asked of the new frame, until a screenshot is written.
