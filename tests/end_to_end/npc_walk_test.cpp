@@ -371,7 +371,8 @@ TEST_F(NpcServicesWalk, TheNpcSellsKeepsItemsAndCoinsRepairsAndImproves)
              m_pPlayer->Hover((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
          });
     Then("the sword's tip", [this] { return Screen().Shows("Fine Sword"); }, [this] { Mark(); });
-    ThenCapture("npc-services", [this] { return MarkedFor(std::chrono::milliseconds(200)); }, [this] { return Screen().Shows("Fine Sword"); });
+    ThenCapture("npc-services", [this] { return MarkedFor(std::chrono::milliseconds(200)); },
+                [this] { return Screen().Shows("Fine Sword"); });
     Then("the picture taken", [] { return true; }, [this] { ClickOn(Shown(UpgradeWnd::kId, "btn_exit")); });
     Then("the upgrade closed", [] { return Shown(UpgradeWnd::kId, "btn_exit") == nullptr; });
     LeaveAndCheck();
@@ -582,7 +583,8 @@ TEST_F(QuestWalk, TheQuestIsTakenItsHogsFelledReadInItsWindowHandedInAndItsExper
 
     // The quest window: the step done, its journal counting every hog.
     Then("the quest read in its window", [this] { return ReadTheQuest(); }, [this] { Mark(); });
-    ThenCapture("world-quest", [this] { return MarkedFor(std::chrono::milliseconds(200)) && ReadTheQuest(); }, [this] { return QuestRead(); });
+    ThenCapture("world-quest", [this] { return MarkedFor(std::chrono::milliseconds(200)) && ReadTheQuest(); },
+                [this] { return QuestRead(); });
 
     // Handed in: the pay's experience passes the first level. The player may have felled the
     // monster more than three times (it goes on striking a monster that rises beside it), each

@@ -297,8 +297,8 @@ protected:
     bool ShadeOverTheIcon() const
     {
         const double run = CoolTimeRun();
-        return m_bCooling && SlotCoolState() == QuickSlotCtrl::kCooling && Screen().Frames() >= m_nCoolFrame + kDrawnIn && run >= 0.0 &&
-               run < 0.5;
+        return m_bCooling && SlotCoolState() == QuickSlotCtrl::kCooling && Screen().Frames() >= m_nCoolFrame + kDrawnIn &&
+               run >= 0.0 && run < 0.5;
     }
     // Has the program's clock stall (see Serve) once the server has had more uses of the skill on
     // the monster than it has now.
@@ -345,7 +345,8 @@ TEST_F(SkillsTreeWalk, TheSkillShowsItsPictureAndGoesOnAQuickSlotThatKeepsIt)
     ThenTheSkillGrown();
     // (A frame with no skill's tool-tip over the icons.)
     ThenCapture("skilltree", [this] { return MarkedFor(std::chrono::milliseconds(300)); }, [this] {
-        return std::none_of(std::begin(kSkills), std::end(kSkills), [this](const Described& skill) { return Screen().Shows(skill.description); });
+        return std::none_of(std::begin(kSkills), std::end(kSkills),
+                            [this](const Described& skill) { return Screen().Shows(skill.description); });
     });
     // The actions page: each action with its picture.
     ThenClick(kActions);
