@@ -279,6 +279,7 @@ void PlayerTest::InstallPlayer(const std::string& root)
     ASSERT_NE(sdl, nullptr) << "SDL's offscreen video driver did not start";
     m_strScreenshots = root + "Data/screenshot";
     auto player = std::make_unique<PlayerBackend>(std::move(sdl), root + "bin/talmire", [this] { Poll(); });
+    player->OnPresented([this] { Presented(); });
     m_pPlayer = player.get();
     Platform::InstallBackend(std::move(player));
     Platform::InstallAudioBackend(Platform::CreateSdlAudioBackend());
@@ -328,6 +329,9 @@ void PlayerTest::PlayToTheEnd(const std::vector<std::string>& logged)
 {
     Then("the program's end", [] { return false; });
     EXPECT_EQ(RunApplication(0), 0);
+    m_pShot = nullptr;
+    for (const auto& [as, count] : retakes)
+        RecordProperty(as + "_retakes", count);
     std::string lines;  // every line: the printer of a container cuts it after 32
     for (const std::string& line : logged)
         lines += line + "\n";
@@ -380,47 +384,72 @@ void PlayerTest::Capture()
 {
     KeepGlDriverLoaded();
     IDriverKernel::ms_pInstance->ExecuteConsole("rc_capture");
-    m_nCaptureFrame = Screen().Frames();
 }
 
-void PlayerTest::ThenCapture(const std::string& as, std::function<bool()> ready, std::function<bool()> shown)
+void PlayerTest::Presented()
 {
-    auto taken = std::make_shared<bool>(false);
-    const auto gone = [shown] { return shown && !shown(); };
-    Then("the picture \"" + as + "\"", [ready = std::move(ready), gone] { return gone() || ready(); }, [this, as, taken, gone] {
-        *taken = !gone();
-        if (!*taken)
-            return;
-        captures.push_back(as);
-        Capture();
-    });
-    // The screenshot last read and whether it is a picture: each is read once (the step is asked
-    // at every poll, several a frame while the program works through its messages).
-    auto read = std::make_shared<std::pair<std::string, bool>>();
-    Then("the picture \"" + as + "\" showing", [this, taken, gone, read] {
-        if (!*taken)
-            return true;
+    const std::shared_ptr<Shot> shot = m_pShot;
+    if (shot == nullptr)
+        return;
+    const std::uint64_t frame = Screen().Frames();
+    if (shot->asked) {
         const std::vector<std::string> shots = Screenshots(m_strScreenshots);
-        if (shots.size() == captures.size() && read->first != shots.back())
-            *read = {shots.back(), IsPicture(CountColours(shots.back()))};
-        if (shots.size() == captures.size() && read->second)
-            return true;
-        // Given up once the screenshot asked for has been written (it is written as the frame is
-        // presented), so that none comes after.
-        const bool written = shots.size() == captures.size() || Screen().Frames() - m_nCaptureFrame >= kRetakeFrames;
-        if (gone() && written) {
-            if (shots.size() == captures.size())
-                std::filesystem::remove(shots.back());
+        if (shots.size() == captures.size()) {
+            shot->asked = false;
+            shot->written = true;
+            shot->file = shots.back();
+            shot->showed = shot->lastShowed && shot->lastFrame + 1 == frame;
+        }
+    }
+    if (shot->written)
+        return;  // what its frame showed stands until it is judged
+    shot->lastFrame = frame;
+    shot->lastShowed = !shot->shows || shot->shows();
+}
+
+void PlayerTest::ThenPicture(const std::string& as, std::function<bool()> ready, std::function<bool()> shows, bool forGood)
+{
+    auto shot = std::make_shared<Shot>();
+    shot->shows = std::move(shows);
+    Then("the picture \"" + as + "\"", [this, as, shot, ready = std::move(ready), forGood] {
+        m_pShot = shot;
+        if (shot->asked)
+            return false;
+        if (shot->written) {
+            shot->written = false;
+            if (shot->showed && IsPicture(CountColours(shot->file))) {
+                m_pShot = nullptr;
+                return true;
+            }
+            std::filesystem::remove(shot->file);
             captures.pop_back();
+            ++retakes[as];
+        }
+        if (forGood && shot->shows && !shot->shows()) {
+            m_pShot = nullptr;
             return true;
         }
-        if (Screen().Frames() - m_nCaptureFrame >= kRetakeFrames) {
-            if (shots.size() == captures.size())
-                std::filesystem::remove(shots.back());
-            Capture();
-        }
+        // Ready is asked at every poll (it may act); the screenshot is asked for once the last
+        // frame presented showed what it is of, which the program then writes.
+        const std::uint64_t frame = Screen().Frames();
+        if (!ready() || shot->lastFrame != frame || !shot->lastShowed || (shot->everAsked && frame < shot->askedAt + kRetakeFrames))
+            return false;
+        captures.push_back(as);
+        shot->asked = shot->everAsked = true;
+        shot->askedAt = frame;
+        Capture();
         return false;
     });
+}
+
+void PlayerTest::ThenCapture(const std::string& as, std::function<bool()> ready, std::function<bool()> shows)
+{
+    ThenPicture(as, std::move(ready), std::move(shows), false);
+}
+
+void PlayerTest::ThenCaptureWhileShown(const std::string& as, std::function<bool()> ready, std::function<bool()> shown)
+{
+    ThenPicture(as, std::move(ready), std::move(shown), true);
 }
 
 bool PlayerTest::InScene(const std::string& name)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -137,7 +138,8 @@ protected:
     void Then(std::string what, std::function<bool()> ready, std::function<void()> act = {});
     // Queues the last step, which waits for nothing but the program's end, and runs the program
     // through the steps: it ends with status 0 by itself once the steps before are done. A play
-    // that stops at a step fails with the lines logged (read after the play).
+    // that stops at a step fails with the lines logged (read after the play). The retakes of each
+    // capture are recorded as the test's properties.
     void PlayToTheEnd(const std::vector<std::string>& logged = {});
     // The composite of the named control of the window (none for no window), when it shows.
     static const Framework::UI::IControl::IComposite* ShownIn(const Framework::UI::IUIHandler* window, const std::string& name);
@@ -156,12 +158,19 @@ protected:
     // hold too), then clicks in its middle.
     void ThenClick(const std::string& caption, ScreenText::Match match = ScreenText::Match::kLine,
                    std::function<bool()> ready = {});
-    // Queues the steps that take a screenshot through the console's "rc_capture" once ready holds
-    // and take it again, a few frames later each time, until it is a picture (a scene that is still
-    // fading in shows black); what it shows goes to captures. With `shown`, the screenshot is of a
-    // screen that the program may take away by itself: none is taken, or the one taken is given
-    // up, when shown no longer holds before it is a picture.
-    void ThenCapture(const std::string& as, std::function<bool()> ready, std::function<bool()> shown = {});
+    // Queues the step that takes a screenshot through the console's "rc_capture" of a frame that
+    // shows what the capture is of; what it shows goes to captures. The screenshot is asked for
+    // once ready holds (asked at the polls, where it may act to bring the state about again); shows
+    // is asked as each frame is presented, and a screenshot counts only when shows held on the
+    // frame it was taken of and that frame is a picture (a scene that is still fading in shows
+    // black). Else it is taken away, counted in retakes, and asked for again, a few frames later at
+    // the earliest, once ready holds again: a state that the program ends by itself (a cool time,
+    // a tool-tip, a walk) is pictured only on a frame that still showed it.
+    void ThenCapture(const std::string& as, std::function<bool()> ready, std::function<bool()> shows = {});
+    // The same for a screen that the program takes away for good by itself (the start menu, which
+    // the logo leads on from): shown must hold on the frame taken, and once it no longer holds at
+    // a poll, no picture is kept and the step is done.
+    void ThenCaptureWhileShown(const std::string& as, std::function<bool()> ready, std::function<bool()> shown);
     // Whether the connection model stands in the scene of the name.
     static bool InScene(const std::string& name);
     // Keeps the console's lines for CapturedLines (the console goes with the program: a step before
@@ -184,6 +193,7 @@ protected:
     std::map<std::string, Picture> CapturedPictures(const std::string& root) const;
 
     std::vector<std::string> captures;  // what each capture shows, in order
+    std::map<std::string, int> retakes;  // the screenshots of each capture taken away again
     PlayerBackend* m_pPlayer = nullptr;
 
 private:
@@ -193,6 +203,25 @@ private:
         std::function<void()> act;
     };
     void Poll();
+
+    // A screenshot being taken, and what the frames presented meanwhile showed.
+    struct Shot {
+        std::function<bool()> shows;  // what its frame must show; empty: anything
+        bool asked = false;           // "rc_capture" ran, and its file is not yet seen
+        bool written = false;         // its file is seen and not yet judged
+        bool showed = false;          // whether shows held on the frame it was taken of
+        std::string file;             // the file written
+        std::uint64_t lastFrame = 0;  // the last frame presented, and whether shows held on it
+        bool lastShowed = false;
+        std::uint64_t askedAt = 0;    // the frame presented last when it was asked for
+        bool everAsked = false;
+    };
+    // ThenCapture's step; forGood: given up once shows no longer holds at a poll.
+    void ThenPicture(const std::string& as, std::function<bool()> ready, std::function<bool()> shows, bool forGood);
+    // At every frame presented: a screenshot asked for and now written is of the frame before
+    // (the program writes it as it handles the console's word, between two frames); shows is
+    // asked of the new frame, until a screenshot is written.
+    void Presented();
 
     // Frames between one screenshot and the next of the same.
     static constexpr std::uint64_t kRetakeFrames = 5;
@@ -206,7 +235,7 @@ private:
     std::string m_strStuck;  // the step the play stopped at; empty when it went through
     std::vector<std::string> m_ConsoleLines;
     std::string m_strScreenshots;    // where the program keeps its screenshots
-    std::uint64_t m_nCaptureFrame = 0;  // the frame of the last screenshot
+    std::shared_ptr<Shot> m_pShot;   // the screenshot of the capture step the play waits at
 };
 
 } // namespace EndToEnd

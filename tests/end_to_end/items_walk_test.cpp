@@ -180,13 +180,13 @@ TEST_F(ItemsWalk, TheBagEquipsSplitsDropsAndPicksUp)
 
     // The coat taken from the bag and put on: the figure wears it for the rest of the walk.
     Then("the bag", [this] { return Screen().Shows(kBagTitle) && Shown(InvenWnd::kId, kBag) != nullptr; }, [this] { LookAtTheFigure(); });
-    ThenCapture("items-bare", [this] { return MarkedFor(kDressed); });
+    ThenCapture("items-bare", [this] { return MarkedFor(kDressed); }, [this] { return PlayerStands(); });
     Then("the bare figure", [] { return true; }, [this] { ClickCell(7, 3); });
     Then("the coat held", [] { return Held() != nullptr && Held()->GetIndex() == SampleData::kItemCoat; },
          [this] { ClickOn(Shown(InvenWnd::kId, kCoatPlace)); });
     Then("the coat worn", [this] { return Held() == nullptr && WornAt(game.objectId, kCoatWord) == SampleData::kItemCoat; },
          [this] { LookAtTheFigure(); });
-    ThenCapture("items-coat", [this] { return MarkedFor(kDressed); });
+    ThenCapture("items-coat", [this] { return MarkedFor(kDressed); }, [this] { return PlayerStands(); });
 
     // The sword taken from the bag and put into the hand: the character's look holds it; taken off
     // and laid back, the hand is empty again.
@@ -195,7 +195,7 @@ TEST_F(ItemsWalk, TheBagEquipsSplitsDropsAndPicksUp)
          [this] { ClickOn(Shown(InvenWnd::kId, kHand)); });
     Then("the sword worn and shown", [this] { return Held() == nullptr && WeaponShown(game.objectId) == SampleData::kItemSword; },
          [this] { LookAtTheFigure(); });
-    ThenCapture("items-sword", [this] { return MarkedFor(kDressed); });
+    ThenCapture("items-sword", [this] { return MarkedFor(kDressed); }, [this] { return PlayerStands(); });
     Then("the hand", [] { return true; }, [this] { ClickOn(Shown(InvenWnd::kId, kHand)); });
     Then("the sword taken off", [this] { return Held() != nullptr && WeaponShown(game.objectId) == 0; },
          [this] { ClickFor(kBagClick, [this] { ClickCell(0, 0); }); });
@@ -207,7 +207,7 @@ TEST_F(ItemsWalk, TheBagEquipsSplitsDropsAndPicksUp)
              return false;
          },
          [this] { LookAtTheFigure(); });
-    ThenCapture("items-taken-off", [this] { return MarkedFor(kDressed); });
+    ThenCapture("items-taken-off", [this] { return MarkedFor(kDressed); }, [this] { return PlayerStands(); });
 
     // Shift and a click on the arrows ask how many to take; ten of the fifty are laid in a cell of
     // their own.
@@ -394,6 +394,7 @@ protected:
     static constexpr const char* kSwordUseRefused = "use of page 0 (5, 0): refused";
 
     long m_nBefore = 0;
+    std::uint64_t m_nAnswerFrame = 0;  // the last frame presented when the server's answer was taken
     bool m_bBack = false;
     long m_nBeforeHurt = 0;
 };
@@ -416,6 +417,10 @@ TEST_F(SwordWalk, TheSwordWornWalksAndFellsTheMonsterAndComesBackIntoTheBag)
              return CountLogged(kSuitClickLine) > m_nBefore && !Framework::GameHandler::IsWaiting(Framework::GameHandler::E_TYPE::ITEM) &&
                     Held() != nullptr && Held()->GetIndex() == SampleData::kItemSword;
          },
+         [this] { m_nAnswerFrame = Screen().Frames(); });
+    // The screen is read on a frame drawn after the answer was taken, which would show a line it
+    // wrote.
+    Then("a frame drawn after the refusal", [this] { return Screen().Frames() > m_nAnswerFrame; },
          [this] {
              EXPECT_FALSE(Screen().Shows(kNotWornThere)) << "a refused equipment click writes no line";
              ClickOn(Shown(InvenWnd::kId, kHand));
@@ -431,7 +436,7 @@ TEST_F(SwordWalk, TheSwordWornWalksAndFellsTheMonsterAndComesBackIntoTheBag)
              m_pPlayer->Click(kFarGround[0], kFarGround[1]);
          });
     Then("the character walks with the sword", [this] { return CountLogged(kMoveLine) > m_nBefore && KeepWalking(); });
-    ThenCapture("world-sword-walking", [this] { return KeepWalking(); });
+    ThenCapture("world-sword-walking", [this] { return KeepWalking(); }, [] { return Walking(); });
 
     // He walks back toward the start until the monster shows again, and strikes it until it falls.
     Then("the monster in sight again", [this] {

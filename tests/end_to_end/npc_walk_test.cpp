@@ -371,7 +371,8 @@ TEST_F(NpcServicesWalk, TheNpcSellsKeepsItemsAndCoinsRepairsAndImproves)
              m_pPlayer->Hover((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
          });
     Then("the sword's tip", [this] { return Screen().Shows("Fine Sword"); }, [this] { Mark(); });
-    ThenCapture("npc-services", [this] { return MarkedFor(std::chrono::milliseconds(200)); });
+    ThenCapture("npc-services", [this] { return MarkedFor(std::chrono::milliseconds(200)); },
+                [this] { return Screen().Shows("Fine Sword"); });
     Then("the picture taken", [] { return true; }, [this] { ClickOn(Shown(UpgradeWnd::kId, "btn_exit")); });
     Then("the upgrade closed", [] { return Shown(UpgradeWnd::kId, "btn_exit") == nullptr; });
     LeaveAndCheck();
@@ -471,17 +472,24 @@ protected:
         return line != nullptr && box != nullptr && !line->Cut() && line->rect.left >= box->GetState().clip.left &&
                line->rect.right <= box->GetState().clip.right;
     }
+    // Whether the quest window shows the quest with its step done and its journal, no death window
+    // over it.
+    bool QuestRead() const
+    {
+        const ShownText* step = Screen().Where(kStepDone);
+        return Screen().Where(kRiseAgain) == nullptr && Shown(QuestWnd::kId, "quest_tree") != nullptr && step != nullptr &&
+               !step->Cut() && Screen().Shows(kGroupTitle) && InTheJournal(kJournalStart) && InTheJournal(kJournalCount);
+    }
     // A step's wait until the quest window shows the quest with its step done and its journal:
     // the bar's button opens the window and the step is chosen.
     bool ReadTheQuest()
     {
         if (Fallen())
             return false;
+        if (QuestRead())
+            return true;
         const bool open = Shown(QuestWnd::kId, "quest_tree") != nullptr;
         const ShownText* step = Screen().Where(kStepDone);
-        if (open && step != nullptr && !step->Cut() && Screen().Shows(kGroupTitle) && InTheJournal(kJournalStart) &&
-            InTheJournal(kJournalCount))
-            return true;
         // The bar and its button are gone while the game scene loads again after a fall: the
         // step clicks only what shows.
         const ShownText* button = Screen().Where(kQuestButton);
@@ -575,7 +583,8 @@ TEST_F(QuestWalk, TheQuestIsTakenItsHogsFelledReadInItsWindowHandedInAndItsExper
 
     // The quest window: the step done, its journal counting every hog.
     Then("the quest read in its window", [this] { return ReadTheQuest(); }, [this] { Mark(); });
-    ThenCapture("world-quest", [this] { return MarkedFor(std::chrono::milliseconds(200)) && ReadTheQuest(); });
+    ThenCapture("world-quest", [this] { return MarkedFor(std::chrono::milliseconds(200)) && ReadTheQuest(); },
+                [this] { return QuestRead(); });
 
     // Handed in: the pay's experience passes the first level. The player may have felled the
     // monster more than three times (it goes on striking a monster that rises beside it), each

@@ -236,15 +236,17 @@ TEST_F(PlatesWalk, TheChatPaneStandsInFrontOfANamePlateUnderIt)
              m_pPlayer->Type(kSaid);
              m_pPlayer->Key(Platform::VK_RETURN);
          });
-    // The NPC's plate in the open, clear of every window.
-    ThenCapture("plates-open", [this] {
+    // The NPC's plate in the open, clear of every window; where it stands is read on the frame
+    // taken.
+    const auto inTheOpen = [this] {
         const std::optional<ShownText> plate = NpcPlate();
         const std::optional<Framework::UI::Rect> pane = Pane();
         if (!plate || !pane || plate->rect.bottom >= pane->top || !Said())
             return false;
         m_OpenPlate = plate->rect;
         return true;
-    });
+    };
+    ThenCapture("plates-open", inTheOpen, inTheOpen);
     // A click on the plate brings its window to the front, as a click does any window's.
     Then("the NPC's plate", [this] { return NpcPlate().has_value() && !m_pPlayer->Busy(); },
          [this] {
@@ -252,12 +254,13 @@ TEST_F(PlatesWalk, TheChatPaneStandsInFrontOfANamePlateUnderIt)
              ClickOn(&plate);
          });
     Then("the NPC's plate under the chat pane", [this] { return WalkThePlateUnderThePane(); });
-    ThenCapture("plates-under-chat", [this] {
+    const auto underThePane = [this] {
         if (!PlateUnderThePane() || !PlayerStands())
             return false;
         m_CoveredPlate = NpcPlate()->rect;
         return true;
-    });
+    };
+    ThenCapture("plates-under-chat", underThePane, underThePane);
     LeaveAndCheck();
 
     std::map<std::string, EndToEnd::Picture> shots = CapturedPictures(m_Root);

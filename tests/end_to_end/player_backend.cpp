@@ -123,9 +123,12 @@ int PlayerBackend::ScreenWidth() { return m_pInner->ScreenWidth(); }
 
 int PlayerBackend::ScreenHeight() { return m_pInner->ScreenHeight(); }
 
-std::uint32_t PlayerBackend::Milliseconds() { return m_pInner->Milliseconds(); }
+std::uint32_t PlayerBackend::Milliseconds() { return m_pInner->Milliseconds() + static_cast<std::uint32_t>(m_Stalled.count()); }
 
-std::uint64_t PlayerBackend::Nanoseconds() { return m_pInner->Nanoseconds(); }
+std::uint64_t PlayerBackend::Nanoseconds()
+{
+    return m_pInner->Nanoseconds() + static_cast<std::uint64_t>(std::chrono::nanoseconds(m_Stalled).count());
+}
 
 Platform::LocalTime PlayerBackend::GetLocalTime() { return m_pInner->GetLocalTime(); }
 

@@ -5,6 +5,7 @@
 // poll, after the window's own events. The render system it hands out reads the texts drawn on
 // the screen (screen_text.h).
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -45,6 +46,13 @@ public:
     bool Busy() const { return !m_Queued.empty(); }
     // The texts the program's device draws on the screen.
     const ScreenText& Screen() const { return *m_pScreen; }
+    // Calls the hook at every frame the program presents, once the screen shows it (see
+    // ScreenText::OnPresented); null: none.
+    void OnPresented(std::function<void()> hook) { m_pScreen->OnPresented(std::move(hook)); }
+    // Moves the program's clock on by the time at once, as a busy machine that held the program up
+    // that long between two of its looks at the clock would: from now on the back end's
+    // Milliseconds and Nanoseconds run that much ahead of the machine's.
+    void Stall(std::chrono::milliseconds time) { m_Stalled += time; }
 
     bool CreateNativeWindow(Platform::WindowHandle window, const char* title, const Platform::Rect& client,
                             std::uint32_t style) override;
@@ -80,6 +88,7 @@ private:
     std::shared_ptr<ScreenText> m_pScreen = std::make_shared<ScreenText>();
     std::deque<Input> m_Queued;
     Platform::WindowHandle m_Window = 0;  // the program's main window, where the input goes; 0 before it is made
+    std::chrono::milliseconds m_Stalled{0};  // how far the program's clock runs ahead
 };
 
 } // namespace EndToEnd

@@ -334,6 +334,8 @@ void ScreenText::Presented()
     m_Shown = std::move(m_Drawing);
     m_Drawing.clear();
     ++m_nFrames;
+    if (m_Presented)
+        m_Presented();
 }
 
 std::unique_ptr<IRenderSystem> MakeReadingRenderSystem(std::unique_ptr<IRenderSystem> inner, std::shared_ptr<ScreenText> screen)

@@ -6,8 +6,10 @@
 // are what the screen shows until the next.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/render.h"
@@ -59,11 +61,15 @@ public:
     // away, empty or without alpha are not shown), and the end of a frame at Present.
     void Drawn(ShownText line);
     void Presented();
+    // Calls the listener at every Present once the frame is the one shown (its lines, counted in
+    // Frames): what it reads of the program then is what that frame showed. Null: none.
+    void OnPresented(std::function<void()> listener) { m_Presented = std::move(listener); }
 
 private:
     std::vector<ShownText> m_Drawing;  // the lines of the frame being drawn
     std::vector<ShownText> m_Shown;    // those of the last frame presented
     std::uint64_t m_nFrames = 0;
+    std::function<void()> m_Presented;
 };
 
 // The render system in front of inner (owned) whose devices and fonts report what they draw to the

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/render.h"
@@ -95,6 +96,22 @@ TEST_F(ScreenTextTest, AFrameShowsWhatWasDrawnBeforeItsPresentUntilTheNext)
     device->Present();
     EXPECT_THAT(Texts(), testing::IsEmpty());
     EXPECT_EQ(screen->Frames(), 3u);
+}
+
+TEST_F(ScreenTextTest, TheListenerOfPresentReadsTheFrameJustShown)
+{
+    std::vector<std::pair<std::uint64_t, std::vector<std::string>>> heard;
+    screen->OnPresented([this, &heard] { heard.emplace_back(screen->Frames(), Texts()); });
+    font->DrawText("Play", -1, Rect{10, 10, 200, 30}, DT_LEFT | DT_TOP, kWhite);
+    EXPECT_THAT(heard, testing::IsEmpty()) << "nothing is heard while a frame is drawn";
+    device->Present();
+    font->DrawText("Homestead", -1, Rect{10, 10, 200, 30}, DT_LEFT | DT_TOP, kWhite);
+    device->Present();
+    using Heard = std::pair<std::uint64_t, std::vector<std::string>>;
+    EXPECT_THAT(heard, testing::ElementsAre(Heard{1, {"Play"}}, Heard{2, {"Homestead"}}));
+    screen->OnPresented(nullptr);
+    device->Present();
+    EXPECT_EQ(heard.size(), 2u) << "no listener any more";
 }
 
 TEST_F(ScreenTextTest, EachLineStandsWhereItIsDrawnAsWideAsTheFontMeasuresItAndCutByItsRectangle)

@@ -11,9 +11,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -35,6 +35,7 @@
 #include "player_backend.h"
 #include "road_driver.h"
 #include "sampledata.h"
+#include "share/logicobject/article/iskill.h"
 #include "share/packet/catalogue.h"
 #include "tools/demo/servers.h"
 #include "fight_walk.h"
@@ -81,6 +82,9 @@ protected:
     // The frames presented after a change before a capture shows it (a capture takes the frame
     // drawn last, which may have been drawn before the change).
     static constexpr std::uint64_t kDrawnIn = 3;
+    // How long the program's clock stalls after the first cast: into the last part of the cool
+    // time that follows the skill's short action, before the slot has drawn it.
+    static constexpr std::chrono::milliseconds kStall{SampleData::kSkillCoolTime};
 
     // The picture of an icon: its white middle shows (the share of its texels of at least
     // kWhite); the shade of a cool time or a cover hides it.
@@ -110,6 +114,20 @@ protected:
     {
         const auto* bar = Framework::GameHandler::IMainToolBar::IUIHandler::ms_pInstance;
         return bar != nullptr && bar->GetSlotSkill(0) != nullptr;
+    }
+    // How far the skill on the first quick slot is through its cool time (0 to 1) by the program's
+    // clock, counted from when its cooling began; -1 while it does not cool. The slot shows the
+    // cool time once it learns of it, which a busy machine may draw well after it began: its shade
+    // then starts part of the way through.
+    static double CoolTimeRun()
+    {
+        const auto* bar = Framework::GameHandler::IMainToolBar::IUIHandler::ms_pInstance;
+        const Framework::Article::ISkill* skill = bar != nullptr ? bar->GetSlotSkill(0) : nullptr;
+        if (skill == nullptr || skill->GetStateCode() != Framework::Article::ISkill::COOLING || skill->GetMemento() == nullptr)
+            return -1.0;
+        const Framework::Article::ISkill::IMemento::Values& values = skill->GetMemento()->GetValues();
+        const std::uint32_t total = values.dwCoolEnd - values.dwStageStart;
+        return total == 0 ? -1.0 : static_cast<double>(Clock::ServerTime() - values.dwStageStart) / total;
     }
     // The first quick slot's cool state as it draws it.
     static std::uint8_t SlotCoolState()
@@ -151,13 +169,9 @@ protected:
         for (const char* broken : kBrokenLines)
             EXPECT_FALSE(Screen().Shows(broken, Match::kLineStart)) << what << ": " << Screen().Describe();
     }
-    // The requests' log lines of the skill used on the monster at its second level.
-    std::string UsedOnTheMonster() const
-    {
-        char id[16];
-        std::snprintf(id, sizeof(id), "0x%08X", MonsterId());
-        return "use of skill " + std::to_string(kSkill) + " level 2 on " + id;
-    }
+    // The requests' log lines of the skill used at its second level on the monster: the one that
+    // stands, or one before it (the casts may fell it, and it rises again as a new one).
+    std::string UsedOnTheMonster() const { return "use of skill " + std::to_string(kSkill) + " level 2 on 0x"; }
     // A step's wait until the skill used by the mouse is logged: it takes the monster as the target
     // again when it was lost and, once the slot's cool time is over, clicks the slot (its skill is
     // chosen) and right-clicks the monster.
@@ -244,31 +258,32 @@ protected:
     // The skill angers the monster, which then goes for the player; the walk plays the skill, not
     // that fight, so the server keeps the player whole, and the monster cannot fell him however
     // long a busy machine takes to look at the slot and leave. The slot's cool times are counted
-    // at every poll, so that a busy machine's slow steps do not miss one.
+    // at every poll, so that a busy machine's slow steps do not miss one. Once the server has the
+    // use of the skill asked to be held up, the program's clock stalls as a busy machine's may.
     void Serve() override
     {
         Demo::World::Player& player = game.GetWorld().player;
         if (player.maxHp > 0)
             player.hp = player.maxHp;
         FightWalk::Serve();
+        if (m_nStallAfterUses >= 0 && CountLogged(UsedOnTheMonster()) > m_nStallAfterUses) {
+            m_nStallAfterUses = -1;
+            Stall(kStall);
+        }
         const bool cooling = SlotCoolState() == QuickSlotCtrl::kCooling;
         if (cooling && !m_bCooling) {
             ++m_nCoolTimes;
             m_nCoolFrame = Screen().Frames();
-            m_dwCoolTime = Clock::GameTime();
         }
         m_bCooling = cooling;
     }
-    // A step's wait until the frames drawn in the slot's running cool time show it, the last of
-    // them drawn in the first half of the cool time, while the shade covers the icon's middle. The
-    // cool time lasts a few seconds of the program's time, in which a busy machine may draw few
-    // frames: once it is over, the slot's key casts the skill at the monster again, until a cool
-    // time's frames come early enough.
-    bool CoolTimeDrawn()
+    // A step's wait until the slot shows a cool time: when it shows none, the slot's key casts the
+    // skill at the monster (now and then, the monster targeted first), also once a cool time whose
+    // frames came too late for its picture is over.
+    bool CoolTimeShown()
     {
         if (m_bCooling)
-            return Screen().Frames() >= m_nCoolFrame + kDrawnIn &&
-                   Clock::GameTime() - m_dwCoolTime < static_cast<std::uint32_t>(SampleData::kSkillCoolTime / 2);
+            return true;
         if (m_pPlayer->Busy() || m_nPolls++ % kPollsATry != 0)
             return false;
         if (!MonsterTargeted())
@@ -277,6 +292,17 @@ protected:
             m_pPlayer->Key(kFirstSlotKey);
         return false;
     }
+    // Whether the frame shows the slot's cool time with its shade over the icon's middle: the slot
+    // has drawn the cool time for a few frames, and the cool time has not run half its length.
+    bool ShadeOverTheIcon() const
+    {
+        const double run = CoolTimeRun();
+        return m_bCooling && SlotCoolState() == QuickSlotCtrl::kCooling && Screen().Frames() >= m_nCoolFrame + kDrawnIn &&
+               run >= 0.0 && run < 0.5;
+    }
+    // Has the program's clock stall (see Serve) once the server has had more uses of the skill on
+    // the monster than it has now.
+    void StallAtTheNextUse() { m_nStallAfterUses = CountLogged(UsedOnTheMonster()); }
 
     // The cool times the slot has shown.
     int m_nCoolTimes = 0;
@@ -286,7 +312,7 @@ private:
     std::uint64_t m_nMarkedFrame = 0;
     bool m_bCooling = false;
     std::uint64_t m_nCoolFrame = 0;  // the frame at the start of the running cool time
-    std::uint32_t m_dwCoolTime = 0;  // the program's time then
+    long m_nStallAfterUses = -1;     // the uses after which the clock stalls; -1: none
 };
 
 // The tree's walk: the skill tree and the actions page with their pictures, the skill raised a
@@ -317,7 +343,11 @@ TEST_F(SkillsTreeWalk, TheSkillShowsItsPictureAndGoesOnAQuickSlotThatKeepsIt)
              });
     }
     ThenTheSkillGrown();
-    ThenCapture("skilltree", [this] { return MarkedFor(std::chrono::milliseconds(300)); });
+    // (A frame with no skill's tool-tip over the icons.)
+    ThenCapture("skilltree", [this] { return MarkedFor(std::chrono::milliseconds(300)); }, [this] {
+        return std::none_of(std::begin(kSkills), std::end(kSkills),
+                            [this](const Described& skill) { return Screen().Shows(skill.description); });
+    });
     // The actions page: each action with its picture.
     ThenClick(kActions);
     Then("the actions", [] { return Shown(EmotiWnd::kId, "emo_21") != nullptr; },
@@ -361,23 +391,29 @@ TEST_F(SkillsCastWalk, TheSkillOnAQuickSlotIsCastByKeyAndByMouse)
     ThenTheSkillGrown();
     ThenTheSkillOnTheSlot();
 
-    // With the monster targeted, the slot's key casts the skill at it.
-    Then("the monster targeted", [this] { return TargetTheMonster(); }, [this] { m_pPlayer->Key(kFirstSlotKey); });
-    // It strikes the monster (its bar falls) and the slot shows the cool time running.
-    Then("the skill on the monster",
-         [this] { return Logged("fire of skill " + std::to_string(kSkill) + " level 2 on the monster") && TargetHealth() < 1.0f; });
+    // With the monster targeted, the slot's key casts the skill at it. The program's clock stalls
+    // as the server has the cast, as a busy machine's may: the slot shows that cool time only well
+    // into it.
     // (The icon's middle line, which the shade covers until the cool time has nearly run; below
     // it, the icon's white once the time is over.)
-    Then("the cool time", [this] { return m_nCoolTimes > 0; },
+    Then("the monster targeted", [this] { return TargetTheMonster(); },
          [this] {
              const Framework::UI::IControl::IComposite* icon = Shown(Provider::kId, std::string(kFirstSlot) + "_skill");
              areas["slot cooling"].push_back(AroundMiddle(icon, 0, 0, 2, 1));
              areas["slot ready"].push_back(AroundMiddle(icon, 0, 4, 2, 1));
+             StallAtTheNextUse();
+             m_pPlayer->Key(kFirstSlotKey);
          });
-    ThenCapture("world-skill-from-bar", [this] { return CoolTimeDrawn(); });
+    // It strikes the monster (its bar falls) and the slot shows the cool time running: its picture
+    // is of a frame whose shade covers the icon's middle, of a later cast should that cool time
+    // have been drawn too late.
+    Then("the skill on the monster",
+         [this] { return Logged("fire of skill " + std::to_string(kSkill) + " level 2 on the monster") && TargetHealth() < 1.0f; });
+    ThenCapture("world-skill-from-bar", [this] { return CoolTimeShown(); }, [this] { return ShadeOverTheIcon(); });
     // The cool time over, the slot is ready again.
     Then("the cool time over", [] { return SlotCoolState() != QuickSlotCtrl::kCooling; }, [this] { MarkFrame(); });
-    ThenCapture("slot-ready", [this] { return FramesSince(kDrawnIn); });
+    ThenCapture("slot-ready", [] { return true; },
+                [this] { return SlotCoolState() != QuickSlotCtrl::kCooling && FramesSince(kDrawnIn); });
 
     // A click on the slot casts the skill at the monster as the key does.
     Then("the monster targeted for the click", [this] { return TargetTheMonster(); },

@@ -88,10 +88,11 @@ protected:
              });
     }
     // The step that keeps a screenshot of the file dialog (as) once it shows in the folder, and
-    // the lines drawn inside it then; ExpectDialogsReadable reads them in the screenshot.
+    // the lines drawn inside it on the frame taken; ExpectDialogsReadable reads them in the
+    // screenshot.
     void ThenCaptureDialog(const std::string& as, const std::string& opensIn)
     {
-        ThenCapture(as, [this, as, opensIn] {
+        const auto shown = [this, as, opensIn] {
             const CFileDialogWnd* dialog = FileDialog();
             if (dialog == nullptr || dialog->GetFolder() != opensIn || Screen().Where("Cancel") == nullptr)
                 return false;
@@ -104,7 +105,8 @@ protected:
                     lines.push_back(line);
             }
             return true;
-        });
+        };
+        ThenCapture(as, shown, shown);
     }
     // The steps that open a file dialog by the button of the caption, keep its screenshot (as)
     // and close it again by its cancel.

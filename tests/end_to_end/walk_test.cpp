@@ -209,7 +209,7 @@ TEST_F(WalkTest, FromTheLogoIntoTheGameAndOutThroughTheSystemMenu)
     // on to the login window by itself before the player looks (see ThenPlay): no picture then.
     Then("the start menu under the logo, or the login after it",
          [this] { return (UnderTheLogo() && Screen().Shows(kMapEditor)) || ServerGroupsShown(); }, [this] { Mark(); });
-    ThenCapture("menu", [this] { return MarkedFor(kFadeIn); }, [this] { return UnderTheLogo(); });
+    ThenCaptureWhileShown("menu", [this] { return MarkedFor(kFadeIn); }, [this] { return UnderTheLogo(); });
     ThenPlay();
     // The login window opens on the server groups; the player picks the group. The account field
     // has the focus: the account, Tab, the password; a picture, then "Log In".
@@ -450,7 +450,7 @@ TEST_F(GameWindowsWalk, TheBagEachWayTheCharacterWindowAndTheOptionsRead)
          });
     Then("the arrows' tool-tip", [this] { return Screen().Shows(kArrowsName, Match::kLineStart); },
          [this] { EXPECT_FALSE(Screen().Shows(kCategoryError, Match::kLineStart)); });
-    ThenCapture("inventory", [] { return true; });
+    ThenCapture("inventory", [] { return true; }, [this] { return Screen().Shows(kArrowsName, Match::kLineStart); });
     Then("the bag shown", [this] { return Screen().Shows(kBagTitle); }, [this] { m_pPlayer->Key(kInventoryKey); });
     Then("the bag closed by its key", [this] { return !Screen().Shows(kBagTitle); }, [this] { m_pPlayer->Key(kInventoryKey); });
     Then("the bag once more", [this] { return Screen().Shows(kBagTitle); }, [this] { m_pPlayer->Key(Platform::VK_ESCAPE); });

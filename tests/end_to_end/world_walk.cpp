@@ -148,6 +148,7 @@ void WorldWalk::SetUp()
     fs::remove(m_Root + CLoginScene::kAccountFile);
 
     Platform::InstallSocketBackend(Platform::CreateNativeSocketBackend());
+    game.clock = [this, clock = game.clock] { return clock() + static_cast<std::uint32_t>(m_Stalled.count()); };
     login.log = [this](const std::string& line) { serverLines.push_back(line); };
     game.log = [this](const std::string& line) { serverLines.push_back(line); };
     ASSERT_TRUE(login.Listen());
@@ -174,6 +175,12 @@ void WorldWalk::Serve()
 bool WorldWalk::Sent(std::uint32_t opcode) const
 {
     return std::find(game.Requests().begin(), game.Requests().end(), opcode) != game.Requests().end();
+}
+
+void WorldWalk::Stall(std::chrono::milliseconds time)
+{
+    m_pPlayer->Stall(time);
+    m_Stalled += time;
 }
 
 void WorldWalk::Mark()

@@ -79,6 +79,10 @@ protected:
     // ended.
     void LeaveAndCheck(const std::function<std::vector<std::string>()>& more, const std::vector<std::string>& expected);
 
+    // Moves the program's clock and the game server's on by the time at once, as a busy machine
+    // that held the process up that long between two of their looks at the clock would.
+    void Stall(std::chrono::milliseconds time);
+
     // Whether the game server had a request of the opcode.
     bool Sent(std::uint32_t opcode) const;
     // Marks the program's game time; whether it has run on by the time since the mark, over a few
@@ -130,6 +134,7 @@ protected:
 private:
     std::uint32_t m_dwMark = 0;
     std::uint64_t m_nMarkFrame = 0;
+    std::chrono::milliseconds m_Stalled{0};  // how far the game server's clock runs ahead
 };
 
 } // namespace EndToEnd
