@@ -25,7 +25,6 @@
 #include "data_installation.h"
 #include "full_frame.h"
 #include "gl_bench.h"
-#include "module/driverkernel/data/loader.h"
 #include "module/renderer/device/dxmgr.h"
 #include "module/renderer/rendercore/rendercore.h"
 
@@ -298,22 +297,17 @@ const char* TimeFrames(benchmark::State& state, CRenderCore& core, TestFiles::Fu
 
 void BM_FullFrameAgainstBareOpenGL(benchmark::State& state)
 {
-    std::unique_ptr<DataInstallation> data;
     std::unique_ptr<TestFiles::FullFrame> scene;
-    GlCoreBench bench(kFrameWidth, kFrameHeight, true, [&] {
-        data = std::make_unique<DataInstallation>(Framework::DriverKernel::Data::Loader::RootFolder());
-        data->WriteEffects();
-        scene = std::make_unique<TestFiles::FullFrame>(*data);
-    });
-    if (!bench.Error().empty() || data == nullptr || data->Root().empty()) {
-        state.SkipWithError(bench.Error().empty() ? "no data folder" : bench.Error().c_str());
+    GlCoreBench bench(kFrameWidth, kFrameHeight, true,
+                      [&](const DataInstallation& data) { scene = std::make_unique<TestFiles::FullFrame>(data); });
+    if (!bench.Error().empty()) {
+        scene.reset();
+        state.SkipWithError(bench.Error().c_str());
         return;
     }
     // What goes wrong from here on still lets the scene go before the core.
     const char* const error = TimeFrames(state, bench.Core(), *scene);
     scene.reset();
-    bench.CloseCore();
-    data.reset();
     if (error != nullptr)
         state.SkipWithError(error);
 }

@@ -2,12 +2,18 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <utility>
 
+#include "module/driverkernel/data/loader.h"
 #include "module/system/console/console.h"
 #include "module/system/message/message.h"
 #include "module/system/time/time.h"
 #include "platform/backend.h"
+#include "platform/debug.h"
 #include "platform/window.h"
 
 namespace {
@@ -18,9 +24,28 @@ Platform::LRESULT BenchKernelProc(Platform::WindowHandle window, std::uint32_t m
     return IDriverKernel::ms_pInstance->WndProc(window, message, wParam, lParam);
 }
 
+// The installation's effect folder, as cmake --install lays it out.
+constexpr const char* kInstalledEffects = TALMIRE_BENCH_ROOT "/Data/Shader";
+
+// Copies every file of the installation's effect folder into the data folder's; false when there
+// is no such folder.
+bool CopyInstalledEffects(const DataInstallation& data)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(kInstalledEffects, error)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        data.Write("Shader/" + entry.path().filename().string(),
+                   std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+    }
+    return !error;
+}
+
 } // namespace
 
-GlCoreBench::GlCoreBench(int width, int height, bool clearColorTarget, const std::function<void()>& prepare)
+GlCoreBench::GlCoreBench(int width, int height, bool clearColorTarget,
+                         const std::function<void(const DataInstallation&)>& prepare)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::unique_ptr<Platform::IBackend> sdl = Platform::CreateSdlBackend();
@@ -34,8 +59,17 @@ GlCoreBench::GlCoreBench(int width, int height, bool clearColorTarget, const std
     new Framework::System::Message::Allocator();
     new Framework::System::Support::Console::Provider();
     new Framework::System::Time::Provider();
+    m_data = std::make_unique<DataInstallation>(Framework::DriverKernel::Data::Loader::RootFolder());
+    if (m_data->Root().empty()) {
+        m_error = "no data folder";
+        return;
+    }
+    if (!CopyInstalledEffects(*m_data)) {
+        m_error = std::string("no effect files in ") + kInstalledEffects;
+        return;
+    }
     if (prepare)
-        prepare();
+        prepare(*m_data);
     Platform::WindowClass windowClass;
     windowClass.procedure = BenchKernelProc;
     windowClass.className = "Renderer";
@@ -49,8 +83,16 @@ GlCoreBench::GlCoreBench(int width, int height, bool clearColorTarget, const std
     settings.window = window;
     settings.clearColorTarget = clearColorTarget ? 1 : 0;
     m_core = std::make_unique<CRenderCore>();
-    if (window == 0 || !m_core->Initialize(settings)) {
-        m_error = "no OpenGL device";
+    // What the program would show a player while its core starts: here, what went wrong.
+    std::string box;
+    Platform::SetMessageBoxHook([&box](const char* text, const char*) {
+        if (box.empty())
+            box = text;
+    });
+    const bool initialized = window != 0 && m_core->Initialize(settings);
+    Platform::SetMessageBoxHook(nullptr);
+    if (!initialized || !box.empty()) {
+        m_error = initialized ? box : "no OpenGL device";
         m_core.reset();
     }
 }
@@ -58,6 +100,7 @@ GlCoreBench::GlCoreBench(int width, int height, bool clearColorTarget, const std
 GlCoreBench::~GlCoreBench()
 {
     m_core.reset();
+    m_data.reset();
     m_drain.reset();
     m_kernel.reset();
     Platform::InstallBackend(nullptr);

@@ -1,8 +1,9 @@
 #pragma once
 // What the benchmarks that measure the renderer against bare OpenGL share: a render core on the
 // OpenGL device of a window on SDL's offscreen video driver (with the kernel, message pool, console
-// and clock it needs, and a drain for what is posted: no message queue runs), and the bare side's
-// programs in the same context.
+// and clock it needs, a drain for what is posted: no message queue runs, and a data folder with the
+// effect files of the bench build's installation), and the bare side's programs in the same
+// context.
 
 #include <epoxy/gl.h>
 
@@ -12,23 +13,26 @@
 #include <memory>
 #include <string>
 
+#include "data_installation.h"
 #include "module/driverkernel/driverkernel.h"
 #include "message_drain.h"
 #include "module/renderer/rendercore/rendercore.h"
 
 class GlCoreBench {
 public:
-    // Starts SDL's offscreen driver, the kernel and a window of the size with a render core on it,
-    // running prepare (when given) between the kernel and the core; on failure Error() tells what
-    // could not be had.
-    GlCoreBench(int width, int height, bool clearColorTarget, const std::function<void()>& prepare = {});
-    // The core, the drain, the kernel and the back end go, in that order.
+    // Starts SDL's offscreen driver, the kernel, a data folder holding the effect files of the
+    // bench build's installation (TALMIRE_BENCH_ROOT, laid out as the client's installation is)
+    // and a window of the size with a render core on it, running prepare (when given) on the data
+    // folder before the core is made. On failure Error() tells what could not be had; a message
+    // box shown while the core is made (an effect file missing or broken, above all) is a failure
+    // with the box's text, so that no benchmark draws without the program's effects.
+    GlCoreBench(int width, int height, bool clearColorTarget,
+                const std::function<void(const DataInstallation&)>& prepare = {});
+    // The core, the data folder, the drain, the kernel and the back end go, in that order.
     ~GlCoreBench();
     GlCoreBench(const GlCoreBench&) = delete;
     GlCoreBench& operator=(const GlCoreBench&) = delete;
 
-    // Deletes the core before the kernel goes (for what was prepared to go in between).
-    void CloseCore() { m_core.reset(); }
     // Empty when the core runs.
     const std::string& Error() const { return m_error; }
     CRenderCore& Core() { return *m_core; }
@@ -38,6 +42,7 @@ private:
     std::string m_error;
     std::unique_ptr<CDriverKernel> m_kernel;
     std::unique_ptr<MessageDrain> m_drain;
+    std::unique_ptr<DataInstallation> m_data;
     std::unique_ptr<CRenderCore> m_core;
 };
 

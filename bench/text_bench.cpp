@@ -138,7 +138,7 @@ void BM_TextLinesAgainstBareOpenGL(benchmark::State& state)
 {
     GlCoreBench bench(kTextWidth, kTextHeight, false);
     if (!bench.Error().empty() || bench.Core().GetDxMgr()->GetFont(0) == nullptr) {
-        state.SkipWithError("no OpenGL device or font");
+        state.SkipWithError(bench.Error().empty() ? "no font" : bench.Error().c_str());
         return;
     }
     CRenderCore* const core = &bench.Core();

@@ -58,6 +58,16 @@ void SetMessageBoxHook(MessageBoxHook hook);
 // spaces where it breaks go.
 std::string WrapBoxText(std::string_view text, std::size_t columns);
 
+// Defined in a build with AddressSanitizer, and so with its leak checker and its allocator's hooks
+// (GCC names the sanitizer with a macro, clang as a feature). What needs them is compiled only there.
+#if defined(__SANITIZE_ADDRESS__)
+#define TALMIRE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TALMIRE_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 // In a build with the leak checker: looks for lost memory now and ends the program with status 1
 // and a report when a block was lost (the outside libraries' own known leaks excepted, by library
 // name); the check at exit is then not made again. Called once the program has freed what it owns

@@ -4,16 +4,7 @@
 
 #include "platform/debug.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TALMIRE_LEAK_CHECKER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define TALMIRE_LEAK_CHECKER 1
-#endif
-
-#ifdef TALMIRE_LEAK_CHECKER
+#ifdef TALMIRE_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>
 
 // Read by the leak checker at start-up, beside any file named in LSAN_OPTIONS. Each line names a
@@ -33,7 +24,7 @@ namespace Platform {
 
 void CheckLeaksWhileLibrariesAreLoaded()
 {
-#ifdef TALMIRE_LEAK_CHECKER
+#ifdef TALMIRE_ADDRESS_SANITIZER
     __lsan_do_leak_check();
 #endif
 }

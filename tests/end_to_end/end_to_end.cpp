@@ -505,8 +505,9 @@ void PlayerTest::ExpectNoReports(const std::vector<std::string>& lines, const st
     }
     EXPECT_THAT(missing, testing::IsEmpty()) << "files the program could not open";
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        if (firstOf[i] == i)
+        if (firstOf[i] == i) {
             EXPECT_EQ(shown[i], std::count(expected.begin(), expected.end(), expected[i])) << "how often this shows: " << expected[i];
+        }
     }
 }
 

@@ -604,9 +604,6 @@ TEST_F(QuestWalk, TheQuestIsTakenItsHogsFelledReadInItsWindowHandedInAndItsExper
     ExpectAnswered();
 }
 
-} // namespace
-
-
 // A quest given up as a person gives it up: taken at the NPC, it stands in the quest window with
 // its give-up offered only once there is a quest to give up. Its step chosen, the give-up stands
 // aside; its title chosen, the give-up asks first, and the yes gives it up: the list is empty and
@@ -665,4 +662,5 @@ TEST_F(QuestGiveUpWalk, TheGiveUpAsksFirstAndGivesUpTheChosenQuest)
     LeaveAndCheck();
 }
 
+} // namespace
 } // namespace NpcWalkSteps

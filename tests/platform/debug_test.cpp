@@ -140,6 +140,8 @@ TEST(BoxTextTest, LongLinesBreakAtSpacesWithinTheColumns)
 
 namespace {
 
+// The leak checker comes with AddressSanitizer.
+#if defined(TALMIRE_ADDRESS_SANITIZER)
 // Loses a block: once this returns, nothing points at it.
 [[gnu::noinline]] void LoseABlock()
 {
@@ -148,7 +150,7 @@ namespace {
     lost = nullptr;
 }
 
-TEST(LeakCheckTest, ABlockTheProgramLosesEndsTheRunWithAReportAndNoneEndsNothing)
+TEST(LeakCheckTest, ABlockTheProgramLosesEndsTheRunWithAReport)
 {
     EXPECT_EXIT(
         {
@@ -157,6 +159,11 @@ TEST(LeakCheckTest, ABlockTheProgramLosesEndsTheRunWithAReportAndNoneEndsNothing
             std::_Exit(0);
         },
         testing::ExitedWithCode(1), "LeakSanitizer: detected memory leaks");
+}
+#endif
+
+TEST(LeakCheckTest, AProgramThatLosesNothingGoesOn)
+{
     EXPECT_EXIT(
         {
             Platform::CheckLeaksWhileLibrariesAreLoaded();

@@ -1,25 +1,18 @@
 #pragma once
 // Counts the heap allocations made while a counter is alive, through the hooks of the
-// sanitizer's allocator (the test builds run under AddressSanitizer). Without the sanitizer
-// nothing can be counted: Available() is false.
+// sanitizer's allocator: only in a build with AddressSanitizer (TALMIRE_ADDRESS_SANITIZER), where
+// a test that counts is compiled.
+
+#include "platform/debug.h"
+
+#if defined(TALMIRE_ADDRESS_SANITIZER)
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 
-// GCC names AddressSanitizer with a macro, clang as a feature.
-#if defined(__SANITIZE_ADDRESS__)
-#define TALMIRE_COUNTS_ALLOCATIONS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TALMIRE_COUNTS_ALLOCATIONS 1
-#endif
-#endif
-
-#if defined(TALMIRE_COUNTS_ALLOCATIONS)
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, std::size_t),
                                                          void (*onFree)(const volatile void*));
-#endif
 
 class AllocationCounter {
 public:
@@ -32,14 +25,6 @@ public:
     AllocationCounter(const AllocationCounter&) = delete;
     AllocationCounter& operator=(const AllocationCounter&) = delete;
 
-    static bool Available()
-    {
-#if defined(TALMIRE_COUNTS_ALLOCATIONS)
-        return true;
-#else
-        return false;
-#endif
-    }
     // The allocations since the counter was made.
     std::uint64_t Count() const { return Total().load() - m_start; }
 
@@ -56,7 +41,6 @@ private:
     }
     static void Install()
     {
-#if defined(TALMIRE_COUNTS_ALLOCATIONS)
         // The hooks cannot be taken away again; they count only while a counter is alive.
         static const bool installed = __sanitizer_install_malloc_and_free_hooks(
             [](const volatile void*, std::size_t) {
@@ -65,8 +49,9 @@ private:
             },
             [](const volatile void*) {}) != 0;
         (void)installed;
-#endif
     }
 
     std::uint64_t m_start = Total().load();
 };
+
+#endif

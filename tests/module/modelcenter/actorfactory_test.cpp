@@ -909,8 +909,9 @@ TEST_F(LocalPlayerSyncTest, AnOrdinaryAccountHasNoSyncWord)
 {
     ASSERT_EQ(connect.privilege, Model::IConnect::kOrdinary);
     std::unique_ptr<CConsoleCommandMsg> command(kernel.GetCommandFilter()->Parse("sync 0 0 0 0 0"));
-    if (command != nullptr)
+    if (command != nullptr) {
         EXPECT_FALSE(player->OnMessage(command.get()));
+    }
     Report({100.0f, 200.01f}, {0.0f, -1.0f}, {0.0f, 0.0f});
     TickAt(kNow + 10);
     EXPECT_THAT(Reports(), IsEmpty());

@@ -31,6 +31,7 @@
 #include "module/renderer/rendercore/rendercore.h"
 #include "module/renderer/resource/geometrybuffermanager.h"
 #include "module/resmanager/message/meshmsg.h"
+#include "platform/debug.h"
 #include "platform/image.h"
 #include "renderer_fixture.h"
 
@@ -598,6 +599,8 @@ TEST_F(RenderCoreTest, ALostDeviceWaitsUntilItCanBeResetAndIgnoresEverythingMean
     EXPECT_THAT(Draw(), Contains("BeginScene"));
 }
 
+// Checked by the leak checker, which comes with AddressSanitizer.
+#if defined(TALMIRE_ADDRESS_SANITIZER)
 TEST_F(RenderCoreTest, DamageNumbersHandedOverWhileLostAreStillDeleted)
 {
     Log().presentResult = Platform::D3DERR_DEVICELOST;
@@ -605,6 +608,7 @@ TEST_F(RenderCoreTest, DamageNumbersHandedOverWhileLostAreStillDeleted)
     frame.damageNumbers = {new SDamageNumberInstance(), new SDamageNumberInstance()};
     Update();  // the leak check of the sanitizer fails the test if they stay
 }
+#endif
 
 TEST_F(RenderCoreTest, TheCameraTakesTheDisplaysAspectAndKeepsItWhileTheDisplayHasNoArea)
 {

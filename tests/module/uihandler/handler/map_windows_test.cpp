@@ -104,18 +104,19 @@ public:
     bool OnMessage(Framework::System::IMessage*) override { return false; }
 };
 
-std::string Panel(const std::string& id, int left, int top, int width, int height, const std::string& extra = "")
+// A panel's line of a window layout.
+std::string PanelLine(const std::string& id, int left, int top, int width, int height, const std::string& extra = "")
 {
     return Util::Format("<panel> id %s rect %d %d %d %d %s</panel>", id.c_str(), left, top, width, height, extra.c_str());
 }
 
 std::vector<std::string> CommonLines(std::vector<std::string> lines)
 {
-    lines.push_back(Panel("pan_map", 20, 20, 512, 512, "<image> screen map index 0 color 80ffffff </image> "));
-    lines.push_back(Panel("pan_pointArrow", 0, 0, 14, 21));
+    lines.push_back(PanelLine("pan_map", 20, 20, 512, 512, "<image> screen map index 0 color 80ffffff </image> "));
+    lines.push_back(PanelLine("pan_pointArrow", 0, 0, 14, 21));
     lines.emplace_back("<label> id lbl_mapName rect 0 0 100 20 </label>");
     for (int i = 0; i < 6; ++i)
-        lines.push_back(Panel("pan_party_" + std::to_string(i), 0, 0, 8, 6));
+        lines.push_back(PanelLine("pan_party_" + std::to_string(i), 0, 0, 8, 6));
     return lines;
 }
 
@@ -123,18 +124,19 @@ class MapWindowsTest : public WindowHandlersTest {
 protected:
     MapWindowsTest()
     {
-        std::vector<std::string> big = CommonLines({"<window> name bigmap rect 0 0 600 600 </window>",
-                                                    Panel("pan_map_bg", 0, 0, 560, 560, "<image> screen frame index 0 color ff112233 </image> ")});
+        std::vector<std::string> big = CommonLines(
+            {"<window> name bigmap rect 0 0 600 600 </window>",
+             PanelLine("pan_map_bg", 0, 0, 560, 560, "<image> screen frame index 0 color ff112233 </image> ")});
         for (const char* button : {"btn_close", "btn_plus", "btn_minus"})
             big.push_back(Util::Format("<button> id %s rect 0 0 10 10 </button>", button));
         shelf.PutScript("UI/Game2/ui_mapwnd.txt", big);
-        std::vector<std::string> small = CommonLines({"<window> name minimap rect 0 0 200 200 </window>",
-                                                      Panel("pan_minimap_bg", 0, 0, 160, 160), Panel("pan_minimap", 0, 0, 160, 160),
-                                                      "<label> id lbl_position rect 0 0 100 20 </label>",
-                                                      Panel("pan_timebar1", 0, 170, 512, 45), Panel("pan_timebar2", 512, 170, 512, 45),
-                                                      Panel("pan_time_sun", 0, 160, 42, 34), Panel("pan_time_moon", 0, 160, 36, 34)});
+        std::vector<std::string> small = CommonLines(
+            {"<window> name minimap rect 0 0 200 200 </window>", PanelLine("pan_minimap_bg", 0, 0, 160, 160),
+             PanelLine("pan_minimap", 0, 0, 160, 160), "<label> id lbl_position rect 0 0 100 20 </label>",
+             PanelLine("pan_timebar1", 0, 170, 512, 45), PanelLine("pan_timebar2", 512, 170, 512, 45),
+             PanelLine("pan_time_sun", 0, 160, 42, 34), PanelLine("pan_time_moon", 0, 160, 36, 34)});
         for (int i = 0; i < 6; ++i)
-            small.push_back(Panel("pan_partyindicate_" + std::to_string(i), 0, 0, 12, 10));
+            small.push_back(PanelLine("pan_partyindicate_" + std::to_string(i), 0, 0, 12, 10));
         for (const char* button : {"btn_minimap_show", "btn_minimap_hide", "btn_bigmap_show", "btn_bigmap_hide"})
             small.push_back(Util::Format("<button> id %s rect 0 0 10 10 </button>", button));
         shelf.PutScript("UI/Game2/ui_minimapwnd.txt", small);
